@@ -1,0 +1,159 @@
+// Arrays indexed from 1, as object numbers, element positions and array
+// indices are counted everywhere in the system.
+//
+//   Arr1<T>        growable 1-D array with an allocated state
+//   Arr2<T>        growable 2-D array, first index running fastest
+//   FixArr1<T, N>  fixed-size 1-D array
+//
+// Allocation reports failure as a status (0 ok, 1 no memory) so that the
+// caller can pass it to vxaerr; nothing throws across routine boundaries.
+// Index products are formed in 64 bits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "run_frame/bounds.h"
+
+namespace vx {
+
+template <class T>
+class Arr1 {
+ public:
+  Arr1() = default;
+  explicit Arr1(int64_t n, const T& init = T{}) { allocate(n, init); }
+
+  bool allocated() const { return alloc_; }
+  int64_t size() const { return static_cast<int64_t>(v_.size()); }
+
+  // Allocates n elements set to init; any earlier contents are dropped.
+  int allocate(int64_t n, const T& init = T{}) {
+    try {
+      std::vector<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init).swap(v_);
+    } catch (const std::bad_alloc&) {
+      return 1;
+    } catch (const std::length_error&) {
+      return 1;
+    }
+    alloc_ = true;
+    return 0;
+  }
+  // Changes the size keeping the first min(old, new) elements.
+  int resize(int64_t n, const T& init = T{}) {
+    try {
+      v_.resize(static_cast<std::size_t>(n < 0 ? 0 : n), init);
+    } catch (const std::bad_alloc&) {
+      return 1;
+    } catch (const std::length_error&) {
+      return 1;
+    }
+    alloc_ = true;
+    return 0;
+  }
+  void deallocate() {
+    std::vector<T>().swap(v_);
+    alloc_ = false;
+  }
+  void fill(const T& x) {
+    for (auto& e : v_) e = x;
+  }
+
+  T& operator()(int64_t i) {
+    VX_CHECK_INDEX(i >= 1 && i <= size(), i, size());
+    return v_[static_cast<std::size_t>(i - 1)];
+  }
+  const T& operator()(int64_t i) const {
+    VX_CHECK_INDEX(i >= 1 && i <= size(), i, size());
+    return v_[static_cast<std::size_t>(i - 1)];
+  }
+
+  T* data() { return v_.data(); }
+  const T* data() const { return v_.data(); }
+  auto begin() { return v_.begin(); }
+  auto end() { return v_.end(); }
+  auto begin() const { return v_.begin(); }
+  auto end() const { return v_.end(); }
+
+ private:
+  std::vector<T> v_;
+  bool alloc_ = false;
+};
+
+template <class T>
+class Arr2 {
+ public:
+  Arr2() = default;
+  Arr2(int64_t n1, int64_t n2, const T& init = T{}) { allocate(n1, n2, init); }
+
+  bool allocated() const { return alloc_; }
+  int64_t size1() const { return n1_; }
+  int64_t size2() const { return n2_; }
+
+  int allocate(int64_t n1, int64_t n2, const T& init = T{}) {
+    if (n1 < 0) n1 = 0;
+    if (n2 < 0) n2 = 0;
+    try {
+      std::vector<T>(static_cast<std::size_t>(n1) * static_cast<std::size_t>(n2), init).swap(v_);
+    } catch (const std::bad_alloc&) {
+      return 1;
+    } catch (const std::length_error&) {
+      return 1;
+    }
+    n1_ = n1;
+    n2_ = n2;
+    alloc_ = true;
+    return 0;
+  }
+  void deallocate() {
+    std::vector<T>().swap(v_);
+    n1_ = n2_ = 0;
+    alloc_ = false;
+  }
+  void fill(const T& x) {
+    for (auto& e : v_) e = x;
+  }
+
+  T& operator()(int64_t i, int64_t j) {
+    VX_CHECK_INDEX(i >= 1 && i <= n1_ && j >= 1 && j <= n2_, i, n1_);
+    return v_[static_cast<std::size_t>((i - 1) + (j - 1) * n1_)];
+  }
+  const T& operator()(int64_t i, int64_t j) const {
+    VX_CHECK_INDEX(i >= 1 && i <= n1_ && j >= 1 && j <= n2_, i, n1_);
+    return v_[static_cast<std::size_t>((i - 1) + (j - 1) * n1_)];
+  }
+  T* data() { return v_.data(); }
+  const T* data() const { return v_.data(); }
+
+ private:
+  std::vector<T> v_;
+  int64_t n1_ = 0, n2_ = 0;
+  bool alloc_ = false;
+};
+
+template <class T, int64_t N>
+class FixArr1 {
+ public:
+  static constexpr int64_t extent = N;
+  FixArr1() { a_.fill(T{}); }
+  int64_t size() const { return N; }
+  T& operator()(int64_t i) {
+    VX_CHECK_INDEX(i >= 1 && i <= N, i, N);
+    return a_[static_cast<std::size_t>(i - 1)];
+  }
+  const T& operator()(int64_t i) const {
+    VX_CHECK_INDEX(i >= 1 && i <= N, i, N);
+    return a_[static_cast<std::size_t>(i - 1)];
+  }
+  void fill(const T& x) { a_.fill(x); }
+  T* data() { return a_.data(); }
+  auto begin() { return a_.begin(); }
+  auto end() { return a_.end(); }
+
+ private:
+  std::array<T, static_cast<std::size_t>(N)> a_;
+};
+
+}  // namespace vx

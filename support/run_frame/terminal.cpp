@@ -1,0 +1,67 @@
+#include "run_frame/terminal.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace vxterm {
+namespace {
+
+class file_sink final : public sink {
+ public:
+  explicit file_sink(std::FILE* f) : f_(f) {}
+  int32_t write_line(std::string_view line) override {
+    if (!line.empty() && std::fwrite(line.data(), 1, line.size(), f_) != line.size())
+      return errno ? errno : 5;
+    if (std::fputc('\n', f_) == EOF) return errno ? errno : 5;
+    if (f_ == stderr) std::fflush(f_);
+    return 0;
+  }
+
+ private:
+  std::FILE* f_;
+};
+
+class stdin_reader final : public source {
+ public:
+  int32_t read_line(std::string& line) override {
+    line.clear();
+    // Flush what has been shown before waiting for an answer.
+    std::fflush(stdout);
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(stdin)) != EOF) {
+      any = true;
+      if (c == '\n') return 0;
+      line.push_back(static_cast<char>(c));
+    }
+    if (std::ferror(stdin)) return errno ? errno : 5;
+    return any ? 0 : -1;
+  }
+};
+
+}  // namespace
+
+sink& stdout_sink() {
+  static file_sink s(stdout);
+  return s;
+}
+sink& stderr_sink() {
+  static file_sink s(stderr);
+  return s;
+}
+source& stdin_source() {
+  static stdin_reader s;
+  return s;
+}
+
+void reset() {
+  out = &stdout_sink();
+  err = &stderr_sink();
+  in = &stdin_source();
+}
+
+sink& terminal_out() { return out ? *out : stdout_sink(); }
+sink& terminal_err() { return err ? *err : stderr_sink(); }
+source& terminal_in() { return in ? *in : stdin_source(); }
+
+}  // namespace vxterm

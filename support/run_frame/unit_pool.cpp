@@ -1,0 +1,103 @@
+#include "run_frame/unit_pool.h"
+
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/strings.h"
+#include "run_frame/vxbas1.h"
+
+using vx::fstr;
+
+void vxuni2(std::string_view action, int32_t& lunit, fstr undesc, fstr errmes) {
+  using namespace vxbas1;
+  for (int32_t i = 1; i <= npool; ++i) vxunitnumber(i) = first_unit - 1 + i;
+  const std::string_view act = vx::rtrim(action);
+
+  if (act == "w?") {
+    vxtowe("t", 0, "x", " VXUNI2 called with invalid action = (w?)");
+    vx::interr(errmes, "E - bad VXUNIT action (w?)", "VXUNI2");
+    return;
+  }
+  if (act == "begin") {
+    for (int32_t i = 1; i <= npool; ++i) {
+      unitalloc(i) = 0;
+      istempcopyopen(i) = '?';
+    }
+    return;
+  }
+  if (act == "new") {
+    for (int32_t i = 1; i <= npool; ++i)
+      if (unitalloc(i) == 0) {
+        lunit = vxunitnumber(i);
+        unitalloc(i) = 1;
+        unitwidth(i) = 80;
+        undsc(i).set(undesc.view().substr(0, 6));
+        istempcopyopen(i) = 'n';
+        vxishafile(i) = 0;
+        return;
+      }
+    vx::fail(errmes, "E - No unit numbers left", "VXUNI2");
+    return;
+  }
+  const bool known = act == "end" || act == "desc" || act == "tempcopy" || act == "nottempc" ||
+                     act == "tempc?" || act == "width" || (!act.empty() && act[0] == 'w');
+  if (!known) {
+    vx::fail(errmes, std::string("E - Unexpected Action - ") + std::string(action), "VXUNI2");
+    return;
+  }
+  int32_t pos = 0;
+  for (int32_t i = 1; i <= npool; ++i)
+    if (vxunitnumber(i) == lunit) {
+      pos = i;
+      break;
+    }
+  if (pos == 0) {
+    vx::fail(errmes, "E - LUNIT does not exist", "VXUNI2");
+    return;
+  }
+  if (vxunitnumber(pos) != lunit) {
+    vx::interr(errmes, "E-Unexpected VXUnitNumber(POS)", "VXUNI2");
+    return;
+  }
+  if (act == "end") {
+    unitalloc(pos) = 0;
+    istempcopyopen(pos) = '?';
+    vxishafile(pos) = 0;
+  } else if (act == "width") {
+    lunit = unitwidth(pos);
+  } else if (act == "desc") {
+    undesc.set(undsc(pos));
+  } else if (act == "tempcopy") {
+    istempcopyopen(pos) = 'y';
+  } else if (act == "nottempc") {
+    istempcopyopen(pos) = 'n';
+  } else if (act == "tempc?") {
+    const char m = istempcopyopen(pos);
+    if (m != 'y' && m != 'n') {
+      vxtowe("t", 0, "x", " ");
+      vxtowe("t", 0, "x",
+             "VXUNI2. ACTION=tempc?. UNIT=" + vx::rjust(lunit, 6) + ". UNDESC=" + std::string(undsc(pos)));
+      vx::interr(errmes, std::string("E-Unexpected value \"") + m + "\" in IsTempCopyOpen array", "VXUNI2");
+      return;
+    }
+    undesc.fill();
+    if (undesc.size()) undesc[0] = m;
+  } else {
+    // "w" followed by the width in digits.
+    const int32_t n = zpsll(action);
+    int32_t w = 0;
+    vxchti(action.substr(1, static_cast<std::size_t>(n > 1 ? n - 1 : 0)), w, errmes);
+    if (vx::passup(errmes, "VXUNI2")) return;
+    unitwidth(pos) = w > 999 ? 999 : w;
+  }
+}
+
+void vxunit(std::string_view action, int32_t& lunit, fstr errmes) {
+  const std::string_view act = vx::rtrim(action);
+  if (act == "desc" || act == "tempcopy" || act == "nottempc" || act == "tempc?") {
+    vx::interr(errmes, std::string("E-Unexpected ACTION:") + std::string(action), "VXUNIT");
+    return;
+  }
+  vx::ftext desc(6);
+  vxuni2(action, lunit, desc, errmes);
+  vx::passup(errmes, "VXUNIT");
+}

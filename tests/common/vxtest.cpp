@@ -1,0 +1,81 @@
+#include "vxtest.h"
+
+#include "run_frame/dates.h"
+#include "run_frame/fixed_text.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/unit_pool.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include "run_frame/vxbas1.h"
+#include "run_frame/vxrun.h"
+
+namespace vxtest {
+
+std::string capture::text() const {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+int32_t script::read_line(std::string& line) {
+  if (answers.empty()) return -1;
+  line = answers.front();
+  answers.pop_front();
+  return 0;
+}
+
+int32_t temp_unit(std::string& path) {
+  vx::ftext e(70), d(6, "test");
+  int32_t unit = 0;
+  vxuni2("new", unit, d, e);
+  EXPECT_EQ(e.str(), std::string(70, ' '));
+  char name[] = "/tmp/vxtestXXXXXX";
+  int fd = mkstemp(name);
+  EXPECT_GE(fd, 0);
+  path = name;
+  vxfiles::unitfile f;
+  f.name = path;
+  f.fp = fdopen(fd, "w+");
+  vxfiles::connect(unit, f);
+  return unit;
+}
+
+std::string read_file(const std::string& path) {
+  std::fflush(nullptr);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {};
+  std::string s;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  std::fclose(f);
+  return s;
+}
+
+void reset_all() {
+  vxfiles::reset();
+  vxbas1::reset();
+  vxrun::reset();
+  vxterm::reset();
+  vxclock::reset();
+}
+
+void fresh::SetUp() {
+  reset_all();
+  vxclock::now = [] { return vxclock::reading{2013, 6, 5, 14, 3, 9}; };
+  vxterm::out = &term;
+  vxterm::err = &err;
+  vxterm::in = &in;
+  vx::ftext e(70);
+  vxrun::start_defaults(1, "ZGPROG", e);
+  vxssil(0);  // as the command line does without -los
+  ASSERT_EQ(e.str(), std::string(70, ' '));
+}
+
+void fresh::TearDown() { reset_all(); }
+
+}  // namespace vxtest

@@ -1,0 +1,56 @@
+// Shared helpers of the tests: a clean process state, captured terminal
+// output and scripted terminal input.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "run_frame/terminal.h"
+
+namespace vxtest {
+
+// Collects the lines written to it.
+class capture final : public vxterm::sink {
+ public:
+  int32_t write_line(std::string_view line) override {
+    lines.emplace_back(line);
+    return 0;
+  }
+  // All lines, each followed by "\n".
+  std::string text() const;
+  void clear() { lines.clear(); }
+  std::vector<std::string> lines;
+};
+
+// Answers read_line from a list of lines, then end of input.
+class script final : public vxterm::source {
+ public:
+  int32_t read_line(std::string& line) override;
+  std::deque<std::string> answers;
+};
+
+// A fixture that starts every test from the state at load, with the
+// run-control state at its start-up values, the terminal captured and the
+// clock fixed at 5 June 2013 14:03:09.
+class fresh : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string out() const { return term.text(); }
+  capture term, err;
+  script in;
+};
+
+// Takes a unit from the pool and connects a new empty temporary text file to
+// it, bypassing the open routines.  Returns the unit; the path is set.
+int32_t temp_unit(std::string& path);
+// The whole content of a file.
+std::string read_file(const std::string& path);
+
+// Puts the whole process state back to its state at load (no start-up).
+void reset_all();
+
+}  // namespace vxtest
