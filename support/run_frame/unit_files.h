@@ -29,6 +29,8 @@ struct unitfile {
   char form = 'f';       // 'f' formatted, 'u' unformatted
   char access = 's';     // 's' sequential, 'd' direct
   int32_t recl = 0;      // record length of a direct-access file
+  char last_op = ' ';    // 'r' read, 'w' write: a switch needs a seek
+  int64_t size = 0;      // bytes in the file as this layer knows it
 };
 
 // The file on the unit, or null.
@@ -39,6 +41,22 @@ void connect(int32_t unit, unitfile f);
 int32_t disconnect(int32_t unit);
 // Writes one line of a formatted file.  Returns an I/O status.
 int32_t write_line(int32_t unit, std::string_view line);
+// Reads one line of a formatted file without its line end (a CR before the
+// LF is dropped).  Returns 0, ios_eof at the end of the file, or an error.
+int32_t read_line(int32_t unit, std::string& line);
+
+// Sequential unformatted records: a 4-byte little-endian length N, the N
+// bytes, and N again.  Writing a record makes it the last of the file.
+int32_t write_record(int32_t unit, std::string_view bytes);
+// Reads the next record whole.  Returns 0, ios_eof at the end of the file,
+// or an error (a damaged frame is an error, never a huge allocation).
+int32_t read_record(int32_t unit, std::string& bytes);
+
+// Positioning of sequential files (both forms).
+int32_t rewind(int32_t unit);
+int32_t backspace(int32_t unit);
+// Makes the current position the end of the file.
+int32_t endfile(int32_t unit);
 // The name of the file on the unit; false when none is connected.
 bool name_of(int32_t unit, std::string& name);
 // Closes every file and empties the table.

@@ -1,0 +1,81 @@
+// Building and taking apart the payload of binary records: 32-bit integers
+// and reals little-endian byte by byte, texts as fixed-width bytes.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+class recbuf {
+ public:
+  void i32(int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    for (int k = 0; k < 4; ++k) b_.push_back(static_cast<char>((u >> (8 * k)) & 0xffu));
+  }
+  void f32(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    i32(static_cast<int32_t>(u));
+  }
+  // The text at exactly n bytes: cut or padded with blanks.
+  void text(std::string_view s, std::size_t n) {
+    const std::size_t k = s.size() < n ? s.size() : n;
+    b_.append(s.data(), k);
+    b_.append(n - k, ' ');
+  }
+  void text(std::string_view s) { b_.append(s.data(), s.size()); }
+  const std::string& bytes() const { return b_; }
+  std::size_t size() const { return b_.size(); }
+  void clear() { b_.clear(); }
+
+ private:
+  std::string b_;
+};
+
+// Reads fields from the front of a record's payload.  Asking for more than
+// the record holds sets short_read() and gives zeros or blanks: the caller
+// reports it as a read error.
+class recreader {
+ public:
+  explicit recreader(std::string_view bytes) : b_(bytes) {}
+  int32_t i32() {
+    if (!need(4)) return 0;
+    uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(static_cast<unsigned char>(b_[p_ + k])) << (8 * k);
+    p_ += 4;
+    return static_cast<int32_t>(u);
+  }
+  float f32() {
+    const uint32_t u = static_cast<uint32_t>(i32());
+    float v;
+    std::memcpy(&v, &u, 4);
+    return v;
+  }
+  std::string_view text(std::size_t n) {
+    if (!need(n)) return {};
+    std::string_view s = b_.substr(p_, n);
+    p_ += n;
+    return s;
+  }
+  std::size_t remaining() const { return b_.size() - p_; }
+  std::size_t position() const { return p_; }
+  bool short_read() const { return short_; }
+
+ private:
+  bool need(std::size_t n) {
+    if (b_.size() - p_ < n) {
+      short_ = true;
+      p_ = b_.size();
+      return false;
+    }
+    return true;
+  }
+  std::string_view b_;
+  std::size_t p_ = 0;
+  bool short_ = false;
+};
+
+}  // namespace vx

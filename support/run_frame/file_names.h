@@ -1,0 +1,20 @@
+// File-kind codewords and file names.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "run_frame/fixed_text.h"
+
+// The 4-character suffix of a file-kind codeword ("sln" gives ".sl4").
+void vxsuf(std::string_view codeword, vx::fstr suffix, int32_t& suflen, vx::fstr errmes);
+// Joins a directory and a relative name into a full path.
+void vxflpn(std::string_view directory, std::string_view relative, vx::fstr full, vx::fstr errmes);
+// The file name with its suffix replaced.
+void vxcfe(std::string_view fname, std::string_view newsuffix, vx::fstr newfn, vx::fstr errmes);
+// The file name without its directory part.
+void vxshfn(std::string_view fname, vx::fstr shortname, vx::fstr errmes);
+// Position of the name's last non-blank character (1 for an all-blank name).
+int32_t nlfnam(std::string_view fname, int32_t unused_length, vx::fstr errmes);
+// The label-and-name report of the file on a unit.
+void vxiefn(int32_t outunit, int32_t unit, std::string_view label, vx::fstr errmes);
