@@ -1,0 +1,61 @@
+// Helpers shared by the record-run readers and writers of this subsystem:
+// whole-record transfers with their failure reports, and the consistency
+// checks on sizes formed in 64 bits.
+//
+// A record is always read whole: the readers take its fields from the
+// buffer, check them against the record's length and the caller's room, and
+// only then store anything.  No size that a file can make wrap is formed in
+// 32 bits.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "run_frame/bounds.h"
+#include "run_frame/fixed_text.h"
+
+namespace vx::runs {
+
+// Element k (1-based) of an array passed as a span; bounds are checked in
+// debug and sanitizer builds like those of Arr1.
+template <class T>
+inline T& at1(std::span<T> a, int64_t k) {
+  VX_CHECK_INDEX(k >= 1 && static_cast<uint64_t>(k) <= a.size(), k, static_cast<int64_t>(a.size()));
+  return a[static_cast<std::size_t>(k - 1)];
+}
+
+// The assertion helpers on 64-bit values: tstlei, tsteqi and incpar when
+// the values fit in 32 bits, otherwise the same lines with the full values.
+// Answer true when the check holds.
+bool le(int64_t a, int64_t b, std::string_view code, fstr errmes);
+bool eq(int64_t a, int64_t b, std::string_view code, fstr errmes);
+// tsteqc; true when the texts are equal.
+bool eqc(std::string_view a, std::string_view b, std::string_view code, fstr errmes);
+// incpar with the needed size in 64 bits; true when the capacity suffices.
+bool room(int64_t needed, int32_t capacity, std::string_view name, fstr errmes);
+
+// How a reader reports a failed read.
+enum class read_report {
+  common,  // vxeofe / vxrerr
+  own,     // the reader's own two lines, "E--READ ERROR" / "E--END OF FILE DURING READ"
+};
+
+// Reads the next record whole.  On failure reports it as the reader does,
+// starts the trace with the reader's name and answers false.
+bool read(int32_t unit, std::string& bytes, read_report how, std::string_view name, fstr errmes);
+// Reports a record that holds fewer fields than the reader takes from it (a
+// read error) and starts the trace.
+void short_record(int32_t unit, read_report how, std::string_view name, fstr errmes);
+// Writes one record; on failure reports it through vxwerr, starts the trace
+// and answers false.
+bool write(int32_t unit, std::string_view bytes, std::string_view name, fstr errmes);
+
+// Does a record with `have` bytes left hold n items of `width` bytes each?
+inline bool holds(std::size_t have, int64_t n, int64_t width) {
+  if (n <= 0 || width <= 0) return true;
+  return static_cast<uint64_t>(n) <= have / static_cast<uint64_t>(width);
+}
+
+}  // namespace vx::runs
