@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 
 namespace vx {
@@ -44,6 +45,94 @@ void vxchti(std::string_view text, int32_t& value, vx::fstr errmes);
 void vxpitc(int32_t value, vx::fstr text, int32_t& count, vx::fstr errmes);
 void vxaitc(int32_t value, vx::fstr text, int32_t& count, vx::fstr errmes);
 void vxistc(int32_t value, vx::fstr text, int32_t& count, vx::fstr errmes);
+
+// A non-negative integer in text: valid 0 (with an explanation) when a
+// character up to the significant length is not a digit; too large 1 when
+// the value exceeds the largest integer.  value is -1 unless valid and not
+// too large.
+void vxctip2(std::string_view text, int32_t& valid, int32_t& toolarge, vx::fstr explanation, int32_t& value,
+             vx::fstr errmes);
+// Valid only when all digits and not too large; value -1 otherwise.
+void vxctip(std::string_view text, int32_t& valid, int32_t& value, vx::fstr errmes);
+// As vxctip, also accepting one leading "-" (a lone "-" leaves value alone).
+void vxctai(std::string_view text, int32_t& valid, int32_t& value, vx::fstr errmes);
+// Syntax check and conversion of a real number ("12", "-1.5", "1.5D3",
+// ".5", "+7").  A well-formed text without digits in its mantissa or
+// exponent, or a value beyond the range of a real, is not a real (valid 0).
+void vxchtr(std::string_view text, int32_t& valid, float& value, vx::fstr errmes);
+// A comma-separated list of non-negative integers ("1,22,333") into
+// values(1..count); at most maxnumvalues of them.
+void vxpli(std::string_view text, int32_t maxnumvalues, int32_t& count, vx::Arr1<int32_t>& values, int32_t& valid,
+           vx::fstr errmes);
+
+// First name of list(first .. first+number-1) equal to name ignoring letter
+// case and trailing blanks.
+void gicfd(std::string_view name, int32_t listsize, const vx::TextArr& list, int32_t first, int32_t number,
+           int32_t& found, int32_t& position, vx::fstr errmes);
+// First position of array(first .. first+number-1) holding value.
+void iarfd(int32_t value, int32_t arraysize, const vx::Arr1<int32_t>& array, int32_t first, int32_t number,
+           int32_t& found, int32_t& position, vx::fstr errmes);
+// Position of the last occurrence of pattern in text (overlaps count).
+void vxfplc(std::string_view text, std::string_view pattern, int32_t& found, int32_t& position, vx::fstr errmes);
+
+// Next word of line at or after start.  Blanks and tabs separate words;
+// with sepflag not 0 every character of separators is a word by itself;
+// with quoteflag not 0 a word beginning with a double quote runs to the
+// next double quote (an unmatched quote is shown and gives found 0).
+void vxgnw3(std::string_view line, int32_t start, int32_t sepflag, std::string_view separators, int32_t quoteflag,
+            int32_t& found, int32_t& wordstart, int32_t& wordend, vx::fstr errmes);
+void vxgnwl(std::string_view line, int32_t start, int32_t& found, int32_t& wordstart, int32_t& wordend,
+            vx::fstr errmes);
+void vxgnw2(std::string_view line, int32_t start, int32_t sepflag, std::string_view separators, int32_t& found,
+            int32_t& wordstart, int32_t& wordend, vx::fstr errmes);
+// Positions of the n-th word of text, words separated by blanks only.
+void cmsubw(std::string_view text, int32_t n, int32_t& found, int32_t& wordstart, int32_t& wordend,
+            vx::fstr errmes);
+// Removes a "!" comment from line in place ("!!" stands for one "!") and
+// gives the length of what remains.
+void vxisex(vx::fstr line, int32_t& length, vx::fstr errmes);
+
+// The characters of stored statement s of the Command-file store from its
+// position p to its end (consumed statements read alike).
+void cmrfpc(int32_t s, int32_t p, vx::fstr result, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm,
+            const vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, vx::fstr errmes);
+// Matches a word against a prototype word ("*", "...", or alternatives
+// separated by "|", unique abbreviations accepted, letter case ignored).
+void cmmat(std::string_view word, std::string_view proto, int32_t& matched, vx::fstr match, int32_t& matchlen,
+           vx::fstr errmes);
+// Validity of a name of the given kind ("set", "coefficient", ...).
+void vxchname(std::string_view kind, std::string_view name, int32_t checkchars, int32_t& valid, vx::fstr reason,
+              vx::fstr errmes);
+// The argument text of a header or coefficient, such as (COM,REG), into
+// sech; pos is its length.
+void vxses2(int32_t ndim, std::string_view sep, const vx::FixArr1<int32_t, 7>& sets,
+            const vx::FixArr1<int32_t, 7>& elements, int32_t nsets, const vx::TextArr& setnames,
+            const vx::TextArr& setstatus, const vx::Arr1<int32_t>& elad, int32_t nelements,
+            const vx::TextArr& elnames, vx::fstr sech, int32_t& pos, vx::fstr errmes);
+
+// Control characters (code below 32, or 127) of instr not in kept become
+// repchar and are counted; characters in blanks become blanks.
+void vxrmcc2(std::string_view instr, std::string_view blanks, std::string_view kept, char repchar,
+             int32_t makeoutputstring, vx::fstr outstr, int32_t& found, int32_t& firstpos, int32_t& count,
+             vx::fstr errmes);
+void vxrmcc(std::string_view instr, std::string_view blanks, std::string_view kept, vx::fstr outstr, int32_t& found,
+            int32_t& firstpos, vx::fstr errmes);
+// The name in double quotes (unchanged when already quoted).
+void vxadqn(std::string_view name, vx::fstr output, vx::fstr errmes);
+// Removes one pair of surrounding double quotes.
+void vxomq(vx::fstr text, vx::fstr errmes);
+// Replaces every inchar within the significant length by outchar.
+void vxrcst(vx::fstr text, std::string_view inchar, std::string_view outchar, vx::fstr errmes);
+// Copies the characters of text into array(used+1 ..).
+void vxcsca(std::string_view text, int32_t capacity, std::string_view capname, vx::Arr1<char>& array, int32_t used,
+            vx::fstr errmes);
+
+// Sorts values(1..n) ascending (descending with desc not 0) with the
+// permutation in index.
+void vxqsort(int32_t n, int32_t desc, vx::Arr1<float>& values, vx::Arr1<int32_t>& index);
+// Sorts a copy of values(1..n) into sorted.
+void vxrank(int32_t n, int32_t desc, const vx::Arr1<float>& values, vx::Arr1<float>& sorted,
+            vx::Arr1<int32_t>& index);
 
 namespace vx {
 // The digits of any integer with "-" when negative, as a plain string
