@@ -5,6 +5,7 @@
 
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
+#include "run_frame/file_names.h"
 #include "run_frame/stop.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal.h"
@@ -504,6 +505,11 @@ void vxtowe(std::string_view dest, int32_t unit, std::string_view kind, std::str
     else
       vxfiles::write_line(unit, out);
   }
+}
+
+void vxflfn(std::string_view directory, std::string_view relative, fstr full, fstr errmes) {
+  vxflpn(directory, relative, full, errmes);
+  vx::passup(errmes, "VXFLFN");
 }
 
 void vxwide(int32_t unit, int32_t& width, fstr errmes) {

@@ -42,6 +42,9 @@ void vxtoac(std::string_view dest, int32_t unit, int32_t size, const vx::TextArr
 void vxtow(std::string_view dest, int32_t unit, std::string_view kind, std::string_view line, vx::fstr errmes);
 void vxtowe(std::string_view dest, int32_t unit, std::string_view kind, std::string_view line);
 
+// The full name of a relative name in a directory (through vxflpn).
+void vxflfn(std::string_view directory, std::string_view relative, vx::fstr full, vx::fstr errmes);
+
 // The unit's width from the unit pool.
 void vxwide(int32_t unit, int32_t& width, vx::fstr errmes);
 // "at hh:mm:ss on dd-MON-yyyy" into a text of at least 40 characters.
