@@ -257,3 +257,11 @@ TEST_F(EngineDeath, EnteredInAFatalErrorSituationItStopsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Engine, FullNameThroughTheFileNameRules) {
+  vx::ftext full(40), e(70);
+  vxflfn("/tmp", "x.har", full, e);
+  EXPECT_EQ(std::string(vx::rtrim(full)), "/tmp/x.har");
+}
+}  // namespace
