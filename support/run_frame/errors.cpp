@@ -241,7 +241,9 @@ void vxtios(int32_t iostat) {
       case vxfiles::ios_wrong_form: text = "Tried formatted or unf read from opposite file type"; break;
       case vxfiles::ios_past_eof: text = "Tried to read past end-of-file record"; break;
       case vxfiles::ios_record_short: text = "Attempted to read more data than exists in a record"; break;
-      default: return;
+      default:
+        text = vxfiles::ios_text(iostat);
+        if (text.empty()) return;
     }
   }
   vxtowe("t", 0, "x", " ");

@@ -1,8 +1,14 @@
 #include "run_frame/unit_files.h"
 
-#include <cerrno>
-#include <map>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <system_error>
 
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -12,39 +18,30 @@
 
 namespace vxfiles {
 namespace {
-std::map<int32_t, unitfile>& table() {
-  static std::map<int32_t, unitfile> t;
+
+// What the layer keeps beside the caller-visible record: the identity of the
+// file opened, so that a delete at close removes that file and no other that
+// has taken its name meanwhile, and whether the last line read had no line
+// end (a line written next must not join it).
+struct entry {
+  unitfile f;
+  bool have_id = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool open_line = false;
+};
+
+std::map<int32_t, entry>& table() {
+  static std::map<int32_t, entry> t;
   return t;
 }
-}  // namespace
 
-unitfile* find(int32_t unit) {
+entry* find_entry(int32_t unit) {
   auto it = table().find(unit);
   return it == table().end() ? nullptr : &it->second;
 }
 
-void connect(int32_t unit, unitfile f) {
-  if (f.fp) {
-    const int64_t here = ftello(f.fp);
-    if (fseeko(f.fp, 0, SEEK_END) == 0) f.size = ftello(f.fp);
-    fseeko(f.fp, here < 0 ? 0 : here, SEEK_SET);
-  }
-  auto it = table().find(unit);
-  if (it != table().end() && it->second.fp && it->second.fp != f.fp) std::fclose(it->second.fp);
-  table()[unit] = std::move(f);
-}
-
-int32_t disconnect(int32_t unit) {
-  auto it = table().find(unit);
-  if (it == table().end()) return 0;
-  int32_t status = 0;
-  if (it->second.fp && std::fclose(it->second.fp) != 0) status = errno ? errno : 5;
-  table().erase(it);
-  return status;
-}
-
-namespace {
-int32_t err_status() { return errno ? errno : 5; }
+int32_t err_status() { return errno ? errno : ios_io_error; }
 
 // Reading and writing the same stream need a seek in between.
 bool switch_to(unitfile& f, char op) {
@@ -79,12 +76,245 @@ uint32_t get_u32(const unsigned char* b) {
   return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
          (static_cast<uint32_t>(b[3]) << 24);
 }
+
+// The file on the unit, open; status ios_not_connected otherwise.
+unitfile* open_file(int32_t unit, int32_t& status) {
+  entry* e = find_entry(unit);
+  if (!e || !e->f.fp) {
+    status = ios_not_connected;
+    return nullptr;
+  }
+  status = 0;
+  return &e->f;
+}
+
+// Checks for an operation of a sequential file of the given form ('f', 'u',
+// or ' ' for either).
+int32_t check_sequential(const unitfile& f, char form) {
+  if (f.access == 'd' || f.access == 't') return ios_wrong_access;
+  if (form != ' ' && f.form != form) return ios_wrong_form;
+  return 0;
+}
+
+// Reads the next framed record: at most n bytes of it into bytes, then past
+// its end.  A frame that does not fit the file leaves the position where it
+// was.
+int32_t read_framed(unitfile& f, std::size_t n, std::string& bytes) {
+  bytes.clear();
+  if (!switch_to(f, 'r')) return err_status();
+  const int64_t start = ftello(f.fp);
+  if (start < 0) return err_status();
+  unsigned char len[4];
+  const std::size_t got = std::fread(len, 1, 4, f.fp);
+  if (got == 0 && std::feof(f.fp)) {
+    std::clearerr(f.fp);
+    return ios_eof;
+  }
+  auto damaged = [&] {
+    std::clearerr(f.fp);
+    fseeko(f.fp, start, SEEK_SET);
+    bytes.clear();
+    return ios_past_eof;
+  };
+  if (got != 4) return damaged();
+  const uint32_t len_n = get_u32(len);
+  // A length that runs past the end of the file is a damaged frame.
+  if (len_n > 0x7fffffffu || start + 8 + static_cast<int64_t>(len_n) > f.size) return damaged();
+  const std::size_t k = n < len_n ? n : len_n;
+  bytes.resize(k);
+  if (k && std::fread(bytes.data(), 1, k, f.fp) != k) return damaged();
+  if (k < len_n && fseeko(f.fp, start + 4 + static_cast<int64_t>(len_n), SEEK_SET) != 0) return damaged();
+  unsigned char tail[4];
+  if (std::fread(tail, 1, 4, f.fp) != 4 || get_u32(tail) != len_n) return damaged();
+  return 0;
+}
+
 }  // namespace
 
-int32_t write_line(int32_t unit, std::string_view line) {
+unitfile* find(int32_t unit) {
+  entry* e = find_entry(unit);
+  return e ? &e->f : nullptr;
+}
+
+bool connected(int32_t unit) {
+  entry* e = find_entry(unit);
+  return e && e->f.fp;
+}
+
+void connect(int32_t unit, unitfile f) {
+  entry e;
+  if (f.fp) {
+    const int64_t here = ftello(f.fp);
+    if (fseeko(f.fp, 0, SEEK_END) == 0) f.size = ftello(f.fp);
+    fseeko(f.fp, here < 0 ? 0 : here, SEEK_SET);
+    struct stat st;
+    if (fstat(fileno(f.fp), &st) == 0) {
+      e.have_id = true;
+      e.dev = st.st_dev;
+      e.ino = st.st_ino;
+    }
+  }
+  auto it = table().find(unit);
+  if (it != table().end() && it->second.f.fp && it->second.f.fp != f.fp) std::fclose(it->second.f.fp);
+  e.f = std::move(f);
+  table()[unit] = std::move(e);
+}
+
+int32_t open(int32_t unit, std::string_view name, const openspec& spec) {
+  if (spec.status != 'o' && spec.status != 'n') return ios_bad_option;
+  if (spec.access != 's' && spec.access != 'd' && spec.access != 't') return ios_bad_option;
+  if (spec.form != 'f' && spec.form != 'u') return ios_bad_option;
+  if (spec.access == 'd' && spec.recl <= 0) return ios_bad_option;
+  if (find_entry(unit)) {
+    const int32_t s = disconnect(unit);
+    if (s != 0) return s;
+  }
+  const std::string n(name);
+  if (n.empty() || n.find('\0') != std::string::npos) return ENOENT;
+  const bool read_only = spec.status == 'o' && spec.read_only;
+  int flags = O_CLOEXEC;
+  if (spec.status == 'n')
+    flags |= O_RDWR | O_CREAT | O_EXCL;
+  else
+    flags |= read_only ? O_RDONLY : O_RDWR;
+  errno = 0;
+  const int fd = ::open(n.c_str(), flags, 0666);
+  if (fd < 0) return err_status();
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    const int32_t s = err_status();
+    ::close(fd);
+    return s;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  for (auto& [u, e] : table())
+    if (u != unit && e.f.fp && e.have_id && e.dev == st.st_dev && e.ino == st.st_ino) {
+      ::close(fd);
+      return ios_already_open;
+    }
+  std::FILE* fp = fdopen(fd, read_only ? "rb" : "r+b");
+  if (!fp) {
+    const int32_t s = err_status();
+    ::close(fd);
+    return s;
+  }
+  unitfile f;
+  f.name = n;
+  f.fp = fp;
+  f.form = spec.form;
+  f.access = spec.access;
+  f.recl = spec.recl > 0 ? spec.recl : 0;
+  f.read_only = read_only;
+  std::error_code ec;
+  const std::filesystem::path abs = std::filesystem::absolute(n, ec);
+  if (!ec) f.path = abs.string();
+  connect(unit, std::move(f));
+  return 0;
+}
+
+int32_t close(int32_t unit, bool del) {
+  auto it = table().find(unit);
+  if (it == table().end()) return 0;
+  if (failing_closes > 0) {
+    --failing_closes;
+    return ios_io_error;
+  }
+  entry& e = it->second;
+  if (e.f.fp) {
+    errno = 0;
+    if (std::fflush(e.f.fp) != 0) return err_status();
+    errno = 0;
+    const int rc = std::fclose(e.f.fp);
+    e.f.fp = nullptr;
+    if (rc != 0 && !del) {
+      const int32_t s = err_status();
+      table().erase(it);
+      return s;
+    }
+  }
+  if (del) {
+    const std::string& p = e.f.path.empty() ? e.f.name : e.f.path;
+    struct stat st;
+    if (!p.empty() && lstat(p.c_str(), &st) == 0) {
+      // Only the file that was opened is removed; another that has taken its
+      // name since is left alone.
+      const bool same_file = !e.have_id || (st.st_dev == e.dev && st.st_ino == e.ino);
+      if (same_file) {
+        std::error_code ec;
+        std::filesystem::remove(p, ec);
+        if (ec) return ec.value() > 0 ? ec.value() : ios_io_error;
+      }
+    }
+  }
+  table().erase(it);
+  return 0;
+}
+
+int32_t disconnect(int32_t unit) {
+  auto it = table().find(unit);
+  if (it == table().end()) return 0;
+  int32_t status = 0;
+  errno = 0;
+  if (it->second.f.fp && std::fclose(it->second.f.fp) != 0) status = err_status();
+  table().erase(it);
+  return status;
+}
+
+int32_t inquire_exists(std::string_view name, int32_t& exists) {
+  exists = 0;
+  const std::string n(name);
+  if (n.empty()) return 0;
+  if (n.find('\0') != std::string::npos) return ENOENT;
+  struct stat st;
+  errno = 0;
+  if (stat(n.c_str(), &st) == 0) {
+    exists = 1;
+    return 0;
+  }
+  if (errno == ENOENT || errno == ENOTDIR) return 0;
+  return err_status();
+}
+
+int32_t inquire_opened(std::string_view name, int32_t& opened, int32_t& unit) {
+  opened = 0;
+  unit = 0;
+  const std::string n(name);
+  if (n.empty() || n.find('\0') != std::string::npos) return 0;
+  struct stat st;
+  if (stat(n.c_str(), &st) != 0) return 0;
+  for (auto& [u, e] : table())
+    if (e.f.fp && e.have_id && e.dev == st.st_dev && e.ino == st.st_ino) {
+      opened = 1;
+      unit = u;
+      return 0;
+    }
+  return 0;
+}
+
+bool name_of(int32_t unit, std::string& name) {
   unitfile* f = find(unit);
-  if (!f || !f->fp) return 5;
+  if (!f) return false;
+  name = f->name;
+  return true;
+}
+
+int32_t write_line(int32_t unit, std::string_view line) {
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  if ((s = check_sequential(*f, 'f')) != 0) return s;
+  if (f->read_only) return ios_read_only;
+  entry* e = find_entry(unit);
   if (!switch_to(*f, 'w')) return err_status();
+  if (e->open_line) {
+    // The last line of the file, just read, had no line end: end it first.
+    e->open_line = false;
+    const int64_t pos = ftello(f->fp);
+    if (pos >= 0 && pos == f->size && std::fputc('\n', f->fp) == EOF) return err_status();
+  }
   if (!line.empty() && std::fwrite(line.data(), 1, line.size(), f->fp) != line.size()) return err_status();
   if (std::fputc('\n', f->fp) == EOF) return err_status();
   return cut_after_write(*f);
@@ -92,9 +322,11 @@ int32_t write_line(int32_t unit, std::string_view line) {
 
 int32_t read_line(int32_t unit, std::string& line) {
   line.clear();
-  unitfile* f = find(unit);
-  if (!f || !f->fp) return 5;
-  if (f->form != 'f') return ios_wrong_form;
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  if ((s = check_sequential(*f, 'f')) != 0) return s;
+  entry* e = find_entry(unit);
   if (!switch_to(*f, 'r')) return err_status();
   int c;
   bool any = false;
@@ -103,17 +335,24 @@ int32_t read_line(int32_t unit, std::string& line) {
     if (c == '\n') break;
     line.push_back(static_cast<char>(c));
   }
-  if (c == EOF && std::ferror(f->fp)) return err_status();
+  if (c == EOF && std::ferror(f->fp)) {
+    std::clearerr(f->fp);
+    return err_status();
+  }
+  if (c == EOF) std::clearerr(f->fp);
   if (!any) return ios_eof;
+  e->open_line = c == EOF;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return 0;
 }
 
 int32_t write_record(int32_t unit, std::string_view bytes) {
-  unitfile* f = find(unit);
-  if (!f || !f->fp) return 5;
-  if (f->form != 'u') return ios_wrong_form;
-  if (bytes.size() > 0x7fffffffu) return 5;
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  if ((s = check_sequential(*f, 'u')) != 0) return s;
+  if (f->read_only) return ios_read_only;
+  if (bytes.size() > 0x7fffffffu) return ios_bad_option;
   if (!switch_to(*f, 'w')) return err_status();
   unsigned char len[4];
   put_u32(len, static_cast<uint32_t>(bytes.size()));
@@ -124,65 +363,129 @@ int32_t write_record(int32_t unit, std::string_view bytes) {
 }
 
 int32_t read_record(int32_t unit, std::string& bytes) {
+  return read_record_head(unit, static_cast<std::size_t>(-1), bytes);
+}
+
+int32_t read_record_head(int32_t unit, std::size_t n, std::string& bytes) {
   bytes.clear();
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  if ((s = check_sequential(*f, 'u')) != 0) return s;
+  return read_framed(*f, n, bytes);
+}
+
+int32_t skip_record(int32_t unit) {
   unitfile* f = find(unit);
-  if (!f || !f->fp) return 5;
-  if (f->form != 'u') return ios_wrong_form;
-  if (!switch_to(*f, 'r')) return err_status();
-  const int64_t start = ftello(f->fp);
-  unsigned char len[4];
-  const std::size_t got = std::fread(len, 1, 4, f->fp);
-  if (got == 0 && std::feof(f->fp)) {
+  std::string dummy;
+  if (f && f->form == 'f') return read_line(unit, dummy);
+  return read_record_head(unit, 0, dummy);
+}
+
+int32_t write_direct(int32_t unit, int32_t recno, std::string_view bytes) {
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  if (f->access != 'd') return ios_wrong_access;
+  if (f->read_only) return ios_read_only;
+  if (recno < 1) return ios_bad_record;
+  if (bytes.size() > static_cast<std::size_t>(f->recl)) return ios_record_overflow;
+  const int64_t off = static_cast<int64_t>(recno - 1) * f->recl;
+  errno = 0;
+  if (fseeko(f->fp, off, SEEK_SET) != 0) return err_status();
+  f->last_op = 'w';
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f->fp) != bytes.size()) return err_status();
+  const std::string pad(static_cast<std::size_t>(f->recl) - bytes.size(), f->form == 'f' ? ' ' : '\0');
+  if (!pad.empty() && std::fwrite(pad.data(), 1, pad.size(), f->fp) != pad.size()) return err_status();
+  if (off + f->recl > f->size) f->size = off + f->recl;
+  return 0;
+}
+
+int32_t read_direct(int32_t unit, int32_t recno, std::string& bytes) {
+  bytes.clear();
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  if (f->access != 'd') return ios_wrong_access;
+  if (recno < 1) return ios_bad_record;
+  const int64_t off = static_cast<int64_t>(recno - 1) * f->recl;
+  if (off + f->recl > f->size) return ios_no_record;
+  errno = 0;
+  if (fseeko(f->fp, off, SEEK_SET) != 0) return err_status();
+  f->last_op = 'r';
+  bytes.resize(static_cast<std::size_t>(f->recl));
+  if (std::fread(bytes.data(), 1, bytes.size(), f->fp) != bytes.size()) {
     std::clearerr(f->fp);
-    return ios_eof;
-  }
-  if (got != 4) {
-    fseeko(f->fp, start, SEEK_SET);
-    return ios_past_eof;
-  }
-  const uint32_t n = get_u32(len);
-  // A length that runs past the end of the file is a damaged frame.
-  if (n > 0x7fffffffu || start + 8 + static_cast<int64_t>(n) > f->size) {
-    fseeko(f->fp, start, SEEK_SET);
-    return ios_past_eof;
-  }
-  bytes.resize(n);
-  if (n && std::fread(bytes.data(), 1, n, f->fp) != n) {
-    fseeko(f->fp, start, SEEK_SET);
     bytes.clear();
-    return ios_past_eof;
-  }
-  unsigned char tail[4];
-  if (std::fread(tail, 1, 4, f->fp) != 4 || get_u32(tail) != n) {
-    fseeko(f->fp, start, SEEK_SET);
-    bytes.clear();
-    return ios_past_eof;
+    return ios_no_record;
   }
   return 0;
 }
 
+int32_t write_bytes(int32_t unit, std::string_view bytes) {
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  if (f->access != 't') return ios_wrong_access;
+  if (f->read_only) return ios_read_only;
+  if (!switch_to(*f, 'w')) return err_status();
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f->fp) != bytes.size()) return err_status();
+  const int64_t pos = ftello(f->fp);
+  if (pos > f->size) f->size = pos;
+  return 0;
+}
+
+int32_t read_bytes(int32_t unit, std::size_t n, std::string& bytes) {
+  bytes.clear();
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  if (f->access != 't') return ios_wrong_access;
+  if (!switch_to(*f, 'r')) return err_status();
+  // Never more than the file holds, whatever is asked.
+  const int64_t pos = ftello(f->fp);
+  const int64_t left = pos < 0 || pos > f->size ? 0 : f->size - pos;
+  const std::size_t k = static_cast<int64_t>(n) > left || static_cast<int64_t>(n) < 0 ? static_cast<std::size_t>(left) : n;
+  bytes.resize(k);
+  const std::size_t got = k ? std::fread(bytes.data(), 1, k, f->fp) : 0;
+  bytes.resize(got);
+  if (std::ferror(f->fp)) {
+    std::clearerr(f->fp);
+    return err_status();
+  }
+  std::clearerr(f->fp);
+  return got < n ? ios_eof : 0;
+}
+
 int32_t rewind(int32_t unit) {
-  unitfile* f = find(unit);
-  if (!f || !f->fp) return 5;
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  errno = 0;
   if (std::fflush(f->fp) != 0 || fseeko(f->fp, 0, SEEK_SET) != 0) return err_status();
   std::clearerr(f->fp);
   f->last_op = ' ';
+  find_entry(unit)->open_line = false;
   return 0;
 }
 
 int32_t backspace(int32_t unit) {
-  unitfile* f = find(unit);
-  if (!f || !f->fp) return 5;
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  if ((s = check_sequential(*f, ' ')) != 0) return s;
+  errno = 0;
   if (std::fflush(f->fp) != 0) return err_status();
   f->last_op = ' ';
+  find_entry(unit)->open_line = false;
   const int64_t pos = ftello(f->fp);
   if (pos <= 0) return 0;  // at the start: nothing to do
   if (f->form == 'u') {
-    if (pos < 8 || fseeko(f->fp, pos - 4, SEEK_SET) != 0) return 5;
+    if (pos < 8 || fseeko(f->fp, pos - 4, SEEK_SET) != 0) return ios_io_error;
     unsigned char tail[4];
     if (std::fread(tail, 1, 4, f->fp) != 4) return err_status();
     const int64_t back = pos - 8 - static_cast<int64_t>(get_u32(tail));
-    if (back < 0) return 5;
+    if (back < 0) return ios_io_error;
     if (fseeko(f->fp, back, SEEK_SET) != 0) return err_status();
     return 0;
   }
@@ -199,8 +502,12 @@ int32_t backspace(int32_t unit) {
 }
 
 int32_t endfile(int32_t unit) {
-  unitfile* f = find(unit);
-  if (!f || !f->fp) return 5;
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  if ((s = check_sequential(*f, ' ')) != 0) return s;
+  if (f->read_only) return ios_read_only;
+  errno = 0;
   if (std::fflush(f->fp) != 0) return err_status();
   const int64_t pos = ftello(f->fp);
   if (pos < 0 || ftruncate(fileno(f->fp), pos) != 0) return err_status();
@@ -209,24 +516,45 @@ int32_t endfile(int32_t unit) {
   return 0;
 }
 
-bool name_of(int32_t unit, std::string& name) {
-  unitfile* f = find(unit);
-  if (!f) return false;
-  name = f->name;
-  return true;
+std::string ios_text(int32_t iostat) {
+  switch (iostat) {
+    case ios_eof: return "end-of-file condition occurred";
+    case ios_eor: return "end-of-record condition occurred (?nonadvancing read?)";
+    case ios_wrong_form: return "Tried formatted or unf read from opposite file type";
+    case ios_bad_option: return "Impossible combination of options in opening a file";
+    case ios_wrong_access: return "Operation not allowed with the access mode of the file";
+    case ios_already_open: return "File is already connected to another unit";
+    case ios_not_connected: return "No file is connected to the unit";
+    case ios_read_only: return "Tried to write to a file opened for reading only";
+    case ios_past_eof: return "Tried to read past end-of-file record";
+    case ios_bad_record: return "Record number of a direct-access read or write is not positive";
+    case ios_no_record: return "Tried to read a record that is not in the direct-access file";
+    case ios_record_short: return "Attempted to read more data than exists in a record";
+    case ios_record_overflow: return "Tried to write more data than a direct-access record holds";
+    default: break;
+  }
+  if (iostat > 1 && iostat < 5000) {
+    // An operating-system error number; numbers the system does not know
+    // have no explanation.  Status 1 is left out: it is also the status of a
+    // failed allocation, which is explained where it is reported.
+    std::string t = std::strerror(iostat);
+    if (t.rfind("Unknown error", 0) != 0) return t;
+  }
+  return {};
 }
 
 void reset() {
-  for (auto& [u, f] : table())
-    if (f.fp) std::fclose(f.fp);
+  for (auto& [u, e] : table())
+    if (e.f.fp) std::fclose(e.f.fp);
   table().clear();
+  failing_closes = 0;
 }
 
 }  // namespace vxfiles
 
 void vxflatun(int32_t unit, int32_t report, std::string_view kind, int32_t& connected, vx::fstr errmes) {
   connected = 0;
-  if (vxfiles::find(unit)) {
+  if (vxfiles::connected(unit)) {
     connected = 1;
     return;
   }

@@ -4,6 +4,20 @@
 // any, is open on it.  The open and close routines are the only ones that
 // connect and disconnect; the message engine writes lines to connected units
 // through write_line.
+//
+// Forms of file:
+//   sequential formatted    lines ending in LF (a CR before the LF is dropped
+//                           on reading, so files made on Windows read alike);
+//   sequential unformatted  records framed by their 4-byte little-endian
+//                           length before and after the bytes;
+//   direct access           records of one fixed length, read and written by
+//                           record number (1, 2, ...);
+//   stream                  plain bytes without any framing.
+//
+// Every operation answers an I/O status: 0, ios_eof (-1) at the end of the
+// file, ios_eor (-2) at the end of a record, a positive value for an error
+// (an operating-system error number, or one of the ios_* codes below).
+// vxtios explains each (ios_text).
 #pragma once
 
 #include <cstdint>
@@ -19,26 +33,68 @@ namespace vxfiles {
 constexpr int32_t ios_ok = 0;
 constexpr int32_t ios_eof = -1;
 constexpr int32_t ios_eor = -2;
-constexpr int32_t ios_wrong_form = 5001;     // formatted/unformatted read from the other kind of file
-constexpr int32_t ios_past_eof = 5008;       // read past the end-of-file record
-constexpr int32_t ios_record_short = 5016;   // read more data than the record holds
+constexpr int32_t ios_io_error = 5;           // an input/output error without an error number
+constexpr int32_t ios_wrong_form = 5001;      // formatted/unformatted read from the other kind of file
+constexpr int32_t ios_bad_option = 5002;      // an open asked for something impossible (direct access without a record length)
+constexpr int32_t ios_wrong_access = 5003;    // a sequential operation on a direct-access file, or the reverse
+constexpr int32_t ios_already_open = 5004;    // the file is connected to another unit
+constexpr int32_t ios_not_connected = 5005;   // no file is connected to the unit
+constexpr int32_t ios_read_only = 5007;       // writing to a file opened for reading only
+constexpr int32_t ios_past_eof = 5008;        // read past the end-of-file record
+constexpr int32_t ios_bad_record = 5009;      // a record number below 1
+constexpr int32_t ios_no_record = 5015;       // a direct-access record that is not in the file
+constexpr int32_t ios_record_short = 5016;    // read more data than the record holds
+constexpr int32_t ios_record_overflow = 5017; // wrote more data than a direct-access record holds
 
 struct unitfile {
   std::string name;      // the name the file was opened with
   std::FILE* fp = nullptr;
   char form = 'f';       // 'f' formatted, 'u' unformatted
-  char access = 's';     // 's' sequential, 'd' direct
-  int32_t recl = 0;      // record length of a direct-access file
+  char access = 's';     // 's' sequential, 'd' direct, 't' stream
+  int32_t recl = 0;      // record length of a direct-access file, line length asked of a text file
   char last_op = ' ';    // 'r' read, 'w' write: a switch needs a seek
   int64_t size = 0;      // bytes in the file as this layer knows it
+  bool read_only = false;
+  std::string path;      // absolute name, for deleting at close (empty: the name)
+};
+
+// How a file is opened.
+struct openspec {
+  char status = 'o';      // 'o' old: must exist; 'n' new: must not exist, created exclusively
+  char access = 's';      // 's' sequential, 'd' direct, 't' stream
+  char form = 'f';        // 'f' formatted, 'u' unformatted
+  int32_t recl = 0;       // record length (required for direct access)
+  bool read_only = false; // open for reading only
 };
 
 // The file on the unit, or null.
 unitfile* find(int32_t unit);
-// Records the file opened on the unit (replacing any earlier entry).
+// Is a file open on the unit?
+bool connected(int32_t unit);
+// Records the file opened on the unit.  A file still open on the unit is
+// closed first.
 void connect(int32_t unit, unitfile f);
-// Closes the file on the unit and forgets it.  Returns an I/O status.
+// Opens the named file on the unit.  A file still connected to the unit is
+// closed (kept) first; a file connected to another unit is not opened again.
+// Returns an I/O status; on failure nothing is connected.
+int32_t open(int32_t unit, std::string_view name, const openspec& spec);
+// Closes the file on the unit, keeping it or (del) deleting it, and forgets
+// it.  A unit with no file is no error.  When the data cannot be written out
+// or the file cannot be deleted the unit stays connected, so that the close
+// can be tried again.  Returns an I/O status.
+int32_t close(int32_t unit, bool del);
+// Closes the file on the unit (kept) and forgets it, whatever happens.
+// Returns an I/O status.
 int32_t disconnect(int32_t unit);
+
+// Does a file or directory of this name exist?  Returns an I/O status
+// (an error when the question itself fails, such as a name too long).
+int32_t inquire_exists(std::string_view name, int32_t& exists);
+// Is the named file open on some unit?  unit is that unit, else 0.
+int32_t inquire_opened(std::string_view name, int32_t& opened, int32_t& unit);
+// The name of the file on the unit; false when none is connected.
+bool name_of(int32_t unit, std::string& name);
+
 // Writes one line of a formatted file.  Returns an I/O status.
 int32_t write_line(int32_t unit, std::string_view line);
 // Reads one line of a formatted file without its line end (a CR before the
@@ -51,14 +107,35 @@ int32_t write_record(int32_t unit, std::string_view bytes);
 // Reads the next record whole.  Returns 0, ios_eof at the end of the file,
 // or an error (a damaged frame is an error, never a huge allocation).
 int32_t read_record(int32_t unit, std::string& bytes);
+// Reads at most n bytes from the front of the next record and moves past the
+// whole record (bytes.size() tells how many the record gave).
+int32_t read_record_head(int32_t unit, std::size_t n, std::string& bytes);
+// Moves past the next record (a line of a formatted file).
+int32_t skip_record(int32_t unit);
 
-// Positioning of sequential files (both forms).
+// Direct access: record recno (from 1) of recl bytes.  A shorter record
+// written is padded (blanks in a formatted file, zero bytes otherwise).
+int32_t write_direct(int32_t unit, int32_t recno, std::string_view bytes);
+int32_t read_direct(int32_t unit, int32_t recno, std::string& bytes);
+
+// Streams: bytes at the current position.  read_bytes gives ios_eof when
+// fewer than n bytes were left (bytes holds those).
+int32_t write_bytes(int32_t unit, std::string_view bytes);
+int32_t read_bytes(int32_t unit, std::size_t n, std::string& bytes);
+
+// Positioning of sequential files (both forms); rewind also suits streams.
 int32_t rewind(int32_t unit);
 int32_t backspace(int32_t unit);
 // Makes the current position the end of the file.
 int32_t endfile(int32_t unit);
-// The name of the file on the unit; false when none is connected.
-bool name_of(int32_t unit, std::string& name);
+
+// The explanation of an I/O status ("" when there is none).
+std::string ios_text(int32_t iostat);
+
+// For tests of the retry paths: the next n closes fail with ios_io_error
+// without touching the file.
+inline int32_t failing_closes = 0;
+
 // Closes every file and empties the table.
 void reset();
 

@@ -1,5 +1,8 @@
 #include "run_frame/unit_files.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include "run_frame/binary_fields.h"
 #include "vxtest.h"
 
@@ -78,6 +81,175 @@ TEST_F(Files, FormattedLinesDropCarriageReturnsAndBackspace) {
   EXPECT_EQ(line, "last");
   EXPECT_EQ(vxfiles::read_line(unit, line), vxfiles::ios_eof);
   std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+using Layer = vxtest::in_temp_dir;
+
+void make_file(const std::string& name, const std::string& bytes) {
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+bool exists(const std::string& name) {
+  int32_t e = 0;
+  EXPECT_EQ(vxfiles::inquire_exists(name, e), 0);
+  return e != 0;
+}
+
+vxfiles::openspec spec(char status, char access = 's', char form = 'f', int32_t recl = 0, bool read_only = false) {
+  vxfiles::openspec s;
+  s.status = status;
+  s.access = access;
+  s.form = form;
+  s.recl = recl;
+  s.read_only = read_only;
+  return s;
+}
+
+TEST_F(Layer, OpenOldNeedsTheFileAndNewNeedsItAbsent) {
+  EXPECT_EQ(vxfiles::open(60, "a.txt", spec('o')), ENOENT);
+  EXPECT_FALSE(vxfiles::connected(60));
+  make_file("a.txt", "x\n");
+  EXPECT_EQ(vxfiles::open(60, "a.txt", spec('n')), EEXIST);
+  EXPECT_EQ(vxtest::read_file("a.txt"), "x\n");  // left as it was
+  EXPECT_EQ(vxfiles::open(60, "a.txt", spec('o')), 0);
+  EXPECT_EQ(vxfiles::open(61, ".", spec('o', 's', 'f', 0, true)), EISDIR);
+  EXPECT_EQ(vxfiles::open(61, "b.dat", spec('n', 'd', 'u', 0)), vxfiles::ios_bad_option);
+  EXPECT_FALSE(exists("b.dat"));
+}
+
+TEST_F(Layer, OpeningAConnectedUnitClosesItsFileFirst) {
+  ASSERT_EQ(vxfiles::open(60, "first.txt", spec('n')), 0);
+  ASSERT_EQ(vxfiles::write_line(60, "kept"), 0);
+  ASSERT_EQ(vxfiles::open(60, "second.txt", spec('n')), 0);
+  EXPECT_EQ(vxtest::read_file("first.txt"), "kept\n");
+  std::string name;
+  ASSERT_TRUE(vxfiles::name_of(60, name));
+  EXPECT_EQ(name, "second.txt");
+  int32_t opened = 0, unit = 0;
+  vxfiles::inquire_opened("first.txt", opened, unit);
+  EXPECT_EQ(opened, 0);
+  vxfiles::inquire_opened("./second.txt", opened, unit);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(unit, 60);
+  // One file is never open on two units.
+  EXPECT_EQ(vxfiles::open(61, "second.txt", spec('o')), vxfiles::ios_already_open);
+  EXPECT_FALSE(vxfiles::connected(61));
+}
+
+TEST_F(Layer, CloseWithDeleteRemovesOnlyTheFileOpened) {
+  ASSERT_EQ(vxfiles::open(60, "gone.txt", spec('n')), 0);
+  ASSERT_EQ(vxfiles::close(60, true), 0);
+  EXPECT_FALSE(exists("gone.txt"));
+  EXPECT_EQ(vxfiles::close(60, true), 0);  // nothing connected: no error
+
+  // Another file has taken the name meanwhile: it stays.
+  ASSERT_EQ(vxfiles::open(61, "taken.txt", spec('n')), 0);
+  ASSERT_EQ(std::rename("taken.txt", "moved.txt"), 0);
+  make_file("taken.txt", "theirs");
+  ASSERT_EQ(vxfiles::close(61, true), 0);
+  EXPECT_EQ(vxtest::read_file("taken.txt"), "theirs");
+
+  // A failed close leaves the file connected for another try.
+  ASSERT_EQ(vxfiles::open(62, "again.txt", spec('n')), 0);
+  vxfiles::failing_closes = 1;
+  EXPECT_EQ(vxfiles::close(62, true), vxfiles::ios_io_error);
+  EXPECT_TRUE(vxfiles::connected(62));
+  EXPECT_EQ(vxfiles::close(62, true), 0);
+  EXPECT_FALSE(exists("again.txt"));
+}
+
+TEST_F(Layer, ReadOnlyFilesRefuseWrites) {
+  make_file("r.txt", "line\n");
+  ASSERT_EQ(vxfiles::open(60, "r.txt", spec('o', 's', 'f', 0, true)), 0);
+  EXPECT_EQ(vxfiles::write_line(60, "no"), vxfiles::ios_read_only);
+  EXPECT_EQ(vxfiles::endfile(60), vxfiles::ios_read_only);
+  std::string line;
+  EXPECT_EQ(vxfiles::read_line(60, line), 0);
+  EXPECT_EQ(line, "line");
+  EXPECT_EQ(vxtest::read_file("r.txt"), "line\n");
+}
+
+TEST_F(Layer, ALineWrittenAfterAnUnendedLastLineStartsItsOwnLine) {
+  make_file("s.txt", "one\ntwo");
+  ASSERT_EQ(vxfiles::open(60, "s.txt", spec('o')), 0);
+  std::string line;
+  while (vxfiles::read_line(60, line) == 0) {
+  }
+  ASSERT_EQ(vxfiles::write_line(60, "three"), 0);
+  EXPECT_EQ(vxtest::read_file("s.txt"), "one\ntwo\nthree\n");
+}
+
+TEST_F(Layer, RecordHeadsAndSkipsMovePastWholeRecords) {
+  ASSERT_EQ(vxfiles::open(60, "r.bin", spec('n', 's', 'u')), 0);
+  ASSERT_EQ(vxfiles::write_record(60, "ABCDEFGH"), 0);
+  ASSERT_EQ(vxfiles::write_record(60, "XY"), 0);
+  ASSERT_EQ(vxfiles::write_record(60, "last"), 0);
+  ASSERT_EQ(vxfiles::rewind(60), 0);
+  std::string head;
+  ASSERT_EQ(vxfiles::read_record_head(60, 4, head), 0);
+  EXPECT_EQ(head, "ABCD");
+  ASSERT_EQ(vxfiles::read_record_head(60, 4, head), 0);
+  EXPECT_EQ(head, "XY");  // the record gave only two
+  ASSERT_EQ(vxfiles::skip_record(60), 0);
+  EXPECT_EQ(vxfiles::skip_record(60), vxfiles::ios_eof);
+  std::string line;
+  EXPECT_EQ(vxfiles::read_line(60, line), vxfiles::ios_wrong_form);
+}
+
+TEST_F(Layer, DirectAccessRecordsByNumber) {
+  ASSERT_EQ(vxfiles::open(60, "d.txt", spec('n', 'd', 'f', 6)), 0);
+  ASSERT_EQ(vxfiles::write_direct(60, 2, "abc"), 0);
+  ASSERT_EQ(vxfiles::write_direct(60, 1, "123456"), 0);
+  EXPECT_EQ(vxfiles::write_direct(60, 3, "1234567"), vxfiles::ios_record_overflow);
+  EXPECT_EQ(vxfiles::write_direct(60, 0, "x"), vxfiles::ios_bad_record);
+  std::string rec;
+  ASSERT_EQ(vxfiles::read_direct(60, 2, rec), 0);
+  EXPECT_EQ(rec, "abc   ");
+  EXPECT_EQ(vxfiles::read_direct(60, 3, rec), vxfiles::ios_no_record);
+  EXPECT_EQ(vxfiles::write_record(60, "x"), vxfiles::ios_wrong_access);
+  EXPECT_EQ(vxfiles::backspace(60), vxfiles::ios_wrong_access);
+  ASSERT_EQ(vxfiles::close(60, false), 0);
+  EXPECT_EQ(vxtest::read_file("d.txt"), "123456abc   ");
+
+  ASSERT_EQ(vxfiles::open(61, "d.bin", spec('n', 'd', 'u', 4)), 0);
+  ASSERT_EQ(vxfiles::write_direct(61, 2, "zz"), 0);
+  ASSERT_EQ(vxfiles::close(61, false), 0);
+  EXPECT_EQ(vxtest::read_file("d.bin"), std::string("\0\0\0\0zz\0\0", 8));
+}
+
+TEST_F(Layer, StreamsReadAndWritePlainBytes) {
+  ASSERT_EQ(vxfiles::open(60, "s.bin", spec('n', 't', 'u')), 0);
+  ASSERT_EQ(vxfiles::write_bytes(60, std::string("\xfd\x10" "ABCD", 6)), 0);
+  ASSERT_EQ(vxfiles::rewind(60), 0);
+  std::string b;
+  ASSERT_EQ(vxfiles::read_bytes(60, 1, b), 0);
+  EXPECT_EQ(b, "\xfd");
+  EXPECT_EQ(vxfiles::read_bytes(60, 1000000000, b), vxfiles::ios_eof);
+  EXPECT_EQ(b, "\x10" "ABCD");
+  EXPECT_EQ(vxfiles::read_bytes(60, 1, b), vxfiles::ios_eof);
+  EXPECT_TRUE(b.empty());
+}
+
+TEST_F(Layer, InquiriesAndExplanations) {
+  int32_t e = 0;
+  EXPECT_EQ(vxfiles::inquire_exists(".", e), 0);
+  EXPECT_EQ(e, 1);
+  EXPECT_EQ(vxfiles::inquire_exists("none/such", e), 0);
+  EXPECT_EQ(e, 0);
+  EXPECT_EQ(vxfiles::inquire_exists(std::string(300, 'n'), e), ENAMETOOLONG);
+  EXPECT_EQ(vxfiles::ios_text(ENOENT), "No such file or directory");
+  EXPECT_EQ(vxfiles::ios_text(vxfiles::ios_not_connected), "No file is connected to the unit");
+  EXPECT_EQ(vxfiles::ios_text(1), "");
+  EXPECT_EQ(vxfiles::ios_text(4999), "");
+  std::string line;
+  EXPECT_EQ(vxfiles::read_line(77, line), vxfiles::ios_not_connected);
 }
 
 }  // namespace

@@ -76,4 +76,10 @@ inline float totalcpuforcompressionsma48a = 0.0f, totalcpuforreallocatesma48 = 0
 // Puts every variable back to its value at load.
 void reset();
 
+// The Header Array mark of a handed-out unit (1 when the file on it is a
+// Header Array file): setvxishafile stores value, getvxishafile gives it.
+// A unit that is not handed out is an internal error.
+void setvxishafile(int32_t unit, int32_t value, vx::fstr errmes);
+void getvxishafile(int32_t unit, int32_t& value, vx::fstr errmes);
+
 }  // namespace vxbas1

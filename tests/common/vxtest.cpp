@@ -2,11 +2,14 @@
 
 #include "run_frame/dates.h"
 #include "run_frame/fixed_text.h"
+#include "manual_refs/vxmanref.h"
+#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -58,6 +61,8 @@ std::string read_file(const std::string& path) {
 
 void reset_all() {
   vxfiles::reset();
+  vxopen::reset();
+  vxmanref::reset();
   vxbas1::reset();
   vxrun::reset();
   vxterm::reset();
@@ -77,5 +82,25 @@ void fresh::SetUp() {
 }
 
 void fresh::TearDown() { reset_all(); }
+
+void in_temp_dir::SetUp() {
+  fresh::SetUp();
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  old_cwd_ = cwd;
+  char name[] = "/tmp/vxdirXXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  dir = name;
+  ASSERT_EQ(chdir(name), 0);
+}
+
+void in_temp_dir::TearDown() {
+  fresh::TearDown();  // closes every file first
+  if (!old_cwd_.empty()) {
+    EXPECT_EQ(chdir(old_cwd_.c_str()), 0);
+  }
+  std::error_code ec;
+  if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+}
 
 }  // namespace vxtest

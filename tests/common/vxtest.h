@@ -44,6 +44,18 @@ class fresh : public ::testing::Test {
   script in;
 };
 
+// fresh, run inside a new empty temporary directory that is the current
+// directory during the test and is removed with everything in it afterwards.
+class in_temp_dir : public fresh {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string dir;  // absolute name of the directory
+
+ private:
+  std::string old_cwd_;
+};
+
 // Takes a unit from the pool and connects a new empty temporary text file to
 // it, bypassing the open routines.  Returns the unit; the path is set.
 int32_t temp_unit(std::string& path);

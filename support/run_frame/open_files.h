@@ -1,0 +1,61 @@
+// Opening sequential files on units from the pool.
+//
+// STATUS is "old" (must exist; read only), "wro" (must exist; read and
+// write), "new" or "nwk" (an existing file of the name is deleted first);
+// FORM is "formatted" or "unformatted"; TYPE is "header", "formatted",
+// "unformatted" or "print".  The words are compared ignoring letter case and
+// must have exactly their length.  A failed open is no error: OK comes back
+// 0 and the caller decides; ERRMES is set only for misuse.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "run_frame/fixed_text.h"
+
+namespace vxopen {
+
+// The outcome of the latest opseq2.
+struct oseqrec {
+  int32_t omess = 0;           // reason of the last failed try (see opsfpn's explanations)
+  int32_t iostat = 0;          // status of the failing open or inquiry
+  int32_t iostat_known = 0;    // 1 when iostat holds it
+  int32_t inquiry_failed = 0;  // 1 when asking about the file failed
+};
+inline oseqrec oseq;
+
+// The file that the latest opsfpn opened: a temporary converted copy ("y")
+// or the file itself ("n").
+struct cvnmrec {
+  char converted = 'n';
+  vx::ftext opened{512};
+  vx::ftext asked{512};
+};
+inline cvnmrec vxcvnm;
+
+void reset();
+
+}  // namespace vxopen
+
+void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::string_view form, int32_t reclask,
+            int32_t& reclused, int32_t& ok, int32_t unused, vx::fstr errmes);
+void opseq(int32_t unit, std::string_view fname, std::string_view status, std::string_view form, int32_t reclask,
+           int32_t& reclused, int32_t& ok, vx::fstr errmes);
+// Opens by file type: converts a binary file of the other record format,
+// marks Header Array units, echoes the open, reads the creation information
+// of existing files and explains failures.
+void opsfpn(int32_t unit, std::string_view fname, std::string_view status, std::string_view type, int32_t reclask,
+            int32_t& reclused, int32_t& ok, vx::fstr errmes);
+void opflpn(int32_t unit, std::string_view fname, std::string_view status, std::string_view type, int32_t& ok,
+            vx::fstr errmes);
+// Opens a given or typed name, adding a suffix and offering a default, and
+// asks again after a failure.
+void opsfl(int32_t unit, int32_t usegiven, std::string_view givenname, std::string_view status, std::string_view type,
+           int32_t addsuffix, std::string_view suffix, int32_t usedefault, std::string_view defnm, int32_t reclask,
+           int32_t& reclused, vx::fstr nameused, int32_t& lusnam, int32_t essential, int32_t& ok, vx::fstr errmes);
+void opflps(int32_t unit, std::string_view status, std::string_view type, std::string_view givenname,
+            std::string_view suffix, vx::fstr nameused, int32_t& ok, vx::fstr errmes);
+void opfile(int32_t unit, std::string_view status, std::string_view type, vx::fstr nameused, int32_t& ok,
+            vx::fstr errmes);
+// Asks whether to try another file name: 1 yes, 0 give up.
+void vxdfnm(int32_t& answer, vx::fstr errmes);
