@@ -12,6 +12,7 @@
 #include "run_frame/pending_services.h"
 #include "run_frame/platform.h"
 #include "run_frame/strings.h"
+#include "run_frame/terminal_input.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"

@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "run_frame/arithmetic_checks.h"
+#include "run_frame/close_files.h"
 #include "run_frame/errors.h"
+#include "run_frame/file_names.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
-#include "run_frame/terminal.h"
+#include "run_frame/timers.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -19,10 +23,83 @@ int32_t vx_exit_status(std::string_view errmes) {
 }
 
 namespace {
+
+// Every line of the stop goes through the plain line writer: the message
+// engine would stop the run again when ERRMES holds an error.
 void say(std::string_view line) { vxtowe("t", 0, "x", line); }
+
+[[noreturn]] void end_process(std::string_view errmes) {
+  const int32_t status = vx_exit_status(errmes);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(status);
+}
+
+// Closes a file of the stop (keep or delete) when one is open on the unit.
+// A file that was marked for deletion but is no longer open is deleted by
+// its name.
+void close_marked(int32_t unit, std::string_view name, bool del, vx::fstr errmes) {
+  if (vxfiles::connected(unit)) {
+    clseq(unit, del ? "delete" : "keep", errmes);
+  } else if (del && !vx::rtrim(name).empty()) {
+    vxd1fl(vx::rtrim(name), 0, errmes);
+  }
+}
+
+// The summary of arithmetic problems counted as warnings.
+void arithmetic_summary(vx::fstr errmes) {
+  const int32_t n = vxbas1::numberarithmeticproblemsfound;
+  if (vxbas1::arithmeticproblemfatal != 0 || n <= 0) return;
+  say(" ");
+  say("  %%WARNING. There have been" + vx::rjust(n, n > 9999 ? 9 : 4) + " arithmetic problems.");
+  if (n > 20) {
+    say(" Search for \"arithmetic problem\" in your LOG file");
+    say("  to see the first" + vx::rjust(20, 5) + " of these.");
+  } else {
+    say(" Search for \"arithmetic problem\" in your LOG file to see them.");
+  }
+  if (!vx::isE(errmes)) {
+    int32_t one = 1;
+    vxwrn("in", one);
+    errmes.set("W-Have been arithmetic problems");
+  }
+}
+
+void report_file(vx::fstr errmes) {
+  vx::ftext st(70);
+  int32_t unit = 0;
+  if (!vxrpt(unit, st)) return;
+  auto put = [&](std::string_view s) { vxtowe("f", unit, "a", s); };
+  if (vxbas1::programfullpathnameknown) {
+    put("Full path name of EXE known = yes");
+    put("Full path name of EXE = " + std::string(vx::rtrim(vxbas1::programfullpathname)));
+  } else {
+    put("Full path name of EXE known = no");
+  }
+  if (vxbas1::currentdirectoryknown) {
+    put("Current directory known = yes");
+    put("CurrentDirectory = " + std::string(vx::rtrim(vxbas1::currentdirectory)));
+  } else {
+    put("Current directory known = no");
+  }
+  put(vxbas1::vxinternalerroroccurred == 1 ? "Internal error = yes" : "Internal error = no");
+  if (vx::isE(errmes)) {
+    put("Status = error");
+    put(("Error = " + errmes.str()).substr(0, 100));
+  } else {
+    put("Status = ok");
+  }
+  close_marked(unit, " ", false, errmes);
+}
+
 }  // namespace
 
 void vxstop(vx::fstr errmes) {
+  // A stop entered again from one of its own steps ends at once.
+  static bool entered = false;
+  if (entered) end_process(errmes);
+  entered = true;
+
   vxsstp(1);
 
   // Duplicate headers seen under a policy that allowed them.
@@ -31,21 +108,64 @@ void vxstop(vx::fstr errmes) {
     vxdphs("m", policy, occurred, 0, errmes);
   }
 
-  // Arithmetic problems counted as warnings.
-  const int32_t nprob = vxbas1::numberarithmeticproblemsfound;
-  if (!vxbas1::arithmeticproblemfatal && nprob > 0) {
-    say(" ");
-    say("  %%WARNING. There have been" + vx::rjust(nprob, nprob > 9999 ? 9 : 4) + " arithmetic problems.");
-    if (nprob > 20) {
-      say(" Search for \"arithmetic problem\" in your LOG file");
-      say("  to see the first" + vx::rjust(20, 5) + " of these.");
-    } else {
-      say(" Search for \"arithmetic problem\" in your LOG file to see them.");
+  // Floating-point problems still flagged.
+  {
+    int32_t found = 0;
+    vx::ftext problem(128);
+    vxaprb(1, found, problem, errmes);
+    if (found) {
+      if (vxbas1::arithmeticproblemfatal == 1) {
+        say("%% Have encountered the arithmetic problem:");
+        say(problem);
+        if (!vx::isE(errmes)) errmes.set("E-Arithmetic problem");
+      } else {
+        say("%%WARNING. Have encountered the arithmetic problem:");
+        say(problem);
+        if (!vx::isE(errmes)) errmes.set("W-Arithmetic problem");
+      }
     }
-    if (!vx::isE(errmes)) {
-      int32_t one = 1;
-      vxwrn("in", one);
-      errmes.set("W-Have been arithmetic problems");
+  }
+
+  arithmetic_summary(errmes);
+
+  // The Stored-input file, and the file that stores the inputs.
+  {
+    char state = 'n';
+    int32_t unit = 0;
+    vxsti(state, unit, errmes);
+    if (state != 'n') close_marked(unit, " ", false, errmes);
+    if (vxsif(unit, errmes)) {
+      vxiefn(0, unit, "Inputs are stored on file", errmes);
+      close_marked(unit, " ", false, errmes);
+    }
+  }
+
+  // Files to delete after success, and after an error.
+  {
+    int32_t del = 0, unit = 0;
+    vx::ftext name(512);
+    vxdfro("?o", del, unit, name, errmes);
+    if (del) {
+      if (vx::isE(errmes)) {
+        close_marked(unit, name, false, errmes);
+      } else {
+        say(" ");
+        say("(Ran ok so deleting specified file)");
+        say("(Specified file is " + std::string(vx::rtrim(name)));
+        close_marked(unit, name, true, errmes);
+      }
+    }
+    del = 0;
+    vxdfro("?e", del, unit, name, errmes);
+    if (del) {
+      if (vx::isE(errmes)) {
+        say(" ");
+        say("(Ran with error so deleting specified file)");
+        say("(Specified file is " + std::string(vx::rtrim(name)));
+        close_marked(unit, name, true, errmes);
+      } else {
+        close_marked(unit, name, false, errmes);
+      }
     }
   }
 
@@ -64,7 +184,7 @@ void vxstop(vx::fstr errmes) {
   int32_t nwarn = 0;
   vxwrn("hm", nwarn);
   if (nwarn > 0) {
-    say(" (There were" + vx::rjust(nwarn, 9) + " warnings.)");
+    say(nwarn <= 999999999 ? " (There were" + vx::rjust(nwarn, 9) + " warnings.)" : " (There have been warnings.)");
     say(" (If you have a LOG file, search for '%%W' to see them.)");
     vx::ftext kind(1);
     vxapn(kind);
@@ -72,54 +192,29 @@ void vxstop(vx::fstr errmes) {
     if (vx::isW(errmes)) {
       say(" (The last was:");
       const std::string_view e = errmes.view();
-      const int32_t n = zpsll(e);
-      const std::string_view body = n >= 3 ? e.substr(2, static_cast<std::size_t>(n - 2)) : std::string_view();
+      const auto n = static_cast<std::size_t>(zpsll(e));
+      const std::string_view body = n >= 3 ? e.substr(2, n - 2) : std::string_view();
       say("  '" + std::string(body) + "')");
     }
   }
+
+  vxrelaps(" Total elapsed time is:", " ", " ", " ", vxbas1::runstartyear, vxbas1::runstartdayno,
+           vxbas1::runstartsecondsno, errmes);
   say(" ");
 
-  // Close the log, keeping it.
+  // The log: the last line, then it is closed and kept.
   vxlog(mode, logunit, st);
   if (mode == 'l' || mode == 'b') {
     vxslog(0, logunit, "n", st);
-    if (vxfiles::find(logunit)) {
-      vx::ftext stamp(40), st2(70);
-      vxtdc(stamp, st2);
-      vxtowe("f", logunit, "x", " ");
-      vxtowe("f", logunit, "x", " This run ended " + std::string(vx::rtrim(stamp)));
-      vxfiles::disconnect(logunit);
-    }
+    if (!silent) vxiefn(0, logunit, "Output has also been written to log file", errmes);
+    vx::ftext stamp(40), st2(70);
+    vxtdc(stamp, st2);
+    vxtowe("f", logunit, "x", " ");
+    vxtowe("f", logunit, "x", " This run ended " + std::string(vx::rtrim(stamp)));
+    close_marked(logunit, " ", false, errmes);
   }
 
-  // The Report file.
-  int32_t rptunit = 0;
-  if (vxrpt(rptunit, st)) {
-    auto put = [&](std::string_view s) { vxtowe("f", rptunit, "a", s); };
-    if (vxbas1::programfullpathnameknown) {
-      put("Full path name of EXE known = yes");
-      put("Full path name of EXE = " + std::string(vx::rtrim(vxbas1::programfullpathname)));
-    } else {
-      put("Full path name of EXE known = no");
-    }
-    if (vxbas1::currentdirectoryknown) {
-      put("Current directory known = yes");
-      put("CurrentDirectory = " + std::string(vx::rtrim(vxbas1::currentdirectory)));
-    } else {
-      put("Current directory known = no");
-    }
-    put(vxbas1::vxinternalerroroccurred == 1 ? "Internal error = yes" : "Internal error = no");
-    if (vx::isE(errmes)) {
-      put("Status = error");
-      put(std::string("Error = ") + std::string(errmes.view()).substr(0, 92));
-    } else {
-      put("Status = ok");
-    }
-    vxfiles::disconnect(rptunit);
-  }
+  report_file(errmes);
 
-  const int32_t status = vx_exit_status(errmes);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::exit(status);
+  end_process(errmes);
 }

@@ -1,0 +1,68 @@
+// Arithmetic-problem checks.
+//
+// Floating-point problems (overflow, division by zero, invalid operation)
+// are read from the processor's sticky status flags, which gather every
+// problem since they were last cleared; integer overflow is recorded by the
+// overflow-detecting operations vxintop and vxrintop in the sticky flag
+// vxbas1::intarithproblem.  A generated formula calls vxaprw before it
+// computes (problems left over from earlier work are reported and the flags
+// cleared) and vxaprw2 after it.  By default a problem is fatal; with
+// vxbas1::arithmeticproblemfatal 0 it is a counted warning, and only the
+// first 20 of a run are shown.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "run_frame/fixed_text.h"
+
+// Access to the floating-point status flags.  The six low bits of a status
+// value are those of the processor's control and status register: bit 0
+// invalid operation, bit 1 denormal operand, bit 2 division by zero, bit 3
+// overflow, bit 4 underflow, bit 5 inexact result.  They are read and
+// written through <cfenv>, which reaches the same flags (the denormal flag
+// is not exposed there and always reads 0).
+namespace mxcsr {
+inline int32_t mxcsr_allocated = 0;
+
+// Makes the two register operations ready, once per run.
+void mxcsr_init();
+// The status flags, as the six low bits.
+int32_t stmxcsr();
+// Sets the status flags to the six low bits of value (the other bits are
+// ignored: no part of the system changes the exception masks or rounding).
+void ldmxcsr(int32_t value);
+
+// Back to the state at load; also clears the processor's status flags.
+void reset();
+}  // namespace mxcsr
+
+// Reads the floating-point status flags and describes the problems among
+// them in text (" arithmetic overflow, division by zero, invalid
+// operation"); with clear not 0 the six flags are cleared.  Underflow,
+// denormal and inexact results are no problem.  Never changes ERRMES.
+void vxaprb(int32_t clear, int32_t& found, vx::fstr text, vx::fstr errmes);
+
+// The common check: reads and clears the flags, adds a pending integer
+// overflow, counts and reports a problem.  report 1: the caller is a formula
+// whose Arithmetic error report is produced from unit (or, with completion
+// not 0, from unit2).  makeerror 0: a fatal problem is only reported and
+// foundfatal set, ERRMES stays as it was.
+void vxapw3(int32_t report, int32_t unit, int32_t completion, int32_t unit2, std::string_view where,
+            std::string_view where2, int32_t makeerror, int32_t& foundfatal, vx::fstr errmes);
+// The check before a formula or other computation.
+void vxaprw(std::string_view where, std::string_view where2, vx::fstr errmes);
+// The check after a formula.
+void vxaprw2(int32_t report, int32_t unit, int32_t completion, int32_t unit2, std::string_view where,
+             std::string_view where2, vx::fstr errmes);
+// The check for callers that decide themselves what a fatal problem means.
+void vxapw2(std::string_view where, std::string_view where2, int32_t makeerror, int32_t& foundfatal,
+            vx::fstr errmes);
+
+// i op j for op "+", "-", "*" or "^" in 32-bit integers; on overflow (and
+// while vxbas1::intarithproblem is set) 1, with the flag set.
+int32_t vxintop(std::string_view op, int32_t i, int32_t j);
+// x op j for op "+", "-", "*" or "^", truncated toward zero to an integer;
+// on overflow (and while vxbas1::intarithproblem is set) 1, with the flag
+// set.  Any other operator is an internal error.
+int32_t vxrintop(std::string_view op, float x, int32_t j, vx::fstr errmes);
