@@ -122,7 +122,18 @@ TEST_F(Open, RecordLengthsOfFormattedFiles) {
 }
 
 TEST_F(Open, EchoLinesAndTheHeaderArrayMark) {
-  make_file("x.har", std::string("\x04\0\0\0ABCD\x04\0\0\0", 12));
+  // A whole header (header record and description), as the echo reads the
+  // file's creation information before the file is used.
+  {
+    std::FILE* g = std::fopen(VX_TEST_DATA_DIR "/header_arrays/name_1c_v1.har", "rb");
+    ASSERT_NE(g, nullptr);
+    std::string bytes;
+    char buf[512];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, g)) > 0) bytes.append(buf, n);
+    std::fclose(g);
+    make_file("x.har", bytes);
+  }
   struct row {
     const char* status;
     const char* type;

@@ -1,0 +1,651 @@
+#include "header_arrays/array_data.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "header_arrays/record_runs.h"
+#include "run_frame/binary_fields.h"
+#include "run_frame/constants.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/zgdebg.h"
+
+using ha::dims7;
+using vx::fstr;
+
+namespace {
+
+constexpr int64_t int32_max = std::numeric_limits<int32_t>::max();
+
+// A line of explanation before an internal error; a failure to print it
+// does not hide the error that follows.
+void say(const std::string& line) {
+  vx::ftext st(70);
+  vxto1("%t", line, 0, st);
+}
+
+// Stores n reals at o, each little-endian byte by byte.
+void encode_reals(char* out, const float* v, int64_t n) {
+  auto* o = reinterpret_cast<unsigned char*>(out);
+  for (int64_t k = 0; k < n; ++k, o += 4) {
+    uint32_t u;
+    std::memcpy(&u, v + k, 4);
+    o[0] = static_cast<unsigned char>(u & 0xffu);
+    o[1] = static_cast<unsigned char>((u >> 8) & 0xffu);
+    o[2] = static_cast<unsigned char>((u >> 16) & 0xffu);
+    o[3] = static_cast<unsigned char>(u >> 24);
+  }
+}
+
+// Appends n reals, each little-endian.
+void put_reals(std::string& b, const float* v, int64_t n) {
+  const std::size_t at = b.size();
+  b.resize(at + static_cast<std::size_t>(4 * n));
+  encode_reals(b.data() + at, v, n);
+}
+
+// Stores a 32-bit integer little-endian at byte offset at of b.
+void patch_i32(std::string& b, std::size_t at, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int k = 0; k < 4; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<char>((u >> (8 * k)) & 0xffu);
+}
+
+// ---------------------------------------------------------------------------
+// Where the block's positions are read in ARRAY.
+
+struct dimpos {
+  bool mapped = false;
+  int64_t first = 1;
+  std::vector<int32_t> table;  // mapped: position of block position p at table[p - 1]
+  int64_t x(int64_t p) const { return mapped ? table[static_cast<std::size_t>(p - 1)] : first + p - 1; }
+};
+
+struct geometry {
+  dims7 d;
+  std::array<dimpos, 8> dim;        // 1..7
+  std::array<int64_t, 8> stride{};  // of ARRAY's declared extents
+  int64_t size = 0;                 // D1 x ... x D7
+};
+
+bool block_problem(const std::string& line, std::string_view message, std::string_view name, fstr errmes) {
+  say(line);
+  vx::interr(errmes, message, name);
+  return false;
+}
+
+// Checks the block against ARRAY and works out the source positions of
+// every dimension, through the subset maps.  Nothing is checked for an
+// empty block, which reads nothing.
+bool build(geometry& g, const dims7& ld, std::span<const float> array, const dims7& f, const dims7& d,
+           const ha::submaps& sm, std::string_view name, fstr errmes) {
+  using vx::itoa;
+  g.d = d;
+  for (int i = 1; i <= 7; ++i)
+    if (d(i) < 0)
+      return block_problem(" Dimension " + itoa(i) + " of the block has extent " + itoa(d(i)) + ".",
+                           "E-Block outside the array", name, errmes);
+  g.size = ha::product(d);
+  if (g.size == 0) return true;
+
+  int64_t held = 1;
+  for (int i = 1; i <= 7; ++i) {
+    g.stride[static_cast<std::size_t>(i)] = held;
+    if (ld(i) < 1 || held > static_cast<int64_t>(array.size()) / ld(i))
+      return block_problem(" The array holds " + itoa(static_cast<int64_t>(array.size())) +
+                               " values, fewer than its declared extents need.",
+                           "E-Array smaller than its declared extents", name, errmes);
+    held *= ld(i);
+  }
+
+  std::size_t c = 0;  // entries of SSMPSK taken by earlier dimensions
+  for (int i = 1; i <= 7; ++i) {
+    dimpos& dp = g.dim[static_cast<std::size_t>(i)];
+    const int64_t k = sm.stx(i);
+    if (k == 0) {
+      dp.first = f(i);
+      if (f(i) < 1 || int64_t{f(i)} + d(i) - 1 > ld(i))
+        return block_problem(" Dimension " + itoa(i) + " of the block: positions " + itoa(f(i)) + " to " +
+                                 itoa(int64_t{f(i)} + d(i) - 1) + " of an extent of " + itoa(ld(i)) + ".",
+                             "E-Block outside the array", name, errmes);
+      continue;
+    }
+    dp.mapped = true;
+    try {
+      dp.table.resize(static_cast<std::size_t>(d(i)));
+    } catch (const std::bad_alloc&) {
+      vxaerr(1, errmes);
+      peretm(name, errmes);
+      return false;
+    }
+    const std::size_t nk = static_cast<std::size_t>(k < 0 ? -k : k);
+    if (c + nk > sm.ssmpsk.size())
+      return block_problem(" Dimension " + itoa(i) + " needs more subset numbers than the list holds.",
+                           "E-Subset map index out of range", name, errmes);
+    int64_t offset = 0;
+    if (k < 0)
+      for (std::size_t j = 0; j < nk; ++j) {
+        const int64_t s = sm.ssmpsk[c + j];
+        if (s < 1 || s > static_cast<int64_t>(sm.ssios.size()))
+          return block_problem(" Subset number " + itoa(s) + " has no offset.", "E-Subset map index out of range", name,
+                               errmes);
+        offset += sm.ssios[static_cast<std::size_t>(s - 1)];
+      }
+    for (int64_t p = 1; p <= d(i); ++p) {
+      int64_t x = f(i) + p - 1;
+      if (k > 0) {
+        for (std::size_t j = 0; j < nk; ++j) {
+          const int64_t s = sm.ssmpsk[c + j];
+          if (s < 1 || s > static_cast<int64_t>(sm.ssmpst.size()))
+            return block_problem(" Subset number " + itoa(s) + " has no map.", "E-Subset map index out of range", name,
+                                 errmes);
+          const int64_t at = int64_t{sm.ssmpst[static_cast<std::size_t>(s - 1)]} + x - 1;
+          if (at < 1 || at > static_cast<int64_t>(sm.ssmp.size()))
+            return block_problem(" The map of subset " + itoa(s) + " has no entry " + itoa(at) + ".",
+                                 "E-Subset map index out of range", name, errmes);
+          x = sm.ssmp[static_cast<std::size_t>(at - 1)];
+        }
+      } else {
+        x += offset;
+      }
+      if (x < 1 || x > ld(i))
+        return block_problem(" Dimension " + itoa(i) + ": block position " + itoa(p) + " maps to position " + itoa(x) +
+                                 " of an extent of " + itoa(ld(i)) + ".",
+                             "E-Mapped position outside the array", name, errmes);
+      dp.table[static_cast<std::size_t>(p - 1)] = static_cast<int32_t>(x);
+    }
+    c += nk;
+  }
+  return true;
+}
+
+// Calls fn(base, p) for every combination p(2..7) of the block's positions,
+// dimension 7 slowest; base is the offset in ARRAY of the source positions
+// of dimensions 2 to 7.  Stops when fn answers false.
+template <class Fn>
+bool each_column(const geometry& g, Fn&& fn) {
+  if (g.size == 0) return true;
+  std::array<int64_t, 8> p;
+  p.fill(1);
+  for (;;) {
+    int64_t base = 0;
+    for (std::size_t i = 2; i <= 7; ++i) base += (g.dim[i].x(p[i]) - 1) * g.stride[i];
+    if (!fn(base, p)) return false;
+    std::size_t i = 2;
+    for (; i <= 7; ++i) {
+      if (++p[i] <= g.d(static_cast<int64_t>(i))) break;
+      p[i] = 1;
+    }
+    if (i > 7) return true;
+  }
+}
+
+// Calls fn(value, x1) for the values of one column, x1 being the source
+// position in dimension 1.
+template <class Fn>
+void column_values(const geometry& g, const float* a, int64_t base, Fn&& fn) {
+  const dimpos& d1 = g.dim[1];
+  const int64_t n = g.d(1);
+  if (!d1.mapped) {
+    const float* v = a + base + d1.first - 1;
+    for (int64_t k = 0; k < n; ++k) fn(v[k], d1.first + k);
+  } else {
+    for (int64_t k = 0; k < n; ++k) {
+      const int64_t x = d1.table[static_cast<std::size_t>(k)];
+      fn(a[base + x - 1], x);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// "FULL" records: the cut into blocks and the record pairs.
+
+class full_writer {
+ public:
+  // access 's': sequential records with the lead field; 'd': direct-access
+  // records from record number recno on.
+  full_writer(int32_t unit, char access, std::string_view lead, int32_t recno, std::string_view name, fstr errmes)
+      : unit_(unit), access_(access), lead_(lead), recno_(recno), name_(name), errmes_(errmes) {}
+
+  // The cut of the block of extents d into records of at most c values;
+  // forced (1..5, or 0) cuts at that dimension at the latest.
+  bool plan(const dims7& d, int64_t c, int forced) {
+    d_ = d;
+    size_ = ha::product(d);
+    int64_t p = size_;
+    s_ = 8;
+    if (size_ > c) {
+      int64_t prod = 1;
+      for (int i = 1; i <= 7; ++i) {
+        if (prod * d(i) > c) {
+          s_ = i;
+          p = prod;
+          break;
+        }
+        prod *= d(i);
+      }
+    }
+    if (size_ > 0 && forced > 0 && forced < s_) s_ = forced;
+    pairs_ = 1;
+    if (s_ <= 7) {
+      const int64_t q = c / p;
+      n_ = std::min<int64_t>(q, d(s_));
+      below_ = 1;
+      for (int i = 1; i < s_; ++i) below_ *= d(i);
+      pairs_ = (d(s_) - 1) / n_ + 1;
+      for (int i = s_ + 1; i <= 7; ++i) pairs_ *= d(i);
+    }
+    const int64_t nrec = access_ == 's' ? 1 + 2 * pairs_ : 1 + pairs_;
+    if (nrec > int32_max) {
+      say(" An array of size " + vx::itoa(size_) + " needs " + vx::itoa(nrec) + " records.");
+      vx::fail(errmes_, "E-Too many records for one header", name_);
+      return false;
+    }
+    krec_ = nrec;
+    prefix_ = access_ == 's' ? lead_.size() + 4 : 60;
+    try {
+      buf_.assign(prefix_ + static_cast<std::size_t>(4 * std::min(c, std::max<int64_t>(size_, 1))), ' ');
+    } catch (const std::bad_alloc&) {
+      vxaerr(1, errmes_);
+      peretm(name_, errmes_);
+      return false;
+    }
+    return true;
+  }
+
+  // The dimension record, then the first block begins.
+  bool start() {
+    vx::recbuf r;
+    if (access_ == 's') r.text(lead_);
+    r.i32(static_cast<int32_t>(krec_));
+    r.i32(7);
+    for (int i = 1; i <= 7; ++i) r.i32(d_(i));
+    if (!write(r.bytes())) return false;
+    --krec_;
+    a_ = 1;
+    q_.fill(1);
+    begin_block();
+    return true;
+  }
+
+  // Appends values in linear order, writing each block when it is full.
+  bool put(const float* v, int64_t n) {
+    while (n > 0) {
+      if (left_ <= 0) {
+        vx::interr(errmes_, "E-TempAPos too large", name_);
+        return false;
+      }
+      const int64_t take = std::min(n, left_);
+      if (fill_ + static_cast<std::size_t>(4 * take) > buf_.size()) {
+        vx::interr(errmes_, "E-TempAPos too large", name_);
+        return false;
+      }
+      encode_reals(buf_.data() + fill_, v, take);
+      fill_ += static_cast<std::size_t>(4 * take);
+      v += take;
+      n -= take;
+      left_ -= take;
+      if (left_ == 0 && !end_block()) return false;
+    }
+    return true;
+  }
+
+  // Writes the empty pair of an empty block and checks the countdown.
+  bool finish() {
+    if (size_ == 0 && !end_block()) return false;
+    if (krec_ != 0) {
+      say("Expect KREC=0 but KREC=" + vx::itoa(krec_) + ".");
+      vx::interr(errmes_, "E-Unexpected KREC", name_);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  void begin_block() {
+    fill_ = prefix_;
+    if (s_ > 7) {
+      len_ = 0;
+      left_ = size_;
+    } else {
+      len_ = std::min<int64_t>(n_, d_(s_) - a_ + 1);
+      left_ = len_ * below_;
+    }
+  }
+
+  // The extents of the current block: S1, E1, ..., S7, E7.
+  std::array<int32_t, 14> extents() const {
+    std::array<int32_t, 14> e{};
+    for (int i = 1; i <= 7; ++i) {
+      int64_t lo = 1, hi = d_(i);
+      if (s_ <= 7 && i == s_) {
+        lo = a_;
+        hi = a_ + len_ - 1;
+      } else if (s_ <= 7 && i > s_) {
+        lo = hi = q_[static_cast<std::size_t>(i)];
+      }
+      e[static_cast<std::size_t>(2 * i - 2)] = static_cast<int32_t>(lo);
+      e[static_cast<std::size_t>(2 * i - 1)] = static_cast<int32_t>(hi);
+    }
+    return e;
+  }
+
+  bool end_block() {
+    const auto e = extents();
+    if (access_ == 's') {
+      vx::recbuf r;
+      r.text(lead_);
+      r.i32(static_cast<int32_t>(krec_--));
+      for (int32_t x : e) r.i32(x);
+      if (!write(r.bytes())) return false;
+      patch_i32(buf_, lead_.size(), static_cast<int32_t>(krec_--));
+    } else {
+      patch_i32(buf_, 0, static_cast<int32_t>(krec_--));
+      for (std::size_t k = 0; k < e.size(); ++k) patch_i32(buf_, 4 + 4 * k, e[k]);
+    }
+    if (access_ == 's') std::memcpy(buf_.data(), lead_.data(), lead_.size());
+    if (!write(std::string_view(buf_.data(), fill_))) return false;
+    // The next block: along dimension s, then on to the next combination of
+    // the positions above it.
+    if (s_ <= 7) {
+      a_ += len_;
+      if (a_ > d_(s_)) {
+        a_ = 1;
+        for (int i = s_ + 1; i <= 7; ++i) {
+          if (++q_[static_cast<std::size_t>(i)] <= d_(i)) break;
+          q_[static_cast<std::size_t>(i)] = 1;
+        }
+      }
+    }
+    begin_block();
+    return true;
+  }
+
+  bool write(std::string_view bytes) {
+    if (access_ == 's') return vx::runs::write(unit_, bytes, name_, errmes_);
+    const int32_t ios = vxfiles::write_direct(unit_, recno_, bytes);
+    if (ios == 0) {
+      ++recno_;
+      return true;
+    }
+    vx::ftext st(70);
+    vxto1(" Writing to record number %i.", " ", recno_, st);
+    vxwerr(unit_, ios, errmes_);
+    peretm(name_, errmes_);
+    return false;
+  }
+
+  int32_t unit_;
+  char access_;
+  std::string_view lead_;
+  int32_t recno_;
+  std::string_view name_;
+  fstr errmes_;
+
+  dims7 d_;
+  int64_t size_ = 0;
+  int s_ = 8;          // dimension cut into chunks (8: one block)
+  int64_t n_ = 0;      // positions of dimension s in a full chunk
+  int64_t below_ = 1;  // D1 x ... x D(s-1)
+  int64_t pairs_ = 1;
+  int64_t krec_ = 0;  // records left
+  std::size_t prefix_ = 0;
+  std::string buf_;  // the value record being filled, up to fill_
+  std::size_t fill_ = 0;
+  int64_t a_ = 1;               // first position of the chunk in dimension s
+  int64_t len_ = 0;             // positions of the chunk
+  int64_t left_ = 0;            // values still to come in the block
+  std::array<int64_t, 8> q_{};  // positions of the dimensions above s
+};
+
+// Streams the block through the writer, gathering mapped values.
+bool stream_block(const geometry& g, const float* a, full_writer& w) {
+  return each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+    const dimpos& d1 = g.dim[1];
+    if (!d1.mapped) return w.put(a + base + d1.first - 1, g.d(1));
+    std::array<float, 1024> tmp;
+    int64_t n = 0;
+    for (int64_t k = 0; k < g.d(1); ++k) {
+      tmp[static_cast<std::size_t>(n++)] = a[base + d1.table[static_cast<std::size_t>(k)] - 1];
+      if (n == static_cast<int64_t>(tmp.size())) {
+        if (!w.put(tmp.data(), n)) return false;
+        n = 0;
+      }
+    }
+    return w.put(tmp.data(), n);
+  });
+}
+
+int forced_cut() {
+  for (int k = 214; k <= 218; ++k)
+    if (zgdebg::debg(k) != 0) return k - 213;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The modes of wr7rbss other than "FULL".
+
+void copy_block(const geometry& g, const dims7& ld, const float* a, const ha::copyspec& cp, std::string_view name,
+                fstr errmes) {
+  using vx::itoa;
+  const bool gaps = vx::same(cp.copystyle, "gaps");
+  int64_t room = g.size;
+  if (gaps) {
+    for (int i = 1; i <= 7; ++i)
+      if (!(g.d(i) <= cp.outad(i) && cp.outad(i) <= ld(i))) return vx::interr(errmes, "E-OutAD size problem", name);
+    room = ha::product(cp.outad);
+  } else if (!vx::same(cp.copystyle, "nogaps")) {
+    return vx::interr(errmes, "E-Unexpected CopyStyle: " + std::string(cp.copystyle), name);
+  }
+  if (g.size == 0) return;
+  if (int64_t{cp.outarraystartpos} + room - 1 > cp.dimoutarray) {
+    vx::ftext st(70);
+    vxto2("DimOutArray=%i and OutArrayStartPos=%i", "\\x", " ", " ", cp.dimoutarray, cp.outarraystartpos, st);
+    say(" So not enough room for array of size " + itoa(room) + ".");
+    return vx::interr(errmes, "E-DimOutArray is too small", name);
+  }
+  if (cp.outarraystartpos < 1 || static_cast<int64_t>(cp.outarray.size()) < cp.dimoutarray) {
+    say(" OutArray holds " + itoa(static_cast<int64_t>(cp.outarray.size())) + " values, DimOutArray is " +
+        itoa(cp.dimoutarray) + " and OutArrayStartPos " + itoa(cp.outarraystartpos) + ".");
+    return vx::interr(errmes, "E-OutArray smaller than declared", name);
+  }
+  float* out = cp.outarray.data() + (cp.outarraystartpos - 1);
+  if (!gaps) {
+    int64_t q = 0;
+    each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+      column_values(g, a, base, [&](float v, int64_t) { out[q++] = v; });
+      return true;
+    });
+    return;
+  }
+  // Every source position must lie inside OUTAD, or the value would land in
+  // another element or outside OUTARRAY.
+  std::array<int64_t, 8> ostride{};
+  int64_t held = 1;
+  for (int i = 1; i <= 7; ++i) {
+    ostride[static_cast<std::size_t>(i)] = held;
+    held *= cp.outad(i);
+    const dimpos& dp = g.dim[static_cast<std::size_t>(i)];
+    int64_t hi = dp.first + g.d(i) - 1;
+    if (dp.mapped) hi = *std::max_element(dp.table.begin(), dp.table.end());
+    if (hi > cp.outad(i)) {
+      say(" Dimension " + itoa(i) + ": source position " + itoa(hi) + " is beyond OutAD=" + itoa(cp.outad(i)) + ".");
+      return vx::interr(errmes, "E-Source position beyond OutAD", name);
+    }
+  }
+  each_column(g, [&](int64_t base, const std::array<int64_t, 8>& p) {
+    int64_t obase = 0;
+    for (std::size_t i = 2; i <= 7; ++i) obase += (g.dim[i].x(p[i]) - 1) * ostride[i];
+    column_values(g, a, base, [&](float v, int64_t x1) { out[obase + x1 - 1] = v; });
+    return true;
+  });
+}
+
+}  // namespace
+
+void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<const float> array, const dims7& f,
+             const dims7& d, const ha::copyspec& cp, int32_t copy7, std::span<float> array7, const dims7& ld7,
+             const ha::submaps& sm, int32_t countflag, int32_t sparseflag, int32_t& numnz, fstr errmes) {
+  constexpr std::string_view name = "WR7RBSS";
+  if (!vx::same(access, "seq")) return vx::interr(errmes, "E-Unexpected access type. Expect sequential here", name);
+  if ((cp.copy != 0) + (copy7 != 0) + (countflag != 0) + (sparseflag != 0) > 1)
+    return vx::interr(errmes, "E-Conflicting options selected", name);
+  if (countflag) numnz = 0;
+
+  int32_t mmrlr = 0;
+  vxbnf1("mmrlr", mmrlr, errmes);
+  if (vx::passup(errmes, name)) return;
+  int64_t size = 1;
+  for (int i = 1; i <= 7; ++i) size = d(i) <= 0 ? 0 : size * d(i);
+  int64_t c = std::min<int64_t>(int64_t{mmrlr} - 4, size);
+  if (size == 0) c = 1;
+  const bool full = !cp.copy && !copy7 && !countflag && !sparseflag;
+  if ((full || sparseflag) && c < 1) {
+    say("SizeToWrite=" + vx::itoa(size) + ", MMRECL=" + vx::itoa(mmrlr));
+    return vx::interr(errmes, "E-MMRECL too small", name);
+  }
+
+  int64_t nmaps = 0;
+  for (int i = 1; i <= 7; ++i) {
+    if (sm.stx(i) != 0 && f(i) != 1) return vx::interr(errmes, "E-Unexpected STx value", name);
+    nmaps += sm.stx(i) < 0 ? -int64_t{sm.stx(i)} : sm.stx(i);
+  }
+  if (nmaps > 60) {
+    say("DimSSMPSK=60, Number of subset maps is " + vx::itoa(nmaps));
+    return vx::interr(errmes, "E-DimSSMPSK in WR7RBSS is too small", name);
+  }
+
+  geometry g;
+  if (!build(g, ld, array, f, d, sm, name, errmes)) return;
+  const float* a = array.data();
+
+  if (cp.copy) return copy_block(g, ld, a, cp, name, errmes);
+
+  if (copy7) {
+    for (int i = 1; i <= 7; ++i)
+      if (ld7(i) != ld(i)) return vx::interr(errmes, "E-Dims do not matck - CopyTo7DimArray case", name);
+    if (g.size > 0 && static_cast<int64_t>(array7.size()) < ha::product(ld))
+      return vx::interr(errmes, "E-Array smaller than its declared extents", name);
+    each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+      column_values(g, a, base, [&](float v, int64_t x1) { array7[static_cast<std::size_t>(base + x1 - 1)] = v; });
+      return true;
+    });
+    return;
+  }
+
+  if (countflag) {
+    int64_t count = 0;
+    each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+      column_values(g, a, base, [&](float v, int64_t) { count += v != 0.0f; });
+      return true;
+    });
+    if (count > int32_max) {
+      say(" " + vx::itoa(count) + " nonzero values.");
+      return vx::interr(errmes, "E-Too many nonzero values", name);
+    }
+    numnz = static_cast<int32_t>(count);
+    return;
+  }
+
+  if (sparseflag) {
+    // Positions are 32-bit integers on the file.
+    if (g.size > int32_max) {
+      say(" An array of size " + vx::itoa(g.size) + " has positions beyond 32 bits.");
+      return vx::interr(errmes, "E-Array too large for sparse storage", name);
+    }
+    const int32_t nnz = numnz;
+    if (nnz < 0) {
+      say(" Bad count of non-zero values: " + vx::itoa(nnz) + ".");
+      return vx::interr(errmes, "E-Bad NUMNZThisHA count", name);
+    }
+    int32_t mmrli = 0;
+    vxbnf1("mmrli", mmrli, errmes);
+    if (vx::passup(errmes, name)) return;
+    const int64_t per = std::min(mmrli, mmrlr) / 2 - 4;  // pairs a record
+    if (!vx::runs::le(1, per, "E 1 150", errmes)) return (void)vx::passup(errmes, name);
+    vx::recbuf head;
+    head.text(ha::blank_lead);
+    head.i32(nnz);
+    head.i32(4);
+    head.i32(4);
+    head.text("", 80);
+    if (!vx::runs::write(unit, head.bytes(), name, errmes)) return;
+    // The pair records are filled as the nonzero values come, one record of
+    // positions and values at a time, so that no more than a record is held.
+    int64_t krec = nnz == 0 ? 1 : (int64_t{nnz} - 1) / per + 1;
+    std::vector<int32_t> pos(static_cast<std::size_t>(per));
+    std::vector<float> val(static_cast<std::size_t>(per));
+    std::string rec;
+    int64_t n = 0, q = 0, found = 0;
+    bool ok = true;
+    const auto flush = [&] {
+      // Lead field (blank), records left, NNZ, n, the positions, the values.
+      rec.assign(16 + 4 * static_cast<std::size_t>(n), ' ');
+      patch_i32(rec, 4, static_cast<int32_t>(krec--));
+      patch_i32(rec, 8, nnz);
+      patch_i32(rec, 12, static_cast<int32_t>(n));
+      for (int64_t k = 0; k < n; ++k)
+        patch_i32(rec, static_cast<std::size_t>(16 + 4 * k), pos[static_cast<std::size_t>(k)]);
+      put_reals(rec, val.data(), n);
+      n = 0;
+      return vx::runs::write(unit, rec, name, errmes);
+    };
+    each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+      column_values(g, a, base, [&](float v, int64_t) {
+        ++q;
+        if (v == 0.0f) return;
+        if (++found > nnz || !ok) return;
+        pos[static_cast<std::size_t>(n)] = static_cast<int32_t>(q);
+        val[static_cast<std::size_t>(n)] = v;
+        if (++n == per) ok = flush();
+      });
+      return true;
+    });
+    if (!ok) return;
+    if (found != nnz) {
+      vx::ftext st(70);
+      vxto2(" Bad count of non-zero values. Found %i but expected %i.", "\\x", " ", " ", static_cast<int32_t>(found),
+            nnz, st);
+      return vx::interr(errmes, "E-Bad NUMNZThisHA count", name);
+    }
+    if ((n > 0 || nnz == 0) && !flush()) return;
+    if (krec != 0) {
+      say("Expect KREC=0 but KREC=" + vx::itoa(krec) + ".");
+      vx::interr(errmes, "E-Unexpected KREC", name);
+    }
+    return;
+  }
+
+  full_writer w(unit, 's', ha::blank_lead, 0, name, errmes);
+  if (!w.plan(d, c, forced_cut()) || !w.start() || !stream_block(g, a, w)) return;
+  w.finish();
+}
+
+void wr7rm(int32_t unit, std::string_view access, std::string_view filpb, int32_t firstrec, const dims7& ld,
+           std::span<const float> array, const dims7& f, const dims7& d, int32_t mmrecl, fstr errmes) {
+  constexpr std::string_view name = "WR7RM";
+  char acc = ' ';
+  if (vx::same(access, "seq"))
+    acc = 's';
+  else if (vx::same(access, "dir"))
+    acc = 'd';
+  else
+    return vx::interr(errmes, "E-Unexpected access type", name);
+  geometry g;
+  if (!build(g, ld, array, f, d, ha::submaps{}, name, errmes)) return;
+  int64_t c = std::min<int64_t>(int64_t{mmrecl} - (acc == 's' ? 4 : 20), g.size);
+  if (g.size == 0) c = 1;
+  if (c < 1) {
+    say("SizeToWrite=" + vx::itoa(g.size) + ", MMRECL=" + vx::itoa(mmrecl));
+    return vx::interr(errmes, "E-MMRECL too small", name);
+  }
+  full_writer w(unit, acc, filpb, firstrec, name, errmes);
+  if (!w.plan(d, c, 0) || !w.start() || !stream_block(g, array.data(), w)) return;
+  w.finish();
+}

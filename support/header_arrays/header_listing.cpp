@@ -1,0 +1,280 @@
+#include "header_arrays/header_listing.h"
+
+#include <algorithm>
+#include <string>
+
+#include "header_arrays/ha_format.h"
+#include "header_arrays/header_search.h"
+#include "header_arrays/matrix_readers.h"
+#include "run_frame/close_files.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/vxrun.h"
+#include "text_data/size_text.h"
+
+using vx::fstr;
+
+void lsthd2(int32_t unit, int32_t countonly, int32_t capacity, std::string_view capname, vx::TextArr& heads,
+            int32_t& nhead, fstr errmes) {
+  constexpr std::string_view name = "LSTHD2";
+  const bool long_elements = heads.elem_len() >= 40;
+  if (!countonly && !long_elements) return vx::interr(errmes, "E-Strings in HEAD() array may be too short", name);
+  nhead = 0;
+  vxrew(unit, errmes);
+  if (vx::passup(errmes, name)) return;
+  // The list cannot take more than it holds, whatever the capacity says.
+  const int32_t room = static_cast<int32_t>(std::min<int64_t>(capacity, heads.size()));
+  vx::ftext header(40);
+  for (;;) {
+    int32_t found = 0, count = 0, eof = 0;
+    getnextheaderon4bfile(unit, long_elements ? 1 : 0, found, header, count, eof, errmes);
+    if (vx::passup(errmes, name)) return;
+    if (eof) {
+      vxrew(unit, errmes);
+      vx::passup(errmes, name);
+      return;
+    }
+    ++nhead;
+    if (countonly) continue;
+    incpar(nhead, room, capname, errmes);
+    if (vx::passup(errmes, name)) return;
+    heads(nhead).set(header);
+  }
+}
+
+void duphd(int32_t, int32_t n, const vx::TextArr& heads, int32_t& nodup, fstr errmes) {
+  constexpr std::string_view name = "DUPHD";
+  nodup = 1;
+  n = static_cast<int32_t>(std::min<int64_t>(n, heads.size()));
+  if (n < 2) return;
+  const auto line = [&](int32_t k) {
+    vxto1("       %i                  %s", heads(k), k, errmes);
+    return !vx::passup(errmes, name);
+  };
+  for (int32_t i = 1; i < n; ++i) {
+    bool reported = false;
+    for (int32_t k = 1; k < i && !reported; ++k) reported = iccheq(heads(k), heads(i));
+    if (reported) continue;
+    bool first_here = true;
+    for (int32_t j = i + 1; j <= n; ++j) {
+      if (!iccheq(heads(j), heads(i))) continue;
+      if (nodup) {
+        vxto2("\\n \\%\\%WARNING.   This Header Array file contains two or more",
+              "\\n  different arrays with headers which are identical (apart", " ", " ", 0, 0, errmes);
+        if (!vx::isE(errmes))
+          vxto2("   from possible differences between upper and lower case", "\\n    letters).", " ", " ", 0, 0,
+                errmes);
+        if (!vx::isE(errmes))
+          vxto2("\\n NOTE that a Header Array file should not contain two such",
+                "\\n  headers because results of reading data from such a file", " ", " ", 0, 0, errmes);
+        if (!vx::isE(errmes))
+          vxto2("   are unpredictable.", "\\n\\n Details of such duplicate headers are displayed below.", " ", " ", 0,
+                0, errmes);
+        if (vx::passup(errmes, name)) return;
+        int32_t one = 1;
+        vxwrn("in", one);
+        errmes.set("W-Duplicate headers");
+        nodup = 0;
+      }
+      if (first_here) {
+        first_here = false;
+        vxto1("\\n\\n **** Below are details %s", "of two (or more) identical headers. ***", 0, errmes);
+        if (!vx::isE(errmes)) vxto("\\n   POSITION ON FILE        HEADER\\n", errmes);
+        if (vx::passup(errmes, name) || !line(i)) return;
+      }
+      if (!line(j)) return;
+    }
+  }
+  if (!nodup) {
+    vxto("**** END OF WARNING about duplicate headers.  ********\\n", errmes);
+    vx::passup(errmes, name);
+  }
+}
+
+void rprwhs(std::string_view action, std::string_view type, int32_t ndim, std::span<const int32_t> dims,
+            int32_t showheader, std::string_view header, int32_t linwid, fstr errmes) {
+  constexpr std::string_view name = "RPRWHS";
+  vx::ftext eha(5);
+  vxeha(eha, errmes);
+  if (vx::passup(errmes, name)) return;
+  if (vx::same(eha, "off")) return;
+  if (action.size() != 1 || type.size() != 1) return vx::interr(errmes, "E-length error", name);
+  std::string line;
+  if (action == "r")
+    line = "(Read ";
+  else if (action == "w")
+    line = "(Written ";
+  else
+    return vx::interr(errmes, "E-ACT or TYPE incorrect", name);
+  if (type == "r")
+    line += "real array, size ";
+  else if (type == "i")
+    line += "integer array, size ";
+  else
+    return vx::interr(errmes, "E-ACT or TYPE incorrect", name);
+  tstlei(ndim, 7, "E 1 110", errmes);
+  if (vx::passup(errmes, name)) return;
+  if (static_cast<int64_t>(dims.size()) < ndim) return vx::interr(errmes, "E-DIMS shorter than NDIM", name);
+  vx::FixArr1<int32_t, 7> e;
+  e.fill(1);
+  for (int32_t k = 1; k <= ndim; ++k) e(k) = dims[static_cast<std::size_t>(k - 1)];
+
+  vx::ftext size(200 - line.size());
+  int32_t count = -1, length = 0;
+  vxcxsz2(count, e, size, length, errmes);
+  if (vx::passup(errmes, name)) return;
+  line += size.view().substr(0, static_cast<std::size_t>(length));
+  if (showheader) {
+    const int32_t l = zpsll(header);
+    if (linwid < static_cast<int32_t>(line.size()) + l + 2) return vx::interr(errmes, "E-LINWID too small", name);
+    line += ", header \"";
+    line += header.substr(0, static_cast<std::size_t>(l));
+    line += "\"";
+  }
+  line += ".)";
+  vxto1("%t", line, 0, errmes);
+  vx::passup(errmes, name);
+}
+
+namespace {
+
+// Where the creation information was found.
+struct creation {
+  bool found = false;
+  vx::ftext program{70}, release{70}, date{70};
+};
+
+void read_error(std::string_view filetype, int32_t ios, fstr errmes) {
+  vxto("\\n **ERROR reading Creation Information from this file.", errmes);
+  if (!vx::isE(errmes)) vxto1("    (FILE TYPE IS '%t'.)", filetype, 0, errmes);
+  if (!vx::isE(errmes)) vxto1(" (IOSTAT value is %i.)", " ", ios, errmes);
+  if (vx::passup(errmes, "RCREPW")) return;
+  vx::fail(errmes, "E--ERROR READING CREATION INFORMATION", "RCREPW");
+}
+
+// One "1C" header of n strings of length l, when the file has it.
+bool strings_of(int32_t unit, std::string_view header, int32_t n, int32_t l, vx::TextArr& s, fstr errmes) {
+  vx::ftext dtype(2), longname(70);
+  int32_t d1 = 0, d2 = 0, found = 0;
+  fndarr(unit, header, dtype, d1, d2, longname, found, errmes);
+  if (vx::isE(errmes) || !found) return false;
+  s.allocate(n, static_cast<std::size_t>(l));
+  getcvc(unit, header, s, n, 1, n, l, longname, errmes);
+  return !vx::isE(errmes);
+}
+
+// The headers XXCR and XXCD of a Header Array file.
+void header_creation(int32_t unit, creation& c, fstr errmes) {
+  vx::TextArr s;
+  if (!strings_of(unit, "XXCR", 2, 70, s, errmes)) return;
+  c.found = true;
+  c.program = s(1);
+  c.release = s(2);
+  if (strings_of(unit, "XXCD", 1, 70, s, errmes)) c.date = s(1);
+}
+
+// A binary file of another kind: a record labelled "CREI" and the record of
+// the three texts after it (or of two, without the date).  Answers true when
+// the file turns out to be a Header Array file.
+bool binary_creation(int32_t unit, std::string_view filetype, creation& c, fstr errmes) {
+  constexpr std::string_view name = "RCREPW";
+  std::string rec;
+  if (vxfiles::read_record(unit, rec) != 0) return false;
+  const std::string lead = vx::padded(rec.substr(0, std::min<std::size_t>(rec.size(), 4)), 4);
+  if (lead == "XXCR") return true;
+  if (lead != "CREI") return false;
+  int32_t ios = vxfiles::read_record(unit, rec);
+  int32_t texts = 3;
+  if (ios != 0 || rec.size() < 4 + 3 * 70) {
+    // Files written before the date was added hold only two texts.
+    texts = 2;
+    vxrew(unit, errmes);
+    if (vx::passup(errmes, name)) return false;
+    ios = vxfiles::read_record(unit, rec);
+    if (ios == 0 && vx::padded(rec.substr(0, std::min<std::size_t>(rec.size(), 4)), 4) != "CREI") {
+      vx::interr(errmes, "E-Expected CREI", name);
+      return false;
+    }
+    if (ios == 0) ios = vxfiles::read_record(unit, rec);
+    if (ios == 0 && rec.size() < 4 + 2 * 70) ios = vxfiles::ios_record_short;
+    if (ios != 0) {
+      read_error(filetype, ios, errmes);
+      return false;
+    }
+  }
+  tsteqc(rec.substr(0, 4), ha::blank_lead, "E 3 210", errmes);
+  if (vx::passup(errmes, name)) return false;
+  c.found = true;
+  c.program = std::string_view(rec).substr(4, 70);
+  c.release = std::string_view(rec).substr(74, 70);
+  if (texts == 3) c.date = std::string_view(rec).substr(144, 70);
+  return false;
+}
+
+// A text file: a first line "CREI", then the program and release lines.
+void text_creation(int32_t unit, std::string_view filetype, creation& c, fstr errmes) {
+  std::string line;
+  if (vxfiles::read_line(unit, line) != 0 || line.substr(0, std::min<std::size_t>(line.size(), 4)) != "CREI") return;
+  for (vx::ftext* t : {&c.program, &c.release}) {
+    const int32_t ios = vxfiles::read_line(unit, line);
+    if (ios != 0) return read_error(filetype, ios, errmes);
+    *t = line;
+  }
+  c.found = true;
+}
+
+}  // namespace
+
+void rcrepw(int32_t unit, std::string_view filetype, int32_t writeflag, int32_t outunit, fstr errmes) {
+  constexpr std::string_view name = "RCREPW";
+  char kind = ' ';
+  if (iccheq(filetype, "header"))
+    kind = 'h';
+  else if (iccheq(filetype, "formatted"))
+    kind = 'f';
+  else if (iccheq(filetype, "unformatted"))
+    kind = 'u';
+  else if (iccheq(filetype, "print"))
+    return vx::interr(errmes, "E-Print file creation read error", name);
+  else
+    return vx::fail(errmes, "E-UNEXPECTED FILE TYPE", name);
+
+  vxrew(unit, errmes);
+  if (vx::passup(errmes, name)) return;
+  creation c;
+  // The readers of the creation records start the trace themselves.
+  if (kind == 'u' && binary_creation(unit, filetype, c, errmes)) kind = 'h';
+  if (kind == 'f') text_creation(unit, filetype, c, errmes);
+  if (vx::isE(errmes)) return;
+  vx::TextArr code;
+  bool has_code = false;
+  if (kind == 'h' && writeflag) {
+    header_creation(unit, c, errmes);
+    if (c.found && !vx::isE(errmes)) has_code = strings_of(unit, "XXCP", 1, 6, code, errmes);
+    if (vx::passup(errmes, name)) return;
+  }
+  if (!c.found || kind == 'h') {
+    vxrew(unit, errmes);
+    if (vx::passup(errmes, name)) return;
+  }
+  if (!writeflag) return;
+
+  if (!c.found) {
+    vxtog("u", outunit, "\\n !  (There is no CREATION information on this file.)\\n", "\\x", "\\x", " ", " ", " ", 0, 0,
+          0.0f, 0.0f, errmes);
+    vx::passup(errmes, name);
+    return;
+  }
+  vxtog("u", outunit, "\\n !  This file was created %t by the program\\n !    %t",
+        "\\n !  which accesses some of the routines in the ", "VORANEX software release\\n !    %t", c.date, c.program,
+        c.release, 0, 0, 0.0f, 0.0f, errmes);
+  if (vx::passup(errmes, name)) return;
+  if (has_code)
+    vxtog("u", outunit, " !  [The program which created this file was %t %t.]\\n", "\\x", "\\x", "compiled with",
+          code(1), " ", 0, 0, 0.0f, 0.0f, errmes);
+  else
+    vxtog("u", outunit, " \\x", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+  vx::passup(errmes, name);
+}

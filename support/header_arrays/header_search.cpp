@@ -1,0 +1,352 @@
+#include "header_arrays/header_search.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "header_arrays/ha_format.h"
+#include "run_frame/binary_fields.h"
+#include "run_frame/close_files.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/vxbas1.h"
+
+using vx::fstr;
+
+namespace vxbas1 {
+haextrainfo inithaextrainfo() { return haextrainfo{}; }
+}  // namespace vxbas1
+
+void ishav1dtype(std::string_view dtype, int32_t& result) {
+  result = 0;
+  for (std::string_view t : {"2R", "2I", "1C", "RL", "RE"})
+    if (dtype == t) result = 1;
+}
+
+void isdummyhav2dtype(std::string_view dtype, int32_t& marker, int32_t& version, fstr errmes) {
+  marker = 0;
+  version = -1099;
+  if (dtype.size() != 2 || !vx::is_digit(dtype[0]) || !vx::is_digit(dtype[1])) return;
+  marker = 1;
+  vxchti(dtype, version, errmes);
+  vx::passup(errmes, "IsDummyHAV2DTY");
+}
+
+namespace {
+
+constexpr std::string_view rdname = "RDR2HAV2";
+
+// How a step of the description reader ended.
+enum class step { ok, here, below };
+
+// The description records as the reader takes them apart.
+class desc_reader {
+ public:
+  desc_reader(int32_t unit, fstr errmes) : unit_(unit), errmes_(errmes) {}
+
+  // Reads the next record whole and takes its lead field.
+  step next() {
+    const int32_t ios = vxfiles::read_record(unit_, rec_);
+    if (ios != 0) {
+      if (ios == vxfiles::ios_eof)
+        vxeofe(unit_, errmes_);
+      else
+        vxrerr(unit_, ios, errmes_);
+      return step::here;
+    }
+    rd_ = vx::recreader(rec_);
+    lead_ = std::string(rd_.text(4));
+    if (rd_.short_read()) lead_ = rec_;
+    vxbas1::tfilpb = lead_;
+    return step::ok;
+  }
+  // A record that held fewer fields than were taken is a read error.
+  step check() {
+    if (!rd_.short_read()) return step::ok;
+    vxrerr(unit_, vxfiles::ios_record_short, errmes_);
+    return step::here;
+  }
+  vx::recreader& rd() { return rd_; }
+  const std::string& lead() const { return lead_; }
+
+ private:
+  int32_t unit_;
+  fstr errmes_;
+  std::string rec_;
+  vx::recreader rd_{std::string_view{}};
+  std::string lead_;
+};
+
+step internal(fstr errmes, std::string_view message) {
+  vxpger(0);
+  errmes.set(message);
+  return step::here;
+}
+step plain(fstr errmes, std::string_view message) {
+  errmes.set(message);
+  return step::here;
+}
+
+void long_header_message(std::string_view header40, std::string_view second, int32_t version, fstr errmes) {
+  vxto2("\\n \\%\\% Sorry. Header as long as \"%t\" not supported here.\\n%t", second, header40,
+        "  You need a more recent version of this software", version, 0, errmes);
+}
+
+step read_description(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, int32_t& ndim, std::span<int32_t> dims,
+                      fstr longname, std::string_view expected, int32_t allowlong, int32_t backspace, int32_t& v2flag,
+                      vxbas1::haextrainfo& extra, fstr errmes) {
+  if (dtype.size() != 2) return plain(errmes, "E-UNEXPECTED DATA TYPE LENGTH");
+  if (storage.size() != 4) return plain(errmes, "E-UNEXPECTED STORAGE METHOD LENGTH");
+  if (dimcap < 0 || static_cast<int64_t>(dims.size()) < dimcap)
+    return internal(errmes, "E-DIMS shorter than its capacity");
+
+  desc_reader r(unit, errmes);
+  const auto read_dims = [&](vx::recreader& rd) {
+    ndim = rd.i32();
+    const int32_t n = std::min(ndim, dimcap);
+    for (int32_t k = 0; k < n; ++k) dims[static_cast<std::size_t>(k)] = rd.i32();
+  };
+
+  // Record 1.
+  if (r.next() != step::ok) return step::here;
+  dtype.set(r.rd().text(2));
+  storage.set(r.rd().text(4));
+  const std::string ln70(r.rd().text(70));
+  read_dims(r.rd());
+  if (r.check() != step::ok) return step::here;
+  extra = vxbas1::inithaextrainfo();
+  v2flag = 0;
+
+  int32_t known = 0, marker = 0, version = 0;
+  ishav1dtype(dtype, known);
+  if (known) {
+    longname.set(ln70);
+  } else {
+    isdummyhav2dtype(dtype, marker, version, errmes);
+    if (vx::isE(errmes)) return step::below;
+  }
+  int32_t nskip = 0;
+  if (!known && marker) {
+    if (version <= 1) return internal(errmes, "E-Unexpected HA version");
+    if (version >= 3) return plain(errmes, "E-Too recent HA version");
+    // Record 2: the lengths.
+    if (r.next() != step::ok) return step::here;
+    int32_t n = r.rd().i32();
+    if (r.check() != step::ok) return step::here;
+    if (n < 5) return internal(errmes, "E-NINT too small [1]");
+    const int32_t hl = r.rd().i32(), lnl = r.rd().i32(), snl = r.rd().i32(), enl = r.rd().i32(), cnl = r.rd().i32();
+    if (r.check() != step::ok) return step::here;
+    if (hl > ha::header_max_v2) return internal(errmes, "E-MaxLenHeadHAFile is too small");
+    if (lnl > ha::longname_max_v2) return internal(errmes, "E-MaxLenLongNameHAFile is too small");
+    // Record 3: the set and element counts.
+    if (r.next() != step::ok) return step::here;
+    const int32_t knowcounts = r.rd().i32();
+    n = r.rd().i32();
+    if (r.check() != step::ok) return step::here;
+    if (knowcounts == 0) return internal(errmes, "E-Expect KnowNumSetAndElt to be true");
+    if (n < 2) return internal(errmes, "E-NINT too small [2]");
+    const int32_t nsetel = r.rd().i32(), nelt = r.rd().i32();
+    if (r.check() != step::ok) return step::here;
+    // Record 4 and the reserved records.
+    if (r.next() != step::ok) return step::here;
+    nskip = r.rd().i32();
+    if (r.check() != step::ok) return step::here;
+    nskip = std::max(nskip, 0);
+    for (int32_t k = 0; k < nskip; ++k)
+      if (r.next() != step::ok) return step::here;
+    // Record 5: the header.
+    if (r.next() != step::ok) return step::here;
+    vx::ftext header(40);
+    header = r.rd().text(static_cast<std::size_t>(std::max(hl, 0)));
+    if (r.check() != step::ok) return step::here;
+    if (!allowlong && zpsll(header) > ha::header_max_v1) {
+      long_header_message(header, "\\n    which supports Version %i header arrays.", version, errmes);
+      if (vx::isE(errmes)) return step::below;
+      return plain(errmes, "E-Header too long for this software version");
+    }
+    if (!vx::rtrim(expected).empty() && !iccheq(vx::padded(expected, 40), header))
+      return internal(errmes, "E-ThisHeader/ActualHeader problem");
+    // Record 6: type, storage and extents.
+    if (r.next() != step::ok) return step::here;
+    dtype.set(r.rd().text(2));
+    storage.set(r.rd().text(4));
+    read_dims(r.rd());
+    if (r.check() != step::ok) return step::here;
+    // Record 7: the long name.
+    if (r.next() != step::ok) return step::here;
+    const std::string ln(r.rd().text(static_cast<std::size_t>(std::max(lnl, 0))));
+    if (r.check() != step::ok) return step::here;
+    longname.set(ln);
+    // Record 8: bytes per value.
+    if (r.next() != step::ok) return step::here;
+    const int32_t bytes = r.rd().i32();
+    if (r.check() != step::ok) return step::here;
+
+    extra.headerlen = hl;
+    extra.longnamelen = lnl;
+    extra.setnamelen = snl;
+    extra.coefnamelen = cnl;
+    extra.eltnamelen = enl;
+    extra.version = 2;
+    extra.header = header.view();
+    extra.bytespervalue = bytes;
+    extra.recordsafterfirst = nskip + 7;
+    extra.countsknown = knowcounts ? 1 : 0;
+    extra.nelementblocks = nsetel;
+    extra.nelementnames = nelt;
+    v2flag = 1;
+  }
+
+  // Final checks.
+  tstlei(1, ndim, "E 3 105", errmes);
+  if (!vx::isE(errmes)) tstlei(ndim, dimcap, "E 3 110", errmes);
+  if (!vx::isE(errmes)) tsteqc(r.lead(), ha::blank_lead, "E 3 120", errmes);
+  if (vx::isE(errmes)) return step::below;
+  const auto full = [&] { return vx::same(storage, "FULL"); };
+  if (vx::same(dtype, "1C")) {
+    if (!full()) return plain(errmes, "E-UNEXPECTED STORAGE METHOD");
+    tsteqi(ndim, 2, "E 3 230", errmes);
+    if (!vx::isE(errmes)) tstlei(0, dims[0], "E 3 240", errmes);
+    if (!vx::isE(errmes)) tstlei(1, dims[1], "E 3 250", errmes);
+  } else if (vx::same(dtype, "2I") || vx::same(dtype, "2R")) {
+    if (!full()) return plain(errmes, "E-UNEXPECTED STORAGE METHOD");
+    tsteqi(ndim, 2, "E 3 330", errmes);
+    if (!vx::isE(errmes)) tstlei(0, dims[0], "E 3 340", errmes);
+    if (!vx::isE(errmes)) tstlei(0, dims[1], "E 3 350", errmes);
+  } else if (vx::same(dtype, "RL") || vx::same(dtype, "RE")) {
+    if (!full() && !vx::same(storage, "SPSE")) return plain(errmes, "E-UNEXPECTED STORAGE METHOD");
+  } else {
+    return plain(errmes, "E-UNEXPECTED DATA TYPE: " + dtype.str());
+  }
+  if (vx::isE(errmes)) return step::below;
+  if (backspace) {
+    vxbsp(unit, v2flag ? nskip + 8 : 1, errmes);
+    if (vx::isE(errmes)) return step::below;
+  }
+  return step::ok;
+}
+
+}  // namespace
+
+void rdr2hav2(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, int32_t& ndim, std::span<int32_t> dims,
+              fstr longname, std::string_view expected, int32_t allowlong, int32_t backspace, int32_t& v2flag,
+              vxbas1::haextrainfo& extra, fstr errmes) {
+  const step s = read_description(unit, dtype, storage, dimcap, ndim, dims, longname, expected, allowlong, backspace,
+                                  v2flag, extra, errmes);
+  if (s == step::ok) return;
+  if (!vx::rtrim(expected).empty()) vxtowe("t", 0, "x", "Error when header is: " + std::string(vx::rtrim(expected)));
+  if (s == step::here)
+    peretm(rdname, errmes);
+  else
+    peret(rdname);
+}
+
+void rdr2ha(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, int32_t& ndim, std::span<int32_t> dims,
+            fstr longname, fstr errmes) {
+  int32_t v2 = 0;
+  vxbas1::haextrainfo extra;
+  rdr2hav2(unit, dtype, storage, dimcap, ndim, dims, longname, " ", 0, 0, v2, extra, errmes);
+  vx::passup(errmes, "RDR2HA");
+}
+
+void getnextheaderon4bfile(int32_t unit, int32_t allowlong, int32_t& found, fstr header, int32_t& count, int32_t& eof,
+                           fstr errmes) {
+  constexpr std::string_view name = "GetNextHeaderOn4BFile";
+  header.fill();
+  found = 0;
+  eof = 0;
+  count = 0;
+  int32_t mark = 0;
+  vxbas1::getvxishafile(unit, mark, errmes);
+  if (vx::passup(errmes, name)) return;
+  std::string lead;
+  for (;;) {
+    const int32_t ios = vxfiles::read_record_head(unit, 4, lead);
+    if (ios == vxfiles::ios_eof) {
+      eof = 1;
+      return;
+    }
+    if (ios != 0) {
+      vxrerr(unit, ios, errmes);
+      return peretm(name, errmes);
+    }
+    vxbas1::tfilpb = lead;
+    if (!vx::rtrim(lead).empty()) break;
+  }
+  header.set(vxbas1::tfilpb);
+  found = 1;
+  if (!mark) return;
+
+  vx::ftext dtype(2), storage(4), longname(1024);
+  int32_t ndim = 0, v2 = 0;
+  std::array<int32_t, 7> dims{};
+  vxbas1::haextrainfo extra;
+  rdr2hav2(unit, dtype, storage, 7, ndim, dims, longname, " ", allowlong, 0, v2, extra, errmes);
+  if (vx::passup(errmes, name)) return;
+  count = 1;
+  if (!v2) return;
+  header.set(extra.header);
+  if (!allowlong && zpsll(extra.header) > ha::header_max_v1) {
+    long_header_message(extra.header, "\\n    which supports Version 2 header arrays.", 0, errmes);
+    if (vx::passup(errmes, name)) return;
+    return vx::fail(errmes, "E-Header too long for this software version", name);
+  }
+  count = extra.recordsafterfirst + 1;
+}
+
+void ps4bfs(int32_t unit, std::string_view header, int32_t& found, fstr errmes) {
+  constexpr std::string_view name = "PS4BFS";
+  found = 0;
+  if (vx::rtrim(header).empty()) return vx::interr(errmes, "E-INVALID HEADER: ALL BLANKS", name);
+  const std::string want = vx::padded(header, 40);
+  vx::ftext got(40);
+  for (int pass = 1;;) {
+    int32_t fnd = 0, count = 0, eof = 0;
+    getnextheaderon4bfile(unit, 1, fnd, got, count, eof, errmes);
+    if (vx::passup(errmes, name)) return;
+    if (eof) {
+      vxrew(unit, errmes);
+      if (vx::passup(errmes, name)) return;
+      if (pass++ == 1) continue;
+      vxrew(unit, errmes);
+      vx::passup(errmes, name);
+      return;
+    }
+    if (iccheq(want, got)) {
+      vxbsp(unit, count, errmes);
+      if (vx::passup(errmes, name)) return;
+      found = 1;
+      return;
+    }
+  }
+}
+
+void fndarr(int32_t unit, std::string_view header, fstr dtype, int32_t& d1, int32_t& d2, fstr longname, int32_t& found,
+            fstr errmes) {
+  constexpr std::string_view name = "FNDARR";
+  found = 0;
+  if (vx::rtrim(header).empty()) return vx::fail(errmes, "E-HEADER CANNOT BE ALL BLANKS", name);
+  ps4bfs(unit, header, found, errmes);
+  if (vx::passup(errmes, name) || !found) return;
+  found = 0;
+  vx::ftext storage(4);
+  int32_t ndim = 0, v2 = 0;
+  std::array<int32_t, 7> dims{};
+  vxbas1::haextrainfo extra;
+  rdr2hav2(unit, dtype, storage, 7, ndim, dims, longname, header, header.size() >= 40 ? 1 : 0, 0, v2, extra, errmes);
+  if (vx::passup(errmes, name)) return;
+  const bool c1 = vx::same(dtype, "1C");
+  if (c1 || vx::same(dtype, "2I") || vx::same(dtype, "2R")) {
+    if (!vx::same(storage, "FULL")) return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
+  } else {
+    return vx::fail(errmes, "E-UNEXPECTED DATA TYPE", name);
+  }
+  d1 = dims[0];
+  d2 = dims[1];
+  if (d1 < 0 || d2 < (c1 ? 1 : 0)) return vx::fail(errmes, "E-UNEXPECTED SIZE OF DATA", name);
+  vxbsp(unit, extra.recordsafterfirst + 1, errmes);
+  if (vx::passup(errmes, name)) return;
+  found = 1;
+}
