@@ -1,5 +1,7 @@
 #include "vxtest.h"
 
+#include "command_file/vxcm.h"
+#include "command_file/zgbas1_params.h"
 #include "run_frame/dates.h"
 #include "run_frame/fixed_text.h"
 #include "manual_refs/vxmanref.h"
@@ -67,6 +69,8 @@ void reset_all() {
   vxrun::reset();
   vxterm::reset();
   vxclock::reset();
+  vxcm::reset();
+  zgbas1::reset_cmfparams();
 }
 
 void fresh::SetUp() {

@@ -1,0 +1,389 @@
+#include "command_file/parameters.h"
+
+#include <algorithm>
+#include <string>
+
+#include "command_file/statement_queries.h"
+#include "command_file/vxcm.h"
+#include "command_file/zgbas1_params.h"
+#include "manual_refs/vxmanref.h"
+#include "run_frame/close_files.h"
+#include "run_frame/errors.h"
+#include "run_frame/file_names.h"
+#include "run_frame/messages.h"
+#include "run_frame/open_files.h"
+#include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/unit_pool.h"
+#include "run_frame/vxbas1.h"
+
+namespace {
+
+constexpr int32_t max_line_length = 500;  // characters before the comment
+constexpr std::size_t linelen = vxcm::linelen;
+
+// The length of positions 1..l of the line once its comment is removed.
+int32_t before_comment(std::string_view line, int32_t l, vx::fstr errmes) {
+  std::string copy(line.substr(0, static_cast<std::size_t>(std::max(l, 0))));
+  int32_t r = 0;
+  vxisex(vx::fstr(copy), r, errmes);
+  return r;
+}
+
+// The position where the comment of positions 1..l begins ("!!" stands for
+// one "!"), or l + 1 when there is none.
+int32_t comment_position(std::string_view line, int32_t l) {
+  for (int32_t i = 1; i <= l; ++i) {
+    if (line[static_cast<std::size_t>(i - 1)] != '!') continue;
+    if (i < l && line[static_cast<std::size_t>(i)] == '!') {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+  return l + 1;
+}
+
+// The position of the last parameter token "<pD>" in positions 1..l, or 0.
+int32_t last_token(std::string_view line, int32_t l) {
+  for (int32_t k = l - 3; k >= 1; --k) {
+    const std::size_t i = static_cast<std::size_t>(k - 1);
+    if (line[i] == '<' && line[i + 1] == 'p' && vx::is_digit(line[i + 2]) && line[i + 3] == '>') return k;
+  }
+  return 0;
+}
+
+// Closes a file left open and gives the unit back to the pool, after an
+// error as after success.
+void release(int32_t& unit, bool del = false) {
+  if (unit == 0) return;
+  vx::ftext st(70);
+  if (vxfiles::connected(unit)) clseq(unit, del ? "delete" : "keep", st);
+  st.fill();
+  vxunit("end", unit, st);
+  unit = 0;
+}
+
+// The report of a line longer than the limit before its comment.
+void line_too_long(std::string_view line, vx::fstr errmes) {
+  vxtog("t", 0, "\\n \\%\\% This line of the new Command file is too long.",
+        "\\n  At most %i characters are allowed in each line.", "\\n The line in question begins with:", " ", " ", " ",
+        max_line_length, 0, 0.0f, 0.0f, errmes);
+  if (vx::isE(errmes)) return;
+  vxto1("  %t", line.substr(0, static_cast<std::size_t>(max_line_length)), 0, errmes);
+}
+
+}  // namespace
+
+void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
+  zgbas1::newcmffilewritten = 0;
+  newname.fill();
+  bool found_any = false, found_noncomment = false;
+  int32_t unit = 0, newunit = 0;
+
+  // 1. The given Command file.
+  vx::ftext desc(6, "CMFUN ");
+  vxuni2("new", unit, desc, errmes);
+  if (vx::passup(errmes, "ZGRWCMF")) return;
+  int32_t ok = 0;
+  opflpn(unit, cmfname, "old", "formatted", ok, errmes);
+  if (vx::isE(errmes)) {
+    peret("ZGRWCMF");
+    release(unit);
+    return;
+  }
+  if (!ok) {
+    release(unit);
+    vx::fail(errmes, "E-Could not open original Command file", "ZGRWCMF");
+    return;
+  }
+  auto fail_here = [&](std::string_view message) {
+    release(newunit, true);
+    release(unit);
+    vx::fail(errmes, message, "ZGRWCMF");
+  };
+  auto passup_here = [&]() {
+    if (!vx::isE(errmes)) return false;
+    peret("ZGRWCMF");
+    release(newunit, true);
+    release(unit);
+    return true;
+  };
+
+  // 2. Room for its lines, counted from the top (the opening may have read
+  // lines that look like creation information).
+  vxrew(unit, errmes);
+  if (passup_here()) return;
+  std::string record;
+  int32_t nlines = 0;
+  while (true) {
+    const int32_t ios = vxfiles::read_line(unit, record);
+    if (ios == vxfiles::ios_eof) break;
+    if (ios != 0) {
+      vxrerr(unit, ios, errmes);
+      passup_here();
+      return;
+    }
+    if (nlines == INT32_MAX) {
+      fail_here("E-Command file has too many lines");
+      return;
+    }
+    ++nlines;
+  }
+  vxrew(unit, errmes);
+  if (passup_here()) return;
+  vxcm::vxalcmfl(nlines, errmes);
+  if (passup_here()) return;
+  vxcm::numcmflines = 0;
+
+  // 3. Each line with its parameters replaced.
+  vx::ftext line(linelen);
+  for (int32_t lineno = 1;; ++lineno) {
+    const int32_t ios = vxfiles::read_line(unit, record);
+    if (ios == vxfiles::ios_eof) break;
+    if (ios != 0) {
+      vxrerr(unit, ios, errmes);
+      passup_here();
+      return;
+    }
+    line = record;
+    int32_t l = zpsll(line);
+    int32_t r = before_comment(line, l, errmes);
+    if (passup_here()) return;
+    if (r > max_line_length) {
+      line_too_long(line, errmes);
+      if (passup_here()) return;
+      vxmanref::manreftt("vxk3.2.7", " ", errmes);
+      if (passup_here()) return;
+      fail_here("E-Line too long");
+      return;
+    }
+
+    int32_t replacements = 0;
+    for (int32_t k = last_token(line, l); k != 0; k = last_token(line, l)) {
+      if (++replacements > max_param_replacements) {
+        vxto2("\\n \\%\\% The parameters in line number %i of the Command file",
+              "\\n    are replaced without end.", " ", " ", lineno, 0, errmes);
+        if (passup_here()) return;
+        vxto("   (A value given by -p0= to -p9= contains its own token <px>,\\n    directly or through other values.)",
+             errmes);
+        if (passup_here()) return;
+        fail_here("E-Endless parameter replacement in line " + vx::itoa(lineno) + " of Command file");
+        return;
+      }
+      found_any = true;
+      if (k < comment_position(line, l)) found_noncomment = true;
+      const int32_t d = line[static_cast<std::size_t>(k + 1)] - '0';
+      std::string value;
+      if (zgbas1::cmfparamset[d] && zgbas1::lencmfparam[d] >= 1)
+        value = zgbas1::cmfparam[d].view().substr(
+            0, static_cast<std::size_t>(std::min<int32_t>(zgbas1::lencmfparam[d], linelen)));
+      const std::string changed = std::string(line.view().substr(0, static_cast<std::size_t>(k - 1))) + value +
+                                  std::string(line.view().substr(static_cast<std::size_t>(k + 3)));
+      line = changed;
+      l = zpsll(line);
+    }
+
+    r = before_comment(line, l, errmes);
+    if (passup_here()) return;
+    if (r > max_line_length) {
+      line_too_long(line, errmes);
+      if (passup_here()) return;
+      vxto2("\\n [This new Command file was produced by inserting %t", "    into the original Command file\\b \"%t\".]",
+            "command-line parameter values", cmfname, 0, 0, errmes);
+      if (passup_here()) return;
+      vxto2(" \\n It is your responsibilty to modify the original \\n%t",
+            "\\n Remember that each statement (ending with \";\") can \\n%t",
+            "  Command file so that this does not happen", "  be split over several lines of the file.", 0, 0, errmes);
+      if (passup_here()) return;
+      vxmanref::manreftt("cmfparm", " ", errmes);
+      if (passup_here()) return;
+      fail_here("E-New Line too long after command-line parameter substitution");
+      return;
+    }
+
+    if (vxcm::numcmflines >= vxcm::dimcmflines) {
+      release(unit);
+      vx::interr(errmes, "E-DimCMFLines too small", "ZGRWCMF");
+      return;
+    }
+    ++vxcm::numcmflines;
+    vxcm::cmflines(vxcm::numcmflines).set(line.view().substr(0, static_cast<std::size_t>(l)));
+    if (replacements > 0) {
+      vxto1("ZGRWCMF. Translated line=\"%t\"", line.view().substr(0, static_cast<std::size_t>(l)), 0, errmes);
+      if (passup_here()) return;
+    }
+  }
+
+  // 4. The new Command file.
+  vx::ftext newcmf(linelen);
+  if (zgbas1::newcmfsetcommandline) {
+    const std::string_view given = zgbas1::newcmfnamecommandline.view();
+    const int32_t n = zpsll(given);
+    int32_t endscmf = 0;
+    if (n >= 4) icceq2(given.substr(static_cast<std::size_t>(n - 4), 4), ".cmf", endscmf, errmes);
+    if (endscmf) {
+      newcmf = given.substr(0, static_cast<std::size_t>(n));
+    } else if (n > static_cast<int32_t>(linelen) - 4) {
+      vxto("\\n \\%\\% Command-line -newcmf=filename too long, cannot add \".cmf\" file extension.", errmes);
+      if (passup_here()) return;
+      vxmanref::manreftt("newcmf", " ", errmes);
+      if (passup_here()) return;
+      fail_here("E-newcmf=filename too long");
+      return;
+    } else {
+      newcmf = std::string(given.substr(0, static_cast<std::size_t>(n))) + ".cmf";
+    }
+    vx::ftext ndesc(6, "NWCMF ");
+    vxuni2("new", newunit, ndesc, errmes);
+    if (passup_here()) return;
+    opflpn(newunit, newcmf, "new", "formatted", ok, errmes);
+    if (passup_here()) return;
+    if (!ok) {
+      fail_here("E-Could not open new Command file");
+      return;
+    }
+    for (int32_t i = 1; i <= vxcm::numcmflines; ++i) {
+      const int32_t ios = vxfiles::write_line(newunit, vx::rtrim(vxcm::cmflines(i)));
+      if (ios != 0) {
+        vxwerr(newunit, ios, errmes);
+        passup_here();
+        return;
+      }
+    }
+    clseq(newunit, "keep", errmes);
+    if (passup_here()) return;
+  }
+
+  // 5. The given file is done with.
+  clseq(unit, "keep", errmes);
+  if (passup_here()) return;
+  zgbas1::newcmffilewritten = zgbas1::newcmfsetcommandline ? 1 : 0;
+  if (zgbas1::newcmffilewritten) newname.set(newcmf);
+
+  // 6. The report.
+  if (found_any) {
+    vxto2("\\n [Have translated parameters <px> occurring in the", " original Command file \\b\"%t\".]\\n", cmfname,
+          " ", 0, 0, errmes);
+    if (passup_here()) return;
+    if (!found_noncomment) {
+      vxto1(" [No such parameters were found in non-comment %t.]", "parts of the file", 0, errmes);
+      if (passup_here()) return;
+    }
+  }
+  if (zgbas1::newcmffilewritten) {
+    vxto2("New Command file %t is: \\b   %t", "\\x", "(contains translated parameters passed in)", newcmf, 0, 0,
+          errmes);
+    if (passup_here()) return;
+    vxto(" [Will now proceed as if this were the original CMF file.]", errmes);
+    if (passup_here()) return;
+    if (!found_any) {
+      vxto2(" \\%\\%INFORMATION. Did not find any parameters <px> in", "\\n     the original Command file \\b\"%t\".",
+            cmfname, " ", 0, 0, errmes);
+      if (passup_here()) return;
+    }
+  }
+
+  // 7. The units back to the pool.
+  release(newunit);
+  release(unit);
+}
+
+void zgcmrt2(std::string_view name, int32_t& endscmf, vx::fstr root, int32_t& rootlen, vx::fstr errmes) {
+  endscmf = 0;
+  root.fill();
+  rootlen = 0;
+  const int32_t l = nlfnam(name, 0, errmes);
+  if (vx::passup(errmes, "ZGCMRT2")) return;
+  if (l <= 4) return;
+  int32_t equal = 0;
+  icceq2(name.substr(static_cast<std::size_t>(l - 4), 4), ".cmf", equal, errmes);
+  if (!equal) return;
+  if (root.len() < l - 4) {
+    vx::interr(errmes, "E-CMROOT not long enough", "ZGCMRT2");
+    return;
+  }
+  endscmf = 1;
+  root.set(name.substr(0, static_cast<std::size_t>(l - 4)));
+  rootlen = l - 4;
+}
+
+void zgcmrt(int32_t& endscmf, vx::fstr root, int32_t& rootlen, vx::fstr errmes) {
+  zgcmrt2(vxbas1::cmdfil, endscmf, root, rootlen, errmes);
+  vx::passup(errmes, "ZGCMRT");
+}
+
+void vxreps(std::string_view key, int32_t allowed, std::string_view replacement, vx::fstr name, vx::fstr errmes) {
+  constexpr std::size_t newstr_len = 1024;
+  vxomq(name, errmes);
+  if (vx::passup(errmes, "VXREPS")) return;
+  const std::string_view n = name.view().substr(0, static_cast<std::size_t>(zpsll(name)));
+  if (n.find('<') == std::string_view::npos) return;
+  const std::string_view rep = replacement.substr(0, static_cast<std::size_t>(zpsll(replacement)));
+  std::string result;
+  std::size_t i = 0;
+  while (i < n.size()) {
+    if (n[i] == '<' && i + key.size() + 1 < n.size() && n[i + key.size() + 1] == '>' &&
+        iccheq(n.substr(i + 1, key.size()), key)) {
+      if (!allowed) {
+        if (vx::same(key, "cmf")) {
+          vxto2("\\n \\%\\% You are not allowed to use \"<cmf>\" as a %s",
+                "\\n  Command file since its name does not end with \".cmf\"\\n", "replacement string in your", " ", 0,
+                0, errmes);
+          if (vx::passup(errmes, "VXREPS")) return;
+          vx::fail(errmes, "E-<cmf> replacement not allowed here", "VXREPS");
+        } else {
+          vx::fail(errmes, "E-REPOK is false", "VXREPS");
+        }
+        return;
+      }
+      result += rep;
+      i += key.size() + 2;
+    } else {
+      result += n[i++];
+    }
+  }
+  const std::size_t needed = vx::rtrim(result).size();
+  if (needed > name.size()) {
+    // A cut name would name another file.
+    if (needed > newstr_len) {
+      incpar(static_cast<int32_t>(std::min<std::size_t>(needed, INT32_MAX)), static_cast<int32_t>(newstr_len),
+             "SIZE OF NEWSTR IN VXREPS", errmes);
+      vx::passup(errmes, "VXREPS");
+      return;
+    }
+    vxto1("\\n \\%\\% The file name is too long once \"<%t>\" is replaced:", key, 0, errmes);
+    if (vx::passup(errmes, "VXREPS")) return;
+    vxto1("  %t", result, 0, errmes);
+    if (vx::passup(errmes, "VXREPS")) return;
+    vx::fail(errmes, "E-File name too long after replacement", "VXREPS");
+    return;
+  }
+  name.set(result);
+}
+
+void zgecmf(vx::fstr name, vx::fstr errmes) {
+  int32_t endscmf = 0, rootlen = 0;
+  vx::ftext root(linelen);
+  zgcmrt(endscmf, root, rootlen, errmes);
+  if (vx::passup(errmes, "ZGECMF")) return;
+  vxreps("cmf", endscmf, root.view().substr(0, static_cast<std::size_t>(std::max(rootlen, 1))), name, errmes);
+  vx::passup(errmes, "ZGECMF");
+}
+
+void vxomsf(vx::fstr name, std::string_view suffix, vx::fstr errmes) {
+  vxomq(name, errmes);
+  if (vx::passup(errmes, "VXOMSF")) return;
+  const int32_t s = zpsll(suffix);
+  const int32_t n = zpsll(name);
+  if (n > 1024) {
+    vx::interr(errmes, "E-STR2 too short", "VXOMSF");
+    return;
+  }
+  if (s >= n) return;
+  if (!iccheq(name.view().substr(static_cast<std::size_t>(n - s), static_cast<std::size_t>(s)),
+              suffix.substr(0, static_cast<std::size_t>(s))))
+    return;
+  const std::string kept(name.view().substr(0, static_cast<std::size_t>(n - s)));
+  name.set(kept);
+}

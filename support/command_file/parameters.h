@@ -1,0 +1,43 @@
+// Command-file parameters, the Command file's root name and the new
+// Command file.
+//
+// The tokens "<p0>" to "<p9>" in the Command file's text are replaced by the
+// values of the command-line words -p0= to -p9= (module zgbas1) as the file
+// is copied into memory; "<cmf>" in a file name stands for the Command
+// file's name less ".cmf".
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "run_frame/fixed_text.h"
+
+// Most replacements of parameter tokens in one line; a line that needs more
+// holds a value that contains its own token.
+constexpr int32_t max_param_replacements = 1000;
+
+// Copies the named Command file into vxcm::cmflines with its parameter
+// tokens replaced.  When -newcmf= was given, writes the lines as the new
+// Command file, returns its name in newname (blank otherwise) and sets
+// zgbas1::newcmffilewritten.
+void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes);
+
+// The root of the Command file's name (vxbas1::cmdfil): its name less
+// ".cmf".  endscmf is 0, the root blank and its length 0 when the name does
+// not end in ".cmf".
+void zgcmrt(int32_t& endscmf, vx::fstr root, int32_t& rootlen, vx::fstr errmes);
+// The same for a given file name.
+void zgcmrt2(std::string_view name, int32_t& endscmf, vx::fstr root, int32_t& rootlen, vx::fstr errmes);
+
+// Removes surrounding double quotes from a file name and replaces "<cmf>"
+// in it by the Command file's root.
+void zgecmf(vx::fstr name, vx::fstr errmes);
+
+// Removes surrounding double quotes from the name, then replaces every token
+// "<" key ">" (the key compared ignoring case) by the replacement; with
+// allowed 0 a token is an error.
+void vxreps(std::string_view key, int32_t allowed, std::string_view replacement, vx::fstr name, vx::fstr errmes);
+
+// Removes surrounding double quotes from the name, then the suffix from its
+// end when it ends with it (ignoring case).
+void vxomsf(vx::fstr name, std::string_view suffix, vx::fstr errmes);
