@@ -9,6 +9,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
 #include "run_frame/messages.h"
+#include "run_frame/pending_services.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal.h"
 #include "run_frame/unit_files.h"
@@ -302,4 +303,11 @@ void ansck(fstr answer, std::string_view choices, fstr errmes) {
 void vxpaus(fstr line, fstr errmes) {
   vxincs(line, errmes);
   vx::passup(errmes, "VXPAUS");
+}
+
+void vxinnt(int32_t& value, fstr errmes) {
+  vx::Arr1<int32_t> one(1);
+  vxinia(1, one, 1, 1, 1, errmes);
+  if (vx::passup(errmes, "VXINNT")) return;
+  value = one(1);
 }

@@ -35,3 +35,5 @@ void vxpaus(vx::fstr line, vx::fstr errmes);
 // The prompt marker written before every terminal read: a line break except
 // under "windows".
 void vxcpmt(vx::fstr errmes);
+// One integer from the terminal.
+void vxinnt(int32_t& value, vx::fstr errmes);

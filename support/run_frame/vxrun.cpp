@@ -36,6 +36,8 @@ constexpr compiler_key compiler_keys[] = {
     {"L9", "LF90"}, {"L5", "LF95"},   {"I3", "IF32"}, {"I6", "IF64"},   {"4I", "IF64IT"},
     {"UN", "Unix"}, {"??", "??"},     {"GU", "GFUnix"}, {"G3", "GF32"}, {"G6", "GF64"},
 };
+// The compiler code of this build.
+constexpr std::string_view build_compiler_code = "GF32";
 }  // namespace
 
 void vxsrec(int32_t on) { set_col(1, on, 'r', 'n'); }
@@ -279,9 +281,14 @@ void vxccmp(fstr code, fstr errmes) {
   vx::interr(errmes, std::string("E-Unknown compiler:") + key, "VXCCMP");
 }
 
-void vxscmp(std::string_view key) {
-  col(27) = key.size() > 0 ? key[0] : ' ';
-  col(28) = key.size() > 1 ? key[1] : ' ';
+void vxscmp(fstr errmes) {
+  for (const auto& k : compiler_keys)
+    if (build_compiler_code == k.code) {
+      col(27) = k.key[0];
+      col(28) = k.key[1];
+      return;
+    }
+  vx::interr(errmes, std::string("E-Unknown compiler:") + std::string(build_compiler_code), "VXSCMP ");
 }
 
 void vxdphs(std::string_view action, fstr policy, fstr occurred, int32_t unit, fstr errmes) {
@@ -437,7 +444,7 @@ void start_defaults(int32_t version, std::string_view program_name, fstr errmes)
   vx::ftext none(1);
   vxdfro("so", off, u, none, errmes);
   vxdfro("se", off, u, none, errmes);
-  vxscmp("G3");
+  vxscmp(errmes);
   vx::ftext policy(1, "d"), occurred(1, "n");
   vxdphs("s", policy, occurred, 0, errmes);
   vx::passup(errmes, "VXSTRT");

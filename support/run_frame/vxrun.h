@@ -76,7 +76,8 @@ int32_t vxpvi();
 void vxccmp(vx::fstr code, vx::fstr errmes);
 
 // Other services.
-void vxscmp(std::string_view key);  // compiler key of this build (columns 27-28)
+// Stores the key of this build's compiler code ("GF32") in columns 27-28.
+void vxscmp(vx::fstr errmes);
 void vxdphs(std::string_view action, vx::fstr policy, vx::fstr occurred, int32_t unit, vx::fstr errmes);
 void vxdfro(std::string_view action, int32_t& del, int32_t& unit, vx::fstr filename, vx::fstr errmes);
 void vxstil(std::string_view action, char source, char& ch, int32_t& line, int32_t& pos, int32_t& count,

@@ -1,0 +1,67 @@
+// Basic options and debug options.
+//
+// The basic options are the library's standard run options, each named by a
+// three-letter code: "bat" run in batch, "bpr" brief prompts, "sti" take
+// inputs from a Stored-input file, "asi" add to an incomplete one, "sif"
+// store inputs on a file, "log" a log file, "rpt" a Report file, "klg" keep
+// the temporary log, "dro"/"dre" a file to delete at the end after success
+// or after an error, and the Header Array switches "sh2", "rh2", "whs" and
+// "esh".  Typing a code selects the option, "-" and the code deselects it.
+//
+// The caller keeps the option state between calls (from its first menu line
+// to vxsbop): the batch, brief-prompts, storing-inputs, log, Report,
+// keep-log and temporary-log flags (0/1) and the Stored-input letter ("n"
+// none, "u" using one, "a" adding to an incomplete one).  A run is
+// interactive while the batch flag is 0 and the letter is "n"; only then
+// can a wrong choice be made again.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "run_frame/arrays.h"
+#include "run_frame/fixed_text.h"
+
+// The units of the files that selecting sti/asi, sif and log opened, kept
+// from one vxpbop to the next so that deselecting can close them (0: none).
+namespace vxbopts {
+inline int32_t stiun = 0;
+inline int32_t sifun = 0;
+inline int32_t logun = 0;
+void reset();
+}  // namespace vxbopts
+
+// isopt 1 when code (letter case counts, trailing blanks ignored) is one of
+// the fourteen basic option codes.
+void vxbop(std::string_view code, int32_t& isopt, vx::fstr errmes);
+
+// Selects (onoff "+") or deselects ("-") the option named by code and
+// describes the outcome in desc (70 characters; a choice answered only by a
+// message, such as a second log file, leaves it as it was).  progtext is
+// the program's banner (heading of a new log file).
+void vxpbop(std::string_view onoff, std::string_view code, int32_t& batch, int32_t& bprompt, char& stiletter,
+            int32_t& sif, int32_t& logf, vx::fstr desc, std::string_view progtext, int32_t& templog, int32_t& rpt,
+            int32_t& klg, vx::fstr errmes);
+
+// The menu of the basic options (part "top") or its instructions ("bot").
+void vxdbop(std::string_view title, std::string_view part, int32_t batch, int32_t bprompt, char stiletter, int32_t sif,
+            int32_t logf, vx::fstr errmes);
+
+// Applies the choice when the selection is finished.  The debug flags are
+// not touched here: start-up clears them, and every later choice of them
+// stands.
+void vxsbop(int32_t batch, int32_t bprompt, vx::fstr errmes);
+
+// An integer between lowest and highest from the terminal.
+void vxbet(int32_t lowest, int32_t highest, int32_t& value, vx::fstr errmes);
+// An integer not below minimum from the terminal.
+void vxinim(int32_t& value, int32_t minimum, vx::fstr errmes);
+
+// The interactive choice of DEBUG option numbers 1..n into flags.
+void vxdbsl(int32_t n, vx::FixArr1<int32_t, 400>& flags, vx::fstr errmes);
+
+// The Command-file statement "debug options = n1 n2 ... ;" (at most one):
+// sets flags of the numbers listed, each from 1 to maxdeb.
+void cmdbop(int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm, vx::Arr1<int32_t>& cmst,
+            const vx::Arr1<int32_t>& cmen, int32_t ncm, int32_t maxdeb, vx::FixArr1<int32_t, 400>& flags,
+            vx::fstr errmes);
