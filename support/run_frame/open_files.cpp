@@ -11,6 +11,7 @@
 #include "run_frame/messages.h"
 #include "run_frame/pending_services.h"
 #include "run_frame/platform.h"
+#include "run_frame/record_format.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal_input.h"
 #include "run_frame/unit_files.h"

@@ -9,14 +9,6 @@
 #include "run_frame/unit_files.h"
 #include "run_frame/vxrun.h"
 
-void vxcvbf(std::string_view fname, int32_t& converted, vx::fstr nametoopen, vx::fstr errmes) {
-  converted = 0;
-  nametoopen.set(fname);
-  if (nametoopen.size() < fname.size()) vx::interr(errmes, "E-CONVNM not long enough", "VXCVBF");
-}
-
-void vxlahtbf(std::string_view, int32_t&, vx::fstr) {}
-
 void zgier(int32_t, int32_t, vx::fstr errmes) { vx::fail(errmes, "E-Arithmetic error", "ZGIER"); }
 
 namespace {

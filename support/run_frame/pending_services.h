@@ -1,21 +1,15 @@
-// Routines of layers built later that the run frame calls: the record-format
-// check and conversion of binary files, and the Arithmetic error report of a
-// formula.  Until those layers exist, the versions here keep the callers
-// working: every binary file is taken to be in this program's record format,
-// and an arithmetic error in a formula is reported without the formula's
-// details.  The layer that brings a routine removes its version from here.
+// Routines of layers built later that the run frame calls.  Until those
+// layers exist, the versions here keep the callers working (an arithmetic
+// error in a formula, for instance, is reported without the formula's
+// details).  The layer that brings a routine removes its version from here.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 
-// Whether an existing binary file must first be converted to this program's
-// record format; the name to open (the file itself here).
-void vxcvbf(std::string_view fname, int32_t& converted, vx::fstr nametoopen, vx::fstr errmes);
-// Sets status when the file is a binary file in the other record format.
-void vxlahtbf(std::string_view fname, int32_t& status, vx::fstr errmes);
 // Reads (and with echo set, shows on outunit, 0 the terminal) the creation
 // information at the top of the file on unit (built with the Header Array
 // listing services, header_arrays/header_listing.cpp).
@@ -26,3 +20,9 @@ void rcrepw(int32_t unit, std::string_view filetype, int32_t echo, int32_t outun
 // statement records and expressions replaces this version, which reports
 // the error without showing the failing operation.
 void zgier(int32_t ier, int32_t unit, vx::fstr errmes);
+// Reads num integers from the terminal (or the Stored-input file) into
+// array(first), array(first+inc), ...: blanks, tabs and one comma after a
+// number separate them, n*v stands for n copies of v, and a wrong line is
+// shown and asked for again while recovery is on.  The text-data layer
+// brings the full reader of numbers, which replaces this version.
+void vxinia(int32_t dim, vx::Arr1<int32_t>& array, int32_t first, int32_t num, int32_t inc, vx::fstr errmes);
