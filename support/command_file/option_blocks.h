@@ -1,0 +1,39 @@
+// The driver's blocks of run options that the options screen sets first:
+// the option flags (zgpf1), the display integers (zgdspi), the display
+// flags (zgdspl) and the check-on-read letters (zgchel).  The driver passes
+// their words to zgcop; zgchel is set by zgcop itself.
+#pragma once
+
+#include <cstdint>
+
+#include "run_frame/arrays.h"
+#include "run_frame/fixed_text.h"
+
+namespace zgpf1 {
+// Integer option flags by word: 1 KSINT, 2 number of subintervals, 3 pass
+// number within the step, 6 KMSTSL, 11 report CPU times, 12 select
+// variables for the extrapolation accuracy file, 14 reuse pivots, 15
+// iterative refinement, 16 warn how well equations are solved.
+inline vx::FixArr1<int32_t, 20> w;
+inline void reset() { w.fill(0); }
+}  // namespace zgpf1
+
+namespace zgdspi {
+// Display page width, page length and figures after the decimal point.
+inline vx::FixArr1<int32_t, 3> w;
+inline void reset() { w.fill(0); }
+}  // namespace zgdspi
+
+namespace zgdspl {
+// Display flags: each displayed coefficient starts on a new page, omit
+// "identical" row messages, one-dimensional arrays displayed as rows.
+inline vx::FixArr1<int32_t, 3> w;
+inline void reset() { w.fill(0); }
+}  // namespace zgdspl
+
+namespace zgchel {
+// Check-on-read of sets, elements, coefficients and the exact check: "y"
+// (or "f") fatal, "w" warning, "n" none.
+inline vx::ftext chel{4};
+inline void reset() { chel = " "; }
+}  // namespace zgchel
