@@ -1,0 +1,210 @@
+#include "model_tables/aux_prelude.h"
+
+#include <string>
+#include <vector>
+
+#include "header_arrays/matrices_read.h"
+#include "header_arrays/matrix_readers.h"
+#include "run_frame/binary_fields.h"
+#include "run_frame/close_files.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/vxrun.h"
+
+using vx::fstr;
+
+namespace {
+
+// Reads the next record whole; an end of file, a read error or a record
+// too short for what is wanted fails here.
+bool next(int32_t unit, std::string& rec, std::size_t need, fstr errmes) {
+  int32_t status = vxfiles::read_record(unit, rec);
+  if (status == 0 && rec.size() < need) status = vxfiles::ios_record_short;
+  if (status == 0) return true;
+  if (status == vxfiles::ios_eof)
+    vxeofe(unit, errmes);
+  else
+    vxrerr(unit, status, errmes);
+  peretm("ZGRAXS", errmes);
+  return false;
+}
+
+bool ints(int32_t unit, std::vector<int32_t>& v, std::size_t n, fstr errmes) {
+  std::string rec;
+  if (!next(unit, rec, 4 + 4 * n, errmes)) return false;
+  vx::recreader rd(rec);
+  rd.text(4);
+  v.resize(n);
+  for (std::size_t k = 0; k < n; ++k) v[k] = rd.i32();
+  return true;
+}
+
+void incompatible(int32_t rqvno, int32_t version, fstr errmes) {
+  vxto2i(" [RQVNO=%i but version number", " on AXS/KXS file is %i.]\\x", rqvno, version, errmes);
+  if (vx::passup(errmes, "ZGRAXS")) return;
+  vxto1("\\n \\%\\% This AXS/KXS file must have been written by %s.", "a different version of ZEPLA", 0, errmes);
+  if (vx::passup(errmes, "ZGRAXS")) return;
+  vxto1("\\n   It is not compatible with the program you are %s.", "running", 0, errmes);
+  if (vx::passup(errmes, "ZGRAXS")) return;
+  vxto("\\n You need to rerun the current version of ZEPLA first.", errmes);
+  if (vx::passup(errmes, "ZGRAXS")) return;
+  vx::fail(errmes, "E-Incompatible Auxiliary files", "ZGRAXS");
+}
+
+bool after(int32_t unit, std::string_view marker, fstr errmes) {
+  vx::ftext lead(4);
+  posfil(unit, marker, lead, errmes);
+  return !vx::passup(errmes, "ZGRAXS");
+}
+
+}  // namespace
+
+void zgraxs(int32_t unit, int32_t rqvno, axsprelude& p, int32_t& cpflag, fstr errmes) {
+  constexpr std::string_view name = "ZGRAXS";
+  vx::ftext lead(4);
+  int32_t found = 0;
+  psfils(unit, "XSVN", lead, found, errmes);
+  if (vx::passup(errmes, name)) return;
+  // Without a marker no version was read: the report shows 0.
+  if (!found) return incompatible(rqvno, 0, errmes);
+  std::vector<int32_t> v;
+  if (!ints(unit, v, 1, errmes)) return;
+  if (v[0] != rqvno) return incompatible(rqvno, v[0], errmes);
+
+  if (!after(unit, "BENF", errmes)) return;
+  if (!ints(unit, v, 4, errmes)) return;
+  p.numcvc = v[0], p.dcvcsn = v[1], p.numbvc = v[2], p.dbvcsn = v[3];
+  if (!ints(unit, v, 3, errmes)) return;
+  p.numig = v[0], p.dcsrigm = v[1], p.dcsmvc = v[2];
+  if (!ints(unit, v, 1, errmes)) return;
+  p.numin = v[0];
+  if (!ints(unit, v, 1, errmes)) return;
+  p.numfm = v[0];
+  if (!ints(unit, v, 2, errmes)) return;
+  p.topeqoccinfo = v[0], p.topvcoccinfo = v[1];
+
+  if (!after(unit, "KXEN", errmes)) return;
+  if (!ints(unit, v, 8, errmes)) return;
+  for (std::size_t k = 0; k < 8; ++k) p.mxkx[k] = v[k];
+
+  if (!after(unit, "BPNF", errmes)) return;
+  if (!ints(unit, v, 17, errmes)) return;
+  for (std::size_t k = 0; k < 17; ++k) p.pflag[k] = v[k] != 0 ? 1 : 0;
+  if (!ints(unit, v, 15, errmes)) return;
+  int32_t* c13[15] = {&p.numcs,  &p.numvc,  &p.numeq,  &p.numfl,     &p.numst, &p.numss, &p.numrd, &p.numwr,
+                      &p.ncount9, &p.nvcstn, &p.neqstn, &p.ncsstn, &p.numassert, &p.numtr, &p.numcp};
+  for (std::size_t k = 0; k < 15; ++k) *c13[k] = v[k];
+  if (p.numcp == 0) cpflag = 0;
+  if (!ints(unit, v, 5, errmes)) return;
+  p.neqfile = v[0], p.ndisplays = v[1], p.nwrites = v[2], p.neqcond = v[3], p.ncount5 = v[4];
+  std::string rec;
+  if (!next(unit, rec, 4 + 512, errmes)) return;
+  p.infofile = std::string_view(rec).substr(4, 512);
+  if (!next(unit, rec, 4 + 40, errmes)) return;
+  p.axsstamp = std::string_view(rec).substr(4, 40);
+
+  // Every count is later a size or an index: none may be negative.
+  const int32_t all[] = {p.numcvc, p.dcvcsn, p.numbvc, p.dbvcsn, p.numig,     p.dcsrigm, p.dcsmvc,  p.numin,
+                         p.numfm,  p.topeqoccinfo, p.topvcoccinfo, p.numcs, p.numvc, p.numeq, p.numfl, p.numst,
+                         p.numss,  p.numrd,  p.numwr,  p.ncount9, p.nvcstn,   p.neqstn,  p.ncsstn,  p.numassert,
+                         p.numtr,  p.numcp,  p.neqfile, p.ndisplays, p.nwrites, p.neqcond, p.ncount5};
+  for (int32_t c : all)
+    if (c < 0) {
+      vxto1("\\n \\%\\% A count of %i in the prelude of the AXS/KXS file.", "", c, errmes);
+      if (vx::passup(errmes, name)) return;
+      vx::fail(errmes, "E-Incompatible Auxiliary files", name);
+      return;
+    }
+}
+
+void zgcaxd(std::string_view caller, std::string_view axsstamp, fstr axtstamp, int32_t axtunit,
+            std::string_view pgstamp, fstr errmes) {
+  constexpr std::string_view name = "ZGCAXD";
+  const bool zg = caller == "zg";
+  if (zg) {
+    vxto1("[This ZG-program was created by ZEPLA %t.]", pgstamp, 0, errmes);
+    if (vx::passup(errmes, name)) return;
+  }
+  vx::TextArr st(1, 40);
+  vx::ftext ln(70);
+  getcvc(axtunit, "DTXT", st, 1, 1, 1, 40, ln, errmes);
+  if (vx::passup(errmes, name)) return;
+  axtstamp.set(st(1));
+  const vx::ftext a(40, axsstamp), t(40, st(1)), g(40, pgstamp);
+  if (std::string_view(a) != std::string_view(t)) {
+    vxto("\\n \\%\\% Auxiliary files were created at different times.", errmes);
+    if (vx::passup(errmes, name)) return;
+    if (zg || caller == "kx") {
+      vxto2(zg ? "\\n AXS file was created %t while" : "\\n KXS file was created %t while",
+            zg ? "\\n AXT was created %t." : "\\n KXT was created %t.", a, t, 0, 0, errmes);
+      if (vx::passup(errmes, name)) return;
+    }
+    vx::fail(errmes, "E-AX date problem", name);
+    return;
+  }
+  if (!zg) return;
+  if (std::string_view(g) != std::string_view(a)) {
+    vxto2("\\n \\%\\% Program and Auxiliary files were created at different times.\\n Program was created %t ",
+          "while\\n AXS,AXT files were created %t.", g, a, 0, 0, errmes);
+    if (vx::passup(errmes, name)) return;
+    vx::fail(errmes, "E-PG date problem", name);
+    return;
+  }
+  vx::ftext echo(5);
+  vxeha(echo, errmes);
+  vxseha("off", errmes);
+  vx::TextArr cd(1, 1);
+  getcvc(axtunit, "90CD", cd, 1, 1, 1, 1, ln, errmes);
+  if (vx::passup(errmes, name)) return;
+  const vx::TextArr& cdr = cd;
+  if (cdr(1) == "y") {
+    vxseha(echo, errmes);
+    return;
+  }
+  if (cdr(1) == "n") {
+    vxto("\\n \\%\\% This program was generated as code of the older kind,", errmes);
+    vxto("\\n   but it has been linked with libraries of the current kind.", errmes);
+    if (vx::passup(errmes, name)) return;
+    vx::fail(errmes, "E-Older-kind program linked with current-kind libraries", name);
+    return;
+  }
+  vx::interr(errmes, "E-Unexpected CH90CD", name);
+}
+
+void zgcgrn(int32_t axtunit, fstr errmes) {
+  constexpr std::string_view name = "ZGCGRN";
+  int32_t pr[2] = {0, 0};
+  vx::ftext ln(70);
+  getimc(axtunit, "XXPR", std::span<int32_t>(pr, 2), 2, 1, 2, 1, ln, errmes);
+  if (vx::passup(errmes, name)) return;
+  const int32_t mine = vxrun::vxruni(14);
+  if (pr[1] != mine) {
+    vxto1("\\n \\%\\% The ZEPLA which wrote this ZEPLA-generated %t", "program (the FOR file)", 0, errmes);
+    vxto("\\n  was from a different VORANEX release than", errmes);
+    vxto("   the VORANEX libraries used to make this executable", errmes);
+    vxto("\\n    version (.EXE file) of the ZG-program.", errmes);
+    vxto1("%t", "  [Zepla Release number=" + std::to_string(pr[1]) + ", ZG-program Library Release number=" +
+              std::to_string(mine) + ".]", 0, errmes);
+    vxto("\\n Please run ZEPLA and then Compile and Link (QRV) again,", errmes);
+    vxto1("\\n  ensuring that you use the same release of %t.\\n", "VORANEX for each of these steps", 0, errmes);
+    if (vx::passup(errmes, name)) return;
+    vx::fail(errmes, "E-ZEPLA and libraries from different VORANEX releases", name);
+    return;
+  }
+  vx::TextArr cp(1, 6);
+  getcvc(axtunit, "XXCP", cp, 1, 1, 1, 6, ln, errmes);
+  if (vx::passup(errmes, name)) return;
+  vx::ftext mycode(6);
+  vxccmp(mycode, errmes);
+  if (vx::passup(errmes, name)) return;
+  const vx::TextArr& cpr = cp;
+  if (cpr(1) != std::string_view(mycode)) {
+    vxto2("\\n \\%\\% The ZEPLA which wrote this ZEPLA-generated program (the FOR file)\\n  was built with the compiler of code %t",
+          "\\n  while this program's EXE was built with the compiler of code %t.", cp(1), mycode, 0, 0, errmes);
+    vxto("\\n Please run ZEPLA and then Compile and Link (QRV) again,", errmes);
+    vxto1("\\n  ensuring that you use the same compiler %t.\\n", "for each of these steps", 0, errmes);
+    if (vx::passup(errmes, name)) return;
+    vx::fail(errmes, "E-ZEPLA and EXE built with different compilers", name);
+  }
+}
