@@ -1,9 +1,13 @@
 #include "vxtest.h"
 
+#include "command_file/option_blocks.h"
 #include "command_file/vxcm.h"
 #include "command_file/zgbas1_params.h"
+#include "model_tables/kxinc5.h"
+#include "model_tables/vxaccsum.h"
 #include "run_frame/dates.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/work_arrays.h"
 #include "manual_refs/vxmanref.h"
 #include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
@@ -71,6 +75,16 @@ void reset_all() {
   vxclock::reset();
   vxcm::reset();
   zgbas1::reset_cmfparams();
+  zgpf1::reset();
+  zgdspi::reset();
+  zgdspl::reset();
+  zgchel::reset();
+  vxiwk::reset();
+  vxrwk::reset();
+  vxcwk::reset();
+  vxdup1::reset();
+  vxaccsum::reset();
+  kxinc5::reset();
 }
 
 void fresh::SetUp() {

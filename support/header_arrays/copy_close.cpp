@@ -1,0 +1,326 @@
+#include "header_arrays/copy_close.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string>
+
+#include "header_arrays/block_records.h"
+#include "header_arrays/counted_records.h"
+#include "header_arrays/ha_format.h"
+#include "header_arrays/ha_read.h"
+#include "header_arrays/header_listing.h"
+#include "header_arrays/header_search.h"
+#include "header_arrays/header_writers.h"
+#include "header_arrays/matrix_writers.h"
+#include "header_arrays/real_data_records.h"
+#include "header_arrays/set_element_info.h"
+#include "model_tables/vxaccsum.h"
+#include "run_frame/close_files.h"
+#include "run_frame/errors.h"
+#include "run_frame/file_names.h"
+#include "run_frame/messages.h"
+#include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/vxbas1.h"
+#include "run_frame/vxrun.h"
+#include "run_frame/work_arrays.h"
+
+using vx::fstr;
+
+namespace {
+
+constexpr int32_t maxstrlen = 1024;
+
+// The size of a work array of n + 1 elements, or -1 when it cannot be had.
+int32_t work_size(int64_t n) { return n < 0 || n >= ha::int32_max ? -1 : static_cast<int32_t>(n + 1); }
+
+// At most how many items of `width` bytes the file on the unit can hold: a
+// count taken from a description is never trusted beyond that, so that a
+// damaged file cannot make the copy ask for memory its data could never
+// fill.  (The reader then finds too few items and says so.)
+int64_t file_can_hold(int32_t unit, int64_t n, int64_t width) {
+  const vxfiles::unitfile* f = vxfiles::find(unit);
+  if (!f) return n;
+  return std::min(n, f->size / width);
+}
+
+bool no_memory(std::string_view name, fstr errmes) {
+  vxaerr(5014, errmes);
+  peretm(name, errmes);
+  return false;
+}
+
+bool copy_2i(int32_t in, int32_t out, std::string_view header, const std::array<int32_t, 7>& dims,
+             std::string_view longname, std::string_view name, fstr errmes) {
+  const int32_t size = work_size(file_can_hold(in, int64_t{dims[0]} * dims[1], 4));
+  if (size < 0) return no_memory(name, errmes);
+  vxiwk::vxaiw(size, errmes);
+  if (vx::passup(errmes, name)) return false;
+  int32_t nr = 0, nc = 0;
+  xr2i1b(in, vxiwk::diwork, std::span(vxiwk::iwork.data(), vxiwk::iwork.size()), 1, nr, nc, ha::blank_lead,
+         vxbas1::tfilpb, errmes);
+  if (!vx::isE(errmes)) tsteqi(nr, dims[0], "E 3 110", errmes);
+  if (!vx::isE(errmes)) tsteqi(nc, dims[1], "E 3 120", errmes);
+  if (!vx::isE(errmes))
+    putiv(out, header, std::span<const int32_t>(vxiwk::iwork.data(), vxiwk::iwork.size()), vxiwk::diwork, 1, nr, nc,
+          longname, errmes);
+  vx::ftext st(70);
+  vxiwk::vxdiw(vx::isE(errmes) ? fstr(st) : errmes);
+  return !vx::passup(errmes, name);
+}
+
+bool copy_2r(int32_t in, int32_t out, std::string_view header, const std::array<int32_t, 7>& dims,
+             std::string_view longname, std::string_view name, fstr errmes) {
+  const int32_t size = work_size(file_can_hold(in, int64_t{dims[0]} * dims[1], 4));
+  if (size < 0) return no_memory(name, errmes);
+  vxrwk::vxarw(size, errmes);
+  if (vx::passup(errmes, name)) return false;
+  int32_t nr = 0, nc = 0;
+  xr2r1b(in, vxrwk::drwork, std::span(vxrwk::rwork.data(), vxrwk::rwork.size()), 1, nr, nc, ha::blank_lead,
+         vxbas1::tfilpb, errmes);
+  if (!vx::isE(errmes)) tsteqi(nr, dims[0], "E 3 310", errmes);
+  if (!vx::isE(errmes)) tsteqi(nc, dims[1], "E 3 320", errmes);
+  if (!vx::isE(errmes))
+    putrv(out, header, std::span<const float>(vxrwk::rwork.data(), vxrwk::rwork.size()), vxrwk::drwork, 1, nr, nc,
+          longname, errmes);
+  vx::ftext st(70);
+  vxrwk::vxdrw(vx::isE(errmes) ? fstr(st) : errmes);
+  return !vx::passup(errmes, name);
+}
+
+bool copy_1c(int32_t in, int32_t out, std::string_view header, const std::array<int32_t, 7>& dims,
+             std::string_view longname, std::string_view name, fstr errmes) {
+  const int32_t n = dims[0], len = dims[1];
+  if (len > maxstrlen) {
+    vxto2("\\n \\%\\% This routine cannot handle strings of length %i.", "\\n  [Maximum length is %i at present.]", " ",
+          " ", len, maxstrlen, errmes);
+    if (vx::passup(errmes, name)) return false;
+    vx::interr(errmes, "E-Cannot handle strings of length " + vx::itoa(len), name);
+    return false;
+  }
+  const int32_t size = work_size(file_can_hold(in, n, std::max(len, 1)));
+  if (size < 0) return no_memory(name, errmes);
+  vxcwk::vxacw(size, errmes);
+  if (vx::passup(errmes, name)) return false;
+  int32_t count = 0;
+  xmrcbd(in, vxcwk::dcwork, "DCWORK", vxcwk::cwork, 1, len, count, ha::blank_lead, vxbas1::tfilpb, errmes);
+  if (!vx::isE(errmes)) tsteqi(count, n, "E 3 520", errmes);
+  if (!vx::isE(errmes)) putcv(out, header, vxcwk::cwork, vxcwk::dcwork, 1, n, len, longname, errmes);
+  vx::ftext st(70);
+  vxcwk::vxdcw(vx::isE(errmes) ? fstr(st) : errmes);
+  return !vx::passup(errmes, name);
+}
+
+bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::string_view storage,
+               const std::array<int32_t, 7>& dims, const vxbas1::haextrainfo& extra, std::string_view longname,
+               std::string_view name, fstr errmes) {
+  ha::dims7 d, ld, f1;
+  f1.fill(1);
+  for (int k = 1; k <= 7; ++k) {
+    d(k) = dims[static_cast<std::size_t>(k - 1)];
+    tstlei(0, d(k), "E 3 360", errmes);
+    if (vx::passup(errmes, name)) return false;
+    ld(k) = std::max(d(k), 1);
+  }
+  const bool full = vx::same(storage, "FULL"), sparse = vx::same(storage, "SPSE");
+  if (!full && !sparse) {
+    vx::interr(errmes, "E-Invalid STMETH: " + std::string(storage), name);
+    return false;
+  }
+  const int64_t nvalues = ha::extent_product(d);  // 0 when an extent is 0
+  const int32_t size = work_size(full ? file_can_hold(in, nvalues, 4) : nvalues);
+  if (size < 0) return no_memory(name, errmes);
+  vxrwk::vxarw(size, errmes);
+  if (vx::passup(errmes, name)) return false;
+  const std::span<float> work(vxrwk::rwork.data(), vxrwk::rwork.size());
+
+  // The set and element information, element names at 40 characters.
+  ha::setbuffers b(1, ha::name_len_v2, "MMEL");
+  ha::readsetinfo si = b.args(1);
+  int32_t nblocks = 0, nfix = 0, blockcount = 0, nelnames = 0;
+  vx::TextArr fixnames(7, ha::name_len_v2);
+  std::array<int32_t, 7> blocksizes{};
+  auto done = [&](bool ok) {
+    vx::ftext st(70);
+    vxrwk::vxdrw(ok ? errmes : fstr(st));
+    return !vx::passup(errmes, name) && ok;
+  };
+  if (re) {
+    rdhset(in, d, extra, si, nblocks, nfix, fixnames, nelnames, errmes);
+    if (vx::isE(errmes)) return done(false);
+    const int64_t names = file_can_hold(in, std::max<int64_t>(nelnames, 0), 1) + 1;
+    if (b.ellist.allocate(names, ha::name_len_v2) != 0) {
+      vxaerr(5014, errmes);
+      peretm(name, errmes);
+      return done(false);
+    }
+    si.elcap = static_cast<int32_t>(b.ellist.size());
+    rdhseb(in, d, extra, si, nblocks, nfix, fixnames, blockcount, blocksizes, nelnames, errmes);
+    if (vx::isE(errmes)) return done(false);
+  }
+  ha::dims7 found;
+  if (full) {
+    rd7rb1(in, ha::blank_lead, vxrwk::drwork, work, 1, found, errmes);
+  } else {
+    if (vxbas1::echosparseheaderreadswrites) vxto1(" [Reading sparse header \"%t\".]", header, 0, errmes);
+    if (!vx::isE(errmes)) rd7rs1(in, vxrwk::drwork, work, d, 1, found, errmes);
+  }
+  if (vx::isE(errmes)) return done(false);
+
+  const std::span<const float> values(work);
+  if (re) {
+    ha::setinfo w;
+    w.dimflag = si.logical;
+    w.acdim = si.nsets;
+    w.coefname = b.coefname.view();
+    w.eltflag = si.eltinfo;
+    w.stname = &b.setnames;
+    w.stelst = &b.status;
+    w.argint = b.setsizes;
+    w.elad = b.elstart;
+    w.mmel = static_cast<int32_t>(b.ellist.size());
+    w.stel = &b.ellist;
+    put7re(out, header, values, ld, f1, d, 1, w, longname, 1, errmes);
+  } else {
+    put7r(out, header, values, ld, f1, d, longname, 1, errmes);
+  }
+  return done(!vx::isE(errmes));
+}
+
+}  // namespace
+
+void vxtrhd(std::string_view header, int32_t inunit, int32_t outunit, fstr errmes) {
+  constexpr std::string_view name = "VXTRHD";
+  int32_t found = 0;
+  ps4bfs(inunit, header, found, errmes);
+  if (vx::passup(errmes, name)) return;
+  if (!found) {
+    vxto2("\\n \\%\\% while searching unit number %i,", " unable to find header \"%s\".\\n", header, " ", inunit, 0,
+          errmes);
+    if (vx::passup(errmes, name)) return;
+    return vx::fail(errmes, "E-header \"" + std::string(header) + "\" not found", name);
+  }
+  vx::ftext dtype(2), storage(4), longname(1024);
+  int32_t ndim = 0, v2 = 0;
+  std::array<int32_t, 7> dims{};
+  vxbas1::haextrainfo extra;
+  rdr2hav2(inunit, dtype, storage, 7, ndim, dims, longname, header, 0, 0, v2, extra, errmes);
+  if (vx::passup(errmes, name)) return;
+  const std::string_view ln = vx::rtrim(longname.view()).empty() ? std::string_view(" ") : vx::rtrim(longname.view());
+  if (vx::same(dtype, "2I")) {
+    copy_2i(inunit, outunit, header, dims, ln, name, errmes);
+  } else if (vx::same(dtype, "1C")) {
+    copy_1c(inunit, outunit, header, dims, ln, name, errmes);
+  } else if (vx::same(dtype, "2R")) {
+    copy_2r(inunit, outunit, header, dims, ln, name, errmes);
+  } else if (vx::same(dtype, "RE") || vx::same(dtype, "RL")) {
+    copy_real(inunit, outunit, header, vx::same(dtype, "RE"), storage, dims, extra, ln, name, errmes);
+  } else {
+    vx::interr(errmes, "E-unexpectedDTYPE", name);
+  }
+}
+
+void vxwiacs(std::string_view action, int32_t outunit, int32_t inunit, fstr errmes) {
+  constexpr std::string_view name = "VXWIACS";
+  vx::ftext eha(5);
+  vxeha(eha, errmes);
+  if (vx::passup(errmes, name)) return;
+  vxseha("off", errmes);
+  if (vx::passup(errmes, name)) return;
+
+  auto write = [&](std::string_view header, const vx::TextArr& lines, int32_t count, std::string_view kind,
+                   std::string_view one, std::string_view overall, std::string_view unexpected) {
+    if (count <= 0) return true;
+    std::string_view longname;
+    if (vx::same(kind, "1"))
+      longname = one;
+    else if (vx::same(kind, "o"))
+      longname = overall;
+    else {
+      vx::interr(errmes, std::string(unexpected) + std::string(kind), name);
+      return false;
+    }
+    int32_t len = 1;
+    for (int64_t k = 1; k <= std::min<int64_t>(count, lines.size()); ++k) len = std::max(len, zpsll(lines(k)));
+    putcv(outunit, header, lines, static_cast<int32_t>(lines.size()), 1, count, len, longname, errmes);
+    return !vx::passup(errmes, name);
+  };
+
+  if (vx::same(action, "i")) {
+    vxaccsum::numvarsumstrings = 0;
+    vxaccsum::numdatasumstrings = 0;
+    vxaccsum::varaccsumtype.fill();
+    vxaccsum::dataaccsumtype.fill();
+  } else if (vx::same(action, "w")) {
+    if (write("ACSV", vxaccsum::varaccsumstrings, vxaccsum::numvarsumstrings, vxaccsum::varaccsumtype,
+              "Variable Accuracy Summary", "Overall Variable Accuracy Summary", "E-Unexpected VarAccSumType:"))
+      write("ACSD", vxaccsum::dataaccsumstrings, vxaccsum::numdatasumstrings, vxaccsum::dataaccsumtype,
+            "Updated Data Accuracy Summary", "Overall Updated Data Accuracy Summary", "E-Unexpected DataAccSumType:");
+  } else if (vx::same(action, "rw")) {
+    for (std::string_view label : {"ACSV", "ACSD"}) {
+      vx::ftext lead(4);
+      int32_t found = 0;
+      psfils(inunit, label, lead, found, errmes);
+      if (vx::passup(errmes, name)) break;
+      if (!found) continue;
+      vxtrhd(label, inunit, outunit, errmes);
+      if (vx::passup(errmes, name)) break;
+    }
+  } else {
+    vx::interr(errmes, "E-Unexpected ACTION:" + std::string(action), name);
+  }
+  // The echo setting as it was, whatever happened.
+  vx::ftext st(70);
+  vxseha(vx::rtrim(eha.view()), vx::isE(errmes) ? fstr(st) : errmes);
+  vx::passup(errmes, name);
+}
+
+void clnwhf(int32_t unit, std::string_view status, fstr errmes) {
+  constexpr std::string_view name = "CLNWHF";
+  if (iccheq(status, "delete")) {
+    clseq(unit, "delete", errmes);
+    vx::passup(errmes, name);
+    return;
+  }
+  int32_t n = 0;
+  vx::TextArr one(1, 40);
+  lsthd2(unit, 1, 1, "MMHEAD", one, n, errmes);
+  if (vx::passup(errmes, name)) return;
+  vx::TextArr heads;
+  if (heads.allocate(std::max(n, 1), 40) != 0) {
+    vxaerr(5014, errmes);
+    peretm(name, errmes);
+    return;
+  }
+  lsthd2(unit, 0, std::max(n, 1), "MMHEAD", heads, n, errmes);
+  if (vx::passup(errmes, name)) return;
+  int32_t nodup = 1;
+  duphd(0, n, heads, nodup, errmes);
+  if (vx::passup(errmes, name)) return;
+  if (!nodup) {
+    vx::ftext st(70);
+    vxiefn(0, unit, "Headers above are on file", st);
+    if (vx::isE(st)) {
+      errmes.set(st);
+      peret(name);
+      return;
+    }
+    vx::ftext policy(1), occurred(1, "y");
+    vxdphs("o", policy, occurred, unit, errmes);
+    if (vx::isE(errmes)) {
+      const bool del = vx::same(policy, "d");
+      vx::ftext said(70);
+      vxto(del ? "This new Header Array file deleted because of the above errors."
+               : "This new Header Array file kept despite the above errors.",
+           said);
+      clseq(unit, del ? "delete" : "keep", errmes);
+      peret(name);
+      return;
+    }
+  }
+  clseq(unit, status, errmes);
+  if (vx::passup(errmes, name)) return;
+  vxbas1::setvxishafile(unit, 0, errmes);
+  vx::passup(errmes, name);
+}

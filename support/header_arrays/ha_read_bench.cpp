@@ -1,0 +1,139 @@
+// Throughput of the real-array readers against a plain fread of the same
+// bytes, in one run.  The array is 10,485,760 reals (40 MiB) of which 40 %
+// are nonzero, written once as one "RL" header in storage "FULL" and once in
+// storage "SPSE"; each is read back whole by the reader of the read
+// statements (fgr7cess), straight into the target (fgr7ce) and into a work
+// array (grvade).  The file is opened before the clock starts and read from
+// its start in every iteration.
+//
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
+//   ninja -C build-bench ha_read_bench && ./build-bench/support/ha_read_bench
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "header_arrays/header_writers.h"
+#include "header_arrays/real_arrays.h"
+#include "run_frame/fixed_text.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/unit_pool.h"
+#include "run_frame/vxbas1.h"
+
+namespace {
+
+constexpr int64_t nvalues = 10 * 1024 * 1024;
+int32_t full_unit = 0, sparse_unit = 0;
+const ha::dims7 extents = ha::seven({1024, 1024, 10});
+
+std::string file(const char* kind) {
+  return (std::filesystem::temp_directory_path() / (std::string("vx_read_bench_") + kind + ".har")).string();
+}
+
+// 40 % nonzero, spread evenly: positions with k mod 5 in {0, 2}.
+const std::vector<float>& values() {
+  static const std::vector<float> v = [] {
+    std::vector<float> a(static_cast<std::size_t>(nvalues), 0.0f);
+    for (int64_t k = 0; k < nvalues; ++k)
+      if (k % 5 == 0 || k % 5 == 2) a[static_cast<std::size_t>(k)] = 1.0f + static_cast<float>(k % 1000) * 0.25f;
+    return a;
+  }();
+  return v;
+}
+
+// Writes both files once and leaves them open on their units.
+bool prepared() {
+  static const bool ok = [] {
+    vx::ftext e(70);
+    vxunit("new", full_unit, e);
+    vxunit("new", sparse_unit, e);
+    for (const auto& [unit, sparse, kind] : {std::tuple{full_unit, 0, "full"}, std::tuple{sparse_unit, 1, "sparse"}}) {
+      std::filesystem::remove(file(kind));
+      vxfiles::openspec spec;
+      spec.status = 'n';
+      spec.form = 'u';
+      if (vxfiles::open(unit, file(kind), spec) != 0) return false;
+      vxbas1::setvxishafile(unit, 1, e);
+      vxbas1::writesparseha = sparse;
+      put7r(unit, "BIG", values(), extents, ha::seven({}), extents, "A large array", 0, e);
+      if (e.view() != std::string(70, ' ')) return false;
+    }
+    return true;
+  }();
+  return ok;
+}
+
+void plain_fread(benchmark::State& state) {
+  if (!prepared()) return state.SkipWithError("no file");
+  std::vector<float> buf(static_cast<std::size_t>(nvalues));
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(file("full").c_str(), "rb");
+    if (!f || std::fread(buf.data(), sizeof(float), buf.size(), f) != buf.size()) state.SkipWithError("fread failed");
+    if (f) std::fclose(f);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  state.SetBytesProcessed(state.iterations() * nvalues * 4);
+}
+
+enum class reader { statements, straight, work };
+
+void read(benchmark::State& state, int32_t unit, reader how) {
+  if (!prepared()) return state.SkipWithError("no file");
+  std::vector<float> target(static_cast<std::size_t>(nvalues) + 1);
+  ha::setbuffers b;
+  vx::ftext e(70), longname(70);
+  for (auto _ : state) {
+    vxfiles::rewind(unit);
+    ha::readsetinfo si = b.args(0);
+    switch (how) {
+      case reader::statements:
+        fgr7cess(unit, "BIG ", target, extents, ha::seven({}), extents, ha::dims7{}, {}, {}, {}, {}, 0, longname, si, e);
+        break;
+      case reader::straight:
+        fgr7ce(unit, "BIG ", target, extents, ha::seven({}), extents, 0, longname, si, 0, {}, 1, e);
+        break;
+      case reader::work: {
+        ha::dims7 ext;
+        int32_t nb = 0, nf = 0, bc = 0, ne = 0;
+        vx::TextArr fixnames(7, 12);
+        std::array<int32_t, 7> bs{};
+        grvade(unit, "BIG", target, static_cast<int32_t>(target.size()), 0, 1, ext, 7, longname, si, nb, nf, fixnames,
+               bc, bs, ne, 0, e);
+        break;
+      }
+    }
+    if (e.view() != std::string(70, ' ')) return state.SkipWithError(e.str().c_str());
+    benchmark::DoNotOptimize(target.data());
+  }
+  state.SetBytesProcessed(state.iterations() * nvalues * 4);
+}
+
+void full_statements(benchmark::State& s) { read(s, full_unit, reader::statements); }
+void full_straight(benchmark::State& s) { read(s, full_unit, reader::straight); }
+void full_work(benchmark::State& s) { read(s, full_unit, reader::work); }
+void sparse_statements(benchmark::State& s) { read(s, sparse_unit, reader::statements); }
+void sparse_straight(benchmark::State& s) { read(s, sparse_unit, reader::straight); }
+void sparse_work(benchmark::State& s) { read(s, sparse_unit, reader::work); }
+
+}  // namespace
+
+BENCHMARK(plain_fread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(full_statements)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(full_straight)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(full_work)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sparse_statements)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sparse_straight)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sparse_work)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(plain_fread)->Unit(benchmark::kMillisecond)->UseRealTime()->Name("plain_fread_again");
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  vxfiles::reset();
+  std::filesystem::remove(file("full"));
+  std::filesystem::remove(file("sparse"));
+}

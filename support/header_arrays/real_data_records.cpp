@@ -1,0 +1,501 @@
+#include "header_arrays/real_data_records.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "header_arrays/counted_records.h"
+#include "header_arrays/ha_read.h"
+#include "header_arrays/record_runs.h"
+#include "run_frame/binary_fields.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/vxbas1.h"
+
+using vx::fstr;
+using vx::runs::at1;
+using vx::runs::read_report;
+
+namespace ha {
+
+std::string seven_text(const dims7& v) {
+  std::string s;
+  for (int64_t k = 1; k <= 7; ++k) s += vx::rjust(v(k), 7);
+  return s;
+}
+
+void room_lines(const dims7& s, const dims7& n, const dims7& d, fstr errmes) {
+  vxto("\\n Not enough room in array to read data.", errmes);
+  if (!vx::isE(errmes)) vxto1(" Start at positions: %t.", seven_text(s), 0, errmes);
+  if (!vx::isE(errmes)) vxto1(" Data size is: %t.", seven_text(n), 0, errmes);
+  if (!vx::isE(errmes)) vxto1(" Array size is: %t.", seven_text(d), 0, errmes);
+}
+
+bool block_fits(const dims7& s, const dims7& n, const dims7& d) {
+  for (int64_t k = 1; k <= 7; ++k)
+    if (s(k) < 1 || n(k) < 0 || int64_t{s(k)} + n(k) - 1 > d(k)) return false;
+  return true;
+}
+
+bool sparse_head(int32_t unit, std::string_view name, int32_t& nnz, fstr errmes) {
+  std::string rec;
+  if (!vx::runs::read(unit, rec, read_report::common, name, errmes)) return false;
+  vx::recreader rd(rec);
+  const std::string_view lead = rd.text(4);
+  nnz = rd.i32();
+  const int32_t ikind = rd.i32(), rkind = rd.i32();
+  rd.text(80);
+  if (rd.short_read()) {
+    vx::runs::short_record(unit, read_report::common, name, errmes);
+    return false;
+  }
+  vxbas1::tfilpb = lead;
+  if (ikind != 4) {
+    vxto2(" Wrong KIND_INT = %i read from file.\\n", " Integer KIND must equal %i.", " ", " ", ikind, 4, errmes);
+    if (vx::passup(errmes, name)) return false;
+    vx::interr(errmes, "E - Wrong KIND_INT on file", name);
+    return false;
+  }
+  if (rkind != 4) {
+    vxto2(" Wrong KIND_REAL = %i read from file.\\n", " Real KIND should equal %i.", " ", " ", rkind, 4, errmes);
+    if (vx::passup(errmes, name)) return false;
+    vx::interr(errmes, "E - Wrong KIND_REAL on file", name);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ha
+
+namespace {
+
+float value_at(const char* p) {
+  const uint32_t u = static_cast<uint32_t>(static_cast<unsigned char>(p[0])) |
+                     static_cast<uint32_t>(static_cast<unsigned char>(p[1])) << 8 |
+                     static_cast<uint32_t>(static_cast<unsigned char>(p[2])) << 16 |
+                     static_cast<uint32_t>(static_cast<unsigned char>(p[3])) << 24;
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
+// N values of a record into dst.  The values are little-endian 32-bit
+// reals: on a little-endian machine their bytes are those of the floats.
+void values_to(float* dst, const char* src, int64_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(dst, src, static_cast<std::size_t>(n) * 4);
+  } else {
+    for (int64_t q = 0; q < n; ++q, src += 4) dst[q] = value_at(src);
+  }
+}
+
+// An array of extents x visited by position: element (e1..e7) is at
+// off0 + (e1-1)*stride(1) + ... + (e7-1)*stride(7).
+struct layout {
+  int64_t off0 = 1;
+  int64_t stride[7] = {};
+};
+
+// Column-major strides of the extents.
+layout strides_of(const ha::dims7& x, int64_t off0) {
+  layout l;
+  l.off0 = off0;
+  int64_t st = 1;
+  for (int k = 0; k < 7; ++k) {
+    l.stride[k] = st;
+    st = ha::mul_sat(st, std::max<int64_t>(x(k + 1), 0));
+  }
+  return l;
+}
+
+// The values of block s..e (inclusive, none empty) from vals into the
+// array, dimension 1 fastest.
+void place_block(std::span<float> arr, const layout& l, const int32_t s[7], const int32_t e[7], const char* vals) {
+  int64_t idx[7];
+  for (int k = 0; k < 7; ++k) idx[k] = s[k];
+  const int64_t n1 = int64_t{e[0]} - s[0] + 1;
+  for (;;) {
+    int64_t base = l.off0;
+    for (int k = 0; k < 7; ++k) base += (idx[k] - 1) * l.stride[k];
+    float* dst = &at1(arr, base);
+    if (n1 > 1) at1(arr, base + n1 - 1);  // the run's end lies inside the array too
+    values_to(dst, vals, n1);
+    vals += 4 * n1;
+    int k = 1;
+    for (; k < 7; ++k) {
+      if (++idx[k] <= e[k]) break;
+      idx[k] = s[k];
+    }
+    if (k == 7) return;
+  }
+}
+
+// The number of values of block s..e, or -1 when an index falls outside
+// 1..F(k) (an empty dimension has end = start - 1).
+int64_t block_count(const int32_t s[7], const int32_t e[7], const ha::dims7& f) {
+  int64_t n = 1;
+  for (int k = 0; k < 7; ++k) {
+    if (s[k] < 1 || e[k] > f(k + 1) || int64_t{e[k]} < int64_t{s[k]} - 1) return -1;
+    n = ha::mul_sat(n, int64_t{e[k]} - s[k] + 1);
+  }
+  return n;
+}
+
+// The reader of "FULL" records in sequential access, shared by rd7rb1 and
+// rd7rm: how it reports read errors, the room check of the first record and
+// where a block goes.
+struct full_form {
+  std::string_view name;
+  read_report how;
+  bool dim_line;  // " Not yet implemented." before "E-Unexpected value of DIM"
+};
+
+template <class Room, class Where>
+void read_full(int32_t unit, std::string_view expected, const full_form& form, ha::dims7& f, std::span<float> arr,
+               Room room, Where where, fstr errmes) {
+  const std::string_view name = form.name;
+  std::string rec;
+  if (!vx::runs::read(unit, rec, form.how, name, errmes)) return;
+  vx::recreader rd(rec);
+  const std::string lead(rd.text(expected.size()));
+  int64_t prev = rd.i32();
+  const int32_t ndim = rd.i32();
+  f.fill(1);
+  for (int32_t k = 1; k <= std::min(ndim, 7); ++k) f(k) = rd.i32();
+  if (rd.short_read()) return vx::runs::short_record(unit, form.how, name, errmes);
+  if (lead != expected) return vx::fail(errmes, "E-Expected blanks not found", name);
+  if (ndim < 1 || ndim > 7) return vx::interr(errmes, "E-DIM out of range", name);
+  if (ndim != 7) {
+    if (form.dim_line) {
+      vxto(" Not yet implemented.", errmes);
+      if (vx::passup(errmes, name)) return;
+    }
+    return vx::interr(errmes, "E-Unexpected value of DIM", name);
+  }
+  if (!room(f, errmes)) return;
+  const layout l = where(f);
+
+  for (;;) {
+    // The extents record.
+    if (!vx::runs::read(unit, rec, form.how, name, errmes)) return;
+    vx::recreader er(rec);
+    const std::string elead(er.text(expected.size()));
+    const int64_t enrec = er.i32();
+    int32_t s[7], e[7];
+    for (int k = 0; k < 7; ++k) {
+      s[k] = er.i32();
+      e[k] = er.i32();
+    }
+    if (er.short_read()) return vx::runs::short_record(unit, form.how, name, errmes);
+    if (enrec != prev - 1) return vx::interr(errmes, "E-NREC not as expected", name);
+    if (elead != expected) return vx::fail(errmes, "E-Expected blanks not found", name);
+    const int64_t count = block_count(s, e, f);
+    if (count < 0) return vx::interr(errmes, "E-Block extents out of range", name);
+
+    // The values record.
+    if (!vx::runs::read(unit, rec, form.how, name, errmes)) return;
+    vx::recreader vr(rec);
+    const std::string vlead(vr.text(expected.size()));
+    const int64_t vnrec = vr.i32();
+    if (vr.short_read()) return vx::runs::short_record(unit, form.how, name, errmes);
+    if (vnrec != enrec - 1) return vx::interr(errmes, "E-NREC not as expected", name);
+    if (vlead != expected) return vx::fail(errmes, "E-Expected blanks not found", name);
+    if (vr.remaining() % 4 != 0 || static_cast<int64_t>(vr.remaining() / 4) != count)
+      return vx::interr(errmes, "E-Values record does not hold the block", name);
+    if (count > 0) place_block(arr, l, s, e, rec.data() + vr.position());
+    if (vnrec == 1) return;
+    prev = vnrec;
+  }
+}
+
+// The pairs of "SPSE" data after the first record, one record at a time:
+// lead field, records left, total, count, count positions, count values.
+// Each record is checked as the counted-record readers check theirs, and its
+// total against the head record's count, before any of its pairs is given
+// out.
+class pair_reader {
+ public:
+  pair_reader(int32_t unit, std::string_view name, int32_t nnz, fstr errmes)
+      : unit_(unit), name_(name), nnz_(nnz), errmes_(errmes) {}
+
+  // The next pair; false at the end of the run or after a failure (ERRMES
+  // set, trace begun).
+  bool next(int32_t& pos, float& val) {
+    while (k_ == nthis_) {
+      if (last_ || failed_) return false;
+      if (!record()) {
+        failed_ = true;
+        return false;
+      }
+    }
+    pos = word(pos_ + 4 * static_cast<std::size_t>(k_));
+    val = value_at(rec_.data() + val_ + 4 * static_cast<std::size_t>(k_));
+    ++k_;
+    return true;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  int32_t word(std::size_t at) const {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned char>(rec_[at])) |
+                                static_cast<uint32_t>(static_cast<unsigned char>(rec_[at + 1])) << 8 |
+                                static_cast<uint32_t>(static_cast<unsigned char>(rec_[at + 2])) << 16 |
+                                static_cast<uint32_t>(static_cast<unsigned char>(rec_[at + 3])) << 24);
+  }
+  bool record() {
+    if (!vx::runs::read(unit_, rec_, read_report::common, name_, errmes_)) return false;
+    vx::recreader rd(rec_);
+    const std::string_view lead = rd.text(4);
+    const int64_t nrecleft = rd.i32();
+    const int32_t total = rd.i32(), nthis = rd.i32();
+    if (rd.short_read() || !vx::runs::holds(rd.remaining(), nthis, 8)) {
+      vx::runs::short_record(unit_, read_report::common, name_, errmes_);
+      return false;
+    }
+    vxbas1::tfilpb = lead;
+    bool ok = vx::runs::le(0, nthis, "E 1 210", errmes_) && vx::runs::le(nthis, total, "E 1 220", errmes_) &&
+              vx::runs::eqc(vxbas1::tfilpb, ha::blank_lead, "E 2 225", errmes_) &&
+              (first_ || vx::runs::eq(nrecleft, prev_ - 1, "E 2 230", errmes_));
+    if (!ok) return !vx::passup(errmes_, name_) && false;
+    if (total != nnz_) {
+      vx::interr(errmes_, "E-NTOT/NumNZThisHA problem", name_);
+      return false;
+    }
+    first_ = false;
+    prev_ = nrecleft;
+    sum_ += nthis;
+    pos_ = rd.position();
+    val_ = pos_ + 4 * static_cast<std::size_t>(nthis);
+    nthis_ = nthis;
+    k_ = 0;
+    if (nrecleft <= 1) {
+      last_ = true;
+      if (!vx::runs::eq(sum_, total, "E 4 260", errmes_)) return !vx::passup(errmes_, name_) && false;
+    }
+    return true;
+  }
+
+  int32_t unit_;
+  std::string_view name_;
+  int32_t nnz_;
+  fstr errmes_;
+  std::string rec_;
+  std::size_t pos_ = 0, val_ = 0;
+  int32_t nthis_ = 0, k_ = 0;
+  int64_t prev_ = 0, sum_ = 0;
+  bool first_ = true, last_ = false, failed_ = false;
+};
+
+}  // namespace
+
+void rd7rb1(int32_t unit, std::string_view expected, int32_t worksize, std::span<float> work, int32_t start,
+            ha::dims7& f, fstr errmes) {
+  constexpr std::string_view name = "RD7RB1";
+  if (expected.size() > 200) return vx::interr(errmes, "E-Blanks too long", name);
+  if (!vx::runs::le(1, start, "E 1 110", errmes)) return (void)vx::passup(errmes, name);
+  auto room = [&](const ha::dims7& x, fstr e) {
+    const int64_t p = ha::extent_product(x);
+    if (p <= int64_t{worksize} - start + 1) return true;
+    vxto("\\n Not enough room in array to read data.", e);
+    if (!vx::isE(e)) vxto1(" Start at position %i.", " ", start, e);
+    if (!vx::isE(e)) vxto1(" Data size is: %t", ha::seven_text(x), 0, e);
+    if (!vx::isE(e)) vxto1(" Array size is %i.", " ", worksize, e);
+    if (vx::passup(e, name)) return false;
+    vx::fail(e, "E-Not enough room in array", name);
+    return false;
+  };
+  auto where = [&](const ha::dims7& x) { return strides_of(x, start); };
+  read_full(unit, expected, {name, read_report::own, true}, f, work, room, where, errmes);
+}
+
+void rd7rm(int32_t unit, std::string_view access, std::string_view expected, int32_t recno, const ha::dims7& d,
+           std::span<float> target, const ha::dims7& s, ha::dims7& f, fstr errmes) {
+  constexpr std::string_view name = "RD7RM";
+  const bool seq = access == "seq", dir = access == "dir";
+  if (!seq && !dir) return vx::fail(errmes, "E-Unexpected access type", name);
+  if (seq && expected.size() > 200) return vx::interr(errmes, "E-Blanks too long", name);
+  auto room = [&](const ha::dims7& x, fstr e) {
+    if (ha::block_fits(s, x, d)) return true;
+    ha::room_lines(s, x, d, e);
+    if (vx::passup(e, name)) return false;
+    vx::fail(e, "E-Not enough room in array", name);
+    return false;
+  };
+  const layout l = [&] {
+    layout t = strides_of(d, 1);
+    for (int k = 0; k < 7; ++k) t.off0 += (int64_t{s(k + 1)} - 1) * t.stride[k];
+    return t;
+  }();
+  if (seq) {
+    read_full(unit, expected, {name, read_report::common, false}, f, target, room, [&](const ha::dims7&) { return l; },
+              errmes);
+    return;
+  }
+
+  // Direct access: no lead fields; each later record holds the records left,
+  // the block's extents and its values.
+  std::string rec;
+  int64_t r = recno;
+  auto next = [&]() {
+    const int32_t ios = r >= 1 && r <= ha::int32_max ? vxfiles::read_direct(unit, static_cast<int32_t>(r), rec)
+                                                      : vxfiles::ios_bad_record;
+    if (ios == 0) return true;
+    vxto1("\\n \\%\\% Error reading record number %i.", " ", static_cast<int32_t>(r), errmes);
+    if (vx::passup(errmes, name)) return false;
+    vxrerr(unit, ios, errmes);
+    peretm(name, errmes);
+    return false;
+  };
+  auto short_read = [&]() {
+    vxrerr(unit, vxfiles::ios_record_short, errmes);
+    peretm(name, errmes);
+  };
+  if (!next()) return;
+  vx::recreader rd(rec);
+  int64_t prev = rd.i32();
+  const int32_t ndim = rd.i32();
+  f.fill(1);
+  for (int32_t k = 1; k <= std::min(ndim, 7); ++k) f(k) = rd.i32();
+  if (rd.short_read()) return short_read();
+  if (ndim < 1 || ndim > 7) return vx::interr(errmes, "E-DIM out of range", name);
+  if (ndim != 7) return vx::interr(errmes, "E-Unexpected value of DIM", name);
+  if (!room(f, errmes)) return;
+  for (;;) {
+    ++r;
+    if (!next()) return;
+    vx::recreader br(rec);
+    const int64_t nrec = br.i32();
+    int32_t bs[7], be[7];
+    for (int k = 0; k < 7; ++k) {
+      bs[k] = br.i32();
+      be[k] = br.i32();
+    }
+    if (br.short_read()) return short_read();
+    if (nrec != prev - 1) return vx::interr(errmes, "E-NREC not as expected", name);
+    const int64_t count = block_count(bs, be, f);
+    if (count < 0) return vx::interr(errmes, "E-Block extents out of range", name);
+    if (static_cast<int64_t>(br.remaining() / 4) < count)
+      return vx::interr(errmes, "E-Values record does not hold the block", name);
+    if (count > 0) place_block(target, l, bs, be, rec.data() + br.position());
+    if (nrec == 1) return;
+    prev = nrec;
+  }
+}
+
+void rd7rs1(int32_t unit, int32_t worksize, std::span<float> work, const ha::dims7& fin, int32_t start,
+            ha::dims7& fout, fstr errmes) {
+  constexpr std::string_view name = "RD7RS1";
+  if (!vx::runs::le(1, start, "E 1 110", errmes)) return (void)vx::passup(errmes, name);
+  int32_t nnz = 0;
+  if (!ha::sparse_head(unit, name, nnz, errmes)) return;
+  fout = fin;
+  const int64_t size = ha::extent_product(fin);
+  if (size > int64_t{worksize} - start + 1) {
+    vxto("\\n Not enough room in array to read data.", errmes);
+    if (!vx::isE(errmes)) vxto1(" Start at position %i.", " ", start, errmes);
+    if (!vx::isE(errmes)) vxto1(" Data size is: %t", ha::seven_text(fin), 0, errmes);
+    if (!vx::isE(errmes)) vxto1(" Array size is %i.", " ", worksize, errmes);
+    if (vx::passup(errmes, name)) return;
+    return vx::fail(errmes, "E-Not enough room in array", name);
+  }
+  if (size > 0) std::fill(&at1(work, start), &at1(work, start + size - 1) + 1, 0.0f);
+  pair_reader pairs(unit, name, nnz, errmes);
+  int32_t pos = 0;
+  float val = 0.0f;
+  while (pairs.next(pos, val)) {
+    if (pos < 1 || pos > size) return vx::interr(errmes, "E-Sparse position out of range", name);
+    at1(work, int64_t{start} - 1 + pos) = val;
+  }
+}
+
+void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha::dims7& s, const ha::dims7& n,
+            fstr errmes) {
+  constexpr std::string_view name = "RD7RSP";
+  if (!ha::block_fits(s, n, d)) {
+    ha::room_lines(s, n, d, errmes);
+    if (vx::passup(errmes, name)) return;
+    return vx::fail(errmes, "E-Not enough room in array", name);
+  }
+  int32_t nnz = 0;
+  if (!ha::sparse_head(unit, name, nnz, errmes)) return;
+  const layout l = [&] {
+    layout t = strides_of(d, 1);
+    for (int k = 0; k < 7; ++k) t.off0 += (int64_t{s(k + 1)} - 1) * t.stride[k];
+    return t;
+  }();
+  // The pairs are matched in order against the points of the sub-block,
+  // counted from 1 with dimension 1 fastest.
+  pair_reader pairs(unit, name, nnz, errmes);
+  int32_t due = 0;
+  float val = 0.0f;
+  int64_t used = 0;
+  bool have = pairs.next(due, val);
+  if (pairs.failed()) return;
+  if (ha::extent_product(n) > 0) {
+    int64_t idx[7] = {1, 1, 1, 1, 1, 1, 1};
+    int64_t point = 0;
+    for (;;) {
+      int64_t base = l.off0;
+      for (int q = 1; q < 7; ++q) base += (idx[q] - 1) * l.stride[q];
+      float* row = &at1(target, base);
+      if (n(1) > 1) at1(target, base + n(1) - 1);  // the row's end lies inside the target too
+      std::fill(row, row + n(1), 0.0f);
+      // The pairs due within this row.
+      int64_t passed = point;  // positions at or below this one are behind
+      while (have && due > passed && due <= point + n(1)) {
+        row[due - point - 1] = val;
+        passed = due;
+        ++used;
+        have = pairs.next(due, val);
+        if (pairs.failed()) return;
+      }
+      point += n(1);
+      int q = 1;
+      for (; q < 7; ++q) {
+        if (++idx[q] <= n(q + 1)) break;
+        idx[q] = 1;
+      }
+      if (q == 7) break;
+    }
+  }
+  // Pairs that no point took (out of order, or beyond the block).
+  while (have) {
+    have = pairs.next(due, val);
+    if (pairs.failed()) return;
+  }
+  if (used < nnz) vx::interr(errmes, "E-Have not used all NumNZThisHA values", name);
+}
+
+void vxeqar(const ha::dims7& d, std::span<const float> a, std::span<float> b, const ha::dims7& s,
+            const ha::dims7& n, fstr errmes) {
+  constexpr std::string_view name = "VXEQAR";
+  const std::string_view starts[7] = {"E 1 110", "E 1 120", "E 1 130", "E 1 140", "E 1 150", "E 1 160", "E 1 170"};
+  const std::string_view amounts[7] = {"E 1 210", "E 1 220", "E 1 230", "E 1 240", "E 1 250", "E 1 260", "E 1 270"};
+  const std::string_view ends[7] = {"E 1 310", "E 1 320", "E 1 330", "E 1 340", "E 1 350", "E 1 360", "E 1 370"};
+  for (int k = 0; k < 7; ++k)
+    if (!vx::runs::le(1, s(k + 1), starts[k], errmes)) return (void)vx::passup(errmes, name);
+  for (int k = 0; k < 7; ++k)
+    if (!vx::runs::le(0, n(k + 1), amounts[k], errmes)) return (void)vx::passup(errmes, name);
+  for (int k = 0; k < 7; ++k)
+    if (!vx::runs::le(int64_t{s(k + 1)} + n(k + 1) - 1, d(k + 1), ends[k], errmes)) return (void)vx::passup(errmes, name);
+  if (ha::extent_product(n) == 0) return;
+  const layout l = strides_of(d, 1);
+  int64_t idx[7];
+  for (int k = 0; k < 7; ++k) idx[k] = s(k + 1);
+  for (;;) {
+    int64_t base = l.off0;
+    for (int k = 0; k < 7; ++k) base += (idx[k] - 1) * l.stride[k];
+    for (int64_t i1 = 0; i1 < n(1); ++i1) at1(b, base + i1) = at1(a, base + i1);
+    int k = 1;
+    for (; k < 7; ++k) {
+      if (++idx[k] <= int64_t{s(k + 1)} + n(k + 1) - 1) break;
+      idx[k] = s(k + 1);
+    }
+    if (k == 7) return;
+  }
+}

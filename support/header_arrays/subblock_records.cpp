@@ -1,0 +1,447 @@
+#include "header_arrays/subblock_records.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "header_arrays/ha_read.h"
+#include "header_arrays/real_data_records.h"
+#include "header_arrays/record_runs.h"
+#include "run_frame/binary_fields.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/vxbas1.h"
+
+using vx::fstr;
+using vx::runs::at1;
+using vx::runs::read_report;
+
+namespace {
+
+constexpr std::string_view name = "RD7RBSS";
+constexpr int64_t dimssmpsk = 60;         // subset maps of all dimensions together
+constexpr int64_t dimrealtemparray = 10000;  // values of one record
+constexpr int64_t diminttemparray = 5000;    // positions of one record
+
+enum class layout_kind { full, sparse, matrix };
+
+int32_t word_at(const char* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned char>(p[0])) |
+                              static_cast<uint32_t>(static_cast<unsigned char>(p[1])) << 8 |
+                              static_cast<uint32_t>(static_cast<unsigned char>(p[2])) << 16 |
+                              static_cast<uint32_t>(static_cast<unsigned char>(p[3])) << 24);
+}
+
+float value_at(const char* p) {
+  const uint32_t u = static_cast<uint32_t>(word_at(p));
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
+// The state of one read: the current record and what of it is still unused.
+class reader {
+ public:
+  reader(int32_t unit, layout_kind kind, const ha::dims7& f, fstr errmes)
+      : unit_(unit), kind_(kind), f_(f), errmes_(errmes) {}
+
+  bool fail(std::string_view message) {
+    vx::interr(errmes_, message, name);
+    return false;
+  }
+  bool lead_ok(std::string_view lead) {
+    if (lead == ha::blank_lead) return true;
+    return fail("E-Expected blanks not found: " + std::string(lead));
+  }
+  bool read(std::string& rec) { return vx::runs::read(unit_, rec, read_report::common, name, errmes_); }
+  bool short_record() {
+    vx::runs::short_record(unit_, read_report::common, name, errmes_);
+    return false;
+  }
+
+  // The first record of "FULL" data, or the head record of "SPSE" data.
+  bool first() {
+    if (kind_ == layout_kind::sparse) return ha::sparse_head(unit_, name, nnz_, errmes_);
+    if (kind_ != layout_kind::full) return true;
+    std::string rec;
+    if (!read(rec)) return false;
+    vx::recreader rd(rec);
+    const std::string lead(rd.text(4));
+    const int32_t nrec = rd.i32(), ndim = rd.i32();
+    ha::dims7 x;
+    for (int32_t k = 1; k <= std::min(ndim, 7); ++k) x(k) = rd.i32();
+    if (rd.short_read()) return short_record();
+    vxbas1::tfilpb = lead;
+    if (!lead_ok(lead)) return false;
+    if (ndim < 1 || ndim > 7) return fail("E-DIM out of range");
+    if (ndim != 7) return fail("E-Unexpected value of DIM");
+    for (int64_t k = 1; k <= 7; ++k)
+      if (x(k) != f_(k)) return fail("E-Problem with size of array on file");
+    krec_ = nrec;
+    return true;
+  }
+
+  // Reads the next record of the layout: its values (and positions) become
+  // the unused ones.
+  bool next() {
+    switch (kind_) {
+      case layout_kind::full:
+        return next_full(false);
+      case layout_kind::matrix:
+        return next_matrix(false);
+      case layout_kind::sparse:
+        return next_sparse(false);
+    }
+    return false;
+  }
+
+  // The records of an empty sub-block.
+  bool empty() {
+    switch (kind_) {
+      case layout_kind::full:
+        return next_full(true);
+      case layout_kind::matrix:
+        return next_matrix(true);
+      case layout_kind::sparse:
+        return next_sparse(true);
+    }
+    return false;
+  }
+
+  bool end() {
+    if (krec_ != 1) {
+      vxto1("KREC=%i", " ", static_cast<int32_t>(krec_), errmes_);
+      if (vx::passup(errmes_, name)) return false;
+      return fail("E-Expect KREC=1 at end of reading of array");
+    }
+    if (kind_ == layout_kind::sparse && knz_ != nnz_) {
+      vxto1("KREC=%i", " ", static_cast<int32_t>(krec_), errmes_);
+      if (vx::passup(errmes_, name)) return false;
+      return fail("E-k_NZ/NumNZThisHA problem - sparse case");
+    }
+    return true;
+  }
+
+  // The checks common to every data record: the value count, the records
+  // left and the lead field.
+  bool checked(int64_t count, int64_t nrec, std::string_view lead) {
+    if (count > dimrealtemparray) {
+      vxto2("NumberThisRecord=%i, DimRealTempArray=%i", "\\x", " ", " ", static_cast<int32_t>(count),
+            static_cast<int32_t>(dimrealtemparray), errmes_);
+      if (vx::passup(errmes_, name)) return false;
+      return fail("E-DimRealTempArray is too small");
+    }
+    if (nrec != krec_ - 1) {
+      vxto2("NREC=%i, KREC=%i", "\\x", " ", " ", static_cast<int32_t>(nrec), static_cast<int32_t>(krec_), errmes_);
+      if (vx::passup(errmes_, name)) return false;
+      return fail("E-NREC not as expected");
+    }
+    --krec_;
+    return lead_ok(lead);
+  }
+
+  bool next_full(bool empty_block) {
+    if (!read(rec_)) return false;
+    vx::recreader er(rec_);
+    const std::string lead(er.text(4));
+    const int64_t enrec = er.i32();
+    int32_t s[7], e[7];
+    for (int k = 0; k < 7; ++k) {
+      s[k] = er.i32();
+      e[k] = er.i32();
+    }
+    if (er.short_read()) return short_record();
+    vxbas1::tfilpb = lead;
+    int64_t count = 1;
+    for (int k = 0; k < 7; ++k) {
+      if (s[k] < 1 || e[k] > f_(k + 1) || int64_t{e[k]} < int64_t{s[k]} - 1)
+        return fail("E-Block extents out of range");
+      count = ha::mul_sat(count, int64_t{e[k]} - s[k] + 1);
+    }
+    if (empty_block) {
+      if (count != 0) return fail("E-Expect NumberThisRecord=0 [Is7DimFull case]");
+      if (enrec != 2) return fail("E-Expect NREC=2 here");
+    } else {
+      // Blocks follow one another in linear order.
+      const int64_t startpos = linear(s);
+      if (!started_ && startpos != 1) return fail("E-Start pos problem");
+      if (started_ && startpos != lastend_ + 1) return fail("E-Start/end pos problem");
+      started_ = true;
+      lastend_ = linear(e);
+      if (enrec != krec_ - 1) return fail("E-NREC not as expected");
+      --krec_;
+      if (!lead_ok(lead)) return false;
+    }
+    // The values record.
+    if (!read(rec_)) return false;
+    vx::recreader vr(rec_);
+    const std::string vlead(vr.text(4));
+    const int64_t vnrec = vr.i32();
+    if (vr.short_read()) return short_record();
+    vxbas1::tfilpb = vlead;
+    if (empty_block) {
+      if (vr.remaining() != 0) return fail("E-Values record does not hold the block");
+      krec_ = vnrec;
+      return true;
+    }
+    if (!checked(count, vnrec, vlead)) return false;
+    if (vr.remaining() % 4 != 0 || static_cast<int64_t>(vr.remaining() / 4) != count)
+      return fail("E-Values record does not hold the block");
+    set_values(vr.position(), count);
+    return true;
+  }
+
+  bool next_matrix(bool empty_block) {
+    if (!read(rec_)) return false;
+    vx::recreader rd(rec_);
+    const std::string lead(rd.text(4));
+    const int64_t nrec = rd.i32();
+    const int32_t nr = rd.i32(), nc = rd.i32(), r1 = rd.i32(), r2 = rd.i32(), c1 = rd.i32(), c2 = rd.i32();
+    if (rd.short_read()) return short_record();
+    vxbas1::tfilpb = lead;
+    const int64_t rows = int64_t{r2} - r1 + 1, cols = int64_t{c2} - c1 + 1;
+    if (rows < 0 || cols < 0) return fail("E-Block extents out of range");
+    const int64_t count = ha::mul_sat(rows, cols);
+    if (empty_block) {
+      if (count != 0) return fail("E-Expect NumberThisRecord=0 [Is2R case]");
+      krec_ = nrec;
+      return true;
+    }
+    if (!started_) {
+      if (nr != f_(1) || nc != f_(2)) return fail("E-TOTROW/TOTCOL problem. 2R case");
+      krec_ = nrec + 1;
+      started_ = true;
+    }
+    if (!checked(count, nrec, lead)) return false;
+    if (static_cast<int64_t>(rd.remaining() / 4) < count) return short_record();
+    set_values(rd.position(), count);
+    return true;
+  }
+
+  bool next_sparse(bool empty_block) {
+    if (!read(rec_)) return false;
+    vx::recreader rd(rec_);
+    const std::string lead(rd.text(4));
+    const int64_t nrec = rd.i32();
+    const int32_t total = rd.i32(), nthis = rd.i32();
+    if (rd.short_read()) return short_record();
+    vxbas1::tfilpb = lead;
+    if (nthis < 0) return fail("E-Negative count in data record");
+    if (empty_block) {
+      if (nthis != 0) return fail("E-Expect NHere=0 [IsSparse case]");
+      krec_ = nrec;
+      return true;
+    }
+    if (total != nnz_) return fail("E-NTOT/NumNZThisHA problem");
+    if (!started_) {
+      krec_ = nrec + 1;
+      started_ = true;
+    }
+    if (nthis > diminttemparray) {
+      vxto2("NumberThisRecord=%i, DimIntTempArray=%i", "\\x", " ", " ", nthis, static_cast<int32_t>(diminttemparray),
+            errmes_);
+      if (vx::passup(errmes_, name)) return false;
+      return fail("E-DimIntTempArray is too small");
+    }
+    if (!checked(nthis, nrec, lead)) return false;
+    if (static_cast<int64_t>(rd.remaining() / 8) < nthis) return short_record();
+    pos_ = rd.position();
+    set_values(rd.position() + 4 * static_cast<std::size_t>(nthis), nthis);
+    due_ = nthis > 0 ? word_at(rec_.data() + pos_) : -1;
+    return true;
+  }
+
+  void set_values(std::size_t at, int64_t count) {
+    val_ = at;
+    unused_ = count;
+  }
+
+  // The 1-based linear position of a corner in the file's array.
+  int64_t linear(const int32_t x[7]) const {
+    int64_t p = 1, st = 1;
+    for (int k = 0; k < 7; ++k) {
+      p += (int64_t{x[k]} - 1) * st;
+      st = ha::mul_sat(st, std::max<int32_t>(f_(k + 1), 0));
+    }
+    return p;
+  }
+
+  float take() {
+    const float v = value_at(rec_.data() + val_);
+    val_ += 4;
+    --unused_;
+    return v;
+  }
+  // The next n values into dst (n not above the unused ones).  The values
+  // are little-endian 32-bit reals: on a little-endian machine their bytes
+  // are those of the floats.
+  void take_run(float* dst, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(dst, rec_.data() + val_, n * 4);
+      val_ += 4 * n;
+      unused_ -= static_cast<int64_t>(n);
+    } else {
+      for (std::size_t j = 0; j < n; ++j) dst[j] = take();
+    }
+  }
+
+  // The next position due once the current value has been placed.
+  void advance_position() {
+    ++knz_;
+    pos_ += 4;
+    due_ = unused_ > 0 ? word_at(rec_.data() + pos_) : -1;
+  }
+
+  int64_t unused_ = 0;
+  int64_t due_ = -1;
+  int64_t knz_ = 0;
+  int32_t nnz_ = 0;
+  bool read_any_ = false;
+
+ private:
+  int32_t unit_;
+  layout_kind kind_;
+  const ha::dims7& f_;
+  fstr errmes_;
+  std::string rec_;
+  std::size_t val_ = 0, pos_ = 0;
+  int64_t krec_ = 0;
+  int64_t lastend_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace
+
+void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::span<float> target, const ha::dims7& s,
+             const ha::dims7& n, const ha::dims7& f, int32_t sparse, int32_t is2r, const ha::dims7& m,
+             std::span<const int32_t> maplist, std::span<const int32_t> ssmp, std::span<const int32_t> ssmpst,
+             std::span<const int32_t> ssios, fstr errmes) {
+  if (access != "seq") return vx::interr(errmes, "E-Unexpected access type", name);
+  const layout_kind kind = sparse ? layout_kind::sparse : is2r ? layout_kind::matrix : layout_kind::full;
+  reader r(unit, kind, f, errmes);
+  if (!r.first()) return;
+
+  if (!ha::block_fits(s, n, d)) {
+    ha::room_lines(s, n, d, errmes);
+    if (vx::passup(errmes, name)) return;
+    return vx::fail(errmes, "E-Not enough room in array", name);
+  }
+
+  // The subset maps, worked out for every loop index before anything is
+  // read: the offset in the target of each index of each dimension.
+  int64_t nmaps = 0;
+  for (int64_t k = 1; k <= 7; ++k) nmaps += m(k) < 0 ? -int64_t{m(k)} : m(k);
+  if (nmaps > dimssmpsk) {
+    vxto2("DimSSMPSK=%i, Number of subset maps is %i", "\\x", " ", " ", static_cast<int32_t>(dimssmpsk),
+          static_cast<int32_t>(nmaps), errmes);
+    if (vx::passup(errmes, name)) return;
+    return vx::interr(errmes, "E-DimSSMPSK in RD7RBSS is too small", name);
+  }
+  // (Nothing to work out for an empty sub-block; otherwise every amount is
+  // at most the target's size.)
+  std::vector<int64_t> offsets[7];
+  if (ha::extent_product(n) > 0) {
+    int64_t listpos = 0, stride = 1;
+    for (int k = 0; k < 7; ++k) {
+      const int64_t mk = m(k + 1), cnt = mk < 0 ? -mk : mk;
+      if (listpos + cnt > static_cast<int64_t>(maplist.size())) return (void)r.fail("E-Subset map index out of range");
+      const std::span<const int32_t> subsets = maplist.subspan(static_cast<std::size_t>(listpos), static_cast<std::size_t>(cnt));
+      listpos += cnt;
+      int64_t shift = 0;
+      if (mk < 0)
+        for (const int32_t sub : subsets) {
+          if (sub < 1 || sub > static_cast<int64_t>(ssios.size())) return (void)r.fail("E-Subset map index out of range");
+          shift += at1(ssios, sub);
+        }
+      if (mk > 0)
+        for (const int32_t sub : subsets)
+          if (sub < 1 || sub > static_cast<int64_t>(ssmpst.size())) return (void)r.fail("E-Subset map index out of range");
+      try {
+        offsets[k].resize(static_cast<std::size_t>(std::max<int32_t>(n(k + 1), 0)));
+      } catch (const std::bad_alloc&) {
+        vxaerr(5014, errmes);
+        vx::passup(errmes, name);
+        return;
+      }
+      for (int64_t q = 0; q < n(k + 1); ++q) {
+        int64_t t = s(k + 1) + q;
+        if (mk > 0)
+          for (const int32_t sub : subsets) {
+            const int64_t at = int64_t{at1(ssmpst, sub)} + t - 1;
+            if (at < 1 || at > static_cast<int64_t>(ssmp.size())) return (void)r.fail("E-Subset map index out of range");
+            t = at1(ssmp, at);
+          }
+        t += shift;
+        if (t < 1 || t > d(k + 1)) return (void)r.fail("E-Subset map index out of range");
+        offsets[k][static_cast<std::size_t>(q)] = (t - 1) * stride;
+      }
+      stride = ha::mul_sat(stride, std::max<int32_t>(d(k + 1), 0));
+    }
+  }
+
+  if (ha::extent_product(n) == 0) {
+    if (!r.empty()) return;
+    r.end();
+    return;
+  }
+
+  // Visit every loop point, dimension 1 fastest, a row of dimension 1 at a
+  // time.  Without maps on dimension 1 (or with an offset) a row is one
+  // stretch of the target.
+  int64_t step = 0;
+  int64_t idx[7] = {};
+  const std::size_t n1 = offsets[0].size();
+  const bool stretch = m(1) <= 0;
+  for (;;) {
+    int64_t base = 1;
+    for (int k = 1; k < 7; ++k) base += offsets[k][static_cast<std::size_t>(idx[k])];
+    auto at = [&](std::size_t q) -> float& { return at1(target, base + offsets[0][q]); };
+    if (stretch) at(n1 - 1);  // the row's end lies inside the target too
+    if (kind == layout_kind::sparse) {
+      // Zeros, then the values whose positions fall in the row.
+      if (stretch)
+        std::fill(&at(0), &at(0) + n1, 0.0f);
+      else
+        for (std::size_t q = 0; q < n1; ++q) at(q) = 0.0f;
+      const int64_t row_end = step + static_cast<int64_t>(n1);
+      int64_t passed = step;
+      for (;;) {
+        if (r.unused_ == 0 && (r.knz_ < r.nnz_ || !r.read_any_)) {
+          if (!r.next()) return;
+          r.read_any_ = true;
+        }
+        if (r.knz_ < r.nnz_ && r.unused_ == 0) return (void)r.fail("E-Expect some to be unused - sparse case");
+        if (r.due_ <= passed || r.due_ > row_end) break;
+        at(static_cast<std::size_t>(r.due_ - step - 1)) = r.take();
+        passed = r.due_;
+        r.advance_position();
+      }
+      step = row_end;
+    } else {
+      for (std::size_t q = 0; q < n1;) {
+        if (r.unused_ == 0) {
+          if (!r.next()) return;
+          if (r.unused_ == 0) return (void)r.fail("E-Expect some to be unused");
+        }
+        const std::size_t take = static_cast<std::size_t>(std::min<int64_t>(r.unused_, static_cast<int64_t>(n1 - q)));
+        if (stretch) {
+          r.take_run(&at(q), take);
+        } else {
+          for (std::size_t j = 0; j < take; ++j) at(q + j) = r.take();
+        }
+        q += take;
+        step += static_cast<int64_t>(take);
+      }
+    }
+    int k = 1;
+    for (; k < 7; ++k) {
+      if (++idx[k] < n(k + 1)) break;
+      idx[k] = 0;
+    }
+    if (k == 7) break;
+  }
+  r.end();
+}

@@ -1,0 +1,311 @@
+#include "header_arrays/subblock_records.h"
+
+#include <vector>
+
+#include "header_arrays/writer_tests.h"
+#include "run_frame/unit_files.h"
+
+namespace {
+
+using recdump::rec;
+
+std::string first(int32_t nrec, const ha::dims7& f) {
+  rec r;
+  r.t("    ").i(nrec).i(7);
+  for (int k = 1; k <= 7; ++k) r.i(f(k));
+  return r;
+}
+std::string extents(int32_t nrec, std::initializer_list<std::pair<int32_t, int32_t>> se) {
+  rec r;
+  r.t("    ").i(nrec);
+  int n = 0;
+  for (auto [s, e] : se) {
+    r.i(s).i(e);
+    ++n;
+  }
+  for (; n < 7; ++n) r.i(1).i(1);
+  return r;
+}
+std::string values(int32_t nrec, const std::vector<float>& v) {
+  rec r;
+  r.t("    ").i(nrec);
+  for (float x : v) r.r(x);
+  return r;
+}
+std::string head(int32_t nnz) { return rec().t("    ").i(nnz).i(4).i(4).t(std::string(80, ' ')); }
+std::string pairs(int32_t left, int32_t total, std::vector<int32_t> pos, std::vector<float> val) {
+  rec r;
+  r.t("    ").i(left).i(total).i(static_cast<int32_t>(pos.size()));
+  for (int32_t p : pos) r.i(p);
+  for (float x : val) r.r(x);
+  return r;
+}
+std::string matrix(int32_t left, int32_t nr, int32_t nc, int32_t r1, int32_t r2, int32_t c1, int32_t c2,
+                   const std::vector<float>& v) {
+  rec r;
+  r.t("    ").i(left).i(nr).i(nc).i(r1).i(r2).i(c1).i(c2);
+  for (float x : v) r.r(x);
+  return r;
+}
+const std::string marker = rec().t("NEXT");
+
+// The layouts of rd7rbss.
+enum layout { full = 0, sparse = 1, mat = 2 };
+
+struct ReadSubblock : hatest::files {
+  ha::dims7 nomaps;  // all 0
+  std::vector<int32_t> maplist, ssmp, ssmpst, ssios;
+
+  void read(int32_t u, const ha::dims7& d, std::vector<float>& t, const ha::dims7& s, const ha::dims7& n,
+            const ha::dims7& f, layout kind, const ha::dims7& m) {
+    rd7rbss(u, "seq", d, t, s, n, f, kind == sparse, kind == mat, m, maplist, ssmp, ssmpst, ssios, e);
+  }
+  std::string next_record(int32_t u) {
+    std::string r;
+    EXPECT_EQ(vxfiles::read_record(u, r), 0);
+    return r;
+  }
+};
+
+TEST_F(ReadSubblock, SubsetMapsAndOffsetsPlaceEachIndex) {
+  // A coefficient over a set of 10 read from a header of 4 values through
+  // the subset map (4, 7, 8, 9), in all three layouts.
+  const std::vector<float> v{1, 2, 3, 4};
+  const ha::dims7 f = ha::seven({4});
+  const std::pair<layout, std::string> files[] = {
+      {full, recdump::frame({first(3, f), extents(2, {{1, 4}}), values(1, v), marker})},
+      {sparse, recdump::frame({head(4), pairs(1, 4, {1, 2, 3, 4}, v), marker})},
+      {mat, recdump::frame({matrix(1, 4, 1, 1, 4, 1, 1, v), marker})},
+  };
+  maplist = {2};
+  ssmpst = {1, 3};
+  ssmp = {0, 0, 4, 7, 8, 9};
+  ha::dims7 m = nomaps;
+  m(1) = 1;
+  for (const auto& [kind, bytes] : files) {
+    SCOPED_TRACE(kind);
+    const int32_t u = unit_on(bytes);
+    std::vector<float> t(10, -1.0f);
+    read(u, ha::seven({10}), t, ha::seven({}), f, f, kind, m);
+    ASSERT_EQ(err(), "");
+    EXPECT_EQ(t, (std::vector<float>{-1, -1, -1, 1, -1, -1, 2, 3, 4, -1}));
+    EXPECT_EQ(next_record(u), "NEXT");
+  }
+
+  // An offset of 6: loop indices 1..3 land on 7..9.
+  ssios = {0, 6};
+  m(1) = -1;
+  const ha::dims7 f3 = ha::seven({3});
+  const int32_t u = unit_on(recdump::frame({first(3, f3), extents(2, {{1, 3}}), values(1, {5, 6, 7})}));
+  std::vector<float> t(10, -1.0f);
+  read(u, ha::seven({10}), t, ha::seven({}), f3, f3, full, m);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(t, (std::vector<float>{-1, -1, -1, -1, -1, -1, 5, 6, 7, -1}));
+
+  // Two maps in a chain, on the second dimension of a 2 x 3 block.
+  maplist = {1, 2};
+  ssmpst = {1, 4};
+  ssmp = {2, 3, 4, 1, 3, 5, 6};  // first 1..3 -> 2..4, then 2..4 -> 3, 5, 6
+  m = nomaps;
+  m(2) = 2;
+  const ha::dims7 f23 = ha::seven({2, 3});
+  refill(u, recdump::frame({first(3, f23), extents(2, {{1, 2}, {1, 3}}), values(1, {1, 2, 3, 4, 5, 6})}));
+  std::vector<float> t2(2 * 6, 0.0f);
+  read(u, ha::seven({2, 6}), t2, ha::seven({}), f23, f23, full, m);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(t2, (std::vector<float>{0, 0, 0, 0, 1, 2, 0, 0, 3, 4, 5, 6}));
+}
+
+TEST_F(ReadSubblock, MapsThatPointOutsideAreRefusedBeforeAnythingIsWritten) {
+  const std::vector<float> v{1, 2, 3, 4};
+  const ha::dims7 f = ha::seven({4});
+  const std::string bytes = recdump::frame({first(3, f), extents(2, {{1, 4}}), values(1, v)});
+  ha::dims7 m = nomaps;
+  m(1) = 1;
+  struct bad {
+    std::string what;
+    std::vector<int32_t> maplist, ssmp, ssmpst, ssios;
+    int32_t m1;
+  };
+  const bad cases[] = {
+      {"mapped beyond the target", {1}, {4, 7, 8, 11}, {1}, {}, 1},
+      {"mapped to 0", {1}, {0, 7, 8, 9}, {1}, {}, 1},
+      {"map beyond its array", {1}, {4, 7, 8}, {1}, {}, 1},
+      {"subset number beyond the starts", {2}, {4, 7, 8, 9}, {1}, {}, 1},
+      {"map list too short", {}, {4, 7, 8, 9}, {1}, {}, 1},
+      {"offset beyond the target", {1}, {}, {}, {7}, -1},
+      {"subset number beyond the offsets", {3}, {}, {}, {0}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e.fill();
+    maplist = c.maplist;
+    ssmp = c.ssmp;
+    ssmpst = c.ssmpst;
+    ssios = c.ssios;
+    m(1) = c.m1;
+    const int32_t u = unit_on(bytes);
+    std::vector<float> t(10, -1.0f);
+    read(u, ha::seven({10}), t, ha::seven({}), f, f, full, m);
+    EXPECT_EQ(err(), "E-Subset map index out of range");
+    EXPECT_EQ(t, std::vector<float>(10, -1.0f));
+  }
+  // More than 60 maps in all.
+  e.fill();
+  maplist.assign(61, 1);
+  m = nomaps;
+  m(1) = 31;
+  m(2) = -30;
+  const int32_t u = unit_on(bytes);
+  std::vector<float> t(10);
+  read(u, ha::seven({10}), t, ha::seven({}), f, f, full, m);
+  EXPECT_EQ(err(), "E-DimSSMPSK in RD7RBSS is too small");
+  EXPECT_TRUE(printed("DimSSMPSK=60, Number of subset maps is 61")) << out();
+}
+
+TEST_F(ReadSubblock, SparseHeaders) {
+  const ha::dims7 f = ha::seven({2, 3});
+  // No nonzero values: the whole sub-block becomes 0.
+  const int32_t u = unit_on(recdump::frame({head(0), pairs(1, 0, {}, {}), marker}));
+  std::vector<float> t(12, -1.0f);
+  read(u, ha::seven({3, 4}), t, ha::seven({2, 2}), f, f, sparse, nomaps);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(t, (std::vector<float>{-1, -1, -1, -1, 0, 0, -1, 0, 0, -1, 0, 0}));
+  EXPECT_EQ(next_record(u), "NEXT");
+
+  // Pairs over two records.
+  refill(u, recdump::frame({head(3), pairs(2, 3, {2, 3}, {20, 30}), pairs(1, 3, {6}, {60}), marker}));
+  read(u, ha::seven({3, 4}), t, ha::seven({2, 2}), f, f, sparse, nomaps);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(t, (std::vector<float>{-1, -1, -1, -1, 0, 20, -1, 30, 0, -1, 0, 60}));
+  EXPECT_EQ(next_record(u), "NEXT");
+
+  // Positions 5 then 3: 5 is placed, the rest zero, and the end check fails.
+  refill(u, recdump::frame({head(2), pairs(1, 2, {5, 3}, {50, 30})}));
+  read(u, ha::seven({3, 4}), t, ha::seven({2, 2}), f, f, sparse, nomaps);
+  EXPECT_EQ(err(), "E-k_NZ/NumNZThisHA problem - sparse case");
+  EXPECT_EQ(t, (std::vector<float>{-1, -1, -1, -1, 0, 0, -1, 0, 0, -1, 50, 0}));
+
+  struct bad {
+    std::string what;
+    std::vector<std::string> recs;
+    std::string message;
+  };
+  const bad cases[] = {
+      {"total unlike the count", {head(2), pairs(1, 3, {1, 2}, {1, 2})}, "E-NTOT/NumNZThisHA problem"},
+      {"a later total unlike the count", {head(2), pairs(2, 2, {1}, {1}), pairs(1, 5, {2}, {2})},
+       "E-NTOT/NumNZThisHA problem"},
+      {"an empty record among the pairs", {head(2), pairs(2, 2, {}, {}), pairs(1, 2, {1, 2}, {1, 2})},
+       "E-Expect some to be unused - sparse case"},
+      {"records left at the end", {head(1), pairs(2, 1, {1}, {1}), pairs(1, 1, {}, {})},
+       "E-Expect KREC=1 at end of reading of array"},
+      {"a negative count", {head(1), rec().t("    ").i(1).i(1).i(-3)}, "E-Negative count in data record"},
+      {"more positions than its record holds", {head(1), rec().t("    ").i(1).i(1).i(2).i(1).r(1)}, "E-Read error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e.fill();
+    refill(u, recdump::frame(c.recs));
+    read(u, ha::seven({3, 4}), t, ha::seven({2, 2}), f, f, sparse, nomaps);
+    EXPECT_EQ(err(), c.message);
+  }
+  // A record of more than 5000 positions is refused before it is taken in.
+  e.fill();
+  std::vector<int32_t> pos(5001);
+  std::vector<float> val(5001, 1.0f);
+  for (int k = 0; k < 5001; ++k) pos[static_cast<std::size_t>(k)] = k + 1;
+  const ha::dims7 big = ha::seven({5001});
+  refill(u, recdump::frame({head(5001), pairs(1, 5001, pos, val)}));
+  std::vector<float> tb(5001);
+  read(u, big, tb, ha::seven({}), big, big, sparse, nomaps);
+  EXPECT_EQ(err(), "E-DimIntTempArray is too small");
+  EXPECT_TRUE(printed("NumberThisRecord=5001, DimIntTempArray=5000")) << out();
+}
+
+TEST_F(ReadSubblock, FullRecordsMustFollowOneAnother) {
+  const ha::dims7 f = ha::seven({2, 3});
+  struct bad {
+    std::string what;
+    std::vector<std::string> recs;
+    std::string message;
+  };
+  const bad cases[] = {
+      {"second block one position late",
+       {first(5, f), extents(4, {{1, 2}, {1, 1}}), values(3, {1, 2}), extents(2, {{1, 2}, {3, 3}}), values(1, {5, 6})},
+       "E-Start/end pos problem"},
+      {"first block not at the start", {first(3, f), extents(2, {{1, 2}, {2, 3}}), values(1, {1, 2, 3, 4})},
+       "E-Start pos problem"},
+      {"block end beyond the extents", {first(3, f), extents(2, {{1, 2}, {1, 4}}), values(1, {1, 2, 3, 4, 5, 6})},
+       "E-Block extents out of range"},
+      {"values unlike the block", {first(3, f), extents(2, {{1, 2}, {1, 3}}), values(1, {1, 2, 3})},
+       "E-Values record does not hold the block"},
+      {"extents unlike the description", {first(3, ha::seven({3, 2}))}, "E-Problem with size of array on file"},
+      {"lead field", {rec().t("ABCD").i(3).i(7).i(2).i(3).i(1).i(1).i(1).i(1).i(1)},
+       "E-Expected blanks not found: ABCD"},
+      {"count out of step", {first(3, f), extents(2, {{1, 2}, {1, 3}}), values(2, {1, 2, 3, 4, 5, 6})},
+       "E-NREC not as expected"},
+      {"records left at the end",
+       {first(5, f), extents(4, {{1, 2}, {1, 3}}), values(3, {1, 2, 3, 4, 5, 6}), extents(2, {{1, 2}, {1, 0}}),
+        values(1, {})},
+       "E-Expect KREC=1 at end of reading of array"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e.fill();
+    vxbas1::vxinternalerroroccurred = 0;
+    const int32_t u = unit_on(recdump::frame(c.recs));
+    std::vector<float> t(6, 0.0f);
+    read(u, f, t, ha::seven({}), f, f, full, nomaps);
+    EXPECT_EQ(err(), c.message);
+    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  }
+  // A record of more than 10000 values.
+  e.fill();
+  const ha::dims7 big = ha::seven({10001});
+  const int32_t u = unit_on(recdump::frame({first(3, big), extents(2, {{1, 10001}}),
+                                            values(1, std::vector<float>(10001, 1.0f))}));
+  std::vector<float> t(10001);
+  read(u, big, t, ha::seven({}), big, big, full, nomaps);
+  EXPECT_EQ(err(), "E-DimRealTempArray is too small");
+  e.fill();
+  rd7rbss(u, "dir", big, t, ha::seven({}), big, big, 0, 0, nomaps, {}, {}, {}, {}, e);
+  EXPECT_EQ(err(), "E-Unexpected access type");
+}
+
+TEST_F(ReadSubblock, MatrixRecordsAndEmptySubBlocks) {
+  // A 2R matrix of 3 x 2 in two blocks of one column each.
+  const ha::dims7 f = ha::seven({3, 2});
+  const int32_t u =
+      unit_on(recdump::frame({matrix(2, 3, 2, 1, 3, 1, 1, {1, 2, 3}), matrix(1, 3, 2, 1, 3, 2, 2, {4, 5, 6}), marker}));
+  std::vector<float> t(6, 0.0f);
+  read(u, f, t, ha::seven({}), f, f, mat, nomaps);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(t, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(next_record(u), "NEXT");
+  refill(u, recdump::frame({matrix(1, 4, 2, 1, 3, 1, 2, {1, 2, 3, 4, 5, 6})}));
+  read(u, f, t, ha::seven({}), f, f, mat, nomaps);
+  EXPECT_EQ(err(), "E-TOTROW/TOTCOL problem. 2R case");
+
+  // An amount of 0 still reads the header's records, so that the file stands
+  // at the next header.
+  const ha::dims7 f0 = ha::seven({2, 0});
+  const std::pair<layout, std::string> empties[] = {
+      {full, recdump::frame({first(3, f0), extents(2, {{1, 2}, {1, 0}}), values(1, {}), marker})},
+      {sparse, recdump::frame({head(0), pairs(1, 0, {}, {}), marker})},
+      {mat, recdump::frame({matrix(1, 2, 0, 1, 2, 1, 0, {}), marker})},
+  };
+  for (const auto& [kind, bytes] : empties) {
+    SCOPED_TRACE(kind);
+    e.fill();
+    refill(u, bytes);
+    read(u, ha::seven({2, 2}), t, ha::seven({}), f0, f0, kind, nomaps);
+    ASSERT_EQ(err(), "");
+    EXPECT_EQ(next_record(u), "NEXT");
+  }
+  e.fill();
+  refill(u, recdump::frame({first(3, f0), extents(2, {{1, 2}, {1, 1}}), values(1, {1, 2})}));
+  read(u, ha::seven({2, 2}), t, ha::seven({}), f0, f0, full, nomaps);
+  EXPECT_EQ(err(), "E-Block extents out of range");
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+#include "model_tables/vxaccsum.h"
+
+namespace vxaccsum {
+
+void reset() {
+  varaccsumstrings.deallocate();
+  dataaccsumstrings.deallocate();
+  numvarsumstrings = 0;
+  numdatasumstrings = 0;
+  varaccsumtype.fill();
+  dataaccsumtype.fill();
+}
+
+}  // namespace vxaccsum
