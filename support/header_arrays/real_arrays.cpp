@@ -379,3 +379,17 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
     vx::passup(errmes, "GRVADE");
   }
 }
+
+void gtrvad(int32_t unit, std::string_view header, std::span<float> work, int32_t worksize, int32_t unused,
+            int32_t start, ha::dims7& extents, int32_t expndim, vx::fstr longname, int32_t echo, vx::fstr errmes) {
+  // What grvade returns about sets and elements is read into local buffers
+  // and dropped.
+  ha::setbuffers sets(1, 12, "?");
+  ha::readsetinfo si = sets.args(0);
+  int32_t nblocks = 0, nfix = 0, blockcount = 0, nelnames = 0;
+  vx::TextArr fixnames(7, 12);
+  std::array<int32_t, 7> blocksizes{};
+  grvade(unit, header, work, worksize, unused, start, extents, expndim, longname, si, nblocks, nfix, fixnames,
+         blockcount, blocksizes, nelnames, echo, errmes);
+  vx::passup(errmes, "GTRVAD");
+}

@@ -49,3 +49,7 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
             int32_t start, ha::dims7& extents, int32_t expndim, vx::fstr longname, ha::readsetinfo& si,
             int32_t& nblocks, int32_t& nfix, vx::TextArr& fixnames, int32_t& blockcount, std::span<int32_t> blocksizes,
             int32_t& nelnames, int32_t echo, vx::fstr errmes);
+// grvade passing over the set record and the element names, keeping only the
+// values (the AVC file's reading wrapper).
+void gtrvad(int32_t unit, std::string_view header, std::span<float> work, int32_t worksize, int32_t unused,
+            int32_t start, ha::dims7& extents, int32_t expndim, vx::fstr longname, int32_t echo, vx::fstr errmes);
