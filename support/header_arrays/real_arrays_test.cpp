@@ -107,6 +107,13 @@ TEST_F(ReadRealArrays, EveryRealHeaderTypeRoundTripsBitForBit) {
       ASSERT_EQ(err(), "");
       EXPECT_EQ(bits(std::span<const float>(g).subspan(2)), bits(*v));
       EXPECT_EQ(ext(3), 9);
+      // The same values through the wrapper that drops the set information.
+      std::vector<float> h(v->size() + 2, 8.0f);
+      ha::dims7 ext2;
+      gtrvad(u, header, h, static_cast<int32_t>(h.size()), 0, 3, ext2, 7, longname, 0, e);
+      ASSERT_EQ(err(), "");
+      EXPECT_EQ(bits(std::span<const float>(h).subspan(2)), bits(*v));
+      EXPECT_EQ(ext2(3), 9);
     }
   }
 }
@@ -274,6 +281,10 @@ TEST_F(ReadRealArrays, RefusalsComeInOrderWithTheirClassOfError) {
   e.fill();
   grvade(u, "ABCD", w, 12, 0, 2, ext, 7, longname, r, a, b, fixnames, c, {}, n, 0, e);
   EXPECT_EQ(err(), "E-Insufficient room allocated in memory");
+  e.fill();
+  gtrvad(u, "NONE", w, 100, 0, 1, ext, 7, longname, 0, e);
+  EXPECT_EQ(err(), "E-HEADER NOT FOUND");
+  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: GTRVAD)")) << out();
   EXPECT_TRUE(printed("Found array of size 3x4 [ie, 12 values] at header \"ABCD\".")) << out();
   EXPECT_TRUE(printed("of size 12 starting from position 2.")) << out();
 }
