@@ -16,3 +16,16 @@ function(vx_add_tests name dir)
   target_compile_definitions(${name} PRIVATE VX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# vx_test_runner(<name> <source> <test target> <define>): a small program
+# linked with the library that the tests of <test target> start; its path
+# reaches them as the macro <define>.
+function(vx_test_runner name src tests define)
+  if(NOT VX_TESTS OR NOT TARGET ${tests})
+    return()
+  endif()
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/${src})
+  target_link_libraries(${name} PRIVATE vxsupport)
+  add_dependencies(${tests} ${name})
+  target_compile_definitions(${tests} PRIVATE ${define}="$<TARGET_FILE:${name}>")
+endfunction()
