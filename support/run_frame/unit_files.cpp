@@ -201,9 +201,11 @@ int32_t open(int32_t unit, std::string_view name, const openspec& spec) {
     ::close(fd);
     return s;
   }
-  // Binary files move whole records of up to tens of kilobytes: a large
-  // buffer keeps the number of system calls per record below one.
-  if (spec.form == 'u' && spec.access != 'd') std::setvbuf(fp, nullptr, _IOFBF, 1 << 18);
+  // Binary files written move whole records of up to tens of kilobytes: a
+  // large buffer keeps the number of system calls per record below one.
+  // Reading keeps the small default buffer, so that whole records are read
+  // straight into the caller's memory without a second copy.
+  if (spec.form == 'u' && spec.access != 'd' && !read_only) std::setvbuf(fp, nullptr, _IOFBF, 1 << 18);
   unitfile f;
   f.name = n;
   f.fp = fp;
