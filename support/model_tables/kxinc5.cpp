@@ -1,94 +1,70 @@
 #include "model_tables/kxinc5.h"
 
-#include <vector>
-
-#include "run_frame/errors.h"
+#include "model_tables/family_alloc.h"
 
 using vx::fstr;
-
-namespace {
-
-// One array of a group, allocated with n elements (or n strings).
-struct slot {
-  vx::Arr1<int32_t>* i = nullptr;
-  vx::TextArr* t = nullptr;
-  std::size_t len = 0;
-  int64_t extra = 0;  // elements beyond n (SSMPST has n+1)
-  bool allocated() const { return i ? i->allocated() : t->allocated(); }
-  void free() { i ? i->deallocate() : t->deallocate(); }
-  int alloc(int64_t n) {
-    if (allocated()) return 1;
-    return i ? i->allocate(n + extra) : t->allocate(n + extra, len);
-  }
-};
-
-// Trailing blanks of an ACTION letter are ignored.
-std::string_view letter(std::string_view a) {
-  while (!a.empty() && a.back() == ' ') a.remove_suffix(1);
-  return a;
-}
-
-// The steps common to the allocators: the ACTION check, the freeing of "d",
-// and the allocation of every array in order.
-bool group(std::string_view action, int32_t n, std::vector<slot> g, std::string_view name, fstr errmes) {
-  const std::string_view a = letter(action);
-  if (!action.empty() && a != "p" && a != "d") {
-    vx::interr(errmes, "E-Unexpected ACTION", name);
-    return false;
-  }
-  if (a == "d") {
-    int32_t missing = 0;
-    for (const slot& s : g)
-      if (!s.allocated()) ++missing;
-    if (missing != 0) {
-      vxderr(missing, errmes);
-      peretm(name, errmes);
-      return false;
-    }
-    for (slot& s : g) s.free();
-  }
-  for (slot& s : g)
-    if (s.alloc(n) != 0) {
-      vxaerr(5014, errmes);
-      peretm(name, errmes);
-      return false;
-    }
-  return true;
-}
-
-slot I(vx::Arr1<int32_t>& a, int64_t extra = 0) { return slot{&a, nullptr, 0, extra}; }
-slot T(vx::TextArr& a, std::size_t len) { return slot{nullptr, &a, len, 0}; }
-
-int32_t atleast1(int32_t n) { return n < 1 ? 1 : n; }
-
-}  // namespace
+using namespace vxfam;
 
 namespace kxinc5 {
 
 void reset() {
   mmnig = numig = dcsrig = mmnst = numst = mmnss = numss = 0;
+  mmnin = numin = mmnfm = numfm = mmntr = numtr = mmnwr = numwr = mmnfl = 0;
   for (auto* a : {&ncsrig, &iglno, &igtbn, &csrig, &ssz, &szub, &stist, &elad, &stiscn, &stiecn, &stisin, &stiein,
-                  &stelfn, &ssios, &ssltsn, &ssbgsn, &ssmpst, &ssenfn})
+                  &stelfn, &ssios, &ssltsn, &ssbgsn, &ssmpst, &ssenfn, &trfln1, &trfln2, &wrfln, &flrls, &flsm,
+                  &flntru})
     a->deallocate();
   for (auto* t : {&igtp, &doig, &igpostsim, &sttp, &stelst, &stnm, &stlb, &stistm, &stelhd, &stpostsim, &ssenhd,
-                  &sspostsim})
+                  &sspostsim, &innam, &fmhasras, &trhd, &trifheaderexists, &wrhd, &wrvltp, &afn, &afs, &fltyp,
+                  &flfm, &fludst, &flstat, &flspsp, &fllnam, &flanam, &fltoo, &fludh1, &fltempcopy})
     t->deallocate();
+}
+
+void allin(int32_t n, fstr errmes) {
+  mmnin = atleast1(n);
+  group(false, mmnin, {T(innam, 12)}, "ALLIN", errmes);
 }
 
 void allig(int32_t n, fstr errmes) {
   mmnig = atleast1(n);
-  group("", mmnig, {I(ncsrig), T(igtp, 2), T(doig, 1), T(igpostsim, 1), I(iglno), I(igtbn)}, "ALLIG", errmes);
+  group(false, mmnig, {I(ncsrig), T(igtp, 2), T(doig, 1), T(igpostsim, 1), I(iglno), I(igtbn)}, "ALLIG", errmes);
 }
 
 void allrig(int32_t n, fstr errmes) {
   dcsrig = atleast1(n);
-  group("", dcsrig, {I(csrig)}, "ALLRIG", errmes);
+  group(false, dcsrig, {I(csrig)}, "ALLRIG", errmes);
+}
+
+void allfm(int32_t n, fstr errmes) {
+  mmnfm = atleast1(n);
+  group(false, mmnfm, {T(fmhasras, 1)}, "ALLFM", errmes);
+}
+
+void alltr(int32_t n, fstr errmes) {
+  mmntr = atleast1(n);
+  group(false, mmntr, {I(trfln1), I(trfln2), T(trhd, 4), T(trifheaderexists, 1)}, "ALLTR", errmes);
+}
+
+void allwr(int32_t n, fstr errmes) {
+  mmnwr = atleast1(n);
+  group(false, mmnwr, {I(wrfln), T(wrhd, 4), T(wrvltp, 1)}, "ALLWR", errmes);
+}
+
+void allfl(int32_t n, fstr errmes) {
+  mmnfl = atleast1(n);
+  if (!group(false, mmnfl,
+             {T(afn, 512, 9), T(afs, 1, 9), T(fltyp, 3), T(flfm, 1), T(fludst, 1), T(flstat, 1), T(flspsp, 1),
+              T(fllnam, 20), T(flanam, 40), T(fltoo, 3), I(flrls), I(flsm), T(fludh1, 4), I(flntru),
+              T(fltempcopy, 1)},
+             "ALLFL", errmes))
+    return;
+  flrls.fill(0);
 }
 
 void allst(std::string_view action, int32_t n, fstr errmes) {
-  if (letter(action) != "p" && letter(action) != "d") return (void)vx::interr(errmes, "E-Unexpected ACTION", "ALLST");
+  if (!known_letter(action, "ALLST", errmes)) return;
   mmnst = atleast1(n);
-  if (!group(action, mmnst,
+  if (!group(letter(action) == "d", mmnst,
              {I(ssz), I(szub), I(stist), I(elad), I(stiscn), I(stiecn), I(stisin), I(stiein), T(sttp, 1),
               T(stelst, 1), T(stnm, 12), T(stlb, 80), T(stistm, 6), T(stelhd, 4), I(stelfn), T(stpostsim, 1)},
              "ALLST", errmes))
@@ -97,9 +73,9 @@ void allst(std::string_view action, int32_t n, fstr errmes) {
 }
 
 void allss(std::string_view action, int32_t n, fstr errmes) {
-  if (letter(action) != "p" && letter(action) != "d") return (void)vx::interr(errmes, "E-Unexpected ACTION", "ALLSS");
+  if (!known_letter(action, "ALLSS", errmes)) return;
   mmnss = atleast1(n);
-  if (!group(action, mmnss,
+  if (!group(letter(action) == "d", mmnss,
              {I(ssios), I(ssltsn), I(ssbgsn), I(ssmpst, 1), I(ssenfn), T(ssenhd, 4), T(sspostsim, 1)}, "ALLSS",
              errmes))
     return;

@@ -4,6 +4,19 @@
 #include "command_file/vxcm.h"
 #include "command_file/zgbas1_params.h"
 #include "model_tables/kxinc5.h"
+#include "model_tables/kxcomp.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc3.h"
+#include "model_tables/kxinc6.h"
+#include "model_tables/kxinc8.h"
+#include "model_tables/psimmod1.h"
+#include "model_tables/smvlst0.h"
+#include "model_tables/zgsmvl.h"
+#include "model_tables/kxinc4.h"
+#include "model_tables/kxinc7.h"
+#include "model_tables/psimmod2.h"
+#include "model_tables/simres0.h"
+#include "model_tables/zgincf.h"
 #include "model_tables/vxaccsum.h"
 #include "run_frame/dates.h"
 #include "run_frame/fixed_text.h"
@@ -85,6 +98,19 @@ void reset_all() {
   vxdup1::reset();
   vxaccsum::reset();
   kxinc5::reset();
+  kxcomp::reset();
+  kxinc1::reset();
+  kxinc3::reset();
+  kxinc6::reset();
+  kxinc8::reset();
+  psimmod1::reset();
+  smvlst0::reset();
+  zgsmvl::reset();
+  kxinc4::reset();
+  kxinc7::reset();
+  psimmod2::reset();
+  simres0::reset();
+  zgincf::reset();
 }
 
 void fresh::SetUp() {

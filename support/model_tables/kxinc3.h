@@ -1,0 +1,28 @@
+// Module kxinc3: the element names of all sets, and the integer stack of
+// the array-growing routine.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "run_frame/arrays.h"
+#include "run_frame/fixed_text.h"
+
+namespace kxinc3 {
+
+// Element j of set s is stel(kxinc5::elad(s) + j - 1).
+inline int32_t mmel = 0;
+inline vx::TextArr stel;
+inline int32_t dim_iins_values_stack = 0;
+inline vx::Arr1<int32_t> iins_values_stack;
+
+void reset();
+
+// STEL for N names (raised to 1), every name blank. "p" allocates, "d"
+// frees and allocates anew (contents lost).
+void allel(std::string_view action, int32_t n, vx::fstr errmes);
+// The integer stack with WANTED entries. "p" allocates; "d" grows it
+// keeping its contents, taking FALLBACK entries when WANTED cannot be had.
+void zgaiinsvsk(std::string_view action, int32_t wanted, int32_t fallback, vx::fstr errmes);
+
+}  // namespace kxinc3
