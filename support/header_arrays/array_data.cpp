@@ -431,7 +431,7 @@ int forced_cut() {
 // ---------------------------------------------------------------------------
 // The modes of wr7rbss other than "FULL".
 
-void copy_block(const geometry& g, const dims7& ld, const float* a, const ha::copyspec& cp, std::string_view name,
+void copy_block(const geometry& g, const dims7& ld, const float* a, const ha::copy_mode& cp, std::string_view name,
                 fstr errmes) {
   using vx::itoa;
   const bool gaps = vx::same(cp.copystyle, "gaps");
@@ -490,7 +490,7 @@ void copy_block(const geometry& g, const dims7& ld, const float* a, const ha::co
 }  // namespace
 
 void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<const float> array, const dims7& f,
-             const dims7& d, const ha::copyspec& cp, int32_t copy7, std::span<float> array7, const dims7& ld7,
+             const dims7& d, const ha::copy_mode& cp, int32_t copy7, std::span<float> array7, const dims7& ld7,
              const ha::submaps& sm, int32_t countflag, int32_t sparseflag, int32_t& numnz, fstr errmes) {
   constexpr std::string_view name = "WR7RBSS";
   if (!vx::same(access, "seq")) return vx::interr(errmes, "E-Unexpected access type. Expect sequential here", name);

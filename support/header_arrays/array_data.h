@@ -29,7 +29,7 @@ namespace ha {
 //   "gaps":   OUTARRAY is addressed as an array of extents OUTAD(1..7) whose
 //             first element is OUTARRAY(OUTARRAYSTARTPOS), and each value
 //             goes to the element at its source positions.
-struct copyspec {
+struct copy_mode {
   int32_t copy = 0;
   int32_t dimoutarray = 0;  // declared size of outarray
   std::span<float> outarray{};
@@ -61,7 +61,7 @@ struct submaps {
 // ACCESS must be "seq".  The debug flags zgdebg::debg(214..218) cut "FULL"
 // records at dimension 1..5 at the latest.
 void wr7rbss(int32_t unit, std::string_view access, const ha::dims7& ld, std::span<const float> array,
-             const ha::dims7& f, const ha::dims7& d, const ha::copyspec& cp, int32_t copy7, std::span<float> array7,
+             const ha::dims7& f, const ha::dims7& d, const ha::copy_mode& cp, int32_t copy7, std::span<float> array7,
              const ha::dims7& ld7, const ha::submaps& sm, int32_t countflag, int32_t sparseflag, int32_t& numnz,
              vx::fstr errmes);
 

@@ -23,12 +23,12 @@ struct Data : hatest::files {
   // wr7rbss in the mode the flags ask, over the whole array of extents ld.
   void write(int32_t u, const std::vector<float>& a, const dims7& ld, const dims7& f, const dims7& d, int32_t count = 0,
              int32_t sparse = 0, const ha::submaps& sm = {}) {
-    wr7rbss(u, "seq", ld, a, f, d, ha::copyspec{}, 0, {}, ld, sm, count, sparse, numnz, e);
+    wr7rbss(u, "seq", ld, a, f, d, ha::copy_mode{}, 0, {}, ld, sm, count, sparse, numnz, e);
   }
   std::vector<float> copy(const std::vector<float>& a, const dims7& ld, const dims7& f, const dims7& d,
                           const ha::submaps& sm = {}) {
     std::vector<float> out(static_cast<std::size_t>(ha::product(d)), -99.0f);
-    ha::copyspec cp;
+    ha::copy_mode cp;
     cp.copy = 1;
     cp.dimoutarray = static_cast<int32_t>(out.size());
     cp.outarray = out;
@@ -267,7 +267,7 @@ TEST_F(Data, CopiesWithAndWithoutGaps) {
   const auto a = counting(16);  // 4 x 4
   // "gaps" with OutAD equal to the extents places the values as "nogaps".
   std::vector<float> out(4, 0.0f);
-  ha::copyspec cp;
+  ha::copy_mode cp;
   cp.copy = 1;
   cp.dimoutarray = 4;
   cp.outarray = out;
@@ -306,7 +306,7 @@ TEST_F(Data, CopiesWithAndWithoutGaps) {
   // Copy to a second array of the same declared extents.
   e.fill();
   std::vector<float> a7(16, 0.0f);
-  wr7rbss(0, "seq", seven({4, 4}), a, seven({2, 2}), seven({2, 2}), ha::copyspec{}, 1, a7, seven({4, 4}), {}, 0, 0,
+  wr7rbss(0, "seq", seven({4, 4}), a, seven({2, 2}), seven({2, 2}), ha::copy_mode{}, 1, a7, seven({4, 4}), {}, 0, 0,
           numnz, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(a7, (std::vector<float>{0, 0, 0, 0, 0, 6, 7, 0, 0, 10, 11, 0, 0, 0, 0, 0}));
@@ -323,7 +323,7 @@ TEST_F(Data, FaultsAreInternalErrorsAndWriteNothing) {
   auto plain = [&](std::string_view access, const dims7& ld, std::span<const float> arr, const dims7& f, const dims7& d,
                    int32_t count, int32_t sparse, const ha::submaps& sm, int32_t u, vx::fstr e) {
     int32_t nz = 0;
-    wr7rbss(u, access, ld, arr, f, d, ha::copyspec{}, 0, {}, ld, sm, count, sparse, nz, e);
+    wr7rbss(u, access, ld, arr, f, d, ha::copy_mode{}, 0, {}, ld, sm, count, sparse, nz, e);
   };
   ha::submaps stx_f;
   stx_f.stx(1) = 1;
@@ -377,7 +377,7 @@ TEST_F(Data, FaultsAreInternalErrorsAndWriteNothing) {
        }},
       {"E-DimOutArray is too small",
        [&](int32_t, vx::fstr e) {
-         ha::copyspec cp;
+         ha::copy_mode cp;
          cp.copy = 1;
          cp.dimoutarray = 3;
          cp.outarray = outbuf;
@@ -386,7 +386,7 @@ TEST_F(Data, FaultsAreInternalErrorsAndWriteNothing) {
        }},
       {"E-Unexpected CopyStyle: other",
        [&](int32_t, vx::fstr e) {
-         ha::copyspec cp;
+         ha::copy_mode cp;
          cp.copy = 1;
          cp.copystyle = "other";
          int32_t nz = 0;
@@ -394,7 +394,7 @@ TEST_F(Data, FaultsAreInternalErrorsAndWriteNothing) {
        }},
       {"E-OutAD size problem",
        [&](int32_t, vx::fstr e) {
-         ha::copyspec cp;
+         ha::copy_mode cp;
          cp.copy = 1;
          cp.copystyle = "gaps";
          cp.outad = seven({1, 2});
@@ -404,7 +404,7 @@ TEST_F(Data, FaultsAreInternalErrorsAndWriteNothing) {
       {"E-Dims do not matck - CopyTo7DimArray case",
        [&](int32_t, vx::fstr e) {
          int32_t nz = 0;
-         wr7rbss(0, "seq", seven({4, 4}), a, seven({}), seven({2, 2}), ha::copyspec{}, 1, a7, seven({16}), {}, 0, 0, nz,
+         wr7rbss(0, "seq", seven({4, 4}), a, seven({}), seven({2, 2}), ha::copy_mode{}, 1, a7, seven({16}), {}, 0, 0, nz,
                  e);
        }},
   };
@@ -442,11 +442,11 @@ TEST_F(Data, TheOlderWriterSequentialAndDirect) {
   std::string path;
   u = vxtest::temp_unit(path);
   ASSERT_EQ(vxfiles::disconnect(u), 0);
-  vxfiles::openspec spec;
-  spec.access = 'd';
-  spec.form = 'u';
-  spec.recl = 4 * 30;
-  ASSERT_EQ(vxfiles::open(u, path, spec), 0);
+  vxfiles::open_options opts;
+  opts.access = 'd';
+  opts.form = 'u';
+  opts.recl = 4 * 30;
+  ASSERT_EQ(vxfiles::open(u, path, opts), 0);
   wr7rm(u, "dir", "    ", 3, seven({3, 5}), a, seven({}), seven({3, 5}), 30, e);
   ASSERT_EQ(err(), "");
   std::string r;

@@ -52,10 +52,10 @@ bool prepared() {
     vxunit("new", sparse_unit, e);
     for (const auto& [unit, sparse, kind] : {std::tuple{full_unit, 0, "full"}, std::tuple{sparse_unit, 1, "sparse"}}) {
       std::filesystem::remove(file(kind));
-      vxfiles::openspec spec;
-      spec.status = 'n';
-      spec.form = 'u';
-      if (vxfiles::open(unit, file(kind), spec) != 0) return false;
+      vxfiles::open_options opts;
+      opts.status = 'n';
+      opts.form = 'u';
+      if (vxfiles::open(unit, file(kind), opts) != 0) return false;
       vxbas1::setvxishafile(unit, 1, e);
       vxbas1::writesparseha = sparse;
       put7r(unit, "BIG", values(), extents, ha::seven({}), extents, "A large array", 0, e);

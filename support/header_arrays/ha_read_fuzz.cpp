@@ -87,10 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t in = 0, out = 0;
   vxunit("new", in, e);
   vxunit("new", out, e);
-  vxfiles::openspec old;
+  vxfiles::open_options old;
   old.form = 'u';
   old.read_only = true;
-  vxfiles::openspec fresh;
+  vxfiles::open_options fresh;
   fresh.status = 'n';
   fresh.form = 'u';
   if (vxfiles::open(in, path("in"), old) != 0 || vxfiles::open(out, path("out"), fresh) != 0) return 0;

@@ -290,7 +290,7 @@ void writeseteltinfo(int32_t unit, std::string_view header, int32_t version, con
   vx::passup(errmes, name);
 }
 
-void put7ress(int32_t unit, std::string_view header, const ha::copyspec& cp, std::span<const float> array,
+void put7ress(int32_t unit, std::string_view header, const ha::copy_mode& cp, std::span<const float> array,
               const dims7& ld, const dims7& f, const dims7& d, const ha::submaps& sm, int32_t reflag,
               const ha::setinfo& si, std::string_view longname, int32_t echo, fstr errmes) {
   constexpr std::string_view name = "PUT7RESS";
@@ -300,7 +300,7 @@ void put7ress(int32_t unit, std::string_view header, const ha::copyspec& cp, std
     vx::passup(errmes, name);
     return;
   }
-  const ha::copyspec nocopy{};
+  const ha::copy_mode nocopy{};
   const std::string_view dtype = reflag ? "RE" : "RL";
 
   // Storage: "SPSE" when at most the allowed fraction of values is nonzero,
@@ -346,7 +346,7 @@ void put7ress(int32_t unit, std::string_view header, const ha::copyspec& cp, std
 void put7re(int32_t unit, std::string_view header, std::span<const float> array, const dims7& ld, const dims7& f,
             const dims7& d, int32_t reflag, const ha::setinfo& si, std::string_view longname, int32_t echo,
             fstr errmes) {
-  put7ress(unit, header, ha::copyspec{}, array, ld, f, d, ha::submaps{}, reflag, si, longname, echo, errmes);
+  put7ress(unit, header, ha::copy_mode{}, array, ld, f, d, ha::submaps{}, reflag, si, longname, echo, errmes);
   vx::passup(errmes, "PUT7RE");
 }
 

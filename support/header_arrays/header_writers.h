@@ -72,7 +72,7 @@ void writeseteltinfo(int32_t unit, std::string_view header, int32_t version, con
 // "SPSE" or "FULL" by the write settings.  With the copy flag of CP set the
 // block is copied into CP's array instead and nothing is written.  ECHO not
 // 0 prints the line of the header written.
-void put7ress(int32_t unit, std::string_view header, const ha::copyspec& cp, std::span<const float> array,
+void put7ress(int32_t unit, std::string_view header, const ha::copy_mode& cp, std::span<const float> array,
               const ha::dims7& ld, const ha::dims7& f, const ha::dims7& d, const ha::submaps& sm, int32_t reflag,
               const ha::setinfo& si, std::string_view longname, int32_t echo, vx::fstr errmes);
 // put7ress without copying and without subset maps.

@@ -57,10 +57,10 @@ void header(benchmark::State& state, int32_t sparse) {
   vx::ftext e(70);
   for (auto _ : state) {
     std::remove(target().c_str());
-    vxfiles::openspec spec;
-    spec.status = 'n';
-    spec.form = 'u';
-    if (vxfiles::open(unit, target(), spec) != 0) {
+    vxfiles::open_options opts;
+    opts.status = 'n';
+    opts.form = 'u';
+    if (vxfiles::open(unit, target(), opts) != 0) {
       state.SkipWithError("open failed");
       break;
     }

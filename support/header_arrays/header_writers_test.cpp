@@ -368,7 +368,7 @@ TEST_F(Writers, EchoLinesAndTheCopyMode) {
   // The copy mode writes and prints nothing.
   term.clear();
   std::vector<float> out_array(8, -1.0f);
-  ha::copyspec cp;
+  ha::copy_mode cp;
   cp.copy = 1;
   cp.dimoutarray = 8;
   cp.outarray = out_array;

@@ -156,12 +156,12 @@ TEST_F(ReadDataRecords, DirectAccessRecordsRoundTrip) {
   int32_t u = 0;
   vx::ftext desc(6);
   vxuni2("new", u, desc, e);
-  vxfiles::openspec spec;
-  spec.status = 'n';
-  spec.access = 'd';
-  spec.form = 'u';
-  spec.recl = 4 * 30;
-  ASSERT_EQ(vxfiles::open(u, path, spec), 0);
+  vxfiles::open_options opts;
+  opts.status = 'n';
+  opts.access = 'd';
+  opts.form = 'u';
+  opts.recl = 4 * 30;
+  ASSERT_EQ(vxfiles::open(u, path, opts), 0);
   std::vector<float> a(4 * 5);
   for (std::size_t k = 0; k < a.size(); ++k) a[k] = static_cast<float>(k) + 0.5f;
   const ha::dims7 d = ha::seven({4, 5});

@@ -29,7 +29,7 @@ class auxfiles : public vxtest::in_temp_dir {
     std::ofstream(name, std::ios::binary) << bytes;
     int32_t u = 0;
     vxunit("new", u, e);
-    vxfiles::openspec sp;
+    vxfiles::open_options sp;
     sp.form = 'u';
     sp.read_only = true;
     EXPECT_EQ(vxfiles::open(u, name, sp), 0);

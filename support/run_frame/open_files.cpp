@@ -139,12 +139,12 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
       if (vx::isE(errmes)) return pass_end::error;
       if (oseq.omess != 0) return pass_end::failed_try;
     }
-    vxfiles::openspec spec;
-    spec.status = 'o';
-    spec.form = fm;
-    spec.read_only = sw == status_word::old;
-    if (sw == status_word::wro && reclused > 0) spec.recl = reclused;
-    last_status = vxfiles::open(unit, name, spec);
+    vxfiles::open_options opts;
+    opts.status = 'o';
+    opts.form = fm;
+    opts.read_only = sw == status_word::old;
+    if (sw == status_word::wro && reclused > 0) opts.recl = reclused;
+    last_status = vxfiles::open(unit, name, opts);
     if (last_status != 0) return pass_end::failed_open;
     if (!opened_here(op)) return pass_end::inquiry_failed;
     if (!op) {
@@ -168,7 +168,7 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
     if (ex) {
       // Delete the existing file: open it and close it with delete (a file
       // that may not be written is not replaced).
-      vxfiles::openspec old;
+      vxfiles::open_options old;
       old.status = 'o';
       old.form = fm;
       bool is_open = vxfiles::open(unit, name, old) == 0;
@@ -200,11 +200,11 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
       vxto1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, errmes);
       if (vx::isE(errmes)) return pass_end::error;
     }
-    vxfiles::openspec spec;
-    spec.status = 'n';
-    spec.form = fm;
-    spec.recl = reclused > 0 ? reclused : 0;
-    last_status = vxfiles::open(unit, name, spec);
+    vxfiles::open_options opts;
+    opts.status = 'n';
+    opts.form = fm;
+    opts.recl = reclused > 0 ? reclused : 0;
+    last_status = vxfiles::open(unit, name, opts);
     if (last_status != 0) return pass_end::failed_open;
     if (!exists(ex) || !opened_here(op)) return pass_end::inquiry_failed;
     if (!ex || !op) return pass_end::failed_try;

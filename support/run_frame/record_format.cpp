@@ -219,7 +219,7 @@ void vxtclf(std::string_view mode, std::string_view fname, std::string_view tmod
 
   // The body; answers false after an error (ERRMES set and the trace begun).
   const auto run = [&]() -> bool {
-    vxfiles::openspec in;
+    vxfiles::open_options in;
     in.status = 'o';
     in.access = 't';
     in.form = 'u';
@@ -235,7 +235,7 @@ void vxtclf(std::string_view mode, std::string_view fname, std::string_view tmod
       int32_t exists = 0;
       vxfiles::inquire_exists(target, exists);
       if (exists) {
-        vxfiles::openspec old;
+        vxfiles::open_options old;
         old.status = 'o';
         old.access = 't';
         old.form = 'u';
@@ -246,7 +246,7 @@ void vxtclf(std::string_view mode, std::string_view fname, std::string_view tmod
           return true;
         }
       }
-      vxfiles::openspec out;
+      vxfiles::open_options out;
       out.status = 'n';
       out.access = 't';
       out.form = 'u';

@@ -102,10 +102,10 @@ TEST_F(RecordFormat, MarkersOfTheOtherFormat) {
     int32_t u = 0;
     vx::ftext e(70);
     vxunit("new", u, e);
-    vxfiles::openspec spec;
-    spec.access = 't';
-    spec.form = 'u';
-    ASSERT_EQ(vxfiles::open(u, "m.bin", spec), 0);
+    vxfiles::open_options opts;
+    opts.access = 't';
+    opts.form = 'u';
+    ASSERT_EQ(vxfiles::open(u, "m.bin", opts), 0);
     int32_t extra = -5;
     wr_lse(u, m.action, m.value, extra, e);
     EXPECT_EQ(err(e), "") << m.value;
@@ -115,8 +115,8 @@ TEST_F(RecordFormat, MarkersOfTheOtherFormat) {
 
     // A leading marker reads back.
     if (std::string_view(m.action) == "s") {
-      spec.read_only = true;
-      ASSERT_EQ(vxfiles::open(u, "m.bin", spec), 0);
+      opts.read_only = true;
+      ASSERT_EQ(vxfiles::open(u, "m.bin", opts), 0);
       int32_t len = 0, k = 0, eof = 1;
       get_rl(u, 0, len, k, eof, e);
       EXPECT_EQ(err(e), "");

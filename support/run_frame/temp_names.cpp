@@ -98,9 +98,9 @@ void vxlahtmn(std::string_view suffix, fstr name, fstr errmes) {
     if (candidate.size() > 512) candidate.resize(512);
     bool failed = false;
     if (entry_exists(candidate, failed) || failed) continue;
-    vxfiles::openspec spec;
-    spec.status = 'n';
-    const int32_t s = vxfiles::open(unit, candidate, spec);
+    vxfiles::open_options opts;
+    opts.status = 'n';
+    const int32_t s = vxfiles::open(unit, candidate, opts);
     if (s == 0) {
       found = vxfiles::close(unit, true) == 0;
       if (!found) vxfiles::disconnect(unit);
@@ -144,19 +144,19 @@ void opdir(int32_t unit, std::string_view fname, std::string_view status, std::s
   if (vx::passup(errmes, "OPDIR")) return;
   const std::string name(fname.substr(0, static_cast<std::size_t>(n)));
 
-  vxfiles::openspec spec;
-  spec.access = 'd';
-  spec.form = formatted ? 'f' : 'u';
-  spec.recl = recl > 0 && recl <= 2147483647 ? static_cast<int32_t>(recl) : 0;
+  vxfiles::open_options opts;
+  opts.access = 'd';
+  opts.form = formatted ? 'f' : 'u';
+  opts.recl = recl > 0 && recl <= 2147483647 ? static_cast<int32_t>(recl) : 0;
   int32_t s = 0;
   if (vx::rtrim(name).empty()) {
     s = ENOENT;
   } else if (old) {
-    spec.status = 'o';
-    spec.read_only = true;
-    s = vxfiles::open(unit, name, spec);
+    opts.status = 'o';
+    opts.read_only = true;
+    s = vxfiles::open(unit, name, opts);
   } else {
-    vxfiles::openspec existing = spec;
+    vxfiles::open_options existing = opts;
     existing.status = 'o';
     existing.read_only = false;
     if (vxfiles::open(unit, name, existing) == 0) {
@@ -164,8 +164,8 @@ void opdir(int32_t unit, std::string_view fname, std::string_view status, std::s
       vxto1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, errmes);
       if (vx::passup(errmes, "OPDIR")) return;
     }
-    spec.status = 'n';
-    s = vxfiles::open(unit, name, spec);
+    opts.status = 'n';
+    s = vxfiles::open(unit, name, opts);
   }
   if (s == 0) {
     ok = 1;

@@ -160,20 +160,20 @@ void connect(int32_t unit, unitfile f) {
   table()[unit] = std::move(e);
 }
 
-int32_t open(int32_t unit, std::string_view name, const openspec& spec) {
-  if (spec.status != 'o' && spec.status != 'n') return ios_bad_option;
-  if (spec.access != 's' && spec.access != 'd' && spec.access != 't') return ios_bad_option;
-  if (spec.form != 'f' && spec.form != 'u') return ios_bad_option;
-  if (spec.access == 'd' && spec.recl <= 0) return ios_bad_option;
+int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
+  if (opts.status != 'o' && opts.status != 'n') return ios_bad_option;
+  if (opts.access != 's' && opts.access != 'd' && opts.access != 't') return ios_bad_option;
+  if (opts.form != 'f' && opts.form != 'u') return ios_bad_option;
+  if (opts.access == 'd' && opts.recl <= 0) return ios_bad_option;
   if (find_entry(unit)) {
     const int32_t s = disconnect(unit);
     if (s != 0) return s;
   }
   const std::string n(name);
   if (n.empty() || n.find('\0') != std::string::npos) return ENOENT;
-  const bool read_only = spec.status == 'o' && spec.read_only;
+  const bool read_only = opts.status == 'o' && opts.read_only;
   int flags = O_CLOEXEC;
-  if (spec.status == 'n')
+  if (opts.status == 'n')
     flags |= O_RDWR | O_CREAT | O_EXCL;
   else
     flags |= read_only ? O_RDONLY : O_RDWR;
@@ -205,13 +205,13 @@ int32_t open(int32_t unit, std::string_view name, const openspec& spec) {
   // large buffer keeps the number of system calls per record below one.
   // Reading keeps the small default buffer, so that whole records are read
   // straight into the caller's memory without a second copy.
-  if (spec.form == 'u' && spec.access != 'd' && !read_only) std::setvbuf(fp, nullptr, _IOFBF, 1 << 18);
+  if (opts.form == 'u' && opts.access != 'd' && !read_only) std::setvbuf(fp, nullptr, _IOFBF, 1 << 18);
   unitfile f;
   f.name = n;
   f.fp = fp;
-  f.form = spec.form;
-  f.access = spec.access;
-  f.recl = spec.recl > 0 ? spec.recl : 0;
+  f.form = opts.form;
+  f.access = opts.access;
+  f.recl = opts.recl > 0 ? opts.recl : 0;
   f.read_only = read_only;
   std::error_code ec;
   const std::filesystem::path abs = std::filesystem::absolute(n, ec);

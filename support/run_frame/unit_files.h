@@ -59,7 +59,7 @@ struct unitfile {
 };
 
 // How a file is opened.
-struct openspec {
+struct open_options {
   char status = 'o';      // 'o' old: must exist; 'n' new: must not exist, created exclusively
   char access = 's';      // 's' sequential, 'd' direct, 't' stream
   char form = 'f';        // 'f' formatted, 'u' unformatted
@@ -77,7 +77,7 @@ void connect(int32_t unit, unitfile f);
 // Opens the named file on the unit.  A file still connected to the unit is
 // closed (kept) first; a file connected to another unit is not opened again.
 // Returns an I/O status; on failure nothing is connected.
-int32_t open(int32_t unit, std::string_view name, const openspec& spec);
+int32_t open(int32_t unit, std::string_view name, const open_options& opts);
 // Closes the file on the unit, keeping it or (del) deleting it, and forgets
 // it.  A unit with no file is no error.  When the data cannot be written out
 // or the file cannot be deleted the unit stays connected, so that the close

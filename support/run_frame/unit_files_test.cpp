@@ -102,8 +102,8 @@ bool exists(const std::string& name) {
   return e != 0;
 }
 
-vxfiles::openspec spec(char status, char access = 's', char form = 'f', int32_t recl = 0, bool read_only = false) {
-  vxfiles::openspec s;
+vxfiles::open_options opts(char status, char access = 's', char form = 'f', int32_t recl = 0, bool read_only = false) {
+  vxfiles::open_options s;
   s.status = status;
   s.access = access;
   s.form = form;
@@ -113,21 +113,21 @@ vxfiles::openspec spec(char status, char access = 's', char form = 'f', int32_t 
 }
 
 TEST_F(Layer, OpenOldNeedsTheFileAndNewNeedsItAbsent) {
-  EXPECT_EQ(vxfiles::open(60, "a.txt", spec('o')), ENOENT);
+  EXPECT_EQ(vxfiles::open(60, "a.txt", opts('o')), ENOENT);
   EXPECT_FALSE(vxfiles::connected(60));
   make_file("a.txt", "x\n");
-  EXPECT_EQ(vxfiles::open(60, "a.txt", spec('n')), EEXIST);
+  EXPECT_EQ(vxfiles::open(60, "a.txt", opts('n')), EEXIST);
   EXPECT_EQ(vxtest::read_file("a.txt"), "x\n");  // left as it was
-  EXPECT_EQ(vxfiles::open(60, "a.txt", spec('o')), 0);
-  EXPECT_EQ(vxfiles::open(61, ".", spec('o', 's', 'f', 0, true)), EISDIR);
-  EXPECT_EQ(vxfiles::open(61, "b.dat", spec('n', 'd', 'u', 0)), vxfiles::ios_bad_option);
+  EXPECT_EQ(vxfiles::open(60, "a.txt", opts('o')), 0);
+  EXPECT_EQ(vxfiles::open(61, ".", opts('o', 's', 'f', 0, true)), EISDIR);
+  EXPECT_EQ(vxfiles::open(61, "b.dat", opts('n', 'd', 'u', 0)), vxfiles::ios_bad_option);
   EXPECT_FALSE(exists("b.dat"));
 }
 
 TEST_F(Layer, OpeningAConnectedUnitClosesItsFileFirst) {
-  ASSERT_EQ(vxfiles::open(60, "first.txt", spec('n')), 0);
+  ASSERT_EQ(vxfiles::open(60, "first.txt", opts('n')), 0);
   ASSERT_EQ(vxfiles::write_line(60, "kept"), 0);
-  ASSERT_EQ(vxfiles::open(60, "second.txt", spec('n')), 0);
+  ASSERT_EQ(vxfiles::open(60, "second.txt", opts('n')), 0);
   EXPECT_EQ(vxtest::read_file("first.txt"), "kept\n");
   std::string name;
   ASSERT_TRUE(vxfiles::name_of(60, name));
@@ -139,25 +139,25 @@ TEST_F(Layer, OpeningAConnectedUnitClosesItsFileFirst) {
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(unit, 60);
   // One file is never open on two units.
-  EXPECT_EQ(vxfiles::open(61, "second.txt", spec('o')), vxfiles::ios_already_open);
+  EXPECT_EQ(vxfiles::open(61, "second.txt", opts('o')), vxfiles::ios_already_open);
   EXPECT_FALSE(vxfiles::connected(61));
 }
 
 TEST_F(Layer, CloseWithDeleteRemovesOnlyTheFileOpened) {
-  ASSERT_EQ(vxfiles::open(60, "gone.txt", spec('n')), 0);
+  ASSERT_EQ(vxfiles::open(60, "gone.txt", opts('n')), 0);
   ASSERT_EQ(vxfiles::close(60, true), 0);
   EXPECT_FALSE(exists("gone.txt"));
   EXPECT_EQ(vxfiles::close(60, true), 0);  // nothing connected: no error
 
   // Another file has taken the name meanwhile: it stays.
-  ASSERT_EQ(vxfiles::open(61, "taken.txt", spec('n')), 0);
+  ASSERT_EQ(vxfiles::open(61, "taken.txt", opts('n')), 0);
   ASSERT_EQ(std::rename("taken.txt", "moved.txt"), 0);
   make_file("taken.txt", "theirs");
   ASSERT_EQ(vxfiles::close(61, true), 0);
   EXPECT_EQ(vxtest::read_file("taken.txt"), "theirs");
 
   // A failed close leaves the file connected for another try.
-  ASSERT_EQ(vxfiles::open(62, "again.txt", spec('n')), 0);
+  ASSERT_EQ(vxfiles::open(62, "again.txt", opts('n')), 0);
   vxfiles::failing_closes = 1;
   EXPECT_EQ(vxfiles::close(62, true), vxfiles::ios_io_error);
   EXPECT_TRUE(vxfiles::connected(62));
@@ -167,7 +167,7 @@ TEST_F(Layer, CloseWithDeleteRemovesOnlyTheFileOpened) {
 
 TEST_F(Layer, ReadOnlyFilesRefuseWrites) {
   make_file("r.txt", "line\n");
-  ASSERT_EQ(vxfiles::open(60, "r.txt", spec('o', 's', 'f', 0, true)), 0);
+  ASSERT_EQ(vxfiles::open(60, "r.txt", opts('o', 's', 'f', 0, true)), 0);
   EXPECT_EQ(vxfiles::write_line(60, "no"), vxfiles::ios_read_only);
   EXPECT_EQ(vxfiles::endfile(60), vxfiles::ios_read_only);
   std::string line;
@@ -178,7 +178,7 @@ TEST_F(Layer, ReadOnlyFilesRefuseWrites) {
 
 TEST_F(Layer, ALineWrittenAfterAnUnendedLastLineStartsItsOwnLine) {
   make_file("s.txt", "one\ntwo");
-  ASSERT_EQ(vxfiles::open(60, "s.txt", spec('o')), 0);
+  ASSERT_EQ(vxfiles::open(60, "s.txt", opts('o')), 0);
   std::string line;
   while (vxfiles::read_line(60, line) == 0) {
   }
@@ -187,7 +187,7 @@ TEST_F(Layer, ALineWrittenAfterAnUnendedLastLineStartsItsOwnLine) {
 }
 
 TEST_F(Layer, RecordHeadsAndSkipsMovePastWholeRecords) {
-  ASSERT_EQ(vxfiles::open(60, "r.bin", spec('n', 's', 'u')), 0);
+  ASSERT_EQ(vxfiles::open(60, "r.bin", opts('n', 's', 'u')), 0);
   ASSERT_EQ(vxfiles::write_record(60, "ABCDEFGH"), 0);
   ASSERT_EQ(vxfiles::write_record(60, "XY"), 0);
   ASSERT_EQ(vxfiles::write_record(60, "last"), 0);
@@ -204,7 +204,7 @@ TEST_F(Layer, RecordHeadsAndSkipsMovePastWholeRecords) {
 }
 
 TEST_F(Layer, DirectAccessRecordsByNumber) {
-  ASSERT_EQ(vxfiles::open(60, "d.txt", spec('n', 'd', 'f', 6)), 0);
+  ASSERT_EQ(vxfiles::open(60, "d.txt", opts('n', 'd', 'f', 6)), 0);
   ASSERT_EQ(vxfiles::write_direct(60, 2, "abc"), 0);
   ASSERT_EQ(vxfiles::write_direct(60, 1, "123456"), 0);
   EXPECT_EQ(vxfiles::write_direct(60, 3, "1234567"), vxfiles::ios_record_overflow);
@@ -218,14 +218,14 @@ TEST_F(Layer, DirectAccessRecordsByNumber) {
   ASSERT_EQ(vxfiles::close(60, false), 0);
   EXPECT_EQ(vxtest::read_file("d.txt"), "123456abc   ");
 
-  ASSERT_EQ(vxfiles::open(61, "d.bin", spec('n', 'd', 'u', 4)), 0);
+  ASSERT_EQ(vxfiles::open(61, "d.bin", opts('n', 'd', 'u', 4)), 0);
   ASSERT_EQ(vxfiles::write_direct(61, 2, "zz"), 0);
   ASSERT_EQ(vxfiles::close(61, false), 0);
   EXPECT_EQ(vxtest::read_file("d.bin"), std::string("\0\0\0\0zz\0\0", 8));
 }
 
 TEST_F(Layer, StreamsReadAndWritePlainBytes) {
-  ASSERT_EQ(vxfiles::open(60, "s.bin", spec('n', 't', 'u')), 0);
+  ASSERT_EQ(vxfiles::open(60, "s.bin", opts('n', 't', 'u')), 0);
   ASSERT_EQ(vxfiles::write_bytes(60, std::string("\xfd\x10" "ABCD", 6)), 0);
   ASSERT_EQ(vxfiles::rewind(60), 0);
   std::string b;
