@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "header_arrays/array_data.h"
+#include "header_arrays/data_record_builders.h"
 #include "header_arrays/writer_tests.h"
 #include "run_frame/errors.h"
 #include "run_frame/unit_files.h"
@@ -13,42 +14,13 @@ namespace {
 
 using recdump::rec;
 
-// The records of "FULL" data: the first record, then extents and values.
-std::string first(int32_t nrec, const ha::dims7& f, int32_t ndim = 7) {
-  rec r;
-  r.t("    ").i(nrec).i(ndim);
-  for (int k = 1; k <= std::min(ndim, 7); ++k) r.i(f(k));
-  return r;
-}
-std::string extents(int32_t nrec, std::initializer_list<std::pair<int32_t, int32_t>> se) {
-  rec r;
-  r.t("    ").i(nrec);
-  int n = 0;
-  for (auto [s, e] : se) {
-    r.i(s).i(e);
-    ++n;
-  }
-  for (; n < 7; ++n) r.i(1).i(1);
-  return r;
-}
-std::string values(int32_t nrec, std::initializer_list<float> v) {
-  rec r;
-  r.t("    ").i(nrec);
-  for (float x : v) r.r(x);
-  return r;
-}
-// "SPSE": the head record and one record of pairs.
-std::string head(int32_t nnz, int32_t ikind = 4, int32_t rkind = 4) {
-  return rec().t("    ").i(nnz).i(ikind).i(rkind).t(std::string(80, ' '));
-}
-std::string pairs(int32_t left, int32_t total, std::initializer_list<int32_t> pos, std::initializer_list<float> val) {
-  rec r;
-  r.t("    ").i(left).i(total).i(static_cast<int32_t>(pos.size()));
-  for (int32_t p : pos) r.i(p);
-  for (float x : val) r.r(x);
-  return r;
-}
-const std::string marker = rec().t("NEXT");
+using hatest::extents;
+using hatest::first;
+using hatest::head;
+using hatest::marker;
+using hatest::pairs;
+using hatest::values;
+
 
 struct ReadDataRecords : hatest::files {
   ha::dims7 f;

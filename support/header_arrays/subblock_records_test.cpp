@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "header_arrays/data_record_builders.h"
 #include "header_arrays/writer_tests.h"
 #include "run_frame/unit_files.h"
 
@@ -9,37 +10,13 @@ namespace {
 
 using recdump::rec;
 
-std::string first(int32_t nrec, const ha::dims7& f) {
-  rec r;
-  r.t("    ").i(nrec).i(7);
-  for (int k = 1; k <= 7; ++k) r.i(f(k));
-  return r;
-}
-std::string extents(int32_t nrec, std::initializer_list<std::pair<int32_t, int32_t>> se) {
-  rec r;
-  r.t("    ").i(nrec);
-  int n = 0;
-  for (auto [s, e] : se) {
-    r.i(s).i(e);
-    ++n;
-  }
-  for (; n < 7; ++n) r.i(1).i(1);
-  return r;
-}
-std::string values(int32_t nrec, const std::vector<float>& v) {
-  rec r;
-  r.t("    ").i(nrec);
-  for (float x : v) r.r(x);
-  return r;
-}
-std::string head(int32_t nnz) { return rec().t("    ").i(nnz).i(4).i(4).t(std::string(80, ' ')); }
-std::string pairs(int32_t left, int32_t total, std::vector<int32_t> pos, std::vector<float> val) {
-  rec r;
-  r.t("    ").i(left).i(total).i(static_cast<int32_t>(pos.size()));
-  for (int32_t p : pos) r.i(p);
-  for (float x : val) r.r(x);
-  return r;
-}
+using hatest::extents;
+using hatest::first;
+using hatest::head;
+using hatest::marker;
+using hatest::pairs;
+using hatest::values;
+
 std::string matrix(int32_t left, int32_t nr, int32_t nc, int32_t r1, int32_t r2, int32_t c1, int32_t c2,
                    const std::vector<float>& v) {
   rec r;
@@ -47,7 +24,6 @@ std::string matrix(int32_t left, int32_t nr, int32_t nc, int32_t r1, int32_t r2,
   for (float x : v) r.r(x);
   return r;
 }
-const std::string marker = rec().t("NEXT");
 
 // The layouts of rd7rbss.
 enum layout { full = 0, sparse = 1, mat = 2 };
