@@ -16,6 +16,7 @@
 #include "model_tables/kxinc7.h"
 #include "model_tables/psimmod2.h"
 #include "model_tables/simres0.h"
+#include "model_tables/pass_state.h"
 #include "model_tables/zgincf.h"
 #include "model_tables/vxaccsum.h"
 #include "run_frame/dates.h"
@@ -111,6 +112,7 @@ void reset_all() {
   psimmod2::reset();
   simres0::reset();
   zgincf::reset();
+  vxpass::reset();
 }
 
 void fresh::SetUp() {
