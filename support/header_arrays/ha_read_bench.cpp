@@ -3,8 +3,9 @@
 // are nonzero, written once as one "RL" header in storage "FULL" and once in
 // storage "SPSE"; each is read back whole by the reader of the read
 // statements (fgr7cess), straight into the target (fgr7ce) and into a work
-// array (grvade).  The file is opened before the clock starts and read from
-// its start in every iteration.
+// array (grvade).  The file is opened read-only before the clock starts, as
+// the programs open their input files, and read from its start in every
+// iteration.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench ha_read_bench && ./build-bench/support/ha_read_bench
@@ -60,6 +61,13 @@ bool prepared() {
       vxbas1::writesparseha = sparse;
       put7r(unit, "BIG", values(), extents, ha::seven({}), extents, "A large array", 0, e);
       if (e.view() != std::string(70, ' ')) return false;
+      // Read back as the programs read their input files: opened old and
+      // read-only.
+      vxfiles::open_options old;
+      old.status = 'o';
+      old.form = 'u';
+      old.read_only = true;
+      if (vxfiles::open(unit, file(kind), old) != 0) return false;
     }
     return true;
   }();
@@ -80,8 +88,9 @@ void plain_fread(benchmark::State& state) {
 
 enum class reader { statements, straight, work };
 
-void read(benchmark::State& state, int32_t unit, reader how) {
+void read(benchmark::State& state, bool sparse, reader how) {
   if (!prepared()) return state.SkipWithError("no file");
+  const int32_t unit = sparse ? sparse_unit : full_unit;
   std::vector<float> target(static_cast<std::size_t>(nvalues) + 1);
   ha::setbuffers b;
   vx::ftext e(70), longname(70);
@@ -111,12 +120,12 @@ void read(benchmark::State& state, int32_t unit, reader how) {
   state.SetBytesProcessed(state.iterations() * nvalues * 4);
 }
 
-void full_statements(benchmark::State& s) { read(s, full_unit, reader::statements); }
-void full_straight(benchmark::State& s) { read(s, full_unit, reader::straight); }
-void full_work(benchmark::State& s) { read(s, full_unit, reader::work); }
-void sparse_statements(benchmark::State& s) { read(s, sparse_unit, reader::statements); }
-void sparse_straight(benchmark::State& s) { read(s, sparse_unit, reader::straight); }
-void sparse_work(benchmark::State& s) { read(s, sparse_unit, reader::work); }
+void full_statements(benchmark::State& s) { read(s, false, reader::statements); }
+void full_straight(benchmark::State& s) { read(s, false, reader::straight); }
+void full_work(benchmark::State& s) { read(s, false, reader::work); }
+void sparse_statements(benchmark::State& s) { read(s, true, reader::statements); }
+void sparse_straight(benchmark::State& s) { read(s, true, reader::straight); }
+void sparse_work(benchmark::State& s) { read(s, true, reader::work); }
 
 }  // namespace
 

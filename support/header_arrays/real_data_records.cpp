@@ -74,15 +74,22 @@ bool sparse_head(int32_t unit, std::string_view name, int32_t& nnz, fstr errmes)
 
 namespace {
 
+// The 32-bit little-endian word at p.
+uint32_t bits_at(const char* p) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(p[0])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(p[1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(p[2])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(p[3])) << 24;
+}
+
 float value_at(const char* p) {
-  const uint32_t u = static_cast<uint32_t>(static_cast<unsigned char>(p[0])) |
-                     static_cast<uint32_t>(static_cast<unsigned char>(p[1])) << 8 |
-                     static_cast<uint32_t>(static_cast<unsigned char>(p[2])) << 16 |
-                     static_cast<uint32_t>(static_cast<unsigned char>(p[3])) << 24;
+  const uint32_t u = bits_at(p);
   float f;
   std::memcpy(&f, &u, 4);
   return f;
 }
+
+int32_t word_at(const char* p) { return static_cast<int32_t>(bits_at(p)); }
 
 // N values of a record into dst.  The values are little-endian 32-bit
 // reals: on a little-endian machine their bytes are those of the floats.
@@ -133,6 +140,19 @@ void place_block(std::span<float> arr, const layout& l, const int32_t s[7], cons
     }
     if (k == 7) return;
   }
+}
+
+// Where block s..e (count values, none empty) lies in the array when its
+// values are one run there, in the order of the file; null when they are
+// not, or when the run would leave the array.
+float* block_run(std::span<float> arr, const layout& l, const int32_t s[7], const int32_t e[7], int64_t count) {
+  int64_t first = l.off0, last = l.off0;
+  for (int k = 0; k < 7; ++k) {
+    first += (int64_t{s[k]} - 1) * l.stride[k];
+    last += (int64_t{e[k]} - 1) * l.stride[k];
+  }
+  if (last - first + 1 != count || first < 1 || last > static_cast<int64_t>(arr.size())) return nullptr;
+  return arr.data() + (first - 1);
 }
 
 // The number of values of block s..e, or -1 when an index falls outside
@@ -197,17 +217,33 @@ void read_full(int32_t unit, std::string_view expected, const full_form& form, h
     const int64_t count = block_count(s, e, f);
     if (count < 0) return vx::interr(errmes, "E-Block extents out of range", name);
 
-    // The values record.
-    if (!vx::runs::read(unit, rec, form.how, name, errmes)) return;
+    // The values record: its lead field and records left first; when they
+    // pass their checks and the block is one run of the array, the values
+    // are read straight into it.
+    const std::size_t headn = expected.size() + 4;
+    auto straight = [&](std::size_t rest) -> char* {
+      if (std::endian::native != std::endian::little || count <= 0 || rec.size() != headn) return nullptr;
+      if (rest != 4 * static_cast<std::size_t>(count) || std::string_view(rec).substr(0, expected.size()) != expected)
+        return nullptr;
+      vx::recreader hr(rec);
+      hr.text(expected.size());
+      if (hr.i32() != enrec - 1) return nullptr;
+      float* run = block_run(arr, l, s, e, count);
+      return run ? reinterpret_cast<char*>(run) : nullptr;
+    };
+    bool direct = false;
+    if (!vx::runs::read_split(unit, headn, rec, straight, direct, form.how, name, errmes)) return;
     vx::recreader vr(rec);
     const std::string vlead(vr.text(expected.size()));
     const int64_t vnrec = vr.i32();
     if (vr.short_read()) return vx::runs::short_record(unit, form.how, name, errmes);
     if (vnrec != enrec - 1) return vx::interr(errmes, "E-NREC not as expected", name);
     if (vlead != expected) return vx::fail(errmes, "E-Expected blanks not found", name);
-    if (vr.remaining() % 4 != 0 || static_cast<int64_t>(vr.remaining() / 4) != count)
-      return vx::interr(errmes, "E-Values record does not hold the block", name);
-    if (count > 0) place_block(arr, l, s, e, rec.data() + vr.position());
+    if (!direct) {
+      if (vr.remaining() % 4 != 0 || static_cast<int64_t>(vr.remaining() / 4) != count)
+        return vx::interr(errmes, "E-Values record does not hold the block", name);
+      if (count > 0) place_block(arr, l, s, e, rec.data() + vr.position());
+    }
     if (vnrec == 1) return;
     prev = vnrec;
   }
@@ -223,9 +259,23 @@ class pair_reader {
   pair_reader(int32_t unit, std::string_view name, int32_t nnz, fstr errmes)
       : unit_(unit), name_(name), nnz_(nnz), errmes_(errmes) {}
 
-  // The next pair; false at the end of the run or after a failure (ERRMES
-  // set, trace begun).
-  bool next(int32_t& pos, float& val) {
+  // The pairs of the current record not yet given out, as raw 32-bit
+  // little-endian positions and values (n of each), all taken at once;
+  // false at the end of the run or after a failure.
+  bool next_run(const char*& pos, const char*& val, int32_t& n) {
+    if (k_ == nthis_ && !refill()) return false;
+    pos = rec_.data() + pos_ + 4 * static_cast<std::size_t>(k_);
+    val = rec_.data() + val_ + 4 * static_cast<std::size_t>(k_);
+    n = nthis_ - k_;
+    k_ = nthis_;
+    return true;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  // Reads records until one holds a pair; false at the end of the run or
+  // after a failure.
+  [[gnu::noinline]] bool refill() {
     while (k_ == nthis_) {
       if (last_ || failed_) return false;
       if (!record()) {
@@ -233,19 +283,7 @@ class pair_reader {
         return false;
       }
     }
-    pos = word(pos_ + 4 * static_cast<std::size_t>(k_));
-    val = value_at(rec_.data() + val_ + 4 * static_cast<std::size_t>(k_));
-    ++k_;
     return true;
-  }
-  bool failed() const { return failed_; }
-
- private:
-  int32_t word(std::size_t at) const {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned char>(rec_[at])) |
-                                static_cast<uint32_t>(static_cast<unsigned char>(rec_[at + 1])) << 8 |
-                                static_cast<uint32_t>(static_cast<unsigned char>(rec_[at + 2])) << 16 |
-                                static_cast<uint32_t>(static_cast<unsigned char>(rec_[at + 3])) << 24);
   }
   bool record() {
     if (!vx::runs::read(unit_, rec_, read_report::common, name_, errmes_)) return false;
@@ -405,11 +443,15 @@ void rd7rs1(int32_t unit, int32_t worksize, std::span<float> work, const ha::dim
   }
   if (size > 0) std::fill(&at1(work, start), &at1(work, start + size - 1) + 1, 0.0f);
   pair_reader pairs(unit, name, nnz, errmes);
-  int32_t pos = 0;
-  float val = 0.0f;
-  while (pairs.next(pos, val)) {
-    if (pos < 1 || pos > size) return vx::interr(errmes, "E-Sparse position out of range", name);
-    at1(work, int64_t{start} - 1 + pos) = val;
+  const char* pp = nullptr;
+  const char* vp = nullptr;
+  int32_t m = 0;
+  while (pairs.next_run(pp, vp, m)) {
+    for (int32_t i = 0; i < m; ++i) {
+      const int32_t pos = word_at(pp + 4 * static_cast<std::size_t>(i));
+      if (pos < 1 || pos > size) return vx::interr(errmes, "E-Sparse position out of range", name);
+      at1(work, int64_t{start} - 1 + pos) = value_at(vp + 4 * static_cast<std::size_t>(i));
+    }
   }
 }
 
@@ -429,45 +471,58 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
     return t;
   }();
   // The pairs are matched in order against the points of the sub-block,
-  // counted from 1 with dimension 1 fastest.
+  // counted from 1 with dimension 1 fastest: a pair is taken when its
+  // position lies beyond the last one taken and within the block.  The
+  // first pair that is not taken (out of order, or beyond the block) holds
+  // back every pair behind it; those are still read and checked.  Each row
+  // of the block is cleared when the walk reaches it.
   pair_reader pairs(unit, name, nnz, errmes);
-  int32_t due = 0;
-  float val = 0.0f;
-  int64_t used = 0;
-  bool have = pairs.next(due, val);
-  if (pairs.failed()) return;
-  if (ha::extent_product(n) > 0) {
-    int64_t idx[7] = {1, 1, 1, 1, 1, 1, 1};
-    int64_t point = 0;
-    for (;;) {
-      int64_t base = l.off0;
-      for (int q = 1; q < 7; ++q) base += (idx[q] - 1) * l.stride[q];
-      float* row = &at1(target, base);
-      if (n(1) > 1) at1(target, base + n(1) - 1);  // the row's end lies inside the target too
-      std::fill(row, row + n(1), 0.0f);
-      // The pairs due within this row.
-      int64_t passed = point;  // positions at or below this one are behind
-      while (have && due > passed && due <= point + n(1)) {
-        row[due - point - 1] = val;
-        passed = due;
-        ++used;
-        have = pairs.next(due, val);
-        if (pairs.failed()) return;
+  const int64_t npoints = ha::extent_product(n);
+  const int64_t n1 = n(1);
+  int64_t idx[7] = {1, 1, 1, 1, 1, 1, 1};
+  int64_t point = 0;  // points before the current row
+  float* row = nullptr;
+  bool rows_left = npoints > 0;
+  auto enter_row = [&] {
+    int64_t base = l.off0;
+    for (int q = 1; q < 7; ++q) base += (idx[q] - 1) * l.stride[q];
+    row = &at1(target, base);
+    if (n1 > 1) at1(target, base + n1 - 1);  // the row's end lies inside the target too
+    std::fill(row, row + n1, 0.0f);
+  };
+  // To the next row; false after the last.
+  auto next_row = [&] {
+    point += n1;
+    int q = 1;
+    for (; q < 7; ++q) {
+      if (++idx[q] <= n(q + 1)) break;
+      idx[q] = 1;
+    }
+    if (q == 7) return rows_left = false;
+    enter_row();
+    return true;
+  };
+  if (rows_left) enter_row();
+  int64_t used = 0, last = 0;
+  bool held = false;
+  const char* pp = nullptr;
+  const char* vp = nullptr;
+  int32_t m = 0;
+  while (pairs.next_run(pp, vp, m)) {
+    for (int32_t i = 0; i < m && !held; ++i) {
+      const int32_t due = word_at(pp + 4 * static_cast<std::size_t>(i));
+      if (due <= last || due > npoints) {
+        held = true;
+        break;
       }
-      point += n(1);
-      int q = 1;
-      for (; q < 7; ++q) {
-        if (++idx[q] <= n(q + 1)) break;
-        idx[q] = 1;
-      }
-      if (q == 7) break;
+      while (due > point + n1) next_row();
+      row[due - point - 1] = value_at(vp + 4 * static_cast<std::size_t>(i));
+      last = due;
+      ++used;
     }
   }
-  // Pairs that no point took (out of order, or beyond the block).
-  while (have) {
-    have = pairs.next(due, val);
-    if (pairs.failed()) return;
-  }
+  if (pairs.failed()) return;
+  while (rows_left) next_row();
   if (used < nnz) vx::interr(errmes, "E-Have not used all NumNZThisHA values", name);
 }
 

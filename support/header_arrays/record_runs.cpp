@@ -97,6 +97,14 @@ bool read(int32_t unit, std::string& bytes, read_report how, std::string_view na
   return false;
 }
 
+bool read_split(int32_t unit, std::size_t n, std::string& bytes, const std::function<char*(std::size_t)>& room,
+                bool& direct, read_report how, std::string_view name, fstr errmes) {
+  const int32_t status = vxfiles::read_record_split(unit, n, bytes, room, direct);
+  if (status == 0) return true;
+  report(unit, status, how, name, errmes);
+  return false;
+}
+
 void short_record(int32_t unit, read_report how, std::string_view name, fstr errmes) {
   report(unit, vxfiles::ios_record_short, how, name, errmes);
 }

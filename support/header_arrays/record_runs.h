@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ enum class read_report {
 // Reads the next record whole.  On failure reports it as the reader does,
 // starts the trace with the reader's name and answers false.
 bool read(int32_t unit, std::string& bytes, read_report how, std::string_view name, fstr errmes);
+// The same for a record read in two steps (vxfiles::read_record_split): its
+// first n bytes into bytes, the rest where room says.
+bool read_split(int32_t unit, std::size_t n, std::string& bytes, const std::function<char*(std::size_t)>& room,
+                bool& direct, read_report how, std::string_view name, fstr errmes);
 // Reports a record that holds fewer fields than the reader takes from it (a
 // read error) and starts the trace.
 void short_record(int32_t unit, read_report how, std::string_view name, fstr errmes);

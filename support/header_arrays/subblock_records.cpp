@@ -288,10 +288,25 @@ class reader {
     }
   }
 
-  // The next position due once the current value has been placed.
-  void advance_position() {
-    ++knz_;
-    pos_ += 4;
+  // Places the pairs of the current record, from the one due, while their
+  // positions run on past passed and stay within row_end: put(q, v) stores
+  // value v at point q of the row (from 0, the row starting after point
+  // step).  passed becomes the last position placed.
+  template <class Put>
+  void place_in_row(int64_t step, int64_t row_end, int64_t& passed, Put put) {
+    const char* pp = rec_.data() + pos_;
+    const char* vp = rec_.data() + val_;
+    int64_t k = 0;
+    for (; k < unused_; ++k) {
+      const int64_t due = word_at(pp + 4 * k);
+      if (due <= passed || due > row_end) break;
+      put(static_cast<std::size_t>(due - step - 1), value_at(vp + 4 * k));
+      passed = due;
+    }
+    knz_ += k;
+    pos_ += 4 * static_cast<std::size_t>(k);
+    val_ += 4 * static_cast<std::size_t>(k);
+    unused_ -= k;
     due_ = unused_ > 0 ? word_at(rec_.data() + pos_) : -1;
   }
 
@@ -415,9 +430,12 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
         }
         if (r.knz_ < r.nnz_ && r.unused_ == 0) return (void)r.fail("E-Expect some to be unused - sparse case");
         if (r.due_ <= passed || r.due_ > row_end) break;
-        at(static_cast<std::size_t>(r.due_ - step - 1)) = r.take();
-        passed = r.due_;
-        r.advance_position();
+        if (stretch) {
+          float* row = &at(0);
+          r.place_in_row(step, row_end, passed, [row](std::size_t q, float v) { row[q] = v; });
+        } else {
+          r.place_in_row(step, row_end, passed, [&](std::size_t q, float v) { at(q) = v; });
+        }
       }
       step = row_end;
     } else {

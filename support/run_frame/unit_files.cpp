@@ -97,17 +97,22 @@ int32_t check_sequential(const unitfile& f, char form) {
 }
 
 // Reads the next framed record: at most n bytes of it into bytes, then past
-// its end.  A frame that does not fit the file leaves the position where it
-// was.
-int32_t read_framed(unitfile& f, std::size_t n, std::string& bytes) {
-  bytes.clear();
-  if (!switch_to(f, 'r')) return err_status();
+// its end; with a room function, the bytes after the first n go where it
+// says (see read_record_split).  A frame that does not fit the file leaves
+// the position where it was.  The buffer is resized without being cleared
+// first, so that a buffer reused for records of one size is not filled with
+// zeros on every read.
+int32_t read_framed(unitfile& f, std::size_t n, std::string& bytes,
+                    const std::function<char*(std::size_t)>* room = nullptr, bool* direct = nullptr) {
+  if (direct) *direct = false;
+  if (!switch_to(f, 'r')) return bytes.clear(), err_status();
   const int64_t start = ftello(f.fp);
-  if (start < 0) return err_status();
+  if (start < 0) return bytes.clear(), err_status();
   unsigned char len[4];
   const std::size_t got = std::fread(len, 1, 4, f.fp);
   if (got == 0 && std::feof(f.fp)) {
     std::clearerr(f.fp);
+    bytes.clear();
     return ios_eof;
   }
   auto damaged = [&] {
@@ -120,9 +125,20 @@ int32_t read_framed(unitfile& f, std::size_t n, std::string& bytes) {
   const uint32_t len_n = get_u32(len);
   // A length that runs past the end of the file is a damaged frame.
   if (len_n > 0x7fffffffu || start + 8 + static_cast<int64_t>(len_n) > f.size) return damaged();
-  const std::size_t k = n < len_n ? n : len_n;
+  std::size_t k = n < len_n ? n : len_n;
   bytes.resize(k);
   if (k && std::fread(bytes.data(), 1, k, f.fp) != k) return damaged();
+  if (room && k < len_n) {
+    const std::size_t rest = len_n - k;
+    if (char* place = (*room)(rest)) {
+      if (std::fread(place, 1, rest, f.fp) != rest) return damaged();
+      *direct = true;
+    } else {
+      bytes.resize(len_n);
+      if (std::fread(bytes.data() + k, 1, rest, f.fp) != rest) return damaged();
+    }
+    k = len_n;
+  }
   if (k < len_n && fseeko(f.fp, start + 4 + static_cast<int64_t>(len_n), SEEK_SET) != 0) return damaged();
   unsigned char tail[4];
   if (std::fread(tail, 1, 4, f.fp) != 4 || get_u32(tail) != len_n) return damaged();
@@ -372,12 +388,21 @@ int32_t read_record(int32_t unit, std::string& bytes) {
 }
 
 int32_t read_record_head(int32_t unit, std::size_t n, std::string& bytes) {
-  bytes.clear();
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
-  if (!f) return s;
-  if ((s = check_sequential(*f, 'u')) != 0) return s;
+  if (!f) return bytes.clear(), s;
+  if ((s = check_sequential(*f, 'u')) != 0) return bytes.clear(), s;
   return read_framed(*f, n, bytes);
+}
+
+int32_t read_record_split(int32_t unit, std::size_t n, std::string& head,
+                          const std::function<char*(std::size_t)>& room, bool& direct) {
+  direct = false;
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return head.clear(), s;
+  if ((s = check_sequential(*f, 'u')) != 0) return head.clear(), s;
+  return read_framed(*f, n, head, &room, &direct);
 }
 
 int32_t skip_record(int32_t unit) {

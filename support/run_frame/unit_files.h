@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -110,6 +111,14 @@ int32_t read_record(int32_t unit, std::string& bytes);
 // Reads at most n bytes from the front of the next record and moves past the
 // whole record (bytes.size() tells how many the record gave).
 int32_t read_record_head(int32_t unit, std::size_t n, std::string& bytes);
+// Reads the next record in two steps: its first min(n, length) bytes into
+// head, then asks room(rest) for a place for the remaining rest bytes (only
+// when rest > 0).  When room gives one, the rest is read straight there and
+// direct is set; otherwise the rest follows the first part in head, as
+// read_record would give it.  A frame that does not fit the file is found
+// before anything is read.  This spares large records a copy.
+int32_t read_record_split(int32_t unit, std::size_t n, std::string& head,
+                          const std::function<char*(std::size_t rest)>& room, bool& direct);
 // Moves past the next record (a line of a formatted file).
 int32_t skip_record(int32_t unit);
 

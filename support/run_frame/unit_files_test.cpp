@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "run_frame/binary_fields.h"
 #include "vxtest.h"
@@ -201,6 +203,59 @@ TEST_F(Layer, RecordHeadsAndSkipsMovePastWholeRecords) {
   EXPECT_EQ(vxfiles::skip_record(60), vxfiles::ios_eof);
   std::string line;
   EXPECT_EQ(vxfiles::read_line(60, line), vxfiles::ios_wrong_form);
+}
+
+TEST_F(Layer, SplitRecordReadsPutTheRestWhereTheCallerSays) {
+  ASSERT_EQ(vxfiles::open(61, "s.bin", opts('n', 's', 'u')), 0);
+  for (const char* r : {"HEADrest of it", "HEADother", "HE", "HEADlast"}) ASSERT_EQ(vxfiles::write_record(61, r), 0);
+  ASSERT_EQ(vxfiles::rewind(61), 0);
+  std::string head, place(10, '.');
+  std::vector<std::size_t> asked;
+  bool direct = false;
+  // Given room: the rest goes there and only the first part into head.
+  auto into_place = [&](std::size_t rest) -> char* {
+    asked.push_back(rest);
+    return place.data();
+  };
+  ASSERT_EQ(vxfiles::read_record_split(61, 4, head, into_place, direct), 0);
+  EXPECT_TRUE(direct);
+  EXPECT_EQ(head, "HEAD");
+  EXPECT_EQ(place, "rest of it");
+  // Room refused: the whole record in head.
+  auto none = [&](std::size_t rest) -> char* {
+    asked.push_back(rest);
+    return nullptr;
+  };
+  ASSERT_EQ(vxfiles::read_record_split(61, 4, head, none, direct), 0);
+  EXPECT_FALSE(direct);
+  EXPECT_EQ(head, "HEADother");
+  // A record no longer than the first part asks for no room.
+  ASSERT_EQ(vxfiles::read_record_split(61, 4, head, into_place, direct), 0);
+  EXPECT_EQ(head, "HE");
+  EXPECT_EQ(asked, (std::vector<std::size_t>{10, 5}));
+  // The records after a split read are where they should be.
+  ASSERT_EQ(vxfiles::read_record(61, head), 0);
+  EXPECT_EQ(head, "HEADlast");
+  EXPECT_EQ(vxfiles::read_record_split(61, 4, head, into_place, direct), vxfiles::ios_eof);
+}
+
+TEST_F(Layer, ASplitReadOfADamagedFrameTouchesNothing) {
+  ASSERT_EQ(vxfiles::open(62, "d.bin", opts('n', 's', 'u')), 0);
+  ASSERT_EQ(vxfiles::write_record(62, "HEADbody"), 0);
+  ASSERT_EQ(vxfiles::close(62, false), 0);
+  // Cut the file inside the record's body.
+  std::filesystem::resize_file("d.bin", 9);
+  ASSERT_EQ(vxfiles::open(62, "d.bin", opts('o', 's', 'u')), 0);
+  std::string head = "old";
+  bool called = false, direct = true;
+  auto room = [&](std::size_t) -> char* {
+    called = true;
+    return nullptr;
+  };
+  EXPECT_EQ(vxfiles::read_record_split(62, 4, head, room, direct), vxfiles::ios_past_eof);
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(direct);
+  EXPECT_TRUE(head.empty());
 }
 
 TEST_F(Layer, DirectAccessRecordsByNumber) {
