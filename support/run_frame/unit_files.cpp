@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <new>
 #include <system_error>
 
 #include "run_frame/errors.h"
@@ -172,6 +174,8 @@ void connect(int32_t unit, unitfile f) {
   }
   auto it = table().find(unit);
   if (it != table().end() && it->second.f.fp && it->second.f.fp != f.fp) std::fclose(it->second.f.fp);
+  // The same stream keeps its buffer.
+  if (it != table().end() && it->second.f.fp == f.fp && !f.buffer) f.buffer = it->second.f.buffer;
   e.f = std::move(f);
   table()[unit] = std::move(e);
 }
@@ -217,12 +221,17 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
     ::close(fd);
     return s;
   }
-  // Binary files written move whole records of up to tens of kilobytes: a
-  // large buffer keeps the number of system calls per record below one.
-  // Reading keeps the small default buffer, so that whole records are read
-  // straight into the caller's memory without a second copy.
-  if (opts.form == 'u' && opts.access != 'd' && !read_only) std::setvbuf(fp, nullptr, _IOFBF, 1 << 18);
+  // Sequential binary files move records of up to tens of kilobytes: a
+  // buffer of our own of 256 KiB keeps the number of system calls well below
+  // one per record, and files written in large pieces are also read back
+  // faster.  (Without a buffer given, the C library keeps its small one
+  // whatever size is asked for.)
   unitfile f;
+  if (opts.form == 'u' && opts.access != 'd') {
+    constexpr std::size_t bufsize = std::size_t{1} << 18;
+    f.buffer.reset(new (std::nothrow) char[bufsize]);
+    if (f.buffer) std::setvbuf(fp, f.buffer.get(), _IOFBF, bufsize);
+  }
   f.name = n;
   f.fp = fp;
   f.form = opts.form;

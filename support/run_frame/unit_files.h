@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,9 @@ struct unitfile {
   int64_t size = 0;      // bytes in the file as this layer knows it
   bool read_only = false;
   std::string path;      // absolute name, for deleting at close (empty: the name)
+  // The stream's buffer when the layer gives it one; it is shared by the
+  // copies of this record and outlives the stream.
+  std::shared_ptr<char[]> buffer;
 };
 
 // How a file is opened.
