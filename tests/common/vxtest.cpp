@@ -17,8 +17,13 @@
 #include "model_tables/psimmod2.h"
 #include "model_tables/simres0.h"
 #include "model_tables/pass_state.h"
+#include "model_tables/set_expressions.h"
 #include "model_tables/zgincf.h"
 #include "model_tables/vxaccsum.h"
+#include "model_tables/aux_open.h"
+#include "simulation_steps/mslave.h"
+#include "model_tables/zgmemwf.h"
+#include "model_tables/zpzgcom1.h"
 #include "run_frame/dates.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/work_arrays.h"
@@ -112,7 +117,12 @@ void reset_all() {
   psimmod2::reset();
   simres0::reset();
   zgincf::reset();
+  zgmemwf::reset();
+  zpzgcom1::reset();
   vxpass::reset();
+  zgbas1::reset_zepnames();
+  mslave::reset();
+  zgbas1::reset_setexp();
 }
 
 void fresh::SetUp() {
