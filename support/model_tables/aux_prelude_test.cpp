@@ -51,7 +51,7 @@ TEST_F(auxfiles, PreludeOfTheTinyModelIsReadWhole) {
     int32_t cp = 1;
     zgraxs(u, 62, p, cp, e);
     ASSERT_EQ(err(), "");
-    EXPECT_EQ(p.numig, 3);
+    EXPECT_EQ(p.numig, 10);  // files, sets, subset, coefficients, read, formula, write
     EXPECT_EQ(p.dcsrigm, 4);
     EXPECT_EQ(p.numin, 1);
     EXPECT_EQ(p.numfm, 1);

@@ -1,17 +1,28 @@
 // axgen: writes the auxiliary files of a built-in model description, or
 // lists auxiliary files.
-//   axgen tiny STEM          writes STEM.axs and STEM.axt
-//   axgen --dump FILE ...    lists every record of each file
+//   axgen tiny STEM          writes STEM.axs and STEM.axt of the tiny model
+//   axgen pilvastu STEM      writes STEM.axs and STEM.axt of pilvastu
+//   axgen --dump FILE ...    lists each file: a .axt header by header, any
+//                            other file record by record
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "axgen.h"
+#include "pilvastu_model.h"
 #include "tiny_model.h"
 
+namespace {
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const std::string usage = "usage: axgen tiny STEM | axgen --dump FILE...\n";
+  const std::string usage = "usage: axgen tiny|pilvastu STEM | axgen --dump FILE...\n";
   if (argc < 3) {
     std::cerr << usage;
     return 2;
@@ -28,13 +39,21 @@ int main(int argc, char** argv) {
       }
       std::ostringstream s;
       s << f.rdbuf();
-      std::cout << argv[k] << ":\n";
-      axgen::dump(std::cout, s.str());
+      const std::string name = argv[k];
+      std::cout << name << ":\n";
+      if (ends_with(name, ".axt"))
+        axgen::dump_headers(std::cout, s.str());
+      else
+        axgen::dump(std::cout, s.str());
     }
     return status;
   }
-  if (cmd == "tiny") {
-    const axgen::model m = axgen::tiny_model();
+  if (cmd == "tiny" || cmd == "pilvastu") {
+    if (argc != 3) {
+      std::cerr << usage;
+      return 2;
+    }
+    const axgen::model m = cmd == "tiny" ? axgen::tiny_model() : axgen::pilvastu_model();
     const std::string stem = argv[2];
     if (!m.axs().save(stem + ".axs") || !m.axt().save(stem + ".axt")) {
       std::cerr << "axgen: cannot write " << stem << ".axs/.axt\n";

@@ -176,6 +176,20 @@ struct model {
   std::vector<statement_group> groups;
   std::vector<header> table;
   void add(header h) { table.push_back(std::move(h)); }
+  // The header named NAME, or null.
+  header* find(std::string_view name) {
+    for (header& h : table)
+      if (h.name == name) return &h;
+    return nullptr;
+  }
+  // Drops the header named NAME.
+  void drop(std::string_view name) {
+    for (auto it = table.begin(); it != table.end(); ++it)
+      if (it->name == name) {
+        table.erase(it);
+        return;
+      }
+  }
   seqfile axs() const {
     seqfile f;
     put_axs(f, pre, groups);
@@ -191,11 +205,12 @@ struct model {
 // The check headers of the Auxiliary Table file: DTXT, TSFN, 90CD, XXPR,
 // XXCP.
 inline void add_checks(model& m, std::string_view stamp, std::string_view zep, std::string_view sti,
-                       int32_t release, std::string_view compiler, std::string_view ch90cd = "y") {
+                       int32_t release, std::string_view compiler, std::string_view ch90cd = "y",
+                       int32_t program_version = 41000) {
   m.add(strings("DTXT", 40, {std::string(stamp)}, "Creation stamp"));
   m.add(strings("TSFN", 256, {std::string(zep), std::string(sti)}, "ZEP and STI file names"));
   m.add(strings("90CD", 1, {std::string(ch90cd)}, "Code kind"));
-  m.add(ints("XXPR", {41000, release}, 1, "Program version and release"));
+  m.add(ints("XXPR", {program_version, release}, 1, "Program version and release"));
   m.add(strings("XXCP", 6, {std::string(compiler)}, "Compiler code"));
 }
 
@@ -233,6 +248,68 @@ inline void dump(std::ostream& o, std::string_view bytes) {
     }
     o << "\n";
     p += 8 + static_cast<std::size_t>(len);
+  }
+}
+
+
+// A listing of a Header Array file header by header: name, type, sizes and
+// long name, then every value (strings one to a line, integers ten to a
+// line).  Records that do not form a header as this generator writes them
+// are listed as records.
+inline void dump_headers(std::ostream& o, std::string_view bytes) {
+  auto rd = [&](std::string_view r, std::size_t at) {
+    uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(static_cast<unsigned char>(r[at + k])) << (8 * k);
+    return static_cast<int32_t>(u);
+  };
+  std::vector<std::string_view> recs;
+  std::size_t p = 0;
+  while (p + 4 <= bytes.size()) {
+    const int32_t len = rd(bytes, p);
+    if (len < 0 || p + 8 + static_cast<std::size_t>(len) > bytes.size()) {
+      o << "  damaged frame at byte " << p << "\n";
+      return;
+    }
+    recs.push_back(bytes.substr(p + 4, static_cast<std::size_t>(len)));
+    p += 8 + static_cast<std::size_t>(len);
+  }
+  auto trim = [](std::string_view t) {
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+  };
+  int32_t nh = 0;
+  for (std::size_t k = 0; k < recs.size();) {
+    const std::string_view h = recs[k];
+    const bool looks = h.size() == 4 && k + 2 < recs.size() && recs[k + 1].size() >= 4 + 2 + 4 + 70 + 4 + 8;
+    if (!looks) {
+      o << "  record " << k + 1 << ": len " << h.size() << "\n";
+      ++k;
+      continue;
+    }
+    const std::string_view d = recs[k + 1], v = recs[k + 2];
+    const std::string_view type = d.substr(4, 2);
+    const int32_t n1 = rd(d, 84), n2 = rd(d, 88);
+    ++nh;
+    o << "  " << nh << ". " << h << "  " << type << " " << n1 << " x " << n2 << "  \"" << trim(d.substr(10, 70))
+      << "\"\n";
+    if (type == "1C" && v.size() >= 16) {
+      const int32_t n = rd(v, 8);
+      // Short strings ten to a line, longer ones one to a line.
+      const int32_t per = n2 <= 4 ? 10 : 1;
+      for (int32_t j = 0; j < n && 16 + static_cast<std::size_t>(j + 1) * static_cast<std::size_t>(n2) <= v.size(); ++j) {
+        if (j % per == 0) o << (j ? "\n" : "") << "      " << j + 1 << ":";
+        o << " \"" << trim(v.substr(16 + static_cast<std::size_t>(j) * n2, n2)) << "\"";
+      }
+      if (n > 0) o << "\n";
+    } else if (type == "2I" && v.size() >= 32) {
+      const std::size_t count = (v.size() - 32) / 4;
+      for (std::size_t j = 0; j < count; ++j) {
+        if (j % 10 == 0) o << (j ? "\n" : "") << "     ";
+        o << " " << rd(v, 32 + 4 * j);
+      }
+      if (count) o << "\n";
+    }
+    k += 3;
   }
 }
 

@@ -1,36 +1,43 @@
-// A tiny synthetic model for tests and examples: two sets, one subset, two
-// coefficients, a read, a formula that depends on it and a write.
+// A tiny synthetic model for tests and examples: an input and an output
+// file, a set of fixed elements and a set defined from it by an expression,
+// one subset, two coefficients, a read, a formula that depends on it and a
+// write.
 #pragma once
 
 #include <string>
+#include <string_view>
 
-#include "axgen.h"
+#include "description.h"
 
 namespace axgen {
 
 inline constexpr std::string_view tiny_stamp = "at 09:30:00 on 01-MAR-2026";
 
-inline model tiny_model(std::string_view stamp = tiny_stamp) {
-  model m;
-  prelude& p = m.pre;
-  p.numig = 3;
-  p.dcsrigm = 4;  // read: 1 entry; formula: 2; write: 1
-  p.numin = 1;
-  p.numfm = 1;
-  p.pflag[0] = 1;  // displays
-  p.pflag[7] = 1;  // writes
-  // NUMCS NUMVC NUMEQ NUMFL NUMST NUMSS NUMRD NUMWR NCOUNT9 NVCSTN NEQSTN
-  // NCSSTN NUMASSERT NUMTR NUMCP
-  const int32_t c13[15] = {2, 0, 0, 2, 2, 1, 1, 1, 0, 0, 0, 2, 0, 0, 0};
-  for (int k = 0; k < 15; ++k) p.counts13[k] = c13[k];
-  const int32_t c14[5] = {0, 0, 1, 0, 0};
-  for (int k = 0; k < 5; ++k) p.counts14[k] = c14[k];
-  p.infofile = "tiny.inf";
-  p.stamp = std::string(stamp);
-  // One array per statement group in this description.
-  m.groups = {{{{1}}}, {{{2, 1}}}, {{{2}}}};
-  add_checks(m, stamp, "tiny.zep", "", 112003, "GF32");
-  return m;
+inline description tiny_description(std::string_view stamp = tiny_stamp) {
+  description d;
+  d.id.stamp = std::string(stamp);
+  d.id.zep = "tiny.zep";
+  d.id.infofile = "tiny.inf";
+  d.indexes = {"c"};
+
+  const int32_t in = d.file({.lname = "tinydata"});
+  const int32_t out = d.file({.lname = "tinyout", .type = "new"});
+  const int32_t com = d.set({.name = "COM", .label = "Commodities", .elements = {"food", "goods", "svces"}});
+  // TRAD = COM - 'svces'
+  const int32_t trad = d.set({.name = "TRAD",
+                              .label = "Traded commodities",
+                              .szub = 3,
+                              .expr = {com, -6, -21},
+                              .singletons = {"svces"}});
+  d.subset({.small = trad, .big = com});
+  const int32_t flow = d.coefficient({.name = "FLOW", .label = "Flows", .sets = {com}});
+  const int32_t tflow = d.coefficient({.name = "TFLOW", .label = "Traded flows", .sets = {trad}, .dif = 1});
+  d.read({.coef = flow, .file = in, .header = "FLOW", .longname = "Flows"});
+  d.formula(tflow, {flow}, 12);
+  d.write({.coef = tflow, .file = out, .header = "TFLW"});
+  return d;
 }
+
+inline model tiny_model(std::string_view stamp = tiny_stamp) { return tiny_description(stamp).build(); }
 
 }  // namespace axgen

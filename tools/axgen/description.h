@@ -1,0 +1,426 @@
+// A model description for the generator of auxiliary files: the model's
+// logical files, sets with their elements or their definition, subsets,
+// coefficients, reads, writes, displays, transfers and formulas, entered
+// in the order of the model's statement list.  build() turns it into the
+// Auxiliary Statement file (prelude and one record group per statement that
+// has one) and the Auxiliary Table file (every header the programs read).
+//
+// Statement kinds and their entries in the coefficient list (CSRIG):
+//   "fl" FILE         no record group, no entries
+//   "st" SET          record group; the coefficients its size or elements
+//                     depend on, if any
+//   "ss" SUBSET       record group, no entries
+//   "cs" COEFFICIENT  no record group, no entries
+//   "rd" READ         record group; the coefficient, then -1 when the read
+//                     is forced into the preliminary pass
+//   "wr" WRITE        record group; exactly the coefficient
+//   "ds" DISPLAY      record group; exactly the coefficient
+//   "tr" TRANSFER     record group, no entries
+//   "fm" FORMULA      record group; the left-hand side, then the
+//                     coefficients of the right-hand side
+// The table number of a statement (IGTN) is its object's number: file, set,
+// subset, coefficient, read, write, display, transfer or formula number.
+//
+// Until the record groups of the statement executors are written here, a
+// statement with a record group gets one array holding its statement
+// number; a description may give its own arrays instead.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "axgen.h"
+
+namespace axgen {
+
+struct file_d {
+  std::string lname{};          // logical name, up to 20 characters
+  std::string type = "old";   // "old", "new" or "wuv"
+  std::string form = "h";     // "h" Header Array, "t" text, "g" GAMS text
+  std::string stat = "u";     // "a" when the model names the actual file
+  std::string aname{};          // that actual name, up to 40 characters
+  std::string too = "   ";    // order of a text file
+  std::string sep = " ";      // separator of a text file
+  std::string sm = "y";       // "y" the file takes part in the program
+  std::string upd = "n";      // "y" data read from it are updated
+};
+
+struct set_d {
+  std::string name{}, label{};
+  // Elements fixed in the model (status "f"); empty for a set whose
+  // elements come at run time (status "u").
+  std::vector<std::string> elements{};
+  int32_t szub = -1;  // size bound; -1: the number of fixed elements
+  std::string type = "n";
+  std::string elhd{};   // header and logical file of elements read
+  int32_t elfn = 0;
+  int32_t iscn = 0, iecn = 0, isin = 0, iein = 0;
+  std::string stem{};
+  // Set expression: set numbers and the operator codes -1 "(" -2 ")"
+  // -3 union -4 intersect -5 "+" -6 "-" -7 "\", and -(20+j) for the j-th
+  // quoted element of SINGLETONS.
+  std::vector<int32_t> expr{};
+  std::vector<std::string> singletons{};
+  std::vector<int32_t> coefs{};  // coefficients its size or elements depend on
+  std::string postsim = "n";
+  bool fixed() const { return !elements.empty(); }
+  int32_t bound() const { return szub >= 0 ? szub : static_cast<int32_t>(elements.size()); }
+};
+
+struct subset_d {
+  int32_t small = 0, big = 0;
+  int32_t enfn = 0;  // element-number header and its file, for a subset by numbers
+  std::string enhd{};
+  std::string postsim = "n";
+};
+
+struct coef_d {
+  std::string name{}, label{};
+  std::vector<int32_t> sets{};  // argument sets in order
+  std::string type = "r";
+  std::string ow = "n", sm = "n", as = "a", nud = "n", iufm = "n", postsim = "n", mptp = "  ";
+  int32_t mpdm = 0, mpcd = 0, dif = 0, vrp = 0;
+};
+
+struct read_d {
+  int32_t coef = 0, file = 0;
+  std::string header{}, longname{};
+  std::string init = "y";
+  std::array<int32_t, 7> arg{};  // argument codes; the coefficient's sets when left 0
+  bool prelim = false;           // forced into the preliminary pass
+};
+
+struct write_d {
+  int32_t coef = 0, file = 0;  // file -1: the terminal
+  std::string header{};
+  std::string vltp = "c";
+};
+
+struct transfer_d {
+  int32_t from = 0, to = 0;
+  std::string header{};
+  std::string ifexists = "n";
+};
+
+struct stmt_d {
+  std::string kind{};
+  int32_t line = 0;
+  std::string postsim = "n";
+  int32_t tbn = 0;
+  std::vector<int32_t> csrig{};
+  bool has_group = false;
+  std::vector<std::vector<int32_t>> arrays{};  // the record group, when given
+};
+
+// The identity the two files carry.
+struct identity_d {
+  std::string stamp{};  // 40-character creation stamp
+  std::string zep{}, sti{}, infofile{};
+  int32_t layout = 62, program_version = 41000, release = 112003;
+  std::string compiler = "GF32";
+  std::string ch90cd = "y";
+};
+
+struct description {
+  identity_d id;
+  std::vector<file_d> files{};
+  std::vector<set_d> sets{};
+  std::vector<subset_d> subsets{};
+  std::vector<coef_d> coefs{};
+  std::vector<read_d> reads{};
+  std::vector<write_d> writes{};
+  std::vector<transfer_d> transfers{};
+  std::vector<std::string> indexes{};  // index names
+  std::vector<std::string> formulas{};  // per formula its RAS letter
+  int32_t displays = 0;
+  std::vector<stmt_d> stmts{};
+  int32_t nucs = -1;      // -1: the number of coefficients
+  std::string cits = "n";  // "y" when sums replace index-in-set tests
+
+  // Each adds the object and its statement, and returns the object's
+  // number (a formula: its statement number).
+  int32_t file(file_d f) {
+    files.push_back(std::move(f));
+    return add("fl", count(files), {}, false, "n");
+  }
+  int32_t set(set_d s) {
+    std::vector<int32_t> cs = s.coefs;
+    const std::string ps = s.postsim;
+    sets.push_back(std::move(s));
+    return add("st", count(sets), std::move(cs), true, ps);
+  }
+  int32_t subset(subset_d s) {
+    const std::string ps = s.postsim;
+    subsets.push_back(std::move(s));
+    return add("ss", count(subsets), {}, true, ps);
+  }
+  int32_t coefficient(coef_d c) {
+    const std::string ps = c.postsim;
+    coefs.push_back(std::move(c));
+    return add("cs", count(coefs), {}, false, ps);
+  }
+  int32_t read(read_d r) {
+    std::vector<int32_t> cs{r.coef};
+    if (r.prelim) cs.push_back(-1);
+    const std::string ps = postsim_of(r.coef);
+    reads.push_back(std::move(r));
+    return add("rd", count(reads), std::move(cs), true, ps);
+  }
+  int32_t write(write_d w) {
+    std::vector<int32_t> cs{w.coef};
+    const std::string ps = postsim_of(w.coef);
+    writes.push_back(std::move(w));
+    return add("wr", count(writes), std::move(cs), true, ps);
+  }
+  int32_t display(int32_t coef) {
+    ++displays;
+    return add("ds", displays, {coef}, true, postsim_of(coef));
+  }
+  int32_t transfer(transfer_d t) {
+    transfers.push_back(std::move(t));
+    return add("tr", count(transfers), {}, true, "n");
+  }
+  // A formula for LHS from the coefficients RHS at ZEP line LINE.
+  int32_t formula(int32_t lhs, std::vector<int32_t> rhs, int32_t line) {
+    formulas.push_back("n");
+    std::vector<int32_t> cs{lhs};
+    cs.insert(cs.end(), rhs.begin(), rhs.end());
+    add("fm", count(formulas), std::move(cs), true, postsim_of(lhs));
+    stmts.back().line = line;
+    return count(stmts);
+  }
+
+  model build() const;
+
+ private:
+  template <class V>
+  static int32_t count(const V& v) {
+    return static_cast<int32_t>(v.size());
+  }
+  std::string postsim_of(int32_t coef) const {
+    return coef >= 1 && coef <= count(coefs) ? coefs[static_cast<std::size_t>(coef - 1)].postsim : "n";
+  }
+  int32_t add(std::string kind, int32_t tbn, std::vector<int32_t> cs, bool group, std::string ps) {
+    stmt_d s;
+    s.kind = std::move(kind);
+    s.tbn = tbn;
+    s.csrig = std::move(cs);
+    s.has_group = group;
+    s.postsim = std::move(ps);
+    s.line = stmts.empty() ? 1 : stmts.back().line + 1;
+    stmts.push_back(std::move(s));
+    return tbn;
+  }
+};
+
+namespace detail {
+
+template <class T, class F>
+std::vector<std::string> texts(const std::vector<T>& v, F f) {
+  std::vector<std::string> out{};
+  for (const T& x : v) out.push_back(f(x));
+  return out;
+}
+template <class T, class F>
+std::vector<int32_t> numbers(const std::vector<T>& v, F f) {
+  std::vector<int32_t> out{};
+  for (const T& x : v) out.push_back(f(x));
+  return out;
+}
+
+}  // namespace detail
+
+// The check headers and the driver's own headers, then the tables in the
+// order they are read.
+inline model description::build() const {
+  using detail::numbers;
+  using detail::texts;
+  model m;
+  const int32_t numcs = count(coefs), numst = count(sets), numss = count(subsets), numfl = count(files);
+  const int32_t numrd = count(reads), numwr = count(writes), numtr = count(transfers), numig = count(stmts);
+  const int32_t numfm = count(formulas), numin = count(indexes);
+
+  // Coefficient list of the statements and argument sets of the coefficients.
+  std::vector<int32_t> csrig{}, ncsrig{}, csstn{}, cnin{};
+  for (const stmt_d& s : stmts) {
+    ncsrig.push_back(count(s.csrig));
+    csrig.insert(csrig.end(), s.csrig.begin(), s.csrig.end());
+  }
+  for (const coef_d& c : coefs) {
+    cnin.push_back(count(c.sets));
+    csstn.insert(csstn.end(), c.sets.begin(), c.sets.end());
+  }
+
+  prelude& p = m.pre;
+  p.version = id.layout;
+  p.numig = numig;
+  p.dcsrigm = count(csrig);
+  p.numin = numin;
+  p.numfm = numfm;
+  p.pflag[0] = 1;   // displays are carried out
+  p.pflag[7] = 1;   // writes are carried out
+  p.pflag[15] = 1;  // assertions are checked
+  const int32_t c13[15] = {numcs, 0, 0, numfl, numst, numss, numrd, numwr, 0, 0, 0, count(csstn), 0, numtr, 0};
+  for (int k = 0; k < 15; ++k) p.counts13[k] = c13[k];
+  const int32_t c14[5] = {0, displays, numwr, 0, 0};
+  for (int k = 0; k < 5; ++k) p.counts14[k] = c14[k];
+  p.infofile = id.infofile;
+  p.stamp = id.stamp;
+  for (int32_t k = 1; k <= numig; ++k) {
+    const stmt_d& s = stmts[static_cast<std::size_t>(k - 1)];
+    if (!s.has_group) continue;
+    statement_group g;
+    g.arrays = s.arrays.empty() ? std::vector<std::vector<int32_t>>{{k}} : s.arrays;
+    m.groups.push_back(std::move(g));
+  }
+
+  add_checks(m, id.stamp, id.zep, id.sti, id.release, id.compiler, id.ch90cd, id.program_version);
+  m.add(ints("TPCR", {0}, 1, "Entries of the value-range list"));
+  {
+    std::vector<int32_t> pg(13, 0);  // element 11: UPDATE statements
+    m.add(ints("PGCN", pg, 1, "Program counts"));
+  }
+
+  // Statement list.
+  m.add(strings("IGTP", 2, texts(stmts, [](const stmt_d& s) { return s.kind; }), "Statement kinds"));
+  m.add(ints("IGLN", numbers(stmts, [](const stmt_d& s) { return s.line; }), 1, "Statement lines"));
+  m.add(ints("NCSR", ncsrig, 1, "Coefficient entries per statement"));
+  m.add(ints("CSRI", csrig, 1, "Coefficients of the statements"));
+  m.add(strings("IGPS", 1, texts(stmts, [](const stmt_d& s) { return s.postsim; }), "Statement postsim flags"));
+  m.add(ints("IGTN", numbers(stmts, [](const stmt_d& s) { return s.tbn; }), 1, "Statement table numbers"));
+  m.add(strings("FMHR", 1, formulas, "RAS letter per formula"));
+  m.add(strings("INNM", 12, indexes, "Index names"));
+
+  // Coefficients.
+  if (numcs > 0) {
+    m.add(strings("CSNM", 12, texts(coefs, [](const coef_d& c) { return c.name; }), "Coefficient names"));
+    m.add(ints("CNIN", cnin, 1, "Coefficient argument counts"));
+    m.add(ints("CSTN", csstn, 1, "Coefficient argument sets"));
+    m.add(strings("CSOW", 1, texts(coefs, [](const coef_d& c) { return c.ow; }), "Values not kept"));
+    m.add(strings("CSSM", 1, texts(coefs, [](const coef_d& c) { return c.sm; }), "Coefficient letters SM"));
+    m.add(strings("CSTP", 1, texts(coefs, [](const coef_d& c) { return c.type; }), "Coefficient types"));
+    m.add(strings("CSAS", 1, texts(coefs, [](const coef_d& c) { return c.as; }), "Assignment status"));
+    m.add(strings("CSNU", 1, texts(coefs, [](const coef_d& c) { return c.nud; }), "Coefficient letters NU"));
+    m.add(ints("CSMD", numbers(coefs, [](const coef_d& c) { return c.mpdm; }), 1, "Mapping domain sets"));
+    m.add(ints("CSMC", numbers(coefs, [](const coef_d& c) { return c.mpcd; }), 1, "Mapping codomain sets"));
+    m.add(strings("CSIU", 1, texts(coefs, [](const coef_d& c) { return c.iufm; }), "Updated values held"));
+    m.add(ints("CSDI", numbers(coefs, [](const coef_d& c) { return c.dif; }), 1, "Not a parameter"));
+    m.add(strings("CSLB", 80, texts(coefs, [](const coef_d& c) { return c.label; }), "Coefficient labels"));
+    m.add(ints("CSRP", numbers(coefs, [](const coef_d& c) { return c.vrp; }), 1, "Value-range positions"));
+    m.add(strings("CSRT", 1, {}, "Value-range letters"));
+    m.add(ints("NUCS", {nucs >= 0 ? nucs : numcs}, 1, "Coefficient count"));
+    m.add(strings("CSPI", 1, texts(coefs, [](const coef_d& c) { return c.postsim; }), "Coefficient postsim flags"));
+    m.add(strings("CSMT", 2, texts(coefs, [](const coef_d& c) { return c.mptp; }), "Mapping letters"));
+  }
+
+  // Sets: fixed elements lie one set after another, in set order.
+  std::vector<int32_t> elad{};
+  std::vector<std::string> stel{};
+  for (const set_d& s : sets) {
+    elad.push_back(s.fixed() ? count(stel) + 1 : 0);
+    stel.insert(stel.end(), s.elements.begin(), s.elements.end());
+  }
+  if (numst > 0) {
+    m.add(strings("STNM", 12, texts(sets, [](const set_d& s) { return s.name; }), "Set names"));
+    m.add(ints("SZUB", numbers(sets, [](const set_d& s) { return s.bound(); }), 1, "Set size bounds"));
+    m.add(ints("ELAD", elad, 1, "First element of each set"));
+    m.add(strings("STLB", 80, texts(sets, [](const set_d& s) { return s.label; }), "Set labels"));
+    m.add(strings("STEH", 4, texts(sets, [](const set_d& s) { return s.elhd; }), "Element headers"));
+    m.add(ints("STEF", numbers(sets, [](const set_d& s) { return s.elfn; }), 1, "Element files"));
+    m.add(strings("ELST", 1, texts(sets, [](const set_d& s) { return std::string(s.fixed() ? "f" : "u"); }),
+                  "Element status"));
+    m.add(strings("STTP", 1, texts(sets, [](const set_d& s) { return s.type; }), "Set types"));
+    m.add(ints("STIS", numbers(sets, [](const set_d& s) { return s.iscn; }), 1, "Intertemporal start coefficients"));
+    m.add(ints("STIE", numbers(sets, [](const set_d& s) { return s.iecn; }), 1, "Intertemporal end coefficients"));
+    m.add(ints("STSI", numbers(sets, [](const set_d& s) { return s.isin; }), 1, "Intertemporal start offsets"));
+    m.add(ints("STEI", numbers(sets, [](const set_d& s) { return s.iein; }), 1, "Intertemporal end offsets"));
+    m.add(strings("STTM", 6, texts(sets, [](const set_d& s) { return s.stem; }), "Intertemporal stems"));
+    m.add(strings("STPS", 1, texts(sets, [](const set_d& s) { return s.postsim; }), "Set postsim flags"));
+  }
+  // Set expressions.
+  {
+    std::vector<int32_t> nterms, items, nsing;
+    std::vector<std::string> singles;
+    for (const set_d& s : sets) {
+      nterms.push_back(count(s.expr));
+      items.insert(items.end(), s.expr.begin(), s.expr.end());
+      nsing.push_back(count(s.singletons));
+      singles.insert(singles.end(), s.singletons.begin(), s.singletons.end());
+    }
+    m.add(ints("NTSE", nterms, 1, "NTermsSetExp"));
+    m.add(ints("SXPA", items, 1, "SetExpArray"));
+    m.add(ints("NSSG", nsing, 1, "NumSetSingleton"));
+    m.add(strings("SSGA", 12, singles, "SetSingletonArray"));
+  }
+  m.add(strings("STEL", 12, stel, "Fixed elements"));
+
+  // Subsets.
+  m.add(ints("SSLS", numbers(subsets, [](const subset_d& s) { return s.small; }), 1, "Small sets"));
+  m.add(ints("SSBS", numbers(subsets, [](const subset_d& s) { return s.big; }), 1, "Big sets"));
+  m.add(ints("SSEF", numbers(subsets, [](const subset_d& s) { return s.enfn; }), 1, "Element-number files"));
+  m.add(strings("SSEH", 4, texts(subsets, [](const subset_d& s) { return s.enhd; }), "Element-number headers"));
+  m.add(strings("SSPS", 1, texts(subsets, [](const subset_d& s) { return s.postsim; }), "Subset postsim flags"));
+
+  // Logical files; the update letter of the terminal's data follows them.
+  if (numfl > 0) {
+    m.add(strings("FLSM", 1, texts(files, [](const file_d& f) { return f.sm; }), "Files taking part"));
+    m.add(strings("FLTP", 3, texts(files, [](const file_d& f) { return f.type; }), "File kinds"));
+    m.add(strings("FLST", 1, texts(files, [](const file_d& f) { return f.stat; }), "File name status"));
+    m.add(strings("FLFM", 1, texts(files, [](const file_d& f) { return f.form; }), "File forms"));
+    m.add(strings("FLLN", 20, texts(files, [](const file_d& f) { return f.lname; }), "Logical names"));
+    m.add(strings("FLAN", 40, texts(files, [](const file_d& f) { return f.aname; }), "Actual names"));
+    m.add(strings("FLTO", 3, texts(files, [](const file_d& f) { return f.too; }), "Text-file orders"));
+    m.add(strings("FLSP", 1, texts(files, [](const file_d& f) { return f.sep; }), "Text-file separators"));
+  }
+  {
+    std::vector<std::string> us = texts(files, [](const file_d& f) { return f.upd; });
+    us.push_back("n");
+    m.add(strings("FLUS", 1, us, "Update letters"));
+  }
+
+  // Reads.
+  if (numrd > 0) {
+    std::vector<int32_t> args(static_cast<std::size_t>(numrd) * 7, 0);
+    for (int32_t r = 0; r < numrd; ++r) {
+      const read_d& x = reads[static_cast<std::size_t>(r)];
+      std::array<int32_t, 7> a = x.arg;
+      if (a == std::array<int32_t, 7>{} && x.coef >= 1 && x.coef <= numcs) {
+        const coef_d& c = coefs[static_cast<std::size_t>(x.coef - 1)];
+        for (std::size_t j = 0; j < c.sets.size() && j < 7; ++j) a[j] = c.sets[j];
+      }
+      for (int32_t j = 0; j < 7; ++j) args[static_cast<std::size_t>(r + j * numrd)] = a[static_cast<std::size_t>(j)];
+    }
+    m.add(ints("RDFN", numbers(reads, [](const read_d& r) { return r.file; }), 1, "Read files"));
+    m.add(ints("RDAG", args, 7, "Read argument codes"));
+    m.add(strings("RDIN", 1, texts(reads, [](const read_d& r) { return r.init; }), "Initial reads"));
+    m.add(strings("RDHD", 4, texts(reads, [](const read_d& r) { return r.header; }), "Read headers"));
+    m.add(strings("RDLN", 70, texts(reads, [](const read_d& r) { return r.longname; }), "Read long names"));
+  }
+  // Transfers.
+  if (numtr > 0) {
+    m.add(ints("TRF1", numbers(transfers, [](const transfer_d& t) { return t.from; }), 1, "Transfer from"));
+    m.add(ints("TRF2", numbers(transfers, [](const transfer_d& t) { return t.to; }), 1, "Transfer to"));
+    m.add(strings("TRHD", 4, texts(transfers, [](const transfer_d& t) { return t.header; }), "Transfer headers"));
+    m.add(strings("TRIH", 1, texts(transfers, [](const transfer_d& t) { return t.ifexists; }), "If header exists"));
+  }
+  // Writes.
+  if (numwr > 0) {
+    m.add(ints("WRFN", numbers(writes, [](const write_d& w) { return w.file; }), 1, "Write files"));
+    m.add(strings("WRHD", 4, texts(writes, [](const write_d& w) { return w.header; }), "Write headers"));
+    m.add(strings("WRVL", 1, texts(writes, [](const write_d& w) { return w.vltp; }), "Write value types"));
+  }
+
+  // Set mappings (none in these descriptions) and the sums flag.
+  m.add(ints("NOMF", {0}, 1, "Number of set mappings"));
+  m.add(strings("CITS", 1, {cits}, "Index-in-set tests as sums"));
+  // Complementarities (none), and the first pass's needed coefficients.
+  m.add(ints("CPIN", {}, 0, "Complementarity integers"));
+  m.table.back().rows = 11;
+  m.add(strings("CPCH", 63, {}, "Complementarity texts"));
+  m.add(strings("CSRC", 1, std::vector<std::string>(static_cast<std::size_t>(numcs), "n"), "Needed at the start"));
+  return m;
+}
+
+}  // namespace axgen

@@ -1,0 +1,288 @@
+// pilvastu's tables as a generator description: its 41 coefficients with
+// their argument sets, its 29 sets and 31 subsets, and its 209 statements
+// in the order of the four statement blocks.  The statement numbers of the
+// formulas, their ZEP lines, the coefficients they use, the set of every
+// coefficient dimension and the small set of every subset are the
+// program's; the names of the unnamed coefficients and of the sets, the
+// elements, the set definitions, the big sets of the subsets that no
+// formula uses, the logical files and what each read, write and display
+// statement does are this description's own choice.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "description.h"
+#include "models/pilvastu/identity.h"
+
+namespace axgen {
+
+// One formula of pilvastu: its left-hand side, the other coefficients it
+// uses, its ZEP line and the statement number it has in the list.
+struct pilvastu_formula {
+  int32_t lhs;
+  std::vector<int32_t> rhs;
+  int32_t line;
+  int32_t statement;
+};
+
+inline const std::vector<pilvastu_formula>& pilvastu_formulas() {
+  static const std::vector<pilvastu_formula> f = {
+      // Block 2: BAS and PUR.
+      {24, {}, 160, 102}, {25, {}, 162, 103}, {24, {16}, 164, 104}, {24, {15}, 165, 105},
+      {24, {14}, 166, 106}, {24, {16}, 168, 109}, {24, {15}, 169, 110}, {24, {14}, 170, 111},
+      {24, {4}, 172, 114}, {24, {6}, 173, 115}, {24, {8}, 175, 118}, {24, {10}, 176, 119},
+      {25, {12}, 180, 120}, {25, {13}, 181, 121}, {25, {11}, 182, 122}, {25, {12}, 184, 123},
+      {25, {13}, 185, 124}, {25, {11}, 186, 125}, {25, {3}, 190, 126}, {25, {5}, 191, 127},
+      {25, {7}, 193, 128}, {25, {9}, 194, 129},
+      // Block 3.
+      {27, {}, 207, 135}, {27, {21}, 210, 138}, {27, {20, 21}, 212, 141}, {27, {23}, 214, 142},
+      {27, {18, 19}, 216, 145}, {28, {18, 27}, 222, 147}, {29, {11}, 230, 150}, {29, {12, 13}, 231, 151},
+      {30, {1}, 236, 153}, {30, {29}, 237, 154}, {31, {4, 8, 16}, 241, 156}, {32, {14}, 245, 158},
+      {32, {21, 22, 31}, 247, 159}, {32, {21, 31}, 249, 160}, {32, {30}, 251, 161}, {33, {30, 32}, 257, 163},
+      {25, {33}, 262, 165}, {25, {33}, 263, 166}, {26, {24, 25}, 265, 167}, {34, {24}, 277, 173},
+      {34, {26}, 280, 174}, {37, {24, 27}, 313, 191},
+      // Block 4.
+      {38, {}, 321, 195}, {38, {32}, 322, 196}, {38, {37}, 323, 197}, {38, {32, 37}, 324, 198},
+      {39, {32, 37}, 325, 199}, {40, {25, 33}, 332, 203}, {41, {}, 336, 205}, {41, {30}, 337, 206},
+      {41, {40}, 338, 207}, {41, {30, 40}, 339, 208},
+  };
+  return f;
+}
+
+inline description pilvastu_description() {
+  namespace id = pilvastu_identity;
+  description d;
+  d.id.stamp = std::string(id::stamp);
+  d.id.zep = std::string(id::zep_file);
+  d.id.sti = std::string(id::sti_file);
+  d.id.infofile = "pilvastu.inf";
+  d.id.layout = id::layout_version;
+  d.id.program_version = id::program_version;
+  d.id.release = id::release;
+  d.id.compiler = std::string(id::compiler_code);
+  d.indexes = {"r", "d", "c", "g", "i", "m", "k", "f", "e", "h", "u", "s", "a", "n", "j", "t"};
+
+  // The coefficients, in number order: name, label, argument sets.
+  struct cdef {
+    const char* name;
+    const char* label;
+    std::vector<int32_t> sets;
+  };
+  const std::vector<cdef> cs = {
+      {"INP01", "Capital goods output", {5, 1}},
+      {"INP02", "Population", {1}},
+      {"INP03", "Final use, domestic, at purchasers' prices", {2, 1}},
+      {"INP04", "Final use, domestic, at basic prices", {2, 1}},
+      {"INP05", "Final use, imported, at purchasers' prices", {2, 1}},
+      {"INP06", "Final use, imported, at basic prices", {2, 1}},
+      {"INP07", "Public use, domestic, at purchasers' prices", {2, 1}},
+      {"INP08", "Public use, domestic, at basic prices", {2, 1}},
+      {"INP09", "Public use, imported, at purchasers' prices", {2, 1}},
+      {"INP10", "Public use, imported, at basic prices", {2, 1}},
+      {"INP11", "Capital goods inputs at purchasers' prices", {5, 6, 1}},
+      {"INP12", "Intermediate use, domestic, at purchasers' prices", {2, 6, 1}},
+      {"INP13", "Intermediate use, imported, at purchasers' prices", {2, 6, 1}},
+      {"INP14", "Capital goods inputs at basic prices", {5, 6, 1}},
+      {"INP15", "Intermediate use, imported, at basic prices", {2, 6, 1}},
+      {"INP16", "Intermediate use, domestic, at basic prices", {2, 6, 1}},
+      {"INP17", "Saving", {1}},
+      {"INP18", "Exports at cif prices", {2, 1, 1}},
+      {"INP19", "Imports at basic prices", {2, 1, 1}},
+      {"INP20", "Exports at fob prices", {2, 1, 1}},
+      {"INP21", "Exports at market prices", {2, 1, 1}},
+      {"INP22", "Margin supply", {3, 1}},
+      {"INP23", "Margins on trade", {3, 2, 1, 1}},
+      {"BAS", "Flows at basic prices", {19, 16, 15, 1}},
+      {"PUR", "Flows at purchasers' prices", {19, 16, 15, 1}},
+      {"TAX", "Taxes on flows", {19, 16, 15, 1}},
+      {"TRADE", "Trade flows by valuation", {24, 11, 1, 1}},
+      {"TRADECHK", "Check of the trade flows", {2, 1, 1}},
+      {"VFA", "Factor and input use", {7, 6, 1}},
+      {"VOA", "Output at agents' prices", {8, 1}},
+      {"VDM", "Domestic sales", {2, 1}},
+      {"VOM", "Output at market prices", {8, 1}},
+      {"PTAX", "Output taxes", {8, 1}},
+      {"NATIONAL", "Flows, basic and tax", {19, 16, 15, 1, 28}},
+      {"AUX35", "Regional weights", {1}},
+      {"AUX36", "Regional shares", {1}},
+      {"VOM2", "Output at market prices, second way", {2, 1}},
+      {"VOMREP", "Report on output at market prices", {2, 1, 29}},
+      {"VOMDIF", "Difference of the two outputs", {2, 1}},
+      {"VOA2", "Output at agents' prices, second way", {2, 1}},
+      {"VOAREP", "Report on output at agents' prices", {2, 1, 29}},
+  };
+  // Coefficients computed by a formula are not parameters.
+  std::vector<int32_t> computed(cs.size() + 1, 0);
+  for (const pilvastu_formula& f : pilvastu_formulas()) computed[static_cast<std::size_t>(f.lhs)] = 1;
+  auto coef = [&](int32_t c) {
+    const cdef& x = cs[static_cast<std::size_t>(c - 1)];
+    return d.coefficient({.name = x.name, .label = x.label, .sets = x.sets, .dif = computed[static_cast<std::size_t>(c)]});
+  };
+  auto hdr = [](const char* lead, int32_t c) {
+    std::string h = lead;
+    if (c < 100) h += '0';
+    if (c < 10) h += '0';
+    return h + std::to_string(c);
+  };
+  auto read = [&](int32_t c, int32_t file) {
+    d.read({.coef = c, .file = file, .header = hdr("I", c), .longname = cs[static_cast<std::size_t>(c - 1)].label});
+  };
+  std::size_t next_formula = 0;
+  // The formulas of the list up to and including statement number LAST.
+  auto formulas_to = [&](int32_t last) {
+    const auto& fs = pilvastu_formulas();
+    while (next_formula < fs.size() && fs[next_formula].statement <= last) {
+      const pilvastu_formula& f = fs[next_formula++];
+      d.formula(f.lhs, f.rhs, f.line);
+    }
+  };
+  auto fixed = [&](const char* name, const char* label, std::vector<std::string> el) {
+    return d.set({.name = name, .label = label, .elements = std::move(el)});
+  };
+  auto expr = [&](const char* name, const char* label, int32_t szub, std::vector<int32_t> e,
+                  std::vector<std::string> single = {}) {
+    return d.set({.name = name, .label = label, .szub = szub, .expr = std::move(e), .singletons = std::move(single)});
+  };
+  auto sub = [&](int32_t small, int32_t big) { d.subset({.small = small, .big = big}); };
+  enum : int32_t { OR = -3, PLUS = -5, MINUS = -6, LP = -1, RP = -2 };
+
+  const int32_t base = d.file({.lname = "basedata"});
+  const int32_t trade = d.file({.lname = "tradedata"});
+  const int32_t out = d.file({.lname = "output", .type = "new"});
+  const int32_t summary = d.file({.lname = "summary", .type = "new", .form = "t", .too = "row", .sep = ","});
+
+  // Block 1.
+  d.set({.name = "REG", .label = "Regions", .szub = 10, .elhd = "REG", .elfn = base});
+  fixed("COM", "Commodities", {"food", "mnfcs", "svces", "trans"});
+  fixed("MARG", "Margin commodities", {"trans"});
+  fixed("ENDW", "Endowments", {"land", "labor", "capital"});
+  fixed("CGDS", "Capital goods", {"cgds"});
+  expr("DEMD", "Demanded commodities and endowments", 7, {2, OR, 4});
+  for (int32_t c = 1; c <= 23; ++c) coef(c);
+  sub(2, 6);
+  sub(4, 6);
+  expr("PRODC", "Produced goods", 5, {5, PLUS, 2});
+  sub(5, 7);
+  sub(2, 7);
+  expr("ALLD", "All goods and endowments", 12, {LP, 7, OR, 6, RP});
+  sub(7, 8);
+  sub(4, 8);
+  sub(6, 8);
+  sub(3, 2);
+  expr("NMARG", "Non-margin commodities", 4, {2, MINUS, 3});
+  sub(9, 2);
+  expr("COMCG", "Commodities and capital goods", 5, {2, OR, 5});
+  sub(2, 10);
+  sub(10, 8);
+  expr("COMCG2", "Commodities and 'cgds'", 5, {2, OR, -21}, {"cgds"});
+  sub(2, 11);
+  sub(11, 8);
+  expr("CGENDW", "Capital goods and endowments", 4, {5, OR, 4});
+  sub(5, 12);
+  sub(12, 8);
+  expr("MARGENDW", "Margins and endowments", 4, {3, OR, 4});
+  sub(3, 13);
+  sub(13, 8);
+  for (int32_t c = 1; c <= 20; ++c) read(c, c >= 18 ? trade : base);
+
+  // Block 2.
+  for (int32_t c = 21; c <= 23; ++c) read(c, trade);
+  for (int32_t c : {1, 2, 17, 3, 4, 5}) d.display(c);
+  fixed("FD", "Final demanders", {"hhold", "govt", "invest"});
+  expr("USERS", "Users", 7, {2, PLUS, 14});
+  sub(2, 15);
+  sub(14, 15);
+  fixed("SOURCE", "Sources", {"dom", "imp"});
+  fixed("MARGU", "Margin users", {"margins"});
+  expr("CGMARG", "Capital goods and margins", 2, {5, OR, 17});
+  sub(5, 18);
+  sub(17, 18);
+  expr("ALLCOM", "All commodities", 6, {2, OR, 18});
+  for (int32_t c = 24; c <= 26; ++c) coef(c);
+  sub(2, 19);
+  sub(18, 19);
+  formulas_to(106);
+  fixed("HH", "Households", {"hhold"});
+  sub(20, 15);
+  formulas_to(111);
+  fixed("GOV", "Government", {"govt"});
+  sub(21, 15);
+  formulas_to(115);
+  fixed("INV", "Investors", {"invest"});
+  sub(22, 15);
+  formulas_to(129);
+  fixed("SUBS", "Subsidies", {"subsidy"});
+
+  // Block 3.
+  fixed("TRCOMP", "Trade components", {"trans", "fob", "cif", "tariff", "subsidy"});
+  sub(23, 24);
+  sub(3, 24);
+  coef(27);
+  formulas_to(135);
+  fixed("FOB", "Free on board", {"fob"});
+  sub(25, 24);
+  formulas_to(138);
+  fixed("CIF", "Cost, insurance, freight", {"cif"});
+  sub(26, 24);
+  formulas_to(142);
+  fixed("TARIFF", "Tariffs", {"tariff"});
+  sub(27, 24);
+  formulas_to(145);
+  coef(28);
+  formulas_to(147);
+  d.write({.coef = 28, .file = out, .header = "TCHK"});
+  coef(29);
+  formulas_to(151);
+  coef(30);
+  formulas_to(154);
+  coef(31);
+  formulas_to(156);
+  coef(32);
+  formulas_to(161);
+  coef(33);
+  formulas_to(163);
+  d.display(33);
+  formulas_to(167);
+  d.write({.coef = 24, .file = out, .header = "BAS"});
+  d.write({.coef = 25, .file = out, .header = "PUR"});
+  d.write({.coef = 26, .file = out, .header = "TAX"});
+  fixed("NATCOMP", "Basic value and tax", {"basic", "tax"});
+  coef(34);
+  formulas_to(174);
+  d.write({.coef = 34, .file = out, .header = "NATL"});
+  coef(35);
+  coef(36);
+  d.read({.coef = 35, .file = base, .header = "A035", .longname = "Regional weights"});
+  d.read({.coef = 36, .file = base, .header = "A036", .longname = "Regional shares"});
+  d.write({.coef = 27, .file = out, .header = "TRAD"});
+  d.write({.coef = 29, .file = out, .header = "VFA"});
+  d.write({.coef = 30, .file = out, .header = "VOA"});
+  d.write({.coef = 31, .file = out, .header = "VDM"});
+  d.write({.coef = 32, .file = out, .header = "VOM"});
+  d.write({.coef = 35, .file = summary, .header = "A035"});
+  d.write({.coef = 36, .file = summary, .header = "A036"});
+  d.display(28);
+  d.display(32);
+  d.display(34);
+  coef(37);
+  formulas_to(191);
+
+  // Block 4.
+  fixed("REPCOL", "Report columns", {"first", "second", "diff"});
+  coef(38);
+  coef(39);
+  formulas_to(199);
+  d.write({.coef = 38, .file = out, .header = "VMRP"});
+  d.write({.coef = 39, .file = out, .header = "VMDF"});
+  coef(40);
+  formulas_to(203);
+  coef(41);
+  formulas_to(208);
+  d.write({.coef = 41, .file = out, .header = "VARP"});
+  return d;
+}
+
+inline model pilvastu_model() { return pilvastu_description().build(); }
+
+}  // namespace axgen
