@@ -63,10 +63,23 @@ inline vx::FixArr1<int32_t, 2> w;
 inline void reset() { w.fill(0); }
 }  // namespace zgtpri
 
+namespace zgtpsi {
+// 1 NSSMP, the used length of the subset maps kxinc6::ssmp; 2 a copy of
+// zgprei word 1.
+inline vx::FixArr1<int32_t, 2> w;
+inline void reset() { w.fill(0); }
+}  // namespace zgtpsi
+
 namespace zgbas1 {
 // "n" switches assertion checks off.
 inline vx::ftext doasch{1};
 inline void reset_doasch() { doasch = "y"; }
+// The kind of program (0/1): a generated program, the interpreter.
+inline int32_t iszgprog = 1, iskortix = 0;
+inline void reset_kind() {
+  iszgprog = 1;
+  iskortix = 0;
+}
 }  // namespace zgbas1
 
 namespace vxpass {
@@ -81,5 +94,7 @@ inline void reset() {
   zgrcw2::reset();
   zgtpri::reset();
   zgbas1::reset_doasch();
+  zgtpsi::reset();
+  zgbas1::reset_kind();
 }
 }  // namespace vxpass

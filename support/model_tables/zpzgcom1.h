@@ -1,0 +1,45 @@
+// Module zpzgcom1: the set mappings of the model.  Per mapping its domain
+// and codomain set numbers and the letter of the kind of program that needs
+// its values ("t" a generated program, "g" the interpreter), with a few
+// per-mapping flags, and one growing integer array for the mapping values.
+//
+// The memory layout sizes the values array before the preliminary pass and
+// again before the first post-simulation pass.  The statement layer adds to
+// these tables and looks mappings up; those routines live with it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "run_frame/arrays.h"
+#include "run_frame/fixed_text.h"
+
+namespace zpzgcom1 {
+
+// Mappings 1..nummf are in use; the per-mapping arrays have mmnmf entries.
+inline int32_t nummf = 0, mmnmf = 0;
+inline vx::Arr1<int32_t> mfdomain, mfcodomain;
+inline vx::TextArr mfneededforzgorkx, mfneededhere, mfpostsim, mfvalueschecked;
+// -1 after allocation and at the start of the preliminary pass.
+inline vx::Arr1<int32_t> mfskippos;
+// Values of the needed mappings; -1 marks a value not stored.  Entries
+// 1..topmfvaluesarray are in use.
+inline int32_t dimmfvaluesarray = 0, topmfvaluesarray = 0;
+inline vx::Arr1<int32_t> mfvaluesarray;
+// Flags (0/1): no mappings to do in the first pass; header CITS said "y".
+inline int32_t mfalldonefstpas = 0, haveconvertediinstosums = 0;
+
+void reset();
+
+// The six per-mapping arrays with N entries: "p" allocates; "d" keeps the
+// old entries, "dnc" does not; with "d" or "dnc" and N not above MMNMF
+// nothing is done.  New entries are not set.
+void zpalmf(std::string_view action, int32_t n, int32_t nmin, vx::fstr errmes);
+// The per-mapping arrays (zpalmf with max(N, 1)) and MFSKIPPOS, made anew
+// with every entry -1.
+void zgallmf(std::string_view action, int32_t n, vx::fstr errmes);
+// MFVALUESARRAY with max(N, 1) entries, every new entry -1: "p" allocates
+// (topmfvaluesarray 0); "d" keeps entries 1..topmfvaluesarray.
+void zgallmfval(std::string_view action, int32_t n, vx::fstr errmes);
+
+}  // namespace zpzgcom1
