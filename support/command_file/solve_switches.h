@@ -6,12 +6,11 @@
 
 #include <cstdint>
 
+// zgmemwf::nzshm, the LU arrays' sharing switch, lives with the rest of the
+// memory-saving state.
+#include "model_tables/zgmemwf.h"
+
 namespace zg48or {
 // The original MA48 routines are in use.
 inline int32_t zg48or = 0;
 }  // namespace zg48or
-
-namespace zgmemwf {
-// The LU arrays share memory.
-inline int32_t nzshm = 0;
-}  // namespace zgmemwf

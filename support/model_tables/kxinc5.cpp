@@ -18,6 +18,7 @@ void reset() {
                   &sspostsim, &innam, &fmhasras, &trhd, &trifheaderexists, &wrhd, &wrvltp, &afn, &afs, &fltyp,
                   &flfm, &fludst, &flstat, &flspsp, &fllnam, &flanam, &fltoo, &fludh1, &fltempcopy})
     t->deallocate();
+  reset_sim();
 }
 
 void allin(int32_t n, fstr errmes) {
