@@ -5,25 +5,39 @@
 #include "model_tables/family_alloc.h"
 #include "model_tables/zgincf.h"
 #include "run_frame/errors.h"
+#include "run_frame/messages.h"
 
 namespace vxfam {
 namespace {
 
-float start_value(float) { return zgincf::value; }
+// The start value of a memory: the real value as given, or for an integer
+// memory that value truncated toward zero.  False when an integer memory
+// cannot hold it (beyond the 32-bit range, or not a number).
+bool start_value(float& out) {
+  out = zgincf::value;
+  return true;
+}
 
-int32_t start_value(int32_t) {
-  // Truncated toward zero; values beyond the integer range are held at its ends.
+bool start_value(int32_t& out) {
   const double v = std::trunc(static_cast<double>(zgincf::value));
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
+  if (!(v >= -2147483648.0 && v <= 2147483647.0)) return false;
+  out = static_cast<int32_t>(v);
+  return true;
 }
 
 template <class T>
 void alloc_memory(std::string_view action, int32_t n, vx::Arr1<T>& mem, int32_t& cap, bool fill,
                   std::string_view name, vx::fstr errmes) {
   const std::string_view a = letter(action);
+  T start{};
+  if (fill && zgincf::flag != 0 && (a == "d" || a == "?" || a == "p") && !start_value(start)) {
+    // Refused before anything changes: an integer coefficient cannot take
+    // the value asked for by "initialise coefficients".
+    vxto2r(" Cannot initialise integer coefficients to %r:", "\n it is outside the range of integers.", " ", " ",
+           zgincf::value, 0.0f, errmes);
+    if (vx::passup(errmes, name)) return;
+    return vx::fail(errmes, "E-Initial value outside the range of integers", name);
+  }
   if (a == "d") {
     if (!mem.allocated()) {
       vxderr(1, errmes);
@@ -44,7 +58,7 @@ void alloc_memory(std::string_view action, int32_t n, vx::Arr1<T>& mem, int32_t&
     peretm(name, errmes);
     return;
   }
-  if (fill && zgincf::flag != 0) mem.fill(start_value(T{}));
+  if (fill && zgincf::flag != 0) mem.fill(start);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "model_tables/kxinc4.h"
@@ -80,6 +81,25 @@ TEST_F(memories, StartValues) {
       ASSERT_EQ(m.size(), 3);
       const double want = m.fill == mem::real ? c.real : m.fill == mem::integer ? c.integer : 0.0;
       EXPECT_EQ(m.get(3), want) << "memories of ALLUCM are never filled";
+    }
+}
+
+TEST_F(memories, AnIntegerStartValueOutOfRangeIsRefusedBeforeAnythingChanges) {
+  for (const float value : {1e20f, -3e9f, std::numeric_limits<float>::quiet_NaN()})
+    for (const mem& m : all) {
+      SCOPED_TRACE(std::string(m.name) + " " + std::to_string(value));
+      clear_memories();
+      e.fill();
+      zgincf::flag = 1;
+      zgincf::value = value;
+      m.alloc("p", 3, e);
+      if (m.fill != mem::integer) {
+        EXPECT_EQ(err(), "");
+        continue;
+      }
+      EXPECT_EQ(err(), "E-Initial value outside the range of integers");
+      EXPECT_EQ(m.size(), 0);
+      EXPECT_NE(out().find("outside the range of integers."), std::string::npos) << out();
     }
 }
 
