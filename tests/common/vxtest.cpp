@@ -27,6 +27,7 @@
 #include "run_frame/dates.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/work_arrays.h"
+#include "run_frame/zgdebg.h"
 #include "manual_refs/vxmanref.h"
 #include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
@@ -120,6 +121,7 @@ void reset_all() {
   zgmemwf::reset();
   zpzgcom1::reset();
   vxpass::reset();
+  zgdebg::reset();
   zgbas1::reset_zepnames();
   mslave::reset();
   zgbas1::reset_setexp();
