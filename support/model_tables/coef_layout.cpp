@@ -33,28 +33,6 @@ std::span<const int32_t> span_of(const vx::Arr1<int32_t>& a) {
   return {a.data(), static_cast<std::size_t>(a.size())};
 }
 
-// The product of the sizes of NIND argument sets from position FIRST of
-// STN, in 64 bits.  False after an internal error.
-bool arg_product(int32_t nind, int32_t first_pos, const vx::Arr1<int32_t>& stn, int32_t dstn, int32_t mmnst,
-                 const vx::Arr1<int32_t>& ssz, int64_t& product, std::string_view name, vx::fstr errmes) {
-  product = 1;
-  for (int32_t i = 1; i <= nind; ++i) {
-    const int64_t pos = static_cast<int64_t>(first_pos) + i - 1;
-    if (pos < 1 || pos > dstn || pos > stn.size()) {
-      vx::interr(errmes, "E-Unexpected argument list position", name);
-      return false;
-    }
-    const int32_t set = stn(pos);
-    if (set < 1 || set > mmnst || set > ssz.size() || ssz(set) < 0) {
-      vx::interr(errmes, "E-Unexpected set of argument", name);
-      return false;
-    }
-    // Products beyond the 64-bit range stop growing: they are refused anyway.
-    product = product > int_max * 4 ? product : product * ssz(set);
-  }
-  return true;
-}
-
 // The room needed by the set-mapping values of this phase.
 bool mapping_room(bool prelim, int64_t& sum, std::string_view name, vx::fstr errmes) {
   sum = 0;
@@ -297,8 +275,9 @@ void zgapr3(std::string_view caller, int32_t didpre, int32_t keepuc, int32_t mmn
     for (int32_t j = 1; j <= numvc; ++j) {
       const char st = first(vcstat(j));
       if (!has_room(st)) continue;
-      int64_t c = 0;
-      if (!arg_product(vcnind(j), vcstnp(j), vcstn, dvcstn, mmnst, ssz, c, name, errmes)) return;
+      vx::arg_count a;
+      if (!vx::count_args(vcnind(j), vcstnp(j), vcstn, dvcstn, mmnst, ssz, a, name, errmes)) return;
+      const int64_t c = a.count;
       sim += c;
       if (st == 'c' || st == 'b') cb += c;
       if (st == 'b') b += c;

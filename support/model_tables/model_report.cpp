@@ -29,31 +29,6 @@ struct total {
   bool over(float x) const { return r > static_cast<double>(x) || i < 0; }
 };
 
-// The number of values of an object with NIND argument sets from position
-// FIRST of STN: as a 64-bit real, and as a 32-bit integer that may wrap.
-bool components(int32_t nind, int64_t first_pos, const vx::Arr1<int32_t>& stn, int32_t dstn, int32_t mmnst,
-                const vx::Arr1<int32_t>& ssz, double& real, int32_t& wrapped, std::string_view name,
-                vx::fstr errmes) {
-  real = 1;
-  uint32_t w = 1;
-  for (int32_t i = 1; i <= nind; ++i) {
-    const int64_t pos = first_pos + i - 1;
-    if (pos < 1 || pos > dstn || pos > stn.size()) {
-      vx::interr(errmes, "E-Unexpected argument list position", name);
-      return false;
-    }
-    const int32_t set = stn(pos);
-    if (set < 1 || set > mmnst || set > ssz.size() || ssz(set) < 0) {
-      vx::interr(errmes, "E-Unexpected set of argument", name);
-      return false;
-    }
-    real *= ssz(set);
-    w *= static_cast<uint32_t>(ssz(set));
-  }
-  wrapped = static_cast<int32_t>(w);
-  return true;
-}
-
 // A component total as the report shows it.
 bool size_text(float x, vx::ftext& text, std::string_view name, vx::fstr errmes) {
   vxrpsize(x, text, errmes);
@@ -90,12 +65,11 @@ void zgobsz(int32_t mmn, int32_t n, const vx::Arr1<int32_t>& nind, int32_t dstn,
     const int32_t k = nind(i) > 0 ? nind(i) : 0;
     const std::string_view f = vx::rtrim(flag(i));
     if (f == "y") {
-      double real = 0;
-      int32_t wrapped = 0;
-      if (!components(k, pos, stn, dstn, mmnst, ssz, real, wrapped, name, errmes)) return;
-      if (real > static_cast<double>(int_max))
+      vx::arg_count a;
+      if (!vx::count_args(k, pos, stn, dstn, mmnst, ssz, a, name, errmes)) return;
+      if (a.real > static_cast<double>(int_max))
         return vx::array_too_large("object " + vx::itoa(i), maxint, name, errmes);
-      size(i) = wrapped;
+      size(i) = a.wrapped;
     } else if (f == "n") {
       size(i) = 0;
     } else {
@@ -219,9 +193,10 @@ void zgapr2(int32_t mmnvc, int32_t numvc, const vx::Arr1<int32_t>& vcnind, const
         vcdim(j, i) = 1;
       }
     }
-    double real = 0;
-    int32_t wrapped = 0;
-    if (!components(nind, vcstnp(j), vcstn, dvcstn, mmnst, ssz, real, wrapped, name, errmes)) return;
+    vx::arg_count a;
+    if (!vx::count_args(nind, vcstnp(j), vcstn, dvcstn, mmnst, ssz, a, name, errmes)) return;
+    const double real = a.real;
+    int32_t wrapped = a.wrapped;
     const char st = first(vcstat(j));
     if (st == 'c' || st == 'b' || st == 'B') {
       zgcvsiz("vc", j, wrapped, errmes);
@@ -263,10 +238,9 @@ void zgapr2(int32_t mmnvc, int32_t numvc, const vx::Arr1<int32_t>& vcnind, const
   for (int32_t e = 1; e <= numeq; ++e) {
     if (first(eqstat(e)) != 'c') continue;
     ++ne;
-    double real = 0;
-    int32_t wrapped = 0;
-    if (!components(eqnind(e), eqstnp(e), eqstn, deqstn, mmnst, ssz, real, wrapped, name, errmes)) return;
-    rowt.add(wrapped, real);
+    vx::arg_count a;
+    if (!vx::count_args(eqnind(e), eqstnp(e), eqstn, deqstn, mmnst, ssz, a, name, errmes)) return;
+    rowt.add(a.wrapped, a.real);
   }
   nrows = rowt.i;
   rows = rowt.r;

@@ -1,5 +1,7 @@
 #include "model_tables/zgcvsiz.h"
 
+#include <algorithm>
+
 #include "manual_refs/vxmanref.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
@@ -32,6 +34,31 @@ void array_too_large(std::string_view object, int32_t maxint, std::string_view n
   vxmanref::manreftt("vxk9.4.1.1", "[See section 4.1.1 of VXK-9.]", errmes);
   if (vx::passup(errmes, name)) return;
   vx::fail(errmes, "E-One array too large", name);
+}
+
+bool count_args(int32_t nind, int64_t first, const vx::Arr1<int32_t>& stn, int32_t dstn, int32_t mmnst,
+                const vx::Arr1<int32_t>& ssz, arg_count& out, std::string_view name, vx::fstr errmes) {
+  constexpr int64_t held = int64_t{1} << 40;
+  out = arg_count{};
+  uint32_t w = 1;
+  for (int32_t i = 1; i <= nind; ++i) {
+    const int64_t pos = first + i - 1;
+    if (pos < 1 || pos > dstn || pos > stn.size()) {
+      vx::interr(errmes, "E-Unexpected argument list position", name);
+      return false;
+    }
+    const int32_t set = stn(pos);
+    if (set < 1 || set > mmnst || set > ssz.size() || ssz(set) < 0) {
+      vx::interr(errmes, "E-Unexpected set of argument", name);
+      return false;
+    }
+    // Once held, a count stays held.
+    if (out.count < held) out.count = std::min(out.count * ssz(set), held);
+    out.real *= ssz(set);
+    w *= static_cast<uint32_t>(ssz(set));
+  }
+  out.wrapped = static_cast<int32_t>(w);
+  return true;
 }
 
 }  // namespace vx

@@ -32,4 +32,19 @@ bool max_int_limit(int32_t& maxint, float& x, std::string_view name, vx::fstr er
 // trace NAME.
 void array_too_large(std::string_view object, int32_t maxint, std::string_view name, vx::fstr errmes);
 
+// The number of values of an object whose NIND argument sets are listed
+// from position FIRST of STN (capacity DSTN, set numbers up to MMNST, sizes
+// in SSZ): COUNT in 64 bits, held at 2^40 once it passes that (every
+// caller refuses such a size, and sums of them stay exact); REAL as a
+// 64-bit real; WRAPPED as the 32-bit integer that wraps as the generated
+// programs' own arithmetic does.  A list position or set number out of
+// range is an internal error with trace NAME.
+struct arg_count {
+  int64_t count = 1;
+  double real = 1;
+  int32_t wrapped = 1;
+};
+bool count_args(int32_t nind, int64_t first, const vx::Arr1<int32_t>& stn, int32_t dstn, int32_t mmnst,
+                const vx::Arr1<int32_t>& ssz, arg_count& out, std::string_view name, vx::fstr errmes);
+
 }  // namespace vx
