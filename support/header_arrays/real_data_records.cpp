@@ -18,6 +18,8 @@
 #include "run_frame/vxbas1.h"
 
 using vx::fstr;
+using vx::le_f32;
+using vx::le_i32;
 using vx::runs::at1;
 using vx::runs::read_report;
 
@@ -74,30 +76,13 @@ bool sparse_head(int32_t unit, std::string_view name, int32_t& nnz, fstr errmes)
 
 namespace {
 
-// The 32-bit little-endian word at p.
-uint32_t bits_at(const char* p) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(p[0])) |
-         static_cast<uint32_t>(static_cast<unsigned char>(p[1])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(p[2])) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(p[3])) << 24;
-}
-
-float value_at(const char* p) {
-  const uint32_t u = bits_at(p);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
-
-int32_t word_at(const char* p) { return static_cast<int32_t>(bits_at(p)); }
-
 // N values of a record into dst.  The values are little-endian 32-bit
 // reals: on a little-endian machine their bytes are those of the floats.
 void values_to(float* dst, const char* src, int64_t n) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(dst, src, static_cast<std::size_t>(n) * 4);
   } else {
-    for (int64_t q = 0; q < n; ++q, src += 4) dst[q] = value_at(src);
+    for (int64_t q = 0; q < n; ++q, src += 4) dst[q] = le_f32(src);
   }
 }
 
@@ -448,9 +433,9 @@ void rd7rs1(int32_t unit, int32_t worksize, std::span<float> work, const ha::dim
   int32_t m = 0;
   while (pairs.next_run(pp, vp, m)) {
     for (int32_t i = 0; i < m; ++i) {
-      const int32_t pos = word_at(pp + 4 * static_cast<std::size_t>(i));
+      const int32_t pos = le_i32(pp + 4 * static_cast<std::size_t>(i));
       if (pos < 1 || pos > size) return vx::interr(errmes, "E-Sparse position out of range", name);
-      at1(work, int64_t{start} - 1 + pos) = value_at(vp + 4 * static_cast<std::size_t>(i));
+      at1(work, int64_t{start} - 1 + pos) = le_f32(vp + 4 * static_cast<std::size_t>(i));
     }
   }
 }
@@ -510,13 +495,13 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
   int32_t m = 0;
   while (pairs.next_run(pp, vp, m)) {
     for (int32_t i = 0; i < m && !held; ++i) {
-      const int32_t due = word_at(pp + 4 * static_cast<std::size_t>(i));
+      const int32_t due = le_i32(pp + 4 * static_cast<std::size_t>(i));
       if (due <= last || due > npoints) {
         held = true;
         break;
       }
       while (due > point + n1) next_row();
-      row[due - point - 1] = value_at(vp + 4 * static_cast<std::size_t>(i));
+      row[due - point - 1] = le_f32(vp + 4 * static_cast<std::size_t>(i));
       last = due;
       ++used;
     }

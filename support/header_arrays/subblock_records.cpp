@@ -16,6 +16,8 @@
 #include "run_frame/vxbas1.h"
 
 using vx::fstr;
+using vx::le_f32;
+using vx::le_i32;
 using vx::runs::at1;
 using vx::runs::read_report;
 
@@ -27,20 +29,6 @@ constexpr int64_t dimrealtemparray = 10000;  // values of one record
 constexpr int64_t diminttemparray = 5000;    // positions of one record
 
 enum class layout_kind { full, sparse, matrix };
-
-int32_t word_at(const char* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned char>(p[0])) |
-                              static_cast<uint32_t>(static_cast<unsigned char>(p[1])) << 8 |
-                              static_cast<uint32_t>(static_cast<unsigned char>(p[2])) << 16 |
-                              static_cast<uint32_t>(static_cast<unsigned char>(p[3])) << 24);
-}
-
-float value_at(const char* p) {
-  const uint32_t u = static_cast<uint32_t>(word_at(p));
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
 
 // The state of one read: the current record and what of it is still unused.
 class reader {
@@ -250,7 +238,7 @@ class reader {
     if (static_cast<int64_t>(rd.remaining() / 8) < nthis) return short_record();
     pos_ = rd.position();
     set_values(rd.position() + 4 * static_cast<std::size_t>(nthis), nthis);
-    due_ = nthis > 0 ? word_at(rec_.data() + pos_) : -1;
+    due_ = nthis > 0 ? le_i32(rec_.data() + pos_) : -1;
     return true;
   }
 
@@ -270,7 +258,7 @@ class reader {
   }
 
   float take() {
-    const float v = value_at(rec_.data() + val_);
+    const float v = le_f32(rec_.data() + val_);
     val_ += 4;
     --unused_;
     return v;
@@ -298,16 +286,16 @@ class reader {
     const char* vp = rec_.data() + val_;
     int64_t k = 0;
     for (; k < unused_; ++k) {
-      const int64_t due = word_at(pp + 4 * k);
+      const int64_t due = le_i32(pp + 4 * k);
       if (due <= passed || due > row_end) break;
-      put(static_cast<std::size_t>(due - step - 1), value_at(vp + 4 * k));
+      put(static_cast<std::size_t>(due - step - 1), le_f32(vp + 4 * k));
       passed = due;
     }
     knz_ += k;
     pos_ += 4 * static_cast<std::size_t>(k);
     val_ += 4 * static_cast<std::size_t>(k);
     unused_ -= k;
-    due_ = unused_ > 0 ? word_at(rec_.data() + pos_) : -1;
+    due_ = unused_ > 0 ? le_i32(rec_.data() + pos_) : -1;
   }
 
   int64_t unused_ = 0;

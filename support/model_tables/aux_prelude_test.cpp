@@ -5,6 +5,7 @@
 #include <string>
 
 #include "axgen.h"
+#include "model_tables/aux_test_files.h"
 #include "model_tables/kxinc5.h"
 #include "run_frame/close_files.h"
 #include "run_frame/unit_files.h"
@@ -24,17 +25,8 @@ std::string trimmed(std::string_view s) {
 class auxfiles : public vxtest::in_temp_dir {
  protected:
   vx::ftext e{70};
-  // Writes the bytes to NAME and opens it for reading on a new unit.
   int32_t open_bytes(const std::string& name, const std::string& bytes, bool ha) {
-    std::ofstream(name, std::ios::binary) << bytes;
-    int32_t u = 0;
-    vxunit("new", u, e);
-    vxfiles::open_options sp;
-    sp.form = 'u';
-    sp.read_only = true;
-    EXPECT_EQ(vxfiles::open(u, name, sp), 0);
-    if (ha) vxbas1::setvxishafile(u, 1, e);
-    return u;
+    return auxtest::open_bytes(name, bytes, ha, e);
   }
   int32_t axs(const axgen::model& m) { return open_bytes("m.axs", m.axs().bytes, false); }
   int32_t axt(const axgen::model& m) { return open_bytes("m.axt", m.axt().bytes, true); }

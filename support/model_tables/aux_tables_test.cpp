@@ -17,6 +17,7 @@
 #include "model_tables/aux_prelude.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
+#include "model_tables/aux_test_files.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/set_expressions.h"
 #include "pilvastu_model.h"
@@ -48,15 +49,7 @@ class axtables : public vxtest::in_temp_dir {
   std::string err() const { return trimmed(e); }
 
   int32_t open_bytes(const std::string& name, const std::string& bytes, bool ha) {
-    std::ofstream(name, std::ios::binary) << bytes;
-    int32_t u = 0;
-    vxunit("new", u, e);
-    vxfiles::open_options sp;
-    sp.form = 'u';
-    sp.read_only = true;
-    EXPECT_EQ(vxfiles::open(u, name, sp), 0);
-    if (ha) vxbas1::setvxishafile(u, 1, e);
-    return u;
+    return auxtest::open_bytes(name, bytes, ha, e);
   }
 
   // Reads the prelude, allocates the families as the driver does and reads

@@ -23,6 +23,14 @@ class sim : public recdump::files {
  protected:
   vx::ftext e{70};
   std::string err() const { return text(e); }
+  // The family and the work-file state as at load, and a clean terminal.
+  void restart() {
+    k5::reset();
+    zgmemwf::reset();
+    e.fill();
+    term.clear();
+    vxbas1::vxinternalerroroccurred = 0;
+  }
 };
 
 // Payload of a one-record chained array of reals.
@@ -292,11 +300,7 @@ class mstsol_files : public sim {
   }
   // MSTSOL of 4 columns, 2 subtotals and 2 calculations, on a new work file.
   void prepare() {
-    k5::reset();
-    zgmemwf::reset();
-    e.fill();
-    term.clear();
-    vxbas1::vxinternalerroroccurred = 0;
+    restart();
     k5::mmsbt = 1;  // subtotals 1..2
     k5::nsubto = 1;
     k5::dmstsl = 2;
@@ -625,10 +629,7 @@ class simwk_files : public sim {
   }
   // The arrays of the group, allocated and filled, on a new work file.
   void prepare() {
-    k5::reset();
-    zgmemwf::reset();
-    e.fill();
-    term.clear();
+    restart();
     k5::mmsbt = 0;
     k5::tlval = 2;
     k5::tbcol = 3;

@@ -9,6 +9,20 @@
 
 namespace vx {
 
+// The little-endian 32-bit integer and real whose bytes start at p.
+inline int32_t le_i32(const char* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned char>(p[0])) |
+                              static_cast<uint32_t>(static_cast<unsigned char>(p[1])) << 8 |
+                              static_cast<uint32_t>(static_cast<unsigned char>(p[2])) << 16 |
+                              static_cast<uint32_t>(static_cast<unsigned char>(p[3])) << 24);
+}
+inline float le_f32(const char* p) {
+  const uint32_t u = static_cast<uint32_t>(le_i32(p));
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
 class recbuf {
  public:
   void i32(int32_t v) {
@@ -43,10 +57,9 @@ class recreader {
   explicit recreader(std::string_view bytes) : b_(bytes) {}
   int32_t i32() {
     if (!need(4)) return 0;
-    uint32_t u = 0;
-    for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(static_cast<unsigned char>(b_[p_ + k])) << (8 * k);
+    const int32_t v = le_i32(b_.data() + p_);
     p_ += 4;
-    return static_cast<int32_t>(u);
+    return v;
   }
   float f32() {
     const uint32_t u = static_cast<uint32_t>(i32());
