@@ -210,9 +210,7 @@ void read_full(int32_t unit, std::string_view expected, const full_form& form, h
       if (std::endian::native != std::endian::little || count <= 0 || rec.size() != headn) return nullptr;
       if (rest != 4 * static_cast<std::size_t>(count) || std::string_view(rec).substr(0, expected.size()) != expected)
         return nullptr;
-      vx::recreader hr(rec);
-      hr.text(expected.size());
-      if (hr.i32() != enrec - 1) return nullptr;
+      if (le_i32(rec.data() + expected.size()) != enrec - 1) return nullptr;
       float* run = block_run(arr, l, s, e, count);
       return run ? reinterpret_cast<char*>(run) : nullptr;
     };
