@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when any is missing.
 set -e
-pkgs="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libblas-dev"
+pkgs="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libblas-dev clang-format"
 missing=""
 for p in $pkgs; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

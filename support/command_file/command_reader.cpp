@@ -58,8 +58,7 @@ std::string_view last_word_of(std::string_view s) {
 
 }  // namespace
 
-void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t counting, int32_t& ok,
-           vx::fstr errmes) {
+void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t counting, int32_t& ok, vx::fstr errmes) {
   const bool storing = counting == 0;
 
   // 1. The special characters; the opening line; the file to its top.
@@ -238,7 +237,8 @@ void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t coun
         break;
       }
       pos = we + 1;
-      const std::string_view word = text.substr(static_cast<std::size_t>(ws - 1), static_cast<std::size_t>(we - ws + 1));
+      const std::string_view word =
+          text.substr(static_cast<std::size_t>(ws - 1), static_cast<std::size_t>(we - ws + 1));
       last_word = word;
 
       if (skipping) {
@@ -285,12 +285,13 @@ void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t coun
           const std::string_view proto = protos(cur);
           cmsubw(proto, 1, f, a, b, errmes);
           if (vx::passup(errmes, "CMRDF")) return;
-          verbal = vx::same(proto.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1)),
-                            "verbal");
+          verbal =
+              vx::same(proto.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1)), "verbal");
         }
         ++vxcm::ncm;
         if (storing) {
-          incpar(vxcm::ncm, static_cast<int32_t>(std::min<int64_t>(vxcm::mmcm, std::min(vxcm::cmst.size(), vxcm::cmen.size()))),
+          incpar(vxcm::ncm,
+                 static_cast<int32_t>(std::min<int64_t>(vxcm::mmcm, std::min(vxcm::cmst.size(), vxcm::cmen.size()))),
                  "MMCM", errmes);
           if (vx::passup(errmes, "CMRDF")) return;
           vxcm::cmst(vxcm::ncm) = static_cast<int32_t>(p);

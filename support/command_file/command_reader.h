@@ -18,5 +18,4 @@
 //
 // ok is 1 when every statement matched a prototype and 0 otherwise (the
 // errors were listed); errors that stop the reading come back in ERRMES.
-void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t counting, int32_t& ok,
-           vx::fstr errmes);
+void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t counting, int32_t& ok, vx::fstr errmes);

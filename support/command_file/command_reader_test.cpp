@@ -59,7 +59,8 @@ TEST_F(Reader, StatementsAreStoredInTheirNormalForm) {
       {"complementarity redo_steps = yes ;", {"complementarity redo_steps = yes ;"}, {}},
       {"Harwell parameter = 0.1 ;", {"Harwell parameter = 0.1 ;"}, {}},
       {"log file = x.log ;\nlog only = y.log ;\nlog f = z ;",
-       {"log file = x.log ;", "log only = y.log ;", "log file = z ;"}, {}},
+       {"log file = x.log ;", "log only = y.log ;", "log file = z ;"},
+       {}},
       {"range test updated values = b ;", {"range test updated values = BOTH ;"}, {}},
       {"initialize coefficients = 0 ;", {"initialize coefficients = 0 ;"}, {}},
       // Values as typed; "..." takes every word up to the ";".
@@ -104,9 +105,7 @@ TEST_F(Reader, EveryBadStatementIsListedAndTheRunStops) {
       {"cpu = yes ;\nshok x", {}, {"%% Unknown keyword 'shok'"}},
       {"cpu = maybe", {}, {"%% Unexpected input 'maybe'", "%% Last command not complete 'maybe'"}},
       // An unmatched double quote loses the rest of its line.
-      {"file x = \"abc ;\ncpu = yes ;",
-       {},
-       {"%% No matching quote for quote in position 10."}},
+      {"file x = \"abc ;\ncpu = yes ;", {}, {"%% No matching quote for quote in position 10."}},
   };
   for (const reader_case& c : cases) {
     restart();
@@ -137,8 +136,8 @@ TEST_F(Reader, TheUnmatchedQuoteIsShownInBothPasses) {
   // The marker stands one place to the right of the quote.
   EXPECT_NE(o.find(" file x = \"abc ;\n           ?\n"), std::string::npos) << o;
   // The statement never ends.
-  EXPECT_EQ(error_lines(), (strings{"%% No matching quote for quote in position 10.",
-                                    "%% Last command not complete '='"}));
+  EXPECT_EQ(error_lines(),
+            (strings{"%% No matching quote for quote in position 10.", "%% Last command not complete '='"}));
 }
 
 TEST_F(Reader, ProgressLinesAndTheEcho) {
@@ -221,7 +220,8 @@ TEST_F(Reader, ReadsAnOpenUnitAndTestsTheLengthWhenStoring) {
   EXPECT_NE(out().find("%% This line of the Command file is too long.\n"
                        "   At most 500 characters are allowed in each line.\n"
                        "  The line in question ends with\n"
-                       "   '" + longline.substr(460) + "'."),
+                       "   '" +
+                       longline.substr(460) + "'."),
             std::string::npos)
       << out();
 }
@@ -229,8 +229,8 @@ TEST_F(Reader, ReadsAnOpenUnitAndTestsTheLengthWhenStoring) {
 TEST_F(Reader, VerbalLinesAreStoredWhole) {
   const char brk = '\x01';
   ASSERT_EQ(read("verbal description =\n  This is line one   ! comment\nand line two;\ncpu = yes ;\n"), "");
-  EXPECT_EQ(statements(), (strings{std::string("verbal description =  This is line one") + brk + "and line two;",
-                                   "CPU = yes ;"}));
+  EXPECT_EQ(statements(),
+            (strings{std::string("verbal description =  This is line one") + brk + "and line two;", "CPU = yes ;"}));
   expect_good_store();
 
   // A long line is broken at a blank near 79 characters; a line without
@@ -285,7 +285,8 @@ TEST_F(Reader, EveryPrototypeCanBeTyped) {
       w = w.substr(0, w.find('|'));
       stored += (stored.empty() ? "" : " ") + w;
       std::string t = w;
-      if (t[0] != 'v') for (char& c : t) c = vx::swap_case(c);
+      if (t[0] != 'v')
+        for (char& c : t) c = vx::swap_case(c);
       typed += t + " ";
       b = e + 1;
     }

@@ -74,8 +74,7 @@ const std::vector<vx::help_entry>& display_help_entries() {
        {" By default, if two or more rows in a displayed matrix are",
         " equal, the entries in the second and subsequent rows are",
         " not shown but a message indicating how many \"identical\" rows", " is given.",
-        " If option DOI is selected, all values are shown and these",
-        "  \"identical\" rows messages are suppressed."}},
+        " If option DOI is selected, all values are shown and these", "  \"identical\" rows messages are suppressed."}},
       {"NEL",
        "No element labels on ROW_ORDER or COL_ORDER text files",
        {"nel"},
@@ -90,8 +89,8 @@ const std::vector<vx::help_entry>& display_help_entries() {
 
 }  // namespace
 
-void zgdxo1(int32_t dws, int32_t twc, int32_t dpwf, int32_t dplf, int32_t ddcf, int32_t dpn, int32_t d1c,
-            int32_t doi, int32_t nel, fstr errmes) {
+void zgdxo1(int32_t dws, int32_t twc, int32_t dpwf, int32_t dplf, int32_t ddcf, int32_t dpn, int32_t d1c, int32_t doi,
+            int32_t nel, fstr errmes) {
   struct row {
     int32_t on;
     std::string_view code, desc;
@@ -119,7 +118,8 @@ void zgdxo1(int32_t dws, int32_t twc, int32_t dpwf, int32_t dplf, int32_t ddcf, 
   }
   vxto1("\\n  Select an option   :  <opt>%s", "      Deselect an option      : -<opt>", 0, errmes);
   if (!vx::isE(errmes)) vxto1("  Help for an option : ?<opt>%s", "      Help on all options     : ??", 0, errmes);
-  if (!vx::isE(errmes)) vxto1("  Redisplay options  : /     %s", "      Return to other Options : Carriage return", 0, errmes);
+  if (!vx::isE(errmes))
+    vxto1("  Redisplay options  : /     %s", "      Return to other Options : Carriage return", 0, errmes);
   vx::passup(errmes, "ZGDXO1");
 }
 
@@ -149,9 +149,9 @@ void zghxo1(std::string_view answer, int32_t n, fstr code, fstr errmes) {
   }
 }
 
-void zgcxo1(int32_t batch, char stiletter, int32_t& dws, int32_t& twc, int32_t& dplf, int32_t& plen,
-            int32_t defplen, int32_t& dpwf, int32_t& pwid, int32_t defpwid, int32_t& ddcf, int32_t& decs,
-            int32_t defdecs, int32_t& dpn, int32_t& d1c, int32_t& doi, int32_t& nel, fstr errmes) {
+void zgcxo1(int32_t batch, char stiletter, int32_t& dws, int32_t& twc, int32_t& dplf, int32_t& plen, int32_t defplen,
+            int32_t& dpwf, int32_t& pwid, int32_t defpwid, int32_t& ddcf, int32_t& decs, int32_t defdecs, int32_t& dpn,
+            int32_t& d1c, int32_t& doi, int32_t& nel, fstr errmes) {
   vx::ftext sel(70), msg(70), hcode(3);
   bool show = true;
   while (true) {
@@ -195,8 +195,8 @@ void zgcxo1(int32_t batch, char stiletter, int32_t& dws, int32_t& twc, int32_t& 
         dpwf = 0;
         text = with_value("Resetting display page width to its default value of ", defpwid, errmes);
       } else {
-        vxto2("\\n Please enter new page width (between 70 and 200).", "\\n  (Current value is %i.)", " ", " ",
-              pwid, 0, errmes);
+        vxto2("\\n Please enter new page width (between 70 and 200).", "\\n  (Current value is %i.)", " ", " ", pwid, 0,
+              errmes);
         if (!vx::isE(errmes)) vxbet(70, 200, pwid, errmes);
         if (vx::passup(errmes, "ZGCXO1")) return;
         dpwf = 1;

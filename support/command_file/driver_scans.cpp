@@ -67,9 +67,8 @@ bool begins_with(std::string_view word, std::string_view head) {
 }  // namespace
 
 void zgcexs(int32_t cmfused, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm, vx::Arr1<int32_t>& cmst,
-            const vx::Arr1<int32_t>& cmen, int32_t ncm, int32_t& nexfl, int32_t& nexst, int32_t& nexss,
-            int32_t& nexwr, int32_t& nexds, int32_t& nexig, int32_t& nextr, const vx::FixArr1<int32_t, 400>& debg,
-            vx::fstr errmes) {
+            const vx::Arr1<int32_t>& cmen, int32_t ncm, int32_t& nexfl, int32_t& nexst, int32_t& nexss, int32_t& nexwr,
+            int32_t& nexds, int32_t& nexig, int32_t& nextr, const vx::FixArr1<int32_t, 400>& debg, vx::fstr errmes) {
   nexfl = nexst = nexss = nexwr = nexds = nexig = nextr = 0;
   if (!cmfused) return;
   store s{mmcmch, cmch, mmcm, cmst, cmen, ncm};

@@ -14,9 +14,8 @@
 // The extra statements by kind, and their total nexig.  All 0 when no
 // Command file is used (cmfused 0).  Debug flag 81 prints the counts.
 void zgcexs(int32_t cmfused, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm, vx::Arr1<int32_t>& cmst,
-            const vx::Arr1<int32_t>& cmen, int32_t ncm, int32_t& nexfl, int32_t& nexst, int32_t& nexss,
-            int32_t& nexwr, int32_t& nexds, int32_t& nexig, int32_t& nextr, const vx::FixArr1<int32_t, 400>& debg,
-            vx::fstr errmes);
+            const vx::Arr1<int32_t>& cmen, int32_t ncm, int32_t& nexfl, int32_t& nexst, int32_t& nexss, int32_t& nexwr,
+            int32_t& nexds, int32_t& nexig, int32_t& nextr, const vx::FixArr1<int32_t, 400>& debg, vx::fstr errmes);
 
 // Whether the Command file gives a closure, shocks, and shocks that need
 // data (levels changes, "rate%" shocks or shocks from a coefficient).

@@ -70,8 +70,9 @@ class Scans : public cmf_case {
 };
 
 TEST_F(Scans, ExtraStatementsByKind) {
-  load("xfile (new) out ;\nxset s1 = a union b ;\nxsubset a is subset of s1 ;\nxsubset b is subset of s1 ;\n"
-       "xwrite x to file out ;\nxpostsim (begin) ;\nfile x = y ;\n");
+  load(
+      "xfile (new) out ;\nxset s1 = a union b ;\nxsubset a is subset of s1 ;\nxsubset b is subset of s1 ;\n"
+      "xwrite x to file out ;\nxpostsim (begin) ;\nfile x = y ;\n");
   const std::vector<int32_t> before = marks();
   counts c = zgcexs_();
   EXPECT_EQ(c.e, "");
@@ -173,8 +174,7 @@ TEST_F(Scans, LuArraySizes) {
        "(Starting with MMNZ=2000, MMNZ1=2000, MMNZ2=1000.)"},
       {"start with MMNZ1 = 500 ;", "zg", 0, 0, 0, -1, 500, 500, "(Starting with MMNZ=-1, MMNZ1=500, MMNZ2=500.)"},
       // MA48 with only MMNZ1: MMNZ2 follows MMNZ1.
-      {"start with MMNZ1 = 500 ;", "zg", 1, 0, 1, 500, 500, 500,
-       "(Will start with MMNZ=500, MMNZ1=500, MMNZ2=500.)"},
+      {"start with MMNZ1 = 500 ;", "zg", 1, 0, 1, 500, 500, 500, "(Will start with MMNZ=500, MMNZ1=500, MMNZ2=500.)"},
       {"start with MMNZ = 300 ;\nstart with MMNZ2 = 50 ;", "zg", 1, 1, 0, 300, 300, 300,
        "(Ignoring \"start with mmnz2\" statement since are using original MA48 routines.)"},
       // Only the ignored MMNZ2: nothing is left to start with.

@@ -26,8 +26,8 @@ bool caller_ok(std::string_view caller) { return caller == "zg" || caller == "kx
 
 // Opens the Command file (CMF).  done: 1 when it was opened, -1 when the
 // file named on the command line cannot be opened.
-void select_cmf(int32_t& cmfuse, int32_t& cmfunit, int32_t& batch, char stiletter, int32_t sif, int32_t logf,
-                fstr msg, int32_t& done, fstr errmes) {
+void select_cmf(int32_t& cmfuse, int32_t& cmfunit, int32_t& batch, char stiletter, int32_t sif, int32_t logf, fstr msg,
+                int32_t& done, fstr errmes) {
   done = 0;
   const bool fromline = vxbas1::cmfcml != 0;
   const bool ask = logf == 1 && stiletter == 'n' && batch == 0 && sif == 0 && !fromline;
@@ -91,8 +91,7 @@ void explain_check_on_read(fstr errmes) {
     vxto2("\\n %t", "\\n %t", "You can select these options directly from the main",
           " options menu (even though they are not shown on it).", 0, 0, errmes);
   if (!vx::isE(errmes))
-    vxto2("\\n %t", "\\n %t", "  Option      Meaning", "   CRN       No check-on-read (ie, turned off)", 0, 0,
-          errmes);
+    vxto2("\\n %t", "\\n %t", "  Option      Meaning", "   CRN       No check-on-read (ie, turned off)", 0, 0, errmes);
   if (!vx::isE(errmes))
     vxto2(" %t", "\\n %t\\n", "   CRW       Check-on-read discrepancies generate warnings",
           "   CRF       Check-on-read discrepancies are fatal", 0, 0, errmes);
@@ -101,10 +100,10 @@ void explain_check_on_read(fstr errmes) {
 }  // namespace
 
 void zgdop(std::string_view caller, char echo, int32_t reqf, int32_t kzero1, int32_t kzero2, int32_t cmfuse,
-           int32_t cpu, int32_t selvar, int32_t noeq, int32_t nodisp, int32_t nowrite, int32_t noupd,
-           int32_t reusepiv, int32_t itref, int32_t batch, int32_t bprompt, char stiletter, int32_t sif,
-           int32_t logf, int32_t nosim, int32_t nwe, int32_t ssi, int32_t m28, int32_t newton, int32_t noassert,
-           int32_t sui, int32_t crchanged, fstr errmes) {
+           int32_t cpu, int32_t selvar, int32_t noeq, int32_t nodisp, int32_t nowrite, int32_t noupd, int32_t reusepiv,
+           int32_t itref, int32_t batch, int32_t bprompt, char stiletter, int32_t sif, int32_t logf, int32_t nosim,
+           int32_t nwe, int32_t ssi, int32_t m28, int32_t newton, int32_t noassert, int32_t sui, int32_t crchanged,
+           fstr errmes) {
   if (!caller_ok(caller)) {
     vx::interr(errmes, "E-Unexpected CALLER", "ZGDOP");
     return;
@@ -122,19 +121,26 @@ void zgdop(std::string_view caller, char echo, int32_t reqf, int32_t kzero1, int
   const side none{0, false, "", ""};
   const row rows[] = {
       {none, {2, cmfuse == 1, " CMF ", "Take inputs from a Command file"}},
-      {{2, echo == 'y', " EAA ", "Echo all activity    "}, {2, selvar == 1, "   SVX ", "Select variables on XAC file (later)"}},
-      {{2, cpu == 1, " CPU ", "Report CPU times     "}, {2, reqf != 0, "   RQF ", "Required figures agreement (extrap)"}},
+      {{2, echo == 'y', " EAA ", "Echo all activity    "},
+       {2, selvar == 1, "   SVX ", "Select variables on XAC file (later)"}},
+      {{2, cpu == 1, " CPU ", "Report CPU times     "},
+       {2, reqf != 0, "   RQF ", "Required figures agreement (extrap)"}},
       {{2, reusepiv == 0, " NRP ", "Don't reuse pivots   "},
        {2, itref == 0, " NIR ", "Don't do solution iterative refinement"}},
       {none, {2, kzero1 == 0, " IZ1 ", "Ignore zero coefficients in step 1"}},
       {none, {2, kzero2 == 1, " KZ2 ", "Keep zero coefficients in steps 2,3 etc"}},
-      {{2, noeq == 1, " NEQ ", "Do no equations      "}, {2, nwe == 1, " NWE ", "Don't warn how well equations solved"}},
-      {{2, nodisp == 1, " NDS ", "Do no displays       "}, {2, ssi == 1, " SSI ", "Several subintervals; extrap after each"}},
-      {{2, nowrite == 1, " NWR ", "Do no writes         "}, {2, m28 == 1, " M28 ", "Use MA28 routines (rather than MA48)"}},
-      {{2, noassert == 1, " NAS ", "Do no assertions     "}, {2, sui == 1, " SUI ", "Save updated formula(initial) data"}},
+      {{2, noeq == 1, " NEQ ", "Do no equations      "},
+       {2, nwe == 1, " NWE ", "Don't warn how well equations solved"}},
+      {{2, nodisp == 1, " NDS ", "Do no displays       "},
+       {2, ssi == 1, " SSI ", "Several subintervals; extrap after each"}},
+      {{2, nowrite == 1, " NWR ", "Do no writes         "},
+       {2, m28 == 1, " M28 ", "Use MA28 routines (rather than MA48)"}},
+      {{2, noassert == 1, " NAS ", "Do no assertions     "},
+       {2, sui == 1, " SUI ", "Save updated formula(initial) data"}},
       {{2, noupd == 1, " NUD ", "Do no final updates  "}, {1, false, "", "           Extra Options Screen"}},
       {{2, nosim == 1, " NSM ", "Don't do simulation  "}, {1, false, "", "           --------------------"}},
-      {{2, newton == 1, " NWT ", "Use Newton's method  "}, {1, false, "", "   DTO Display, Terminal/Text write Options"}},
+      {{2, newton == 1, " NWT ", "Use Newton's method  "},
+       {1, false, "", "   DTO Display, Terminal/Text write Options"}},
       {{2, crchanged == 1, " CR  ", "Check-on-read options "}, none},
   };
   for (const row& r : rows) {
@@ -156,14 +162,13 @@ void zgdop(std::string_view caller, char echo, int32_t reqf, int32_t kzero1, int
   vx::passup(errmes, "ZGDOP");
 }
 
-void zgcop(std::string_view caller, int32_t& ascpv, int32_t& scpvoc, int32_t& reqf, int32_t& kzero1,
-           int32_t& kzero2, int32_t& cmfuse, int32_t& cmfunit, int32_t& cpu, int32_t& selvar, int32_t& reusepiv,
-           int32_t& itref, int32_t& pagewidth, int32_t& pagelength, int32_t& decimals, int32_t& dispall,
-           int32_t& twall, fstr tworder, int32_t& warneq, int32_t& nsubint, std::string_view banner,
-           vx::FixArr1<int32_t, 400>& debg, int32_t& newpage, int32_t& omitident, int32_t& onedrow,
-           int32_t& noelab, int32_t& drvflag, int32_t& noeq, int32_t& nodisp, int32_t& nowrite, int32_t& noupd,
-           int32_t& nosim, char& echo, int32_t& usema48, int32_t& templog, int32_t& keeptlog, int32_t& noassert,
-           int32_t& newton, int32_t& saveinit, fstr errmes) {
+void zgcop(std::string_view caller, int32_t& ascpv, int32_t& scpvoc, int32_t& reqf, int32_t& kzero1, int32_t& kzero2,
+           int32_t& cmfuse, int32_t& cmfunit, int32_t& cpu, int32_t& selvar, int32_t& reusepiv, int32_t& itref,
+           int32_t& pagewidth, int32_t& pagelength, int32_t& decimals, int32_t& dispall, int32_t& twall, fstr tworder,
+           int32_t& warneq, int32_t& nsubint, std::string_view banner, vx::FixArr1<int32_t, 400>& debg,
+           int32_t& newpage, int32_t& omitident, int32_t& onedrow, int32_t& noelab, int32_t& drvflag, int32_t& noeq,
+           int32_t& nodisp, int32_t& nowrite, int32_t& noupd, int32_t& nosim, char& echo, int32_t& usema48,
+           int32_t& templog, int32_t& keeptlog, int32_t& noassert, int32_t& newton, int32_t& saveinit, fstr errmes) {
   if (!caller_ok(caller)) {
     vx::interr(errmes, "E-Unexpected CALLER", "ZGCOP");
     return;
@@ -208,8 +213,7 @@ void zgcop(std::string_view caller, int32_t& ascpv, int32_t& scpvoc, int32_t& re
   while (true) {
     if (show) {
       zgdop(caller, echo, reqf, kzero1, kzero2, cmfuse, cpu, selvar, noeq, nodisp, nowrite, noupd, reusepiv, itref,
-            batch, bprompt, stiletter, sif, logf, nosim, nwe, ssi, m28, newton, noassert, saveinit, crchanged,
-            errmes);
+            batch, bprompt, stiletter, sif, logf, nosim, nwe, ssi, m28, newton, noassert, saveinit, crchanged, errmes);
       if (vx::passup(errmes, "ZGCOP")) return;
       show = false;
     }
@@ -244,8 +248,7 @@ void zgcop(std::string_view caller, int32_t& ascpv, int32_t& scpvoc, int32_t& re
     if (vx::passup(errmes, "ZGCOP")) return;
     if (isbasic) {
       msg.fill();
-      vxpbop(off ? "-" : "+", code, batch, bprompt, stiletter, sif, logf, msg, banner, templog, rpt, keeptlog,
-             errmes);
+      vxpbop(off ? "-" : "+", code, batch, bprompt, stiletter, sif, logf, msg, banner, templog, rpt, keeptlog, errmes);
       if (!vx::isE(errmes)) vxto1("%t", msg, 0, errmes);
       if (vx::passup(errmes, "ZGCOP")) return;
       continue;
@@ -335,8 +338,7 @@ void zgcop(std::string_view caller, int32_t& ascpv, int32_t& scpvoc, int32_t& re
     } else if (code == "m28") {
       flag(m28, 1, "Will use MA28 routines to solve equations", "Will use MA48 routines to solve equations");
     } else if (code == "nwt") {
-      flag(newton, 1, "Will use Newton's method to solve equations",
-           "Will not use Newton's method to solve equations");
+      flag(newton, 1, "Will use Newton's method to solve equations", "Will not use Newton's method to solve equations");
     } else if (code == "nas") {
       flag(noassert, 1, "Not checking assertions", "Will check assertions");
     } else if (code == "sui") {

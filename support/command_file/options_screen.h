@@ -35,18 +35,18 @@
 // ascpv to the decimals, the number of subintervals, no equations to the
 // echo letter, the log flags and the last three are written on entry; the
 // others only when the dialogue ends without an error.
-void zgcop(std::string_view caller, int32_t& ascpv, int32_t& scpvoc, int32_t& reqf, int32_t& kzero1,
-           int32_t& kzero2, int32_t& cmfuse, int32_t& cmfunit, int32_t& cpu, int32_t& selvar, int32_t& reusepiv,
-           int32_t& itref, int32_t& pagewidth, int32_t& pagelength, int32_t& decimals, int32_t& dispall,
-           int32_t& twall, vx::fstr tworder, int32_t& warneq, int32_t& nsubint, std::string_view banner,
-           vx::FixArr1<int32_t, 400>& debg, int32_t& newpage, int32_t& omitident, int32_t& onedrow,
-           int32_t& noelab, int32_t& drvflag, int32_t& noeq, int32_t& nodisp, int32_t& nowrite, int32_t& noupd,
-           int32_t& nosim, char& echo, int32_t& usema48, int32_t& templog, int32_t& keeptlog, int32_t& noassert,
-           int32_t& newton, int32_t& saveinit, vx::fstr errmes);
+void zgcop(std::string_view caller, int32_t& ascpv, int32_t& scpvoc, int32_t& reqf, int32_t& kzero1, int32_t& kzero2,
+           int32_t& cmfuse, int32_t& cmfunit, int32_t& cpu, int32_t& selvar, int32_t& reusepiv, int32_t& itref,
+           int32_t& pagewidth, int32_t& pagelength, int32_t& decimals, int32_t& dispall, int32_t& twall,
+           vx::fstr tworder, int32_t& warneq, int32_t& nsubint, std::string_view banner,
+           vx::FixArr1<int32_t, 400>& debg, int32_t& newpage, int32_t& omitident, int32_t& onedrow, int32_t& noelab,
+           int32_t& drvflag, int32_t& noeq, int32_t& nodisp, int32_t& nowrite, int32_t& noupd, int32_t& nosim,
+           char& echo, int32_t& usema48, int32_t& templog, int32_t& keeptlog, int32_t& noassert, int32_t& newton,
+           int32_t& saveinit, vx::fstr errmes);
 
 // Prints the screen from the current state; changes nothing.
 void zgdop(std::string_view caller, char echo, int32_t reqf, int32_t kzero1, int32_t kzero2, int32_t cmfuse,
-           int32_t cpu, int32_t selvar, int32_t noeq, int32_t nodisp, int32_t nowrite, int32_t noupd,
-           int32_t reusepiv, int32_t itref, int32_t batch, int32_t bprompt, char stiletter, int32_t sif,
-           int32_t logf, int32_t nosim, int32_t nwe, int32_t ssi, int32_t m28, int32_t newton, int32_t noassert,
-           int32_t sui, int32_t crchanged, vx::fstr errmes);
+           int32_t cpu, int32_t selvar, int32_t noeq, int32_t nodisp, int32_t nowrite, int32_t noupd, int32_t reusepiv,
+           int32_t itref, int32_t batch, int32_t bprompt, char stiletter, int32_t sif, int32_t logf, int32_t nosim,
+           int32_t nwe, int32_t ssi, int32_t m28, int32_t newton, int32_t noassert, int32_t sui, int32_t crchanged,
+           vx::fstr errmes);

@@ -51,8 +51,8 @@ class options_screen : public vxtest::in_temp_dir {
     zgcop(caller, r.ascpv, r.scpvoc, r.reqf, r.kzero1, r.kzero2, r.cmfuse, r.cmfunit, zgpf1::w(11), zgpf1::w(12),
           zgpf1::w(14), zgpf1::w(15), zgdspi::w(1), zgdspi::w(2), zgdspi::w(3), r.dispall, r.twall, r.tworder,
           zgpf1::w(16), zgpf1::w(2), "TEST PROGRAM BANNER", zgdebg::debg, zgdspl::w(1), zgdspl::w(2), zgdspl::w(3),
-          r.noelab, r.drvflag, r.noeq, r.nodisp, r.nowrite, r.noupd, r.nosim, r.echo, r.usema48, r.templog,
-          r.keeptlog, r.noassert, r.newton, r.saveinit, e);
+          r.noelab, r.drvflag, r.noeq, r.nodisp, r.nowrite, r.noupd, r.nosim, r.echo, r.usema48, r.templog, r.keeptlog,
+          r.noassert, r.newton, r.saveinit, e);
     return std::string(vx::rtrim(e.view()));
   }
   // Starts again from the state at load in a new directory.
@@ -218,9 +218,7 @@ TEST_F(options_screen, EveryCodeConfirmsAndSetsItsState) {
              zgpf1::w(15) == w15 && zgpf1::w(16) == w16;
     };
   };
-  const auto chel = [](std::string letters) {
-    return [=](const results&) { return zgchel::chel.str() == letters; };
-  };
+  const auto chel = [](std::string letters) { return [=](const results&) { return zgchel::chel.str() == letters; }; };
   const code_case cases[] = {
       {{"-cmf"}, "Not taking inputs from a Command file", [](const results& x) { return x.cmfuse == 0; }},
       {{"eaa"}, "Echoing all activity", [](const results& x) { return x.echo == 'y'; }},
@@ -228,7 +226,8 @@ TEST_F(options_screen, EveryCodeConfirmsAndSetsItsState) {
       {{"iz1"}, "Ignoring zero coefficients in step 1", [](const results& x) { return x.kzero1 == 0; }},
       {{"-iz1"}, "Not ignoring zero coefficients in step 1", [](const results& x) { return x.kzero1 == 1; }},
       {{"kz2"}, "Keeping zero coefficients in steps 2,3 etc", [](const results& x) { return x.kzero2 == 1; }},
-      {{"kz2", "-kz2"}, "Not keeping zero coefficients in steps 2,3 etc",
+      {{"kz2", "-kz2"},
+       "Not keeping zero coefficients in steps 2,3 etc",
        [](const results& x) { return x.kzero2 == 0; }},
       {{"cpu"}, "Reporting CPU times", blocks(1, 1, 0, 1, 1, 1)},
       {{"CPU"}, "Reporting CPU times", blocks(1, 1, 0, 1, 1, 1)},
@@ -248,8 +247,7 @@ TEST_F(options_screen, EveryCodeConfirmsAndSetsItsState) {
       {{"-nsm"}, "Doing simulation", [](const results& x) { return x.nosim == 0; }},
       {{"rqf", "4"}, "Default figures of accuracy changed", [](const results& x) { return x.reqf == 4; }},
       {{"rqf", "-3"}, "Default figures of accuracy changed", [](const results& x) { return x.reqf == 0; }},
-      {{"rqf", "4", "-rqf"}, "Not changing default figures of accuracy",
-       [](const results& x) { return x.reqf == 0; }},
+      {{"rqf", "4", "-rqf"}, "Not changing default figures of accuracy", [](const results& x) { return x.reqf == 0; }},
       {{"nir"}, "Not doing iterative refinement", blocks(1, 0, 0, 1, 0, 1)},
       {{"nir", "-nir"}, "Doing iterative refinement", blocks(1, 0, 0, 1, 1, 1)},
       {{"nrp"}, "Not reusing pivots", blocks(1, 0, 0, 0, 1, 1)},
@@ -262,13 +260,16 @@ TEST_F(options_screen, EveryCodeConfirmsAndSetsItsState) {
       {{"m28"}, "Will use MA28 routines to solve equations", [](const results& x) { return x.usema48 == 0; }},
       {{"m28", "-m28"}, "Will use MA48 routines to solve equations", [](const results& x) { return x.usema48 == 1; }},
       {{"nwt"}, "Will use Newton's method to solve equations", [](const results& x) { return x.newton == 1; }},
-      {{"nwt", "-nwt"}, "Will not use Newton's method to solve equations",
+      {{"nwt", "-nwt"},
+       "Will not use Newton's method to solve equations",
        [](const results& x) { return x.newton == 0; }},
       {{"nas"}, "Not checking assertions", [](const results& x) { return x.noassert == 1; }},
       {{"nas", "-nas"}, "Will check assertions", [](const results& x) { return x.noassert == 0; }},
-      {{"sui"}, "Saving updated values of data initialised via formula(initial)s",
+      {{"sui"},
+       "Saving updated values of data initialised via formula(initial)s",
        [](const results& x) { return x.saveinit == 1; }},
-      {{"sui", "-sui"}, "Not saving updated values of data initialised via formula(initial)s",
+      {{"sui", "-sui"},
+       "Not saving updated values of data initialised via formula(initial)s",
        [](const results& x) { return x.saveinit == 0; }},
       {{"crn"}, "Check-on-read turned off", chel("nnnn")},
       {{"crw"}, "Check-on-read discrepancies generate warnings", chel("wwwn")},
@@ -276,44 +277,61 @@ TEST_F(options_screen, EveryCodeConfirmsAndSetsItsState) {
       {{"crf", "-crw"}, "Check-on-read reverts to the default checks", chel("wynn")},
       {{"crn", "-crn"}, "Check-on-read reverts to the default checks", chel("wynn")},
       {{"crw", "-crf"}, "Check-on-read reverts to the default checks", chel("wynn")},
-      {{"deb", "2", "7 400"}, "Debug options selected",
+      {{"deb", "2", "7 400"},
+       "Debug options selected",
        [](const results&) { return zgdebg::debg(7) == 1 && zgdebg::debg(400) == 1 && zgdebg::debg(8) == 0; }},
       // The display options, through DTO.
-      {{"dto", "dws", ""}, "Doing displays and terminal writes at all steps",
+      {{"dto", "dws", ""},
+       "Doing displays and terminal writes at all steps",
        [](const results& x) { return x.dispall == 1 && x.twall == 1; }},
-      {{"dto", "dws", "-dws", ""}, "Not doing displays and terminal writes at all steps",
+      {{"dto", "dws", "-dws", ""},
+       "Not doing displays and terminal writes at all steps",
        [](const results& x) { return x.dispall == 0 && x.twall == 0; }},
-      {{"dto", "twc", ""}, "Terminal writes will be in column order",
+      {{"dto", "twc", ""},
+       "Terminal writes will be in column order",
        [](const results& x) { return x.tworder.str() == "col"; }},
-      {{"dto", "twc", "-twc", ""}, "Terminal writes will be in row order",
+      {{"dto", "twc", "-twc", ""},
+       "Terminal writes will be in row order",
        [](const results& x) { return x.tworder.str() == "row"; }},
-      {{"dto", "dpw", "70", ""}, "Display page width changed to 70",
-       [](const results&) { return zgdspi::w(1) == 70; }},
-      {{"dto", "dpw", "200", "-dpw", ""}, "Resetting display page width to its default value of 132",
+      {{"dto", "dpw", "70", ""}, "Display page width changed to 70", [](const results&) { return zgdspi::w(1) == 70; }},
+      {{"dto", "dpw", "200", "-dpw", ""},
+       "Resetting display page width to its default value of 132",
        [](const results&) { return zgdspi::w(1) == 132; }},
-      {{"dto", "dpl", "20", ""}, "Display page length changed to 20",
+      {{"dto", "dpl", "20", ""},
+       "Display page length changed to 20",
        [](const results&) { return zgdspi::w(2) == 20; }},
-      {{"dto", "dpl", "999", "-dpl", ""}, "Resetting display page length to its default value of 58",
+      {{"dto", "dpl", "999", "-dpl", ""},
+       "Resetting display page length to its default value of 58",
        [](const results&) { return zgdspi::w(2) == 58; }},
-      {{"dto", "ddc", "0", ""}, "Resetting number of figures after decimal point indisplays to 0",
+      {{"dto", "ddc", "0", ""},
+       "Resetting number of figures after decimal point indisplays to 0",
        [](const results&) { return zgdspi::w(3) == 0; }},
-      {{"dto", "ddc", "10", "-ddc", ""}, "Resetting number of figures after decimal point in displays to 6",
+      {{"dto", "ddc", "10", "-ddc", ""},
+       "Resetting number of figures after decimal point in displays to 6",
        [](const results&) { return zgdspi::w(3) == 6; }},
-      {{"dto", "dpn", ""}, "Will start a new page on display file only when needed",
+      {{"dto", "dpn", ""},
+       "Will start a new page on display file only when needed",
        [](const results&) { return zgdspl::w(1) == 0; }},
-      {{"dto", "-dpn", ""}, "Each coefficient displayed will start on a new page",
+      {{"dto", "-dpn", ""},
+       "Each coefficient displayed will start on a new page",
        [](const results&) { return zgdspl::w(1) == 1; }},
-      {{"dto", "d1c", ""}, "Any one dimensional array will be displayed as a column",
+      {{"dto", "d1c", ""},
+       "Any one dimensional array will be displayed as a column",
        [](const results&) { return zgdspl::w(3) == 0; }},
-      {{"dto", "-d1c", ""}, "Any one dimensional array will be displayed as a row",
+      {{"dto", "-d1c", ""},
+       "Any one dimensional array will be displayed as a row",
        [](const results&) { return zgdspl::w(3) == 1; }},
-      {{"dto", "doi", ""}, "\"Identical\" messages will be not be given in displays",
+      {{"dto", "doi", ""},
+       "\"Identical\" messages will be not be given in displays",
        [](const results&) { return zgdspl::w(2) == 1; }},
-      {{"dto", "doi", "-doi", ""}, "\"Identical\" messages will be given in displays",
+      {{"dto", "doi", "-doi", ""},
+       "\"Identical\" messages will be given in displays",
        [](const results&) { return zgdspl::w(2) == 0; }},
-      {{"dto", "nel", ""}, "Element labels will be not written onROW_ORDER or COL_ORDER text files",
+      {{"dto", "nel", ""},
+       "Element labels will be not written onROW_ORDER or COL_ORDER text files",
        [](const results& x) { return x.noelab == 1; }},
-      {{"dto", "nel", "-nel", ""}, "Element labels will be written onROW_ORDER or COL_ORDER text files.",
+      {{"dto", "nel", "-nel", ""},
+       "Element labels will be written onROW_ORDER or COL_ORDER text files.",
        [](const results& x) { return x.noelab == 0; }},
   };
   for (const code_case& c : cases) {
@@ -424,10 +442,10 @@ TEST_F(options_screen, RetiredOptionsEndTheRun) {
   struct retired {
     std::string answer, errmes;
   };
-  for (const retired& c : {retired{"nax", "E-Option NAX no longer supported"},
-                           retired{"-nax", "E-Option NAX no longer supported"},
-                           retired{"nsc", "E-Options NSC/NSE no longer available"},
-                           retired{"-nse", "E-Options NSC/NSE no longer available"}}) {
+  for (const retired& c :
+       {retired{"nax", "E-Option NAX no longer supported"}, retired{"-nax", "E-Option NAX no longer supported"},
+        retired{"nsc", "E-Options NSC/NSE no longer available"},
+        retired{"-nse", "E-Options NSC/NSE no longer available"}}) {
     SCOPED_TRACE(c.answer);
     restart();
     EXPECT_EQ(run({c.answer, ""}), c.errmes);
@@ -523,15 +541,15 @@ TEST_F(options_screen, CommandFileFromTheCommandLine) {
 // Help: each code gives its entry (by heading) and its number of lines.
 struct help_case {
   std::string code;
-  int entry;   // position in the table of help pages
-  int lines;   // lines of the page
+  int entry;  // position in the table of help pages
+  int lines;  // lines of the page
 };
 
 TEST_F(options_screen, HelpEntriesAndTheirLengths) {
   const help_case cases[] = {
-      {"eaa", 1, 18}, {"cpu", 2, 12}, {"cmf", 3, 22}, {"nsm", 4, 15}, {"nas", 4, 15}, {"neq", 4, 15},
-      {"nds", 4, 15}, {"nwr", 4, 15}, {"nud", 4, 15}, {"nir", 5, 15}, {"nrp", 6, 17}, {"iz1", 7, 20},
-      {"kz2", 7, 20}, {"rqf", 8, 18}, {"svx", 9, 21}, {"nwe", 10, 15}, {"ssi", 11, 16}, {"dto", 12, 10},
+      {"eaa", 1, 18}, {"cpu", 2, 12},  {"cmf", 3, 22},  {"nsm", 4, 15},  {"nas", 4, 15},  {"neq", 4, 15},
+      {"nds", 4, 15}, {"nwr", 4, 15},  {"nud", 4, 15},  {"nir", 5, 15},  {"nrp", 6, 17},  {"iz1", 7, 20},
+      {"kz2", 7, 20}, {"rqf", 8, 18},  {"svx", 9, 21},  {"nwe", 10, 15}, {"ssi", 11, 16}, {"dto", 12, 10},
       {"m28", 13, 9}, {"sui", 14, 16}, {"nwt", 15, 12},
   };
   const auto& entries = vx::option_help_entries();

@@ -162,8 +162,8 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
     int32_t replacements = 0;
     for (int32_t k = last_token(line, l); k != 0; k = last_token(line, l)) {
       if (++replacements > max_param_replacements) {
-        vxto2("\\n \\%\\% The parameters in line number %i of the Command file",
-              "\\n    are replaced without end.", " ", " ", lineno, 0, errmes);
+        vxto2("\\n \\%\\% The parameters in line number %i of the Command file", "\\n    are replaced without end.",
+              " ", " ", lineno, 0, errmes);
         if (passup_here()) return;
         vxto("   (A value given by -p0= to -p9= contains its own token <px>,\\n    directly or through other values.)",
              errmes);

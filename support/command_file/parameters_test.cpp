@@ -111,7 +111,8 @@ TEST_F(Parameters, LinesTooLongBeforeOrAfterSubstitution) {
 TEST_F(Parameters, AValueLeadingBackToItsOwnTokenIsAnError) {
   param(1, "<p1>");
   EXPECT_EQ(copy("cpu = yes ;\nfile a = <p1> ;\n"), "E-Endless parameter replacement in line 2 of Command file");
-  EXPECT_TRUE(printed("%% The parameters in line number 2 of the Command file\n     are replaced without end.")) << out();
+  EXPECT_TRUE(printed("%% The parameters in line number 2 of the Command file\n     are replaced without end."))
+      << out();
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
 
   restart();
@@ -194,8 +195,8 @@ TEST_F(Parameters, TheRootOfTheCommandFileName) {
     std::string root;
   };
   const root_case cases[] = {
-      {"base.CMF", 1, "base"}, {"dir/run.cmf", 1, "dir/run"}, {"base.cmfx", 0, ""},
-      {"cmf", 0, ""},          {".cmf", 0, ""},               {"a.cmf   ", 1, "a"},
+      {"base.CMF", 1, "base"}, {"dir/run.cmf", 1, "dir/run"}, {"base.cmfx", 0, ""}, {"cmf", 0, ""},
+      {".cmf", 0, ""},         {"a.cmf   ", 1, "a"},
   };
   for (const root_case& c : cases) {
     vx::ftext root(512, "old"), e(70);

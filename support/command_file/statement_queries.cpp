@@ -143,8 +143,8 @@ void cmgnwc(vx::fstr word, int32_t istat, int32_t start, int32_t& endpos, int32_
   word.set(w);
 }
 
-void cmsep(std::string_view type, int32_t istat, int32_t pos, int32_t mmcmch, const vx::Arr1<char>& cmch,
-           int32_t mmcm, const vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm, vx::fstr errmes) {
+void cmsep(std::string_view type, int32_t istat, int32_t pos, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm,
+           const vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm, vx::fstr errmes) {
   if (istat < 1 || istat > statements(ncm, cmst, cmen)) {
     vxto1("\\n \\%\\% Statement number %i is not in the store.", " ", istat, errmes);
     if (vx::passup(errmes, "CMSEP")) return;
@@ -197,8 +197,8 @@ void cmsep(std::string_view type, int32_t istat, int32_t pos, int32_t mmcmch, co
     vx::interr(errmes, "E-Unexpected TYPE", "CMSEP");
     return;
   }
-  vxto2(" \\%\\% %t error in Command file statement number %i near", "\\n      character number %i.", what, " ",
-        istat, static_cast<int32_t>(p - start + 1), errmes);
+  vxto2(" \\%\\% %t error in Command file statement number %i near", "\\n      character number %i.", what, " ", istat,
+        static_cast<int32_t>(p - start + 1), errmes);
   vx::passup(errmes, "CMSEP");
 }
 
@@ -240,8 +240,8 @@ void cmpsc(std::string_view keyword, std::string_view type, int32_t wordno, int3
     if (istat == 0) return;
     if (found) {
       if (!show(istat, 1)) return;
-      vxto2("\\%\\% Found more than one command beginning with \\n '%t'", "\\n This should not happen.", keyword,
-            " ", 0, 0, errmes);
+      vxto2("\\%\\% Found more than one command beginning with \\n '%t'", "\\n This should not happen.", keyword, " ",
+            0, 0, errmes);
       if (vx::passup(errmes, "CMPSC")) return;
       vx::fail(errmes, "E-Repeated command not allowed here", "CMPSC");
       return;

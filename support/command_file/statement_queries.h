@@ -71,8 +71,8 @@ void cmexwd(std::string_view expected, int32_t start, int32_t& endpos, int32_t k
 // Shows statement istat with a "?" under absolute position pos and names a
 // syntax ("sy") or semantic ("sm") error there.  Only reports: the caller
 // sets ERRMES.
-void cmsep(std::string_view type, int32_t istat, int32_t pos, int32_t mmcmch, const vx::Arr1<char>& cmch,
-           int32_t mmcm, const vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm, vx::fstr errmes);
+void cmsep(std::string_view type, int32_t istat, int32_t pos, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm,
+           const vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm, vx::fstr errmes);
 
 namespace vx {
 // The characters of stored statement istat from its statement position p to

@@ -108,7 +108,7 @@ TEST_F(Queries, WordsOfAStatement) {
     cmgnwc(w, 1, 1, end, k, STORE, e);
     EXPECT_EQ(text(w), word) << k;
   }
-  EXPECT_EQ(end, 28);  // just after the ";"
+  EXPECT_EQ(end, 28);                 // just after the ";"
   cmgnwc(w, 1, 6, end, 1, STORE, e);  // counted from position 6
   EXPECT_EQ(text(w), "=");
   EXPECT_EQ(end, 12);
@@ -195,10 +195,10 @@ TEST_F(Queries, TheErrorPointerInLongStatements) {
     int32_t pos, first, column;
   };
   const window_case cases[] = {
-      {90, 25, 66},  // near the end: the last 76 characters
+      {90, 25, 66},   // near the end: the last 76 characters
       {103, 25, 76},  // just beyond the end: the end
-      {20, 1, 20},   // near the start: the first 76
-      {50, 13, 38},  // in the middle: centred
+      {20, 1, 20},    // near the start: the first 76
+      {50, 13, 38},   // in the middle: centred
   };
   for (const window_case& c : cases) {
     SCOPED_TRACE(c.pos);

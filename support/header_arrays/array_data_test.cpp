@@ -404,8 +404,8 @@ TEST_F(Data, FaultsAreInternalErrorsAndWriteNothing) {
       {"E-Dims do not matck - CopyTo7DimArray case",
        [&](int32_t, vx::fstr e) {
          int32_t nz = 0;
-         wr7rbss(0, "seq", seven({4, 4}), a, seven({}), seven({2, 2}), ha::copy_mode{}, 1, a7, seven({16}), {}, 0, 0, nz,
-                 e);
+         wr7rbss(0, "seq", seven({4, 4}), a, seven({}), seven({2, 2}), ha::copy_mode{}, 1, a7, seven({16}), {}, 0, 0,
+                 nz, e);
        }},
   };
   for (const auto& f : faults) {

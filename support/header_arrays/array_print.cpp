@@ -39,8 +39,8 @@ std::string real_field15(float x) {
 
 }  // namespace vx
 
-void vxtoar(std::string_view dest, int32_t unit, int32_t dim, std::span<const float> arr, int32_t start,
-            int32_t count, int32_t stride, vx::fstr errmes) {
+void vxtoar(std::string_view dest, int32_t unit, int32_t dim, std::span<const float> arr, int32_t start, int32_t count,
+            int32_t stride, vx::fstr errmes) {
   constexpr std::string_view name = "VXTOAR";
   if (count < 0) return;
   if (count > 0) {

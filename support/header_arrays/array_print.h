@@ -14,8 +14,8 @@
 // STRIDE, to destination DEST ("t", "f", "u" or "b") and UNIT.  A COUNT of 0
 // prints one empty line, a negative COUNT nothing.  Positions outside
 // 1..DIM are an internal error.
-void vxtoar(std::string_view dest, int32_t unit, int32_t dim, std::span<const float> arr, int32_t start,
-            int32_t count, int32_t stride, vx::fstr errmes);
+void vxtoar(std::string_view dest, int32_t unit, int32_t dim, std::span<const float> arr, int32_t start, int32_t count,
+            int32_t stride, vx::fstr errmes);
 
 namespace vx {
 // One real in the 15-character field: fixed-point with 8 significant digits

@@ -143,8 +143,8 @@ TEST_F(ReadCopyClose, HeadersThatCannotBeCopied) {
   EXPECT_TRUE(printed("unable to find header \"GONE\".")) << out();
 
   // A copy that fails inside gives its work array back.
-  const int32_t bad = ha_unit(recdump::frame({recdump::rec().t("IBAD"),
-                                              recdump::rec().t("    2IFULL").t(std::string(70, ' ')).i(2).i(2).i(2)}));
+  const int32_t bad = ha_unit(recdump::frame(
+      {recdump::rec().t("IBAD"), recdump::rec().t("    2IFULL").t(std::string(70, ' ')).i(2).i(2).i(2)}));
   e.fill();
   vxtrhd("IBAD", bad, to, e);
   EXPECT_EQ(err(), "E--END OF FILE DURING READ");

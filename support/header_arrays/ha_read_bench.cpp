@@ -99,7 +99,8 @@ void read(benchmark::State& state, bool sparse, reader how) {
     ha::readsetinfo si = b.args(0);
     switch (how) {
       case reader::statements:
-        fgr7cess(unit, "BIG ", target, extents, ha::seven({}), extents, ha::dims7{}, {}, {}, {}, {}, 0, longname, si, e);
+        fgr7cess(unit, "BIG ", target, extents, ha::seven({}), extents, ha::dims7{}, {}, {}, {}, {}, 0, longname, si,
+                 e);
         break;
       case reader::straight:
         fgr7ce(unit, "BIG ", target, extents, ha::seven({}), extents, 0, longname, si, 0, {}, 1, e);

@@ -46,12 +46,8 @@ std::filesystem::path dir() {
 }
 
 const std::string& path(const char* what) {
-  static const std::string in = (dir() /
-                                 ("vx_ha_read_fuzz_in_" + std::to_string(getpid()) + ".har"))
-                                    .string();
-  static const std::string out = (dir() /
-                                  ("vx_ha_read_fuzz_out_" + std::to_string(getpid()) + ".har"))
-                                     .string();
+  static const std::string in = (dir() / ("vx_ha_read_fuzz_in_" + std::to_string(getpid()) + ".har")).string();
+  static const std::string out = (dir() / ("vx_ha_read_fuzz_out_" + std::to_string(getpid()) + ".har")).string();
   return std::string_view(what) == "in" ? in : out;
 }
 

@@ -101,11 +101,11 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
 
   if (!vx::same(d.dtype, type)) {
     if (integer && is_real(d.dtype))
-      return wrong_type(header, "\\n Expected integer data, found real data", "E-Expected integer data, found real data",
-                        false, name, errmes);
+      return wrong_type(header, "\\n Expected integer data, found real data",
+                        "E-Expected integer data, found real data", false, name, errmes);
     if (!integer && vx::same(d.dtype, "2I"))
-      return wrong_type(header, "\\n Expected real data, found integer data", "E-Expected real data, found integer data",
-                        false, name, errmes);
+      return wrong_type(header, "\\n Expected real data, found integer data",
+                        "E-Expected real data, found integer data", false, name, errmes);
     if (vx::same(d.dtype, "1C"))
       return wrong_type(header, std::string("\\n Expected ") + std::string(word) + " data, found character data",
                         std::string("E-Expected ") + std::string(word) + " data, found character data", false, name,
@@ -138,8 +138,7 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
     if (!vx::isE(errmes))
       vxto2("   (ii) you are attempting to read into an " + std::string(word) + " matrix in ",
             "\\n        memory with %i rows and %i %s", "columns altogether,", " ", dim1, dim2, errmes);
-    if (!vx::isE(errmes))
-      vxto2("        starting in row %i and column %i.", "\\x", " ", " ", row1, col1, errmes);
+    if (!vx::isE(errmes)) vxto2("        starting in row %i and column %i.", "\\x", " ", " ", row1, col1, errmes);
     if (!vx::isE(errmes)) vxto(" This can only be remedied by increasing the size of the", errmes);
     if (!vx::isE(errmes))
       vxto2("  matrix in (ii) to at least %t rows and %t columns.", "\\x", vx::itoa(lastrow), vx::itoa(lastcol), 0, 0,
@@ -163,11 +162,12 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
 
 void getisc(int32_t unit, std::string_view header, std::span<int32_t> a, int32_t dim1, int32_t dim2, int32_t row1,
             int32_t col1, int32_t nrows, int32_t ncols, fstr longname, fstr errmes) {
-  get_sub("GETISC", "integer", "2I", unit, header, dim1, dim2, row1, col1, nrows, ncols, longname,
-                   [&](int32_t& r, int32_t& c, fstr e) {
-                     xr2i2b(unit, dim1, dim2, a, row1, col1, r, c, ha::blank_lead, vxbas1::tfilpb, e);
-                   },
-                   errmes);
+  get_sub(
+      "GETISC", "integer", "2I", unit, header, dim1, dim2, row1, col1, nrows, ncols, longname,
+      [&](int32_t& r, int32_t& c, fstr e) {
+        xr2i2b(unit, dim1, dim2, a, row1, col1, r, c, ha::blank_lead, vxbas1::tfilpb, e);
+      },
+      errmes);
 }
 
 void getimc(int32_t unit, std::string_view header, std::span<int32_t> a, int32_t dim1, int32_t dim2, int32_t nrows,
@@ -178,11 +178,12 @@ void getimc(int32_t unit, std::string_view header, std::span<int32_t> a, int32_t
 
 void getrsc(int32_t unit, std::string_view header, std::span<float> a, int32_t dim1, int32_t dim2, int32_t row1,
             int32_t col1, int32_t nrows, int32_t ncols, fstr longname, fstr errmes) {
-  get_sub("GETRSC", "real", "2R", unit, header, dim1, dim2, row1, col1, nrows, ncols, longname,
-                 [&](int32_t& r, int32_t& c, fstr e) {
-                   xr2r2b(unit, dim1, dim2, a, row1, col1, r, c, ha::blank_lead, vxbas1::tfilpb, e);
-                 },
-                 errmes);
+  get_sub(
+      "GETRSC", "real", "2R", unit, header, dim1, dim2, row1, col1, nrows, ncols, longname,
+      [&](int32_t& r, int32_t& c, fstr e) {
+        xr2r2b(unit, dim1, dim2, a, row1, col1, r, c, ha::blank_lead, vxbas1::tfilpb, e);
+      },
+      errmes);
 }
 
 void getrmc(int32_t unit, std::string_view header, std::span<float> a, int32_t dim1, int32_t dim2, int32_t nrows,
@@ -199,8 +200,8 @@ void getivn(int32_t unit, std::string_view header, std::span<int32_t> v, int32_t
   if (!describe(unit, header, name, d, longname, errmes)) return;
   if (!vx::same(d.dtype, "2I")) {
     if (is_real(d.dtype))
-      return wrong_type(header, "\\n Expected integer data, found real data", "E-Expected integer data, found real data",
-                        false, name, errmes);
+      return wrong_type(header, "\\n Expected integer data, found real data",
+                        "E-Expected integer data, found real data", false, name, errmes);
     if (vx::same(d.dtype, "1C"))
       return wrong_type(header, "\\n Expected integer data, found character data",
                         "E-Expected integer data, found character data", false, name, errmes);

@@ -129,8 +129,7 @@ bool head(int32_t unit, std::string_view header, const ha::dims7& d, const ha::d
       if (s(k) != 1) h.exact = 0;
   if (!ha::block_fits(s, n, d)) {
     vxto1("\\n  ** Unable to read array with header '%s'.", header, 0, errmes);
-    if (!vx::isE(errmes))
-      vxto1(" because insufficient memory has been allocated %s", "to read this array.", 0, errmes);
+    if (!vx::isE(errmes)) vxto1(" because insufficient memory has been allocated %s", "to read this array.", 0, errmes);
     if (vx::passup(errmes, name)) return false;
     vx::fail(errmes, "E-INSUFFICIENT MEMORY TO READ DATA", name);
     return false;
@@ -251,8 +250,8 @@ void fgr7cess(int32_t unit, std::string_view header, std::span<float> target, co
 
 void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_t worksize, int32_t, int32_t start,
             ha::dims7& extents, int32_t expndim, fstr longname, ha::readsetinfo& si, int32_t& nblocks, int32_t& nfix,
-            vx::TextArr& fixnames, int32_t& blockcount, std::span<int32_t> blocksizes, int32_t& nelnames,
-            int32_t echo, fstr errmes) {
+            vx::TextArr& fixnames, int32_t& blockcount, std::span<int32_t> blocksizes, int32_t& nelnames, int32_t echo,
+            fstr errmes) {
   // Top half: the description and the set record.
   vx::ftext dtype(2), storage(4);
   vxbas1::haextrainfo extra;
@@ -278,7 +277,7 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
       vx::passup(errmes, "GRVADE");
     };
     if (!is2r && !rlre) {
-      vxto(vx::same(dtype, "2I")   ? "\\n Expected real data, found integer data"
+      vxto(vx::same(dtype, "2I")    ? "\\n Expected real data, found integer data"
            : !vx::same(dtype, "1C") ? "\\n Unexpected data type"
                                     : "\\n Expected real data, found character data",
            errmes);

@@ -71,9 +71,8 @@ TEST_F(ReadRealArrays, EveryRealHeaderTypeRoundTripsBitForBit) {
     vxbas1::writehav2char = policy;
     const int32_t u = ha_unit();
     putrm(u, "MAT", matrix, 3000, 5, 3000, 5, "A tall matrix", e);
-    for (const auto& [header, v, re] :
-         {std::tuple{"RLFU", &dense, 0}, std::tuple{"RLSP", &sparse, 0}, std::tuple{"REFU", &dense, 1},
-          std::tuple{"RESP", &sparse, 1}})
+    for (const auto& [header, v, re] : {std::tuple{"RLFU", &dense, 0}, std::tuple{"RLSP", &sparse, 0},
+                                        std::tuple{"REFU", &dense, 1}, std::tuple{"RESP", &sparse, 1}})
       put7re(u, header, *v, x, ha::seven({}), x, re, si, "Values", 0, e);
     ASSERT_EQ(err(), "");
 
@@ -239,16 +238,41 @@ TEST_F(ReadRealArrays, RefusalsComeInOrderWithTheirClassOfError) {
       {"ABC", ha::seven({3, 4}), ha::seven({}), ha::seven({3, 4}), "E-UNEXPECTED HEADER LENGTH", true, {}},
       {"ABCD", ha::seven({3, 4}), ha::seven({0}), ha::seven({3, 4}), recdump::expanded("E 1 110"), true, {}},
       {"ABCD", ha::seven({3, 4}), ha::seven({}), ha::seven({3, -4}), recdump::expanded("E 1 220"), true, {}},
-      {"NONE", ha::seven({3, 4}), ha::seven({}), ha::seven({3, 4}), "E-HEADER NOT FOUND", false,
+      {"NONE",
+       ha::seven({3, 4}),
+       ha::seven({}),
+       ha::seven({3, 4}),
+       "E-HEADER NOT FOUND",
+       false,
        {"There is no header 'NONE' on the file."}},
-      {"CHAR", ha::seven({3, 4}), ha::seven({}), ha::seven({3, 4}), "E-Unexpected data type", false,
+      {"CHAR",
+       ha::seven({3, 4}),
+       ha::seven({}),
+       ha::seven({3, 4}),
+       "E-Unexpected data type",
+       false,
        {"Expected real data, found character data"}},
-      {"INTS", ha::seven({3, 4}), ha::seven({}), ha::seven({3, 4}), "E-Unexpected data type", false,
+      {"INTS",
+       ha::seven({3, 4}),
+       ha::seven({}),
+       ha::seven({3, 4}),
+       "E-Unexpected data type",
+       false,
        {"Expected real data, found integer data"}},
-      {"ABCD", ha::seven({4, 3}), ha::seven({}), ha::seven({4, 3}), "E-Unexpected amount of data", false,
+      {"ABCD",
+       ha::seven({4, 3}),
+       ha::seven({}),
+       ha::seven({4, 3}),
+       "E-Unexpected amount of data",
+       false,
        {"Amount of data at header 'ABCD' is not as expected.", "Expecting data of size 4x3 but found",
         "data of size 3x4x1x1x1x1x1 on the file."}},
-      {"ABCD", ha::seven({3, 4}), ha::seven({1, 2}), ha::seven({3, 4}), "E-INSUFFICIENT MEMORY TO READ DATA", false,
+      {"ABCD",
+       ha::seven({3, 4}),
+       ha::seven({1, 2}),
+       ha::seven({3, 4}),
+       "E-INSUFFICIENT MEMORY TO READ DATA",
+       false,
        {"Unable to read array with header 'ABCD'."}},
   };
   for (const auto& c : refusals) {

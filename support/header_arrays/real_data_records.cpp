@@ -353,8 +353,9 @@ void rd7rm(int32_t unit, std::string_view access, std::string_view expected, int
     return t;
   }();
   if (seq) {
-    read_full(unit, expected, {name, read_report::common, false}, f, target, room, [&](const ha::dims7&) { return l; },
-              errmes);
+    read_full(
+        unit, expected, {name, read_report::common, false}, f, target, room, [&](const ha::dims7&) { return l; },
+        errmes);
     return;
   }
 
@@ -364,7 +365,7 @@ void rd7rm(int32_t unit, std::string_view access, std::string_view expected, int
   int64_t r = recno;
   auto next = [&]() {
     const int32_t ios = r >= 1 && r <= ha::int32_max ? vxfiles::read_direct(unit, static_cast<int32_t>(r), rec)
-                                                      : vxfiles::ios_bad_record;
+                                                     : vxfiles::ios_bad_record;
     if (ios == 0) return true;
     vxto1("\\n \\%\\% Error reading record number %i.", " ", static_cast<int32_t>(r), errmes);
     if (vx::passup(errmes, name)) return false;
@@ -408,8 +409,8 @@ void rd7rm(int32_t unit, std::string_view access, std::string_view expected, int
   }
 }
 
-void rd7rs1(int32_t unit, int32_t worksize, std::span<float> work, const ha::dims7& fin, int32_t start,
-            ha::dims7& fout, fstr errmes) {
+void rd7rs1(int32_t unit, int32_t worksize, std::span<float> work, const ha::dims7& fin, int32_t start, ha::dims7& fout,
+            fstr errmes) {
   constexpr std::string_view name = "RD7RS1";
   if (!vx::runs::le(1, start, "E 1 110", errmes)) return (void)vx::passup(errmes, name);
   int32_t nnz = 0;
@@ -509,8 +510,8 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
   if (used < nnz) vx::interr(errmes, "E-Have not used all NumNZThisHA values", name);
 }
 
-void vxeqar(const ha::dims7& d, std::span<const float> a, std::span<float> b, const ha::dims7& s,
-            const ha::dims7& n, fstr errmes) {
+void vxeqar(const ha::dims7& d, std::span<const float> a, std::span<float> b, const ha::dims7& s, const ha::dims7& n,
+            fstr errmes) {
   constexpr std::string_view name = "VXEQAR";
   const std::string_view starts[7] = {"E 1 110", "E 1 120", "E 1 130", "E 1 140", "E 1 150", "E 1 160", "E 1 170"};
   const std::string_view amounts[7] = {"E 1 210", "E 1 220", "E 1 230", "E 1 240", "E 1 250", "E 1 260", "E 1 270"};
@@ -520,7 +521,8 @@ void vxeqar(const ha::dims7& d, std::span<const float> a, std::span<float> b, co
   for (int k = 0; k < 7; ++k)
     if (!vx::runs::le(0, n(k + 1), amounts[k], errmes)) return (void)vx::passup(errmes, name);
   for (int k = 0; k < 7; ++k)
-    if (!vx::runs::le(int64_t{s(k + 1)} + n(k + 1) - 1, d(k + 1), ends[k], errmes)) return (void)vx::passup(errmes, name);
+    if (!vx::runs::le(int64_t{s(k + 1)} + n(k + 1) - 1, d(k + 1), ends[k], errmes))
+      return (void)vx::passup(errmes, name);
   if (ha::extent_product(n) == 0) return;
   const layout l = strides_of(d, 1);
   int64_t idx[7];

@@ -37,16 +37,16 @@ void rd7rm(int32_t unit, std::string_view access, std::string_view expected, int
            std::span<float> target, const ha::dims7& s, ha::dims7& f, vx::fstr errmes);
 // "SPSE" records into WORK(START..START+FIN1*..*FIN7-1), zero-filled first;
 // FIN are the extents of the description, FOUT receives a copy.
-void rd7rs1(int32_t unit, int32_t worksize, std::span<float> work, const ha::dims7& fin, int32_t start,
-            ha::dims7& fout, vx::fstr errmes);
+void rd7rs1(int32_t unit, int32_t worksize, std::span<float> work, const ha::dims7& fin, int32_t start, ha::dims7& fout,
+            vx::fstr errmes);
 // "SPSE" records into the sub-block S / N of TARGET: the nonzero values at
 // their places, zeros elsewhere in the block.  The file's extents equal N.
 void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha::dims7& s, const ha::dims7& n,
             vx::fstr errmes);
 // Copies A(i1..i7) into B(i1..i7) over the sub-block S / N; A and B have
 // the declared extents D.
-void vxeqar(const ha::dims7& d, std::span<const float> a, std::span<float> b, const ha::dims7& s,
-            const ha::dims7& n, vx::fstr errmes);
+void vxeqar(const ha::dims7& d, std::span<const float> a, std::span<float> b, const ha::dims7& s, const ha::dims7& n,
+            vx::fstr errmes);
 
 namespace ha {
 // The seven integers, each right-justified in 7 characters.

@@ -21,7 +21,6 @@ using hatest::marker;
 using hatest::pairs;
 using hatest::values;
 
-
 struct ReadDataRecords : hatest::files {
   ha::dims7 f;
   std::string next_record(int32_t u) {
@@ -34,8 +33,8 @@ struct ReadDataRecords : hatest::files {
 TEST_F(ReadDataRecords, FullRecordsInOneBlockAndInSeveral) {
   // A 2 x 3 array: one block, and the same as blocks of columns 1-2 and 3.
   const ha::dims7 x = ha::seven({2, 3});
-  const std::string one = recdump::frame({first(3, x), extents(2, {{1, 2}, {1, 3}}), values(1, {1, 2, 3, 4, 5, 6}),
-                                          marker});
+  const std::string one =
+      recdump::frame({first(3, x), extents(2, {{1, 2}, {1, 3}}), values(1, {1, 2, 3, 4, 5, 6}), marker});
   const std::string two = recdump::frame({first(5, x), extents(4, {{1, 2}, {1, 2}}), values(3, {1, 2, 3, 4}),
                                           extents(2, {{1, 2}, {3, 3}}), values(1, {5, 6}), marker});
   for (const auto& bytes : {one, two}) {
@@ -92,21 +91,34 @@ TEST_F(ReadDataRecords, RecordsThatDisagreeAreRefused) {
     bool internal;
   };
   const bad cases[] = {
-      {"block outside the extents", {first(3, x), extents(2, {{1, 2}, {2, 4}}), values(1, {1, 2, 3, 4, 5, 6})},
-       "E-Block extents out of range", true},
-      {"start below 1", {first(3, x), extents(2, {{0, 2}, {1, 3}}), values(1, {1, 2, 3, 4, 5, 6, 7, 8, 9})},
-       "E-Block extents out of range", true},
-      {"values short of the block", {first(3, x), extents(2, {{1, 2}, {1, 3}}), values(1, {1, 2, 3, 4, 5})},
-       "E-Values record does not hold the block", true},
-      {"values beyond the block", {first(3, x), extents(2, {{1, 2}, {1, 3}}), values(1, {1, 2, 3, 4, 5, 6, 7})},
-       "E-Values record does not hold the block", true},
-      {"count out of step", {first(3, x), extents(1, {{1, 2}, {1, 3}}), values(0, {1, 2, 3, 4, 5, 6})},
-       "E-NREC not as expected", true},
-      {"lead field", {rec().t("XXXX").i(3).i(7).i(2).i(3).i(1).i(1).i(1).i(1).i(1)}, "E-Expected blanks not found",
+      {"block outside the extents",
+       {first(3, x), extents(2, {{1, 2}, {2, 4}}), values(1, {1, 2, 3, 4, 5, 6})},
+       "E-Block extents out of range",
+       true},
+      {"start below 1",
+       {first(3, x), extents(2, {{0, 2}, {1, 3}}), values(1, {1, 2, 3, 4, 5, 6, 7, 8, 9})},
+       "E-Block extents out of range",
+       true},
+      {"values short of the block",
+       {first(3, x), extents(2, {{1, 2}, {1, 3}}), values(1, {1, 2, 3, 4, 5})},
+       "E-Values record does not hold the block",
+       true},
+      {"values beyond the block",
+       {first(3, x), extents(2, {{1, 2}, {1, 3}}), values(1, {1, 2, 3, 4, 5, 6, 7})},
+       "E-Values record does not hold the block",
+       true},
+      {"count out of step",
+       {first(3, x), extents(1, {{1, 2}, {1, 3}}), values(0, {1, 2, 3, 4, 5, 6})},
+       "E-NREC not as expected",
+       true},
+      {"lead field",
+       {rec().t("XXXX").i(3).i(7).i(2).i(3).i(1).i(1).i(1).i(1).i(1)},
+       "E-Expected blanks not found",
        false},
       {"values record lead field",
        {first(3, x), extents(2, {{1, 2}, {1, 3}}), rec().t("XXXX").i(1).r(1).r(2).r(3).r(4).r(5).r(6)},
-       "E-Expected blanks not found", false},
+       "E-Expected blanks not found",
+       false},
       {"fewer dimensions", {first(3, x, 3)}, "E-Unexpected value of DIM", true},
       {"more dimensions", {first(3, x, 9)}, "E-DIM out of range", true},
       {"end of file", {first(3, x), extents(2, {{1, 2}, {1, 3}})}, "E--END OF FILE DURING READ", false},
@@ -206,8 +218,7 @@ TEST_F(ReadDataRecords, SparseRecords) {
       {"total unlike the count", {head(2), pairs(1, 1, {1}, {1})}, "E-NTOT/NumNZThisHA problem"},
       {"integer kind", {head(1, 8)}, "E - Wrong KIND_INT on file"},
       {"real kind", {head(1, 4, 8)}, "E - Wrong KIND_REAL on file"},
-      {"fewer pairs than the count", {head(2000000000), pairs(1, 2000000000, {1}, {1})},
-       recdump::expanded("E 4 260")},
+      {"fewer pairs than the count", {head(2000000000), pairs(1, 2000000000, {1}, {1})}, recdump::expanded("E 4 260")},
       {"positions short of their count", {head(2), rec().t("    ").i(1).i(2).i(2).i(1).i(2).r(1)}, "E-Read error"},
       {"count out of step", {head(2), pairs(2, 2, {1}, {1}), pairs(2, 2, {2}, {2})}, recdump::expanded("E 2 230")},
   };

@@ -107,9 +107,9 @@ bool read_set_record(int32_t unit, const vxbas1::haextrainfo& extra, setrecord& 
 }
 
 // The dimension walk of modes "T" (read false) and "B" (read true).
-void walk(int32_t unit, bool readblocks, const ha::dims7& dims, const vxbas1::haextrainfo& extra,
-          ha::readsetinfo& s, int64_t capacity, int32_t nblocks, int32_t nfix, const vx::TextArr& fixnames,
-          int32_t& blockcount, std::span<int32_t> blocksizes, int32_t& nelnames, fstr errmes) {
+void walk(int32_t unit, bool readblocks, const ha::dims7& dims, const vxbas1::haextrainfo& extra, ha::readsetinfo& s,
+          int64_t capacity, int32_t nblocks, int32_t nfix, const vx::TextArr& fixnames, int32_t& blockcount,
+          std::span<int32_t> blocksizes, int32_t& nelnames, fstr errmes) {
   const int32_t elcap = s.ellist ? static_cast<int32_t>(std::min<int64_t>(s.elcap, s.ellist->size())) : 0;
   vx::TextArr work;
   if (readblocks) {
@@ -263,16 +263,16 @@ void rdhse(int32_t unit, std::string_view mode, const ha::dims7& dims, const vxb
   walk(unit, true, dims, extra, s, capacity, nblocks, nfix, fixnames, blockcount, blocksizes, nelnames, errmes);
 }
 
-void rdhset(int32_t unit, const ha::dims7& dims, const vxbas1::haextrainfo& extra, ha::readsetinfo& s,
-            int32_t& nblocks, int32_t& nfix, vx::TextArr& fixnames, int32_t& nelnames, fstr errmes) {
+void rdhset(int32_t unit, const ha::dims7& dims, const vxbas1::haextrainfo& extra, ha::readsetinfo& s, int32_t& nblocks,
+            int32_t& nfix, vx::TextArr& fixnames, int32_t& nelnames, fstr errmes) {
   int32_t blockcount = 0;
   rdhse(unit, s.read ? "T" : "t", dims, extra, s, nblocks, nfix, fixnames, blockcount, {}, nelnames, errmes);
   vx::passup(errmes, "RDHSET");
 }
 
-void rdhseb(int32_t unit, const ha::dims7& dims, const vxbas1::haextrainfo& extra, ha::readsetinfo& s,
-            int32_t nblocks, int32_t nfix, vx::TextArr& fixnames, int32_t& blockcount, std::span<int32_t> blocksizes,
-            int32_t nelnames, fstr errmes) {
+void rdhseb(int32_t unit, const ha::dims7& dims, const vxbas1::haextrainfo& extra, ha::readsetinfo& s, int32_t nblocks,
+            int32_t nfix, vx::TextArr& fixnames, int32_t& blockcount, std::span<int32_t> blocksizes, int32_t nelnames,
+            fstr errmes) {
   rdhse(unit, s.read ? "B" : "b", dims, extra, s, nblocks, nfix, fixnames, blockcount, blocksizes, nelnames, errmes);
   vx::passup(errmes, "RDHSEB");
 }

@@ -35,12 +35,12 @@ void rdhse(int32_t unit, std::string_view mode, const ha::dims7& dims, const vxb
            std::span<int32_t> blocksizes, int32_t& nelnames, vx::fstr errmes);
 
 // The set record: mode "T" when s.read is set, else "t".
-void rdhset(int32_t unit, const ha::dims7& dims, const vxbas1::haextrainfo& extra, ha::readsetinfo& s,
-            int32_t& nblocks, int32_t& nfix, vx::TextArr& fixnames, int32_t& nelnames, vx::fstr errmes);
+void rdhset(int32_t unit, const ha::dims7& dims, const vxbas1::haextrainfo& extra, ha::readsetinfo& s, int32_t& nblocks,
+            int32_t& nfix, vx::TextArr& fixnames, int32_t& nelnames, vx::fstr errmes);
 // The element blocks: mode "B" when s.read is set, else "b".
-void rdhseb(int32_t unit, const ha::dims7& dims, const vxbas1::haextrainfo& extra, ha::readsetinfo& s,
-            int32_t nblocks, int32_t nfix, vx::TextArr& fixnames, int32_t& blockcount, std::span<int32_t> blocksizes,
-            int32_t nelnames, vx::fstr errmes);
+void rdhseb(int32_t unit, const ha::dims7& dims, const vxbas1::haextrainfo& extra, ha::readsetinfo& s, int32_t nblocks,
+            int32_t nfix, vx::TextArr& fixnames, int32_t& blockcount, std::span<int32_t> blocksizes, int32_t nelnames,
+            vx::fstr errmes);
 // Both, with the same read flag: all the set and element information of the
 // header in one call.
 void rdhase(int32_t unit, const ha::dims7& dims, const vxbas1::haextrainfo& extra, ha::readsetinfo& s,

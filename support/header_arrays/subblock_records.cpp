@@ -24,7 +24,7 @@ using vx::runs::read_report;
 namespace {
 
 constexpr std::string_view name = "RD7RBSS";
-constexpr int64_t dimssmpsk = 60;         // subset maps of all dimensions together
+constexpr int64_t dimssmpsk = 60;            // subset maps of all dimensions together
 constexpr int64_t dimrealtemparray = 10000;  // values of one record
 constexpr int64_t diminttemparray = 5000;    // positions of one record
 
@@ -351,17 +351,20 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
     for (int k = 0; k < 7; ++k) {
       const int64_t mk = m(k + 1), cnt = mk < 0 ? -mk : mk;
       if (listpos + cnt > static_cast<int64_t>(maplist.size())) return (void)r.fail("E-Subset map index out of range");
-      const std::span<const int32_t> subsets = maplist.subspan(static_cast<std::size_t>(listpos), static_cast<std::size_t>(cnt));
+      const std::span<const int32_t> subsets =
+          maplist.subspan(static_cast<std::size_t>(listpos), static_cast<std::size_t>(cnt));
       listpos += cnt;
       int64_t shift = 0;
       if (mk < 0)
         for (const int32_t sub : subsets) {
-          if (sub < 1 || sub > static_cast<int64_t>(ssios.size())) return (void)r.fail("E-Subset map index out of range");
+          if (sub < 1 || sub > static_cast<int64_t>(ssios.size()))
+            return (void)r.fail("E-Subset map index out of range");
           shift += at1(ssios, sub);
         }
       if (mk > 0)
         for (const int32_t sub : subsets)
-          if (sub < 1 || sub > static_cast<int64_t>(ssmpst.size())) return (void)r.fail("E-Subset map index out of range");
+          if (sub < 1 || sub > static_cast<int64_t>(ssmpst.size()))
+            return (void)r.fail("E-Subset map index out of range");
       try {
         offsets[k].resize(static_cast<std::size_t>(std::max<int32_t>(n(k + 1), 0)));
       } catch (const std::bad_alloc&) {
@@ -374,7 +377,8 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
         if (mk > 0)
           for (const int32_t sub : subsets) {
             const int64_t at = int64_t{at1(ssmpst, sub)} + t - 1;
-            if (at < 1 || at > static_cast<int64_t>(ssmp.size())) return (void)r.fail("E-Subset map index out of range");
+            if (at < 1 || at > static_cast<int64_t>(ssmp.size()))
+              return (void)r.fail("E-Subset map index out of range");
             t = at1(ssmp, at);
           }
         t += shift;

@@ -169,11 +169,14 @@ TEST_F(ReadSubblock, SparseHeaders) {
   };
   const bad cases[] = {
       {"total unlike the count", {head(2), pairs(1, 3, {1, 2}, {1, 2})}, "E-NTOT/NumNZThisHA problem"},
-      {"a later total unlike the count", {head(2), pairs(2, 2, {1}, {1}), pairs(1, 5, {2}, {2})},
+      {"a later total unlike the count",
+       {head(2), pairs(2, 2, {1}, {1}), pairs(1, 5, {2}, {2})},
        "E-NTOT/NumNZThisHA problem"},
-      {"an empty record among the pairs", {head(2), pairs(2, 2, {}, {}), pairs(1, 2, {1, 2}, {1, 2})},
+      {"an empty record among the pairs",
+       {head(2), pairs(2, 2, {}, {}), pairs(1, 2, {1, 2}, {1, 2})},
        "E-Expect some to be unused - sparse case"},
-      {"records left at the end", {head(1), pairs(2, 1, {1}, {1}), pairs(1, 1, {}, {})},
+      {"records left at the end",
+       {head(1), pairs(2, 1, {1}, {1}), pairs(1, 1, {}, {})},
        "E-Expect KREC=1 at end of reading of array"},
       {"a negative count", {head(1), rec().t("    ").i(1).i(1).i(-3)}, "E-Negative count in data record"},
       {"more positions than its record holds", {head(1), rec().t("    ").i(1).i(1).i(2).i(1).r(1)}, "E-Read error"},
@@ -209,16 +212,21 @@ TEST_F(ReadSubblock, FullRecordsMustFollowOneAnother) {
       {"second block one position late",
        {first(5, f), extents(4, {{1, 2}, {1, 1}}), values(3, {1, 2}), extents(2, {{1, 2}, {3, 3}}), values(1, {5, 6})},
        "E-Start/end pos problem"},
-      {"first block not at the start", {first(3, f), extents(2, {{1, 2}, {2, 3}}), values(1, {1, 2, 3, 4})},
+      {"first block not at the start",
+       {first(3, f), extents(2, {{1, 2}, {2, 3}}), values(1, {1, 2, 3, 4})},
        "E-Start pos problem"},
-      {"block end beyond the extents", {first(3, f), extents(2, {{1, 2}, {1, 4}}), values(1, {1, 2, 3, 4, 5, 6})},
+      {"block end beyond the extents",
+       {first(3, f), extents(2, {{1, 2}, {1, 4}}), values(1, {1, 2, 3, 4, 5, 6})},
        "E-Block extents out of range"},
-      {"values unlike the block", {first(3, f), extents(2, {{1, 2}, {1, 3}}), values(1, {1, 2, 3})},
+      {"values unlike the block",
+       {first(3, f), extents(2, {{1, 2}, {1, 3}}), values(1, {1, 2, 3})},
        "E-Values record does not hold the block"},
       {"extents unlike the description", {first(3, ha::seven({3, 2}))}, "E-Problem with size of array on file"},
-      {"lead field", {rec().t("ABCD").i(3).i(7).i(2).i(3).i(1).i(1).i(1).i(1).i(1)},
+      {"lead field",
+       {rec().t("ABCD").i(3).i(7).i(2).i(3).i(1).i(1).i(1).i(1).i(1)},
        "E-Expected blanks not found: ABCD"},
-      {"count out of step", {first(3, f), extents(2, {{1, 2}, {1, 3}}), values(2, {1, 2, 3, 4, 5, 6})},
+      {"count out of step",
+       {first(3, f), extents(2, {{1, 2}, {1, 3}}), values(2, {1, 2, 3, 4, 5, 6})},
        "E-NREC not as expected"},
       {"records left at the end",
        {first(5, f), extents(4, {{1, 2}, {1, 3}}), values(3, {1, 2, 3, 4, 5, 6}), extents(2, {{1, 2}, {1, 0}}),
@@ -238,8 +246,8 @@ TEST_F(ReadSubblock, FullRecordsMustFollowOneAnother) {
   // A record of more than 10000 values.
   e.fill();
   const ha::dims7 big = ha::seven({10001});
-  const int32_t u = unit_on(recdump::frame({first(3, big), extents(2, {{1, 10001}}),
-                                            values(1, std::vector<float>(10001, 1.0f))}));
+  const int32_t u =
+      unit_on(recdump::frame({first(3, big), extents(2, {{1, 10001}}), values(1, std::vector<float>(10001, 1.0f))}));
   std::vector<float> t(10001);
   read(u, big, t, ha::seven({}), big, big, full, nomaps);
   EXPECT_EQ(err(), "E-DimRealTempArray is too small");

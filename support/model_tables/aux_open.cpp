@@ -74,8 +74,7 @@ bool prompt_kx(fstr axsstem, fstr axtstem, int32_t axsunit, int32_t axtunit, std
   }
   axsstem.set(head(used, lusnam - suflen));
   axtstem.set(axsstem.view());
-  opsfl(axtunit, 1, axtstem, "old", "unformatted", 1, suft, 0, " ", 0, reclused, used, lusnam, 1, axtopened,
-        errmes);
+  opsfl(axtunit, 1, axtstem, "old", "unformatted", 1, suft, 0, " ", 0, reclused, used, lusnam, 1, axtopened, errmes);
   if (vx::passup(errmes, zgoaxf_name)) return false;
   if (!axtopened) {
     vx::fail(errmes, "E-KORTIX Table file not opened", zgoaxf_name);
@@ -109,9 +108,9 @@ void aux_stem(std::string_view opsys, std::string_view path, fstr stem, fstr err
 
 }  // namespace vx
 
-void zgoaxf(std::string_view caller, fstr axsstem, fstr axtstem, int32_t& axsunit, int32_t& axtunit,
-            int32_t& axsopened, int32_t& axtopened, int32_t cmfused, int32_t mmcmch, const vx::Arr1<char>& cmch,
-            int32_t mmcm, vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm, fstr errmes) {
+void zgoaxf(std::string_view caller, fstr axsstem, fstr axtstem, int32_t& axsunit, int32_t& axtunit, int32_t& axsopened,
+            int32_t& axtopened, int32_t cmfused, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm,
+            vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm, fstr errmes) {
   constexpr std::string_view name = zgoaxf_name;
   axsopened = 0;
   axtopened = 0;
@@ -147,8 +146,7 @@ void zgoaxf(std::string_view caller, fstr axsstem, fstr axtstem, int32_t& axsuni
     vx::ftext stem(512);
     int32_t found = 0, intvalue = 0;
     float realvalue = 0.0f;
-    cmpsc("Auxiliary files =", "c", 4, found, stem, intvalue, realvalue, mmcmch, cmch, mmcm, cmst, cmen, ncm,
-          errmes);
+    cmpsc("Auxiliary files =", "c", 4, found, stem, intvalue, realvalue, mmcmch, cmch, mmcm, cmst, cmen, ncm, errmes);
     if (vx::passup(errmes, name)) return;
     if (found) {
       zgecmf(stem, errmes);
@@ -324,7 +322,8 @@ void abtpnv(std::string_view caller, std::string_view prognv, fstr shortnv, fstr
     const int32_t i = static_cast<int32_t>(at) + 1;  // 1-based start of the phrase
     const int32_t after = i + static_cast<int32_t>(phrase.size());
     std::string s(head(prognv, i - 2));
-    if (last >= after) s += prognv.substr(static_cast<std::size_t>(after - 1), static_cast<std::size_t>(last - after + 1));
+    if (last >= after)
+      s += prognv.substr(static_cast<std::size_t>(after - 1), static_cast<std::size_t>(last - after + 1));
     shortnv.set(s);
     return;
   }
@@ -342,7 +341,8 @@ void abtpnv(std::string_view caller, std::string_view prognv, fstr shortnv, fstr
     if (vx::passup(errmes, name)) return;
     if (!found) return vx::interr(errmes, "E-no word found in PROGNV", name);
     ++k;
-    const std::string_view word = line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(lastc - first + 1));
+    const std::string_view word =
+        line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(lastc - first + 1));
     int32_t valid = 0;
     float value = 0.0f;
     vxchtr(word, valid, value, errmes);

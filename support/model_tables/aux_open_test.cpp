@@ -192,8 +192,7 @@ TEST_F(auxopen, CommandFileNamesTheFilesWhenThePathIsUnknown) {
   EXPECT_EQ(file_on(axsunit), "run_model.axs");
   EXPECT_EQ(file_on(axtunit), "run_model.axt");
   EXPECT_TRUE(consumed(1));
-  EXPECT_NE(out().find("[Auxiliary Table File was created by ZEPLA at 09:30:00 on 01-MAR-2026.]"),
-            std::string::npos);
+  EXPECT_NE(out().find("[Auxiliary Table File was created by ZEPLA at 09:30:00 on 01-MAR-2026.]"), std::string::npos);
 }
 
 // Stems the driver passed stand when no rule names the files; the
@@ -317,8 +316,8 @@ TEST_F(ProgramIdent, NamesAfterTheShortText) {
        z + std::string(25, 's') + ".sti", s26 + " [pilvastu.zep," + std::string(22, 's') + "...sti]"},
       {"no room for the STI name", "zg", std::string(pilvastu_nv), z + std::string(27, 'z') + ".zep",
        z + "pilvastu.sti", s26 + " [" + std::string(27, 'z') + ".zep,<sti>]", true},
-      {"long ZEP name with STI: the ZEP name is cut", "zg", std::string(pilvastu_nv),
-       z + std::string(36, 'z') + ".zep", z + "p.sti", s26 + " [" + std::string(29, 'z') + "...zep,<sti>]"},
+      {"long ZEP name with STI: the ZEP name is cut", "zg", std::string(pilvastu_nv), z + std::string(36, 'z') + ".zep",
+       z + "p.sti", s26 + " [" + std::string(29, 'z') + "...zep,<sti>]"},
       {"a name without a dot leaves a blank", "zg", std::string(pilvastu_nv), z + std::string(50, 'z'), "",
        s26 + " [ ]"},
       {"a name without a dot, with STI", "zg", std::string(pilvastu_nv), z + std::string(50, 'z'), "p.sti",
@@ -458,9 +457,9 @@ TEST_F(ProgramIdent, MonthNames) {
     const char* month;
   };
   const tcase cases[] = {
-      {"DEC", 1, "Dec"}, {"december", 1, "Dec"}, {"Dec", 1, "Dec"},  {"jUNE", 1, "Jun"}, {"Sept", 1, "Sep"},
-      {"jan", 1, "Jan"}, {"de", 0, "de "},       {"x", 0, "x  "},    {"", 0, "   "},    {"Dex", 0, "Dex"},
-      {"12", 0, "12 "},
+      {"DEC", 1, "Dec"},  {"december", 1, "Dec"}, {"Dec", 1, "Dec"}, {"jUNE", 1, "Jun"},
+      {"Sept", 1, "Sep"}, {"jan", 1, "Jan"},      {"de", 0, "de "},  {"x", 0, "x  "},
+      {"", 0, "   "},     {"Dex", 0, "Dex"},      {"12", 0, "12 "},
   };
   for (const tcase& c : cases) {
     SCOPED_TRACE(c.word);

@@ -92,7 +92,7 @@ void zgraxs(int32_t unit, int32_t rqvno, axsprelude& p, int32_t& cpflag, fstr er
   if (!ints(unit, v, 17, errmes)) return;
   for (std::size_t k = 0; k < 17; ++k) p.pflag[k] = v[k] != 0 ? 1 : 0;
   if (!ints(unit, v, 15, errmes)) return;
-  int32_t* c13[15] = {&p.numcs,  &p.numvc,  &p.numeq,  &p.numfl,     &p.numst, &p.numss, &p.numrd, &p.numwr,
+  int32_t* c13[15] = {&p.numcs,   &p.numvc,  &p.numeq,  &p.numfl,  &p.numst,     &p.numss, &p.numrd, &p.numwr,
                       &p.ncount9, &p.nvcstn, &p.neqstn, &p.ncsstn, &p.numassert, &p.numtr, &p.numcp};
   for (std::size_t k = 0; k < 15; ++k) *c13[k] = v[k];
   if (p.numcp == 0) cpflag = 0;
@@ -105,10 +105,11 @@ void zgraxs(int32_t unit, int32_t rqvno, axsprelude& p, int32_t& cpflag, fstr er
   p.axsstamp = std::string_view(rec).substr(4, 40);
 
   // Every count is later a size or an index: none may be negative.
-  const int32_t all[] = {p.numcvc, p.dcvcsn, p.numbvc, p.dbvcsn, p.numig,     p.dcsrigm, p.dcsmvc,  p.numin,
-                         p.numfm,  p.topeqoccinfo, p.topvcoccinfo, p.numcs, p.numvc, p.numeq, p.numfl, p.numst,
-                         p.numss,  p.numrd,  p.numwr,  p.ncount9, p.nvcstn,   p.neqstn,  p.ncsstn,  p.numassert,
-                         p.numtr,  p.numcp,  p.neqfile, p.ndisplays, p.nwrites, p.neqcond, p.ncount5};
+  const int32_t all[] = {p.numcvc,  p.dcvcsn,  p.numbvc,       p.dbvcsn,       p.numig, p.dcsrigm, p.dcsmvc,
+                         p.numin,   p.numfm,   p.topeqoccinfo, p.topvcoccinfo, p.numcs, p.numvc,   p.numeq,
+                         p.numfl,   p.numst,   p.numss,        p.numrd,        p.numwr, p.ncount9, p.nvcstn,
+                         p.neqstn,  p.ncsstn,  p.numassert,    p.numtr,        p.numcp, p.neqfile, p.ndisplays,
+                         p.nwrites, p.neqcond, p.ncount5};
   for (int32_t c : all)
     if (c < 0) {
       vxto1("\\n \\%\\% A count of %i in the prelude of the AXS/KXS file.", "", c, errmes);
@@ -184,8 +185,10 @@ void zgcgrn(int32_t axtunit, fstr errmes) {
     vxto("\\n  was from a different VORANEX release than", errmes);
     vxto("   the VORANEX libraries used to make this executable", errmes);
     vxto("\\n    version (.EXE file) of the ZG-program.", errmes);
-    vxto1("%t", "  [Zepla Release number=" + std::to_string(pr[1]) + ", ZG-program Library Release number=" +
-              std::to_string(mine) + ".]", 0, errmes);
+    vxto1("%t",
+          "  [Zepla Release number=" + std::to_string(pr[1]) +
+              ", ZG-program Library Release number=" + std::to_string(mine) + ".]",
+          0, errmes);
     vxto("\\n Please run ZEPLA and then Compile and Link (QRV) again,", errmes);
     vxto1("\\n  ensuring that you use the same release of %t.\\n", "VORANEX for each of these steps", 0, errmes);
     if (vx::passup(errmes, name)) return;
@@ -200,8 +203,10 @@ void zgcgrn(int32_t axtunit, fstr errmes) {
   if (vx::passup(errmes, name)) return;
   const vx::TextArr& cpr = cp;
   if (cpr(1) != std::string_view(mycode)) {
-    vxto2("\\n \\%\\% The ZEPLA which wrote this ZEPLA-generated program (the FOR file)\\n  was built with the compiler of code %t",
-          "\\n  while this program's EXE was built with the compiler of code %t.", cp(1), mycode, 0, 0, errmes);
+    vxto2(
+        "\\n \\%\\% The ZEPLA which wrote this ZEPLA-generated program (the FOR file)\\n  was built with the compiler "
+        "of code %t",
+        "\\n  while this program's EXE was built with the compiler of code %t.", cp(1), mycode, 0, 0, errmes);
     vxto("\\n Please run ZEPLA and then Compile and Link (QRV) again,", errmes);
     vxto1("\\n  ensuring that you use the same compiler %t.\\n", "for each of these steps", 0, errmes);
     if (vx::passup(errmes, name)) return;

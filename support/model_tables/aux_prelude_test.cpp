@@ -131,10 +131,8 @@ TEST_F(auxfiles, StampsMustAgree) {
     std::string axs, axt, program, want;
   } const rows[] = {
       {"at 09:30:00 on 01-MAR-2026", "at 09:30:00 on 01-MAR-2026", "at 09:30:00 on 01-MAR-2026", ""},
-      {"at 09:30:00 on 01-MAR-2026", "at 09:30:01 on 01-MAR-2026", "at 09:30:00 on 01-MAR-2026",
-       "E-AX date problem"},
-      {"at 09:30:00 on 01-MAR-2026", "at 09:30:00 on 01-MAR-2026", "at 09:30:00 on 02-MAR-2026",
-       "E-PG date problem"},
+      {"at 09:30:00 on 01-MAR-2026", "at 09:30:01 on 01-MAR-2026", "at 09:30:00 on 01-MAR-2026", "E-AX date problem"},
+      {"at 09:30:00 on 01-MAR-2026", "at 09:30:00 on 01-MAR-2026", "at 09:30:00 on 02-MAR-2026", "E-PG date problem"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.want);

@@ -30,8 +30,8 @@ class reader {
   }
   // An N x 1 integer matrix into a vector.
   bool ints(std::string_view hdr, vx::Arr1<int32_t>& a, int32_t n) {
-    getimc(unit_, hdr, std::span<int32_t>(a.data(), static_cast<std::size_t>(a.size())),
-           static_cast<int32_t>(a.size()), 1, n, 1, ln_, e_);
+    getimc(unit_, hdr, std::span<int32_t>(a.data(), static_cast<std::size_t>(a.size())), static_cast<int32_t>(a.size()),
+           1, n, 1, ln_, e_);
     return !vx::passup(e_, name_);
   }
   // An NROWS x NCOLS integer matrix into a 2-D array.
@@ -52,8 +52,8 @@ class reader {
   // A count from the file below 0: the files do not belong to this program.
   bool count(std::string_view hdr, int32_t k, int32_t v) {
     if (v >= 0) return true;
-    vxto2i(std::string("\\n \\%\\% Auxiliary Table file header ").append(hdr).append(": entry %i"),
-           " is the count %i.", k, v, e_);
+    vxto2i(std::string("\\n \\%\\% Auxiliary Table file header ").append(hdr).append(": entry %i"), " is the count %i.",
+           k, v, e_);
     if (vx::passup(e_, name_)) return false;
     vx::fail(e_, "E-Incompatible Auxiliary files", name_);
     return false;
@@ -109,8 +109,7 @@ void starts(vx::Arr1<int32_t>& stnp, const vx::Arr1<int32_t>& nind, int32_t n) {
 
 }  // namespace
 
-void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr axtstamp, int32_t& nucs,
-            fstr errmes) {
+void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr axtstamp, int32_t& nucs, fstr errmes) {
   constexpr std::string_view name = "ZGRXT1";
   static_cast<void>(caller);
   vx::ftext echo(5);
@@ -286,9 +285,8 @@ void zgrxt2(int32_t axtunit, std::string_view caller, const axsprelude& p, int32
     if (!rd.counts_within("ENIN", eqnind, n, p.neqstn) || !rd.all_within("ENIN", eqnind, n, 0, 7)) return;
     starts(eqstnp, eqnind, n);
     if (!rd.ints("ESTN", eqstn, p.neqstn) || !rd.all_within("ESTN", eqstn, p.neqstn, 1, p.numst)) return;
-    if (!rd.text("EQPG", eqpgch, n) || !rd.ints("ENSB", eqnsubmat, n) ||
-        !rd.ints("EOIN", eqoccinfo, p.topeqoccinfo) || !rd.ints("VOIN", vcoccinfo, p.topvcoccinfo) ||
-        !rd.ints("VOSI", vcoccsinfo, p.topvcoccinfo))
+    if (!rd.text("EQPG", eqpgch, n) || !rd.ints("ENSB", eqnsubmat, n) || !rd.ints("EOIN", eqoccinfo, p.topeqoccinfo) ||
+        !rd.ints("VOIN", vcoccinfo, p.topvcoccinfo) || !rd.ints("VOSI", vcoccsinfo, p.topvcoccinfo))
       return;
   }
 

@@ -15,9 +15,9 @@
 #include "description.h"
 #include "header_arrays/matrix_readers.h"
 #include "model_tables/aux_prelude.h"
+#include "model_tables/aux_test_files.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
-#include "model_tables/aux_test_files.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/set_expressions.h"
 #include "pilvastu_model.h"
@@ -321,16 +321,49 @@ TEST(pilvastu_description, MatchesTheProgram) {
     EXPECT_EQ(s.kind, r.kind) << r.statement;
     EXPECT_EQ(s.tbn, r.object) << r.statement;
   }
-  const std::vector<std::vector<int32_t>> dims = {
-      {5, 1},           {1},              {2, 1},           {2, 1},          {2, 1},      {2, 1},
-      {2, 1},           {2, 1},           {2, 1},           {2, 1},          {5, 6, 1},   {2, 6, 1},
-      {2, 6, 1},        {5, 6, 1},        {2, 6, 1},        {2, 6, 1},       {1},         {2, 1, 1},
-      {2, 1, 1},        {2, 1, 1},        {2, 1, 1},        {3, 1},          {3, 2, 1, 1}, {19, 16, 15, 1},
-      {19, 16, 15, 1},  {19, 16, 15, 1},  {24, 11, 1, 1},   {2, 1, 1},       {7, 6, 1},   {8, 1},
-      {2, 1},           {8, 1},           {8, 1},           {19, 16, 15, 1, 28}, {1},     {1},
-      {2, 1},           {2, 1, 29},       {2, 1},           {2, 1},          {2, 1, 29}};
+  const std::vector<std::vector<int32_t>> dims = {{5, 1},
+                                                  {1},
+                                                  {2, 1},
+                                                  {2, 1},
+                                                  {2, 1},
+                                                  {2, 1},
+                                                  {2, 1},
+                                                  {2, 1},
+                                                  {2, 1},
+                                                  {2, 1},
+                                                  {5, 6, 1},
+                                                  {2, 6, 1},
+                                                  {2, 6, 1},
+                                                  {5, 6, 1},
+                                                  {2, 6, 1},
+                                                  {2, 6, 1},
+                                                  {1},
+                                                  {2, 1, 1},
+                                                  {2, 1, 1},
+                                                  {2, 1, 1},
+                                                  {2, 1, 1},
+                                                  {3, 1},
+                                                  {3, 2, 1, 1},
+                                                  {19, 16, 15, 1},
+                                                  {19, 16, 15, 1},
+                                                  {19, 16, 15, 1},
+                                                  {24, 11, 1, 1},
+                                                  {2, 1, 1},
+                                                  {7, 6, 1},
+                                                  {8, 1},
+                                                  {2, 1},
+                                                  {8, 1},
+                                                  {8, 1},
+                                                  {19, 16, 15, 1, 28},
+                                                  {1},
+                                                  {1},
+                                                  {2, 1},
+                                                  {2, 1, 29},
+                                                  {2, 1},
+                                                  {2, 1},
+                                                  {2, 1, 29}};
   for (std::size_t c = 0; c < dims.size(); ++c) EXPECT_EQ(d.coefs[c].sets, dims[c]) << "coefficient " << c + 1;
-  const int32_t small[] = {2,  4,  5, 2,  7,  4,  6,  3,  9,  2,  10, 2,  11, 5,  12, 3,
+  const int32_t small[] = {2,  4, 5,  2, 7,  4, 6,  3,  9,  2,  10, 2, 11, 5,  12, 3,
                            13, 2, 14, 5, 17, 2, 18, 20, 21, 22, 23, 3, 25, 26, 27};
   for (std::size_t k = 0; k < d.subsets.size(); ++k) EXPECT_EQ(d.subsets[k].small, small[k]) << "subset " << k + 1;
   // Sets whose elements the store counts on.
@@ -365,8 +398,8 @@ TEST(axgen_listing, ListsHeadersWithTheirValues) {
   axgen::dump_headers(o, axgen::tiny_model().axt().bytes);
   const std::string s = o.str();
   for (const char* want : {"1. DTXT  1C 1 x 40  \"Creation stamp\"", "IGTP  1C 10 x 2  \"Statement kinds\"",
-                           "1: \"fl\" \"fl\" \"st\" \"st\" \"ss\" \"cs\" \"cs\" \"rd\" \"fm\" \"wr\"",
-                           "CSRI  2I 4 x 1", "      1 2 1 2", "STEL  1C 3 x 12", "CPIN  2I 11 x 0"})
+                           "1: \"fl\" \"fl\" \"st\" \"st\" \"ss\" \"cs\" \"cs\" \"rd\" \"fm\" \"wr\"", "CSRI  2I 4 x 1",
+                           "      1 2 1 2", "STEL  1C 3 x 12", "CPIN  2I 11 x 0"})
     EXPECT_NE(s.find(want), std::string::npos) << want;
   EXPECT_EQ(s.find("record "), std::string::npos) << "every record belongs to a header";
 }

@@ -29,9 +29,7 @@ void add_wrapping(int32_t& used, int32_t n) {
   used = static_cast<int32_t>(static_cast<uint32_t>(used) + static_cast<uint32_t>(n));
 }
 
-std::span<const int32_t> span_of(const vx::Arr1<int32_t>& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
+std::span<const int32_t> span_of(const vx::Arr1<int32_t>& a) { return {a.data(), static_cast<std::size_t>(a.size())}; }
 
 // The room needed by the set-mapping values of this phase.
 bool mapping_room(bool prelim, int64_t& sum, std::string_view name, vx::fstr errmes) {
@@ -91,8 +89,7 @@ void zgapr1(int32_t& tprcmps, int32_t& tpicmps, double& rtot, double& itot, doub
     const int32_t nind = kxinc1::csnind(k);
     for (int32_t i = 1; i <= nind && i <= 7; ++i) {
       const int64_t pos = static_cast<int64_t>(kxinc1::csstnp(k)) + i - 1;
-      if (pos < 1 || pos > kxinc1::csstn.size() || kxinc1::csstn(pos) < 1 ||
-          kxinc1::csstn(pos) > kxinc5::ssz.size())
+      if (pos < 1 || pos > kxinc1::csstn.size() || kxinc1::csstn(pos) < 1 || kxinc1::csstn(pos) > kxinc5::ssz.size())
         return vx::interr(errmes, "E-Unexpected set of argument", name);
       kxinc1::csdim(k, i) = kxinc5::ssz(kxinc1::csstn(pos));
     }
@@ -170,10 +167,10 @@ void zgapr3(std::string_view caller, int32_t didpre, int32_t keepuc, int32_t mmn
             const vx::TextArr& csiufm, vx::Arr1<int32_t>& ucwkst, vx::Arr1<int32_t>& dwkpos,
             const vx::Arr1<int32_t>& cswkst, const vx::TextArr& cspostsim, int32_t dcsstn,
             const vx::Arr1<int32_t>& csstn, int32_t mmnvc, int32_t numvc, vx::Arr1<int32_t>& vcwkst,
-            const vx::Arr1<int32_t>& vcnind, const vx::Arr1<int32_t>& vcstnp, const vx::TextArr& vcstat,
-            int32_t dvcstn, const vx::Arr1<int32_t>& vcstn, int32_t mmnst, const vx::Arr1<int32_t>& ssz,
-            int32_t dosim, int32_t ucshm, int32_t basecols, int32_t& nupdval, int32_t& nsimres, int32_t& ncolcb,
-            int32_t& ncolb, int32_t& maxupd, vx::fstr errmes) {
+            const vx::Arr1<int32_t>& vcnind, const vx::Arr1<int32_t>& vcstnp, const vx::TextArr& vcstat, int32_t dvcstn,
+            const vx::Arr1<int32_t>& vcstn, int32_t mmnst, const vx::Arr1<int32_t>& ssz, int32_t dosim, int32_t ucshm,
+            int32_t basecols, int32_t& nupdval, int32_t& nsimres, int32_t& ncolcb, int32_t& ncolb, int32_t& maxupd,
+            vx::fstr errmes) {
   constexpr std::string_view name = "ZGAPR3";
   nupdval = nsimres = ncolcb = ncolb = maxupd = 0;
   if (dosim != 1) return;
@@ -256,8 +253,8 @@ void zgapr3(std::string_view caller, int32_t didpre, int32_t keepuc, int32_t mmn
       }
       if (r > int_max) return vx::array_too_large("updated coefficient records", maxint, name, errmes);
       dwkpos(k) = static_cast<int32_t>(r);
-      const int32_t recs = zgcsmr(k, mmncs, span_of(csnind), span_of(csstnp), dcsstn, span_of(csstn), mmnst,
-                                  span_of(ssz), errmes);
+      const int32_t recs =
+          zgcsmr(k, mmncs, span_of(csnind), span_of(csstnp), dcsstn, span_of(csstn), mmnst, span_of(ssz), errmes);
       if (vx::passup(errmes, name)) return;
       r += recs;
       int32_t n = 0;

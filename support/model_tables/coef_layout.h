@@ -30,10 +30,10 @@ void zgapr3(std::string_view caller, int32_t didpre, int32_t keepuc, int32_t mmn
             const vx::TextArr& csiufm, vx::Arr1<int32_t>& ucwkst, vx::Arr1<int32_t>& dwkpos,
             const vx::Arr1<int32_t>& cswkst, const vx::TextArr& cspostsim, int32_t dcsstn,
             const vx::Arr1<int32_t>& csstn, int32_t mmnvc, int32_t numvc, vx::Arr1<int32_t>& vcwkst,
-            const vx::Arr1<int32_t>& vcnind, const vx::Arr1<int32_t>& vcstnp, const vx::TextArr& vcstat,
-            int32_t dvcstn, const vx::Arr1<int32_t>& vcstn, int32_t mmnst, const vx::Arr1<int32_t>& ssz,
-            int32_t dosim, int32_t ucshm, int32_t basecols, int32_t& nupdval, int32_t& nsimres, int32_t& ncolcb,
-            int32_t& ncolb, int32_t& maxupd, vx::fstr errmes);
+            const vx::Arr1<int32_t>& vcnind, const vx::Arr1<int32_t>& vcstnp, const vx::TextArr& vcstat, int32_t dvcstn,
+            const vx::Arr1<int32_t>& vcstn, int32_t mmnst, const vx::Arr1<int32_t>& ssz, int32_t dosim, int32_t ucshm,
+            int32_t basecols, int32_t& nupdval, int32_t& nsimres, int32_t& ncolcb, int32_t& ncolb, int32_t& maxupd,
+            vx::fstr errmes);
 
 // Start offsets in the condensed system: VCBEG(i) is the sum of VCCOMP of
 // the variables before i whose status is "c"; NVCOMP the sum over all of

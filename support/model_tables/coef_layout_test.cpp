@@ -49,13 +49,13 @@ class coef_layout : public vxtest::fresh {
 TEST_F(coef_layout, MixedTypesBeforeAndAfterTheSimulation) {
   layout::sets({3, 4, 5});
   layout::coefficients({
-      {"A", "r", {1, 2}},        // 12
-      {"B", "i", {3}},           // 5
-      {"C", "r", {}},            // 1
-      {"D", "r", {2}, "y"},      // 4, post-simulation
-      {"E", "i", {1, 3}, "y"},   // 15, post-simulation
-      {"F", "r", {3}},           // needs no room
-      {"G", "i", {1}},           // 3
+      {"A", "r", {1, 2}},       // 12
+      {"B", "i", {3}},          // 5
+      {"C", "r", {}},           // 1
+      {"D", "r", {2}, "y"},     // 4, post-simulation
+      {"E", "i", {1, 3}, "y"},  // 15, post-simulation
+      {"F", "r", {3}},          // needs no room
+      {"G", "i", {1}},          // 3
   });
   kxinc1::cswkst(6) = -1;
 
@@ -122,7 +122,10 @@ TEST_F(size_limit, TheInterpreterRefusesEachMemory) {
     const char* type;
     const char* name;
   } cases[] = {
-      {true, "r", "RCMEM"}, {true, "i", "ICMEM"}, {false, "r", "RCMEMPS"}, {false, "i", "ICMEMPS"},
+      {true, "r", "RCMEM"},
+      {true, "i", "ICMEM"},
+      {false, "r", "RCMEMPS"},
+      {false, "i", "ICMEMPS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,8 +141,7 @@ TEST_F(size_limit, TheInterpreterRefusesEachMemory) {
     EXPECT_EQ(msg(e), "E-Important array too large for KORTIX");
     EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
     const std::string text = out();
-    EXPECT_NE(text.find(std::string(" %% Size of ") + c.name +
-                        " exceeds 2147483647. This is not allowed with KORTIX."),
+    EXPECT_NE(text.find(std::string(" %% Size of ") + c.name + " exceeds 2147483647. This is not allowed with KORTIX."),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("[TopicID:vxk9.4.1.2]"), std::string::npos) << text;

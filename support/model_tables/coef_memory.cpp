@@ -26,8 +26,8 @@ bool start_value(int32_t& out) {
 }
 
 template <class T>
-void alloc_memory(std::string_view action, int32_t n, vx::Arr1<T>& mem, int32_t& cap, bool fill,
-                  std::string_view name, vx::fstr errmes) {
+void alloc_memory(std::string_view action, int32_t n, vx::Arr1<T>& mem, int32_t& cap, bool fill, std::string_view name,
+                  vx::fstr errmes) {
   const std::string_view a = letter(action);
   T start{};
   if (fill && zgincf::flag != 0 && (a == "d" || a == "?" || a == "p") && !start_value(start)) {
@@ -63,13 +63,13 @@ void alloc_memory(std::string_view action, int32_t n, vx::Arr1<T>& mem, int32_t&
 
 }  // namespace
 
-void memory(std::string_view action, int32_t n, vx::Arr1<float>& mem, int32_t& cap, bool fill,
-            std::string_view name, vx::fstr errmes) {
+void memory(std::string_view action, int32_t n, vx::Arr1<float>& mem, int32_t& cap, bool fill, std::string_view name,
+            vx::fstr errmes) {
   alloc_memory(action, n, mem, cap, fill, name, errmes);
 }
 
-void memory(std::string_view action, int32_t n, vx::Arr1<int32_t>& mem, int32_t& cap, bool fill,
-            std::string_view name, vx::fstr errmes) {
+void memory(std::string_view action, int32_t n, vx::Arr1<int32_t>& mem, int32_t& cap, bool fill, std::string_view name,
+            vx::fstr errmes) {
   alloc_memory(action, n, mem, cap, fill, name, errmes);
 }
 

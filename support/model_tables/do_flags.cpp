@@ -32,10 +32,9 @@ struct pass {
   bool prelim = false, prerun = false, ps1 = false, ps2 = false, ps3 = false, first = false;
   bool cpl = false, cpla = false;
   int32_t doall = 0, nucs = 0, nmodelig = 0;
-  int32_t dowrites = 0, dodisplays = 0, doassert = 0, wrallsteps = 0, dsallsteps = 0, dowrites0 = 0,
-          dodisplays0 = 0;
-  std::vector<int64_t> start;   // start(k): position of entry 1 of statement k
-  std::vector<int32_t> writeno; // writeno(k): the writes among statements 1 to k
+  int32_t dowrites = 0, dodisplays = 0, doassert = 0, wrallsteps = 0, dsallsteps = 0, dowrites0 = 0, dodisplays0 = 0;
+  std::vector<int64_t> start;    // start(k): position of entry 1 of statement k
+  std::vector<int32_t> writeno;  // writeno(k): the writes among statements 1 to k
   fstr errmes;
 
   int32_t ncsiv(int32_t k) const { return kxinc5::ncsrig(k); }
@@ -403,8 +402,8 @@ void decide(pass& p, int32_t axtunit, std::string_view csrc, int32_t pgdsim, int
 
 void zgrftd(int32_t doall, int32_t axtunit, std::string_view csrc, int32_t passno, int32_t kmstsl, int32_t ksint,
             int32_t dowrites, int32_t dodisplays, int32_t doassert, int32_t wrallsteps, int32_t dsallsteps,
-            int32_t pgdsim, int32_t pflag2, int32_t nmodelig, int32_t dodisplays0, int32_t dowrites0,
-            int32_t allcsnops, int32_t allcs, int32_t nucs, int32_t allcsnum, fstr errmes) {
+            int32_t pgdsim, int32_t pflag2, int32_t nmodelig, int32_t dodisplays0, int32_t dowrites0, int32_t allcsnops,
+            int32_t allcs, int32_t nucs, int32_t allcsnum, fstr errmes) {
   vx::ftext echo(5);
   vxeha(echo, errmes);
   vxseha("off", errmes);

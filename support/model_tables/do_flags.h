@@ -38,5 +38,5 @@
 //                  the first NUCS, or of all of them with ALLCSNUM
 void zgrftd(int32_t doall, int32_t axtunit, std::string_view csrc, int32_t pass, int32_t kmstsl, int32_t ksint,
             int32_t dowrites, int32_t dodisplays, int32_t doassert, int32_t wrallsteps, int32_t dsallsteps,
-            int32_t pgdsim, int32_t pflag2, int32_t nmodelig, int32_t dodisplays0, int32_t dowrites0,
-            int32_t allcsnops, int32_t allcs, int32_t nucs, int32_t allcsnum, vx::fstr errmes);
+            int32_t pgdsim, int32_t pflag2, int32_t nmodelig, int32_t dodisplays0, int32_t dowrites0, int32_t allcsnops,
+            int32_t allcs, int32_t nucs, int32_t allcsnum, vx::fstr errmes);

@@ -74,8 +74,8 @@ const sized no_letter[] = {
     {"ALLUD", kxinc1::allud, &kxinc1::mmnud, [] { return kxinc1::udcvip.size(); }, 1, 0, false},
     {"ALLUDCVI", kxinc1::alludcvi, &kxinc1::dimudcvi, [] { return kxinc1::udcvi.size(); }, 1, 0, false},
     {"ALLRD", kxinc1::allrd, &kxinc1::mmnrd, [] { return kxinc1::rdhd.size(); }, 1, 0, false},
-    {"ALLRD args", kxinc1::allrd, &kxinc1::mmnrd, [] { return kxinc1::rdarg.size1() * kxinc1::rdarg.size2(); }, 7,
-     0, false},
+    {"ALLRD args", kxinc1::allrd, &kxinc1::mmnrd, [] { return kxinc1::rdarg.size1() * kxinc1::rdarg.size2(); }, 7, 0,
+     false},
     {"ALLIN", kxinc5::allin, &kxinc5::mmnin, [] { return kxinc5::innam.size(); }, 1, 0, true},
     {"ALLIG", kxinc5::allig, &kxinc5::mmnig, [] { return kxinc5::igtbn.size(); }, 1, 0, true},
     {"ALLRIG", kxinc5::allrig, &kxinc5::dcsrig, [] { return kxinc5::csrig.size(); }, 1, 0, true},
@@ -147,8 +147,8 @@ struct lettered {
   const char* name;
   std::function<void(std::string_view, int32_t, vx::fstr)> alloc;
   std::function<int64_t()> entries;
-  std::function<void()> spoil;   // changes an entry that allocation sets
-  std::function<bool()> fresh;   // that entry holds its initial value
+  std::function<void()> spoil;  // changes an entry that allocation sets
+  std::function<bool()> fresh;  // that entry holds its initial value
   int arrays;
 };
 

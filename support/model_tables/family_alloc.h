@@ -31,9 +31,7 @@ struct slot {
 inline slot I(vx::Arr1<int32_t>& a, int64_t extra = 0) { return slot{&a, nullptr, nullptr, nullptr, 0, 1, extra}; }
 inline slot R(vx::Arr1<float>& a, int64_t per = 1) { return slot{nullptr, &a, nullptr, nullptr, 0, per, 0}; }
 inline slot I2(vx::Arr2<int32_t>& a, int64_t cols) { return slot{nullptr, nullptr, &a, nullptr, 0, cols, 0}; }
-inline slot I2rows(vx::Arr2<int32_t>& a, int64_t rows) {
-  return slot{nullptr, nullptr, &a, nullptr, 0, rows, 0, true};
-}
+inline slot I2rows(vx::Arr2<int32_t>& a, int64_t rows) { return slot{nullptr, nullptr, &a, nullptr, 0, rows, 0, true}; }
 // Texts of length LEN; PER texts for each of the n objects.
 inline slot T(vx::TextArr& a, std::size_t len, int64_t per = 1) {
   return slot{nullptr, nullptr, nullptr, &a, len, per, 0};

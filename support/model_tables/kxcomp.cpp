@@ -19,8 +19,8 @@ void reset() {
 void zgalcp(std::string_view action, int32_t n, vx::fstr errmes) {
   if (!known_letter(action, "ZGALCP", errmes)) return;
   mmncp = n;
-  group(letter(action) == "d", n, {I2rows(cpint, 11), R(cpreal, 2), T(cpchar, 63), R(cpeactol), R(cpbactol)},
-        "ZGALCP", errmes);
+  group(letter(action) == "d", n, {I2rows(cpint, 11), R(cpreal, 2), T(cpchar, 63), R(cpeactol), R(cpbactol)}, "ZGALCP",
+        errmes);
 }
 
 }  // namespace kxcomp

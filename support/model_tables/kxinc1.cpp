@@ -8,30 +8,31 @@ using namespace vxfam;
 namespace kxinc1 {
 
 void reset() {
-  for (int32_t* c : {&numcs, &numvc, &numeq, &numrd, &numud, &numcvc, &numbvc, &ncsstn, &nvcstn, &neqstn, &ncvcsn,
-                     &nbvcsn, &topeqoccinfo, &topvcoccinfo, &tpcsvr, &mxkxrs, &mxkxis, &mxkxlg, &mxkxop, &mxkxin,
-                     &mxkxrc, &mxkxic, &mxkxns, &mmncs, &dcsstn, &dcsvrs, &dcsmvc, &mmnvc, &dvcstn, &mmneq, &deqstn,
-                     &dimeqoccinfo, &dimvcoccinfo, &mmncvc, &mmnbvc, &dcvcsn, &dbvcsn, &mmnud, &dimudcvi, &mmnrd})
+  for (int32_t* c :
+       {&numcs,  &numvc,        &numeq,        &numrd,        &numud,  &numcvc, &numbvc, &ncsstn, &nvcstn,   &neqstn,
+        &ncvcsn, &nbvcsn,       &topeqoccinfo, &topvcoccinfo, &tpcsvr, &mxkxrs, &mxkxis, &mxkxlg, &mxkxop,   &mxkxin,
+        &mxkxrc, &mxkxic,       &mxkxns,       &mmncs,        &dcsstn, &dcsvrs, &dcsmvc, &mmnvc,  &dvcstn,   &mmneq,
+        &deqstn, &dimeqoccinfo, &dimvcoccinfo, &mmncvc,       &mmnbvc, &dcvcsn, &dbvcsn, &mmnud,  &dimudcvi, &mmnrd})
     *c = 0;
-  for (auto* a : {&csnind, &csstnp, &cswkst, &ucwkst, &dwkpos, &csdif, &csow, &csmpdm, &csmpcd, &csvrp, &cspos,
-                  &csstn, &csmvc, &vcnind, &vcstnp, &ncp, &vcwkst, &colbf, &ncsmvc, &vclev, &vcstn, &eqnind, &eqstnp,
-                  &neq, &rowbf, &eqnsubmat, &eqstn, &eqoccinfo, &vcoccinfo, &vcoccsinfo, &cvcncp, &cvcnin, &excmp,
-                  &endcmp, &shcomp, &oncomp, &colbfc, &bvcncp, &bvcnin, &sbcomp, &cvcstn, &bvcstn, &udlscn, &udncvi,
-                  &udcvip, &udcvi, &rdfln, &rddrls, &rdcsn})
+  for (auto* a : {&csnind, &csstnp, &cswkst, &ucwkst, &dwkpos, &csdif,     &csow,   &csmpdm,    &csmpcd,    &csvrp,
+                  &cspos,  &csstn,  &csmvc,  &vcnind, &vcstnp, &ncp,       &vcwkst, &colbf,     &ncsmvc,    &vclev,
+                  &vcstn,  &eqnind, &eqstnp, &neq,    &rowbf,  &eqnsubmat, &eqstn,  &eqoccinfo, &vcoccinfo, &vcoccsinfo,
+                  &cvcncp, &cvcnin, &excmp,  &endcmp, &shcomp, &oncomp,    &colbfc, &bvcncp,    &bvcnin,    &sbcomp,
+                  &cvcstn, &bvcstn, &udlscn, &udncvi, &udcvip, &udcvi,     &rdfln,  &rddrls,    &rdcsn})
     a->deallocate();
   for (auto* a : {&csdim, &vcdim, &rdarg}) a->deallocate();
-  for (auto* t : {&cstp, &csas, &csnam, &csiufm, &cssmch, &cscalc, &csnud, &cslb, &cspostsim, &csmptp, &csvrst,
-                  &vcnam, &vcpgch, &vcstat, &smnd, &vctp, &vclb, &vclevc, &eqpgch, &eqstat, &eqlb, &eqnam, &cvcnam,
-                  &ovname, &cvctp, &cvclvn, &bvcnam, &bvctp, &vclvc1, &bvclvn, &rdlnm, &rdtxor, &rdinit, &rdhd})
+  for (auto* t :
+       {&cstp,   &csas,   &csnam,  &csiufm, &cssmch, &cscalc, &csnud,  &cslb,   &cspostsim, &csmptp, &csvrst, &vcnam,
+        &vcpgch, &vcstat, &smnd,   &vctp,   &vclb,   &vclevc, &eqpgch, &eqstat, &eqlb,      &eqnam,  &cvcnam, &ovname,
+        &cvctp,  &cvclvn, &bvcnam, &bvctp,  &vclvc1, &bvclvn, &rdlnm,  &rdtxor, &rdinit,    &rdhd})
     t->deallocate();
 }
 
 void allcs(int32_t n, fstr errmes) {
   mmncs = n;
-  group(false, n,
-        {I(csnind), I(csstnp), I(cswkst), I2(csdim, 7), I(ucwkst, 1), I(dwkpos), I(csdif), I(csow), I(csmpdm),
-         I(csmpcd), T(cstp, 1), T(csas, 1), T(csnam, 12), T(csiufm, 1), T(cssmch, 1), T(cscalc, 1), T(csnud, 1),
-         T(cslb, 80), I(csvrp), T(cspostsim, 1), T(csmptp, 2)},
+  group(false, n, {I(csnind),    I(csstnp),    I(cswkst),   I2(csdim, 7), I(ucwkst, 1), I(dwkpos),       I(csdif),
+                   I(csow),      I(csmpdm),    I(csmpcd),   T(cstp, 1),   T(csas, 1),   T(csnam, 12),    T(csiufm, 1),
+                   T(cssmch, 1), T(cscalc, 1), T(csnud, 1), T(cslb, 80),  I(csvrp),     T(cspostsim, 1), T(csmptp, 2)},
         "ALLCS", errmes);
 }
 
@@ -53,8 +54,8 @@ void allcmv(int32_t n, fstr errmes) {
 void allvc(int32_t n, fstr errmes) {
   mmnvc = n;
   group(false, n,
-        {I(vcnind, 1), I(vcstnp), I(ncp), I(vcwkst, 1), I(colbf), I(ncsmvc), I2(vcdim, 7), T(vcnam, 15),
-         T(vcpgch, 1), T(vcstat, 1), T(smnd, 1), T(vctp, 1), T(vclb, 80), I(vclev), T(vclevc, 16)},
+        {I(vcnind, 1), I(vcstnp), I(ncp), I(vcwkst, 1), I(colbf), I(ncsmvc), I2(vcdim, 7), T(vcnam, 15), T(vcpgch, 1),
+         T(vcstat, 1), T(smnd, 1), T(vctp, 1), T(vclb, 80), I(vclev), T(vclevc, 16)},
         "ALLVC", errmes);
 }
 
@@ -66,8 +67,7 @@ void allvcs(int32_t n, fstr errmes) {
 void alleq(int32_t n, fstr errmes) {
   mmneq = n;
   group(false, n,
-        {I(eqnind), I(eqstnp), I(neq), I(rowbf), T(eqpgch, 1), T(eqstat, 1), T(eqlb, 80), T(eqnam, 20),
-         I(eqnsubmat)},
+        {I(eqnind), I(eqstnp), I(neq), I(rowbf), T(eqpgch, 1), T(eqstat, 1), T(eqlb, 80), T(eqnam, 20), I(eqnsubmat)},
         "ALLEQ", errmes);
 }
 
@@ -93,8 +93,8 @@ void allcvc(int32_t n, fstr errmes) {
 
 void allbvc(int32_t n, fstr errmes) {
   mmnbvc = n;
-  group(false, n, {I(bvcncp), I(bvcnin), T(bvcnam, 15), T(bvctp, 1), T(vclvc1, 1), I(sbcomp), T(bvclvn, 12)},
-        "ALLBVC", errmes);
+  group(false, n, {I(bvcncp), I(bvcnin), T(bvcnam, 15), T(bvctp, 1), T(vclvc1, 1), I(sbcomp), T(bvclvn, 12)}, "ALLBVC",
+        errmes);
 }
 
 void allcvs(int32_t n, fstr errmes) {
@@ -119,8 +119,7 @@ void alludcvi(int32_t n, fstr errmes) {
 
 void allrd(int32_t n, fstr errmes) {
   mmnrd = n;
-  group(false, n,
-        {I(rdfln), I(rddrls), I(rdcsn), T(rdlnm, 70), T(rdtxor, 1), I2(rdarg, 7), T(rdinit, 1), T(rdhd, 4)},
+  group(false, n, {I(rdfln), I(rddrls), I(rdcsn), T(rdlnm, 70), T(rdtxor, 1), I2(rdarg, 7), T(rdinit, 1), T(rdhd, 4)},
         "ALLRD", errmes);
 }
 

@@ -10,13 +10,14 @@ namespace kxinc5 {
 void reset() {
   mmnig = numig = dcsrig = mmnst = numst = mmnss = numss = 0;
   mmnin = numin = mmnfm = numfm = mmntr = numtr = mmnwr = numwr = mmnfl = 0;
-  for (auto* a : {&ncsrig, &iglno, &igtbn, &csrig, &ssz, &szub, &stist, &elad, &stiscn, &stiecn, &stisin, &stiein,
-                  &stelfn, &ssios, &ssltsn, &ssbgsn, &ssmpst, &ssenfn, &trfln1, &trfln2, &wrfln, &flrls, &flsm,
-                  &flntru})
+  for (auto* a :
+       {&ncsrig, &iglno, &igtbn,  &csrig,  &ssz,    &szub,   &stist,  &elad,   &stiscn, &stiecn, &stisin, &stiein,
+        &stelfn, &ssios, &ssltsn, &ssbgsn, &ssmpst, &ssenfn, &trfln1, &trfln2, &wrfln,  &flrls,  &flsm,   &flntru})
     a->deallocate();
-  for (auto* t : {&igtp, &doig, &igpostsim, &sttp, &stelst, &stnm, &stlb, &stistm, &stelhd, &stpostsim, &ssenhd,
-                  &sspostsim, &innam, &fmhasras, &trhd, &trifheaderexists, &wrhd, &wrvltp, &afn, &afs, &fltyp,
-                  &flfm, &fludst, &flstat, &flspsp, &fllnam, &flanam, &fltoo, &fludh1, &fltempcopy})
+  for (auto* t : {&igtp,   &doig,      &igpostsim, &sttp,      &stelst, &stnm,      &stlb,   &stistm,
+                  &stelhd, &stpostsim, &ssenhd,    &sspostsim, &innam,  &fmhasras,  &trhd,   &trifheaderexists,
+                  &wrhd,   &wrvltp,    &afn,       &afs,       &fltyp,  &flfm,      &fludst, &flstat,
+                  &flspsp, &fllnam,    &flanam,    &fltoo,     &fludh1, &fltempcopy})
     t->deallocate();
   reset_sim();
 }
@@ -55,8 +56,7 @@ void allfl(int32_t n, fstr errmes) {
   mmnfl = atleast1(n);
   if (!group(false, mmnfl,
              {T(afn, 512, 9), T(afs, 1, 9), T(fltyp, 3), T(flfm, 1), T(fludst, 1), T(flstat, 1), T(flspsp, 1),
-              T(fllnam, 20), T(flanam, 40), T(fltoo, 3), I(flrls), I(flsm), T(fludh1, 4), I(flntru),
-              T(fltempcopy, 1)},
+              T(fllnam, 20), T(flanam, 40), T(fltoo, 3), I(flrls), I(flsm), T(fludh1, 4), I(flntru), T(fltempcopy, 1)},
              "ALLFL", errmes))
     return;
   flrls.fill(0);
@@ -66,8 +66,8 @@ void allst(std::string_view action, int32_t n, fstr errmes) {
   if (!known_letter(action, "ALLST", errmes)) return;
   mmnst = atleast1(n);
   if (!group(letter(action) == "d", mmnst,
-             {I(ssz), I(szub), I(stist), I(elad), I(stiscn), I(stiecn), I(stisin), I(stiein), T(sttp, 1),
-              T(stelst, 1), T(stnm, 12), T(stlb, 80), T(stistm, 6), T(stelhd, 4), I(stelfn), T(stpostsim, 1)},
+             {I(ssz), I(szub), I(stist), I(elad), I(stiscn), I(stiecn), I(stisin), I(stiein), T(sttp, 1), T(stelst, 1),
+              T(stnm, 12), T(stlb, 80), T(stistm, 6), T(stelhd, 4), I(stelfn), T(stpostsim, 1)},
              "ALLST", errmes))
     return;
   ssz.fill(-1);
@@ -77,8 +77,7 @@ void allss(std::string_view action, int32_t n, fstr errmes) {
   if (!known_letter(action, "ALLSS", errmes)) return;
   mmnss = atleast1(n);
   if (!group(letter(action) == "d", mmnss,
-             {I(ssios), I(ssltsn), I(ssbgsn), I(ssmpst, 1), I(ssenfn), T(ssenhd, 4), T(sspostsim, 1)}, "ALLSS",
-             errmes))
+             {I(ssios), I(ssltsn), I(ssbgsn), I(ssmpst, 1), I(ssenfn), T(ssenhd, 4), T(sspostsim, 1)}, "ALLSS", errmes))
     return;
   for (int32_t k = 1; k <= mmnss; ++k) ssios(k) = ssmpst(k) = -9653;
 }

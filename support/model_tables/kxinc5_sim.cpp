@@ -16,9 +16,11 @@ void reset_sim() {
   dimmv = tnummv = dvnfga = tvnfga = mmlval = tlval = dsimrw = mmncol = zpcol = mmcomp = 0;
   mmnrow = totrow = mbncol = tbcol = mmlist = texlst = tndlst = tshlst = tsubli = tcnlst = tsxlst = 0;
   mmshk = tshock = 0;
-  for (auto* a : {&newterr, &rhs, &itrefy, &itrefr, &itrfar, &itrefaccwarnvalues, &rscal, &cscal, &fulsol, &cpmsol,
-                  &levres, &mvmaxp, &mvmaxc, &mvmeap, &mvmeac, &prelev, &pstlev, &prelvi, &pstlvi, &simrw, &xshock,
-                  &xshoc2, &xshoc3, &cpfsol, &endsol, &pndsol, &shock})
+  for (auto* a : {&newterr, &rhs,    &itrefy, &itrefr, &itrfar, &itrefaccwarnvalues,
+                  &rscal,   &cscal,  &fulsol, &cpmsol, &levres, &mvmaxp,
+                  &mvmaxc,  &mvmeap, &mvmeac, &prelev, &pstlev, &prelvi,
+                  &pstlvi,  &simrw,  &xshock, &xshoc2, &xshoc3, &cpfsol,
+                  &endsol,  &pndsol, &shock})
     a->deallocate();
   for (auto* a : {&iww, &ikeep1, &mvsint, &colptr, &lhsmap, &exlst, &endlst, &shlst, &sblist}) a->deallocate();
   for (auto* t : {&mvxtpc, &vnfga, &env, &bgset1, &sbset1, &cpxnap, &cpshap, &shenv}) t->deallocate();
@@ -247,8 +249,8 @@ void dall_sol1(fstr errmes) {
 
 void dallmv(fstr errmes) {
   if (!mvmaxp.allocated()) return;
-  const int32_t missing = !mvmaxc.allocated() + !mvmeap.allocated() + !mvmeac.allocated() + !mvsint.allocated() +
-                          !mvxtpc.allocated();
+  const int32_t missing =
+      !mvmaxc.allocated() + !mvmeap.allocated() + !mvmeac.allocated() + !mvsint.allocated() + !mvxtpc.allocated();
   mvmaxp.deallocate();
   mvmaxc.deallocate();
   mvmeap.deallocate();

@@ -187,14 +187,13 @@ void vxrpsize(float x, vx::fstr out, vx::fstr errmes) {
   out.set(word.empty() ? digits : digits + " " + std::string(word));
 }
 
-void zgr2dnc(float x, std::string_view type, int32_t width, int32_t ndec, int32_t nexp, vx::fstr out,
-             int32_t& outlen, vx::fstr errmes) {
+void zgr2dnc(float x, std::string_view type, int32_t width, int32_t ndec, int32_t nexp, vx::fstr out, int32_t& outlen,
+             vx::fstr errmes) {
   constexpr std::string_view name = "ZGR2DNC";
   outlen = 0;
   if (static_cast<int64_t>(out.size()) < width)
     return vx::interr(errmes, "E-char string too small for field width", name);
-  if (width <= static_cast<int64_t>(ndec) + nexp + 2)
-    return vx::interr(errmes, "E-ndecimal+nexponents too big", name);
+  if (width <= static_cast<int64_t>(ndec) + nexp + 2) return vx::interr(errmes, "E-ndecimal+nexponents too big", name);
   const std::string_view t = vx::rtrim(vx::ltrim(type));
   if (t != "F" && t != "E" && t != "D" && t != "G" && t != "EN" && t != "ES")
     return vx::interr(errmes, "E-illegal formattype", name);
@@ -316,8 +315,8 @@ void zgmem1(std::string_view caller, int32_t pgdsim, int32_t extrasim, std::stri
   updatemem = coeffmem + updatedcoeffmem + variablesmem;
   extrapmem = mstsolmem + dimmvmem + vnfgamem;
   const float mmlvalmem = 4.0f * static_cast<float>(tlval) * chprl;
-  const float simwk = static_cast<float>(2 * cb * chprl) + mmlvalmem +
-                      static_cast<float>((chpi + 4.0 * chprl + 5) * cols);
+  const float simwk =
+      static_cast<float>(2 * cb * chprl) + mmlvalmem + static_cast<float>((chpi + 4.0 * chprl + 5) * cols);
   unshareablezgmem1 = tmem1 - (coeffmem + updatedcoeffmem + variablesmem) -
                       (dimmvmem + vnfgamem + sol1mem + mstsolmem) - (lu + simwk) - mcomem;
 
@@ -325,8 +324,9 @@ void zgmem1(std::string_view caller, int32_t pgdsim, int32_t extrasim, std::stri
   vx::ftext t(20);
   int32_t len = 0;
   if (!mb_text(tmem1 * to_mb, t, len, name, errmes)) return;
-  vxtog("t", 0, "\\n Memory required for coefficient and sim-related", "\\n  arrays (ZGMEM1 part) in this program will be",
-        "\\n   approximately %t MB (megabytes).", head(t, len), " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+  vxtog("t", 0, "\\n Memory required for coefficient and sim-related",
+        "\\n  arrays (ZGMEM1 part) in this program will be", "\\n   approximately %t MB (megabytes).", head(t, len),
+        " ", " ", 0, 0, 0.0f, 0.0f, errmes);
   if (vx::passup(errmes, name)) return;
   vxto2r("  [This includes %r MB for the Coefficients and\\x", "\\n   %r MB for the Updated Coefficients.]", " ", " ",
          coeffmem * to_mb, updatedcoeffmem * to_mb, errmes);
@@ -359,12 +359,12 @@ void zgmem1(std::string_view caller, int32_t pgdsim, int32_t extrasim, std::stri
         !say("  [SIMWKMEM is %r MB.]", simwk * to_mb, 0, 0, name, errmes))
       return;
   }
-  if (!say("  [FormulasMem is %r MB, LUSolveMemExcMMNZ is %r MB.]", formulasmem * to_mb, lusolvememexcmmnz * to_mb,
-           0, name, errmes) ||
+  if (!say("  [FormulasMem is %r MB, LUSolveMemExcMMNZ is %r MB.]", formulasmem * to_mb, lusolvememexcmmnz * to_mb, 0,
+           name, errmes) ||
       !say("  [BacksolveMem is %r MB, UpdateMem is %r MB.]", backsolvemem * to_mb, updatemem * to_mb, 0, name,
            errmes) ||
-      !say("  [ExtrapMem is %r MB, UnShareableZGMem1 is %r MB.]", extrapmem * to_mb, unshareablezgmem1 * to_mb, 0,
-           name, errmes) ||
+      !say("  [ExtrapMem is %r MB, UnShareableZGMem1 is %r MB.]", extrapmem * to_mb, unshareablezgmem1 * to_mb, 0, name,
+           errmes) ||
       !say("  [SubmatricesMem is %r MB, Sim1Mem is %r MB.]", submatricesmem * to_mb, lu * to_mb, 0, name, errmes))
     return;
 }
@@ -446,8 +446,7 @@ void zgtmem(int32_t subintwk, int32_t nsubint, int32_t pgdsim, int32_t withlu, i
   const float noshare = mmnzmb + excmb;
   const float share = lumb + excmb;
   const bool subints = nsubint > 1 || subintwk;
-  const bool sharing =
-      nzshm && csshm && (!pgdsim || (usesol1wk && usemstsolwk)) && (!subints || (usemvwk && usefgawk));
+  const bool sharing = nzshm && csshm && (!pgdsim || (usesol1wk && usemstsolwk)) && (!subints || (usemvwk && usefgawk));
 
   float all = 0, shared = 0;
   const float t2 = tmem2 * to_mb, un = unshareablezgmem1 * to_mb;
@@ -459,8 +458,8 @@ void zgtmem(int32_t subintwk, int32_t nsubint, int32_t pgdsim, int32_t withlu, i
       if (f > biggest) biggest = f;
     shared = t2 + un + (share > biggest * to_mb ? share : biggest * to_mb);
   } else if (withlu) {
-    all = noshare + (t2 + un + coeffmem * to_mb + dimmvmem * to_mb + vnfgamem * to_mb + sol1mem * to_mb +
-                     mstsolmem * to_mb);
+    all = noshare +
+          (t2 + un + coeffmem * to_mb + dimmvmem * to_mb + vnfgamem * to_mb + sol1mem * to_mb + mstsolmem * to_mb);
     shared = t2 + un + (share > formulasmem * to_mb ? share : formulasmem * to_mb);
   } else {
     all = t2 + un + coeffmem * to_mb;
@@ -478,9 +477,10 @@ void zgtmem(int32_t subintwk, int32_t nsubint, int32_t pgdsim, int32_t withlu, i
   if (vx::passup(errmes, name)) return finish();
   if (pgdsim || withlu) {
     if (z == 1 && z1 == 1 && z2 == 1) {
-      vxto(" [This does NOT include memory related to MMNZ, MMNZ1 and MMNZ2. The\\n  associated arrays are not "
-           "allocated.]",
-           errmes);
+      vxto(
+          " [This does NOT include memory related to MMNZ, MMNZ1 and MMNZ2. The\\n  associated arrays are not "
+          "allocated.]",
+          errmes);
     } else {
       vxtog("t", 0, " [This includes %t values: \\b   MMNZ=%i, MMNZ1=%i and MMNZ2=%t.]", "\\x", "\\x",
             "memory relating to current", vx::itoa(z2), " ", z, z1, 0.0f, 0.0f, errmes);
@@ -528,8 +528,8 @@ void zgtmem(int32_t subintwk, int32_t nsubint, int32_t pgdsim, int32_t withlu, i
       if (w > 0.1f) {
         zgr2dnc(w, "F", 10, 1, 0, t, len, errmes);
         if (vx::passup(errmes, name)) return finish();
-        vxtog("t", 0, " [Total size of work files used to share memory", " is about %t MB.]", "\\x", head(t, len),
-              " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+        vxtog("t", 0, " [Total size of work files used to share memory", " is about %t MB.]", "\\x", head(t, len), " ",
+              " ", 0, 0, 0.0f, 0.0f, errmes);
         if (vx::passup(errmes, name)) return finish();
       }
     }

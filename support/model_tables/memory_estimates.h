@@ -21,8 +21,8 @@ void vxrpsize(float x, vx::fstr out, vx::fstr errmes);
 // a type other than F with NEXP above 0), TYPE one of F, E, D, G, EN, ES;
 // then moved to start in column 1.  OUTLEN is its length without trailing
 // blanks.  Trace "ZGR2DNC".
-void zgr2dnc(float x, std::string_view type, int32_t width, int32_t ndec, int32_t nexp, vx::fstr out,
-             int32_t& outlen, vx::fstr errmes);
+void zgr2dnc(float x, std::string_view type, int32_t width, int32_t ndec, int32_t nexp, vx::fstr out, int32_t& outlen,
+             vx::fstr errmes);
 
 // The arrays sized by the coefficients (RTOT, ITOT from zgapr1), the
 // condensed matrix (NCOLS, NROWS, MAXCOMP, ROWS, COLS, MAXCOMPR from zgapr2)
@@ -39,7 +39,7 @@ void zgmem1(std::string_view caller, int32_t pgdsim, int32_t extrasim, std::stri
 // The counts that size the tables of the model description: the current
 // number of each kind of object (extra statements included).
 struct zgmem2_counts {
-  int32_t s1 = 0;  // statements
+  int32_t s1 = 0;                  // statements
   int32_t s2 = 0, s3 = 0, s4 = 0;  // further statement counts of the driver
   int32_t sets = 0, subsets = 0, coefficients = 0, coefficient_args = 0, writes = 0, reads = 0;
   int32_t variables = 0, variable_args = 0, equations = 0, equation_args = 0, condensed = 0;

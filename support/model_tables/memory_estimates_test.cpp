@@ -49,8 +49,8 @@ TEST_F(size_texts, TheTextMustFitWithRoomToSpare) {
     float x;
     std::size_t width;
     bool fits;
-  } cases[] = {{12345.0f, 5, false}, {12345.0f, 10, false}, {12345.0f, 11, true}, {123.0f, 3, false},
-               {123.0f, 4, true}};
+  } cases[] = {
+      {12345.0f, 5, false}, {12345.0f, 10, false}, {12345.0f, 11, true}, {123.0f, 3, false}, {123.0f, 4, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << " in " << c.width);
     vx::ftext out(c.width);
@@ -135,9 +135,9 @@ struct sim {
 class estimates : public vxtest::fresh {
  protected:
   void mem1(const sim& s, const char* caller = "zg") {
-    zgmem1(caller, s.pgdsim, 0, s.method, 1, s.report, s.rows2, s.tlval, s.rtot, s.itot, s.ncols, s.nrows,
-           s.maxcomp, 0, s.rows, s.cols, s.maxcompr, s.nupdval, s.nsimres, s.ncolcb, s.maxupd, s.mmsbt, s.nsubint,
-           0, s.nmstsl, debg, e);
+    zgmem1(caller, s.pgdsim, 0, s.method, 1, s.report, s.rows2, s.tlval, s.rtot, s.itot, s.ncols, s.nrows, s.maxcomp, 0,
+           s.rows, s.cols, s.maxcompr, s.nupdval, s.nsimres, s.ncolcb, s.maxupd, s.mmsbt, s.nsubint, 0, s.nmstsl, debg,
+           e);
   }
   vx::FixArr1<int32_t, 400> debg;
   vx::ftext e{70};
@@ -184,9 +184,10 @@ TEST_F(estimates, FiguresOfTheCoefficientsAndTheSimulation) {
     mem1(c.s);
     ASSERT_EQ(msg(e), "");
     using namespace zgmemwf;
-    const std::vector<float> got{tmem1,     coeffmem,          updatedcoeffmem, variablesmem,   formulasmem,
-                                 lusolvememexcmmnz, backsolvemem, updatemem,     extrapmem,      unshareablezgmem1,
-                                 submatricesmem,    mstsolmem,    vnfgamem,      dimmvmem,       sol1mem};
+    const std::vector<float> got{tmem1,       coeffmem,          updatedcoeffmem, variablesmem,
+                                 formulasmem, lusolvememexcmmnz, backsolvemem,    updatemem,
+                                 extrapmem,   unshareablezgmem1, submatricesmem,  mstsolmem,
+                                 vnfgamem,    dimmvmem,          sol1mem};
     EXPECT_EQ(got, c.figures);
   }
   EXPECT_EQ(out(), "");  // detail lines only on request
@@ -204,8 +205,8 @@ TEST_F(estimates, DetailLinesOnRequest) {
   mem1(s);
   ASSERT_EQ(msg(e), "");
   const std::string text = out();
-  for (const char* line : {"   approximately 3.00 MB (megabytes).", "[XMNROWMEM=", "(MMNROW=8).]", "[MMLISTMEM=",
-                           "(MMLIST=11).]", "[SOL1MEM is", "[MMLVALMEM is 0.0000000 MB (TLVAL=0).]",
+  for (const char* line : {"   approximately 3.00 MB (megabytes).", "[XMNROWMEM=", "(MMNROW=8).]",
+                           "[MMLISTMEM=", "(MMLIST=11).]", "[SOL1MEM is", "[MMLVALMEM is 0.0000000 MB (TLVAL=0).]",
                            "[This does NOT include memory related to MMNZ,MMNZ1.]", "[SubmatricesMem is"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }

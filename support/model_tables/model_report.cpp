@@ -42,8 +42,8 @@ namespace vx {
 void too_many(std::string_view what, std::string_view second, int32_t maxint, std::string_view message,
               std::string_view name, vx::fstr errmes) {
   const std::string f1 = "\\n \\%\\% It seems that there are more than %i " + std::string(what) + "\\n%t";
-  vxtog("t", 0, f1, "\\n    At present VORANEX does not allow this.", "\\x", second, " ", " ", maxint, 0, 0.0f,
-        0.0f, errmes);
+  vxtog("t", 0, f1, "\\n    At present VORANEX does not allow this.", "\\x", second, " ", " ", maxint, 0, 0.0f, 0.0f,
+        errmes);
   if (vx::passup(errmes, name)) return;
   vxmanref::manreftt("vxk9.4.1.1", "[See section 4.1.1 of VXK-9.]", errmes);
   if (vx::passup(errmes, name)) return;
@@ -83,8 +83,8 @@ void zgpreq(int32_t numvc, const vx::Arr1<int32_t>& vcnind, const vx::TextArr& v
             const vx::TextArr& vcstat, int32_t dvcstn, const vx::Arr1<int32_t>& vcstn, int32_t numeq,
             const vx::Arr1<int32_t>& eqnind, const vx::TextArr& eqpgch, vx::Arr1<int32_t>& neq,
             const vx::TextArr& eqstat, int32_t deqstn, const vx::Arr1<int32_t>& eqstn, int32_t mmnst,
-            const vx::Arr1<int32_t>& ssz, int32_t mmncol, int32_t mmnrow, vx::Arr1<int32_t>& colbf,
-            int32_t& totcol, vx::Arr1<int32_t>& rowbf, int32_t& totrow, vx::fstr errmes) {
+            const vx::Arr1<int32_t>& ssz, int32_t mmncol, int32_t mmnrow, vx::Arr1<int32_t>& colbf, int32_t& totcol,
+            vx::Arr1<int32_t>& rowbf, int32_t& totrow, vx::fstr errmes) {
   constexpr std::string_view name = "ZGPREQ";
   zgobsz(numvc, numvc, vcnind, dvcstn, vcstn, vcpgch, mmnst, ssz, ncp, errmes);
   if (vx::passup(errmes, name)) return;
@@ -107,8 +107,7 @@ void zgpreq(int32_t numvc, const vx::Arr1<int32_t>& vcnind, const vx::TextArr& v
 }
 
 void zgcvc(std::string_view action, int32_t numvc, const vx::TextArr& vcnam, const vx::Arr1<int32_t>& ncp,
-           const vx::TextArr& vcstat, int32_t nexpect, vx::TextArr& names, vx::Arr1<int32_t>& counts,
-           vx::fstr errmes) {
+           const vx::TextArr& vcstat, int32_t nexpect, vx::TextArr& names, vx::Arr1<int32_t>& counts, vx::fstr errmes) {
   constexpr std::string_view name = "ZGCVC";
   const std::string_view a = vx::rtrim(action);
   if (a != "c" && a != "b") return vx::interr(errmes, "E-Unexpected ACTION", name);
@@ -126,8 +125,7 @@ void zgcvc(std::string_view action, int32_t numvc, const vx::TextArr& vcnam, con
   tsteqi(taken, nexpect, "E 1 100", errmes);
   if (vx::passup(errmes, name)) return;
   if (taken > names.size() || taken > counts.size()) {
-    tstlei(taken, static_cast<int32_t>(names.size() < counts.size() ? names.size() : counts.size()), "E 1 110",
-           errmes);
+    tstlei(taken, static_cast<int32_t>(names.size() < counts.size() ? names.size() : counts.size()), "E 1 110", errmes);
     vx::passup(errmes, name);
   }
 }
@@ -161,10 +159,10 @@ void zglevc(int32_t mmnvc, int32_t numvc, const vx::TextArr& vcstat, const vx::A
 
 void zgapr2(int32_t mmnvc, int32_t numvc, const vx::Arr1<int32_t>& vcnind, const vx::Arr1<int32_t>& vcstnp,
             vx::Arr2<int32_t>& vcdim, const vx::TextArr& vcstat, int32_t dvcstn, const vx::Arr1<int32_t>& vcstn,
-            int32_t mmnst, const vx::Arr1<int32_t>& ssz, int32_t mmneq, int32_t numeq,
-            const vx::Arr1<int32_t>& eqnind, const vx::Arr1<int32_t>& eqstnp, const vx::TextArr& eqstat,
-            int32_t deqstn, const vx::Arr1<int32_t>& eqstn, int32_t report, int32_t pgdsim, int32_t& nrows,
-            int32_t& ncols, int32_t& maxcomp, double& rows, double& cols, double& maxcompr, vx::fstr errmes) {
+            int32_t mmnst, const vx::Arr1<int32_t>& ssz, int32_t mmneq, int32_t numeq, const vx::Arr1<int32_t>& eqnind,
+            const vx::Arr1<int32_t>& eqstnp, const vx::TextArr& eqstat, int32_t deqstn, const vx::Arr1<int32_t>& eqstn,
+            int32_t report, int32_t pgdsim, int32_t& nrows, int32_t& ncols, int32_t& maxcomp, double& rows,
+            double& cols, double& maxcompr, vx::fstr errmes) {
   constexpr std::string_view name = "ZGAPR2";
   int32_t maxint = 0;
   float x = 0;
@@ -288,8 +286,8 @@ void zgapr2(int32_t mmnvc, int32_t numvc, const vx::Arr1<int32_t>& vcnind, const
   vxtog("t", 0, "\\n     %i variables (comprising %t components) will be %t.", "\\x", "\\x", t_sb, "backsolved for",
         " ", nb, 0, 0.0f, 0.0f, errmes);
   if (vx::passup(errmes, name)) return;
-  vxtog("t", 0, "     %i variables (comprising %t components) were %t.", "\\x", "\\x", t_ss, "substituted out", " ",
-        ns, 0, 0.0f, 0.0f, errmes);
+  vxtog("t", 0, "     %i variables (comprising %t components) were %t.", "\\x", "\\x", t_ss, "substituted out", " ", ns,
+        0, 0.0f, 0.0f, errmes);
   if (vx::passup(errmes, name)) return;
   vxto1("     %i variables (comprising %t components) were omitted.", t_so, no, errmes);
   if (vx::passup(errmes, name)) return;

@@ -17,10 +17,10 @@
 // are 0 and nothing else is done.  Trace "ZGAPR2".
 void zgapr2(int32_t mmnvc, int32_t numvc, const vx::Arr1<int32_t>& vcnind, const vx::Arr1<int32_t>& vcstnp,
             vx::Arr2<int32_t>& vcdim, const vx::TextArr& vcstat, int32_t dvcstn, const vx::Arr1<int32_t>& vcstn,
-            int32_t mmnst, const vx::Arr1<int32_t>& ssz, int32_t mmneq, int32_t numeq,
-            const vx::Arr1<int32_t>& eqnind, const vx::Arr1<int32_t>& eqstnp, const vx::TextArr& eqstat,
-            int32_t deqstn, const vx::Arr1<int32_t>& eqstn, int32_t report, int32_t pgdsim, int32_t& nrows,
-            int32_t& ncols, int32_t& maxcomp, double& rows, double& cols, double& maxcompr, vx::fstr errmes);
+            int32_t mmnst, const vx::Arr1<int32_t>& ssz, int32_t mmneq, int32_t numeq, const vx::Arr1<int32_t>& eqnind,
+            const vx::Arr1<int32_t>& eqstnp, const vx::TextArr& eqstat, int32_t deqstn, const vx::Arr1<int32_t>& eqstn,
+            int32_t report, int32_t pgdsim, int32_t& nrows, int32_t& ncols, int32_t& maxcomp, double& rows,
+            double& cols, double& maxcompr, vx::fstr errmes);
 
 // Components of every variable (NCP) and equation block (NEQ), their start
 // positions in the condensed system (COLBF, ROWBF) and totals, checked
@@ -29,8 +29,8 @@ void zgpreq(int32_t numvc, const vx::Arr1<int32_t>& vcnind, const vx::TextArr& v
             const vx::TextArr& vcstat, int32_t dvcstn, const vx::Arr1<int32_t>& vcstn, int32_t numeq,
             const vx::Arr1<int32_t>& eqnind, const vx::TextArr& eqpgch, vx::Arr1<int32_t>& neq,
             const vx::TextArr& eqstat, int32_t deqstn, const vx::Arr1<int32_t>& eqstn, int32_t mmnst,
-            const vx::Arr1<int32_t>& ssz, int32_t mmncol, int32_t mmnrow, vx::Arr1<int32_t>& colbf,
-            int32_t& totcol, vx::Arr1<int32_t>& rowbf, int32_t& totrow, vx::fstr errmes);
+            const vx::Arr1<int32_t>& ssz, int32_t mmncol, int32_t mmnrow, vx::Arr1<int32_t>& colbf, int32_t& totcol,
+            vx::Arr1<int32_t>& rowbf, int32_t& totrow, vx::fstr errmes);
 
 // The sizes of N objects whose argument sets lie one after another in STN:
 // FLAG "y" the product of the set sizes, "n" 0.  Trace "ZGOBSZ".
@@ -42,8 +42,7 @@ void zgobsz(int32_t mmn, int32_t n, const vx::Arr1<int32_t>& nind, int32_t dstn,
 // the condensed and backsolved ones ("b"), in variable order; there must be
 // NEXPECT of them.  Trace "ZGCVC".
 void zgcvc(std::string_view action, int32_t numvc, const vx::TextArr& vcnam, const vx::Arr1<int32_t>& ncp,
-           const vx::TextArr& vcstat, int32_t nexpect, vx::TextArr& names, vx::Arr1<int32_t>& counts,
-           vx::fstr errmes);
+           const vx::TextArr& vcstat, int32_t nexpect, vx::TextArr& names, vx::Arr1<int32_t>& counts, vx::fstr errmes);
 
 // Per condensed or backsolved variable whether it has levels values
 // (VCLVC1 "y"/"n"), and TLVAL, the components of those that have.

@@ -21,8 +21,8 @@ class model_report : public vxtest::fresh {
  protected:
   void apr2(int32_t report, int32_t pgdsim) {
     using namespace kxinc1;
-    zgapr2(mmnvc, numvc, vcnind, vcstnp, vcdim, vcstat, dvcstn, vcstn, kxinc5::mmnst, kxinc5::ssz, mmneq, numeq,
-           eqnind, eqstnp, eqstat, deqstn, eqstn, report, pgdsim, nrows, ncols, maxcomp, rows, cols, maxcompr, e);
+    zgapr2(mmnvc, numvc, vcnind, vcstnp, vcdim, vcstat, dvcstn, vcstn, kxinc5::mmnst, kxinc5::ssz, mmneq, numeq, eqnind,
+           eqstnp, eqstat, deqstn, eqstn, report, pgdsim, nrows, ncols, maxcomp, rows, cols, maxcompr, e);
   }
   vx::ftext e{70};
   int32_t nrows = -1, ncols = -1, maxcomp = -1;
@@ -61,14 +61,14 @@ TEST_F(model_report, EmptyModel) {
 void small_model() {
   layout::sets({2, 3, 4, 5000, 3000});
   layout::variables({
-      {"p_x", "c", {1, 2}},     // 6
-      {"p_y", "c", {3}},        // 4
-      {"p_z", "b", {1}},        // 2, backsolved
-      {"p_s", "s", {4}},        // 5000, substituted
-      {"p_t", "B", {4, 1}},     // 10000, substituted with results
-      {"p_o", "o", {2}},        // 3, omitted
-      {"p_big", "o", {4, 5}},   // 15 million, omitted
-      {"p_n", "n", {1}},        // none of these
+      {"p_x", "c", {1, 2}},    // 6
+      {"p_y", "c", {3}},       // 4
+      {"p_z", "b", {1}},       // 2, backsolved
+      {"p_s", "s", {4}},       // 5000, substituted
+      {"p_t", "B", {4, 1}},    // 10000, substituted with results
+      {"p_o", "o", {2}},       // 3, omitted
+      {"p_big", "o", {4, 5}},  // 15 million, omitted
+      {"p_n", "n", {1}},       // none of these
   });
   layout::equations({
       {"E_a", "c", {1, 2}},
@@ -103,8 +103,8 @@ TEST_F(model_report, SmallModel) {
             "  and 2 equation blocks comprising 10 separate equations.\n"
             "  ------- END OF MODEL REPORT ------\n"
             "  \n");
-  const int32_t want[][7] = {{2, 3, 1, 1, 1, 1, 1}, {4, 1, 1, 1, 1, 1, 1}, {5000, 2, 1, 1, 1, 1, 1},
-                             {3, 1, 1, 1, 1, 1, 1}};
+  const int32_t want[][7] = {
+      {2, 3, 1, 1, 1, 1, 1}, {4, 1, 1, 1, 1, 1, 1}, {5000, 2, 1, 1, 1, 1, 1}, {3, 1, 1, 1, 1, 1, 1}};
   const int32_t which[] = {1, 2, 5, 6};
   for (int32_t w = 0; w < 4; ++w)
     for (int32_t i = 1; i <= 7; ++i) EXPECT_EQ(kxinc1::vcdim(which[w], i), want[w][i - 1]) << which[w] << " " << i;
@@ -134,11 +134,23 @@ TEST_F(model_report, SizeLimits) {
   } cases[] = {
       {"rows", {}, {{"E", "c", b25}}, 0, "E-Too many rows", "more than 2147483647 rows"},
       {"columns", {{"a", "c", b15}, {"b", "c", b15}}, {}, 0, "E-Too many columns", "more than 2147483647 columns"},
-      {"condensed+backsolved", {{"a", "c", b15}, {"b", "b", b15}}, {}, 1,
-       "E-Too many condensed+backsolved components", "components in all condensed+backsolved variables."},
-      {"all", {{"a", "c", b10}, {"b", "B", b15}}, {}, 1, "E-Too many components of simulation variables",
+      {"condensed+backsolved",
+       {{"a", "c", b15}, {"b", "b", b15}},
+       {},
+       1,
+       "E-Too many condensed+backsolved components",
+       "components in all condensed+backsolved variables."},
+      {"all",
+       {{"a", "c", b10}, {"b", "B", b15}},
+       {},
+       1,
+       "E-Too many components of simulation variables",
        "components in all variables in the simulation."},
-      {"endogenous", {{"a", "b", b10}}, {{"E", "c", b15}}, 1, "E-Too many endog+backsolved components",
+      {"endogenous",
+       {{"a", "b", b10}},
+       {{"E", "c", b15}},
+       1,
+       "E-Too many endog+backsolved components",
        "of endogenous (including backsolved) variables."},
       {"no simulation", {{"a", "c", b15}, {"b", "b", b15}}, {}, 0, "", ""},
   };
@@ -232,7 +244,10 @@ class variable_lists : public vxtest::fresh {
   void SetUp() override {
     vxtest::fresh::SetUp();
     layout::sets({2});
-    layout::variables({{"v1", "b", {}, "y", 1}, {"v2", "c", {}, "y", 0}, {"v3", "s", {}}, {"v4", "c", {}, "y", 2},
+    layout::variables({{"v1", "b", {}, "y", 1},
+                       {"v2", "c", {}, "y", 0},
+                       {"v3", "s", {}},
+                       {"v4", "c", {}, "y", 2},
                        {"v5", "b", {}, "y", 0}});
     for (int32_t j = 1; j <= 5; ++j) kxinc1::ncp(j) = 10 * j;
     names.allocate(4, 15);
@@ -319,10 +334,13 @@ TEST_F(coefficient_sizes, Failures) {
     const char* message;
     bool internal;
   } cases[] = {
-      {"cs", 0, "E - csno out of range", true},  {"cs", 5, "E - csno out of range", true},
-      {"vc", 4, "E - vcno out of range", true},  {"xx", 1, "E-bad csvctp (cs/vc)", true},
+      {"cs", 0, "E - csno out of range", true},
+      {"cs", 5, "E - csno out of range", true},
+      {"vc", 4, "E - vcno out of range", true},
+      {"xx", 1, "E-bad csvctp (cs/vc)", true},
       {"cs", 4, "E-Set size should not be negative", true},
-      {"cs", 3, "E-One array too large", false}, {"vc", 3, "E-One array too large", false},
+      {"cs", 3, "E-One array too large", false},
+      {"vc", 3, "E-One array too large", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

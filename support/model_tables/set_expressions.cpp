@@ -91,12 +91,11 @@ void incompatible(std::string_view fmt, std::string_view what, int32_t i1, int32
 }
 
 // Every count of A(1..NUMST) 0 or more and their total a 32-bit size.
-bool counts_ok(const vx::Arr1<int32_t>& a, int32_t numst, std::string_view header, int32_t& tot,
-               std::string_view name, fstr errmes) {
+bool counts_ok(const vx::Arr1<int32_t>& a, int32_t numst, std::string_view header, int32_t& tot, std::string_view name,
+               fstr errmes) {
   for (int32_t s = 1; s <= numst; ++s)
     if (a(s) < 0) {
-      incompatible("\\n \\%\\% A negative count in header %t of the Auxiliary Table file.", header, 0, 0, name,
-                   errmes);
+      incompatible("\\n \\%\\% A negative count in header %t of the Auxiliary Table file.", header, 0, 0, name, errmes);
       return false;
     }
   const int64_t t = total(a, numst);
@@ -116,9 +115,9 @@ bool items_ok(int32_t numst, std::string_view name, fstr errmes) {
   for (int32_t s = 1; s <= numst; ++s) {
     for (int32_t k = 1; k <= ntermssetexp(s); ++k) {
       const int32_t item = setexparray(++pos);
-      const bool ok = (item >= 1 && item <= numst) || (item <= -1 && item >= -7) ||
-                      (item <= -(singletonbase + 1) &&
-                       static_cast<int64_t>(-item) - singletonbase <= numsetsingleton(s));
+      const bool ok =
+          (item >= 1 && item <= numst) || (item <= -1 && item >= -7) ||
+          (item <= -(singletonbase + 1) && static_cast<int64_t>(-item) - singletonbase <= numsetsingleton(s));
       if (!ok) {
         incompatible("\\n \\%\\% Item %i of the set expression of set %i is out of range.", "", k, s, name, errmes);
         return false;
@@ -134,8 +133,8 @@ void reset_setexp() {
   dimntermssetexp = dimsetexparray = dimnumsetsingleton = dimsetsingletonarray = 0;
   dimsetexpstack = dimsetexpeltstack = dimsetexpopstack = 0;
   topsetexpstack = topsetexpeltstack = topsetexpopstack = 0;
-  for (auto* a : {&ntermssetexp, &setexparray, &numsetsingleton, &setexpstartstack, &setexpsizestack,
-                  &setexpstposstack, &setexpendposstack, &setexpopposstack})
+  for (auto* a : {&ntermssetexp, &setexparray, &numsetsingleton, &setexpstartstack, &setexpsizestack, &setexpstposstack,
+                  &setexpendposstack, &setexpopposstack})
     a->deallocate();
   for (auto* t : {&setsingletonarray, &setexpeltstack, &setexpopstack}) t->deallocate();
 }
@@ -155,9 +154,7 @@ void zgantermnsing(int32_t n, fstr errmes) {
   if (vx::passup(errmes, "ZGANTermNSing")) return;
 }
 
-void zgasetexparray(int32_t n, fstr errmes) {
-  allocate({I(setexparray)}, n, dimsetexparray, "ZGASetExpArray", errmes);
-}
+void zgasetexparray(int32_t n, fstr errmes) { allocate({I(setexparray)}, n, dimsetexparray, "ZGASetExpArray", errmes); }
 
 void zgasetsingletonarray(int32_t n, fstr errmes) {
   allocate({T(setsingletonarray, setsingletonlen)}, n, dimsetsingletonarray, "ZGASetSingletonArray", errmes);

@@ -141,7 +141,8 @@ TEST_F(SetExp, WrittenExpressionsReadBackWhole) {
     ntermssetexp(s) = three_sets.ntse[s - 1];
     numsetsingleton(s) = three_sets.nssg[s - 1];
   }
-  for (std::size_t k = 0; k < three_sets.sxpa.size(); ++k) setexparray(static_cast<int64_t>(k) + 1) = three_sets.sxpa[k];
+  for (std::size_t k = 0; k < three_sets.sxpa.size(); ++k)
+    setexparray(static_cast<int64_t>(k) + 1) = three_sets.sxpa[k];
   for (std::size_t k = 0; k < three_sets.ssga.size(); ++k)
     setsingletonarray(static_cast<int64_t>(k) + 1).set(three_sets.ssga[k]);
 
@@ -184,7 +185,9 @@ TEST_F(SetExp, BadCountsAndItemsOnTheFileAreRefused) {
       {"item -20", {{0, 0, 1}, {-20}, {0, 0, 1}, {"a"}}, inc, "Item 1 of the set expression of set 3"},
       // Set 2 quotes one element, so -22 (its second) is out of range even
       // though set 3 quotes a second name.
-      {"singleton of another set", {{0, 1, 1}, {-22, -21}, {0, 1, 1}, {"a", "b"}}, inc,
+      {"singleton of another set",
+       {{0, 1, 1}, {-22, -21}, {0, 1, 1}, {"a", "b"}},
+       inc,
        "Item 1 of the set expression of set 2"},
       {"more terms than SXPA holds", {{0, 3, 0}, {1, 2}, {0, 0, 0}, {}}, "", "SXPA"},
   };

@@ -93,8 +93,8 @@ const alloc_case alloc_cases[] = {
        return k5::rhs.size() == 4 && k5::itrefaccwarnvalues.size() == 4 && k5::itrfdr.size() == 4 &&
               k5::iww.size() == 36;
      }},
-    {"ALL_SCAL", [](vx::fstr e) { k5::all_scal(4, e); }, [] { return k5::dscal; }, 4,
-     [] { return k5::cscal.size(); }, 4, [] { return k5::rscal.size() == 4; }},
+    {"ALL_SCAL", [](vx::fstr e) { k5::all_scal(4, e); }, [] { return k5::dscal; }, 4, [] { return k5::cscal.size(); },
+     4, [] { return k5::rscal.size() == 4; }},
     {"ALL_MSTSOL", [](vx::fstr e) { k5::all_mstsol(4, e); }, [] { return k5::dim1_mstsol; }, 4,
      [] { return k5::mstsol.size1() * k5::mstsol.size2(); }, 4 * 3 * 3,
      [] { return k5::mstsol.size2() == 9 && floats_are(k5::mstsol, 0.0f); }},
@@ -115,8 +115,8 @@ const alloc_case alloc_cases[] = {
     {"ALLLVA zeroed", [](vx::fstr e) { k5::alllva(4, 1, e); }, [] { return k5::mmlval; }, 4,
      [] { return k5::pstlvi.size(); }, 4,
      [] { return all_are(k5::prelev, 0.0f) && all_are(k5::pstlvi, 0.0f) && k5::prelvi.size() == 4; }},
-    {"ALLSRW", [](vx::fstr e) { k5::allsrw(4, e); }, [] { return k5::dsimrw; }, 4, [] { return k5::simrw.size(); },
-     4, [] { return true; }},
+    {"ALLSRW", [](vx::fstr e) { k5::allsrw(4, e); }, [] { return k5::dsimrw; }, 4, [] { return k5::simrw.size(); }, 4,
+     [] { return true; }},
     {"ALLMNC", [](vx::fstr e) { k5::allmnc(4, e); }, [] { return k5::mmncol; }, 4, [] { return k5::shenv.size(); },
      4 * 3,
      [] {
@@ -125,10 +125,10 @@ const alloc_case alloc_cases[] = {
      }},
     {"ALLMNR", [](vx::fstr e) { k5::allmnr(4, e); }, [] { return k5::mmnrow; }, 4,
      [] { return k5::cumcol.size1() * k5::cumcol.size2(); }, 4 * 3, [] { return k5::cumcol.size2() == 3; }},
-    {"ALLBNC", [](vx::fstr e) { k5::allbnc(4, e); }, [] { return k5::mbncol; }, 4, [] { return k5::pndsol.size(); },
-     4, [] { return all_are(k5::endsol, 0.0f) && all_are(k5::pndsol, 0.0f); }},
-    {"ALLMLI", [](vx::fstr e) { k5::allmli(4, e); }, [] { return k5::mmlist; }, 4, [] { return k5::sblist.size(); },
-     4, [] { return k5::exlst.size() == 4 && k5::endlst.size() == 4 && k5::shlst.size() == 4; }},
+    {"ALLBNC", [](vx::fstr e) { k5::allbnc(4, e); }, [] { return k5::mbncol; }, 4, [] { return k5::pndsol.size(); }, 4,
+     [] { return all_are(k5::endsol, 0.0f) && all_are(k5::pndsol, 0.0f); }},
+    {"ALLMLI", [](vx::fstr e) { k5::allmli(4, e); }, [] { return k5::mmlist; }, 4, [] { return k5::sblist.size(); }, 4,
+     [] { return k5::exlst.size() == 4 && k5::endlst.size() == 4 && k5::shlst.size() == 4; }},
     {"ALLSH", [](vx::fstr e) { k5::allsh(4, e); }, [] { return k5::mmshk; }, 4, [] { return k5::shock.size(); }, 4,
      [] { return true; }},
 };
@@ -568,8 +568,8 @@ TEST_F(sim, MaxMeanChangesRoundTripInTheirOrder) {
   EXPECT_EQ(std::string(k5::mvxtpc(3)), "c");
 
   // The file is read as it stands: a short one gives TNUMMV its count.
-  refill(u, recdump::frame({reals({5, 6}), reals({7, 8}), reals({9, 10}), reals({11, 12}), ints({1, 2}),
-                            letters("pq")}));
+  refill(u,
+         recdump::frame({reals({5, 6}), reals({7, 8}), reals({9, 10}), reals({11, 12}), ints({1, 2}), letters("pq")}));
   k5::zgrmvk(e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(k5::tnummv, 2);
@@ -658,8 +658,8 @@ class simwk_files : public sim {
   }
   // The file as a full page-out with NCOL 2 writes it.
   static std::vector<std::string> full_file() {
-    return {reals({1, 2}),     reals({11, 12}),     reals({21, 22}), reals({31, 32}), reals({41, 42, 43}),
-            reals({51, 52, 53}), ints({61, 62}),     reals({71, 72}), letters("x "),  letters(" s")};
+    return {reals({1, 2}),       reals({11, 12}), reals({21, 22}), reals({31, 32}), reals({41, 42, 43}),
+            reals({51, 52, 53}), ints({61, 62}),  reals({71, 72}), letters("x "),   letters(" s")};
   }
   int32_t unit = 0;
 };
@@ -726,7 +726,11 @@ TEST_F(simwk_files, AFileOutOfStepWithTheCountsIsAnInternalError) {
   const file_case cases[] = {
       {"LHSMAP short", [](auto& f) { f[6] = ints({61}); }, "E-NHERE,TOTCOL problem"},
       {"CPSHAP short", [](auto& f) { f[9] = letters("s"); }, "E-NHERE,TOTCOL problem"},
-      {"ENDSOL long", [](auto& f) { f[4] = reals({41, 42, 43, 44}); }, "E-NHERE,TBCOL problem"},
+      {"ENDSOL long",
+       [](auto& f) {
+         f[4] = reals({41, 42, 43, 44});
+       },
+       "E-NHERE,TBCOL problem"},
       {"PSTLEV short", [](auto& f) { f[1] = reals({11}); }, "E-NHERE,TLVAL problem"},
       {"file ends early", [](auto& f) { f.pop_back(); }, "E--END OF FILE DURING READ"},
   };

@@ -30,8 +30,8 @@ inline int32_t csshm = 0;
 // Memory figures in bytes (32-bit reals) of the estimates: the parts and
 // the totals of the two estimates.
 inline float coeffmem = 0, updatedcoeffmem = 0, variablesmem = 0, formulasmem = 0, lusolvememexcmmnz = 0,
-             backsolvemem = 0, updatemem = 0, extrapmem = 0, unshareablezgmem1 = 0, submatricesmem = 0,
-             mstsolmem = 0, vnfgamem = 0, dimmvmem = 0, sol1mem = 0, tmem1 = 0, tmem2 = 0;
+             backsolvemem = 0, updatemem = 0, extrapmem = 0, unshareablezgmem1 = 0, submatricesmem = 0, mstsolmem = 0,
+             vnfgamem = 0, dimmvmem = 0, sol1mem = 0, tmem1 = 0, tmem2 = 0;
 
 // Paging in use (logicals).
 inline int32_t usemstsolwk = 0, usesol1wk = 0, usemvwk = 0, usefgawk = 0, usesimwk = 0;
@@ -40,8 +40,7 @@ inline int32_t mstsolwkun = 0, sol1wkun = 0, mvwkun = 0, fgawkun = 0, simwkun = 
 // The work file is open on its unit.
 inline int32_t mstsolwkopen = 0, sol1wkopen = 0, mvwkopen = 0, fgawkopen = 0, simwkopen = 0;
 // File names, 512 characters.
-inline vx::ftext mstsolwkfile{512}, sol1wkfile{512}, mvwkfile{512}, fgawkfile{512}, simwkfile{512},
-    cdkfile{512};
+inline vx::ftext mstsolwkfile{512}, sol1wkfile{512}, mvwkfile{512}, fgawkfile{512}, simwkfile{512}, cdkfile{512};
 // The group is paged out: its values are on the work file only.  Set by a
 // page-out that writes, cleared by every page-in.
 inline int32_t mstsolpaged = 0, sol1paged = 0, mvpaged = 0, fgapaged = 0, simpaged = 0;
@@ -52,8 +51,8 @@ inline constexpr std::string_view mstsolwksuffix = ".msk", sol1wksuffix = ".s1k"
 
 inline void reset() {
   nzshm = csshm = 0;
-  coeffmem = updatedcoeffmem = variablesmem = formulasmem = lusolvememexcmmnz = backsolvemem = updatemem =
-      extrapmem = unshareablezgmem1 = submatricesmem = mstsolmem = vnfgamem = dimmvmem = sol1mem = tmem1 = tmem2 = 0;
+  coeffmem = updatedcoeffmem = variablesmem = formulasmem = lusolvememexcmmnz = backsolvemem = updatemem = extrapmem =
+      unshareablezgmem1 = submatricesmem = mstsolmem = vnfgamem = dimmvmem = sol1mem = tmem1 = tmem2 = 0;
   usemstsolwk = usesol1wk = usemvwk = usefgawk = usesimwk = 0;
   mstsolwkun = sol1wkun = mvwkun = fgawkun = simwkun = 0;
   mstsolwkopen = sol1wkopen = mvwkopen = fgawkopen = simwkopen = 0;

@@ -25,7 +25,7 @@ namespace {
 
 // The six per-mapping arrays as one group.
 std::vector<vxfam::slot> mapping_group() {
-  return {vxfam::I(mfdomain),        vxfam::I(mfcodomain),        vxfam::T(mfneededforzgorkx, 1),
+  return {vxfam::I(mfdomain),        vxfam::I(mfcodomain),   vxfam::T(mfneededforzgorkx, 1),
           vxfam::T(mfneededhere, 1), vxfam::T(mfpostsim, 1), vxfam::T(mfvalueschecked, 1)};
 }
 

@@ -24,8 +24,7 @@ struct bitflag {
   int flag;
 };
 constexpr bitflag flags[] = {
-    {1 << 0, FE_INVALID}, {1 << 2, FE_DIVBYZERO}, {1 << 3, FE_OVERFLOW},
-    {1 << 4, FE_UNDERFLOW}, {1 << 5, FE_INEXACT},
+    {1 << 0, FE_INVALID}, {1 << 2, FE_DIVBYZERO}, {1 << 3, FE_OVERFLOW}, {1 << 4, FE_UNDERFLOW}, {1 << 5, FE_INEXACT},
 };
 constexpr int32_t status_bits = 0x3f;
 }  // namespace
@@ -245,10 +244,18 @@ int32_t vxrintop(std::string_view op, float x, int32_t j, fstr errmes) {
   const float fj = static_cast<float>(j);
   float v = 0.0f;
   switch (o) {
-    case '+': v = x + fj; break;
-    case '-': v = x - fj; break;
-    case '*': v = fj * x; break;
-    default: v = real_power(x, j); break;
+    case '+':
+      v = x + fj;
+      break;
+    case '-':
+      v = x - fj;
+      break;
+    case '*':
+      v = fj * x;
+      break;
+    default:
+      v = real_power(x, j);
+      break;
   }
   // A value that is not finite or lies beyond the 64-bit range gives the
   // most negative 64-bit integer, which no bound accepts; only a value in

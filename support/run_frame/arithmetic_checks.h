@@ -56,8 +56,7 @@ void vxaprw(std::string_view where, std::string_view where2, vx::fstr errmes);
 void vxaprw2(int32_t report, int32_t unit, int32_t completion, int32_t unit2, std::string_view where,
              std::string_view where2, vx::fstr errmes);
 // The check for callers that decide themselves what a fatal problem means.
-void vxapw2(std::string_view where, std::string_view where2, int32_t makeerror, int32_t& foundfatal,
-            vx::fstr errmes);
+void vxapw2(std::string_view where, std::string_view where2, int32_t makeerror, int32_t& foundfatal, vx::fstr errmes);
 
 // i op j for op "+", "-", "*" or "^" in 32-bit integers; on overflow (and
 // while vxbas1::intarithproblem is set) 1, with the flag set.

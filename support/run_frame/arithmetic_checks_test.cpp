@@ -110,18 +110,20 @@ TEST_F(Arith, AProblemBeforeAFormulaIsFatalWithItsPlace) {
   vxaprw(" before calculating formula for coefficient \"COEF\"", "at line 160 in the ZEP file", e);
   EXPECT_EQ(trimmed(e), "E-Arithmetic problem -  division by zero");
   EXPECT_EQ(vxbas1::numberarithmeticproblemsfound, 1);
-  EXPECT_TRUE(has("  %% Have encountered the following arithmetic problem(s)\n"
-                  "     division by zero\n"
-                  "  This problem occurred   before calculating formula for coefficient \"COEF\"\n"
-                  "  at line 160 in the ZEP file\n"))
+  EXPECT_TRUE(
+      has("  %% Have encountered the following arithmetic problem(s)\n"
+          "     division by zero\n"
+          "  This problem occurred   before calculating formula for coefficient \"COEF\"\n"
+          "  at line 160 in the ZEP file\n"))
       << out();
   EXPECT_TRUE(has("34.3")) << out();
   EXPECT_FALSE(has("WARNING"));
   EXPECT_FALSE(has("Arithmetic error report"));
-  EXPECT_TRUE(has("   (ERROR RETURN FROM ROUTINE: VXAPW3)\n"
-                  "   (E-Arithmetic problem -  division by zero)\n"
-                  "   (ERROR RETURN FROM ROUTINE: VXAPRW2)\n"
-                  "   (ERROR RETURN FROM ROUTINE: VXAPRW)\n"))
+  EXPECT_TRUE(
+      has("   (ERROR RETURN FROM ROUTINE: VXAPW3)\n"
+          "   (E-Arithmetic problem -  division by zero)\n"
+          "   (ERROR RETURN FROM ROUTINE: VXAPRW2)\n"
+          "   (ERROR RETURN FROM ROUTINE: VXAPRW)\n"))
       << out();
 }
 
@@ -130,18 +132,20 @@ TEST_F(Arith, AProblemInAFormulaLeadsToTheArithmeticErrorReport) {
   vx::ftext e(70);
   vxaprw2(1, 77, 0, 0, " while calculating formula for coefficient \"COEF\"", "at line 160 in the ZEP file", e);
   EXPECT_EQ(trimmed(e), "E-Arithmetic error");
-  EXPECT_TRUE(has("  \n     Arithmetic error report\n     -----------------------\n"
-                  "  \n  %% Have encountered the following arithmetic problem(s)\n"
-                  "     arithmetic overflow\n"))
+  EXPECT_TRUE(
+      has("  \n     Arithmetic error report\n     -----------------------\n"
+          "  \n  %% Have encountered the following arithmetic problem(s)\n"
+          "     arithmetic overflow\n"))
       << out();
   // The report shows the formula itself, so no place line and no manual
   // reference of the check's own.
   EXPECT_FALSE(has("This problem occurred"));
   EXPECT_FALSE(has("34.3"));
-  EXPECT_TRUE(has("   (ERROR RETURN FROM ROUTINE: ZGIER)\n"
-                  "   (E-Arithmetic error)\n"
-                  "   (ERROR RETURN FROM ROUTINE: VXAPW3)\n"
-                  "   (ERROR RETURN FROM ROUTINE: VXAPRW2)\n"))
+  EXPECT_TRUE(
+      has("   (ERROR RETURN FROM ROUTINE: ZGIER)\n"
+          "   (E-Arithmetic error)\n"
+          "   (ERROR RETURN FROM ROUTINE: VXAPW3)\n"
+          "   (ERROR RETURN FROM ROUTINE: VXAPRW2)\n"))
       << out();
 }
 

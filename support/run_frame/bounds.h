@@ -9,11 +9,10 @@ namespace vx {
 }
 
 #if defined(VX_BOUNDS_CHECK) && VX_BOUNDS_CHECK
-#define VX_CHECK_INDEX(ok, index, extent)                                                      \
-  do {                                                                                         \
-    if (!(ok))                                                                                 \
-      ::vx::bounds_failure(__FILE__, __LINE__, static_cast<long long>(index),                  \
-                           static_cast<long long>(extent));                                    \
+#define VX_CHECK_INDEX(ok, index, extent)                                                                      \
+  do {                                                                                                         \
+    if (!(ok))                                                                                                 \
+      ::vx::bounds_failure(__FILE__, __LINE__, static_cast<long long>(index), static_cast<long long>(extent)); \
   } while (0)
 #else
 #define VX_CHECK_INDEX(ok, index, extent) \

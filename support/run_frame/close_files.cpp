@@ -299,8 +299,7 @@ void vxtd1fl(std::string_view fname, std::string_view method, fstr errmes) {
     // are left alone.  The name never passes through a shell.
     std::error_code ec;
     const auto st = std::filesystem::symlink_status(name, ec);
-    if (!ec && st.type() != std::filesystem::file_type::not_found &&
-        st.type() != std::filesystem::file_type::directory)
+    if (!ec && st.type() != std::filesystem::file_type::not_found && st.type() != std::filesystem::file_type::directory)
       std::filesystem::remove(name, ec);
     return;
   }

@@ -96,8 +96,9 @@ TEST_F(Close, FailedClosesAreTriedFourTimes) {
   vxfiles::failing_closes = 4;
   clfile(u2, "keep", e);
   EXPECT_EQ(text(e), "E-Error closing unit");
-  EXPECT_TRUE(has("    ** ERROR closing file attached to unit number     52.\n"
-                  "       (IOSTAT value is      5.)\n"));
+  EXPECT_TRUE(
+      has("    ** ERROR closing file attached to unit number     52.\n"
+          "       (IOSTAT value is      5.)\n"));
   EXPECT_TRUE(has(" Input/output error\n"));
   EXPECT_TRUE(vxfiles::connected(u2));
   EXPECT_EQ(vxfiles::failing_closes, 0);
@@ -280,7 +281,7 @@ TEST_F(Close, DeletingIsDoneWithoutAShell) {
   vxtd1fl("second.way", "filelayer", e);
   EXPECT_TRUE(blank(e));
   EXPECT_FALSE(fs::exists("second.way"));
-  EXPECT_EQ(vxrun::col(15), 'y');  // echo setting restored
+  EXPECT_EQ(vxrun::col(15), 'y');      // echo setting restored
   EXPECT_EQ(vxbas1::unitalloc(1), 0);  // unit given back
 
   vxtd1fl("x", "shell", e);

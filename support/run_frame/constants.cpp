@@ -10,10 +10,9 @@ struct int_constant {
   int32_t value;
 };
 constexpr int_constant int_constants[] = {
-    {"ff", 12},          {"mmrli", 8000},       {"mmrlr", 8000}, {"mmrlch", 30000},
-    {"mmrdr", 200},      {"tab", 9},            {"page width", 132}, {"page length", 58},
-    {"chprl", 4},        {"chpi", 4},           {"machf", 6},    {"mxrecl", 32000},
-    {"max read length", 512}, {"ctrlz", 26},
+    {"ff", 12},   {"mmrli", 8000},     {"mmrlr", 8000},          {"mmrlch", 30000}, {"mmrdr", 200},
+    {"tab", 9},   {"page width", 132}, {"page length", 58},      {"chprl", 4},      {"chpi", 4},
+    {"machf", 6}, {"mxrecl", 32000},   {"max read length", 512}, {"ctrlz", 26},
 };
 
 struct text_constant {
@@ -21,7 +20,7 @@ struct text_constant {
   const char* value;
 };
 constexpr text_constant text_constants[] = {
-    {"npch", "\x01"},        {"max real", "3.39E38"},   {"min real", "-3.39E38"},
+    {"npch", "\x01"},          {"max real", "3.39E38"},    {"min real", "-3.39E38"},
     {"max int", "2147483647"}, {"min int", "-2147483647"},
 };
 }  // namespace

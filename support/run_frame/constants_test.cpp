@@ -14,10 +14,22 @@ std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
 
 TEST_F(Constants, IntegersByKey) {
   const std::pair<const char*, int32_t> cases[] = {
-      {"ff", 12},         {"mmrli", 8000},         {"mmrlr", 8000},           {"mmrlch", 30000},
-      {"mmrdr", 200},     {"tab", 9},              {"page width", 132},       {"page length", 58},
-      {"chprl", 4},       {"chpi", 4},             {"machf", 6},              {"mxrecl", 32000},
-      {"max read length", 512}, {"ctrlz", 26},     {"dirsep", 47},            {"case-sensitive file names", 1},
+      {"ff", 12},
+      {"mmrli", 8000},
+      {"mmrlr", 8000},
+      {"mmrlch", 30000},
+      {"mmrdr", 200},
+      {"tab", 9},
+      {"page width", 132},
+      {"page length", 58},
+      {"chprl", 4},
+      {"chpi", 4},
+      {"machf", 6},
+      {"mxrecl", 32000},
+      {"max read length", 512},
+      {"ctrlz", 26},
+      {"dirsep", 47},
+      {"case-sensitive file names", 1},
       {"tab      ", 9},  // compared blank-padded
   };
   for (const auto& [key, value] : cases) {
@@ -50,8 +62,11 @@ TEST_F(Constants, TextsByKey) {
     int32_t length;
   };
   const tc cases[] = {
-      {"max int", 12, "2147483647  ", 10}, {"min int", 11, "-2147483647", 11}, {"max real", 7, "3.39E38", 7},
-      {"min real", 8, "-3.39E38", 8},      {"npch", 2, "\x01 ", 1},
+      {"max int", 12, "2147483647  ", 10},
+      {"min int", 11, "-2147483647", 11},
+      {"max real", 7, "3.39E38", 7},
+      {"min real", 8, "-3.39E38", 8},
+      {"npch", 2, "\x01 ", 1},
       {"max int", 4, "2147", 10},  // cut to the text, full length returned
   };
   for (const auto& c : cases) {

@@ -24,8 +24,7 @@ std::string two(int32_t v) {
   return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s;
 }
 
-constexpr const char* months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                    "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr const char* months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 }  // namespace
 
 void relinf(vx::fstr release, vx::fstr /*errmes*/) {

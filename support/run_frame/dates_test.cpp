@@ -75,7 +75,7 @@ TEST_F(Dates, DayNumbers) {
     int32_t month, day, year, dayno;
   };
   const tc cases[] = {
-      {6, 5, 2013, 156}, {3, 1, 2012, 61}, {3, 1, 2013, 60}, {3, 1, 2100, 61},
+      {6, 5, 2013, 156}, {3, 1, 2012, 61},    {3, 1, 2013, 60},    {3, 1, 2100, 61},
       {1, 1, 2013, 1},   {12, 31, 2012, 366}, {12, 31, 2013, 365}, {2, 29, 2012, 60},
   };
   for (const auto& c : cases) EXPECT_EQ(vxdno(c.month, c.day, c.year), c.dayno) << c.day << "/" << c.month;

@@ -95,10 +95,10 @@ void alloc_report(int32_t status, fstr errmes, bool alloc) {
   if (vx::passup(errmes, name)) return;
   vxtios(status);
   if (special) {
-    vx::interr(errmes,
-               alloc ? "E-Trying to allocate something already allocated"
-                     : "E-Trying to deallocate something not allocated",
-               name);
+    vx::interr(
+        errmes,
+        alloc ? "E-Trying to allocate something already allocated" : "E-Trying to deallocate something not allocated",
+        name);
   } else {
     errmes.set(alloc ? "E-Insufficient memory" : "E-Deallocation error");
   }
@@ -172,8 +172,8 @@ void tsteqc(std::string_view a, std::string_view b, std::string_view code, fstr 
   }
   if (code.empty() || code[0] != 'E') return bad_code("TSTEQC", code, errmes);
   if (vx::same(a, b)) return;
-  vxto2("\\n \\%\\% Unequal character variables should have been equal.", "\\n  Their values are \\b'%t' and \\b'%t'.\\n",
-        a, b, 0, 0, errmes);
+  vxto2("\\n \\%\\% Unequal character variables should have been equal.",
+        "\\n  Their values are \\b'%t' and \\b'%t'.\\n", a, b, 0, 0, errmes);
   assertion_failed("TSTEQC", code, errmes);
 }
 
@@ -185,8 +185,8 @@ void dcdev(std::string_view code, fstr errmes) {
   } else if (n <= 3) {
     errmes.set(std::string(1, code[0]) + "- TYPE:" + std::string(code.substr(1)));
   } else {
-    errmes.set(std::string(1, code[0]) + "--TYPE:" + std::string(code.substr(1, 2)) + "  POSITION:" +
-               std::string(code.substr(3)));
+    errmes.set(std::string(1, code[0]) + "--TYPE:" + std::string(code.substr(1, 2)) +
+               "  POSITION:" + std::string(code.substr(3)));
   }
 }
 
@@ -210,8 +210,8 @@ void vxrerr(int32_t unit, int32_t iostat, fstr errmes) {
 void vxwerr(int32_t unit, int32_t iostat, fstr errmes) {
   vxswer(1);
   vx::ftext st(70);
-  vxto2("\\n  ** ERROR during write to unit number %i.", "\\n     (IOSTAT value is %i.) \\n%s\\n",
-        " Is the disk full?", " ", unit, iostat, st);
+  vxto2("\\n  ** ERROR during write to unit number %i.", "\\n     (IOSTAT value is %i.) \\n%s\\n", " Is the disk full?",
+        " ", unit, iostat, st);
   vxtun(unit);
   vxtios(iostat);
   errmes.set("E-WRITE ERROR");
@@ -226,8 +226,8 @@ void vxiwer(int32_t iostat, fstr errmes) {
 
 void vxefer(int32_t unit, int32_t iostat, fstr errmes) {
   vx::ftext st(70);
-  vxto2("\\n  **STOP since error putting ENDFILE record on %s %i.", "\\n     (IOSTAT value is %i.)", "unit number",
-        " ", unit, iostat, st);
+  vxto2("\\n  **STOP since error putting ENDFILE record on %s %i.", "\\n     (IOSTAT value is %i.)", "unit number", " ",
+        unit, iostat, st);
   vxtios(iostat);
   if (!vx::isE(errmes)) errmes.set("E-ENDFILE error");
 }
@@ -236,11 +236,21 @@ void vxtios(int32_t iostat) {
   std::string text(vx::rtrim(vxbas1::iomsgstring));
   if (text.empty()) {
     switch (iostat) {
-      case -1: text = "end-of-file condition occurred"; break;
-      case -2: text = "end-of-record condition occurred (?nonadvancing read?)"; break;
-      case vxfiles::ios_wrong_form: text = "Tried formatted or unf read from opposite file type"; break;
-      case vxfiles::ios_past_eof: text = "Tried to read past end-of-file record"; break;
-      case vxfiles::ios_record_short: text = "Attempted to read more data than exists in a record"; break;
+      case -1:
+        text = "end-of-file condition occurred";
+        break;
+      case -2:
+        text = "end-of-record condition occurred (?nonadvancing read?)";
+        break;
+      case vxfiles::ios_wrong_form:
+        text = "Tried formatted or unf read from opposite file type";
+        break;
+      case vxfiles::ios_past_eof:
+        text = "Tried to read past end-of-file record";
+        break;
+      case vxfiles::ios_record_short:
+        text = "Attempted to read more data than exists in a record";
+        break;
       default:
         text = vxfiles::ios_text(iostat);
         if (text.empty()) return;

@@ -121,9 +121,8 @@ TEST_P(Dcdev, ExpandsTheLocationCode) {
   EXPECT_EQ(std::string(vx::rtrim(e)), GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(Codes, Dcdev,
-                         ::testing::Values(dcdev_case{"E 1 110", "E--TYPE: 1  POSITION: 110"},
-                                           dcdev_case{"E", "E"}, dcdev_case{"E7", "E- TYPE:7"},
-                                           dcdev_case{"E 3", "E- TYPE: 3"},
+                         ::testing::Values(dcdev_case{"E 1 110", "E--TYPE: 1  POSITION: 110"}, dcdev_case{"E", "E"},
+                                           dcdev_case{"E7", "E- TYPE:7"}, dcdev_case{"E 3", "E- TYPE: 3"},
                                            dcdev_case{"W 4 210", "W--TYPE: 4  POSITION: 210"}));
 
 TEST_F(Errors, AssertionsPassQuietlyOrFailWithTheExpandedCode) {

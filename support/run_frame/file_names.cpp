@@ -19,16 +19,14 @@ struct codeword_row {
 // The standard file kinds: every routine that names such a file takes its
 // suffix from here.
 constexpr codeword_row codewords[] = {
-    {"sln", ".sl4"}, {"eq", ".eq4"},  {"env", ".en4"}, {"lu", ".lu4"},  {"rhs", ".rh4"},
-    {"lhs", ".lh4"}, {"sbt", ".sbt"}, {"stp", ".st4"}, {"smd", ".d4t"}, {"tolvin_print", ".pi5"},
-    {"for", ".for"}, {"cdc", ".zpc"}, {"cds", ".zp7"}, {"csw", ".zp8"}, {"cmw", ".zpm"},
-    {"axs", ".axs"}, {"axt", ".axt"}, {"kxs", ".kxs"}, {"kxt", ".kxt"}, {"exs", ".exs"},
-    {"log", ".log"}, {"zep", ".zep"}, {"inf", ".inf"}, {"rec", ".zpr"}, {"inr", ".zp0"},
-    {"zpl", ".zpt"}, {"elt", ".zpe"}, {"cve", ".zp5"}, {"cnw", ".zp3"}, {"bcv", ".bcv"},
-    {"cwk", ".cwk"}, {"swk", ".swk"}, {"pwk", ".pwk"}, {"ewk", ".ewk"}, {"uwk", ".uwk"},
-    {"dwk", ".dwk"}, {"iwk", ".iwk"}, {"xac", ".xac"}, {"ud3", ".ud3"}, {"ud4", ".ud4"},
-    {"ud5", ".ud5"}, {"ud6", ".ud6"}, {"ud7", ".ud7"}, {"ud8", ".ud8"}, {"ud9", ".ud9"},
-    {"inx", ".inx"},
+    {"sln", ".sl4"}, {"eq", ".eq4"},  {"env", ".en4"}, {"lu", ".lu4"},           {"rhs", ".rh4"}, {"lhs", ".lh4"},
+    {"sbt", ".sbt"}, {"stp", ".st4"}, {"smd", ".d4t"}, {"tolvin_print", ".pi5"}, {"for", ".for"}, {"cdc", ".zpc"},
+    {"cds", ".zp7"}, {"csw", ".zp8"}, {"cmw", ".zpm"}, {"axs", ".axs"},          {"axt", ".axt"}, {"kxs", ".kxs"},
+    {"kxt", ".kxt"}, {"exs", ".exs"}, {"log", ".log"}, {"zep", ".zep"},          {"inf", ".inf"}, {"rec", ".zpr"},
+    {"inr", ".zp0"}, {"zpl", ".zpt"}, {"elt", ".zpe"}, {"cve", ".zp5"},          {"cnw", ".zp3"}, {"bcv", ".bcv"},
+    {"cwk", ".cwk"}, {"swk", ".swk"}, {"pwk", ".pwk"}, {"ewk", ".ewk"},          {"uwk", ".uwk"}, {"dwk", ".dwk"},
+    {"iwk", ".iwk"}, {"xac", ".xac"}, {"ud3", ".ud3"}, {"ud4", ".ud4"},          {"ud5", ".ud5"}, {"ud6", ".ud6"},
+    {"ud7", ".ud7"}, {"ud8", ".ud8"}, {"ud9", ".ud9"}, {"inx", ".inx"},
 };
 static_assert(sizeof codewords / sizeof codewords[0] == 46);
 

@@ -18,16 +18,14 @@ std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
 
 TEST_F(FileNames, WholeCodewordTable) {
   const std::pair<const char*, const char*> table[] = {
-      {"sln", ".sl4"}, {"eq", ".eq4"},  {"env", ".en4"}, {"lu", ".lu4"},  {"rhs", ".rh4"},
-      {"lhs", ".lh4"}, {"sbt", ".sbt"}, {"stp", ".st4"}, {"smd", ".d4t"}, {"tolvin_print", ".pi5"},
-      {"for", ".for"}, {"cdc", ".zpc"}, {"cds", ".zp7"}, {"csw", ".zp8"}, {"cmw", ".zpm"},
-      {"axs", ".axs"}, {"axt", ".axt"}, {"kxs", ".kxs"}, {"kxt", ".kxt"}, {"exs", ".exs"},
-      {"log", ".log"}, {"zep", ".zep"}, {"inf", ".inf"}, {"rec", ".zpr"}, {"inr", ".zp0"},
-      {"zpl", ".zpt"}, {"elt", ".zpe"}, {"cve", ".zp5"}, {"cnw", ".zp3"}, {"bcv", ".bcv"},
-      {"cwk", ".cwk"}, {"swk", ".swk"}, {"pwk", ".pwk"}, {"ewk", ".ewk"}, {"uwk", ".uwk"},
-      {"dwk", ".dwk"}, {"iwk", ".iwk"}, {"xac", ".xac"}, {"ud3", ".ud3"}, {"ud4", ".ud4"},
-      {"ud5", ".ud5"}, {"ud6", ".ud6"}, {"ud7", ".ud7"}, {"ud8", ".ud8"}, {"ud9", ".ud9"},
-      {"inx", ".inx"},
+      {"sln", ".sl4"}, {"eq", ".eq4"},  {"env", ".en4"}, {"lu", ".lu4"},           {"rhs", ".rh4"}, {"lhs", ".lh4"},
+      {"sbt", ".sbt"}, {"stp", ".st4"}, {"smd", ".d4t"}, {"tolvin_print", ".pi5"}, {"for", ".for"}, {"cdc", ".zpc"},
+      {"cds", ".zp7"}, {"csw", ".zp8"}, {"cmw", ".zpm"}, {"axs", ".axs"},          {"axt", ".axt"}, {"kxs", ".kxs"},
+      {"kxt", ".kxt"}, {"exs", ".exs"}, {"log", ".log"}, {"zep", ".zep"},          {"inf", ".inf"}, {"rec", ".zpr"},
+      {"inr", ".zp0"}, {"zpl", ".zpt"}, {"elt", ".zpe"}, {"cve", ".zp5"},          {"cnw", ".zp3"}, {"bcv", ".bcv"},
+      {"cwk", ".cwk"}, {"swk", ".swk"}, {"pwk", ".pwk"}, {"ewk", ".ewk"},          {"uwk", ".uwk"}, {"dwk", ".dwk"},
+      {"iwk", ".iwk"}, {"xac", ".xac"}, {"ud3", ".ud3"}, {"ud4", ".ud4"},          {"ud5", ".ud5"}, {"ud6", ".ud6"},
+      {"ud7", ".ud7"}, {"ud8", ".ud8"}, {"ud9", ".ud9"}, {"inx", ".inx"},
   };
   static_assert(sizeof table / sizeof table[0] == 46);
   for (const auto& [code, suffix] : table) {
@@ -152,7 +150,10 @@ TEST_F(FileNames, NewSuffix) {
 
 TEST_F(FileNames, NameWithoutDirectoryAndLength) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/a/b.har", "b.har"}, {"b.har", "b.har"}, {"a/", ""}, {"dir/sub/x y ", "x y"},
+      {"/a/b.har", "b.har"},
+      {"b.har", "b.har"},
+      {"a/", ""},
+      {"dir/sub/x y ", "x y"},
   };
   for (const auto& [name, shortname] : cases) {
     vx::ftext s(10, "zz"), e(70);
@@ -202,8 +203,8 @@ TEST_F(FileReport, LabelAndNameOnAFile) {
   vxiefn(out_unit, unit_named("/tmp/short.har"), "Read from", e);
   vxiefn(out_unit, unit_named("/" + std::string(69, 'n')), "Read from", e);
   EXPECT_EQ(e.str(), std::string(70, ' '));
-  EXPECT_EQ(vxtest::read_file(path), " ! (Read from '/tmp/short.har'.)\n ! (Read from\n ! '/" + std::string(69, 'n') +
-                                         "'.)\n");
+  EXPECT_EQ(vxtest::read_file(path),
+            " ! (Read from '/tmp/short.har'.)\n ! (Read from\n ! '/" + std::string(69, 'n') + "'.)\n");
   EXPECT_EQ(out(), "");
   std::remove(path.c_str());
 }

@@ -289,8 +289,8 @@ class engine {
 }  // namespace
 
 void vxtog(std::string_view dest, int32_t unit, std::string_view f1, std::string_view f2, std::string_view f3,
-           std::string_view t1, std::string_view t2, std::string_view t3, int32_t i1, int32_t i2, float r1,
-           float r2, fstr errmes) {
+           std::string_view t1, std::string_view t2, std::string_view t3, int32_t i1, int32_t i2, float r1, float r2,
+           fstr errmes) {
   vxmsg::vxtoxx = 0;
   if (vx::isE(errmes)) {
     vxtowe("t", 0, "x", " ");
@@ -344,8 +344,8 @@ void vxto1(std::string_view fmt, std::string_view text, int32_t i, fstr errmes) 
   vx::passup(errmes, "VXTO1 ");
 }
 
-void vxto2(std::string_view f1, std::string_view f2, std::string_view t1, std::string_view t2, int32_t i1,
-           int32_t i2, fstr errmes) {
+void vxto2(std::string_view f1, std::string_view f2, std::string_view t1, std::string_view t2, int32_t i1, int32_t i2,
+           fstr errmes) {
   vxtog("t", 0, f1, f2, "\\x", t1, t2, " ", i1, i2, 0.0f, 0.0f, errmes);
   vx::passup(errmes, "VXTO2 ");
 }
@@ -376,8 +376,8 @@ void vxtol(std::string_view name, int32_t value, fstr errmes) {
   vx::passup(errmes, "VXTOL ");
 }
 
-void vxtoac(std::string_view dest, int32_t unit, int32_t size, const vx::TextArr& lines, int32_t first,
-            int32_t count, fstr errmes) {
+void vxtoac(std::string_view dest, int32_t unit, int32_t size, const vx::TextArr& lines, int32_t first, int32_t count,
+            fstr errmes) {
   tstlei(0, count, "E 1 110", errmes);
   if (!vx::isE(errmes)) tstlei(1, first, "E 1 120", errmes);
   if (!vx::isE(errmes)) tstlei(first + count - 1, size, "E 1 130", errmes);

@@ -22,21 +22,21 @@ inline int32_t vxtoxx = 0;
 }  // namespace vxmsg
 
 void vxtog(std::string_view dest, int32_t unit, std::string_view f1, std::string_view f2, std::string_view f3,
-           std::string_view t1, std::string_view t2, std::string_view t3, int32_t i1, int32_t i2, float r1,
-           float r2, vx::fstr errmes);
+           std::string_view t1, std::string_view t2, std::string_view t3, int32_t i1, int32_t i2, float r1, float r2,
+           vx::fstr errmes);
 
 void vxto(std::string_view fmt, vx::fstr errmes);
 void vxto1(std::string_view fmt, std::string_view text, int32_t i, vx::fstr errmes);
-void vxto2(std::string_view f1, std::string_view f2, std::string_view t1, std::string_view t2, int32_t i1,
-           int32_t i2, vx::fstr errmes);
+void vxto2(std::string_view f1, std::string_view f2, std::string_view t1, std::string_view t2, int32_t i1, int32_t i2,
+           vx::fstr errmes);
 void vxto2r(std::string_view f1, std::string_view f2, std::string_view t1, std::string_view t2, float r1, float r2,
             vx::fstr errmes);
 void vxto2rb(std::string_view f1, std::string_view f2, float r1, float r2, vx::fstr errmes);
 void vxto2i(std::string_view f1, std::string_view f2, int32_t i1, int32_t i2, vx::fstr errmes);
 void vxto2c(std::string_view f1, std::string_view f2, std::string_view t1, std::string_view t2, vx::fstr errmes);
 void vxtol(std::string_view name, int32_t value, vx::fstr errmes);
-void vxtoac(std::string_view dest, int32_t unit, int32_t size, const vx::TextArr& lines, int32_t first,
-            int32_t count, vx::fstr errmes);
+void vxtoac(std::string_view dest, int32_t unit, int32_t size, const vx::TextArr& lines, int32_t first, int32_t count,
+            vx::fstr errmes);
 
 // Checked and unchecked line writers.
 void vxtow(std::string_view dest, int32_t unit, std::string_view kind, std::string_view line, vx::fstr errmes);

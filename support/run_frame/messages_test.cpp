@@ -36,8 +36,7 @@ std::vector<golden> terminal_cases() {
       {"BlankLineThenMessage", "\\n \\%\\% Unable to allocate sufficient memory.", "\\x", "\\x", " ", 0,
        "  \n  %% Unable to allocate sufficient memory.\n"},
       {"Literal79FitsOneLine", std::string(79, 'a'), "\\x", "\\x", " ", 0, " " + std::string(79, 'a') + "\n"},
-      {"Literal80WithoutBlanks", std::string(80, 'a'), "\\x", "\\x", " ", 0,
-       " " + std::string(79, 'a') + "\n a\n"},
+      {"Literal80WithoutBlanks", std::string(80, 'a'), "\\x", "\\x", " ", 0, " " + std::string(79, 'a') + "\n a\n"},
       {"Literal120WithoutBlanks", std::string(120, 'b'), "\\x", "\\x", " ", 0,
        " " + std::string(79, 'b') + "\n " + std::string(41, 'b') + "\n"},
       {"Literal120WithBlanksCutsAtLastBlank", words120, "\\x", "\\x", " ", 0,
@@ -55,8 +54,7 @@ std::vector<golden> terminal_cases() {
        " a?b\n [[1 control characters replaced in above by ?]]\n"},
       {"PartsJoinOnOneLine", "one ", "two ", "three", " ", 0, " one two three\n"},
       {"EmptyMessageIsOneBlankLine", "\\x", "\\x", "\\x", " ", 0, "  \n"},
-      {"FormFeed", "ab\\fcd", "\\x", "\\x", " ", 0,
-       " ab\n?\n cd\n [[1 control characters replaced in above by ?]]\n"},
+      {"FormFeed", "ab\\fcd", "\\x", "\\x", " ", 0, " ab\n?\n cd\n [[1 control characters replaced in above by ?]]\n"},
   };
 }
 
@@ -147,14 +145,10 @@ TEST_F(Engine, LogModeSendsTerminalLinesToTheLog) {
 
 TEST_F(Engine, InternalErrorsSetTheirMessageAndTheFlag) {
   const std::pair<std::string, const char*> cases[] = {
-      {"", "E - Error in format message"},
-      {"abc\\", "E Missing escape character"},
-      {"\\q", "E Error in escape character"},
-      {"abc%", "E Missing percent character"},
-      {"%q", "E - Error in percent character"},
-      {"%i%i%i", "E - Too many integer strings"},
-      {"%r%r%r", "E - Too many real strings"},
-      {"%s%t%s%t", "E -Too many character strings"},
+      {"", "E - Error in format message"},      {"abc\\", "E Missing escape character"},
+      {"\\q", "E Error in escape character"},   {"abc%", "E Missing percent character"},
+      {"%q", "E - Error in percent character"}, {"%i%i%i", "E - Too many integer strings"},
+      {"%r%r%r", "E - Too many real strings"},  {"%s%t%s%t", "E -Too many character strings"},
   };
   for (const auto& [fmt, msg] : cases) {
     vxbas1::vxinternalerroroccurred = 0;

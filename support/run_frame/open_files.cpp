@@ -294,8 +294,9 @@ void explain_failure(status_word sw, std::string_view name, fstr errmes) {
   };
   auto general = [&] {
     if (!say(" This may be because this file does not exist, or ")) return false;
-    vxto2("\\n  because this is not a legal file name,\\n%s\\n%s", "\\x", "  or an existing version of this file may be in use",
-          "  in another application. [If so, you will need to", 0, 0, errmes);
+    vxto2("\\n  because this is not a legal file name,\\n%s\\n%s", "\\x",
+          "  or an existing version of this file may be in use", "  in another application. [If so, you will need to",
+          0, 0, errmes);
     if (vx::isE(errmes)) return false;
     return say1("  close the file in that application before\\n%s]", "  proceeding here.") &&
            say1(" Alternatively, perhaps the file is owned by another \\n%s.", "  user, or is read only");
@@ -506,7 +507,8 @@ void opsfl(int32_t unit, int32_t usegiven, std::string_view givenname, std::stri
     if (!failed) {
       std::string built;
       if (addsuffix) {
-        const bool has_suffix = name.size() >= suf.size() && iccheq(std::string_view(name).substr(name.size() - suf.size()), suf);
+        const bool has_suffix =
+            name.size() >= suf.size() && iccheq(std::string_view(name).substr(name.size() - suf.size()), suf);
         if (has_suffix) {
           built = name;
         } else if (!typed) {

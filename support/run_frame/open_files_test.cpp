@@ -257,8 +257,9 @@ TEST_F(Open, TypedNamesGetTheSuffixUnlessTheyHaveIt) {
     EXPECT_EQ(lusnam, static_cast<int32_t>(std::string(r.used).size()));
     EXPECT_TRUE(std::filesystem::exists(r.used));
   }
-  EXPECT_TRUE(has("  Input the full name (excluding suffix) of this file.\n"
-                  "   (The suffix '.log' will be appended automatically to your input.)\n"));
+  EXPECT_TRUE(
+      has("  Input the full name (excluding suffix) of this file.\n"
+          "   (The suffix '.log' will be appended automatically to your input.)\n"));
 }
 
 TEST_F(Open, ADefaultThatFailsIsNotOfferedAgain) {

@@ -57,8 +57,8 @@ void vxinia(int32_t dim, vx::Arr1<int32_t>& array, int32_t first, int32_t num, i
         if (vx::passup(errmes, "VXINIA")) return;
         if (!found) break;
         pos = we + 1;
-        const std::string_view word = line.view().substr(static_cast<std::size_t>(ws - 1),
-                                                         static_cast<std::size_t>(we - ws + 1));
+        const std::string_view word =
+            line.view().substr(static_cast<std::size_t>(ws - 1), static_cast<std::size_t>(we - ws + 1));
         if (word == "," && after_number) {
           after_number = false;
           continue;

@@ -136,7 +136,9 @@ void vxsleep(int32_t milliseconds) {
     sched_yield();
     return;
   }
-  struct timespec left{seconds, 0};
+  struct timespec left {
+    seconds, 0
+  };
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }

@@ -48,7 +48,8 @@ TEST_F(Stop, AWarningEndReportsTheWarningsAndTheLastOne) {
         stop_with("W-Something odd");
       },
       ::testing::ExitedWithCode(0),
-      "\\(There were        2 warnings.\\)\n.*search for '%%W' to see them.\\)\n +\\(The last was:\n   'Something odd'\\)");
+      "\\(There were        2 warnings.\\)\n.*search for '%%W' to see them.\\)\n +\\(The last was:\n   'Something "
+      "odd'\\)");
 }
 
 TEST_F(Stop, ArithmeticProblemsCountedAsWarnings) {
@@ -96,8 +97,8 @@ class StopRun : public vxtest::in_temp_dir {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outname.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::string program = VX_STOP_RUNNER;
-    std::vector<char*> argv = {program.data(), const_cast<char*>(scenario.c_str()),
-                               const_cast<char*>(errmes.c_str()), nullptr};
+    std::vector<char*> argv = {program.data(), const_cast<char*>(scenario.c_str()), const_cast<char*>(errmes.c_str()),
+                               nullptr};
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -266,8 +267,8 @@ TEST_F(StopRun, FilesMarkedForDeletionGoOnlyAfterTheirOutcome) {
   EXPECT_EQ(failed.status, 1);
   EXPECT_TRUE(exists("after-ok.txt"));
   EXPECT_FALSE(exists("after-error.txt"));
-  EXPECT_TRUE(contains(failed.out,
-                       "  \n (Ran with error so deleting specified file)\n (Specified file is after-error.txt\n"))
+  EXPECT_TRUE(
+      contains(failed.out, "  \n (Ran with error so deleting specified file)\n (Specified file is after-error.txt\n"))
       << failed.out;
   EXPECT_FALSE(contains(failed.out, "Ran ok"));
 }
@@ -284,8 +285,8 @@ TEST_F(StopRun, TheReportFileEndsWithTheStatus) {
             "Internal error = no\n"
             "Status = ok\n");
 
-  const std::string message = "E-A failure whose message is long enough to be cut at the end of its line " +
-                              std::string(60, 'x');
+  const std::string message =
+      "E-A failure whose message is long enough to be cut at the end of its line " + std::string(60, 'x');
   const result failed = run("report", message);
   EXPECT_EQ(failed.status, 1);
   const std::string report = file("report.txt");

@@ -24,13 +24,12 @@ int32_t zpsll(std::string_view text) {
   if (rest_blank) return static_cast<int32_t>(fb > 0 ? fb : 1);
   // Skip trailing blanks 100 at a time, then one at a time.
   int64_t end = n;
-  static const char blanks[100] = {
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  static const char blanks[100] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   while (end > 100 && std::memcmp(text.data() + end - 100, blanks, 100) == 0) end -= 100;
   while (end > 1 && text[static_cast<std::size_t>(end - 1)] == ' ') --end;
   return static_cast<int32_t>(end);
@@ -87,8 +86,7 @@ void vxchti(std::string_view text, int32_t& value, vx::fstr errmes) {
 
 namespace {
 // Writes digits (and an optional sign) left-justified into text.
-void put_digits(std::string_view digits, vx::fstr text, int32_t& count, vx::fstr errmes,
-                std::string_view name) {
+void put_digits(std::string_view digits, vx::fstr text, int32_t& count, vx::fstr errmes, std::string_view name) {
   count = static_cast<int32_t>(digits.size());
   text.set(digits);
   if (text.size() < digits.size()) vx::interr(errmes, "E-CHAR not long enough", name);
@@ -301,9 +299,8 @@ void vxpli(std::string_view text, int32_t maxnumvalues, int32_t& count, vx::Arr1
     const std::string_view rest = std::string_view(temp).substr(pos);
     const std::size_t comma = rest.find(',');
     if (comma == 0) return;
-    std::string_view item = comma == std::string_view::npos
-                                ? rest.substr(0, static_cast<std::size_t>(zpsll(rest)))
-                                : rest.substr(0, comma);
+    std::string_view item =
+        comma == std::string_view::npos ? rest.substr(0, static_cast<std::size_t>(zpsll(rest))) : rest.substr(0, comma);
     ++count;
     if (count > maxnumvalues || count > values.size()) {
       vx::interr(errmes, "E-MaxNumValues is not large enough", "VXPLI");
@@ -457,8 +454,7 @@ void vxgnw2(std::string_view line, int32_t start, int32_t sepflag, std::string_v
   vx::passup(errmes, "VXGNW2");
 }
 
-void cmsubw(std::string_view text, int32_t n, int32_t& found, int32_t& wordstart, int32_t& wordend,
-            vx::fstr errmes) {
+void cmsubw(std::string_view text, int32_t n, int32_t& found, int32_t& wordstart, int32_t& wordend, vx::fstr errmes) {
   found = 0;
   if (n < 1) {
     tstlei(1, n, "E 1 110", errmes);
@@ -507,8 +503,8 @@ void vxisex(vx::fstr line, int32_t& length, vx::fstr) {
 // ---------------------------------------------------------------------------
 // The Command-file store and prototype words.
 
-void cmrfpc(int32_t s, int32_t p, vx::fstr result, int32_t /*mmcmch*/, const vx::Arr1<char>& cmch,
-            int32_t /*mmcm*/, const vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, vx::fstr) {
+void cmrfpc(int32_t s, int32_t p, vx::fstr result, int32_t /*mmcmch*/, const vx::Arr1<char>& cmch, int32_t /*mmcm*/,
+            const vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, vx::fstr) {
   result.fill();
   if (s < 1 || s > cmst.size() || s > cmen.size()) return;
   const int64_t from = std::abs(static_cast<int64_t>(cmst(s))) + p - 1;
@@ -557,9 +553,8 @@ struct name_kind {
   int32_t longest;
 };
 constexpr name_kind name_kinds[] = {
-    {"coefficient", 12}, {"variable", 15}, {"linear variable", 15},
-    {"levels variable", 12}, {"equation", 20}, {"complementarity", 10},
-    {"set", 12}, {"set element", 12}, {"logical file", 20},
+    {"coefficient", 12},     {"variable", 15}, {"linear variable", 15}, {"levels variable", 12}, {"equation", 20},
+    {"complementarity", 10}, {"set", 12},      {"set element", 12},     {"logical file", 20},
 };
 }  // namespace
 
@@ -710,7 +705,8 @@ void vxrmcc(std::string_view instr, std::string_view blanks, std::string_view ke
 void vxadqn(std::string_view name, vx::fstr output, vx::fstr errmes) {
   const auto l = static_cast<std::size_t>(zpsll(name));
   const std::string_view n = name.substr(0, l);
-  const std::string result = l >= 1 && n.front() == '"' && n.back() == '"' ? std::string(n) : "\"" + std::string(n) + "\"";
+  const std::string result =
+      l >= 1 && n.front() == '"' && n.back() == '"' ? std::string(n) : "\"" + std::string(n) + "\"";
   output.set(result);
   if (output.size() < result.size()) vx::interr(errmes, "E-OutputString too short", "VXADQN");
 }
@@ -804,8 +800,7 @@ void vxqsort(int32_t n, int32_t desc, vx::Arr1<float>& values, vx::Arr1<int32_t>
     for (int32_t k = 1; k <= n / 2; ++k) exchange(values, index, k, n + 1 - k);
 }
 
-void vxrank(int32_t n, int32_t desc, const vx::Arr1<float>& values, vx::Arr1<float>& sorted,
-            vx::Arr1<int32_t>& index) {
+void vxrank(int32_t n, int32_t desc, const vx::Arr1<float>& values, vx::Arr1<float>& sorted, vx::Arr1<int32_t>& index) {
   if (n <= 0) return;
   for (int32_t k = 1; k <= n; ++k) sorted(k) = values(k);
   vxqsort(n, desc, sorted, index);

@@ -86,8 +86,7 @@ void vxgnwl(std::string_view line, int32_t start, int32_t& found, int32_t& words
 void vxgnw2(std::string_view line, int32_t start, int32_t sepflag, std::string_view separators, int32_t& found,
             int32_t& wordstart, int32_t& wordend, vx::fstr errmes);
 // Positions of the n-th word of text, words separated by blanks only.
-void cmsubw(std::string_view text, int32_t n, int32_t& found, int32_t& wordstart, int32_t& wordend,
-            vx::fstr errmes);
+void cmsubw(std::string_view text, int32_t n, int32_t& found, int32_t& wordstart, int32_t& wordend, vx::fstr errmes);
 // Removes a "!" comment from line in place ("!!" stands for one "!") and
 // gives the length of what remains.
 void vxisex(vx::fstr line, int32_t& length, vx::fstr errmes);
@@ -107,8 +106,8 @@ void vxchname(std::string_view kind, std::string_view name, int32_t checkchars, 
 // sech; pos is its length.
 void vxses2(int32_t ndim, std::string_view sep, const vx::FixArr1<int32_t, 7>& sets,
             const vx::FixArr1<int32_t, 7>& elements, int32_t nsets, const vx::TextArr& setnames,
-            const vx::TextArr& setstatus, const vx::Arr1<int32_t>& elad, int32_t nelements,
-            const vx::TextArr& elnames, vx::fstr sech, int32_t& pos, vx::fstr errmes);
+            const vx::TextArr& setstatus, const vx::Arr1<int32_t>& elad, int32_t nelements, const vx::TextArr& elnames,
+            vx::fstr sech, int32_t& pos, vx::fstr errmes);
 
 // Control characters (code below 32, or 127) of instr not in kept become
 // repchar and are counted; characters in blanks become blanks.
@@ -131,8 +130,7 @@ void vxcsca(std::string_view text, int32_t capacity, std::string_view capname, v
 // permutation in index.
 void vxqsort(int32_t n, int32_t desc, vx::Arr1<float>& values, vx::Arr1<int32_t>& index);
 // Sorts a copy of values(1..n) into sorted.
-void vxrank(int32_t n, int32_t desc, const vx::Arr1<float>& values, vx::Arr1<float>& sorted,
-            vx::Arr1<int32_t>& index);
+void vxrank(int32_t n, int32_t desc, const vx::Arr1<float>& values, vx::Arr1<float>& sorted, vx::Arr1<int32_t>& index);
 
 namespace vx {
 // The digits of any integer with "-" when negative, as a plain string

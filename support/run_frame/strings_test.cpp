@@ -19,8 +19,13 @@ std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
 
 TEST_F(Strings, SignificantLength) {
   const std::pair<std::string, int32_t> cases[] = {
-      {"abc       ", 3}, {std::string(10, ' '), 1}, {"", 0}, {"a b" + std::string(600, ' '), 3},
-      {std::string(250, 'x') + " y" + std::string(333, ' '), 252}, {"\t  ", 1}, {" \0"s, 2},
+      {"abc       ", 3},
+      {std::string(10, ' '), 1},
+      {"", 0},
+      {"a b" + std::string(600, ' '), 3},
+      {std::string(250, 'x') + " y" + std::string(333, ' '), 252},
+      {"\t  ", 1},
+      {" \0"s, 2},
   };
   for (const auto& [text, len] : cases) EXPECT_EQ(zpsll(text), len) << text.size();
 }
@@ -136,8 +141,8 @@ TEST_F(Strings, SignedIntegersInText) {
     int32_t valid, value;
   };
   const tc cases[] = {
-      {"-5", 1, -5}, {"17", 1, 17}, {"-2147483647", 1, -2147483647}, {"-2147483648", 0, -1},
-      {"--5", 0, -1}, {"+5", 0, -1}, {"-", 0, 1234},  // a lone minus leaves the value alone
+      {"-5", 1, -5}, {"17", 1, 17},  {"-2147483647", 1, -2147483647}, {"-2147483648", 0, -1}, {"--5", 0, -1},
+      {"+5", 0, -1}, {"-", 0, 1234},  // a lone minus leaves the value alone
   };
   for (const auto& c : cases) {
     vx::ftext e(70);
@@ -167,9 +172,9 @@ TEST_F(Strings, RealsInText) {
       {"+7", 1, 7.0f},
       {"0.1", 1, 0.1f},
       {"3.4E38", 1, 3.4e38f},
-      {"1E-50", 1, 0.0f},       // below the smallest real: zero
-      {"1E-45", 1, 1e-45f},     // the smallest real
-      {"1.5    ", 1, 1.5f},     // trailing blanks do not count
+      {"1E-50", 1, 0.0f},    // below the smallest real: zero
+      {"1E-45", 1, 1e-45f},  // the smallest real
+      {"1.5    ", 1, 1.5f},  // trailing blanks do not count
       {"1.2.3", 0, 0.0f},
       {"1E5E6", 0, 0.0f},
       {"1E5.2", 0, 0.0f},
@@ -276,9 +281,9 @@ TEST_F(Strings, NamesInLists) {
     int32_t first, number, found, position;
   };
   const tc cases[] = {
-      {"com", 1, 5, 1, 2},   {"COM   ", 1, 5, 1, 2}, {"com", 3, 3, 1, 5}, {"REG", 1, 5, 1, 4},
-      {"co", 1, 5, 0, 0},    {"comm", 1, 5, 0, 0},   {"com", 1, 0, 0, 0}, {"com", 1, -2, 0, 0},
-      {"", 1, 5, 1, 3},      {"abcdefghijklm", 1, 5, 0, 0},
+      {"com", 1, 5, 1, 2}, {"COM   ", 1, 5, 1, 2},        {"com", 3, 3, 1, 5}, {"REG", 1, 5, 1, 4},
+      {"co", 1, 5, 0, 0},  {"comm", 1, 5, 0, 0},          {"com", 1, 0, 0, 0}, {"com", 1, -2, 0, 0},
+      {"", 1, 5, 1, 3},    {"abcdefghijklm", 1, 5, 0, 0},
   };
   for (const auto& c : cases) {
     vx::ftext e(70);
@@ -344,18 +349,13 @@ TEST_F(Strings, WordsOfALine) {
     int32_t found, ws, we;
   };
   const tc cases[] = {
-      {"  ab cd", 1, 0, " ", 0, 1, 3, 4},
-      {"  ab cd", 4, 0, " ", 0, 1, 4, 4},
-      {"  ab cd", 5, 0, " ", 0, 1, 6, 7},
-      {"  ab cd   ", 8, 0, " ", 0, 0, 0, 0},
-      {"ab", 3, 0, " ", 0, 0, 0, 0},
-      {"\t\tx\ty", 1, 0, " ", 0, 1, 3, 3},
-      {"a=b;", 1, 1, "=;", 0, 1, 1, 1},
-      {"a=b;", 2, 1, "=;", 0, 1, 2, 2},
-      {"a=b;", 1, 0, "=;", 0, 1, 1, 4},
-      {"x \"a b\" y", 2, 0, " ", 1, 1, 3, 7},
+      {"  ab cd", 1, 0, " ", 0, 1, 3, 4},     {"  ab cd", 4, 0, " ", 0, 1, 4, 4},
+      {"  ab cd", 5, 0, " ", 0, 1, 6, 7},     {"  ab cd   ", 8, 0, " ", 0, 0, 0, 0},
+      {"ab", 3, 0, " ", 0, 0, 0, 0},          {"\t\tx\ty", 1, 0, " ", 0, 1, 3, 3},
+      {"a=b;", 1, 1, "=;", 0, 1, 1, 1},       {"a=b;", 2, 1, "=;", 0, 1, 2, 2},
+      {"a=b;", 1, 0, "=;", 0, 1, 1, 4},       {"x \"a b\" y", 2, 0, " ", 1, 1, 3, 7},
       {"x \"a b\" y", 2, 0, " ", 0, 1, 3, 4},  // quotes are ordinary without the flag
-      {"ab\"c d", 1, 0, " ", 1, 1, 1, 4},     // a quote inside a word is ordinary
+      {"ab\"c d", 1, 0, " ", 1, 1, 1, 4},      // a quote inside a word is ordinary
   };
   for (const auto& c : cases) {
     vx::ftext e(70);
@@ -402,8 +402,12 @@ TEST_F(Strings, NthWord) {
     int32_t n, found, ws, we;
   };
   const tc cases[] = {
-      {"log file = x.log ;", 1, 1, 1, 3}, {"log file = x.log ;", 4, 1, 12, 16}, {"log file = x.log ;", 5, 1, 18, 18},
-      {"log file = x.log ;", 6, 0, 0, 0}, {"   ab", 1, 1, 4, 5},                {"", 1, 0, 0, 0},
+      {"log file = x.log ;", 1, 1, 1, 3},
+      {"log file = x.log ;", 4, 1, 12, 16},
+      {"log file = x.log ;", 5, 1, 18, 18},
+      {"log file = x.log ;", 6, 0, 0, 0},
+      {"   ab", 1, 1, 4, 5},
+      {"", 1, 0, 0, 0},
       {"a\tb c", 1, 1, 1, 3},  // only blanks separate
   };
   for (const auto& c : cases) {
@@ -650,8 +654,8 @@ TEST_F(Strings, Quotes) {
     const char* after;
   };
   const oc omq[] = {
-      {"\"a b\"   ", "a b     "},   {"\"a b\" x ", "\"a b\" x "}, {"\"\" ", "\"\" "},
-      {"\"abc  ", "\"abc  "},      {"ab\"c\"", "ab\"c\""},        {"\"a", "\"a"},
+      {"\"a b\"   ", "a b     "}, {"\"a b\" x ", "\"a b\" x "}, {"\"\" ", "\"\" "},
+      {"\"abc  ", "\"abc  "},     {"ab\"c\"", "ab\"c\""},       {"\"a", "\"a"},
   };
   for (const auto& c : omq) {
     std::string t = c.text;

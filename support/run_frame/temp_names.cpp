@@ -118,8 +118,8 @@ void vxlahtmn(std::string_view suffix, fstr name, fstr errmes) {
   vxto1(" \\n \\%\\% Unable to find a suitable name to use when\\n%t",
         "    converting binary file - see section 15.2.1 of VXK-4.", 0, errmes);
   if (vx::passup(errmes, "VXLAHTMN")) return;
-  vxto1(" Please set Environment variable TEMP to point to a\\n%t", "   simple place such as C:\\TEMP and try again.", 0,
-        errmes);
+  vxto1(" Please set Environment variable TEMP to point to a\\n%t", "   simple place such as C:\\TEMP and try again.",
+        0, errmes);
   if (vx::passup(errmes, "VXLAHTMN")) return;
   if (!temp.empty())
     vxto1(" [At present, it seems that TEMP points to\\n   %t]\\n", temp, 0, errmes);
@@ -209,9 +209,10 @@ void vxflexst(std::string_view fname, int32_t& exists, fstr errmes) {
   exists = 0;
   vxjobs::vxfileexists(fname, success, exists, errmes);
   if (success) return;
-  vxto("\\n  Non-portable routine VXFileExists does not know how to test for file\\n existence in this "
-       "implementation.\\n",
-       errmes);
+  vxto(
+      "\\n  Non-portable routine VXFileExists does not know how to test for file\\n existence in this "
+      "implementation.\\n",
+      errmes);
   if (vx::passup(errmes, "VXFLEXST")) return;
   vx::interr(errmes, "E-VXFileExists not implemented", "VXFLEXST");
 }

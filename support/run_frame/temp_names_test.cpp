@@ -142,12 +142,13 @@ TEST_F(Temp, ConvertedCopyNameFailures) {
   vx::ftext e2(70);
   vxlahtmn(".tmg", name, e2);
   EXPECT_EQ(text(e2), "E-Cannot find new temporary file name");
-  EXPECT_TRUE(has("  %% Unable to find a suitable name to use when\n"
-                  "     converting binary file - see section 15.2.1 of VXK-4.\n"
-                  "  Please set Environment variable TEMP to point to a\n"
-                  "    simple place such as C:\\TEMP and try again.\n"
-                  "  [At present, it seems that TEMP points to\n"
-                  "    /no/such/place]\n"));
+  EXPECT_TRUE(
+      has("  %% Unable to find a suitable name to use when\n"
+          "     converting binary file - see section 15.2.1 of VXK-4.\n"
+          "  Please set Environment variable TEMP to point to a\n"
+          "    simple place such as C:\\TEMP and try again.\n"
+          "  [At present, it seems that TEMP points to\n"
+          "    /no/such/place]\n"));
   EXPECT_EQ(vxbas1::unitalloc(1), 0);  // its unit given back
 }
 

@@ -10,8 +10,7 @@ class file_sink final : public sink {
  public:
   explicit file_sink(std::FILE* f) : f_(f) {}
   int32_t write_line(std::string_view line) override {
-    if (!line.empty() && std::fwrite(line.data(), 1, line.size(), f_) != line.size())
-      return errno ? errno : 5;
+    if (!line.empty() && std::fwrite(line.data(), 1, line.size(), f_) != line.size()) return errno ? errno : 5;
     if (std::fputc('\n', f_) == EOF) return errno ? errno : 5;
     if (f_ == stderr) std::fflush(f_);
     return 0;

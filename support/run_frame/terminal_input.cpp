@@ -19,8 +19,8 @@ using vx::fstr;
 
 namespace {
 
-constexpr int32_t line_buffer = 512;        // characters of a line read
-constexpr int32_t max_terminal_chars = 500; // before the comment
+constexpr int32_t line_buffer = 512;         // characters of a line read
+constexpr int32_t max_terminal_chars = 500;  // before the comment
 // Read errors in a row after which asking again is given up: a source that
 // keeps failing would otherwise be asked forever.
 constexpr int failed_reads_limit = 10;
@@ -124,8 +124,7 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, fstr errmes) {
         int32_t l = 0, p = 0;
         vxstil("i", state, ch, l, p, count, errmes);
         if (vx::passup(errmes, "VXINC2")) return;
-        const int32_t ios =
-            state == 'n' ? vxterm::terminal_in().read_line(raw) : vxfiles::read_line(stiunit, raw);
+        const int32_t ios = state == 'n' ? vxterm::terminal_in().read_line(raw) : vxfiles::read_line(stiunit, raw);
         if (ios == 0) {
           // A line typed or piped with a CR before its LF reads alike.
           if (state == 'n' && !raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -155,8 +154,8 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, fstr errmes) {
           return;
         }
         if (state == 'u') {
-          vxto2("\\n  ** END OF FILE reached during a read from", "\\n    the Stored-input file on unit number %i.", " ",
-                " ", stiunit, 0, errmes);
+          vxto2("\\n  ** END OF FILE reached during a read from", "\\n    the Stored-input file on unit number %i.",
+                " ", " ", stiunit, 0, errmes);
           if (vx::passup(errmes, "VXINC2")) return;
           vx::fail(errmes, "E--END OF FILE DURING READ", "VXINC2");
           return;
@@ -180,8 +179,7 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, fstr errmes) {
       if (vx::passup(errmes, "VXINC2")) return;
       if (remembered == ctrlz && !vx::rtrim(buf).empty()) {
         vxto1("\\n \\%\\% Found a Control-Z character in the %t", src, 0, errmes);
-        if (!vx::isE(errmes))
-          vxto2("\\n   at character position %i in line %i.", "\\x", " ", " ", rpos, rline, errmes);
+        if (!vx::isE(errmes)) vxto2("\\n   at character position %i in line %i.", "\\x", " ", " ", rpos, rline, errmes);
         if (!vx::isE(errmes)) control_z_note(errmes);
         if (vx::passup(errmes, "VXINC2")) return;
         vx::fail(errmes, "E-Control character in Stored-input file/terminal input", "VXINC2");
@@ -205,14 +203,14 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, fstr errmes) {
           if (c == ctrlz) {
             vxto1("\\n \\%\\% Found a Control-Z character in the %t", src, 0, errmes);
             if (!vx::isE(errmes))
-              vxtog("t", 0, "\\n   at character position %i in line %i \\n%t", "\\x", "\\x", shown, " ", " ",
-                    firstpos, current, 0.0f, 0.0f, errmes);
+              vxtog("t", 0, "\\n   at character position %i in line %i \\n%t", "\\x", "\\x", shown, " ", " ", firstpos,
+                    current, 0.0f, 0.0f, errmes);
             if (!vx::isE(errmes)) control_z_note(errmes);
           } else {
             vxto1("\\n \\%\\% Found a Control Character in the %t", src, 0, errmes);
             if (!vx::isE(errmes))
-              vxtog("t", 0, "\\n   at character position %i in line %i\\n%t", "\\x", "\\x", shown, " ", " ",
-                    firstpos, current, 0.0f, 0.0f, errmes);
+              vxtog("t", 0, "\\n   at character position %i in line %i\\n%t", "\\x", "\\x", shown, " ", " ", firstpos,
+                    current, 0.0f, 0.0f, errmes);
             if (!vx::isE(errmes)) vxto("\\n   Please remove this character and try again.\\n", errmes);
             if (!vx::isE(errmes))
               vxto1("   [The offending character has ICHAR value %i.]\\n", " ",

@@ -94,7 +94,8 @@ TEST_F(Input, StoredInputLinesLoseTheirCommentsButAreEchoedWithThem) {
   EXPECT_TRUE(has(" tab here\n")) << out();
   // The end of a complete Stored-input file stops the run.
   EXPECT_EQ(trimmed(e), "E--END OF FILE DURING READ");
-  EXPECT_TRUE(has("\n   ** END OF FILE reached during a read from\n     the Stored-input file on unit number")) << out();
+  EXPECT_TRUE(has("\n   ** END OF FILE reached during a read from\n     the Stored-input file on unit number"))
+      << out();
 }
 
 TEST_F(Input, EveryTerminalReadBeginsWithThePromptMarker) {
@@ -134,8 +135,9 @@ TEST_F(Input, AnIncompleteStoredInputFileGoesOnAtTheKeyboardAndKeepsTheAnswers) 
   std::fflush(nullptr);
   EXPECT_EQ(vxtest::read_file(dir + "/answers.sti"), "from the file\ntyped ! a note\n \n");
   EXPECT_TRUE(has(" (Finished reading incomplete Stored-input file 'answers.sti'.)\n")) << out();
-  EXPECT_TRUE(has("\n   Please respond to the previous prompt and to all that follow.\n"
-                  "   Your answers will be added to this Stored-input file.\n"));
+  EXPECT_TRUE(
+      has("\n   Please respond to the previous prompt and to all that follow.\n"
+          "   Your answers will be added to this Stored-input file.\n"));
   // Before the switch the terminal showed nothing: the log mode was "l".
   EXPECT_FALSE(has("from the file"));
   EXPECT_NE(vxtest::read_file(logpath).find(" from the file\n"), std::string::npos);
@@ -145,11 +147,13 @@ TEST_F(Input, ControlCharactersAreRefusedWithTheirPlace) {
   struct row {
     const char* content;  // of the Stored-input file ("" reads the terminal)
     const char* typed;
-    int answers;          // lines returned before the report
+    int answers;  // lines returned before the report
     const char* report;
   };
   const row rows[] = {
-      {"first\nab\x01" "cd\n", "", 1,
+      {"first\nab\x01"
+       "cd\n",
+       "", 1,
        "\n  %% Found a Control Character in the Stored-input file\n"
        "  \n"
        "    at character position 3 in line 2\n"
@@ -208,16 +212,18 @@ TEST_F(Input, AtMost500CharactersBeforeTheComment) {
   EXPECT_EQ(trimmed(e), "E-Terminal input too long");
   // The text was copied before it was refused.
   EXPECT_EQ(trimmed(line), s500 + "y");
-  EXPECT_TRUE(has("\n  %% Problem reading input from terminal (or STI file).\n"
-                  "   Maximum number of characters accepted is 500 but\n"
-                  "    input line has at least 501 non-comment characters.\n"));
+  EXPECT_TRUE(
+      has("\n  %% Problem reading input from terminal (or STI file).\n"
+          "   Maximum number of characters accepted is 500 but\n"
+          "    input line has at least 501 non-comment characters.\n"));
 }
 
 TEST_F(Input, TheEndOfTerminalInputStopsEvenAQuestionAskedAgain) {
   vx::ftext e(70), line(10);
   vxincs(line, e);
   EXPECT_EQ(trimmed(e), "E--END OF FILE DURING READ");
-  EXPECT_TRUE(has("\n   **STOP since end of file reached during\n     a read statement from default input unit *.\n")) << out();
+  EXPECT_TRUE(has("\n   **STOP since end of file reached during\n     a read statement from default input unit *.\n"))
+      << out();
 
   restart();
   in.answers = {"q"};
@@ -339,10 +345,11 @@ TEST_F(Input, AWrongChoiceIsListedAndAskedAgainOrStopsInBatch) {
   ansck(a, "yn", e);
   EXPECT_TRUE(blank(e));
   EXPECT_EQ(a[0], 'n');
-  EXPECT_TRUE(has("\n  Your choice 'q' is not one of those expected.\n"
-                  "  Your choice must be one of the following:\n"
-                  "   y  n\n"
-                  " Please enter your choice again.\n"));
+  EXPECT_TRUE(
+      has("\n  Your choice 'q' is not one of those expected.\n"
+          "  Your choice must be one of the following:\n"
+          "   y  n\n"
+          " Please enter your choice again.\n"));
 
   // More than 20 choices are not listed.
   term.clear();

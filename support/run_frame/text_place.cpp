@@ -10,8 +10,8 @@ void vxptcs2(char posch, std::string_view text, vx::fstr field, char cut, vx::fs
   const int32_t w = field.len();
   if (w < 3) return vx::interr(errmes, "E-WIDTH too small", name);
   const int32_t l = std::max(zpsll(text), 1);
-  const std::string_view t = text.size() >= static_cast<std::size_t>(l) ? text.substr(0, static_cast<std::size_t>(l))
-                                                                         : text;
+  const std::string_view t =
+      text.size() >= static_cast<std::size_t>(l) ? text.substr(0, static_cast<std::size_t>(l)) : text;
   if (l <= w) {
     std::string placed;
     if (posch == 'l') {

@@ -39,7 +39,7 @@ TEST_F(TextPlace, TextsThatFitAndTextsThatAreCut) {
       {'l', "abcdefg.h.ij", 10, 'd', "          ", "abc...h.ij"},  // from the first "."
       {'l', "a.b.cdefghij", 10, 'd', "----------", "----------"},
       {'l', "abcdefgh.xyz", 6, 'd', "      ", "...xyz"},
-      {'l', "abc.defghijkl", 10, 'd', "----------", "----------"},  // the part does not fit with ".."
+      {'l', "abc.defghijkl", 10, 'd', "----------", "----------"},   // the part does not fit with ".."
       {'l', "abcdefghijk.xy", 10, 'd', "----------", "----------"},  // fewer than 3 after the "."
       {'l', "abcdefghijklmn", 10, 'd', "----------", "----------"},  // no "."
       {'l', "abcdefghij.xyz", 5, 'd', "-----", "-----"},

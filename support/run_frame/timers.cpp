@@ -103,8 +103,7 @@ void vxsrnd(int32_t /*ignored*/, int32_t flag, vx::fstr /*errmes*/) {
 
 void vxcpu(float& seconds) {
   const std::clock_t c = std::clock();
-  seconds = c == static_cast<std::clock_t>(-1) ? 0.0f
-                                                : static_cast<float>(static_cast<double>(c) / CLOCKS_PER_SEC);
+  seconds = c == static_cast<std::clock_t>(-1) ? 0.0f : static_cast<float>(static_cast<double>(c) / CLOCKS_PER_SEC);
   vxbas1::pgknowscputimes = 1;
 }
 

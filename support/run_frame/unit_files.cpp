@@ -404,8 +404,8 @@ int32_t read_record_head(int32_t unit, std::size_t n, std::string& bytes) {
   return read_framed(*f, n, bytes);
 }
 
-int32_t read_record_split(int32_t unit, std::size_t n, std::string& head,
-                          const std::function<char*(std::size_t)>& room, bool& direct) {
+int32_t read_record_split(int32_t unit, std::size_t n, std::string& head, const std::function<char*(std::size_t)>& room,
+                          bool& direct) {
   direct = false;
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
@@ -484,7 +484,8 @@ int32_t read_bytes(int32_t unit, std::size_t n, std::string& bytes) {
   // Never more than the file holds, whatever is asked.
   const int64_t pos = ftello(f->fp);
   const int64_t left = pos < 0 || pos > f->size ? 0 : f->size - pos;
-  const std::size_t k = static_cast<int64_t>(n) > left || static_cast<int64_t>(n) < 0 ? static_cast<std::size_t>(left) : n;
+  const std::size_t k =
+      static_cast<int64_t>(n) > left || static_cast<int64_t>(n) < 0 ? static_cast<std::size_t>(left) : n;
   bytes.resize(k);
   const std::size_t got = k ? std::fread(bytes.data(), 1, k, f->fp) : 0;
   bytes.resize(got);
@@ -557,20 +558,34 @@ int32_t endfile(int32_t unit) {
 
 std::string ios_text(int32_t iostat) {
   switch (iostat) {
-    case ios_eof: return "end-of-file condition occurred";
-    case ios_eor: return "end-of-record condition occurred (?nonadvancing read?)";
-    case ios_wrong_form: return "Tried formatted or unf read from opposite file type";
-    case ios_bad_option: return "Impossible combination of options in opening a file";
-    case ios_wrong_access: return "Operation not allowed with the access mode of the file";
-    case ios_already_open: return "File is already connected to another unit";
-    case ios_not_connected: return "No file is connected to the unit";
-    case ios_read_only: return "Tried to write to a file opened for reading only";
-    case ios_past_eof: return "Tried to read past end-of-file record";
-    case ios_bad_record: return "Record number of a direct-access read or write is not positive";
-    case ios_no_record: return "Tried to read a record that is not in the direct-access file";
-    case ios_record_short: return "Attempted to read more data than exists in a record";
-    case ios_record_overflow: return "Tried to write more data than a direct-access record holds";
-    default: break;
+    case ios_eof:
+      return "end-of-file condition occurred";
+    case ios_eor:
+      return "end-of-record condition occurred (?nonadvancing read?)";
+    case ios_wrong_form:
+      return "Tried formatted or unf read from opposite file type";
+    case ios_bad_option:
+      return "Impossible combination of options in opening a file";
+    case ios_wrong_access:
+      return "Operation not allowed with the access mode of the file";
+    case ios_already_open:
+      return "File is already connected to another unit";
+    case ios_not_connected:
+      return "No file is connected to the unit";
+    case ios_read_only:
+      return "Tried to write to a file opened for reading only";
+    case ios_past_eof:
+      return "Tried to read past end-of-file record";
+    case ios_bad_record:
+      return "Record number of a direct-access read or write is not positive";
+    case ios_no_record:
+      return "Tried to read a record that is not in the direct-access file";
+    case ios_record_short:
+      return "Attempted to read more data than exists in a record";
+    case ios_record_overflow:
+      return "Tried to write more data than a direct-access record holds";
+    default:
+      break;
   }
   if (iostat > 1 && iostat < 5000) {
     // An operating-system error number; numbers the system does not know

@@ -35,29 +35,30 @@ namespace vxfiles {
 constexpr int32_t ios_ok = 0;
 constexpr int32_t ios_eof = -1;
 constexpr int32_t ios_eor = -2;
-constexpr int32_t ios_io_error = 5;           // an input/output error without an error number
-constexpr int32_t ios_wrong_form = 5001;      // formatted/unformatted read from the other kind of file
-constexpr int32_t ios_bad_option = 5002;      // an open asked for something impossible (direct access without a record length)
-constexpr int32_t ios_wrong_access = 5003;    // a sequential operation on a direct-access file, or the reverse
-constexpr int32_t ios_already_open = 5004;    // the file is connected to another unit
-constexpr int32_t ios_not_connected = 5005;   // no file is connected to the unit
-constexpr int32_t ios_read_only = 5007;       // writing to a file opened for reading only
-constexpr int32_t ios_past_eof = 5008;        // read past the end-of-file record
-constexpr int32_t ios_bad_record = 5009;      // a record number below 1
-constexpr int32_t ios_no_record = 5015;       // a direct-access record that is not in the file
-constexpr int32_t ios_record_short = 5016;    // read more data than the record holds
-constexpr int32_t ios_record_overflow = 5017; // wrote more data than a direct-access record holds
+constexpr int32_t ios_io_error = 5;       // an input/output error without an error number
+constexpr int32_t ios_wrong_form = 5001;  // formatted/unformatted read from the other kind of file
+constexpr int32_t ios_bad_option =
+    5002;  // an open asked for something impossible (direct access without a record length)
+constexpr int32_t ios_wrong_access = 5003;     // a sequential operation on a direct-access file, or the reverse
+constexpr int32_t ios_already_open = 5004;     // the file is connected to another unit
+constexpr int32_t ios_not_connected = 5005;    // no file is connected to the unit
+constexpr int32_t ios_read_only = 5007;        // writing to a file opened for reading only
+constexpr int32_t ios_past_eof = 5008;         // read past the end-of-file record
+constexpr int32_t ios_bad_record = 5009;       // a record number below 1
+constexpr int32_t ios_no_record = 5015;        // a direct-access record that is not in the file
+constexpr int32_t ios_record_short = 5016;     // read more data than the record holds
+constexpr int32_t ios_record_overflow = 5017;  // wrote more data than a direct-access record holds
 
 struct unitfile {
-  std::string name;      // the name the file was opened with
+  std::string name;  // the name the file was opened with
   std::FILE* fp = nullptr;
-  char form = 'f';       // 'f' formatted, 'u' unformatted
-  char access = 's';     // 's' sequential, 'd' direct, 't' stream
-  int32_t recl = 0;      // record length of a direct-access file, line length asked of a text file
-  char last_op = ' ';    // 'r' read, 'w' write: a switch needs a seek
-  int64_t size = 0;      // bytes in the file as this layer knows it
+  char form = 'f';     // 'f' formatted, 'u' unformatted
+  char access = 's';   // 's' sequential, 'd' direct, 't' stream
+  int32_t recl = 0;    // record length of a direct-access file, line length asked of a text file
+  char last_op = ' ';  // 'r' read, 'w' write: a switch needs a seek
+  int64_t size = 0;    // bytes in the file as this layer knows it
   bool read_only = false;
-  std::string path;      // absolute name, for deleting at close (empty: the name)
+  std::string path;  // absolute name, for deleting at close (empty: the name)
   // The stream's buffer when the layer gives it one; it is shared by the
   // copies of this record and outlives the stream.
   std::shared_ptr<char[]> buffer;
@@ -65,11 +66,11 @@ struct unitfile {
 
 // How a file is opened.
 struct open_options {
-  char status = 'o';      // 'o' old: must exist; 'n' new: must not exist, created exclusively
-  char access = 's';      // 's' sequential, 'd' direct, 't' stream
-  char form = 'f';        // 'f' formatted, 'u' unformatted
-  int32_t recl = 0;       // record length (required for direct access)
-  bool read_only = false; // open for reading only
+  char status = 'o';       // 'o' old: must exist; 'n' new: must not exist, created exclusively
+  char access = 's';       // 's' sequential, 'd' direct, 't' stream
+  char form = 'f';         // 'f' formatted, 'u' unformatted
+  int32_t recl = 0;        // record length (required for direct access)
+  bool read_only = false;  // open for reading only
 };
 
 // The file on the unit, or null.

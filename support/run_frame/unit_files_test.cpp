@@ -53,7 +53,10 @@ TEST_F(Files, ADamagedFrameIsAnErrorNotAnAllocation) {
   const int32_t unit = vxtest::temp_unit(path);
   vxfiles::unitfile* f = vxfiles::find(unit);
   f->form = 'u';
-  std::fwrite("\xff\xff\xff\x7f" "abc", 1, 7, f->fp);
+  std::fwrite(
+      "\xff\xff\xff\x7f"
+      "abc",
+      1, 7, f->fp);
   std::fflush(f->fp);
   f->size = 7;
   vxfiles::rewind(unit);
@@ -281,13 +284,18 @@ TEST_F(Layer, DirectAccessRecordsByNumber) {
 
 TEST_F(Layer, StreamsReadAndWritePlainBytes) {
   ASSERT_EQ(vxfiles::open(60, "s.bin", opts('n', 't', 'u')), 0);
-  ASSERT_EQ(vxfiles::write_bytes(60, std::string("\xfd\x10" "ABCD", 6)), 0);
+  ASSERT_EQ(vxfiles::write_bytes(60, std::string("\xfd\x10"
+                                                 "ABCD",
+                                                 6)),
+            0);
   ASSERT_EQ(vxfiles::rewind(60), 0);
   std::string b;
   ASSERT_EQ(vxfiles::read_bytes(60, 1, b), 0);
   EXPECT_EQ(b, "\xfd");
   EXPECT_EQ(vxfiles::read_bytes(60, 1000000000, b), vxfiles::ios_eof);
-  EXPECT_EQ(b, "\x10" "ABCD");
+  EXPECT_EQ(b,
+            "\x10"
+            "ABCD");
   EXPECT_EQ(vxfiles::read_bytes(60, 1, b), vxfiles::ios_eof);
   EXPECT_TRUE(b.empty());
 }

@@ -38,8 +38,8 @@ void vxuni2(std::string_view action, int32_t& lunit, fstr undesc, fstr errmes) {
     vx::fail(errmes, "E - No unit numbers left", "VXUNI2");
     return;
   }
-  const bool known = act == "end" || act == "desc" || act == "tempcopy" || act == "nottempc" ||
-                     act == "tempc?" || act == "width" || (!act.empty() && act[0] == 'w');
+  const bool known = act == "end" || act == "desc" || act == "tempcopy" || act == "nottempc" || act == "tempc?" ||
+                     act == "width" || (!act.empty() && act[0] == 'w');
   if (!known) {
     vx::fail(errmes, std::string("E - Unexpected Action - ") + std::string(action), "VXUNI2");
     return;
@@ -74,8 +74,7 @@ void vxuni2(std::string_view action, int32_t& lunit, fstr undesc, fstr errmes) {
     const char m = istempcopyopen(pos);
     if (m != 'y' && m != 'n') {
       vxtowe("t", 0, "x", " ");
-      vxtowe("t", 0, "x",
-             "VXUNI2. ACTION=tempc?. UNIT=" + vx::rjust(lunit, 6) + ". UNDESC=" + std::string(undsc(pos)));
+      vxtowe("t", 0, "x", "VXUNI2. ACTION=tempc?. UNIT=" + vx::rjust(lunit, 6) + ". UNDESC=" + std::string(undsc(pos)));
       vx::interr(errmes, std::string("E-Unexpected value \"") + m + "\" in IsTempCopyOpen array", "VXUNI2");
       return;
     }

@@ -74,10 +74,8 @@ TEST_F(UnitPool, RefusedActions) {
     bool internal;
   };
   const refused cases[] = {
-      {"end", 50, "E - LUNIT does not exist", false},
-      {"end", 291, "E - LUNIT does not exist", false},
-      {"END", 51, "E - Unexpected Action - END", false},
-      {"w?", 51, "E - bad VXUNIT action (w?)", true},
+      {"end", 50, "E - LUNIT does not exist", false},    {"end", 291, "E - LUNIT does not exist", false},
+      {"END", 51, "E - Unexpected Action - END", false}, {"w?", 51, "E - bad VXUNIT action (w?)", true},
       {"w12x", 51, "E-Character is not a digit", true},
   };
   for (const auto& c : cases) {

@@ -33,8 +33,8 @@ struct compiler_key {
   const char* code;
 };
 constexpr compiler_key compiler_keys[] = {
-    {"L9", "LF90"}, {"L5", "LF95"},   {"I3", "IF32"}, {"I6", "IF64"},   {"4I", "IF64IT"},
-    {"UN", "Unix"}, {"??", "??"},     {"GU", "GFUnix"}, {"G3", "GF32"}, {"G6", "GF64"},
+    {"L9", "LF90"}, {"L5", "LF95"}, {"I3", "IF32"},   {"I6", "IF64"}, {"4I", "IF64IT"},
+    {"UN", "Unix"}, {"??", "??"},   {"GU", "GFUnix"}, {"G3", "GF32"}, {"G6", "GF64"},
 };
 // The compiler code of this build.
 constexpr std::string_view build_compiler_code = "GF32";
@@ -109,8 +109,7 @@ void vxsprn(std::string_view name, fstr errmes) {
 namespace {
 // A getter that finds a bad letter: reset the column, then report unless the
 // run is already failing.
-void bad_letter(int c, char reset_to, fstr errmes, std::string_view message, std::string_view name,
-                bool box = true) {
+void bad_letter(int c, char reset_to, fstr errmes, std::string_view message, std::string_view name, bool box = true) {
   col(c) = reset_to;
   if (vx::isE(errmes)) return;
   if (box)
@@ -374,8 +373,7 @@ void vxdfro(std::string_view action, int32_t& del, int32_t& unit, fstr filename,
   }
 }
 
-void vxstil(std::string_view action, char source, char& ch, int32_t& line, int32_t& pos, int32_t& count,
-            fstr errmes) {
+void vxstil(std::string_view action, char source, char& ch, int32_t& line, int32_t& pos, int32_t& count, fstr errmes) {
   const std::size_t e = source == 'n' ? 0 : 1;
   const char a = action.empty() ? ' ' : action[0];
   switch (a) {

@@ -43,7 +43,8 @@ void allocate_work(Array& a, int32_t& dsize, int32_t size, std::string_view name
 
 namespace vxiwk {
 void vxaiw(int32_t size, fstr errmes) {
-  allocate_work(iwork, diwork, size, "VXAIW ", [](int32_t n) { return iwork.allocate(n); }, errmes);
+  allocate_work(
+      iwork, diwork, size, "VXAIW ", [](int32_t n) { return iwork.allocate(n); }, errmes);
 }
 void vxdiw(fstr errmes) {
   if (!iwork.allocated()) return not_allocated("VXDIW ", errmes);
@@ -57,7 +58,8 @@ void reset() {
 
 namespace vxrwk {
 void vxarw(int32_t size, fstr errmes) {
-  allocate_work(rwork, drwork, size, "VXARW ", [](int32_t n) { return rwork.allocate(n); }, errmes);
+  allocate_work(
+      rwork, drwork, size, "VXARW ", [](int32_t n) { return rwork.allocate(n); }, errmes);
 }
 void vxdrw(fstr errmes) {
   if (!rwork.allocated()) return not_allocated("VXDRW ", errmes);
@@ -71,7 +73,8 @@ void reset() {
 
 namespace vxcwk {
 void vxacw(int32_t size, fstr errmes) {
-  allocate_work(cwork, dcwork, size, "VXACW ", [](int32_t n) { return cwork.allocate(n, 1024); }, errmes);
+  allocate_work(
+      cwork, dcwork, size, "VXACW ", [](int32_t n) { return cwork.allocate(n, 1024); }, errmes);
 }
 void vxdcw(fstr errmes) {
   if (!cwork.allocated()) return not_allocated("VXDCW ", errmes);

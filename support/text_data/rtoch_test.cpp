@@ -35,11 +35,11 @@ TEST_F(Rtoch, RealsAsText) {
       {1234567.0f, 3, 12, "1234567.000 "},
       {12345678.0f, 3, 12, "  0.123E+08 "},
       {0.5f, 1, 4, "0.5 "},
-      {-0.5f, 1, 4, "-.5 "},           // no room for the leading zero
-      {-0.96f, 1, 4, "*** "},          // exponent form does not fit either
+      {-0.5f, 1, 4, "-.5 "},   // no room for the leading zero
+      {-0.96f, 1, 4, "*** "},  // exponent form does not fit either
       {9.99e-30f, 2, 10, "     0.00 "},
       {3.0e38f, 2, 10, " 0.30E+39 "},
-      {1234567.0f, 0, 6, "+**** "},    // the exponent form needs digits
+      {1234567.0f, 0, 6, "+**** "},  // the exponent form needs digits
       {-1234567.0f, 0, 6, "-**** "},
       {inf, 1, 9, "Infinity "},
       {-inf, 1, 6, " -Inf "},

@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
   char echo = ' ';
   zgcop("zg", ascpv, scpvoc, reqf, kzero1, kzero2, cmfuse, cmfunit, zgpf1::w(11), zgpf1::w(12), zgpf1::w(14),
         zgpf1::w(15), zgdspi::w(1), zgdspi::w(2), zgdspi::w(3), dispall, twall, tworder, zgpf1::w(16), zgpf1::w(2),
-        banner, zgdebg::debg, newpage, omitident, onedrow, noelab, drvflag, noeq, nodisp, nowrite, noupd, nosim,
-        echo, usema48, templog, keeptlog, noassert, newton, saveinit, errmes);
+        banner, zgdebg::debg, newpage, omitident, onedrow, noelab, drvflag, noeq, nodisp, nowrite, noupd, nosim, echo,
+        usema48, templog, keeptlog, noassert, newton, saveinit, errmes);
   if (vx::isE(errmes)) stop();
 
   show("\\n Command file in use: %i", " ", cmfuse);

@@ -119,7 +119,7 @@ struct prelude {
   // NEQFILE NDISPLAYS NWRITES NEQCOND NCOUNT5
   int32_t counts14[5] = {};
   std::string infofile;
-  std::string stamp;  // 40 characters
+  std::string stamp;       // 40 characters
   bool xsvn_first = true;  // false: a record precedes the XSVN marker
 };
 
@@ -204,9 +204,8 @@ struct model {
 
 // The check headers of the Auxiliary Table file: DTXT, TSFN, 90CD, XXPR,
 // XXCP.
-inline void add_checks(model& m, std::string_view stamp, std::string_view zep, std::string_view sti,
-                       int32_t release, std::string_view compiler, std::string_view ch90cd = "y",
-                       int32_t program_version = 41000) {
+inline void add_checks(model& m, std::string_view stamp, std::string_view zep, std::string_view sti, int32_t release,
+                       std::string_view compiler, std::string_view ch90cd = "y", int32_t program_version = 41000) {
   m.add(strings("DTXT", 40, {std::string(stamp)}, "Creation stamp"));
   m.add(strings("TSFN", 256, {std::string(zep), std::string(sti)}, "ZEP and STI file names"));
   m.add(strings("90CD", 1, {std::string(ch90cd)}, "Code kind"));
@@ -250,7 +249,6 @@ inline void dump(std::ostream& o, std::string_view bytes) {
     p += 8 + static_cast<std::size_t>(len);
   }
 }
-
 
 // A listing of a Header Array file header by header: name, type, sizes and
 // long name, then every value (strings one to a line, integers ten to a
@@ -296,7 +294,8 @@ inline void dump_headers(std::ostream& o, std::string_view bytes) {
       const int32_t n = rd(v, 8);
       // Short strings ten to a line, longer ones one to a line.
       const int32_t per = n2 <= 4 ? 10 : 1;
-      for (int32_t j = 0; j < n && 16 + static_cast<std::size_t>(j + 1) * static_cast<std::size_t>(n2) <= v.size(); ++j) {
+      for (int32_t j = 0; j < n && 16 + static_cast<std::size_t>(j + 1) * static_cast<std::size_t>(n2) <= v.size();
+           ++j) {
         if (j % per == 0) o << (j ? "\n" : "") << "      " << j + 1 << ":";
         o << " \"" << trim(v.substr(16 + static_cast<std::size_t>(j) * n2, n2)) << "\"";
       }

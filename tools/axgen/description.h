@@ -36,15 +36,15 @@
 namespace axgen {
 
 struct file_d {
-  std::string lname{};          // logical name, up to 20 characters
-  std::string type = "old";   // "old", "new" or "wuv"
-  std::string form = "h";     // "h" Header Array, "t" text, "g" GAMS text
-  std::string stat = "u";     // "a" when the model names the actual file
-  std::string aname{};          // that actual name, up to 40 characters
-  std::string too = "   ";    // order of a text file
-  std::string sep = " ";      // separator of a text file
-  std::string sm = "y";       // "y" the file takes part in the program
-  std::string upd = "n";      // "y" data read from it are updated
+  std::string lname{};       // logical name, up to 20 characters
+  std::string type = "old";  // "old", "new" or "wuv"
+  std::string form = "h";    // "h" Header Array, "t" text, "g" GAMS text
+  std::string stat = "u";    // "a" when the model names the actual file
+  std::string aname{};       // that actual name, up to 40 characters
+  std::string too = "   ";   // order of a text file
+  std::string sep = " ";     // separator of a text file
+  std::string sm = "y";      // "y" the file takes part in the program
+  std::string upd = "n";     // "y" data read from it are updated
 };
 
 struct set_d {
@@ -54,7 +54,7 @@ struct set_d {
   std::vector<std::string> elements{};
   int32_t szub = -1;  // size bound; -1: the number of fixed elements
   std::string type = "n";
-  std::string elhd{};   // header and logical file of elements read
+  std::string elhd{};  // header and logical file of elements read
   int32_t elfn = 0;
   int32_t iscn = 0, iecn = 0, isin = 0, iein = 0;
   std::string stem{};
@@ -132,11 +132,11 @@ struct description {
   std::vector<read_d> reads{};
   std::vector<write_d> writes{};
   std::vector<transfer_d> transfers{};
-  std::vector<std::string> indexes{};  // index names
+  std::vector<std::string> indexes{};   // index names
   std::vector<std::string> formulas{};  // per formula its RAS letter
   int32_t displays = 0;
   std::vector<stmt_d> stmts{};
-  int32_t nucs = -1;      // -1: the number of coefficients
+  int32_t nucs = -1;       // -1: the number of coefficients
   std::string cits = "n";  // "y" when sums replace index-in-set tests
 
   // Each adds the object and its statement, and returns the object's

@@ -24,11 +24,8 @@ inline description tiny_description(std::string_view stamp = tiny_stamp) {
   const int32_t out = d.file({.lname = "tinyout", .type = "new"});
   const int32_t com = d.set({.name = "COM", .label = "Commodities", .elements = {"food", "goods", "svces"}});
   // TRAD = COM - 'svces'
-  const int32_t trad = d.set({.name = "TRAD",
-                              .label = "Traded commodities",
-                              .szub = 3,
-                              .expr = {com, -6, -21},
-                              .singletons = {"svces"}});
+  const int32_t trad = d.set(
+      {.name = "TRAD", .label = "Traded commodities", .szub = 3, .expr = {com, -6, -21}, .singletons = {"svces"}});
   d.subset({.small = trad, .big = com});
   const int32_t flow = d.coefficient({.name = "FLOW", .label = "Flows", .sets = {com}});
   const int32_t tflow = d.coefficient({.name = "TFLOW", .label = "Traded flows", .sets = {trad}, .dif = 1});
