@@ -18,15 +18,21 @@ seconds=${2:-600}
 [ $# -gt 0 ] && shift
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
 
-if ! command -v clang++ >/dev/null 2>&1; then
+if ! command -v clang++ >/dev/null 2>&1 || ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-14-dev
 fi
 
+werror=OFF
+[ "${VX_WERROR:-0}" = "1" ] && werror=ON
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVX_FUZZ=ON -DVX_TESTS=OFF >/dev/null
+  -DVX_FUZZ=ON -DVX_TESTS=OFF -DVX_WERROR=$werror >/dev/null
+if [ "$target" = "build" ]; then
+  cmake --build "$dir"
+  exit 0
+fi
 cmake --build "$dir" --target "$target"
 
 # Absolute names: a target may change its working directory.

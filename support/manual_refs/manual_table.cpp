@@ -7,8 +7,10 @@
 
 namespace vxmanref_data {
 
+// Constant-initialised (constinit): the table is laid down at compile time,
+// with no start-up code and no long compile of a dynamic initialiser.
 // clang-format off
-const manual_row manual_rows[builtin_rows] = {
+constinit const manual_row manual_rows[builtin_rows] = {
     {"vxk1.1", "1", "Introduction"},  // 1
     {"vxk1.1.1", "1.1", "About this manual"},  // 2
     {"vxk1.1.1.1", "1.1.1", "Purpose"},  // 3
