@@ -29,3 +29,17 @@ function(vx_test_runner name src tests define)
   add_dependencies(${tests} ${name})
   target_compile_definitions(${tests} PRIVATE ${define}="$<TARGET_FILE:${name}>")
 endfunction()
+
+# vx_example(<name> <source>): a program of the documentation, linked with
+# the library.  CTest runs it in a directory of its own (the files of an
+# earlier run are still there); it passes when the program ends with status 0.
+function(vx_example name src)
+  if(NOT VX_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/${src})
+  target_link_libraries(${name} PRIVATE vxsupport)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_run)
+  file(MAKE_DIRECTORY ${dir})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${dir})
+endfunction()
