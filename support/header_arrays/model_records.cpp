@@ -12,7 +12,6 @@
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/matrix_writers.h"
-#include "model_tables/record_groups.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
 #include "run_frame/constants.h"
