@@ -91,13 +91,6 @@ std::string_view cm_first_word(int32_t istat, int32_t mmcmch, const Arr1<char>& 
 
 }  // namespace vx
 
-void icceq2(std::string_view a, std::string_view b, int32_t& equal, vx::fstr) {
-  const int32_t la = zpsll(a);
-  const int32_t lb = zpsll(b);
-  equal =
-      la == lb && iccheq(a.substr(0, static_cast<std::size_t>(la)), b.substr(0, static_cast<std::size_t>(lb))) ? 1 : 0;
-}
-
 void cmgnck(std::string_view keyword, int32_t& istat, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm,
             vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm) {
   istat = 0;

@@ -20,11 +20,6 @@
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 
-// equal is 1 when the two texts are equal ignoring letter case and trailing
-// blanks (leading blanks count), else 0.  Two all-blank texts are equal; an
-// all-blank text never equals a one-character word.  ERRMES is not changed.
-void icceq2(std::string_view a, std::string_view b, int32_t& equal, vx::fstr errmes);
-
 // Finds and consumes the first unconsumed statement whose leading words are
 // the words of keyword (equal ignoring case, whole words); istat is its
 // number, or 0 when there is none.  A blank keyword finds the first

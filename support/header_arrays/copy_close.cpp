@@ -15,7 +15,7 @@
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/real_data_records.h"
 #include "header_arrays/set_element_info.h"
-#include "model_tables/vxaccsum.h"
+#include "header_arrays/vxaccsum.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"

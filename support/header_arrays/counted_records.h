@@ -67,3 +67,10 @@ void xmrcbd(int32_t unit, int32_t dim, std::string_view capname, vx::TextArr& st
 // Skips NARR arrays stored as counted records without lead fields, checking
 // each record's records-left count.
 void skar(int32_t unit, int32_t narr, vx::fstr errmes);
+// Skips NARR arrays stored as counted records with lead fields from the
+// current position, checking each record's lead field against the expected
+// one and its records-left count.  The lead buffer receives each lead field
+// and must be as long as the expected one.  After a failure the file stands
+// after the last record read.  (The record groups of statements on the
+// Auxiliary Statement file are passed over this way.)
+void skarb(int32_t unit, int32_t narr, std::string_view expected, vx::fstr filpb, vx::fstr errmes);

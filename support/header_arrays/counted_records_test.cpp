@@ -452,4 +452,74 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkarCases,
                                            skip_case{1, {0}, "E 2 120"}, skip_case{1, {3, 1}, "E 2 130"},
                                            skip_case{1, {3, 2, 2}, "E 2 140"}));
 
+// Arrays with lead fields, as the record groups of statements hold them.
+
+// A record of a group: lead field, records left, then a count and items
+// that the skip passes over.
+std::string group_record(int32_t left, const char* lead = "    ") { return rec().t(lead).i(left).i(9).i(1).r(2.5f); }
+
+struct led_skip_case {
+  const char* what;
+  int32_t narr;
+  std::vector<std::string> records;
+  const char* code;  // "" when the skip succeeds
+  std::size_t read;  // records read (the next one is read after the skip)
+};
+
+class SkarbCases : public Counted, public ::testing::WithParamInterface<led_skip_case> {};
+
+TEST_P(SkarbCases, SkipsArraysCheckingLeadFieldsAndCounts) {
+  const auto& c = GetParam();
+  std::vector<std::string> recs = c.records;
+  recs.push_back(rec().t("NEXT"));
+  const int32_t u = unit_on(recdump::frame(recs));
+  skarb(u, c.narr, "    ", vxbas1::tfilpb, e);
+  if (std::string(c.code).empty()) {
+    EXPECT_EQ(text(e), "") << c.what;
+  } else {
+    EXPECT_EQ(text(e), expanded(c.code)) << c.what;
+    EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: SKARB)"), std::string::npos) << c.what;
+  }
+  // The file stands after the last record read.
+  std::string r;
+  ASSERT_EQ(vxfiles::read_record(u, r), 0);
+  EXPECT_EQ(r, recs[c.read]) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkarbCases,
+    ::testing::Values(
+        led_skip_case{"one record", 1, {group_record(1)}, "", 1},
+        led_skip_case{"two records", 1, {group_record(2), group_record(1)}, "", 2},
+        led_skip_case{"two arrays", 2, {group_record(3), group_record(2), group_record(1), group_record(1)}, "", 4},
+        led_skip_case{"no array", 0, {group_record(1)}, "E 1 110", 0},
+        led_skip_case{"header lead field", 1, {group_record(1, "ABCD"), group_record(1)}, "E 2 115", 1},
+        led_skip_case{"count 0", 1, {group_record(0)}, "E 2 120", 1},
+        led_skip_case{
+            "middle lead field", 1, {group_record(3), group_record(2, "AB  "), group_record(1)}, "E 2 125", 2},
+        led_skip_case{"middle count", 1, {group_record(3), group_record(1), group_record(1)}, "E 2 130", 2},
+        led_skip_case{"last lead field", 1, {group_record(2), group_record(1, "   x")}, "E 2 135", 2},
+        led_skip_case{"last count", 1, {group_record(3), group_record(2), group_record(2)}, "E 2 140", 3}));
+
+TEST_F(Counted, SkarbLeadLengthsMustAgree) {
+  const int32_t u = unit_on(recdump::frame({group_record(1)}));
+  vx::ftext buf(5);
+  skarb(u, 1, "    ", buf, e);
+  EXPECT_EQ(text(e), expanded("E 1 105"));
+}
+
+TEST_F(Counted, SkarbReadFailures) {
+  // A record too short for its count.
+  int32_t u = unit_on(recdump::frame({rec().t("    ").i(2), rec().t("    ")}));
+  skarb(u, 1, "    ", vxbas1::tfilpb, e);
+  EXPECT_EQ(text(e), "E-Read error");
+  EXPECT_NE(out().find("23700:tfilpb=\" \""), std::string::npos) << out();
+  EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: SKARB)"), std::string::npos);
+
+  e = "";
+  u = unit_on(recdump::frame({group_record(2)}));
+  skarb(u, 1, "    ", vxbas1::tfilpb, e);
+  EXPECT_EQ(text(e), "E--END OF FILE DURING READ");
+}
+
 }  // namespace

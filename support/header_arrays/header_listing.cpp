@@ -6,13 +6,13 @@
 #include "header_arrays/ha_format.h"
 #include "header_arrays/header_search.h"
 #include "header_arrays/matrix_readers.h"
+#include "header_arrays/size_text.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxrun.h"
-#include "text_data/size_text.h"
 
 using vx::fstr;
 

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "header_arrays/block_records.h"
+#include "header_arrays/data_type_check.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/header_search.h"
 #include "header_arrays/record_runs.h"
+#include "header_arrays/size_text.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
-#include "text_data/data_type_check.h"
-#include "text_data/size_text.h"
 
 using vx::fstr;
 

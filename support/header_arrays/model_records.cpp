@@ -1,6 +1,7 @@
 #include "header_arrays/model_records.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/matrix_writers.h"
-#include "model_tables/record_groups.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
 #include "run_frame/constants.h"
@@ -231,6 +231,15 @@ void wmodel(int32_t unit, std::string_view wtype, std::string_view mname, int32_
   s(3).set(ident);
   putcv(unit, "MODL", s, 3, 1, 3, 60, "Model name, version number and model identifier", errmes);
   vx::passup(errmes, name);
+}
+
+void vxwpri(int32_t unit, fstr errmes) {
+  vx::ftext release(70);
+  relinf(release, errmes);  // makes the release integer known
+  if (vx::passup(errmes, "VXWPRI")) return;
+  const std::array<int32_t, 2> v = {vxpvi(), vxrun::vxruni(14)};
+  putiv(unit, "XXPR", v, 2, 1, 1, 2, "Program and VORANEX Release version integers", errmes);
+  vx::passup(errmes, "VXWPRI");
 }
 
 void rmodel(int32_t unit, int32_t known, std::string_view wtype, fstr mname, int32_t& version, fstr ident,

@@ -39,6 +39,9 @@ void vxflnb(std::string_view action, int32_t unit, int32_t& value, vx::fstr errm
 // digits, identifier).  Another write type writes nothing.
 void wmodel(int32_t unit, std::string_view wtype, std::string_view mname, int32_t version, std::string_view ident,
             vx::fstr errmes);
+// Writes header "XXPR" (program and release version integers) to the
+// Header Array file open on the unit.
+void vxwpri(int32_t unit, vx::fstr errmes);
 // Reads MODL.  With KNOWN 0 the write type is read from the file.  In "4b"
 // the declared lengths of MNAME and IDENT must be those of the writer.
 void rmodel(int32_t unit, int32_t known, std::string_view wtype, vx::fstr mname, int32_t& version, vx::fstr ident,

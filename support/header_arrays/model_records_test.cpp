@@ -1,11 +1,13 @@
 #include "header_arrays/model_records.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "header_arrays/counted_records.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/header_search.h"
+#include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/writer_tests.h"
@@ -183,6 +185,20 @@ TEST_F(ModelRecords, ModelIdentificationRoundTrips) {
   rmodel(u, 1, "xx", mname, v, id, e);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(v, 3);
+}
+
+TEST_F(ModelRecords, ProgramAndReleaseVersionsGoToAHeaderArrayFile) {
+  vxspvi(7);
+  const int32_t u = ha_unit();
+  vxwpri(u, e);
+  ASSERT_EQ(err(), "");
+  rewind(u);
+  std::array<int32_t, 2> v{};
+  vx::ftext longname(70);
+  getimc(u, "XXPR", v, 1, 2, 1, 2, longname, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(v, (std::array<int32_t, 2>{7, 112003}));
+  EXPECT_EQ(std::string(vx::rtrim(longname)), "Program and VORANEX Release version integers");
 }
 
 TEST_F(ModelRecords, ModelIdentificationFaults) {

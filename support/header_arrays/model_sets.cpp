@@ -7,12 +7,12 @@
 #include "header_arrays/counted_records.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/matrix_writers.h"
+#include "header_arrays/model_file_support.h"
 #include "header_arrays/model_records.h"
 #include "run_frame/arrays.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
-#include "simulation_setup/model_file_support.h"
 
 using vx::fstr;
 

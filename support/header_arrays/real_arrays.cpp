@@ -11,12 +11,12 @@
 #include "header_arrays/real_data_records.h"
 #include "header_arrays/record_runs.h"
 #include "header_arrays/set_element_info.h"
+#include "header_arrays/size_text.h"
 #include "header_arrays/subblock_records.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
 #include "run_frame/vxbas1.h"
-#include "text_data/size_text.h"
 
 using vx::fstr;
 using vx::runs::at1;

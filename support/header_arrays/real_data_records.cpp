@@ -539,3 +539,10 @@ void vxeqar(const ha::dims7& d, std::span<const float> a, std::span<float> b, co
     if (k == 7) return;
   }
 }
+
+void vxeqr7(const ha::dims7& d, std::span<const float> a, std::span<float> b, fstr errmes) {
+  ha::dims7 s;
+  s.fill(1);
+  vxeqar(d, a, b, s, d, errmes);
+  vx::passup(errmes, "VXEQR7");
+}

@@ -47,6 +47,8 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
 // the declared extents D.
 void vxeqar(const ha::dims7& d, std::span<const float> a, std::span<float> b, const ha::dims7& s, const ha::dims7& n,
             vx::fstr errmes);
+// The whole array: vxeqar with every start 1 and the extents D.
+void vxeqr7(const ha::dims7& d, std::span<const float> a, std::span<float> b, vx::fstr errmes);
 
 namespace ha {
 // The seven integers, each right-justified in 7 characters.

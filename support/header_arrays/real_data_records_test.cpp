@@ -259,6 +259,13 @@ TEST_F(ReadDataRecords, BlockCopies) {
     vxeqar(d, a, b, c.s, c.n, e);
     EXPECT_EQ(err(), recdump::expanded(c.code));
   }
+  // The whole array.
+  e.fill();
+  const std::vector<float> r{1.5f, 2.5f};
+  std::vector<float> rb(2);
+  vxeqr7(ha::seven({2}), r, rb, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(rb, r);
 }
 
 }  // namespace

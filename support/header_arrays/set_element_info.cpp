@@ -5,7 +5,6 @@
 
 #include "header_arrays/counted_records.h"
 #include "header_arrays/record_runs.h"
-#include "model_tables/record_groups.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/strings.h"

@@ -9,13 +9,13 @@
 #include "header_arrays/model_records.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
+#include "run_frame/direct_records.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/work_arrays.h"
-#include "statement_parser/direct_records.h"
 
 using vx::fstr;
 

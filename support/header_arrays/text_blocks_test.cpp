@@ -9,11 +9,11 @@
 #include "header_arrays/header_writers.h"
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/writer_tests.h"
+#include "run_frame/direct_records.h"
 #include "run_frame/temp_names.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/work_arrays.h"
-#include "statement_parser/direct_records.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/matrix_writers.h"
+#include "header_arrays/model_file_support.h"
 #include "header_arrays/model_records.h"
 #include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
@@ -18,7 +19,6 @@
 #include "run_frame/messages.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
-#include "simulation_setup/model_file_support.h"
 
 using vx::fstr;
 

@@ -3,9 +3,9 @@
 // version, with notes when the two may differ.
 #include <string>
 
-#include "command_file/statement_queries.h"
 #include "manual_refs/vxmanref.h"
 #include "run_frame/errors.h"
+#include "run_frame/strings.h"
 
 namespace vxmanref {
 

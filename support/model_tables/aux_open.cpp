@@ -7,6 +7,7 @@
 #include "command_file/parameters.h"
 #include "command_file/statement_queries.h"
 #include "header_arrays/matrix_readers.h"
+#include "model_tables/mslave.h"
 #include "run_frame/close_files.h"
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
@@ -18,7 +19,6 @@
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
-#include "simulation_steps/mslave.h"
 
 using vx::fstr;
 

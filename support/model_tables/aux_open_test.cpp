@@ -10,12 +10,12 @@
 #include "command_file/cmf_test_fixture.h"
 #include "command_file/vxcm.h"
 #include "model_tables/aux_prelude.h"
+#include "model_tables/mslave.h"
 #include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
-#include "simulation_steps/mslave.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 //   Arr1<T>        growable 1-D array with an allocated state
 //   Arr2<T>        growable 2-D array, first index running fastest
 //   FixArr1<T, N>  fixed-size 1-D array
+//   at1(span, k)   element k of an array passed as a span
 //
 // Allocation reports failure as a status (0 ok, 1 no memory) so that the
 // caller can pass it to vxaerr; nothing throws across routine boundaries.
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -155,5 +157,13 @@ class FixArr1 {
  private:
   std::array<T, static_cast<std::size_t>(N)> a_;
 };
+
+// Element k (1-based) of an array passed as a span; bounds are checked in
+// debug and sanitizer builds like those of Arr1.
+template <class T>
+inline T& at1(std::span<T> a, int64_t k) {
+  VX_CHECK_INDEX(k >= 1 && static_cast<uint64_t>(k) <= a.size(), k, static_cast<int64_t>(a.size()));
+  return a[static_cast<std::size_t>(k - 1)];
+}
 
 }  // namespace vx

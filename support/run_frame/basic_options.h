@@ -59,9 +59,3 @@ void vxinim(int32_t& value, int32_t minimum, vx::fstr errmes);
 
 // The interactive choice of DEBUG option numbers 1..n into flags.
 void vxdbsl(int32_t n, vx::FixArr1<int32_t, 400>& flags, vx::fstr errmes);
-
-// The Command-file statement "debug options = n1 n2 ... ;" (at most one):
-// sets flags of the numbers listed, each from 1 to maxdeb.
-void cmdbop(int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm, vx::Arr1<int32_t>& cmst,
-            const vx::Arr1<int32_t>& cmen, int32_t ncm, int32_t maxdeb, vx::FixArr1<int32_t, 400>& flags,
-            vx::fstr errmes);

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "header_arrays/matrix_readers.h"
-#include "header_arrays/matrix_writers.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/open_files.h"
@@ -341,50 +339,6 @@ TEST_F(RecordFormat, TheRunControlColumnsSwitchTheChecks) {
   EXPECT_EQ(err(e2), "");
   vxlahtbf("abcd.bin", status, e2);
   EXPECT_EQ(err(e2), "E-Unexpected CMPILE");
-}
-
-TEST_F(RecordFormat, AHeaderArrayFileOfTheOtherFormatOpensThroughACopy) {
-  // A Header Array file of this program's format, then the same file in the
-  // other format.
-  vx::ftext e(70);
-  int32_t u = 0, used = 0, ok = 0;
-  vxunit("new", u, e);
-  opsfpn(u, "data.har", "new", "header", 0, used, ok, e);
-  ASSERT_EQ(ok, 1);
-  vx::TextArr s(2, 8);
-  s(1).set("first");
-  s(2).set("second");
-  putcv(u, "TEXT", s, 2, 1, 2, 8, "Two strings", e);
-  clfile(u, "keep", e);
-  ASSERT_EQ(err(e), "");
-  int32_t done = 0, result = 0;
-  ASSERT_EQ(run("own", "data.har", "other", "data.oth", done, result), "");
-  ASSERT_EQ(result, 1);
-
-  // Opened "old": the copy is opened in its place and deleted at the close.
-  opsfpn(u, "data.oth", "old", "header", 0, used, ok, e);
-  ASSERT_EQ(err(e), "");
-  ASSERT_EQ(ok, 1);
-  EXPECT_EQ(vxopen::vxcvnm.converted, 'y');
-  const std::string copy(vx::rtrim(vxopen::vxcvnm.opened));
-  EXPECT_TRUE(fs::exists(copy));
-  vx::TextArr back(2, 8);
-  vx::ftext longname(70);
-  getcvc(u, "TEXT", back, 2, 1, 2, 8, longname, e);
-  ASSERT_EQ(err(e), "");
-  EXPECT_EQ(back(2).view(), "second  ");
-  clfile(u, "keep", e);
-  EXPECT_EQ(err(e), "");
-  EXPECT_FALSE(fs::exists(copy));
-  EXPECT_TRUE(fs::exists("data.oth"));
-
-  // An unformatted file of the other format opened by the sequential
-  // opening routine is refused with its explanation.
-  vxopen::oseq.omess = 0;
-  opseq(u, "data.oth", "old", "unformatted", 0, used, ok, e);
-  EXPECT_EQ(ok, 0);
-  EXPECT_EQ(vxopen::oseq.omess, 22);
-  vxunit("end", u, e);
 }
 
 }  // namespace

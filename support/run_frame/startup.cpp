@@ -1,9 +1,7 @@
 #include "run_frame/startup.h"
 
-#include <array>
 #include <string>
 
-#include "header_arrays/matrix_writers.h"
 #include "run_frame/command_line.h"
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
@@ -231,13 +229,4 @@ void vxpncd(fstr errmes) {
   }
   vxto1("\\n Full path name of running EXE is: %t", programfullpathname, 0, errmes);
   vx::passup(errmes, "VXPNCD");
-}
-
-void vxwpri(int32_t unit, fstr errmes) {
-  vx::ftext release(70);
-  relinf(release, errmes);  // makes the release integer known
-  if (vx::passup(errmes, "VXWPRI")) return;
-  const std::array<int32_t, 2> v = {vxpvi(), vxrun::vxruni(14)};
-  putiv(unit, "XXPR", v, 2, 1, 1, 2, "Program and VORANEX Release version integers", errmes);
-  vx::passup(errmes, "VXWPRI");
 }

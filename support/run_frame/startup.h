@@ -36,9 +36,6 @@ void vxccver(vx::fstr version, vx::fstr errmes);
 void vxeopsys(vx::fstr errmes);
 // Finds and prints the current directory and the program's full path.
 void vxpncd(vx::fstr errmes);
-// Writes header "XXPR" (program and release version integers) to the
-// Header Array file open on the unit.
-void vxwpri(int32_t unit, vx::fstr errmes);
 
 namespace vx {
 // The name of a Windows version by its platform, major and minor numbers

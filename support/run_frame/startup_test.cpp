@@ -5,14 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "header_arrays/matrices_read.h"
 #include "run_frame/basic_options.h"
 #include "run_frame/close_files.h"
 #include "run_frame/command_line.h"
@@ -202,24 +200,6 @@ TEST_F(Startup, TheOperatingSystemAndCompilerLines) {
   vx::ftext shortv(5);
   vxccver(shortv, e);
   EXPECT_EQ(shortv.str(), v.substr(0, 5));
-}
-
-TEST_F(Startup, ProgramAndReleaseVersionsGoToAHeaderArrayFile) {
-  vxspvi(7);
-  vx::ftext e(70);
-  int32_t unit = 0, ok = 0;
-  vxunit("new", unit, e);
-  opflpn(unit, "versions.har", "new", "header", ok, e);
-  ASSERT_EQ(ok, 1);
-  vxwpri(unit, e);
-  ASSERT_EQ(trimmed(e), "");
-  vxrew(unit, e);
-  std::array<int32_t, 2> v{};
-  vx::ftext longname(70);
-  getimc(unit, "XXPR", v, 1, 2, 1, 2, longname, e);
-  ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(v, (std::array<int32_t, 2>{7, 112003}));
-  EXPECT_EQ(trimmed(longname), "Program and VORANEX Release version integers");
 }
 
 // Start-up as a whole process: the runner program (tests/startup_runner)

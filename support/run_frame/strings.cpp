@@ -66,6 +66,13 @@ bool iccheq(std::string_view a, std::string_view b) {
   return true;
 }
 
+void icceq2(std::string_view a, std::string_view b, int32_t& equal, vx::fstr) {
+  const int32_t la = zpsll(a);
+  const int32_t lb = zpsll(b);
+  equal =
+      la == lb && iccheq(a.substr(0, static_cast<std::size_t>(la)), b.substr(0, static_cast<std::size_t>(lb))) ? 1 : 0;
+}
+
 int32_t vxisdg(char c) { return vx::is_digit(c) ? 1 : 0; }
 int32_t vxislt(char c) { return vx::is_letter(c) ? 1 : 0; }
 

@@ -33,6 +33,10 @@ void chcs(std::string_view text, vx::fstr result, vx::fstr errmes);
 // Equality ignoring letter case; texts of different declared lengths are
 // unequal.
 bool iccheq(std::string_view a, std::string_view b);
+// equal is 1 when the two texts are equal ignoring letter case and trailing
+// blanks (leading blanks count), else 0.  Two all-blank texts are equal; an
+// all-blank text never equals a one-character word.  ERRMES is not changed.
+void icceq2(std::string_view a, std::string_view b, int32_t& equal, vx::fstr errmes);
 
 int32_t vxisdg(char c);
 int32_t vxislt(char c);

@@ -4,8 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "header_arrays/real_data_records.h"
-#include "header_arrays/record_runs.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
@@ -296,7 +294,7 @@ void copy_block(std::string_view trace, const vx::FixArr1<int32_t, 7>& d, std::s
   for (;;) {
     int64_t base = 0;
     for (int k = 0; k < 7; ++k) base += (idx[k] - 1) * stride[k];
-    for (int64_t i = 1; i <= n(1); ++i) vx::runs::at1(b, base + i) = vx::runs::at1(a, base + i);
+    for (int64_t i = 1; i <= n(1); ++i) vx::at1(b, base + i) = vx::at1(a, base + i);
     int k = 1;
     for (; k < 7; ++k) {
       if (++idx[k] < int64_t{s(k + 1)} + n(k + 1)) break;
@@ -317,11 +315,4 @@ void vxeqi7(const vx::FixArr1<int32_t, 7>& d, std::span<const int32_t> a, std::s
   s.fill(1);
   vxeqai(d, a, b, s, d, errmes);
   vx::passup(errmes, "VXEQI7");
-}
-
-void vxeqr7(const vx::FixArr1<int32_t, 7>& d, std::span<const float> a, std::span<float> b, fstr errmes) {
-  vx::FixArr1<int32_t, 7> s;
-  s.fill(1);
-  vxeqar(d, a, b, s, d, errmes);
-  vx::passup(errmes, "VXEQR7");
 }

@@ -98,4 +98,3 @@ void vxeqai(const vx::FixArr1<int32_t, 7>& d, std::span<const int32_t> a, std::s
             const vx::FixArr1<int32_t, 7>& s, const vx::FixArr1<int32_t, 7>& n, vx::fstr errmes);
 // The whole array.
 void vxeqi7(const vx::FixArr1<int32_t, 7>& d, std::span<const int32_t> a, std::span<int32_t> b, vx::fstr errmes);
-void vxeqr7(const vx::FixArr1<int32_t, 7>& d, std::span<const float> a, std::span<float> b, vx::fstr errmes);

@@ -214,11 +214,6 @@ TEST_F(WorkArrays, BlockCopies) {
   std::vector<int32_t> none;
   vxeqi7(seven({3, 0}), none, none, e);
   ASSERT_EQ(err(), "");
-  const std::vector<float> r{1.5f, 2.5f};
-  std::vector<float> rb(2);
-  vxeqr7(seven({2}), r, rb, e);
-  ASSERT_EQ(err(), "");
-  EXPECT_EQ(rb, r);
 }
 
 }  // namespace

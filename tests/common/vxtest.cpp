@@ -3,6 +3,7 @@
 #include "command_file/option_blocks.h"
 #include "command_file/vxcm.h"
 #include "command_file/zgbas1_params.h"
+#include "header_arrays/vxaccsum.h"
 #include "manual_refs/vxmanref.h"
 #include "model_tables/aux_open.h"
 #include "model_tables/kxcomp.h"
@@ -13,13 +14,13 @@
 #include "model_tables/kxinc6.h"
 #include "model_tables/kxinc7.h"
 #include "model_tables/kxinc8.h"
+#include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
 #include "model_tables/psimmod1.h"
 #include "model_tables/psimmod2.h"
 #include "model_tables/set_expressions.h"
 #include "model_tables/simres0.h"
 #include "model_tables/smvlst0.h"
-#include "model_tables/vxaccsum.h"
 #include "model_tables/zgincf.h"
 #include "model_tables/zgmemwf.h"
 #include "model_tables/zgsmvl.h"
@@ -31,7 +32,6 @@
 #include "run_frame/unit_pool.h"
 #include "run_frame/work_arrays.h"
 #include "run_frame/zgdebg.h"
-#include "simulation_steps/mslave.h"
 
 #include <unistd.h>
 #include <cstdio>

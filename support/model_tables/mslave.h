@@ -2,7 +2,9 @@
 // servant is a process of the same program that does one multi-step
 // calculation for its master; it works on its own copies of the files, in
 // its own directory, under the names held here.  Only the servant's
-// identity and its copies of the auxiliary files are kept so far.
+// identity and its copies of the auxiliary files are kept so far.  The
+// state lives with the data model, below its first reader (the opening of
+// the auxiliary files); the driver and the simulation steps set it.
 #pragma once
 
 #include <cstdint>

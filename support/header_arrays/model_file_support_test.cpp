@@ -1,4 +1,4 @@
-#include "simulation_setup/model_file_support.h"
+#include "header_arrays/model_file_support.h"
 
 #include <string>
 #include <vector>

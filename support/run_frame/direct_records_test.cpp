@@ -1,4 +1,4 @@
-#include "statement_parser/direct_records.h"
+#include "run_frame/direct_records.h"
 
 #include <string>
 

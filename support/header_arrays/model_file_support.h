@@ -1,9 +1,9 @@
-// What the model-file records of the Header Array files need of the
-// simulation set-up: the numbering of the sets that are not post-simulation
-// sets, the complement of a pointer list, the variable list and the sizes
-// on an Equations or Solution file, and the report of an old file's model.
-// These are the forms those records use; the simulation set-up builds on
-// them.
+// The forms of the simulation set-up that the model-file records of the
+// Header Array files use: the numbering of the sets that are not
+// post-simulation sets, the complement of a pointer list, the variable list
+// and the sizes on an Equations or Solution file, and the report of an old
+// file's model.  They live with the records; the simulation set-up builds
+// on them.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "model_tables/vxaccsum.h"
+#include "header_arrays/vxaccsum.h"
 
 namespace vxaccsum {
 

@@ -1,4 +1,4 @@
-#include "text_data/size_text.h"
+#include "header_arrays/size_text.h"
 
 #include "vxtest.h"
 

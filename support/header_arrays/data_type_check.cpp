@@ -1,4 +1,4 @@
-#include "text_data/data_type_check.h"
+#include "header_arrays/data_type_check.h"
 
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"

@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Fails when an #include goes against the order of the subsystems.
+
+The order and its exceptions are read from the section "Dependencies between
+subsystems" of docs/conventions.md, so that the rule is written down once:
+  - the numbered list of subsystems, lowest first ("1. `run_frame` ...");
+  - the table of exceptions ("| `including file` | `included header` | why |").
+
+Rules:
+  - a file of support/<subsystem>/, driver/ or models/<program>/ includes its
+    own subsystem's headers and those of the subsystems below it;
+  - tests of a subsystem (*_test.cpp, *_bench.cpp, *_fuzz.cpp and the headers
+    that only they include) follow the same order, and may also include the
+    test helpers of tests/common and the description API of tools/axgen;
+    library code never includes those;
+  - tests/common and the test programs under tests/ may include any header;
+  - tools/axgen includes no library code: only its own headers and the
+    identity headers of the models (models/<program>/identity.h), which
+    include standard headers only;
+  - a model includes no other model.
+It also checks VX_SUBSYSTEMS in support/CMakeLists.txt against the order and
+the directories under support/.
+
+Prints every offence and exits 1 when there is one; exits 0 otherwise.
+"""
+
+import os
+import re
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+DOC = "docs/conventions.md"
+SECTION = "## Dependencies between subsystems"
+
+# Includes allowed for the time being, outside the written order.  Each is
+# removed together with the include it allows; the check fails on one that
+# is no longer needed.
+TEMPORARY = {
+    # TEMPORARY: rtoch moves into the run frame (run_frame/number_text) on
+    # another branch; the merge of that branch removes this include and
+    # this entry.
+    ("support/run_frame/timers.cpp", "text_data/rtoch.h"),
+}
+
+SOURCE_SUFFIXES = (".cpp", ".h")
+TEST_SOURCE = re.compile(r"_(test|bench|fuzz)\.cpp$")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def read_doc():
+    """The order (list of names, lowest first) and the exceptions (set of pairs)."""
+    path = os.path.join(ROOT, DOC)
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    try:
+        start = lines.index(SECTION)
+    except ValueError:
+        sys.exit(f"{DOC}: no section '{SECTION}'")
+    order, exceptions = [], set()
+    for line in lines[start + 1:]:
+        if line.startswith("## "):
+            break
+        m = re.match(r"^\d+\. `([a-z_]+)`", line)
+        if m:
+            order.append(m.group(1))
+            continue
+        m = re.match(r"^\| `([^`]+)` \| `([^`]+)` \|", line)
+        if m:
+            exceptions.add((m.group(1), m.group(2)))
+    if not order:
+        sys.exit(f"{DOC}: the section '{SECTION}' lists no subsystems")
+    return order, exceptions
+
+
+def files_under(top):
+    out = []
+    base = os.path.join(ROOT, top)
+    for d, dirs, names in os.walk(base):
+        dirs[:] = sorted(x for x in dirs if x not in ("fuzz_seeds",))
+        for n in sorted(names):
+            if n.endswith(SOURCE_SUFFIXES):
+                out.append(os.path.relpath(os.path.join(d, n), ROOT))
+    return out
+
+
+def includes(path):
+    """(line number, kind '"' or '<', text) of every #include of the file."""
+    found = []
+    with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+        for no, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if m:
+                found.append((no, m.group(1), m.group(2)))
+    return found
+
+
+def main():
+    order, exceptions = read_doc()
+    rank = {name: k for k, name in enumerate(order)}
+    problems = []
+
+    def place(path):
+        """The layer a file of the tree belongs to, and what kind of file it is."""
+        parts = path.split("/")
+        if parts[0] == "support" and len(parts) > 2:
+            return parts[1], "library"
+        if parts[0] in ("driver",):
+            return "driver", "library"
+        if parts[0] == "models":
+            return "models", "library"
+        if parts[0] == "tests":
+            return None, "tests"
+        if parts[:2] == ["tools", "axgen"]:
+            return None, "axgen"
+        return None, "other"
+
+    def layer_of_include(text):
+        """The layer named by the first component of an include path, if any."""
+        first = text.split("/")[0]
+        if first in rank and "/" in text:
+            return first
+        return None
+
+    def resolve(path, text):
+        """The file a quoted include names (relative to the root), or None."""
+        here = os.path.dirname(path)
+        for base in (here, "support", ".", "tests/common", "tools/axgen"):
+            cand = os.path.normpath(os.path.join(base, text))
+            if os.path.isfile(os.path.join(ROOT, cand)):
+                return cand
+        return None
+
+    # Every directory under support/ is a subsystem of the order.
+    support_dirs = sorted(
+        d for d in os.listdir(os.path.join(ROOT, "support")) if os.path.isdir(os.path.join(ROOT, "support", d)))
+    for d in support_dirs:
+        if d not in rank:
+            problems.append(f"support/{d}/: a subsystem that {DOC} does not place in the order")
+
+    # VX_SUBSYSTEMS lists the subsystems of support/ in the written order.
+    with open(os.path.join(ROOT, "support/CMakeLists.txt"), encoding="utf-8") as f:
+        m = re.search(r"set\(VX_SUBSYSTEMS([^)]*)\)", f.read())
+    listed = m.group(1).split() if m else []
+    wanted = [n for n in order if n not in ("driver", "models")]
+    if listed != wanted:
+        problems.append("support/CMakeLists.txt: VX_SUBSYSTEMS is " + " ".join(listed) + "; the order of " + DOC +
+                        " gives " + " ".join(wanted))
+
+    tree = files_under("support") + files_under("driver") + files_under("models") + files_under(
+        "tests") + files_under("tools/axgen")
+
+    def reach(starts):
+        """The files of the subsystems that the given files include, they included."""
+        seen = set()
+        todo = list(starts)
+        while todo:
+            p = todo.pop()
+            if p in seen:
+                continue
+            seen.add(p)
+            for _, kind, text in includes(p):
+                if kind == '"':
+                    r = resolve(p, text)
+                    if r and place(r)[1] == "library":
+                        todo.append(r)
+        return seen
+
+    # Test code: the test sources and the headers that only they reach.
+    sources = [p for p in tree if place(p)[1] == "library" and p.endswith(".cpp")]
+    library = reach(p for p in sources if not TEST_SOURCE.search(p))
+    tests = reach(p for p in sources if TEST_SOURCE.search(p)) - library
+
+    used_exceptions = set()
+    used_temporary = set()
+    for path in tree:
+        layer, kind = place(path)
+        is_test = path in tests
+        for no, quote, text in includes(path):
+            where = f"{path}:{no}: #include {quote}{text}{'>' if quote == '<' else quote}"
+            named = layer_of_include(text)
+            if quote == "<":
+                if named:
+                    problems.append(f"{where}: a header of the tree is included with \"\", not <>")
+                continue
+            target = resolve(path, text)
+            if target is None:
+                problems.append(f"{where}: names no file of the tree")
+                continue
+            tlayer, tkind = place(target)
+            if kind == "tests":
+                continue  # tests/common and the test programs include anything
+            if kind == "axgen":
+                ok = tkind == "axgen" or re.fullmatch(r"models/[a-z_]+/identity\.h", target)
+                if not ok:
+                    problems.append(f"{where}: the generator of auxiliary files includes no library code")
+                continue
+            if kind != "library":
+                continue
+            if tkind in ("tests", "axgen"):
+                if not is_test:
+                    problems.append(f"{where}: library code includes a test helper")
+                continue
+            if tkind != "library":
+                problems.append(f"{where}: includes a file outside the subsystems")
+                continue
+            if layer == "models" and tlayer == "models" and target.split("/")[1] != path.split("/")[1]:
+                problems.append(f"{where}: a model includes another model")
+                continue
+            if rank[tlayer] <= rank[layer]:
+                continue
+            key = (path, text)
+            if key in exceptions:
+                used_exceptions.add(key)
+                continue
+            if key in TEMPORARY:
+                used_temporary.add(key)
+                continue
+            problems.append(f"{where}: {layer} is below {tlayer} (order and exceptions in {DOC})")
+
+    # The identity headers of the models stay constants only.
+    for path in tree:
+        if re.fullmatch(r"models/[a-z_]+/identity\.h", path):
+            for no, quote, text in includes(path):
+                if quote != "<":
+                    problems.append(f"{path}:{no}: an identity header includes standard headers only")
+
+    for f, h in sorted(exceptions - used_exceptions):
+        problems.append(f"{DOC}: the exception {f} -> {h} is not used any more; remove it")
+    for f, h in sorted(TEMPORARY - used_temporary):
+        problems.append(f"scripts/check_deps.py: the temporary allowance {f} -> {h} is not needed any more; remove it")
+
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"check_deps: {len(problems)} problem(s)")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
