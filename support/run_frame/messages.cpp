@@ -6,6 +6,7 @@
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
+#include "run_frame/number_text.h"
 #include "run_frame/stop.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal.h"
