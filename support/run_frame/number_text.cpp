@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "run_frame/constants.h"
@@ -43,6 +46,220 @@ std::string itoa(int64_t value) {
 std::string rjust(int64_t value, int w) { return field(itoa(value), w); }
 
 }  // namespace vx
+
+// ---------------------------------------------------------------------------
+// Reals as text.
+
+namespace {
+
+// One double printed with a C format taking a precision, at any length.
+std::string printed(const char* format, int32_t precision, double a) {
+  const int n = std::snprintf(nullptr, 0, format, static_cast<int>(precision), a);
+  std::string s(static_cast<std::size_t>(n), '\0');
+  std::snprintf(s.data(), s.size() + 1, format, static_cast<int>(precision), a);
+  return s;
+}
+
+// A >= 0 with D decimals; the point is always written.
+std::string fixed_digits(double a, int32_t d) {
+  std::string s = printed("%.*f", d, a);
+  if (d == 0) s += '.';
+  return s;
+}
+
+// The N significant digits (N >= 1) of A > 0, rounded, and the exponent K
+// for which A is about 0.digits x 10^K.
+struct decimal {
+  std::string digits;
+  int32_t k = 0;
+};
+decimal significant(double a, int32_t n) {
+  const std::string s = printed("%.*e", n - 1, a);  // d.ddde+xx
+  decimal r;
+  const std::size_t epos = s.find('e');
+  for (std::size_t i = 0; i < epos; ++i)
+    if (vx::is_digit(s[i])) r.digits.push_back(s[i]);
+  r.k = std::atoi(s.c_str() + epos + 1) + 1;
+  return r;
+}
+
+// A rounded to N significant digits.
+double rounded(double a, int32_t n) {
+  const std::string s = printed("%.*e", n - 1, a);
+  double r = a;
+  std::from_chars(s.data(), s.data() + s.size(), r);
+  return r;
+}
+
+// The exponent part of an E, D, EN or ES field: LETTER, sign and at least
+// two (or E) digits; empty when the exponent does not fit.
+std::string exponent_text(char letter, int32_t k, int32_t e) {
+  const int32_t ak = k < 0 ? -k : k;
+  const std::string num = vx::itoa(ak);
+  const char sign = k < 0 ? '-' : '+';
+  if (e > 0) {
+    if (static_cast<int32_t>(num.size()) > e) return {};
+    return std::string(1, letter) + sign + std::string(static_cast<std::size_t>(e) - num.size(), '0') + num;
+  }
+  if (ak <= 99) return std::string(1, letter) + sign + (num.size() < 2 ? "0" + num : num);
+  if (ak <= 999) return std::string(1, sign) + num;
+  return {};
+}
+
+// The field of width W, right-justified; W asterisks when the text does
+// not fit (a lone leading "0" before the point is dropped first).
+std::string fit(std::string_view sign, const std::string& body, int32_t w) {
+  std::string s = std::string(sign) + body;
+  if (static_cast<int32_t>(s.size()) > w && body.size() > 1 && body[0] == '0' && body[1] == '.')
+    s = std::string(sign) + body.substr(1);
+  return field(s, w);
+}
+
+// "-" for a negative value; none for a zero of either sign.
+std::string_view sign_of(double x) { return x < 0 ? "-" : ""; }
+
+std::string non_finite(double x, int32_t w) {
+  std::string s = std::isnan(x) ? "NaN" : x > 0 ? "Infinity" : "-Infinity";
+  if (static_cast<int32_t>(s.size()) > w && !std::isnan(x)) s = x > 0 ? "Inf" : "-Inf";
+  return field(s, w);
+}
+
+std::string f_field(double x, int32_t w, int32_t d) { return fit(sign_of(x), fixed_digits(std::fabs(x), d), w); }
+
+std::string e_field(double x, char letter, int32_t w, int32_t d, int32_t e) {
+  const double a = std::fabs(x);
+  decimal v;
+  if (a == 0) {
+    v.digits.assign(static_cast<std::size_t>(d), '0');
+  } else {
+    v = significant(a, d < 1 ? 1 : d);
+    if (d < 1) v.digits.clear();
+  }
+  const std::string ex = exponent_text(letter, v.k, e);
+  if (ex.empty()) return stars(w);
+  return fit(sign_of(x), "0." + v.digits + ex, w);
+}
+
+std::string es_field(double x, int32_t w, int32_t d, int32_t e) {
+  const double a = std::fabs(x);
+  decimal v;
+  v.k = 1;
+  if (a == 0) {
+    v.digits.assign(static_cast<std::size_t>(d + 1), '0');
+  } else {
+    v = significant(a, d + 1);
+  }
+  const std::string ex = exponent_text('E', v.k - 1, e);
+  if (ex.empty()) return stars(w);
+  return fit(sign_of(x), v.digits.substr(0, 1) + "." + v.digits.substr(1) + ex, w);
+}
+
+std::string en_field(double x, int32_t w, int32_t d, int32_t e) {
+  const double a = std::fabs(x);
+  int32_t k3 = 0;
+  std::string m = fixed_digits(0, d);
+  if (a != 0) {
+    // a = 0.digits x 10^k, so its integer-part exponent is k - 1.
+    const int32_t p = significant(a, 17).k - 1;
+    k3 = (p >= 0 ? p / 3 : -((-p + 2) / 3)) * 3;
+    m = fixed_digits(a / std::pow(10.0, k3), d);
+    if (m.find('.') > 3) {
+      k3 += 3;
+      m = fixed_digits(a / std::pow(10.0, k3), d);
+    }
+  }
+  const std::string ex = exponent_text('E', k3, e);
+  if (ex.empty()) return stars(w);
+  return fit(sign_of(x), m + ex, w);
+}
+
+std::string g_field(double x, int32_t w, int32_t d, int32_t e, int32_t scale) {
+  const double a = std::fabs(x);
+  const int32_t n = e > 0 ? e + 2 : 4;
+  const std::string blanks(static_cast<std::size_t>(n), ' ');
+  if (a == 0) return w - n < 1 ? stars(w) : f_field(x, w - n, d > 0 ? d - 1 : 0) + blanks;
+  if (a < 0.1 - 0.5 * std::pow(10.0, -d - 1) || a >= std::pow(10.0, d) - 0.5)
+    return scale == 1 ? es_field(x, w, d, e) : e_field(x, 'E', w, d, e);
+  if (w - n < 1) return stars(w);
+  return f_field(x, w - n, d - significant(a, d < 1 ? 1 : d).k) + blanks;
+}
+
+}  // namespace
+
+namespace vx {
+
+std::string format_real(float x, const real_form& form) {
+  const int32_t w = std::max<int32_t>(form.width, 1);
+  const int32_t d = std::max<int32_t>(form.decimals, 0);
+  const int32_t e = std::max<int32_t>(form.exponent_digits, 0);
+  double v = static_cast<double>(x);
+  std::string text;
+  if (!std::isfinite(v)) {
+    text = non_finite(v, w);
+  } else {
+    if (form.kept_digits > 0 && v != 0) v = rounded(v, form.kept_digits);
+    switch (form.descriptor) {
+      case edit::F:
+        text = f_field(v, w, d);
+        break;
+      case edit::E:
+        text = form.scale == 1 ? es_field(v, w, d, e) : e_field(v, 'E', w, d, e);
+        break;
+      case edit::D:
+        text = e_field(v, 'D', w, d, e);
+        break;
+      case edit::EN:
+        text = en_field(v, w, d, e);
+        break;
+      case edit::ES:
+        text = es_field(v, w, d, e);
+        break;
+      case edit::G:
+        text = g_field(v, w, d, e, form.scale);
+        break;
+    }
+  }
+  if (form.trimmed) return std::string(rtrim(ltrim(text)));
+  return text;
+}
+
+std::string real_text(float r) { return format_real(r, message_form); }
+
+std::string real_field15(float x) { return format_real(x, array_form); }
+
+}  // namespace vx
+
+void rtoch(float x, int32_t ndec, vx::fstr str, vx::fstr errmes) {
+  str.fill();
+  const int64_t l = static_cast<int64_t>(str.size());
+  if (l < static_cast<int64_t>(ndec) + 3) {
+    vx::fail(errmes, "E-NDEC too large", "RTOCH");
+    return;
+  }
+  if (ndec < 0) {
+    vx::fail(errmes, "E-NDEC too small", "RTOCH");
+    return;
+  }
+  const vx::fstr shown = str.sub(1, l - 1);
+  if (x == 0.0f) {
+    shown.set(vx::format_real(x, {.descriptor = vx::edit::F, .width = static_cast<int32_t>(l - 1), .decimals = ndec}));
+    str.at1(l) = '*';
+    return;
+  }
+  // The F form when the value fits with a margin of 5% (one column less for
+  // a minus sign); otherwise the E form in the same width.
+  const double v = static_cast<double>(x);
+  const double room = 0.95 * std::pow(10.0, static_cast<double>(l - ndec - 2));
+  const bool fixed = (v > 0 && v < room) || (v < 0 && -v < room / 10.0);
+  if (!fixed && std::isfinite(v) && ndec < 1) {
+    // The E form cannot be written without digits.
+    str.at1(1) = x > 0 ? '+' : '-';
+    for (int64_t i = 2; i <= l - 1; ++i) str.at1(i) = '*';
+    return;
+  }
+  shown.set(vx::format_real(
+      x, {.descriptor = fixed ? vx::edit::F : vx::edit::E, .width = static_cast<int32_t>(l - 1), .decimals = ndec}));
+}
 
 // ---------------------------------------------------------------------------
 // Integers to left-justified digits.

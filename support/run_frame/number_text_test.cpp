@@ -1,8 +1,11 @@
-// Numbers as text and text as numbers: the integer and real texts.
+// Numbers as text and text as numbers: the real formatter in every layout,
+// rtoch, and the integer and real texts.
 #include "run_frame/number_text.h"
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,202 @@
 #include "vxtest.h"
 
 namespace {
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+
+constexpr vx::real_form msg = vx::message_form;
+constexpr vx::real_form arr = vx::array_form;
+constexpr vx::real_form F(int32_t w, int32_t d) { return {.descriptor = vx::edit::F, .width = w, .decimals = d}; }
+constexpr vx::real_form E(int32_t w, int32_t d, int32_t e = 0) {
+  return {.descriptor = vx::edit::E, .width = w, .decimals = d, .exponent_digits = e};
+}
+constexpr vx::real_form D(int32_t w, int32_t d) { return {.descriptor = vx::edit::D, .width = w, .decimals = d}; }
+constexpr vx::real_form ES(int32_t w, int32_t d, int32_t e = 0) {
+  return {.descriptor = vx::edit::ES, .width = w, .decimals = d, .exponent_digits = e};
+}
+constexpr vx::real_form EN(int32_t w, int32_t d) { return {.descriptor = vx::edit::EN, .width = w, .decimals = d}; }
+constexpr vx::real_form G(int32_t w, int32_t d) { return {.descriptor = vx::edit::G, .width = w, .decimals = d}; }
+
+// msg is the message engine's %r, arr the field of the array prints.
+TEST(format_real, EveryLayout) {
+  struct form_case {
+    vx::real_form form;
+    float x;
+    const char* text;
+  };
+  const form_case cases[] = {
+      // Inside and outside the fixed range of the message and array layouts.
+      {msg, 1.0f, "1.0000000"},
+      {arr, 1.0f, "  1.0000000    "},
+      {arr, -2.5f, " -2.5000000    "},
+      {msg, 0.5f, "0.50000000"},
+      {msg, 123.456f, "123.45600"},
+      {arr, 12345678.0f, "  12345678.    "},
+      {msg, 0.001f, "1.00000000E-03"},  // eight digits kept, the ninth 0
+      {arr, 0.05f, " 5.00000007E-02"},  // nine digits of the value
+      {arr, 1.0e10f, " 1.00000000E+10"},
+      {msg, -2.5e8f, "-2.50000000E+08"},
+      {arr, -1.5e-30f, "-1.50000000E-30"},    // just fits the 15 columns
+      {msg, 0.099999994f, "9.99999940E-02"},  // the real just below 0.1
+      {arr, 0.099999994f, " 9.99999940E-02"},
+      {msg, 0.1f, "0.10000000"},
+      {arr, 0.1f, " 0.10000000    "},
+      {msg, 99999992.0f, "99999992."},  // the real just below 10^8
+      {arr, 99999992.0f, "  99999992.    "},
+      {msg, 99999999.5f, "1.00000000E+08"},  // 10^8 as a real
+      {arr, 99999999.5f, " 1.00000000E+08"},
+      // Zeros of both signs: no sign; a negative value that rounds to zero
+      // keeps its sign.
+      {msg, 0.0f, "0.0000000"},
+      {msg, -0.0f, "0.0000000"},
+      {arr, 0.0f, "  0.0000000    "},
+      {arr, -0.0f, "  0.0000000    "},
+      {F(6, 2), -0.0f, "  0.00"},
+      {E(10, 3), -0.0f, " 0.000E+00"},
+      {ES(10, 3), -0.0f, " 0.000E+00"},
+      {EN(10, 2), -0.0f, "  0.00E+00"},
+      {G(10, 3), -0.0f, "  0.00    "},
+      {F(6, 2), -0.001f, " -0.00"},
+      // Subnormals.
+      {msg, 1.4e-45f, "1.40129850E-45"},
+      {arr, 1.4e-45f, " 1.40129846E-45"},
+      {msg, 1.0e-40f, "9.99994610E-41"},
+      {E(12, 4), 1.4e-45f, "  0.1401E-44"},
+      {F(6, 2), 1.0e-40f, "  0.00"},
+      // The largest real, and 3.4E38 (3.39999995E+38 as a real).
+      {msg, 3.40282347e38f, "3.40282350E+38"},
+      {arr, 3.40282347e38f, " 3.40282347E+38"},
+      {arr, -3.40282347e38f, "-3.40282347E+38"},
+      {msg, 3.4e38f, "3.40000000E+38"},
+      {arr, 3.4e38f, " 3.39999995E+38"},
+      {E(12, 4), 3.40282347e38f, "  0.3403E+39"},
+      {ES(10, 3, 3), 3.40282347e38f, "3.403E+038"},
+      {F(10, 2), 3.40282347e38f, "**********"},
+      // Halfway cases go to the even digit.
+      {msg, 1.00390625f, "1.0039062"},
+      {arr, 1.00390625f, "  1.0039062    "},
+      {msg, 1.01171875f, "1.0117188"},
+      {msg, 0.0107421875f, "1.07421880E-02"},
+      {arr, 0.0107421875f, " 1.07421875E-02"},
+      {F(5, 2), 0.125f, " 0.12"},
+      {F(5, 2), 0.375f, " 0.38"},
+      {ES(8, 1), 0.125f, " 1.2E-01"},
+      // NaN and the infinities, shortened in narrow fields.
+      {msg, nan, "NaN"},
+      {msg, -nan, "NaN"},
+      {msg, inf, "Infinity"},
+      {msg, -inf, "-Infinity"},
+      {arr, nan, "            NaN"},
+      {arr, inf, "       Infinity"},
+      {arr, -inf, "      -Infinity"},
+      {F(10, 2), inf, "  Infinity"},
+      {F(8, 2), inf, "Infinity"},
+      {F(7, 2), inf, "    Inf"},
+      {F(9, 2), -inf, "-Infinity"},
+      {F(8, 2), -inf, "    -Inf"},
+      {F(3, 0), inf, "Inf"},
+      {F(3, 0), -inf, "***"},
+      {F(3, 0), nan, "NaN"},
+      {F(2, 0), nan, "**"},
+      {E(12, 4), -inf, "   -Infinity"},
+      {G(12, 4), nan, "         NaN"},
+      // Widths that just fit and just do not; the optional leading zero goes
+      // first.
+      {F(4, 2), 0.5f, "0.50"},
+      {F(3, 2), 0.5f, ".50"},
+      {F(2, 2), 0.5f, "**"},
+      {F(5, 2), -0.5f, "-0.50"},
+      {F(4, 2), -0.5f, "-.50"},
+      {F(3, 2), -0.5f, "***"},
+      {F(7, 2), 1234.5f, "1234.50"},
+      {F(6, 2), 1234.5f, "******"},
+      {F(3, 0), 2.0f, " 2."},
+      {E(8, 2), 12345.6f, "0.12E+05"},
+      {E(7, 2), 12345.6f, ".12E+05"},
+      {E(6, 2), 12345.6f, "******"},
+      {E(12, 4, 1), 12345.6f, "   0.1235E+5"},
+      {E(12, 4, 1), 1.0e10f, "************"},  // the exponent needs two digits
+      {D(12, 4), 12345.6f, "  0.1235D+05"},
+      {ES(9, 3), 12345.6f, "1.235E+04"},
+      {ES(8, 3), 12345.6f, "********"},
+      {EN(9, 2), 12345.6f, "12.35E+03"},
+      {EN(8, 2), 12345.6f, "********"},
+      {EN(12, 2), 999.9999f, "    1.00E+03"},
+      {G(12, 4), 123.456f, "   123.5    "},
+      {G(12, 4), 1.0e7f, "  0.1000E+08"},
+      {G(12, 4), 0.1f, "  0.1000    "},
+      {G(12, 4), 0.09999f, "  0.9999E-01"},
+      {G(6, 1), 5.0f, "5.    "},
+      {G(4, 1), 5.0f, "****"},  // no room for the fixed part
+  };
+  int row = 0;
+  for (const form_case& c : cases) {
+    ++row;
+    EXPECT_EQ(vx::format_real(c.x, c.form), c.text) << "row " << row << ": " << std::setprecision(9) << c.x;
+  }
+}
+
+using Rtoch = vxtest::fresh;
+
+TEST_F(Rtoch, RealsAsText) {
+  struct tc {
+    float x;
+    int32_t ndec;
+    std::size_t len;
+    const char* text;
+  };
+  const tc cases[] = {
+      {0.0f, 2, 8, "   0.00*"},
+      {0.0f, 1, 9, "     0.0*"},
+      {0.0f, 0, 4, " 0.*"},
+      {-0.5f, 1, 5, "-0.5 "},
+      {8192.0f, 1, 9, "  8192.0 "},
+      {1.26f, 1, 9, "     1.3 "},
+      {0.04f, 1, 9, "     0.0 "},
+      {3.0f, 0, 5, "  3. "},
+      {-12.5f, 2, 9, "  -12.50 "},
+      {949999.9f, 1, 9, "949999.9 "},  // still below the 5% margin
+      {1234567.0f, 1, 9, " 0.1E+07 "},
+      {-1234567.0f, 1, 9, "-0.1E+07 "},
+      {1234567.0f, 3, 12, "1234567.000 "},
+      {12345678.0f, 3, 12, "  0.123E+08 "},
+      {0.5f, 1, 4, "0.5 "},
+      {-0.5f, 1, 4, "-.5 "},   // no room for the leading zero
+      {-0.96f, 1, 4, "*** "},  // exponent form does not fit either
+      {9.99e-30f, 2, 10, "     0.00 "},
+      {3.0e38f, 2, 10, " 0.30E+39 "},
+      {1234567.0f, 0, 6, "+**** "},  // the exponent form needs digits
+      {-1234567.0f, 0, 6, "-**** "},
+      {inf, 1, 9, "Infinity "},
+      {-inf, 1, 6, " -Inf "},
+      {-0.0f, 2, 8, "   0.00*"},              // a zero of either sign
+      {-1.4e-45f, 2, 10, "    -0.00 "},       // a negative value keeps its sign
+      {3.40282347e38f, 2, 10, " 0.34E+39 "},  // the largest real
+      {0.25f, 1, 9, "     0.2 "},             // halfway: to the even digit
+      {0.75f, 1, 9, "     0.8 "},
+      {nan, 1, 9, "     NaN "},
+      {nan, 0, 3, "** "},
+  };
+  for (const auto& c : cases) {
+    vx::ftext t(c.len, "garbage"), e(70);
+    rtoch(c.x, c.ndec, t, e);
+    EXPECT_EQ(e.str(), std::string(70, ' ')) << c.x;
+    EXPECT_EQ(t.str(), c.text) << c.x << " ndec " << c.ndec << " len " << c.len;
+  }
+}
+
+TEST_F(Rtoch, DecimalsThatDoNotFit) {
+  vx::ftext t(9, "x"), e(70);
+  rtoch(1.0f, 7, t, e);
+  EXPECT_EQ(std::string(vx::rtrim(e)), "E-NDEC too large");
+  EXPECT_EQ(t.str(), std::string(9, ' '));
+  vx::ftext e2(70);
+  rtoch(1.0f, -1, t, e2);
+  EXPECT_EQ(std::string(vx::rtrim(e2)), "E-NDEC too small");
+  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_NE(out().find("RTOCH"), std::string::npos);
+}
 
 using NumberText = vxtest::fresh;
 

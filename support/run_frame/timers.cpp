@@ -13,7 +13,6 @@
 #include "run_frame/strings.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
-#include "text_data/rtoch.h"
 
 namespace vxrand {
 void reset() { generator.seed(std::mt19937::default_seed); }
