@@ -35,12 +35,7 @@ SECTION = "## Dependencies between subsystems"
 # Includes allowed for the time being, outside the written order.  Each is
 # removed together with the include it allows; the check fails on one that
 # is no longer needed.
-TEMPORARY = {
-    # TEMPORARY: rtoch moves into the run frame (run_frame/number_text) on
-    # another branch; the merge of that branch removes this include and
-    # this entry.
-    ("support/run_frame/timers.cpp", "text_data/rtoch.h"),
-}
+TEMPORARY = set()
 
 SOURCE_SUFFIXES = (".cpp", ".h")
 TEST_SOURCE = re.compile(r"_(test|bench|fuzz)\.cpp$")

@@ -7,6 +7,7 @@
 #include "run_frame/basic_options.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_text.h"
 #include "run_frame/option_help.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal_input.h"

@@ -10,6 +10,7 @@
 #include "command_file/vxcm.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_text.h"
 #include "run_frame/strings.h"
 #include "run_frame/vxrun.h"
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
@@ -16,10 +15,3 @@
 // 1..DIM are an internal error.
 void vxtoar(std::string_view dest, int32_t unit, int32_t dim, std::span<const float> arr, int32_t start, int32_t count,
             int32_t stride, vx::fstr errmes);
-
-namespace vx {
-// One real in the 15-character field: fixed-point with 8 significant digits
-// and 4 blanks after it when its magnitude, rounded to 8 digits, lies in
-// [0.1, 100000000) or it is 0; otherwise d.dddddddddE+xx.
-std::string real_field15(float x);
-}  // namespace vx

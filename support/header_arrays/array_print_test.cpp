@@ -3,26 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "vxtest.h"
 
 namespace {
-
-TEST(real_field15, FixedPointInsideTheRangeAndExponentFormOutside) {
-  struct field_case {
-    float x;
-    const char* text;
-  };
-  const field_case cases[] = {
-      {1.0f, "  1.0000000    "},        {-2.5f, " -2.5000000    "},       {0.0f, "  0.0000000    "},
-      {1.0e10f, " 1.00000000E+10"},     {0.05f, " 5.00000007E-02"},       {0.1f, " 0.10000000    "},
-      {12345678.0f, "  12345678.    "}, {99999999.5f, " 1.00000000E+08"}, {-1.5e-30f, "-1.50000000E-30"},
-      {INFINITY, "       Infinity"},
-  };
-  for (const field_case& c : cases) EXPECT_EQ(vx::real_field15(c.x), c.text) << c.x;
-}
 
 using vxtoar_lines = vxtest::fresh;
 

@@ -8,7 +8,7 @@
 #include "header_arrays/header_search.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
-#include "run_frame/strings.h"
+#include "run_frame/number_text.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 

@@ -13,7 +13,7 @@
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
-#include "run_frame/strings.h"
+#include "run_frame/number_text.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 

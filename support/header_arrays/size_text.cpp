@@ -2,7 +2,7 @@
 
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
-#include "run_frame/strings.h"
+#include "run_frame/number_text.h"
 
 using vx::fstr;
 

@@ -7,8 +7,8 @@
 #include "manual_refs/manual_table.h"
 #include "manual_refs/vxmanref.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/number_text.h"
 #include "run_frame/stop.h"
-#include "run_frame/strings.h"
 #include "run_frame/vxbas1.h"
 #include "vxtest.h"
 

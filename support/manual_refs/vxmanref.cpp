@@ -7,7 +7,7 @@
 #include "manual_refs/manual_table.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
-#include "run_frame/strings.h"
+#include "run_frame/number_text.h"
 
 namespace vxmanref {
 

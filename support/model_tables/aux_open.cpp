@@ -13,6 +13,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_text.h"
 #include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/text_place.h"

@@ -1,13 +1,12 @@
 #include "model_tables/memory_estimates.h"
 
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "model_tables/zgmemwf.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_text.h"
 #include "run_frame/strings.h"
 
 namespace {
@@ -15,122 +14,6 @@ namespace {
 // Bytes to megabytes and kilobytes.
 constexpr float to_mb = 9.5367431640625e-07f;
 constexpr float to_kb = 9.765625e-04f;
-
-// A with NDEC decimals; the point is always written.
-std::string digits_of(double a, int32_t ndec) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", ndec, a);
-  return ndec > 0 ? std::string(buf) : std::string(buf) + ".";
-}
-
-// The decimal exponent k and the D significant digits of A > 0 rounded,
-// so that A is about 0.digits x 10^k.
-void sig_digits(double a, int32_t d, std::string& digits, int32_t& k) {
-  const int32_t n = d < 1 ? 1 : d;
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*e", n - 1, a);
-  std::string s = buf;
-  const std::size_t epos = s.find('e');
-  digits.clear();
-  for (std::size_t i = 0; i < epos; ++i)
-    if (vx::is_digit(s[i])) digits.push_back(s[i]);
-  k = std::atoi(s.c_str() + epos + 1) + 1;
-  if (d < 1) digits.clear();
-}
-
-// The exponent part of an E, D, G or ES field: LETTER, sign and at least
-// two (or E) digits; empty when the exponent does not fit.
-std::string exponent_text(char letter, int32_t k, int32_t e) {
-  const int32_t ak = k < 0 ? -k : k;
-  std::string num = vx::itoa(ak);
-  const char sign = k < 0 ? '-' : '+';
-  if (e > 0) {
-    if (static_cast<int32_t>(num.size()) > e) return {};
-    return std::string(1, letter) + sign + std::string(static_cast<std::size_t>(e) - num.size(), '0') + num;
-  }
-  if (ak <= 99) return std::string(1, letter) + sign + (num.size() < 2 ? "0" + num : num);
-  if (ak <= 999) return std::string(1, sign) + num;
-  return {};
-}
-
-// The field of width W, right-justified; W asterisks when the text does
-// not fit (a lone leading "0" before the point is dropped first).
-std::string fit(std::string sign, std::string body, int32_t w) {
-  std::string s = sign + body;
-  if (static_cast<int32_t>(s.size()) > w && body.size() > 1 && body[0] == '0' && body[1] == '.')
-    s = sign + body.substr(1);
-  if (static_cast<int32_t>(s.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
-  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
-}
-
-std::string f_field(double x, int32_t w, int32_t d) {
-  const std::string sign = std::signbit(x) && x != 0 ? "-" : "";
-  return fit(sign, digits_of(std::fabs(x), d), w);
-}
-
-std::string e_field(double x, char letter, int32_t w, int32_t d, int32_t e) {
-  const std::string sign = std::signbit(x) && x != 0 ? "-" : "";
-  const double a = std::fabs(x);
-  std::string digits;
-  int32_t k = 0;
-  if (a == 0) {
-    digits.assign(static_cast<std::size_t>(d < 0 ? 0 : d), '0');
-  } else {
-    sig_digits(a, d, digits, k);
-  }
-  const std::string ex = exponent_text(letter, k, e);
-  if (ex.empty()) return std::string(static_cast<std::size_t>(w), '*');
-  return fit(sign, "0." + digits + ex, w);
-}
-
-std::string es_field(double x, int32_t w, int32_t d, int32_t e) {
-  const std::string sign = std::signbit(x) && x != 0 ? "-" : "";
-  const double a = std::fabs(x);
-  std::string digits;
-  int32_t k = 1;
-  if (a == 0) {
-    digits.assign(static_cast<std::size_t>(d + 1), '0');
-  } else {
-    sig_digits(a, d + 1, digits, k);
-  }
-  const std::string ex = exponent_text('E', k - 1, e);
-  if (ex.empty()) return std::string(static_cast<std::size_t>(w), '*');
-  return fit(sign, digits.substr(0, 1) + "." + digits.substr(1) + ex, w);
-}
-
-std::string en_field(double x, int32_t w, int32_t d, int32_t e) {
-  const std::string sign = std::signbit(x) && x != 0 ? "-" : "";
-  const double a = std::fabs(x);
-  int32_t k3 = 0;
-  std::string m = digits_of(0, d);
-  if (a != 0) {
-    std::string digits;
-    int32_t k = 0;
-    sig_digits(a, 17, digits, k);
-    // a = 0.digits x 10^k, so its integer-part exponent is k - 1.
-    const int32_t p = k - 1;
-    k3 = (p >= 0 ? p / 3 : -((-p + 2) / 3)) * 3;
-    m = digits_of(a / std::pow(10.0, k3), d);
-    if (m.find('.') != std::string::npos ? m.find('.') > 3 : m.size() > 3) {
-      k3 += 3;
-      m = digits_of(a / std::pow(10.0, k3), d);
-    }
-  }
-  const std::string ex = exponent_text('E', k3, e);
-  if (ex.empty()) return std::string(static_cast<std::size_t>(w), '*');
-  return fit(sign, m + ex, w);
-}
-
-std::string g_field(double x, int32_t w, int32_t d, int32_t e) {
-  const double a = std::fabs(x);
-  const int32_t n = e > 0 ? e + 2 : 4;
-  if (a == 0) return f_field(x, w - n, d > 0 ? d - 1 : 0) + std::string(static_cast<std::size_t>(n), ' ');
-  if (a < 0.1 - 0.5 * std::pow(10.0, -d - 1) || a >= std::pow(10.0, d) - 0.5) return e_field(x, 'E', w, d, e);
-  std::string digits;
-  int32_t k = 0;
-  sig_digits(a, d, digits, k);
-  return f_field(x, w - n, d - k) + std::string(static_cast<std::size_t>(n), ' ');
-}
 
 // Text of a figure in megabytes as the estimates show it.
 bool mb_text(float mb, vx::ftext& text, int32_t& len, std::string_view name, vx::fstr errmes) {
@@ -198,21 +81,16 @@ void zgr2dnc(float x, std::string_view type, int32_t width, int32_t ndec, int32_
   if (t != "F" && t != "E" && t != "D" && t != "G" && t != "EN" && t != "ES")
     return vx::interr(errmes, "E-illegal formattype", name);
   if (ndec < 0 || nexp < 0) return vx::interr(errmes, "E-ndecimal+nexponents too big", name);
-  const int32_t e = t != "F" && nexp > 0 ? nexp : 0;
-  const double v = static_cast<double>(x);
-  std::string field;
-  if (t == "F") {
-    field = f_field(v, width, ndec);
-  } else if (t == "E" || t == "D") {
-    field = e_field(v, t[0], width, ndec, e);
-  } else if (t == "ES") {
-    field = es_field(v, width, ndec, e);
-  } else if (t == "EN") {
-    field = en_field(v, width, ndec, e);
-  } else {
-    field = g_field(v, width, ndec, e);
-  }
-  out.set(vx::ltrim(field));
+  // The descriptor's letters; the exponent digits count for every type but F.
+  const vx::edit kind = t == "F"    ? vx::edit::F
+                        : t == "E"  ? vx::edit::E
+                        : t == "D"  ? vx::edit::D
+                        : t == "G"  ? vx::edit::G
+                        : t == "EN" ? vx::edit::EN
+                                    : vx::edit::ES;
+  out.set(vx::format_real(
+      x,
+      {.descriptor = kind, .width = width, .decimals = ndec, .exponent_digits = t != "F" ? nexp : 0, .trimmed = true}));
   outlen = zpsll(out);
   if (outlen > width) return vx::interr(errmes, "E-charstring too long", name);
 }

@@ -2,6 +2,7 @@
 // estimates and the lines of the total.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ TEST_F(size_texts, NumbersWithAnEditDescriptor) {
       {123.456f, "G", 12, 4, 0, "123.5"},
       {1.0e7f, "G", 12, 4, 0, "0.1000E+08"},
       {0.0f, "F", 10, 2, 0, "0.00"},
+      {-0.0f, "F", 10, 2, 0, "0.00"},
+      {std::numeric_limits<float>::quiet_NaN(), "G", 12, 4, 0, "NaN"},
+      {-std::numeric_limits<float>::infinity(), "E", 12, 4, 0, "-Infinity"},
+      {std::numeric_limits<float>::infinity(), "F", 6, 2, 0, "Inf"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << " " << c.type << c.width << "." << c.ndec << "E" << c.nexp);

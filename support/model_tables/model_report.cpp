@@ -8,7 +8,7 @@
 #include "model_tables/zgcvsiz.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
-#include "run_frame/strings.h"
+#include "run_frame/number_text.h"
 
 namespace {
 

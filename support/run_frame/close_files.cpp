@@ -8,6 +8,7 @@
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_text.h"
 #include "run_frame/open_files.h"
 #include "run_frame/platform.h"
 #include "run_frame/strings.h"

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "run_frame/errors.h"
+#include "run_frame/number_text.h"
 #include "run_frame/strings.h"
 #include "run_frame/vxrun.h"
 

@@ -1,11 +1,9 @@
 #include "run_frame/messages.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
+#include "run_frame/number_text.h"
 #include "run_frame/stop.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal.h"
@@ -14,38 +12,6 @@
 #include "run_frame/vxrun.h"
 
 using vx::fstr;
-
-namespace vx {
-
-std::string real_text(float r) {
-  const double x = static_cast<double>(r);
-  if (std::isnan(x)) return "NaN";
-  if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
-  if (x == 0.0) return "0.0000000";
-  const double a = std::fabs(x);
-  std::string sign = x < 0 ? "-" : "";
-  // The magnitude rounded to eight significant digits decides the layout.
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.7e", a);  // d.dddddddE+xx
-  std::string digits;
-  digits.push_back(buf[0]);
-  digits.append(buf + 2, 7);
-  const int e = std::atoi(buf + 10);
-  if (e >= -1 && e <= 7) {
-    if (e == -1) return sign + "0." + digits;
-    return sign + digits.substr(0, static_cast<std::size_t>(e + 1)) + "." +
-           digits.substr(static_cast<std::size_t>(e + 1));
-  }
-  // Exponent form: the eight significant digits with one digit before the
-  // point and eight after it (the ninth digit is always 0: a single-precision
-  // value carries no more).
-  const std::string mant = digits.substr(0, 1) + "." + digits.substr(1) + "0";
-  const int ae = e < 0 ? -e : e;
-  const std::string exs = ae < 10 ? "0" + itoa(ae) : itoa(ae);
-  return sign + mant + "E" + (e < 0 ? "-" : "+") + exs;
-}
-
-}  // namespace vx
 
 namespace {
 

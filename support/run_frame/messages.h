@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
@@ -49,8 +48,3 @@ void vxflfn(std::string_view directory, std::string_view relative, vx::fstr full
 void vxwide(int32_t unit, int32_t& width, vx::fstr errmes);
 // "at hh:mm:ss on dd-MON-yyyy" into a text of at least 40 characters.
 void vxtdc(vx::fstr stamp, vx::fstr errmes);
-
-namespace vx {
-// The text of a real as "%r" shows it.
-std::string real_text(float r);
-}  // namespace vx

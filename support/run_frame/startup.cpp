@@ -8,7 +8,7 @@
 #include "run_frame/file_names.h"
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
-#include "run_frame/strings.h"
+#include "run_frame/number_text.h"
 #include "run_frame/timers.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"

@@ -9,10 +9,10 @@
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_text.h"
 #include "run_frame/strings.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
-#include "text_data/rtoch.h"
 
 namespace vxrand {
 void reset() { generator.seed(std::mt19937::default_seed); }
