@@ -6,6 +6,7 @@
 #include "command_file/statement_queries.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_text.h"
 #include "run_frame/strings.h"
 
 using vx::fstr;
