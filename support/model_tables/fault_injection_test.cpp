@@ -17,7 +17,6 @@
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/set_expressions.h"
-#include "pilvastu_model.h"
 #include "run_frame/close_files.h"
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
@@ -31,7 +30,8 @@ namespace {
 
 std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
 
-constexpr std::string_view prognv = "<pilvastu.for 23-APR-2015 (a ZEPLA-generated program)>";
+constexpr std::string_view model_stamp = "at 10:00:00 on 02-MAR-2026";
+constexpr std::string_view prognv = "<small.for 02-MAR-2026 (a ZEPLA-generated program)>";
 
 class LoadFaults : public vxtest::in_temp_dir {
  protected:
@@ -104,11 +104,20 @@ class LoadFaults : public vxtest::in_temp_dir {
 // The attempt at the next point is the same load again after the clean-up
 // (the load is too long to be run a second time at every point); the last
 // one, past every fault point, must give the whole load.
+//
+// The model has no objects of its own: every header of a table group goes
+// through the same readers, and each group would add some 200 fault points
+// to a loop whose time grows with the square of their number.  Its load
+// still passes every step: both files, the prelude, the checks, the
+// allocation of every family, the headers read whatever the model, and the
+// identification.
 void LoadFaults::every_fault_point(bool repeat) {
-  const axgen::model m = axgen::pilvastu_description().build();
-  ASSERT_TRUE(m.axs().save("pilvastu.axs"));
-  ASSERT_TRUE(m.axt().save("pilvastu.axt"));
-  vxbas1::programfullpathname = dir + "/pilvastu";
+  axgen::description d;
+  d.id.stamp = std::string(model_stamp);
+  const axgen::model m = d.build();
+  ASSERT_TRUE(m.axs().save("small.axs"));
+  ASSERT_TRUE(m.axt().save("small.axt"));
+  vxbas1::programfullpathname = dir + "/small";
   vxbas1::programfullpathnameknown = 1;
   vx::ftext e2(70), release(70);
   relinf(release, e2);  // the library's release, as start-up sets it
@@ -116,7 +125,7 @@ void LoadFaults::every_fault_point(bool repeat) {
   std::vector<std::string> good;
   ASSERT_EQ(load(&good), "");
   ASSERT_EQ(vxtest::units_in_use(), 0);
-  EXPECT_EQ(good[0].substr(0, 26), "<pilvastu.for 23-APR-2015>");
+  EXPECT_EQ(good[0].substr(0, 24), "<small.for 02-MAR-2026> ");
   const auto files = vxtest::files_in(dir);
 
   std::string e;
