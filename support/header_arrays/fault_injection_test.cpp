@@ -14,6 +14,7 @@
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/real_arrays.h"
+#include "header_arrays/writer_tests.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/open_files.h"
@@ -24,14 +25,9 @@
 
 namespace {
 
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
+using hatest::names;
 
-vx::TextArr names(std::size_t len, std::initializer_list<std::string_view> v) {
-  vx::TextArr a(static_cast<int64_t>(v.size()), len);
-  int64_t k = 1;
-  for (auto s : v) a(k++).set(s);
-  return a;
-}
+std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
 
 // The headers of the file: two of every data type, "RL" both "FULL" and
 // "SPSE", "RE" with a version-1 and a version-2 description.
@@ -44,32 +40,13 @@ struct contents {
   const std::vector<float> spr{0.0f, 7.5f, 0.0f, 0.0f, 0.0f, -1.0f};
   const std::vector<float> rek{1.0f, 2.0f, 3.0f, 4.0f};
   const std::vector<float> regional{10.0f, 20.0f};
-  // REK: V(COM, com, REG) over COM (c1, c2), com (C1, C2) and the fixed
-  // element r2 of REG.
-  const vx::TextArr stname = names(12, {"COM", "com", "REG"});
-  const vx::TextArr stelst = names(1, {"k", "k", "e"});
-  const std::vector<int32_t> argint{11, 12, 13}, elad{1, 3, 5};
-  const vx::TextArr stel = names(12, {"c1", "c2", "C1", "C2", "r2"});
+  const hatest::rek_sets rek_sets;
   // REGN: one dimension over REGIONS, a version-2 header for its element
   // names of more than 12 characters.
   const vx::TextArr reg = names(40, {"REGIONS"}), regst = names(1, {"k"}),
                     ns = names(40, {"northern_region", "southern_region"});
   const std::vector<int32_t> zero{0}, one{1};
 
-  ha::setinfo rek_sets() const {
-    ha::setinfo s;
-    s.dimflag = 1;
-    s.acdim = 3;
-    s.coefname = "V";
-    s.eltflag = 1;
-    s.stname = &stname;
-    s.stelst = &stelst;
-    s.argint = argint;
-    s.elad = elad;
-    s.mmel = 5;
-    s.stel = &stel;
-    return s;
-  }
   ha::setinfo regional_sets() const {
     ha::setinfo s;
     s.acdim = 1;
@@ -96,7 +73,7 @@ struct contents {
     if (!vx::isE(e)) put7r(u, "RLF", rlf, ha::seven({2, 3}), none, ha::seven({2, 3}), "Real full", 0, e);
     if (!vx::isE(e)) put7r(u, "SPR", spr, ha::seven({3, 2}), none, ha::seven({3, 2}), "Sparse reals", 0, e);
     if (!vx::isE(e))
-      put7re(u, "REK", rek, ha::seven({2, 2}), none, ha::seven({2, 2}), 1, rek_sets(), "Known sets", 0, e);
+      put7re(u, "REK", rek, ha::seven({2, 2}), none, ha::seven({2, 2}), 1, rek_sets.info(), "Known sets", 0, e);
     if (!vx::isE(e))
       put7re(u, "REGN", regional, ha::seven({2}), none, ha::seven({2}), 1, regional_sets(), "Regional values", 0, e);
   }
