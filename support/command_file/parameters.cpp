@@ -55,11 +55,20 @@ int32_t last_token(std::string_view line, int32_t l) {
 }
 
 // Closes a file left open and gives the unit back to the pool, after an
-// error as after success.
+// error as after success.  A file that cannot be closed is let go all the
+// same (and, to be deleted, deleted by its name): no file stays open on a
+// unit given back.
 void release(int32_t& unit, bool del = false) {
   if (unit == 0) return;
   vx::ftext st(70);
   if (vxfiles::connected(unit)) clseq(unit, del ? "delete" : "keep", st);
+  if (vxfiles::connected(unit)) {
+    std::string name;
+    vxfiles::name_of(unit, name);
+    vxfiles::disconnect(unit);
+    st.fill();
+    if (del) vxd1fl(name, 0, st);
+  }
   st.fill();
   vxunit("end", unit, st);
   unit = 0;

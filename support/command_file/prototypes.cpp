@@ -126,14 +126,20 @@ constexpr std::string_view prototypes[nscmd] = {
 // clang-format on
 }  // namespace
 
-void zgscmd(vx::TextArr& scmd) {
-  scmd.allocate(nscmd, scmdlen);
+int zgscmd(vx::TextArr& scmd) {
+  const int status = scmd.allocate(nscmd, scmdlen);
+  if (status != 0) return status;
   for (int32_t k = 1; k <= nscmd; ++k) scmd(k).set(prototypes[k - 1]);
+  return 0;
 }
 
 void zgrcmf(int32_t counting, vx::fstr errmes) {
   vx::TextArr scmd;
-  zgscmd(scmd);
+  if (zgscmd(scmd) != 0) {
+    vxaerr(5014, errmes);  // the status of "no memory" in these reports
+    vx::passup(errmes, "ZGRCMF");
+    return;
+  }
   int32_t ok = 0;
   cmrdf(0, nscmd, scmd, counting, ok, errmes);
   if (vx::passup(errmes, "ZGRCMF")) return;

@@ -10,8 +10,9 @@ constexpr int32_t nscmd = 106;        // number of prototype commands
 constexpr std::size_t scmdlen = 256;  // length of one prototype command
 
 // Fills scmd (allocated here with nscmd texts of scmdlen characters) with
-// the prototype commands in table order.
-void zgscmd(vx::TextArr& scmd);
+// the prototype commands in table order.  Returns the allocation status (0,
+// or 1 when the memory could not be had and scmd is left as it was).
+int zgscmd(vx::TextArr& scmd);
 
 // Reads the Command file of vxcm::cmflines against the prototype commands:
 // with counting 1 the counting pass, with 0 the storing pass, which frees

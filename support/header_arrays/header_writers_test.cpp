@@ -15,30 +15,6 @@ using recdump::rec;
 
 struct Writers : hatest::files {};
 
-// The set information of the header REK: V(COM, com, REG) over COM (c1, c2),
-// com (the same elements in other case) and the fixed element r2 of REG.
-struct rek_sets {
-  vx::TextArr stname = names(12, {"COM", "com", "REG"});
-  vx::TextArr stelst = names(1, {"k", "k", "e"});
-  std::vector<int32_t> argint{11, 12, 13};
-  std::vector<int32_t> elad{1, 3, 5};
-  vx::TextArr stel = names(12, {"c1", "c2", "C1", "C2", "r2"});
-  ha::setinfo info() const {
-    ha::setinfo s;
-    s.dimflag = 1;
-    s.acdim = 3;
-    s.coefname = "V";
-    s.eltflag = 1;
-    s.stname = &stname;
-    s.stelst = &stelst;
-    s.argint = argint;
-    s.elad = elad;
-    s.mmel = 5;
-    s.stel = &stel;
-    return s;
-  }
-};
-
 TEST_F(Writers, HeadersMatchTheGoldenFilesByteForByte) {
   const std::vector<float> rlf{1.5f, -2.0f, 3.25f, 4.0f, 0.5f, 6.0f};
   const std::vector<float> spr{0.0f, 7.5f, 0.0f, 0.0f, 0.0f, -1.0f};
@@ -46,7 +22,7 @@ TEST_F(Writers, HeadersMatchTheGoldenFilesByteForByte) {
   const std::vector<float> regional{10.0f, 20.0f};
   const std::vector<int32_t> ints{1, 2, 3, 4, 5, 6};
   const vx::TextArr ab = names(2, {"AB", "CD"});
-  rek_sets sets;
+  hatest::rek_sets sets;
   const vx::TextArr reg = names(40, {"REG"}), regst = names(1, {"k"}), ns = names(40, {"north", "south"});
   const std::vector<int32_t> zero{0}, one{1};
 
@@ -211,7 +187,7 @@ TEST_F(Writers, VersionTwoLimitsAndLengths) {
 }
 
 TEST_F(Writers, ArgumentsOverOneSetMustAgree) {
-  rek_sets sets;
+  hatest::rek_sets sets;
   const std::vector<float> v(4, 1.0f);
   // Same elements apart from case: one block (the golden file REK); one
   // element differing: refused after a message naming both arguments.
@@ -291,20 +267,20 @@ TEST_F(Writers, FaultsInTheSetInformationAreInternalErrors) {
   const std::vector<float> v(4, 1.0f);
   struct spoiled {
     const char* message;
-    std::function<void(ha::setinfo&, rek_sets&)> spoil;
+    std::function<void(ha::setinfo&, hatest::rek_sets&)> spoil;
     ha::dims7 d;
   };
   std::vector<int32_t> far{1, 3, 6};
   const spoiled cases[] = {
-      {"E-Unexpected ACDIM", [](ha::setinfo& s, rek_sets&) { s.acdim = 8; }, ha::seven({2, 2})},
-      {"E-ACDIM,ARDIM problem", [](ha::setinfo& s, rek_sets&) { s.acdim = 1; }, ha::seven({2, 2})},
-      {"E-Unexpected STELST x", [](ha::setinfo&, rek_sets& r) { r.stelst(3).set("x"); }, ha::seven({2, 2})},
-      {"E-Unexpected ELAD", [&](ha::setinfo& s, rek_sets&) { s.elad = far; }, ha::seven({2, 2})},
-      {"E-Unexpected ELAD", [](ha::setinfo& s, rek_sets&) { s.mmel = 3; }, ha::seven({2, 2})},
+      {"E-Unexpected ACDIM", [](ha::setinfo& s, hatest::rek_sets&) { s.acdim = 8; }, ha::seven({2, 2})},
+      {"E-ACDIM,ARDIM problem", [](ha::setinfo& s, hatest::rek_sets&) { s.acdim = 1; }, ha::seven({2, 2})},
+      {"E-Unexpected STELST x", [](ha::setinfo&, hatest::rek_sets& r) { r.stelst(3).set("x"); }, ha::seven({2, 2})},
+      {"E-Unexpected ELAD", [&](ha::setinfo& s, hatest::rek_sets&) { s.elad = far; }, ha::seven({2, 2})},
+      {"E-Unexpected ELAD", [](ha::setinfo& s, hatest::rek_sets&) { s.mmel = 3; }, ha::seven({2, 2})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    rek_sets r;
+    hatest::rek_sets r;
     ha::setinfo s = r.info();
     c.spoil(s, r);
     vxbas1::vxinternalerroroccurred = 0;

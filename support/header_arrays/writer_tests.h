@@ -1,6 +1,7 @@
 // The fixture shared by the tests of the Header Array writers and readers:
 // units on temporary files of unformatted records, the debug flags cleared,
-// and the golden files of tests/data/header_arrays.
+// the golden files of tests/data/header_arrays, and the set information of
+// a header REK.
 #pragma once
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "header_arrays/header_writers.h"
 #include "recdump.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/zgdebg.h"
@@ -56,5 +58,29 @@ inline vx::TextArr names(std::size_t len, std::initializer_list<std::string_view
   for (auto s : v) a(k++).set(s);
   return a;
 }
+
+// The set information of the header REK: V(COM, com, REG) over COM (c1, c2),
+// com (the same elements in other case) and the fixed element r2 of REG.
+struct rek_sets {
+  vx::TextArr stname = names(12, {"COM", "com", "REG"});
+  vx::TextArr stelst = names(1, {"k", "k", "e"});
+  std::vector<int32_t> argint{11, 12, 13};
+  std::vector<int32_t> elad{1, 3, 5};
+  vx::TextArr stel = names(12, {"c1", "c2", "C1", "C2", "r2"});
+  ha::setinfo info() const {
+    ha::setinfo s;
+    s.dimflag = 1;
+    s.acdim = 3;
+    s.coefname = "V";
+    s.eltflag = 1;
+    s.stname = &stname;
+    s.stelst = &stelst;
+    s.argint = argint;
+    s.elad = elad;
+    s.mmel = 5;
+    s.stel = &stel;
+    return s;
+  }
+};
 
 }  // namespace hatest

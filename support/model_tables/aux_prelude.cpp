@@ -152,17 +152,12 @@ void zgcaxd(std::string_view caller, std::string_view axsstamp, fstr axtstamp, i
     vx::fail(errmes, "E-PG date problem", name);
     return;
   }
-  vx::ftext echo(5);
-  vxeha(echo, errmes);
-  vxseha("off", errmes);
+  const vx::ha_echo_off quiet(errmes);
   vx::TextArr cd(1, 1);
   getcvc(axtunit, "90CD", cd, 1, 1, 1, 1, ln, errmes);
   if (vx::passup(errmes, name)) return;
   const vx::TextArr& cdr = cd;
-  if (cdr(1) == "y") {
-    vxseha(echo, errmes);
-    return;
-  }
+  if (cdr(1) == "y") return;
   if (cdr(1) == "n") {
     vxto("\\n \\%\\% This program was generated as code of the older kind,", errmes);
     vxto("\\n   but it has been linked with libraries of the current kind.", errmes);

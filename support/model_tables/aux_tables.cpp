@@ -112,9 +112,7 @@ void starts(vx::Arr1<int32_t>& stnp, const vx::Arr1<int32_t>& nind, int32_t n) {
 void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr axtstamp, int32_t& nucs, fstr errmes) {
   constexpr std::string_view name = "ZGRXT1";
   static_cast<void>(caller);
-  vx::ftext echo(5);
-  vxeha(echo, errmes);
-  vxseha("off", errmes);
+  const vx::ha_echo_off quiet(errmes);
   reader rd(axtunit, name, errmes);
   using namespace kxinc1;
   using namespace kxinc5;
@@ -249,16 +247,12 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
     if (!rd.ints("WRFN", wrfln, n) || !rd.all_within("WRFN", wrfln, n, INT32_MIN, p.numfl)) return;
     if (!rd.text("WRHD", wrhd, n) || !rd.text("WRVL", wrvltp, n)) return;
   }
-
-  vxseha(echo, errmes);
 }
 
 void zgrxt2(int32_t axtunit, std::string_view caller, const axsprelude& p, int32_t pgdsim, fstr errmes) {
   constexpr std::string_view name = "ZGRXT2";
   static_cast<void>(caller);
-  vx::ftext echo(5);
-  vxeha(echo, errmes);
-  vxseha("off", errmes);
+  const vx::ha_echo_off quiet(errmes);
   reader rd(axtunit, name, errmes);
   using namespace kxinc1;
   const bool tables = p.pf(2) != 0;
@@ -291,5 +285,4 @@ void zgrxt2(int32_t axtunit, std::string_view caller, const axsprelude& p, int32
   }
 
   if (!rd.ints2("CPIN", kxcomp::cpint, 11, p.numcp) || !rd.text("CPCH", kxcomp::cpchar, p.numcp)) return;
-  vxseha(echo, errmes);
 }

@@ -36,9 +36,6 @@ std::string trimmed(std::string_view s) {
   return std::string(s);
 }
 
-// Spare room the driver leaves beyond the model's own objects.
-constexpr int32_t spare = 5;
-
 class axtables : public vxtest::in_temp_dir {
  protected:
   vx::ftext e{70};
@@ -67,31 +64,7 @@ class axtables : public vxtest::in_temp_dir {
     zgraxs(axs, 62, p, cp, e);
     if (vx::isE(e)) return err();
     vxfiles::disconnect(axs);
-    auto at1 = [](int32_t n) { return n < 1 ? 1 : n; };
-    kxinc1::allcmv(at1(p.dcsmvc), e);
-    kxinc5::allig(p.numig + spare, e);
-    kxinc5::allfm(at1(p.numfm), e);
-    kxinc5::allin(at1(p.numin), e);
-    kxinc5::allrig(p.dcsrigm + spare, e);
-    kxinc5::allst("p", p.numst + spare, e);
-    zgbas1::zgantermssetexp(kxinc5::mmnst, e);
-    zgbas1::zganumsetsingleton(kxinc5::mmnst, e);
-    kxinc5::allss("p", p.numss + spare, e);
-    kxinc1::allcs(at1(p.numcs), e);
-    kxinc1::allcss(at1(p.ncsstn), e);
-    kxinc5::allwr(at1(p.numwr), e);
-    kxinc5::alltr(at1(p.numtr), e);
-    kxinc1::allrd(at1(p.numrd), e);
-    kxinc5::allfl(p.numfl + 3, e);
-    kxinc1::allvc(at1(p.numvc), e);
-    kxinc1::allvcs(at1(p.nvcstn), e);
-    kxinc1::alleq(at1(p.numeq), e);
-    kxinc1::alleqs(at1(p.neqstn), e);
-    kxinc1::alloccinfo(p.topeqoccinfo, p.topvcoccinfo, e);
-    kxinc1::allcvc(at1(p.numcvc), e);
-    kxinc1::allbvc(at1(p.numbvc), e);
-    kxcomp::zgalcp("p", at1(p.numcp), e);
-    kxinc1::alcsvr(1, e);
+    auxtest::allocate_families(p, e);
     EXPECT_EQ(err(), "") << "allocation";
     vx::ftext stamp(40);
     zgrxt1(axtunit, "zg", p, stamp, nucs, e);

@@ -8,7 +8,8 @@
 //
 // Allocation reports failure as a status (0 ok, 1 no memory) so that the
 // caller can pass it to vxaerr; nothing throws across routine boundaries.
-// Index products are formed in 64 bits.
+// allocate and resize are fault points (run_frame/fault_points.h); the
+// constructors are not.  Index products are formed in 64 bits.
 #pragma once
 
 #include <array>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "run_frame/bounds.h"
+#include "run_frame/fault_points.h"
 
 namespace vx {
 
@@ -26,25 +28,20 @@ template <class T>
 class Arr1 {
  public:
   Arr1() = default;
-  explicit Arr1(int64_t n, const T& init = T{}) { allocate(n, init); }
+  explicit Arr1(int64_t n, const T& init = T{}) { take(n, init); }
 
   bool allocated() const { return alloc_; }
   int64_t size() const { return static_cast<int64_t>(v_.size()); }
 
   // Allocates n elements set to init; any earlier contents are dropped.
+  // On failure the array is left as it was.
   int allocate(int64_t n, const T& init = T{}) {
-    try {
-      std::vector<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init).swap(v_);
-    } catch (const std::bad_alloc&) {
-      return 1;
-    } catch (const std::length_error&) {
-      return 1;
-    }
-    alloc_ = true;
-    return 0;
+    if (vxfault::hit()) return 1;
+    return take(n, init);
   }
   // Changes the size keeping the first min(old, new) elements.
   int resize(int64_t n, const T& init = T{}) {
+    if (vxfault::hit()) return 1;
     try {
       v_.resize(static_cast<std::size_t>(n < 0 ? 0 : n), init);
     } catch (const std::bad_alloc&) {
@@ -80,6 +77,18 @@ class Arr1 {
   auto end() const { return v_.end(); }
 
  private:
+  int take(int64_t n, const T& init) {
+    try {
+      std::vector<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init).swap(v_);
+    } catch (const std::bad_alloc&) {
+      return 1;
+    } catch (const std::length_error&) {
+      return 1;
+    }
+    alloc_ = true;
+    return 0;
+  }
+
   std::vector<T> v_;
   bool alloc_ = false;
 };
@@ -88,26 +97,16 @@ template <class T>
 class Arr2 {
  public:
   Arr2() = default;
-  Arr2(int64_t n1, int64_t n2, const T& init = T{}) { allocate(n1, n2, init); }
+  Arr2(int64_t n1, int64_t n2, const T& init = T{}) { take(n1, n2, init); }
 
   bool allocated() const { return alloc_; }
   int64_t size1() const { return n1_; }
   int64_t size2() const { return n2_; }
 
+  // On failure the array is left as it was.
   int allocate(int64_t n1, int64_t n2, const T& init = T{}) {
-    if (n1 < 0) n1 = 0;
-    if (n2 < 0) n2 = 0;
-    try {
-      std::vector<T>(static_cast<std::size_t>(n1) * static_cast<std::size_t>(n2), init).swap(v_);
-    } catch (const std::bad_alloc&) {
-      return 1;
-    } catch (const std::length_error&) {
-      return 1;
-    }
-    n1_ = n1;
-    n2_ = n2;
-    alloc_ = true;
-    return 0;
+    if (vxfault::hit()) return 1;
+    return take(n1, n2, init);
   }
   void deallocate() {
     std::vector<T>().swap(v_);
@@ -130,6 +129,22 @@ class Arr2 {
   const T* data() const { return v_.data(); }
 
  private:
+  int take(int64_t n1, int64_t n2, const T& init) {
+    if (n1 < 0) n1 = 0;
+    if (n2 < 0) n2 = 0;
+    try {
+      std::vector<T>(static_cast<std::size_t>(n1) * static_cast<std::size_t>(n2), init).swap(v_);
+    } catch (const std::bad_alloc&) {
+      return 1;
+    } catch (const std::length_error&) {
+      return 1;
+    }
+    n1_ = n1;
+    n2_ = n2;
+    alloc_ = true;
+    return 0;
+  }
+
   std::vector<T> v_;
   int64_t n1_ = 0, n2_ = 0;
   bool alloc_ = false;

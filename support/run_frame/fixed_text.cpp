@@ -6,6 +6,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "run_frame/fault_points.h"
+
 namespace vx {
 
 void bounds_failure(const char* file, int line, long long index, long long extent) {
@@ -30,6 +32,11 @@ fstr fstr::sub(int64_t first, int64_t last) const {
 }
 
 int TextArr::allocate(int64_t n, std::size_t elem_len) {
+  if (vxfault::hit()) return 1;
+  return take(n, elem_len);
+}
+
+int TextArr::take(int64_t n, std::size_t elem_len) {
   try {
     buf_.assign(static_cast<std::size_t>(n < 0 ? 0 : n) * elem_len, ' ');
   } catch (const std::bad_alloc&) {
@@ -44,6 +51,7 @@ int TextArr::allocate(int64_t n, std::size_t elem_len) {
 }
 
 int TextArr::resize(int64_t n) {
+  if (vxfault::hit()) return 1;
   if (n < 0) n = 0;
   try {
     buf_.resize(static_cast<std::size_t>(n) * len_, ' ');

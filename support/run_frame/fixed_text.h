@@ -101,9 +101,11 @@ class ftext {
 class TextArr {
  public:
   TextArr() = default;
-  TextArr(int64_t n, std::size_t elem_len) { allocate(n, elem_len); }
+  TextArr(int64_t n, std::size_t elem_len) { take(n, elem_len); }
 
-  // Returns 0, or 1 when the memory could not be had.
+  // Returns 0, or 1 when the memory could not be had (the array is then as
+  // it was).  allocate and resize are fault points
+  // (run_frame/fault_points.h); the constructor is not.
   int allocate(int64_t n, std::size_t elem_len);
   // Changes the number of texts, keeping those that remain.
   int resize(int64_t n);
@@ -123,6 +125,8 @@ class TextArr {
   void fill(char c = ' ');
 
  private:
+  int take(int64_t n, std::size_t elem_len);
+
   std::string buf_;
   std::size_t len_ = 0;
   int64_t n_ = 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "run_frame/close_files.h"
 #include "run_frame/constants.h"
@@ -114,6 +116,16 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
   const char fm = formatted ? 'f' : 'u';
   const int passes = sw == status_word::old ? 1 : 2;
   int32_t last_status = 0;
+  // A new file made here and not deleted since: a failed open removes it,
+  // so that no empty file is left under the name.
+  bool created = false;
+  auto let_go = [&] {
+    vxfiles::disconnect(unit);
+    if (!created) return;
+    std::error_code ec;
+    std::filesystem::remove(name, ec);
+    created = false;
+  };
 
   auto exists = [&](int32_t& ex) {
     const int32_t s = vxfiles::inquire_exists(name, ex);
@@ -193,6 +205,7 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
         oseq.omess = 2;
         return pass_end::failed_try;
       }
+      created = false;
       if (!exists(ex)) return pass_end::inquiry_failed;
       if (ex) {
         oseq.omess = 2;
@@ -207,6 +220,7 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
     opts.recl = reclused > 0 ? reclused : 0;
     last_status = vxfiles::open(unit, name, opts);
     if (last_status != 0) return pass_end::failed_open;
+    created = true;
     if (!exists(ex) || !opened_here(op)) return pass_end::inquiry_failed;
     if (!ex || !op) return pass_end::failed_try;
     if (pass == 1) {
@@ -215,6 +229,7 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
         oseq.omess = 3;
         return pass_end::failed_try;
       }
+      created = false;
       if (!exists(ex)) return pass_end::inquiry_failed;
       if (ex) {
         oseq.omess = 3;
@@ -239,13 +254,13 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
         return;
       case pass_end::error:
         peret("OPSEQ2");
-        vxfiles::disconnect(unit);
+        let_go();
         return;
       case pass_end::inquiry_failed:
         oseq.inquiry_failed = 1;
         oseq.iostat = last_status;
         oseq.iostat_known = 1;
-        vxfiles::disconnect(unit);
+        let_go();
         opnofh(name, n, last_status, errmes);
         vx::passup(errmes, "OPSEQ2");
         return;
@@ -253,7 +268,7 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
         if (thistry == 4) {
           oseq.iostat = last_status;
           oseq.iostat_known = 1;
-          vxfiles::disconnect(unit);
+          let_go();
           opnofh(name, n, last_status, errmes);
           vx::passup(errmes, "OPSEQ2");
           return;
@@ -261,7 +276,7 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
         break;
       case pass_end::failed_try:
         if (thistry == 4) {
-          vxfiles::disconnect(unit);
+          let_go();
           return;
         }
         break;

@@ -134,7 +134,8 @@ class converter {
   // Closes what is open and gives the units back.  A target that is not
   // complete is deleted.
   void finish(bool keep_target) {
-    if (in_open_) vxfiles::close(in_, false);
+    // The source was only read: a close that fails still lets it go.
+    if (in_open_ && vxfiles::close(in_, false) != 0) vxfiles::disconnect(in_);
     if (out_open_) {
       const int32_t ios = vxfiles::close(out_, !keep_target);
       if (ios != 0) {

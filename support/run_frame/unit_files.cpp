@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "run_frame/errors.h"
+#include "run_frame/fault_points.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
 #include "run_frame/unit_pool.h"
@@ -107,6 +108,7 @@ int32_t check_sequential(const unitfile& f, char form) {
 int32_t read_framed(unitfile& f, std::size_t n, std::string& bytes,
                     const std::function<char*(std::size_t)>* room = nullptr, bool* direct = nullptr) {
   if (direct) *direct = false;
+  if (vxfault::hit()) return bytes.clear(), ios_io_error;
   if (!switch_to(f, 'r')) return bytes.clear(), err_status();
   const int64_t start = ftello(f.fp);
   if (start < 0) return bytes.clear(), err_status();
@@ -197,6 +199,7 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
     flags |= O_RDWR | O_CREAT | O_EXCL;
   else
     flags |= read_only ? O_RDONLY : O_RDWR;
+  if (vxfault::hit()) return ios_io_error;
   errno = 0;
   const int fd = ::open(n.c_str(), flags, 0666);
   if (fd < 0) return err_status();
@@ -252,6 +255,7 @@ int32_t close(int32_t unit, bool del) {
     --failing_closes;
     return ios_io_error;
   }
+  if (vxfault::hit()) return ios_io_error;
   entry& e = it->second;
   if (e.f.fp) {
     errno = 0;
@@ -286,9 +290,9 @@ int32_t close(int32_t unit, bool del) {
 int32_t disconnect(int32_t unit) {
   auto it = table().find(unit);
   if (it == table().end()) return 0;
-  int32_t status = 0;
+  int32_t status = vxfault::hit() ? ios_io_error : 0;
   errno = 0;
-  if (it->second.f.fp && std::fclose(it->second.f.fp) != 0) status = err_status();
+  if (it->second.f.fp && std::fclose(it->second.f.fp) != 0 && status == 0) status = err_status();
   table().erase(it);
   return status;
 }
@@ -337,6 +341,7 @@ int32_t write_line(int32_t unit, std::string_view line) {
   if (!f) return s;
   if ((s = check_sequential(*f, 'f')) != 0) return s;
   if (f->read_only) return ios_read_only;
+  if (vxfault::hit()) return ios_io_error;
   entry* e = find_entry(unit);
   if (!switch_to(*f, 'w')) return err_status();
   if (e->open_line) {
@@ -356,6 +361,7 @@ int32_t read_line(int32_t unit, std::string& line) {
   unitfile* f = open_file(unit, s);
   if (!f) return s;
   if ((s = check_sequential(*f, 'f')) != 0) return s;
+  if (vxfault::hit()) return ios_io_error;
   entry* e = find_entry(unit);
   if (!switch_to(*f, 'r')) return err_status();
   int c;
@@ -383,6 +389,7 @@ int32_t write_record(int32_t unit, std::string_view bytes) {
   if ((s = check_sequential(*f, 'u')) != 0) return s;
   if (f->read_only) return ios_read_only;
   if (bytes.size() > 0x7fffffffu) return ios_bad_option;
+  if (vxfault::hit()) return ios_io_error;
   if (!switch_to(*f, 'w')) return err_status();
   unsigned char len[4];
   put_u32(len, static_cast<uint32_t>(bytes.size()));
@@ -430,6 +437,7 @@ int32_t write_direct(int32_t unit, int32_t recno, std::string_view bytes) {
   if (recno < 1) return ios_bad_record;
   if (bytes.size() > static_cast<std::size_t>(f->recl)) return ios_record_overflow;
   const int64_t off = static_cast<int64_t>(recno - 1) * f->recl;
+  if (vxfault::hit()) return ios_io_error;
   errno = 0;
   if (fseeko(f->fp, off, SEEK_SET) != 0) return err_status();
   f->last_op = 'w';
@@ -449,6 +457,7 @@ int32_t read_direct(int32_t unit, int32_t recno, std::string& bytes) {
   if (recno < 1) return ios_bad_record;
   const int64_t off = static_cast<int64_t>(recno - 1) * f->recl;
   if (off + f->recl > f->size) return ios_no_record;
+  if (vxfault::hit()) return ios_io_error;
   errno = 0;
   if (fseeko(f->fp, off, SEEK_SET) != 0) return err_status();
   f->last_op = 'r';
@@ -467,6 +476,7 @@ int32_t write_bytes(int32_t unit, std::string_view bytes) {
   if (!f) return s;
   if (f->access != 't') return ios_wrong_access;
   if (f->read_only) return ios_read_only;
+  if (vxfault::hit()) return ios_io_error;
   if (!switch_to(*f, 'w')) return err_status();
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f->fp) != bytes.size()) return err_status();
   const int64_t pos = ftello(f->fp);
@@ -480,6 +490,7 @@ int32_t read_bytes(int32_t unit, std::size_t n, std::string& bytes) {
   unitfile* f = open_file(unit, s);
   if (!f) return s;
   if (f->access != 't') return ios_wrong_access;
+  if (vxfault::hit()) return ios_io_error;
   if (!switch_to(*f, 'r')) return err_status();
   // Never more than the file holds, whatever is asked.
   const int64_t pos = ftello(f->fp);

@@ -18,6 +18,10 @@
 // file, ios_eor (-2) at the end of a record, a positive value for an error
 // (an operating-system error number, or one of the ios_* codes below).
 // vxtios explains each (ios_text).
+//
+// open, close, disconnect and every read and write are fault points
+// (run_frame/fault_points.h): a failure made there answers ios_io_error
+// without touching the file (disconnect still closes and forgets it).
 #pragma once
 
 #include <cstdint>

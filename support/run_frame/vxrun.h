@@ -84,6 +84,28 @@ void vxstil(std::string_view action, char source, char& ch, int32_t& line, int32
             vx::fstr errmes);
 void vxclog(int32_t& value);
 
+namespace vx {
+// Switches the Header Array echo off for a scope, the outcome going to
+// ERRMES; every way out puts the setting back (a failure there cannot hide
+// the caller's own outcome).
+class ha_echo_off {
+ public:
+  explicit ha_echo_off(vx::fstr errmes) {
+    vxeha(setting_, errmes);
+    vxseha("off", errmes);
+  }
+  ~ha_echo_off() {
+    vx::ftext scratch(70);
+    vxseha(setting_, scratch);
+  }
+  ha_echo_off(const ha_echo_off&) = delete;
+  ha_echo_off& operator=(const ha_echo_off&) = delete;
+
+ private:
+  vx::ftext setting_{5};
+};
+}  // namespace vx
+
 namespace vxrun {
 // Gives every column and integer its start value, in the order of start-up:
 // all columns "?" and integers -1, then the version, program-kind letter,

@@ -26,6 +26,7 @@
 #include "model_tables/zgsmvl.h"
 #include "model_tables/zpzgcom1.h"
 #include "run_frame/dates.h"
+#include "run_frame/fault_points.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
@@ -86,6 +87,7 @@ std::string read_file(const std::string& path) {
 }
 
 void reset_all() {
+  vxfault::reset();
   vxfiles::reset();
   vxopen::reset();
   vxmanref::reset();
