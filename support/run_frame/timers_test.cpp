@@ -1,5 +1,6 @@
 #include "run_frame/timers.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -180,6 +181,10 @@ TEST_F(Timers, AllocatableMemoryIsProbedWithoutTouchingIt) {
 TEST_F(Timers, AllocatableMemoryFollowsTheAddressSpaceLimit) {
   EXPECT_EXIT(
       {
+        // Memory that earlier tests freed goes back to the system now:
+        // given back during the probes, it would widen the room above the
+        // memory measured here.
+        malloc_trim(0);
         long pages = 0;
         if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
           if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
