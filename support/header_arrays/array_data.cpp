@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
@@ -64,7 +65,7 @@ struct dimpos {
   bool mapped = false;
   int64_t first = 1;
   std::vector<int32_t> table;  // mapped: position of block position p at table[p - 1]
-  int64_t x(int64_t p) const { return mapped ? table[static_cast<std::size_t>(p - 1)] : first + p - 1; }
+  int64_t x(int64_t p) const { return mapped ? vx::at1(table, p) : first + p - 1; }
 };
 
 struct geometry {
@@ -135,7 +136,7 @@ bool build(geometry& g, const dims7& ld, std::span<const float> array, const dim
         if (s < 1 || s > static_cast<int64_t>(sm.ssios.size()))
           return block_problem(" Subset number " + itoa(s) + " has no offset.", "E-Subset map index out of range", name,
                                errmes);
-        offset += sm.ssios[static_cast<std::size_t>(s - 1)];
+        offset += vx::at1(sm.ssios, s);
       }
     for (int64_t p = 1; p <= d(i); ++p) {
       int64_t x = f(i) + p - 1;
@@ -145,11 +146,11 @@ bool build(geometry& g, const dims7& ld, std::span<const float> array, const dim
           if (s < 1 || s > static_cast<int64_t>(sm.ssmpst.size()))
             return block_problem(" Subset number " + itoa(s) + " has no map.", "E-Subset map index out of range", name,
                                  errmes);
-          const int64_t at = int64_t{sm.ssmpst[static_cast<std::size_t>(s - 1)]} + x - 1;
+          const int64_t at = int64_t{vx::at1(sm.ssmpst, s)} + x - 1;
           if (at < 1 || at > static_cast<int64_t>(sm.ssmp.size()))
             return block_problem(" The map of subset " + itoa(s) + " has no entry " + itoa(at) + ".",
                                  "E-Subset map index out of range", name, errmes);
-          x = sm.ssmp[static_cast<std::size_t>(at - 1)];
+          x = vx::at1(sm.ssmp, at);
         }
       } else {
         x += offset;
@@ -158,7 +159,7 @@ bool build(geometry& g, const dims7& ld, std::span<const float> array, const dim
         return block_problem(" Dimension " + itoa(i) + ": block position " + itoa(p) + " maps to position " + itoa(x) +
                                  " of an extent of " + itoa(ld(i)) + ".",
                              "E-Mapped position outside the array", name, errmes);
-      dp.table[static_cast<std::size_t>(p - 1)] = static_cast<int32_t>(x);
+      vx::at1(dp.table, p) = static_cast<int32_t>(x);
     }
     c += nk;
   }
@@ -533,7 +534,7 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
     if (g.size > 0 && static_cast<int64_t>(array7.size()) < ha::product(ld))
       return vx::interr(errmes, "E-Array smaller than its declared extents", name);
     each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
-      column_values(g, a, base, [&](float v, int64_t x1) { array7[static_cast<std::size_t>(base + x1 - 1)] = v; });
+      column_values(g, a, base, [&](float v, int64_t x1) { vx::at1(array7, base + x1) = v; });
       return true;
     });
     return;

@@ -5,12 +5,14 @@
 
 #include "header_arrays/counted_runs.h"
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/vxbas1.h"
 
+using vx::at1;
 using vx::fstr;
 using namespace vx::runs;
 

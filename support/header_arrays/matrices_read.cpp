@@ -9,6 +9,7 @@
 #include "header_arrays/ha_read.h"
 #include "header_arrays/header_search.h"
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -253,7 +254,7 @@ void hahmd7(int32_t unit, std::string_view header, int32_t search, int32_t stepb
     letter.set(vx::same(dtype, "2I") ? "i" : "r");
     int64_t items = 1;
     for (int32_t k = 1; k <= 7; ++k) {
-      dims(k) = k <= ndim ? d[static_cast<std::size_t>(k - 1)] : 1;
+      dims(k) = k <= ndim ? vx::at1(d, k) : 1;
       if (dims(k) < 0) items = -1;
       if (items >= 0) items = ha::mul_sat(items, dims(k));
     }
@@ -349,6 +350,6 @@ void inttot(int32_t, int32_t n, std::span<const int32_t> v, int32_t& total, fstr
   tstlei(0, n, "E 1 110", errmes);
   if (vx::passup(errmes, "INTTOT")) return;
   uint32_t sum = 0;
-  for (int64_t k = 1; k <= n; ++k) sum += static_cast<uint32_t>(vx::runs::at1(v, k));
+  for (int64_t k = 1; k <= n; ++k) sum += static_cast<uint32_t>(vx::at1(v, k));
   total = static_cast<int32_t>(sum);
 }

@@ -12,6 +12,7 @@
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/matrix_writers.h"
 #include "model_tables/record_groups.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
 #include "run_frame/constants.h"
@@ -410,7 +411,7 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
     numst = n;
     if (l != 1) return vx::interr(errmes, "E-NCRead problem", name);
   }
-  const auto size = [&](int32_t s) { return stsz[static_cast<std::size_t>(s - 1)]; };
+  const auto size = [&](int32_t s) { return vx::at1(stsz, s); };
   const auto status = [&](int32_t s) { return stelst(s).first(); };
 
   // Element addresses.
@@ -424,7 +425,7 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
   } else {
     int32_t pos = 1;
     for (int32_t s = 1; s <= numst; ++s) {
-      int32_t& a = elad[static_cast<std::size_t>(s - 1)];
+      int32_t& a = vx::at1(elad, s);
       if (size(s) < 0) return vx::interr(errmes, "E-Expect STSZ at least zero", name);
       if (status(s) == 'k') {
         a = pos;
@@ -481,7 +482,7 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
     std::snprintf(label, sizeof label, "E%03d", static_cast<int>(s));
     ps4bfs(unit, label, found, errmes);
     if (vx::passup(errmes, name) || !found) return;
-    const int32_t a = elad[static_cast<std::size_t>(s - 1)];
+    const int32_t a = vx::at1(elad, s);
     // An address read from the file must lie in the list.
     tstlei(1, a, "E 1 205", errmes);
     if (vx::passup(errmes, name)) return;

@@ -149,7 +149,7 @@ void wrsts(int32_t unit, std::string_view wtype, int32_t mmnst, int32_t numst, c
     if (!ordinary(stpost, s)) continue;
     if (++k > o.nord) break;
     names(k).set(stnm(s));
-    sizes(k) = ssz[static_cast<std::size_t>(s - 1)];
+    sizes(k) = vx::at1(ssz, s);
     labels(k).set(stlb(s));
   }
   if (k != o.nord) return vx::interr(errmes, "E-NumOrdSets problem", name);
@@ -165,7 +165,7 @@ void wrstel(int32_t unit, std::string_view wtype, int32_t mmnst, int32_t numst, 
   constexpr std::string_view name = "WRSTEL";
   opening o;
   if (!open_writer(wtype, false, numst, know, ignore, dimpost, stpost, name, o, errmes)) return;
-  const auto size = [&](int32_t s) { return ssz[static_cast<std::size_t>(s - 1)]; };
+  const auto size = [&](int32_t s) { return vx::at1(ssz, s); };
   const auto known = [&](int32_t s) { return first(stelst(s)) == 'k'; };
 
   // 1. The element statuses.
@@ -218,7 +218,7 @@ void wrstel(int32_t unit, std::string_view wtype, int32_t mmnst, int32_t numst, 
     for (int32_t s = 1; s <= numst; ++s) {
       if (!known(s) || !ordinary(stpost, s)) continue;
       if (size(s) < 0) return vx::interr(errmes, "E-STSZ should not be negative here", name);
-      const int32_t a = elad[static_cast<std::size_t>(s - 1)];
+      const int32_t a = vx::at1(elad, s);
       // The set's names must lie in the element list.
       tstlei(1, a, "E 3 110", errmes);
       if (!vx::isE(errmes)) tstlei(a - 1, mmel - size(s), "E 3 120", errmes);
@@ -333,7 +333,7 @@ void wrssmp(int32_t unit, std::string_view wtype, int32_t mmnss, int32_t numss, 
     big(k) = ord(ssbgsn[ij]);
     offs(k) = ssios[ij];
     starts(k) = static_cast<int32_t>(1 + t);
-    t += std::max(ssz[static_cast<std::size_t>(ssltsn[ij] - 1)], 0);
+    t += std::max(vx::at1(ssz, ssltsn[ij]), 0);
   }
   if (k != nssord) return vx::interr(errmes, "E-NumOrdSubsets2 problem", name);
   const auto dim = static_cast<int32_t>(small.size());
@@ -351,7 +351,7 @@ void wrssmp(int32_t unit, std::string_view wtype, int32_t mmnss, int32_t numss, 
     if (first(sspost(j)) != 'n') continue;
     ++k;
     const auto ij = static_cast<std::size_t>(j - 1);
-    const int32_t n = ssz[static_cast<std::size_t>(ssltsn[ij] - 1)];
+    const int32_t n = vx::at1(ssz, ssltsn[ij]);
     if (n <= 0) continue;
     const int32_t from = ssmpst[ij];
     // The subset's map must lie within the maps given.

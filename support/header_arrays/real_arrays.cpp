@@ -12,14 +12,15 @@
 #include "header_arrays/record_runs.h"
 #include "header_arrays/set_element_info.h"
 #include "header_arrays/subblock_records.h"
+#include "run_frame/arrays.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
 #include "run_frame/vxbas1.h"
 #include "text_data/size_text.h"
 
+using vx::at1;
 using vx::fstr;
-using vx::runs::at1;
 
 namespace {
 
@@ -290,7 +291,7 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
       return fail(true, "E-UNEXPECTED STORAGE METHOD: " + storage.str());
     if (rlre) {
       for (int k = 1; k <= 7; ++k) {
-        extents(k) = dims[static_cast<std::size_t>(k - 1)];
+        extents(k) = vx::at1(dims, k);
         tstlei(0, extents(k), full ? "E 3 360" : "E 3 370", errmes);
         if (vx::passup(errmes, name)) return (void)vx::passup(errmes, "GRVADE");
       }

@@ -10,6 +10,7 @@
 #include "header_arrays/counted_records.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -17,10 +18,10 @@
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 
+using vx::at1;
 using vx::fstr;
 using vx::le_f32;
 using vx::le_i32;
-using vx::runs::at1;
 using vx::runs::read_report;
 
 namespace ha {

@@ -14,18 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "run_frame/bounds.h"
 #include "run_frame/fixed_text.h"
 
 namespace vx::runs {
-
-// Element k (1-based) of an array passed as a span; bounds are checked in
-// debug and sanitizer builds like those of Arr1.
-template <class T>
-inline T& at1(std::span<T> a, int64_t k) {
-  VX_CHECK_INDEX(k >= 1 && static_cast<uint64_t>(k) <= a.size(), k, static_cast<int64_t>(a.size()));
-  return a[static_cast<std::size_t>(k - 1)];
-}
 
 // The assertion helpers on 64-bit values: tstlei, tsteqi and incpar when
 // the values fit in 32 bits, otherwise the same lines with the full values.

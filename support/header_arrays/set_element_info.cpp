@@ -6,14 +6,15 @@
 #include "header_arrays/counted_records.h"
 #include "header_arrays/record_runs.h"
 #include "model_tables/record_groups.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 
+using vx::at1;
 using vx::fstr;
-using vx::runs::at1;
 
 namespace {
 

@@ -10,15 +10,16 @@
 #include "header_arrays/ha_read.h"
 #include "header_arrays/real_data_records.h"
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/vxbas1.h"
 
+using vx::at1;
 using vx::fstr;
 using vx::le_f32;
 using vx::le_i32;
-using vx::runs::at1;
 using vx::runs::read_report;
 
 namespace {

@@ -139,7 +139,7 @@ void rptrd(int32_t unit, std::string_view header, int32_t known, std::string_vie
 
   tstlei(total, mmlist, "E 3 160", errmes);
   if (vx::passup(errmes, name)) return;
-  const auto at = [](std::span<const int32_t> a, int64_t k) { return a[static_cast<std::size_t>(k - 1)]; };
+  const auto at = [](std::span<const int32_t> a, int64_t k) { return vx::at1(a, k); };
   const std::span<const int32_t> c(counts.data(), counts.size()), l(list.data(), list.size());
   for (int32_t v = 1; v <= nv; ++v) {
     tstlei(0, at(c, v), "E 2 210", errmes);

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "run_frame/arrays.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
@@ -88,7 +89,7 @@ void get_rl(int32_t unit, int32_t /*unused*/, int32_t& reclen, int32_t& extra, i
       return peretm(name, errmes);
     }
     for (int32_t i = 1; i <= k; ++i)
-      value += static_cast<uint32_t>(static_cast<unsigned char>(b[static_cast<std::size_t>(i - 1)])) << (8 * i);
+      value += static_cast<uint32_t>(static_cast<unsigned char>(vx::at1(b, i))) << (8 * i);
   }
   extra = k;
   reclen = static_cast<int32_t>(value / 4u);

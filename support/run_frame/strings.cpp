@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "run_frame/arrays.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -31,7 +32,7 @@ int32_t zpsll(std::string_view text) {
                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   while (end > 100 && std::memcmp(text.data() + end - 100, blanks, 100) == 0) end -= 100;
-  while (end > 1 && text[static_cast<std::size_t>(end - 1)] == ' ') --end;
+  while (end > 1 && vx::at1(text, end) == ' ') --end;
   return static_cast<int32_t>(end);
 }
 
@@ -195,7 +196,7 @@ void vxchtr(std::string_view text, int32_t& valid, float& value, vx::fstr errmes
   if (l == 0) return;
   int32_t npoint = 0, nexp = 0, ppoint = 0, pexp = 0;
   for (int32_t i = 1; i <= l; ++i) {
-    const char c = text[static_cast<std::size_t>(i - 1)];
+    const char c = vx::at1(text, i);
     if (i == 1 && (c == '+' || c == '-')) {
       if (l == 1) return;
     } else if (c == '.') {
@@ -408,7 +409,7 @@ void vxgnw3(std::string_view line, int32_t start, int32_t sepflag, std::string_v
   if (vx::passup(errmes, "VXGNW3")) return;
   const char tab = static_cast<char>(tabcode);
   const int64_t n = static_cast<int64_t>(line.size());
-  auto at = [&](int64_t i) { return line[static_cast<std::size_t>(i - 1)]; };
+  auto at = [&](int64_t i) { return vx::at1(line, i); };
   auto is_sep = [&](char c) { return sepflag != 0 && separators.find(c) != std::string_view::npos; };
   int64_t i = std::max<int64_t>(start, 1);
   while (i <= n && (at(i) == ' ' || at(i) == tab)) ++i;
@@ -589,7 +590,7 @@ void vxchname(std::string_view kind, std::string_view name, int32_t checkchars, 
   }
   if (checkchars != 0)
     for (int32_t i = 2; i <= ln; ++i) {
-      const char c = name[static_cast<std::size_t>(i - 1)];
+      const char c = vx::at1(name, i);
       if (!vx::is_letter(c) && !vx::is_digit(c) && c != '_' && c != '@') {
         reason.set(shown + " names can contain only " + "letters, digits, " + "\"_\"" + " or " + "\"@\"" + ".");
         return;

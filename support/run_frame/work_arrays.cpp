@@ -6,6 +6,7 @@
 
 #include "header_arrays/real_data_records.h"
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
@@ -92,7 +93,7 @@ void vxelfhsh(std::string_view name, int32_t tablelen, int32_t& hash, fstr) {
   uint32_t h = 0;
   const int32_t len = std::max(zpsll(name), 0);
   for (int32_t k = len; k >= 1; --k) {
-    h = (h << 4) + static_cast<unsigned char>(name[static_cast<std::size_t>(k - 1)]);
+    h = (h << 4) + static_cast<unsigned char>(vx::at1(name, k));
     const uint32_t g = h & 0xF0000000u;
     if (g != 0) h ^= g >> 24;
     h &= ~g;
@@ -296,7 +297,7 @@ void copy_block(std::string_view trace, const vx::FixArr1<int32_t, 7>& d, std::s
   for (;;) {
     int64_t base = 0;
     for (int k = 0; k < 7; ++k) base += (idx[k] - 1) * stride[k];
-    for (int64_t i = 1; i <= n(1); ++i) vx::runs::at1(b, base + i) = vx::runs::at1(a, base + i);
+    for (int64_t i = 1; i <= n(1); ++i) vx::at1(b, base + i) = vx::at1(a, base + i);
     int k = 1;
     for (; k < 7; ++k) {
       if (++idx[k] < int64_t{s(k + 1)} + n(k + 1)) break;
