@@ -110,9 +110,6 @@ bool is_wt(std::string_view wtype, std::string_view w);
 // Answers false after an error, the trace continued with NAME.
 bool write_type(int32_t unit, int32_t given, std::string_view wtype, vx::ftext& wt, std::string_view name,
                 vx::fstr errmes);
-// Writes a label record: the record holding only the label.  A failed write
-// is reported (vxwerr) and the trace begun with NAME; answers false then.
-bool write_label(int32_t unit, std::string_view label, std::string_view name, vx::fstr errmes);
 // Can the rest of the file on the unit, from its position, hold N items of
 // WIDTH bytes each?  Counts read from a file are checked so before memory is
 // asked for them.

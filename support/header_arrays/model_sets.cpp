@@ -8,6 +8,7 @@
 #include "header_arrays/ha_read.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/model_records.h"
+#include "header_arrays/record_runs.h"
 #include "run_frame/arrays.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
@@ -99,7 +100,7 @@ bool strings_out(int32_t unit, const opening& o, std::string_view header, std::s
   // An empty array is written from a declared size of at least one.
   if (n == 0) dim = std::max(dim, 1);
   if (o.b4) {
-    if (!label.empty() && !ha::write_label(unit, label, name, errmes)) return false;
+    if (!label.empty() && !vx::runs::write(unit, label, name, errmes)) return false;
     wr1c1b(unit, dim, a, 1, n, o.mmrlch, blanks4, errmes);
   } else {
     putcv(unit, header, a, dim, 1, n, halen, longname, errmes);
@@ -112,7 +113,7 @@ bool strings_out(int32_t unit, const opening& o, std::string_view header, std::s
 bool ints_out(int32_t unit, const opening& o, std::string_view header, std::string_view label, ispan a, int32_t dim,
               int32_t n, std::string_view longname, std::string_view name, fstr errmes) {
   if (o.b4) {
-    if (!label.empty() && !ha::write_label(unit, label, name, errmes)) return false;
+    if (!label.empty() && !vx::runs::write(unit, label, name, errmes)) return false;
     wr1i1b(unit, dim, a, 1, n, o.mmrli, blanks4, errmes);
   } else {
     putiv(unit, header, a, dim, 1, n, 1, longname, errmes);
@@ -196,7 +197,7 @@ void wrstel(int32_t unit, std::string_view wtype, int32_t mmnst, int32_t numst, 
     }
     char label[8];
     std::snprintf(label, sizeof label, "E%03d", static_cast<int>(s));
-    if (!ha::write_label(unit, label, name, errmes)) return;
+    if (!vx::runs::write(unit, label, name, errmes)) return;
     wr1c1b(unit, mmel, stel, p, size(s), o.mmrlch, blanks4, errmes);
     if (vx::passup(errmes, name)) return;
     p += size(s);
