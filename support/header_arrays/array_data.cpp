@@ -32,32 +32,6 @@ void say(const std::string& line) {
   vxto1("%t", line, 0, st);
 }
 
-// Stores n reals at o, each little-endian byte by byte.
-void encode_reals(char* out, const float* v, int64_t n) {
-  auto* o = reinterpret_cast<unsigned char*>(out);
-  for (int64_t k = 0; k < n; ++k, o += 4) {
-    uint32_t u;
-    std::memcpy(&u, v + k, 4);
-    o[0] = static_cast<unsigned char>(u & 0xffu);
-    o[1] = static_cast<unsigned char>((u >> 8) & 0xffu);
-    o[2] = static_cast<unsigned char>((u >> 16) & 0xffu);
-    o[3] = static_cast<unsigned char>(u >> 24);
-  }
-}
-
-// Appends n reals, each little-endian.
-void put_reals(std::string& b, const float* v, int64_t n) {
-  const std::size_t at = b.size();
-  b.resize(at + static_cast<std::size_t>(4 * n));
-  encode_reals(b.data() + at, v, n);
-}
-
-// Stores a 32-bit integer little-endian at byte offset at of b.
-void patch_i32(std::string& b, std::size_t at, int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  for (int k = 0; k < 4; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<char>((u >> (8 * k)) & 0xffu);
-}
-
 // ---------------------------------------------------------------------------
 // Where the block's positions are read in ARRAY.
 
@@ -287,7 +261,7 @@ class full_writer {
         vx::interr(errmes_, "E-TempAPos too large", name_);
         return false;
       }
-      encode_reals(buf_.data() + fill_, v, take);
+      vx::put_le_f32s(buf_.data() + fill_, v, take);
       fill_ += static_cast<std::size_t>(4 * take);
       v += take;
       n -= take;
@@ -345,10 +319,10 @@ class full_writer {
       r.i32(static_cast<int32_t>(krec_--));
       for (int32_t x : e) r.i32(x);
       if (!write(r.bytes())) return false;
-      patch_i32(buf_, lead_.size(), static_cast<int32_t>(krec_--));
+      vx::put_le_i32(buf_.data() + lead_.size(), static_cast<int32_t>(krec_--));
     } else {
-      patch_i32(buf_, 0, static_cast<int32_t>(krec_--));
-      for (std::size_t k = 0; k < e.size(); ++k) patch_i32(buf_, 4 + 4 * k, e[k]);
+      vx::put_le_i32(buf_.data(), static_cast<int32_t>(krec_--));
+      for (std::size_t k = 0; k < e.size(); ++k) vx::put_le_i32(buf_.data() + 4 + 4 * k, e[k]);
     }
     if (access_ == 's') std::memcpy(buf_.data(), lead_.data(), lead_.size());
     if (!write(std::string_view(buf_.data(), fill_))) return false;
@@ -582,20 +556,20 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
     int64_t krec = nnz == 0 ? 1 : (int64_t{nnz} - 1) / per + 1;
     std::vector<int32_t> pos(static_cast<std::size_t>(per));
     std::vector<float> val(static_cast<std::size_t>(per));
-    std::string rec;
+    vx::recbuf rec;
     int64_t n = 0, q = 0, found = 0;
     bool ok = true;
     const auto flush = [&] {
       // Lead field (blank), records left, NNZ, n, the positions, the values.
-      rec.assign(16 + 4 * static_cast<std::size_t>(n), ' ');
-      patch_i32(rec, 4, static_cast<int32_t>(krec--));
-      patch_i32(rec, 8, nnz);
-      patch_i32(rec, 12, static_cast<int32_t>(n));
-      for (int64_t k = 0; k < n; ++k)
-        patch_i32(rec, static_cast<std::size_t>(16 + 4 * k), pos[static_cast<std::size_t>(k)]);
-      put_reals(rec, val.data(), n);
+      rec.clear();
+      rec.text(ha::blank_lead);
+      rec.i32(static_cast<int32_t>(krec--));
+      rec.i32(nnz);
+      rec.i32(static_cast<int32_t>(n));
+      for (int64_t k = 0; k < n; ++k) rec.i32(pos[static_cast<std::size_t>(k)]);
+      rec.f32s(val.data(), n);
       n = 0;
-      return vx::runs::write(unit, rec, name, errmes);
+      return vx::runs::write(unit, rec.bytes(), name, errmes);
     };
     each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
       column_values(g, a, base, [&](float v, int64_t) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -77,16 +76,6 @@ bool sparse_head(int32_t unit, std::string_view name, int32_t& nnz, fstr errmes)
 
 namespace {
 
-// N values of a record into dst.  The values are little-endian 32-bit
-// reals: on a little-endian machine their bytes are those of the floats.
-void values_to(float* dst, const char* src, int64_t n) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(dst, src, static_cast<std::size_t>(n) * 4);
-  } else {
-    for (int64_t q = 0; q < n; ++q, src += 4) dst[q] = le_f32(src);
-  }
-}
-
 // An array of extents x visited by position: element (e1..e7) is at
 // off0 + (e1-1)*stride(1) + ... + (e7-1)*stride(7).
 struct layout {
@@ -117,7 +106,7 @@ void place_block(std::span<float> arr, const layout& l, const int32_t s[7], cons
     for (int k = 0; k < 7; ++k) base += (idx[k] - 1) * l.stride[k];
     float* dst = &at1(arr, base);
     if (n1 > 1) at1(arr, base + n1 - 1);  // the run's end lies inside the array too
-    values_to(dst, vals, n1);
+    vx::le_f32s(dst, vals, n1);
     vals += 4 * n1;
     int k = 1;
     for (; k < 7; ++k) {

@@ -1,8 +1,6 @@
 #include "header_arrays/subblock_records.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -264,17 +262,11 @@ class reader {
     --unused_;
     return v;
   }
-  // The next n values into dst (n not above the unused ones).  The values
-  // are little-endian 32-bit reals: on a little-endian machine their bytes
-  // are those of the floats.
+  // The next n values into dst (n not above the unused ones).
   void take_run(float* dst, std::size_t n) {
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(dst, rec_.data() + val_, n * 4);
-      val_ += 4 * n;
-      unused_ -= static_cast<int64_t>(n);
-    } else {
-      for (std::size_t j = 0; j < n; ++j) dst[j] = take();
-    }
+    vx::le_f32s(dst, rec_.data() + val_, static_cast<int64_t>(n));
+    val_ += 4 * n;
+    unused_ -= static_cast<int64_t>(n);
   }
 
   // Places the pairs of the current record, from the one due, while their
