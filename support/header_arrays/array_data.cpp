@@ -140,25 +140,17 @@ bool build(geometry& g, const dims7& ld, std::span<const float> array, const dim
   return true;
 }
 
-// Calls fn(base, p) for every combination p(2..7) of the block's positions,
-// dimension 7 slowest; base is the offset in ARRAY of the source positions
-// of dimensions 2 to 7.  Stops when fn answers false.
+// Calls fn(base, p) for every row p of the block's positions, dimension 7
+// slowest; base is the offset in ARRAY of the source positions of
+// dimensions 2 to 7.  Stops when fn answers false.
 template <class Fn>
 bool each_column(const geometry& g, Fn&& fn) {
-  if (g.size == 0) return true;
-  std::array<int64_t, 8> p;
-  p.fill(1);
-  for (;;) {
+  for (ha::block_rows p(g.d); !p.done(); p.next()) {
     int64_t base = 0;
-    for (std::size_t i = 2; i <= 7; ++i) base += (g.dim[i].x(p[i]) - 1) * g.stride[i];
+    for (std::size_t i = 2; i <= 7; ++i) base += (g.dim[i].x(p(static_cast<int64_t>(i))) - 1) * g.stride[i];
     if (!fn(base, p)) return false;
-    std::size_t i = 2;
-    for (; i <= 7; ++i) {
-      if (++p[i] <= g.d(static_cast<int64_t>(i))) break;
-      p[i] = 1;
-    }
-    if (i > 7) return true;
   }
+  return true;
 }
 
 // Calls fn(value, x1) for the values of one column, x1 being the source
@@ -244,7 +236,9 @@ class full_writer {
     if (!write(r.bytes())) return false;
     --krec_;
     a_ = 1;
-    q_.fill(1);
+    dims7 top;  // the dimensions above s run through their extents
+    for (int i = 1; i <= 7; ++i) top(i) = i > s_ ? d_(i) : 1;
+    q_ = ha::block_rows(top);
     begin_block();
     return true;
   }
@@ -303,7 +297,7 @@ class full_writer {
         lo = a_;
         hi = a_ + len_ - 1;
       } else if (s_ <= 7 && i > s_) {
-        lo = hi = q_[static_cast<std::size_t>(i)];
+        lo = hi = q_(i);
       }
       e[static_cast<std::size_t>(2 * i - 2)] = static_cast<int32_t>(lo);
       e[static_cast<std::size_t>(2 * i - 1)] = static_cast<int32_t>(hi);
@@ -332,10 +326,7 @@ class full_writer {
       a_ += len_;
       if (a_ > d_(s_)) {
         a_ = 1;
-        for (int i = s_ + 1; i <= 7; ++i) {
-          if (++q_[static_cast<std::size_t>(i)] <= d_(i)) break;
-          q_[static_cast<std::size_t>(i)] = 1;
-        }
+        q_.next();
       }
     }
     begin_block();
@@ -373,15 +364,15 @@ class full_writer {
   std::size_t prefix_ = 0;
   std::string buf_;  // the value record being filled, up to fill_
   std::size_t fill_ = 0;
-  int64_t a_ = 1;               // first position of the chunk in dimension s
-  int64_t len_ = 0;             // positions of the chunk
-  int64_t left_ = 0;            // values still to come in the block
-  std::array<int64_t, 8> q_{};  // positions of the dimensions above s
+  int64_t a_ = 1;              // first position of the chunk in dimension s
+  int64_t len_ = 0;            // positions of the chunk
+  int64_t left_ = 0;           // values still to come in the block
+  ha::block_rows q_{dims7{}};  // positions of the dimensions above s
 };
 
 // Streams the block through the writer, gathering mapped values.
 bool stream_block(const geometry& g, const float* a, full_writer& w) {
-  return each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+  return each_column(g, [&](int64_t base, const ha::block_rows&) {
     const dimpos& d1 = g.dim[1];
     if (!d1.mapped) return w.put(a + base + d1.first - 1, g.d(1));
     std::array<float, 1024> tmp;
@@ -433,7 +424,7 @@ void copy_block(const geometry& g, const dims7& ld, const float* a, const ha::co
   float* out = cp.outarray.data() + (cp.outarraystartpos - 1);
   if (!gaps) {
     int64_t q = 0;
-    each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+    each_column(g, [&](int64_t base, const ha::block_rows&) {
       column_values(g, a, base, [&](float v, int64_t) { out[q++] = v; });
       return true;
     });
@@ -454,9 +445,9 @@ void copy_block(const geometry& g, const dims7& ld, const float* a, const ha::co
       return vx::interr(errmes, "E-Source position beyond OutAD", name);
     }
   }
-  each_column(g, [&](int64_t base, const std::array<int64_t, 8>& p) {
+  each_column(g, [&](int64_t base, const ha::block_rows& p) {
     int64_t obase = 0;
-    for (std::size_t i = 2; i <= 7; ++i) obase += (g.dim[i].x(p[i]) - 1) * ostride[i];
+    for (std::size_t i = 2; i <= 7; ++i) obase += (g.dim[i].x(p(static_cast<int64_t>(i))) - 1) * ostride[i];
     column_values(g, a, base, [&](float v, int64_t x1) { out[obase + x1 - 1] = v; });
     return true;
   });
@@ -507,7 +498,7 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
       if (ld7(i) != ld(i)) return vx::interr(errmes, "E-Dims do not matck - CopyTo7DimArray case", name);
     if (g.size > 0 && static_cast<int64_t>(array7.size()) < ha::product(ld))
       return vx::interr(errmes, "E-Array smaller than its declared extents", name);
-    each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+    each_column(g, [&](int64_t base, const ha::block_rows&) {
       column_values(g, a, base, [&](float v, int64_t x1) { vx::at1(array7, base + x1) = v; });
       return true;
     });
@@ -516,7 +507,7 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
 
   if (countflag) {
     int64_t count = 0;
-    each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+    each_column(g, [&](int64_t base, const ha::block_rows&) {
       column_values(g, a, base, [&](float v, int64_t) { count += v != 0.0f; });
       return true;
     });
@@ -571,7 +562,7 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
       n = 0;
       return vx::runs::write(unit, rec.bytes(), name, errmes);
     };
-    each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+    each_column(g, [&](int64_t base, const ha::block_rows&) {
       column_values(g, a, base, [&](float v, int64_t) {
         ++q;
         if (v == 0.0f) return;

@@ -81,6 +81,12 @@ namespace {
 struct layout {
   int64_t off0 = 1;
   int64_t stride[7] = {};
+  // Where the row at the block position r begins.
+  int64_t at(const ha::block_rows& r) const {
+    int64_t p = off0;
+    for (int k = 0; k < 7; ++k) p += (r(k + 1) - 1) * stride[k];
+    return p;
+  }
 };
 
 // Column-major strides of the extents.
@@ -98,22 +104,13 @@ layout strides_of(const ha::dims7& x, int64_t off0) {
 // The values of block s..e (inclusive, none empty) from vals into the
 // array, dimension 1 fastest.
 void place_block(std::span<float> arr, const layout& l, const int32_t s[7], const int32_t e[7], const char* vals) {
-  int64_t idx[7];
-  for (int k = 0; k < 7; ++k) idx[k] = s[k];
   const int64_t n1 = int64_t{e[0]} - s[0] + 1;
-  for (;;) {
-    int64_t base = l.off0;
-    for (int k = 0; k < 7; ++k) base += (idx[k] - 1) * l.stride[k];
+  for (ha::block_rows r(std::span<const int32_t, 7>(s, 7), std::span<const int32_t, 7>(e, 7)); !r.done(); r.next()) {
+    const int64_t base = l.at(r);
     float* dst = &at1(arr, base);
     if (n1 > 1) at1(arr, base + n1 - 1);  // the run's end lies inside the array too
     vx::le_f32s(dst, vals, n1);
     vals += 4 * n1;
-    int k = 1;
-    for (; k < 7; ++k) {
-      if (++idx[k] <= e[k]) break;
-      idx[k] = s[k];
-    }
-    if (k == 7) return;
   }
 }
 
@@ -453,13 +450,11 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
   pair_reader pairs(unit, name, nnz, errmes);
   const int64_t npoints = ha::extent_product(n);
   const int64_t n1 = n(1);
-  int64_t idx[7] = {1, 1, 1, 1, 1, 1, 1};
+  ha::block_rows rows(n);
   int64_t point = 0;  // points before the current row
   float* row = nullptr;
-  bool rows_left = npoints > 0;
   auto enter_row = [&] {
-    int64_t base = l.off0;
-    for (int q = 1; q < 7; ++q) base += (idx[q] - 1) * l.stride[q];
+    const int64_t base = l.at(rows);
     row = &at1(target, base);
     if (n1 > 1) at1(target, base + n1 - 1);  // the row's end lies inside the target too
     std::fill(row, row + n1, 0.0f);
@@ -467,16 +462,12 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
   // To the next row; false after the last.
   auto next_row = [&] {
     point += n1;
-    int q = 1;
-    for (; q < 7; ++q) {
-      if (++idx[q] <= n(q + 1)) break;
-      idx[q] = 1;
-    }
-    if (q == 7) return rows_left = false;
+    rows.next();
+    if (rows.done()) return false;
     enter_row();
     return true;
   };
-  if (rows_left) enter_row();
+  if (!rows.done()) enter_row();
   int64_t used = 0, last = 0;
   bool held = false;
   const char* pp = nullptr;
@@ -496,7 +487,7 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
     }
   }
   if (pairs.failed()) return;
-  while (rows_left) next_row();
+  while (!rows.done()) next_row();
   if (used < nnz) vx::interr(errmes, "E-Have not used all NumNZThisHA values", name);
 }
 
@@ -515,17 +506,8 @@ void vxeqar(const ha::dims7& d, std::span<const float> a, std::span<float> b, co
       return (void)vx::passup(errmes, name);
   if (ha::extent_product(n) == 0) return;
   const layout l = strides_of(d, 1);
-  int64_t idx[7];
-  for (int k = 0; k < 7; ++k) idx[k] = s(k + 1);
-  for (;;) {
-    int64_t base = l.off0;
-    for (int k = 0; k < 7; ++k) base += (idx[k] - 1) * l.stride[k];
+  for (auto r = ha::block_rows::counted(s, n); !r.done(); r.next()) {
+    const int64_t base = l.at(r);
     for (int64_t i1 = 0; i1 < n(1); ++i1) at1(b, base + i1) = at1(a, base + i1);
-    int k = 1;
-    for (; k < 7; ++k) {
-      if (++idx[k] <= int64_t{s(k + 1)} + n(k + 1) - 1) break;
-      idx[k] = s(k + 1);
-    }
-    if (k == 7) return;
   }
 }

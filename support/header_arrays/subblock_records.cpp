@@ -392,12 +392,11 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
   // time.  Without maps on dimension 1 (or with an offset) a row is one
   // stretch of the target.
   int64_t step = 0;
-  int64_t idx[7] = {};
   const std::size_t n1 = offsets[0].size();
   const bool stretch = m(1) <= 0;
-  for (;;) {
+  for (ha::block_rows p(n); !p.done(); p.next()) {
     int64_t base = 1;
-    for (int k = 1; k < 7; ++k) base += offsets[k][static_cast<std::size_t>(idx[k])];
+    for (int k = 1; k < 7; ++k) base += at1(offsets[k], p(k + 1));
     auto at = [&](std::size_t q) -> float& { return at1(target, base + offsets[0][q]); };
     if (stretch) at(n1 - 1);  // the row's end lies inside the target too
     if (kind == layout_kind::sparse) {
@@ -439,12 +438,6 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
         step += static_cast<int64_t>(take);
       }
     }
-    int k = 1;
-    for (; k < 7; ++k) {
-      if (++idx[k] < n(k + 1)) break;
-      idx[k] = 0;
-    }
-    if (k == 7) break;
   }
   r.end();
 }

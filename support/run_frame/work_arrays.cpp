@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "header_arrays/ha_format.h"
 #include "header_arrays/real_data_records.h"
 #include "header_arrays/record_runs.h"
 #include "run_frame/arrays.h"
@@ -292,18 +293,10 @@ void copy_block(std::string_view trace, const vx::FixArr1<int32_t, 7>& d, std::s
     stride[k] = st;
     st *= d(k + 1);
   }
-  int64_t idx[7];
-  for (int k = 0; k < 7; ++k) idx[k] = s(k + 1);
-  for (;;) {
+  for (auto r = ha::block_rows::counted(s, n); !r.done(); r.next()) {
     int64_t base = 0;
-    for (int k = 0; k < 7; ++k) base += (idx[k] - 1) * stride[k];
+    for (int k = 0; k < 7; ++k) base += (r(k + 1) - 1) * stride[k];
     for (int64_t i = 1; i <= n(1); ++i) vx::at1(b, base + i) = vx::at1(a, base + i);
-    int k = 1;
-    for (; k < 7; ++k) {
-      if (++idx[k] < int64_t{s(k + 1)} + n(k + 1)) break;
-      idx[k] = s(k + 1);
-    }
-    if (k == 7) return;
   }
 }
 }  // namespace
