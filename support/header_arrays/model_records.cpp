@@ -49,6 +49,18 @@ bool file_holds(int32_t unit, int64_t n, int64_t width, std::string_view name, f
   return vx::runs::read_failed(unit, vxfiles::ios_eof, read_report::common, name, errmes);
 }
 
+bool element_header(int32_t set, std::string& label, std::string_view name, fstr errmes) {
+  if (set > 999) {
+    vxto1("Unable to write header Eddd for set %i", " ", set, errmes);
+    if (vx::passup(errmes, name)) return false;
+    vx::interr(errmes, "E - too many sets", name);
+    return false;
+  }
+  label = "E000";
+  for (std::size_t k = 3; k >= 1 && set > 0; --k, set /= 10) label[k] = static_cast<char>('0' + set % 10);
+  return true;
+}
+
 bool file_can_hold(int32_t unit, int64_t n, int64_t width) {
   if (n < 0) return false;
   if (n == 0 || width <= 0) return true;
@@ -418,13 +430,8 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
   // Element names from the per-set blocks of a "4b" file.
   for (int32_t s = 1; s <= numst; ++s) {
     if (status(s) != 'k' || size(s) < 0) continue;
-    if (s >= 1000) {
-      vxto1("Unable to write header Eddd for set %i", " ", s, errmes);
-      if (vx::passup(errmes, name)) return;
-      return vx::interr(errmes, "E - too many sets", name);
-    }
-    char label[8];
-    std::snprintf(label, sizeof label, "E%03d", static_cast<int>(s));
+    std::string label;
+    if (!ha::element_header(s, label, name, errmes)) return;
     ps4bfs(unit, label, found, errmes);
     if (vx::passup(errmes, name) || !found) return;
     const int32_t a = vx::at1(elad, s);

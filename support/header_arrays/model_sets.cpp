@@ -1,7 +1,6 @@
 #include "header_arrays/model_sets.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "header_arrays/counted_records.h"
@@ -190,14 +189,8 @@ void wrstel(int32_t unit, std::string_view wtype, int32_t mmnst, int32_t numst, 
     if (size(s) < 0 || !known(s)) continue;
     if (!o.filter || ordinary(stpost, s)) total += size(s);
     if (!o.b4) continue;
-    if (s > 999) {
-      vxto1("Unable to write header Eddd for set %i", " ", s, errmes);
-      if (vx::passup(errmes, name)) return;
-      return vx::interr(errmes, "E - too many sets", name);
-    }
-    char label[8];
-    std::snprintf(label, sizeof label, "E%03d", static_cast<int>(s));
-    if (!vx::runs::write(unit, label, name, errmes)) return;
+    std::string label;
+    if (!ha::element_header(s, label, name, errmes) || !vx::runs::write(unit, label, name, errmes)) return;
     wr1c1b(unit, mmel, stel, p, size(s), o.mmrlch, blanks4, errmes);
     if (vx::passup(errmes, name)) return;
     p += size(s);
