@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "command_file/vxcm.h"
+#include "run_frame/arrays.h"
 #include "run_frame/close_files.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
@@ -201,9 +202,9 @@ void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t coun
       int64_t i = 0;  // position of the last break
       while (static_cast<int64_t>(t.size()) - i > break_width) {
         int64_t j = i + break_width;
-        while (j > i + break_width - break_search && t[static_cast<std::size_t>(j - 1)] != ' ') --j;
-        if (t[static_cast<std::size_t>(j - 1)] == ' ') {
-          t[static_cast<std::size_t>(j - 1)] = linebreak;
+        while (j > i + break_width - break_search && vx::at1(t, j) != ' ') --j;
+        if (vx::at1(t, j) == ' ') {
+          vx::at1(t, j) = linebreak;
           i = j;
         } else {
           // No blank near the end of the piece: the break goes between two

@@ -11,6 +11,7 @@
 #include "command_file/option_blocks.h"
 #include "command_file/option_help.h"
 #include "manual_refs/vxmanref.h"
+#include "run_frame/arrays.h"
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/log_files.h"
@@ -560,7 +561,7 @@ TEST_F(options_screen, HelpEntriesAndTheirLengths) {
     vx::ftext e(70), code(3);
     zghop("zg", c.code, 3, code, e);
     ASSERT_EQ(vx::rtrim(e.view()), "");
-    const vx::help_entry& entry = entries[static_cast<std::size_t>(c.entry - 1)];
+    const vx::help_entry& entry = vx::at1(entries, c.entry);
     EXPECT_TRUE(entry.asks(c.code));
     EXPECT_EQ(entry.lines(), c.lines);
     ASSERT_EQ(static_cast<int>(term.lines.size()), c.lines);

@@ -7,6 +7,7 @@
 #include "command_file/vxcm.h"
 #include "command_file/zgbas1_params.h"
 #include "manual_refs/vxmanref.h"
+#include "run_frame/arrays.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
@@ -35,7 +36,7 @@ int32_t before_comment(std::string_view line, int32_t l, vx::fstr errmes) {
 // one "!"), or l + 1 when there is none.
 int32_t comment_position(std::string_view line, int32_t l) {
   for (int32_t i = 1; i <= l; ++i) {
-    if (line[static_cast<std::size_t>(i - 1)] != '!') continue;
+    if (vx::at1(line, i) != '!') continue;
     if (i < l && line[static_cast<std::size_t>(i)] == '!') {
       ++i;
       continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "manual_refs/vxmanref.h"
+#include "run_frame/arrays.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
@@ -178,7 +179,7 @@ void cmsep(std::string_view type, int32_t istat, int32_t pos, int32_t mmcmch, co
   const std::string_view line = vx::cm_statement(istat, 1, mmcmch, cmch, mmcm, cmst, cmen, ncm)
                                     .substr(static_cast<std::size_t>(from - start), static_cast<std::size_t>(shown));
   std::string marker(static_cast<std::size_t>(shown), ' ');
-  marker[static_cast<std::size_t>(col - 1)] = '?';
+  vx::at1(marker, col) = '?';
   vxto2("\\n %t\\n %t", "\\x", line, marker, 0, 0, errmes);
   if (vx::passup(errmes, "CMSEP")) return;
 

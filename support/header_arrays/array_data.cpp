@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
@@ -31,32 +32,6 @@ void say(const std::string& line) {
   vxto1("%t", line, 0, st);
 }
 
-// Stores n reals at o, each little-endian byte by byte.
-void encode_reals(char* out, const float* v, int64_t n) {
-  auto* o = reinterpret_cast<unsigned char*>(out);
-  for (int64_t k = 0; k < n; ++k, o += 4) {
-    uint32_t u;
-    std::memcpy(&u, v + k, 4);
-    o[0] = static_cast<unsigned char>(u & 0xffu);
-    o[1] = static_cast<unsigned char>((u >> 8) & 0xffu);
-    o[2] = static_cast<unsigned char>((u >> 16) & 0xffu);
-    o[3] = static_cast<unsigned char>(u >> 24);
-  }
-}
-
-// Appends n reals, each little-endian.
-void put_reals(std::string& b, const float* v, int64_t n) {
-  const std::size_t at = b.size();
-  b.resize(at + static_cast<std::size_t>(4 * n));
-  encode_reals(b.data() + at, v, n);
-}
-
-// Stores a 32-bit integer little-endian at byte offset at of b.
-void patch_i32(std::string& b, std::size_t at, int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  for (int k = 0; k < 4; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<char>((u >> (8 * k)) & 0xffu);
-}
-
 // ---------------------------------------------------------------------------
 // Where the block's positions are read in ARRAY.
 
@@ -64,7 +39,7 @@ struct dimpos {
   bool mapped = false;
   int64_t first = 1;
   std::vector<int32_t> table;  // mapped: position of block position p at table[p - 1]
-  int64_t x(int64_t p) const { return mapped ? table[static_cast<std::size_t>(p - 1)] : first + p - 1; }
+  int64_t x(int64_t p) const { return mapped ? vx::at1(table, p) : first + p - 1; }
 };
 
 struct geometry {
@@ -135,7 +110,7 @@ bool build(geometry& g, const dims7& ld, std::span<const float> array, const dim
         if (s < 1 || s > static_cast<int64_t>(sm.ssios.size()))
           return block_problem(" Subset number " + itoa(s) + " has no offset.", "E-Subset map index out of range", name,
                                errmes);
-        offset += sm.ssios[static_cast<std::size_t>(s - 1)];
+        offset += vx::at1(sm.ssios, s);
       }
     for (int64_t p = 1; p <= d(i); ++p) {
       int64_t x = f(i) + p - 1;
@@ -145,11 +120,11 @@ bool build(geometry& g, const dims7& ld, std::span<const float> array, const dim
           if (s < 1 || s > static_cast<int64_t>(sm.ssmpst.size()))
             return block_problem(" Subset number " + itoa(s) + " has no map.", "E-Subset map index out of range", name,
                                  errmes);
-          const int64_t at = int64_t{sm.ssmpst[static_cast<std::size_t>(s - 1)]} + x - 1;
+          const int64_t at = int64_t{vx::at1(sm.ssmpst, s)} + x - 1;
           if (at < 1 || at > static_cast<int64_t>(sm.ssmp.size()))
             return block_problem(" The map of subset " + itoa(s) + " has no entry " + itoa(at) + ".",
                                  "E-Subset map index out of range", name, errmes);
-          x = sm.ssmp[static_cast<std::size_t>(at - 1)];
+          x = vx::at1(sm.ssmp, at);
         }
       } else {
         x += offset;
@@ -158,32 +133,24 @@ bool build(geometry& g, const dims7& ld, std::span<const float> array, const dim
         return block_problem(" Dimension " + itoa(i) + ": block position " + itoa(p) + " maps to position " + itoa(x) +
                                  " of an extent of " + itoa(ld(i)) + ".",
                              "E-Mapped position outside the array", name, errmes);
-      dp.table[static_cast<std::size_t>(p - 1)] = static_cast<int32_t>(x);
+      vx::at1(dp.table, p) = static_cast<int32_t>(x);
     }
     c += nk;
   }
   return true;
 }
 
-// Calls fn(base, p) for every combination p(2..7) of the block's positions,
-// dimension 7 slowest; base is the offset in ARRAY of the source positions
-// of dimensions 2 to 7.  Stops when fn answers false.
+// Calls fn(base, p) for every row p of the block's positions, dimension 7
+// slowest; base is the offset in ARRAY of the source positions of
+// dimensions 2 to 7.  Stops when fn answers false.
 template <class Fn>
 bool each_column(const geometry& g, Fn&& fn) {
-  if (g.size == 0) return true;
-  std::array<int64_t, 8> p;
-  p.fill(1);
-  for (;;) {
+  for (ha::block_rows p(g.d); !p.done(); p.next()) {
     int64_t base = 0;
-    for (std::size_t i = 2; i <= 7; ++i) base += (g.dim[i].x(p[i]) - 1) * g.stride[i];
+    for (std::size_t i = 2; i <= 7; ++i) base += (g.dim[i].x(p(static_cast<int64_t>(i))) - 1) * g.stride[i];
     if (!fn(base, p)) return false;
-    std::size_t i = 2;
-    for (; i <= 7; ++i) {
-      if (++p[i] <= g.d(static_cast<int64_t>(i))) break;
-      p[i] = 1;
-    }
-    if (i > 7) return true;
   }
+  return true;
 }
 
 // Calls fn(value, x1) for the values of one column, x1 being the source
@@ -269,7 +236,9 @@ class full_writer {
     if (!write(r.bytes())) return false;
     --krec_;
     a_ = 1;
-    q_.fill(1);
+    dims7 top;  // the dimensions above s run through their extents
+    for (int i = 1; i <= 7; ++i) top(i) = i > s_ ? d_(i) : 1;
+    q_ = ha::block_rows(top);
     begin_block();
     return true;
   }
@@ -286,7 +255,7 @@ class full_writer {
         vx::interr(errmes_, "E-TempAPos too large", name_);
         return false;
       }
-      encode_reals(buf_.data() + fill_, v, take);
+      vx::put_le_f32s(buf_.data() + fill_, v, take);
       fill_ += static_cast<std::size_t>(4 * take);
       v += take;
       n -= take;
@@ -328,7 +297,7 @@ class full_writer {
         lo = a_;
         hi = a_ + len_ - 1;
       } else if (s_ <= 7 && i > s_) {
-        lo = hi = q_[static_cast<std::size_t>(i)];
+        lo = hi = q_(i);
       }
       e[static_cast<std::size_t>(2 * i - 2)] = static_cast<int32_t>(lo);
       e[static_cast<std::size_t>(2 * i - 1)] = static_cast<int32_t>(hi);
@@ -344,10 +313,10 @@ class full_writer {
       r.i32(static_cast<int32_t>(krec_--));
       for (int32_t x : e) r.i32(x);
       if (!write(r.bytes())) return false;
-      patch_i32(buf_, lead_.size(), static_cast<int32_t>(krec_--));
+      vx::put_le_i32(buf_.data() + lead_.size(), static_cast<int32_t>(krec_--));
     } else {
-      patch_i32(buf_, 0, static_cast<int32_t>(krec_--));
-      for (std::size_t k = 0; k < e.size(); ++k) patch_i32(buf_, 4 + 4 * k, e[k]);
+      vx::put_le_i32(buf_.data(), static_cast<int32_t>(krec_--));
+      for (std::size_t k = 0; k < e.size(); ++k) vx::put_le_i32(buf_.data() + 4 + 4 * k, e[k]);
     }
     if (access_ == 's') std::memcpy(buf_.data(), lead_.data(), lead_.size());
     if (!write(std::string_view(buf_.data(), fill_))) return false;
@@ -357,10 +326,7 @@ class full_writer {
       a_ += len_;
       if (a_ > d_(s_)) {
         a_ = 1;
-        for (int i = s_ + 1; i <= 7; ++i) {
-          if (++q_[static_cast<std::size_t>(i)] <= d_(i)) break;
-          q_[static_cast<std::size_t>(i)] = 1;
-        }
+        q_.next();
       }
     }
     begin_block();
@@ -398,15 +364,15 @@ class full_writer {
   std::size_t prefix_ = 0;
   std::string buf_;  // the value record being filled, up to fill_
   std::size_t fill_ = 0;
-  int64_t a_ = 1;               // first position of the chunk in dimension s
-  int64_t len_ = 0;             // positions of the chunk
-  int64_t left_ = 0;            // values still to come in the block
-  std::array<int64_t, 8> q_{};  // positions of the dimensions above s
+  int64_t a_ = 1;              // first position of the chunk in dimension s
+  int64_t len_ = 0;            // positions of the chunk
+  int64_t left_ = 0;           // values still to come in the block
+  ha::block_rows q_{dims7{}};  // positions of the dimensions above s
 };
 
 // Streams the block through the writer, gathering mapped values.
 bool stream_block(const geometry& g, const float* a, full_writer& w) {
-  return each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+  return each_column(g, [&](int64_t base, const ha::block_rows&) {
     const dimpos& d1 = g.dim[1];
     if (!d1.mapped) return w.put(a + base + d1.first - 1, g.d(1));
     std::array<float, 1024> tmp;
@@ -458,7 +424,7 @@ void copy_block(const geometry& g, const dims7& ld, const float* a, const ha::co
   float* out = cp.outarray.data() + (cp.outarraystartpos - 1);
   if (!gaps) {
     int64_t q = 0;
-    each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+    each_column(g, [&](int64_t base, const ha::block_rows&) {
       column_values(g, a, base, [&](float v, int64_t) { out[q++] = v; });
       return true;
     });
@@ -479,9 +445,9 @@ void copy_block(const geometry& g, const dims7& ld, const float* a, const ha::co
       return vx::interr(errmes, "E-Source position beyond OutAD", name);
     }
   }
-  each_column(g, [&](int64_t base, const std::array<int64_t, 8>& p) {
+  each_column(g, [&](int64_t base, const ha::block_rows& p) {
     int64_t obase = 0;
-    for (std::size_t i = 2; i <= 7; ++i) obase += (g.dim[i].x(p[i]) - 1) * ostride[i];
+    for (std::size_t i = 2; i <= 7; ++i) obase += (g.dim[i].x(p(static_cast<int64_t>(i))) - 1) * ostride[i];
     column_values(g, a, base, [&](float v, int64_t x1) { out[obase + x1 - 1] = v; });
     return true;
   });
@@ -532,8 +498,8 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
       if (ld7(i) != ld(i)) return vx::interr(errmes, "E-Dims do not matck - CopyTo7DimArray case", name);
     if (g.size > 0 && static_cast<int64_t>(array7.size()) < ha::product(ld))
       return vx::interr(errmes, "E-Array smaller than its declared extents", name);
-    each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
-      column_values(g, a, base, [&](float v, int64_t x1) { array7[static_cast<std::size_t>(base + x1 - 1)] = v; });
+    each_column(g, [&](int64_t base, const ha::block_rows&) {
+      column_values(g, a, base, [&](float v, int64_t x1) { vx::at1(array7, base + x1) = v; });
       return true;
     });
     return;
@@ -541,7 +507,7 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
 
   if (countflag) {
     int64_t count = 0;
-    each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+    each_column(g, [&](int64_t base, const ha::block_rows&) {
       column_values(g, a, base, [&](float v, int64_t) { count += v != 0.0f; });
       return true;
     });
@@ -581,22 +547,22 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
     int64_t krec = nnz == 0 ? 1 : (int64_t{nnz} - 1) / per + 1;
     std::vector<int32_t> pos(static_cast<std::size_t>(per));
     std::vector<float> val(static_cast<std::size_t>(per));
-    std::string rec;
+    vx::recbuf rec;
     int64_t n = 0, q = 0, found = 0;
     bool ok = true;
     const auto flush = [&] {
       // Lead field (blank), records left, NNZ, n, the positions, the values.
-      rec.assign(16 + 4 * static_cast<std::size_t>(n), ' ');
-      patch_i32(rec, 4, static_cast<int32_t>(krec--));
-      patch_i32(rec, 8, nnz);
-      patch_i32(rec, 12, static_cast<int32_t>(n));
-      for (int64_t k = 0; k < n; ++k)
-        patch_i32(rec, static_cast<std::size_t>(16 + 4 * k), pos[static_cast<std::size_t>(k)]);
-      put_reals(rec, val.data(), n);
+      rec.clear();
+      rec.text(ha::blank_lead);
+      rec.i32(static_cast<int32_t>(krec--));
+      rec.i32(nnz);
+      rec.i32(static_cast<int32_t>(n));
+      for (int64_t k = 0; k < n; ++k) rec.i32(pos[static_cast<std::size_t>(k)]);
+      rec.f32s(val.data(), n);
       n = 0;
-      return vx::runs::write(unit, rec, name, errmes);
+      return vx::runs::write(unit, rec.bytes(), name, errmes);
     };
-    each_column(g, [&](int64_t base, const std::array<int64_t, 8>&) {
+    each_column(g, [&](int64_t base, const ha::block_rows&) {
       column_values(g, a, base, [&](float v, int64_t) {
         ++q;
         if (v == 0.0f) return;

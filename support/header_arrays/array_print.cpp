@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "run_frame/arrays.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
@@ -24,7 +25,7 @@ void vxtoar(std::string_view dest, int32_t unit, int32_t dim, std::span<const fl
   for (int32_t k = 1; k <= count || (count == 0 && k == 1); ++k) {
     if (count > 0) {
       if (!line.empty()) line += ' ';
-      line += vx::real_field15(arr[static_cast<std::size_t>(pos - 1)]);
+      line += vx::real_field15(vx::at1(arr, pos));
       pos += stride;
     }
     if (count == 0 || k % 5 == 0 || k == count) {

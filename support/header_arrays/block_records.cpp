@@ -6,10 +6,12 @@
 #include <type_traits>
 
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 
+using vx::at1;
 using vx::fstr;
 using namespace vx::runs;
 

@@ -5,9 +5,11 @@
 
 #include "header_arrays/counted_runs.h"
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 
+using vx::at1;
 using vx::fstr;
 using namespace vx::runs;
 

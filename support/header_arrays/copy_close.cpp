@@ -16,6 +16,7 @@
 #include "header_arrays/real_data_records.h"
 #include "header_arrays/set_element_info.h"
 #include "header_arrays/vxaccsum.h"
+#include "run_frame/arrays.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
@@ -119,7 +120,7 @@ bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::s
   ha::dims7 d, ld, f1;
   f1.fill(1);
   for (int k = 1; k <= 7; ++k) {
-    d(k) = dims[static_cast<std::size_t>(k - 1)];
+    d(k) = vx::at1(dims, k);
     tstlei(0, d(k), "E 3 360", errmes);
     if (vx::passup(errmes, name)) return false;
     ld(k) = std::max(d(k), 1);

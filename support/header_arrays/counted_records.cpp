@@ -5,6 +5,7 @@
 
 #include "header_arrays/counted_runs.h"
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
@@ -12,6 +13,7 @@
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 
+using vx::at1;
 using vx::fstr;
 using namespace vx::runs;
 

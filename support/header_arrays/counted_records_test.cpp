@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "recdump.h"
+#include "run_frame/arrays.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 
@@ -68,7 +69,7 @@ TEST_F(Counted, NumberWritersFillRecordsOfMaxrecLessFour) {
     ASSERT_EQ(text(e), "");
     const std::vector<int32_t> counts = num == 7996 ? std::vector<int32_t>{7996} : std::vector<int32_t>{7996, 1};
     same(written(u), run("    ", num, counts, [&](int32_t f, int32_t n, rec& r) {
-           for (int32_t k = f; k < f + n; ++k) r.r(rv[static_cast<std::size_t>(k - 1)]);
+           for (int32_t k = f; k < f + n; ++k) r.r(vx::at1(rv, k));
          }));
   }
 }
@@ -129,8 +130,8 @@ TEST_F(Counted, PairRecordsHoldThePositionsThenTheValues) {
   wr1irb(u, 5000, idx, val, 1, 5000, e);
   ASSERT_EQ(text(e), "");
   same(written(u), run("    ", 5000, {3996, 1004}, [&](int32_t f, int32_t n, rec& r) {
-         for (int32_t k = f; k < f + n; ++k) r.i(idx[static_cast<std::size_t>(k - 1)]);
-         for (int32_t k = f; k < f + n; ++k) r.r(val[static_cast<std::size_t>(k - 1)]);
+         for (int32_t k = f; k < f + n; ++k) r.i(vx::at1(idx, k));
+         for (int32_t k = f; k < f + n; ++k) r.r(vx::at1(val, k));
        }));
 
   // Read back from position 2 of arrays one longer.

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"

@@ -33,8 +33,10 @@
 //   records left, NNZ, n, n positions, n values), at most 3996 pairs each.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "run_frame/arrays.h"
@@ -67,6 +69,57 @@ inline int64_t product(const dims7& d) {
   }
   return p;
 }
+
+// The rows of a block of up to seven dimensions, in the order of the
+// values on the file: every combination of the positions of dimensions 2
+// to 7, dimension 2 fastest and 7 slowest, dimension k running from
+// first(k) to last(k).  Dimension 1 stays at first(1): each step is a row
+// of dimension 1 that the caller takes whole.  A block with an empty
+// dimension (last below first) has no rows.
+//
+//   for (ha::block_rows r(s, e); !r.done(); r.next()) ... r(2) ... r(7) ...
+class block_rows {
+ public:
+  // Positions 1 to extents(k).
+  explicit block_rows(const dims7& extents) {
+    for (int64_t k = 1; k <= 7; ++k) set(k, 1, extents(k));
+  }
+  block_rows(const dims7& first, const dims7& last) {
+    for (int64_t k = 1; k <= 7; ++k) set(k, first(k), last(k));
+  }
+  // The same from 0-based arrays of the seven firsts and lasts.
+  block_rows(std::span<const int32_t, 7> first, std::span<const int32_t, 7> last) {
+    for (int64_t k = 1; k <= 7; ++k) set(k, vx::at1(first, k), vx::at1(last, k));
+  }
+  // count(k) positions from start(k) on.
+  static block_rows counted(const dims7& start, const dims7& count) {
+    block_rows r;
+    for (int64_t k = 1; k <= 7; ++k) r.set(k, start(k), int64_t{start(k)} + count(k) - 1);
+    return r;
+  }
+
+  bool done() const { return done_; }
+  // The current position in dimension k (1 to 7).
+  int64_t operator()(int64_t k) const { return vx::at1(p_, k); }
+  // On to the next row; done() after the last.
+  void next() {
+    for (std::size_t k = 1; k < 7; ++k) {
+      if (++p_[k] <= hi_[k]) return;
+      p_[k] = lo_[k];
+    }
+    done_ = true;
+  }
+
+ private:
+  block_rows() = default;
+  void set(int64_t k, int64_t first, int64_t last) {
+    vx::at1(lo_, k) = vx::at1(p_, k) = first;
+    vx::at1(hi_, k) = last;
+    if (last < first) done_ = true;
+  }
+  std::array<int64_t, 7> lo_{}, hi_{}, p_{};
+  bool done_ = false;
+};
 
 // Limits of the two description versions.
 inline constexpr int32_t header_max_v1 = 4, header_max_v2 = 40;

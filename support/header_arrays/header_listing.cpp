@@ -7,6 +7,7 @@
 #include "header_arrays/header_search.h"
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/size_text.h"
+#include "run_frame/arrays.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -119,7 +120,7 @@ void rprwhs(std::string_view action, std::string_view type, int32_t ndim, std::s
   if (static_cast<int64_t>(dims.size()) < ndim) return vx::interr(errmes, "E-DIMS shorter than NDIM", name);
   vx::FixArr1<int32_t, 7> e;
   e.fill(1);
-  for (int32_t k = 1; k <= ndim; ++k) e(k) = dims[static_cast<std::size_t>(k - 1)];
+  for (int32_t k = 1; k <= ndim; ++k) e(k) = vx::at1(dims, k);
 
   vx::ftext size(200 - line.size());
   int32_t count = -1, length = 0;

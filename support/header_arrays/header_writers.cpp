@@ -8,6 +8,7 @@
 #include "header_arrays/counted_records.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
@@ -181,7 +182,7 @@ void writeseteltinfo(int32_t unit, std::string_view header, int32_t version, con
   std::array<int32_t, 8> fixpos{};
   for (int i = 1; i <= acdim; ++i) snl = std::max(snl, held_len(elem(si.stname, i), ha::name_len_v2));
 
-  const auto elad = [&](int i) { return si.elad[static_cast<std::size_t>(i - 1)]; };
+  const auto elad = [&](int i) { return vx::at1(si.elad, i); };
   const auto bad_elad = [&](int i) {
     vx::ftext st(70);
     vxto2("I=%i, ELAD(I)=%i, HEADER=\"%t\", STNAME(I)=\"%t\"", "\\x", header, elem(si.stname, i), i, elad(i), st);
@@ -254,7 +255,7 @@ void writeseteltinfo(int32_t unit, std::string_view header, int32_t version, con
   r.i32(si.eltflag ? 1 : 0);
   for (int i = 1; i <= acdim; ++i) r.text(elem(si.stname, i), ws);
   for (int i = 1; i <= acdim; ++i) r.text(std::string(1, letter(si.stelst, i)));
-  for (int i = 1; i <= acdim; ++i) r.i32(si.argint[static_cast<std::size_t>(i - 1)]);
+  for (int i = 1; i <= acdim; ++i) r.i32(vx::at1(si.argint, i));
   r.i32(nfix);
   for (int k = 1; k <= nfix; ++k) r.text(elem(si.stel, fixpos[static_cast<std::size_t>(k)]), we);
   if (!vx::runs::write(unit, r.bytes(), name, errmes)) return;

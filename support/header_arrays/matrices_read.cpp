@@ -8,9 +8,11 @@
 #include "header_arrays/block_records.h"
 #include "header_arrays/data_type_check.h"
 #include "header_arrays/ha_read.h"
+#include "header_arrays/header_reports.h"
 #include "header_arrays/header_search.h"
 #include "header_arrays/record_runs.h"
 #include "header_arrays/size_text.h"
+#include "run_frame/arrays.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -52,31 +54,7 @@ bool describe(int32_t unit, std::string_view header, std::string_view name, desc
   return !vx::passup(errmes, name);
 }
 
-// The two lines of a header of the wrong type, then the error.
-void wrong_type(std::string_view header, std::string_view line, std::string_view message, bool internal,
-                std::string_view name, fstr errmes) {
-  vxto2(line, "  at header '%s'.", header, " ", 0, 0, errmes);
-  if (vx::passup(errmes, name)) return;
-  if (internal)
-    vx::interr(errmes, message, name);
-  else
-    vx::fail(errmes, message, name);
-}
-
 bool is_real(std::string_view dtype) { return vx::same(dtype, "2R") || vx::same(dtype, "RL") || vx::same(dtype, "RE"); }
-
-// The echo of a matrix read, unless the header is a system header or the
-// echo setting is "off".
-void echo(std::string_view first, int32_t rows, int32_t cols, std::string_view header, std::string_view name,
-          fstr errmes) {
-  if (ha::is_system_header(header)) return;
-  vx::ftext eha(5);
-  vxeha(eha, errmes);
-  if (vx::passup(errmes, name)) return;
-  if (!vx::same(eha, "on") && !vx::same(eha, "local")) return;
-  vxto2(first, " read. Header '%s')", header, " ", rows, cols, errmes);
-  vx::passup(errmes, name);
-}
 
 // The closing advice of a read without room.
 void parameter_lines(fstr errmes) {
@@ -101,17 +79,17 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
 
   if (!vx::same(d.dtype, type)) {
     if (integer && is_real(d.dtype))
-      return wrong_type(header, "\\n Expected integer data, found real data",
-                        "E-Expected integer data, found real data", false, name, errmes);
+      return ha::wrong_type(header, "\\n Expected integer data, found real data",
+                            "E-Expected integer data, found real data", false, name, errmes);
     if (!integer && vx::same(d.dtype, "2I"))
-      return wrong_type(header, "\\n Expected real data, found integer data",
-                        "E-Expected real data, found integer data", false, name, errmes);
+      return ha::wrong_type(header, "\\n Expected real data, found integer data",
+                            "E-Expected real data, found integer data", false, name, errmes);
     if (vx::same(d.dtype, "1C"))
-      return wrong_type(header, std::string("\\n Expected ") + std::string(word) + " data, found character data",
-                        std::string("E-Expected ") + std::string(word) + " data, found character data", false, name,
-                        errmes);
-    return wrong_type(header, "\\n Unexpected data type", "E-Unexpected data type: " + d.dtype.str(), true, name,
-                      errmes);
+      return ha::wrong_type(header, std::string("\\n Expected ") + std::string(word) + " data, found character data",
+                            std::string("E-Expected ") + std::string(word) + " data, found character data", false, name,
+                            errmes);
+    return ha::wrong_type(header, "\\n Unexpected data type", "E-Unexpected data type: " + d.dtype.str(), true, name,
+                          errmes);
   }
   if (!vx::same(d.storage, "FULL")) return vx::interr(errmes, "E-UNEXPECTED STORAGE METHOD", name);
 
@@ -154,8 +132,7 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
   tsteqi(rows, nr, "E 3 510", errmes);
   if (!vx::isE(errmes)) tsteqi(cols, nc, "E 3 520", errmes);
   if (vx::passup(errmes, name)) return;
-  echo(integer ? "  (Integer matrix with %i rows and %i columns" : "  (Real matrix with %i rows and %i columns", rows,
-       cols, header, name, errmes);
+  ha::echo_header(integer ? ha::int_matrix_echo : ha::real_matrix_echo, "read", header, rows, cols, name, errmes);
 }
 
 }  // namespace
@@ -200,13 +177,13 @@ void getivn(int32_t unit, std::string_view header, std::span<int32_t> v, int32_t
   if (!describe(unit, header, name, d, longname, errmes)) return;
   if (!vx::same(d.dtype, "2I")) {
     if (is_real(d.dtype))
-      return wrong_type(header, "\\n Expected integer data, found real data",
-                        "E-Expected integer data, found real data", false, name, errmes);
+      return ha::wrong_type(header, "\\n Expected integer data, found real data",
+                            "E-Expected integer data, found real data", false, name, errmes);
     if (vx::same(d.dtype, "1C"))
-      return wrong_type(header, "\\n Expected integer data, found character data",
-                        "E-Expected integer data, found character data", false, name, errmes);
-    return wrong_type(header, "\\n Unexpected data type", "E-Unexpected data type: " + d.dtype.str(), true, name,
-                      errmes);
+      return ha::wrong_type(header, "\\n Expected integer data, found character data",
+                            "E-Expected integer data, found character data", false, name, errmes);
+    return ha::wrong_type(header, "\\n Unexpected data type", "E-Unexpected data type: " + d.dtype.str(), true, name,
+                          errmes);
   }
   if (!vx::same(d.storage, "FULL")) return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
   const int32_t nr = d.dims[0], nc = d.dims[1];
@@ -235,7 +212,7 @@ void getivn(int32_t unit, std::string_view header, std::span<int32_t> v, int32_t
   tsteqi(rows, nr, "E 3 510", errmes);
   if (!vx::isE(errmes)) tsteqi(cols, nc, "E 3 520", errmes);
   if (vx::passup(errmes, name)) return;
-  echo("  (Integer matrix with %i rows and %i columns", rows, cols, header, name, errmes);
+  ha::echo_header(ha::int_matrix_echo, "read", header, rows, cols, name, errmes);
 }
 
 void hahmd7(int32_t unit, std::string_view header, int32_t search, int32_t stepback, int32_t typecheck,
@@ -253,7 +230,7 @@ void hahmd7(int32_t unit, std::string_view header, int32_t search, int32_t stepb
     letter.set(vx::same(dtype, "2I") ? "i" : "r");
     int64_t items = 1;
     for (int32_t k = 1; k <= 7; ++k) {
-      dims(k) = k <= ndim ? d[static_cast<std::size_t>(k - 1)] : 1;
+      dims(k) = k <= ndim ? vx::at1(d, k) : 1;
       if (dims(k) < 0) items = -1;
       if (items >= 0) items = ha::mul_sat(items, dims(k));
     }
@@ -349,6 +326,6 @@ void inttot(int32_t, int32_t n, std::span<const int32_t> v, int32_t& total, fstr
   tstlei(0, n, "E 1 110", errmes);
   if (vx::passup(errmes, "INTTOT")) return;
   uint32_t sum = 0;
-  for (int64_t k = 1; k <= n; ++k) sum += static_cast<uint32_t>(vx::runs::at1(v, k));
+  for (int64_t k = 1; k <= n; ++k) sum += static_cast<uint32_t>(vx::at1(v, k));
   total = static_cast<int32_t>(sum);
 }

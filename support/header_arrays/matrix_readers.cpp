@@ -5,6 +5,7 @@
 
 #include "header_arrays/counted_records.h"
 #include "header_arrays/ha_format.h"
+#include "header_arrays/header_reports.h"
 #include "header_arrays/header_search.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -51,12 +52,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
   if (vx::passup(errmes, name)) return;
 
   const auto wrong_type = [&](std::string_view line, std::string_view message, bool internal) {
-    vxto2(line, "  at header '%s'.", header, " ", 0, 0, errmes);
-    if (vx::passup(errmes, name)) return;
-    if (internal)
-      vx::interr(errmes, message, name);
-    else
-      vx::fail(errmes, message, name);
+    ha::wrong_type(header, line, message, internal, name, errmes);
   };
   if (vx::same(dtype, "2R") || vx::same(dtype, "RL") || vx::same(dtype, "RE"))
     return wrong_type("\\n Expected character data, found real data", "E-Expected character data, found real data",
@@ -115,12 +111,5 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
   tsteqi(count, nfile, "E 3 510", errmes);
   if (vx::passup(errmes, name)) return;
 
-  if (ha::is_system_header(header)) return;
-  vx::ftext eha(5);
-  vxeha(eha, errmes);
-  if (vx::passup(errmes, name)) return;
-  if (vx::same(eha, "on") || vx::same(eha, "local")) {
-    vxto2("  (%i character strings, each of length %i", " read. Header '%s')", header, " ", count, lfile, errmes);
-    vx::passup(errmes, name);
-  }
+  ha::echo_header("  (%i character strings, each of length %i", "read", header, count, lfile, name, errmes);
 }

@@ -5,6 +5,7 @@
 #include "header_arrays/block_records.h"
 #include "header_arrays/counted_records.h"
 #include "header_arrays/ha_format.h"
+#include "header_arrays/header_reports.h"
 #include "header_arrays/header_writers.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
@@ -15,22 +16,6 @@
 using vx::fstr;
 
 namespace {
-
-// The line "... written. Header 'H')" after a write, unless the header is a
-// system header or the echo is off.
-void echo(std::string_view first_part, std::string_view header, int32_t i1, int32_t i2, std::string_view name,
-          fstr errmes) {
-  if (ha::is_system_header(header)) return;
-  vx::ftext eha(5);
-  vxeha(eha, errmes);
-  if (vx::passup(errmes, name)) return;
-  if (!vx::same(eha, "on") && !vx::same(eha, "local")) return;
-  vxto2(first_part, " written. Header '%s')", header, " ", i1, i2, errmes);
-  vx::passup(errmes, name);
-}
-
-constexpr std::string_view int_echo = "  (Integer matrix with %i rows and %i columns";
-constexpr std::string_view real_echo = "  (Real matrix with %i rows and %i columns";
 
 // The description of a 2-dimensional header; false (with the trace) when it
 // was refused.
@@ -61,7 +46,7 @@ void putcv(int32_t unit, std::string_view header, const vx::TextArr& s, int32_t 
   if (!describe(unit, header, "1C", longname, n, len, name, errmes)) return;
   xmpwcb(unit, dim, s, first, n, len, mmrlch, ha::blank_lead, errmes);
   if (vx::passup(errmes, name)) return;
-  echo("  (%i character strings, each of length %i", header, n, len, name, errmes);
+  ha::echo_header("  (%i character strings, each of length %i", "written", header, n, len, name, errmes);
 }
 
 void putcsha(std::string_view text, int32_t unit, std::string_view header, std::string_view longname, int32_t len,
@@ -92,7 +77,7 @@ void putiv(int32_t unit, std::string_view header, std::span<const int32_t> v, in
   if (vx::isE(errmes) || !describe(unit, header, "2I", longname, rows, cols, name, errmes)) return;
   xw1i2b(unit, dim, v, first, rows, cols, mmrli, ha::blank_lead, errmes);
   if (vx::passup(errmes, name)) return;
-  echo(int_echo, header, rows, cols, name, errmes);
+  ha::echo_header(ha::int_matrix_echo, "written", header, rows, cols, name, errmes);
 }
 
 void putrv(int32_t unit, std::string_view header, std::span<const float> v, int32_t dim, int32_t first, int32_t rows,
@@ -102,7 +87,7 @@ void putrv(int32_t unit, std::string_view header, std::span<const float> v, int3
   if (vx::isE(errmes) || !describe(unit, header, "2R", longname, rows, cols, name, errmes)) return;
   xw1r2b(unit, dim, v, first, rows, cols, mmrlr, ha::blank_lead, errmes);
   if (vx::passup(errmes, name)) return;
-  echo(real_echo, header, rows, cols, name, errmes);
+  ha::echo_header(ha::real_matrix_echo, "written", header, rows, cols, name, errmes);
 }
 
 void putis(int32_t unit, std::string_view header, std::span<const int32_t> a, int32_t ld1, int32_t ld2, int32_t r0,
@@ -112,7 +97,7 @@ void putis(int32_t unit, std::string_view header, std::span<const int32_t> a, in
   if (vx::isE(errmes) || !describe(unit, header, "2I", longname, rows, cols, name, errmes)) return;
   xw2i2b(unit, ld1, ld2, a, r0, c0, rows, cols, mmrli, ha::blank_lead, errmes);
   if (vx::passup(errmes, name)) return;
-  echo(int_echo, header, rows, cols, name, errmes);
+  ha::echo_header(ha::int_matrix_echo, "written", header, rows, cols, name, errmes);
 }
 
 void putrs(int32_t unit, std::string_view header, std::span<const float> a, int32_t ld1, int32_t ld2, int32_t r0,
@@ -122,7 +107,7 @@ void putrs(int32_t unit, std::string_view header, std::span<const float> a, int3
   if (vx::isE(errmes) || !describe(unit, header, "2R", longname, rows, cols, name, errmes)) return;
   xw2r2b(unit, ld1, ld2, a, r0, c0, rows, cols, mmrlr, ha::blank_lead, errmes);
   if (vx::passup(errmes, name)) return;
-  echo(real_echo, header, rows, cols, name, errmes);
+  ha::echo_header(ha::real_matrix_echo, "written", header, rows, cols, name, errmes);
 }
 
 void putim(int32_t unit, std::string_view header, std::span<const int32_t> a, int32_t ld1, int32_t ld2, int32_t rows,

@@ -8,6 +8,7 @@
 #include "header_arrays/header_search.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/model_records.h"
+#include "run_frame/arrays.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -60,7 +61,7 @@ void zgords(int32_t /*dim*/, int32_t n, const vx::TextArr& flags, std::span<int3
   int32_t count = 0;
   for (int32_t i = 1; i <= n; ++i) {
     const char f = first(flags(i));
-    int32_t& o = ordinals[static_cast<std::size_t>(i - 1)];
+    int32_t& o = vx::at1(ordinals, i);
     if (f == 'y') {
       o = 0;
     } else if (f == 'n') {
@@ -88,11 +89,11 @@ void opptr(int32_t nv, std::span<const int32_t> ncomp, std::span<const int32_t> 
     std::fill(work.begin(), work.begin() + nc, 0);
     for (int32_t k = 0; k < c; ++k) {
       const int32_t comp = list[e++];
-      if (comp >= 1 && comp <= nc) work[static_cast<std::size_t>(comp - 1)] = 1;
+      if (comp >= 1 && comp <= nc) vx::at1(work, comp) = 1;
     }
     int32_t added = 0;
     for (int32_t comp = 1; comp <= nc; ++comp) {
-      if (work[static_cast<std::size_t>(comp - 1)]) continue;
+      if (vx::at1(work, comp)) continue;
       incpar(total2 + 1, std::min<int32_t>(mmlist, static_cast<int32_t>(list2.size())), "MMLIST", errmes);
       if (vx::passup(errmes, name)) return;
       list2[static_cast<std::size_t>(total2++)] = comp;
@@ -129,7 +130,7 @@ void rdvars(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, st
   }
   maxcomp = 0;
   for (int32_t v = 1; v <= nv; ++v) {
-    const int32_t c = ncomp[static_cast<std::size_t>(v - 1)];
+    const int32_t c = vx::at1(ncomp, v);
     if (v == 1 || c > maxcomp) maxcomp = c;
   }
 }
@@ -194,8 +195,7 @@ void rdneqsl(int32_t unit, int32_t known, std::string_view wtype, int32_t& nvar,
       if (vx::passup(errmes, name)) return;
       if (total != numst) return vx::interr(errmes, "E-NUMST problem", name);
       for (int32_t s = 1; s <= numst; ++s)
-        if (first(status(s)) == 'k' && sizes[static_cast<std::size_t>(s - 1)] >= 0)
-          numel += sizes[static_cast<std::size_t>(s - 1)];
+        if (first(status(s)) == 'k' && vx::at1(sizes, s) >= 0) numel += vx::at1(sizes, s);
     }
   }
 

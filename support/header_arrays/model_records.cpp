@@ -12,6 +12,8 @@
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/matrix_writers.h"
+#include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
 #include "run_frame/constants.h"
@@ -26,16 +28,9 @@
 #include "run_frame/vxrun.h"
 
 using vx::fstr;
+using vx::runs::read_report;
 
 namespace ha {
-
-bool write_label(int32_t unit, std::string_view label, std::string_view name, fstr errmes) {
-  const int32_t ios = vxfiles::write_record(unit, label);
-  if (ios == 0) return true;
-  vxwerr(unit, ios, errmes);
-  peretm(name, errmes);
-  return false;
-}
 
 bool is_wt(std::string_view wtype, std::string_view w) { return vx::rtrim(wtype) == w; }
 
@@ -52,9 +47,19 @@ bool write_type(int32_t unit, int32_t given, std::string_view wtype, vx::ftext& 
 bool file_holds(int32_t unit, int64_t n, int64_t width, std::string_view name, fstr errmes) {
   const vxfiles::unitfile* f = vxfiles::find(unit);
   if (n >= 0 && (!f || width <= 0 || n <= f->size / width)) return true;
-  vxeofe(unit, errmes);
-  peretm(name, errmes);
-  return false;
+  return vx::runs::read_failed(unit, vxfiles::ios_eof, read_report::common, name, errmes);
+}
+
+bool element_header(int32_t set, std::string& label, std::string_view name, fstr errmes) {
+  if (set > 999) {
+    vxto1("Unable to write header Eddd for set %i", " ", set, errmes);
+    if (vx::passup(errmes, name)) return false;
+    vx::interr(errmes, "E - too many sets", name);
+    return false;
+  }
+  label = "E000";
+  for (std::size_t k = 3; k >= 1 && set > 0; --k, set /= 10) label[k] = static_cast<char>('0' + set % 10);
+  return true;
 }
 
 bool file_can_hold(int32_t unit, int64_t n, int64_t width) {
@@ -74,41 +79,6 @@ namespace {
 constexpr std::string_view blanks4 = "    ";
 
 bool is_wtype(std::string_view wt) { return wt == "4b" || wt == "ha"; }
-
-// Reads the next record whole; on failure reports it (end of file or read
-// error) and begins the trace with NAME.
-bool read_one(int32_t unit, std::string& rec, std::string_view name, fstr errmes) {
-  const int32_t ios = vxfiles::read_record(unit, rec);
-  if (ios == 0) return true;
-  if (ios == vxfiles::ios_eof)
-    vxeofe(unit, errmes);
-  else
-    vxrerr(unit, ios, errmes);
-  peretm(name, errmes);
-  return false;
-}
-
-bool short_record(int32_t unit, std::string_view name, fstr errmes) {
-  vxrerr(unit, vxfiles::ios_record_short, errmes);
-  peretm(name, errmes);
-  return false;
-}
-
-bool write_rec(int32_t unit, std::string_view bytes, std::string_view name, fstr errmes) {
-  const int32_t ios = vxfiles::write_record(unit, bytes);
-  if (ios == 0) return true;
-  vxwerr(unit, ios, errmes);
-  peretm(name, errmes);
-  return false;
-}
-
-bool write_line(int32_t unit, std::string_view line, std::string_view name, fstr errmes) {
-  const int32_t ios = vxfiles::write_line(unit, line);
-  if (ios == 0) return true;
-  vxwerr(unit, ios, errmes);
-  peretm(name, errmes);
-  return false;
-}
 
 // A text array of one text.
 vx::TextArr one(std::string_view s, std::size_t len) {
@@ -158,10 +128,7 @@ void vxflwt(std::string_view action, int32_t unit, fstr wtype, fstr errmes) {
     while (counted < 6) {
       const int32_t ios = vxfiles::read_record_head(unit, 4, head);
       if (ios == vxfiles::ios_eof) break;
-      if (ios != 0) {
-        vxrerr(unit, ios, errmes);
-        return peretm(name, errmes);
-      }
+      if (ios != 0) return (void)vx::runs::read_failed(unit, ios, read_report::common, name, errmes);
       vxbas1::tfilpb = head;
       if (vx::rtrim(head).empty()) continue;
       ++counted;
@@ -214,13 +181,13 @@ void wmodel(int32_t unit, std::string_view wtype, std::string_view mname, int32_
             fstr errmes) {
   constexpr std::string_view name = "WMODEL";
   if (ha::is_wt(wtype, "4b")) {
-    if (!ha::write_label(unit, "MODL", name, errmes)) return;
+    if (!vx::runs::write(unit, "MODL", name, errmes)) return;
     vx::recbuf r;
     r.text(blanks4);
     r.text(mname);
     r.i32(version);
     r.text(ident);
-    write_rec(unit, r.bytes(), name, errmes);
+    vx::runs::write(unit, r.bytes(), name, errmes);
     return;
   }
   if (!ha::is_wt(wtype, "ha")) return;
@@ -252,13 +219,13 @@ void rmodel(int32_t unit, int32_t known, std::string_view wtype, fstr mname, int
     posfil(unit, "MODL", vxbas1::tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     std::string rec;
-    if (!read_one(unit, rec, name, errmes)) return;
+    if (!vx::runs::read(unit, rec, read_report::common, name, errmes)) return;
     vx::recreader rd(rec);
     vxbas1::tfilpb = rd.text(4);
     const std::string_view n = rd.text(mname.size());
     const int32_t v = rd.i32();
     const std::string_view i = rd.text(ident.size());
-    if (rd.short_read()) return (void)short_record(unit, name, errmes);
+    if (rd.short_read()) return vx::runs::short_record(unit, read_report::common, name, errmes);
     mname.set(n);
     version = v;
     ident.set(i);
@@ -307,11 +274,11 @@ void wrcref(int32_t unit, std::string_view program, std::string_view filetype, f
     putcv(unit, "XXCP", one(code, 6), 1, 1, 1, 6, "C++ compiler used to make EXE which created this file", errmes);
     vx::passup(errmes, name);
   } else if (formatted) {
-    if (!write_line(unit, "CREI", name, errmes) || !write_line(unit, prog, name, errmes)) return;
-    write_line(unit, release, name, errmes);
+    if (!vx::runs::write_line(unit, "CREI", name, errmes) || !vx::runs::write_line(unit, prog, name, errmes)) return;
+    vx::runs::write_line(unit, release, name, errmes);
   } else if (unformatted) {
-    if (!ha::write_label(unit, "CREI", name, errmes)) return;
-    write_rec(unit, std::string(blanks4) + prog.str() + release.str() + stamp.str(), name, errmes);
+    if (!vx::runs::write(unit, "CREI", name, errmes)) return;
+    vx::runs::write(unit, std::string(blanks4) + prog.str() + release.str() + stamp.str(), name, errmes);
   } else {
     vxtog("f", unit, "\\n ! This file was created %t by the program",
           "\\n !  %t\\n ! which accesses some of the routines in", " the VORANEX software release\\n !  %t\\n", stamp,
@@ -329,7 +296,7 @@ void wrtmdt(int32_t unit, std::string_view filetype, std::string_view tmdate, st
     putcv(unit, header, one(tmdate, 40), 1, 1, 1, 40, longname, errmes);
     vx::passup(errmes, name);
   } else if (ft == "formatted") {
-    if (write_line(unit, header, name, errmes)) write_line(unit, tmdate, name, errmes);
+    if (vx::runs::write_line(unit, header, name, errmes)) vx::runs::write_line(unit, tmdate, name, errmes);
   } else {
     vx::interr(errmes, "E-Unexpected FILTYP", name);
   }
@@ -361,21 +328,12 @@ void rdtmdt(int32_t unit, std::string_view filetype, std::string_view header, in
     for (;;) {
       const int32_t ios = vxfiles::read_line(unit, line);
       if (ios == vxfiles::ios_eof) return;
-      if (ios != 0) {
-        vxrerr(unit, ios, errmes);
-        return peretm(name, errmes);
-      }
+      if (ios != 0) return (void)vx::runs::read_failed(unit, ios, read_report::common, name, errmes);
       if (vx::same(vx::padded(line, 80), header)) break;
     }
     found = 1;
     const int32_t ios = vxfiles::read_line(unit, line);
-    if (ios != 0) {
-      if (ios == vxfiles::ios_eof)
-        vxeofe(unit, errmes);
-      else
-        vxrerr(unit, ios, errmes);
-      return peretm(name, errmes);
-    }
+    if (ios != 0) return (void)vx::runs::read_failed(unit, ios, read_report::common, name, errmes);
     tmdate.set(std::string_view(line).substr(0, std::min<std::size_t>(40, line.size())));
   } else {
     vx::interr(errmes, "E-Unexpected FILTYP", name);
@@ -420,7 +378,7 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
     numst = n;
     if (l != 1) return vx::interr(errmes, "E-NCRead problem", name);
   }
-  const auto size = [&](int32_t s) { return stsz[static_cast<std::size_t>(s - 1)]; };
+  const auto size = [&](int32_t s) { return vx::at1(stsz, s); };
   const auto status = [&](int32_t s) { return stelst(s).first(); };
 
   // Element addresses.
@@ -434,7 +392,7 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
   } else {
     int32_t pos = 1;
     for (int32_t s = 1; s <= numst; ++s) {
-      int32_t& a = elad[static_cast<std::size_t>(s - 1)];
+      int32_t& a = vx::at1(elad, s);
       if (size(s) < 0) return vx::interr(errmes, "E-Expect STSZ at least zero", name);
       if (status(s) == 'k') {
         a = pos;
@@ -482,16 +440,11 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
   // Element names from the per-set blocks of a "4b" file.
   for (int32_t s = 1; s <= numst; ++s) {
     if (status(s) != 'k' || size(s) < 0) continue;
-    if (s >= 1000) {
-      vxto1("Unable to write header Eddd for set %i", " ", s, errmes);
-      if (vx::passup(errmes, name)) return;
-      return vx::interr(errmes, "E - too many sets", name);
-    }
-    char label[8];
-    std::snprintf(label, sizeof label, "E%03d", static_cast<int>(s));
+    std::string label;
+    if (!ha::element_header(s, label, name, errmes)) return;
     ps4bfs(unit, label, found, errmes);
     if (vx::passup(errmes, name) || !found) return;
-    const int32_t a = elad[static_cast<std::size_t>(s - 1)];
+    const int32_t a = vx::at1(elad, s);
     // An address read from the file must lie in the list.
     tstlei(1, a, "E 1 205", errmes);
     if (vx::passup(errmes, name)) return;
@@ -568,12 +521,12 @@ void rhmd1h(int32_t unit, std::string_view header, int32_t& size, fstr errmes) {
 void rhmd1v2(int32_t unit, int32_t leads, int32_t backspace, int32_t& size, fstr errmes) {
   constexpr std::string_view name = "RHMD1V2";
   std::string rec;
-  if (!read_one(unit, rec, name, errmes)) return;
+  if (!vx::runs::read(unit, rec, read_report::common, name, errmes)) return;
   vx::recreader rd(rec);
   if (leads) vxbas1::tfilpb = rd.text(4);
   const int32_t left = rd.i32();
   const int32_t total = rd.i32();
-  if (rd.short_read()) return (void)short_record(unit, name, errmes);
+  if (rd.short_read()) return vx::runs::short_record(unit, read_report::common, name, errmes);
   size = total;
   if (backspace) {
     vxbsp(unit, 1, errmes);
@@ -620,11 +573,11 @@ void wrvcal(int32_t unit, std::string_view wtype, std::string_view kind, int32_t
   if (vx::passup(errmes, name)) return;
 
   if (b4) {
-    if (!ha::write_label(unit, "VCNA", name, errmes)) return;
+    if (!vx::runs::write(unit, "VCNA", name, errmes)) return;
     wr1i1b(unit, dim, narg, 1, nv, mmrli, blanks4, errmes);
-    if (vx::passup(errmes, name) || !ha::write_label(unit, "VCAR", name, errmes)) return;
+    if (vx::passup(errmes, name) || !vx::runs::write(unit, "VCAR", name, errmes)) return;
     wr1i1b(unit, mmarg, args, 1, total, mmrli, blanks4, errmes);
-    if (vx::passup(errmes, name) || !ha::write_label(unit, "VCLB", name, errmes)) return;
+    if (vx::passup(errmes, name) || !vx::runs::write(unit, "VCLB", name, errmes)) return;
     wr1c1b(unit, static_cast<int32_t>(labels.size()), labels, 1, nv, mmrlch, blanks4, errmes);
     vx::passup(errmes, name);
     return;
@@ -644,7 +597,7 @@ void wrvcst(int32_t unit, std::string_view wtype, int32_t nv, const vx::TextArr&
   const auto dim = static_cast<int32_t>(status.size());
   if (ha::is_wt(wtype, "4b")) {
     int32_t mmrlch = 0;
-    if (!limit("mmrlch", mmrlch, name, errmes) || !ha::write_label(unit, "VCST", name, errmes)) return;
+    if (!limit("mmrlch", mmrlch, name, errmes) || !vx::runs::write(unit, "VCST", name, errmes)) return;
     wr1c1b(unit, dim, status, 1, nv, mmrlch, blanks4, errmes);
   } else if (ha::is_wt(wtype, "ha")) {
     putcv(unit, "VCST", status, dim, 1, nv, 1, "VCSTAT(NUMBVC) c=condensed b=backsolved [condensed+backsolve var only]",

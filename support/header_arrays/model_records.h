@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
@@ -113,9 +114,11 @@ bool is_wt(std::string_view wtype, std::string_view w);
 // Answers false after an error, the trace continued with NAME.
 bool write_type(int32_t unit, int32_t given, std::string_view wtype, vx::ftext& wt, std::string_view name,
                 vx::fstr errmes);
-// Writes a label record: the record holding only the label.  A failed write
-// is reported (vxwerr) and the trace begun with NAME; answers false then.
-bool write_label(int32_t unit, std::string_view label, std::string_view name, vx::fstr errmes);
+// The header of the element names of a set in a "4b" file: "E" and the set
+// number (1 to 999) in three digits, "E001" to "E999".  A larger set number
+// has no such header: that is reported as an internal error, the trace
+// begun with NAME, and the answer is false.
+bool element_header(int32_t set, std::string& label, std::string_view name, vx::fstr errmes);
 // Can the rest of the file on the unit, from its position, hold N items of
 // WIDTH bytes each?  Counts read from a file are checked so before memory is
 // asked for them.

@@ -340,6 +340,26 @@ TEST_F(ModelRecords, TimeDateTexts) {
   EXPECT_EQ(err(), "E-Unexpected FILTYP");
 }
 
+// The headers of the per-set element blocks: three digits, and none beyond
+// set 999.
+TEST_F(ModelRecords, ElementHeadersOfSets) {
+  const struct {
+    int32_t set;
+    const char* header;
+  } cases[] = {{1, "E001"}, {9, "E009"}, {10, "E010"}, {99, "E099"}, {100, "E100"}, {407, "E407"}, {999, "E999"}};
+  for (const auto& c : cases) {
+    std::string h = "?";
+    EXPECT_TRUE(ha::element_header(c.set, h, "TEST", e)) << c.set;
+    EXPECT_EQ(h, c.header);
+    EXPECT_EQ(err(), "");
+  }
+  std::string h = "?";
+  EXPECT_FALSE(ha::element_header(1000, h, "TEST", e));
+  EXPECT_EQ(h, "?");
+  EXPECT_EQ(err(), "E - too many sets");
+  EXPECT_TRUE(printed(" Unable to write header Eddd for set 1000\n")) << out();
+}
+
 // Set elements.
 
 struct ModelElements : ModelRecords {

@@ -1,7 +1,6 @@
 #include "header_arrays/model_sets.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "header_arrays/counted_records.h"
@@ -9,6 +8,7 @@
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/model_file_support.h"
 #include "header_arrays/model_records.h"
+#include "header_arrays/record_runs.h"
 #include "run_frame/arrays.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
@@ -99,7 +99,7 @@ bool strings_out(int32_t unit, const opening& o, std::string_view header, std::s
   // An empty array is written from a declared size of at least one.
   if (n == 0) dim = std::max(dim, 1);
   if (o.b4) {
-    if (!label.empty() && !ha::write_label(unit, label, name, errmes)) return false;
+    if (!label.empty() && !vx::runs::write(unit, label, name, errmes)) return false;
     wr1c1b(unit, dim, a, 1, n, o.mmrlch, blanks4, errmes);
   } else {
     putcv(unit, header, a, dim, 1, n, halen, longname, errmes);
@@ -112,7 +112,7 @@ bool strings_out(int32_t unit, const opening& o, std::string_view header, std::s
 bool ints_out(int32_t unit, const opening& o, std::string_view header, std::string_view label, ispan a, int32_t dim,
               int32_t n, std::string_view longname, std::string_view name, fstr errmes) {
   if (o.b4) {
-    if (!label.empty() && !ha::write_label(unit, label, name, errmes)) return false;
+    if (!label.empty() && !vx::runs::write(unit, label, name, errmes)) return false;
     wr1i1b(unit, dim, a, 1, n, o.mmrli, blanks4, errmes);
   } else {
     putiv(unit, header, a, dim, 1, n, 1, longname, errmes);
@@ -149,7 +149,7 @@ void wrsts(int32_t unit, std::string_view wtype, int32_t mmnst, int32_t numst, c
     if (!ordinary(stpost, s)) continue;
     if (++k > o.nord) break;
     names(k).set(stnm(s));
-    sizes(k) = ssz[static_cast<std::size_t>(s - 1)];
+    sizes(k) = vx::at1(ssz, s);
     labels(k).set(stlb(s));
   }
   if (k != o.nord) return vx::interr(errmes, "E-NumOrdSets problem", name);
@@ -165,7 +165,7 @@ void wrstel(int32_t unit, std::string_view wtype, int32_t mmnst, int32_t numst, 
   constexpr std::string_view name = "WRSTEL";
   opening o;
   if (!open_writer(wtype, false, numst, know, ignore, dimpost, stpost, name, o, errmes)) return;
-  const auto size = [&](int32_t s) { return ssz[static_cast<std::size_t>(s - 1)]; };
+  const auto size = [&](int32_t s) { return vx::at1(ssz, s); };
   const auto known = [&](int32_t s) { return first(stelst(s)) == 'k'; };
 
   // 1. The element statuses.
@@ -189,14 +189,8 @@ void wrstel(int32_t unit, std::string_view wtype, int32_t mmnst, int32_t numst, 
     if (size(s) < 0 || !known(s)) continue;
     if (!o.filter || ordinary(stpost, s)) total += size(s);
     if (!o.b4) continue;
-    if (s > 999) {
-      vxto1("Unable to write header Eddd for set %i", " ", s, errmes);
-      if (vx::passup(errmes, name)) return;
-      return vx::interr(errmes, "E - too many sets", name);
-    }
-    char label[8];
-    std::snprintf(label, sizeof label, "E%03d", static_cast<int>(s));
-    if (!ha::write_label(unit, label, name, errmes)) return;
+    std::string label;
+    if (!ha::element_header(s, label, name, errmes) || !vx::runs::write(unit, label, name, errmes)) return;
     wr1c1b(unit, mmel, stel, p, size(s), o.mmrlch, blanks4, errmes);
     if (vx::passup(errmes, name)) return;
     p += size(s);
@@ -218,7 +212,7 @@ void wrstel(int32_t unit, std::string_view wtype, int32_t mmnst, int32_t numst, 
     for (int32_t s = 1; s <= numst; ++s) {
       if (!known(s) || !ordinary(stpost, s)) continue;
       if (size(s) < 0) return vx::interr(errmes, "E-STSZ should not be negative here", name);
-      const int32_t a = elad[static_cast<std::size_t>(s - 1)];
+      const int32_t a = vx::at1(elad, s);
       // The set's names must lie in the element list.
       tstlei(1, a, "E 3 110", errmes);
       if (!vx::isE(errmes)) tstlei(a - 1, mmel - size(s), "E 3 120", errmes);
@@ -333,7 +327,7 @@ void wrssmp(int32_t unit, std::string_view wtype, int32_t mmnss, int32_t numss, 
     big(k) = ord(ssbgsn[ij]);
     offs(k) = ssios[ij];
     starts(k) = static_cast<int32_t>(1 + t);
-    t += std::max(ssz[static_cast<std::size_t>(ssltsn[ij] - 1)], 0);
+    t += std::max(vx::at1(ssz, ssltsn[ij]), 0);
   }
   if (k != nssord) return vx::interr(errmes, "E-NumOrdSubsets2 problem", name);
   const auto dim = static_cast<int32_t>(small.size());
@@ -351,7 +345,7 @@ void wrssmp(int32_t unit, std::string_view wtype, int32_t mmnss, int32_t numss, 
     if (first(sspost(j)) != 'n') continue;
     ++k;
     const auto ij = static_cast<std::size_t>(j - 1);
-    const int32_t n = ssz[static_cast<std::size_t>(ssltsn[ij] - 1)];
+    const int32_t n = vx::at1(ssz, ssltsn[ij]);
     if (n <= 0) continue;
     const int32_t from = ssmpst[ij];
     // The subset's map must lie within the maps given.

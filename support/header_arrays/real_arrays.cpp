@@ -13,13 +13,14 @@
 #include "header_arrays/set_element_info.h"
 #include "header_arrays/size_text.h"
 #include "header_arrays/subblock_records.h"
+#include "run_frame/arrays.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
 #include "run_frame/vxbas1.h"
 
+using vx::at1;
 using vx::fstr;
-using vx::runs::at1;
 
 namespace {
 
@@ -158,19 +159,11 @@ void copy_into_block(std::span<const float> work, int32_t start, std::span<float
     stride[k] = st;
     st = ha::mul_sat(st, std::max<int32_t>(d(k + 1), 0));
   }
-  int64_t idx[7];
-  for (int k = 0; k < 7; ++k) idx[k] = s(k + 1);
   int64_t from = start;
-  for (;;) {
+  for (auto r = ha::block_rows::counted(s, n); !r.done(); r.next()) {
     int64_t base = 1;
-    for (int k = 0; k < 7; ++k) base += (idx[k] - 1) * stride[k];
+    for (int k = 0; k < 7; ++k) base += (r(k + 1) - 1) * stride[k];
     for (int64_t i = 0; i < n(1); ++i) at1(target, base + i) = at1(work, from++);
-    int k = 1;
-    for (; k < 7; ++k) {
-      if (++idx[k] < int64_t{s(k + 1)} + n(k + 1)) break;
-      idx[k] = s(k + 1);
-    }
-    if (k == 7) return;
   }
 }
 
@@ -290,7 +283,7 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
       return fail(true, "E-UNEXPECTED STORAGE METHOD: " + storage.str());
     if (rlre) {
       for (int k = 1; k <= 7; ++k) {
-        extents(k) = dims[static_cast<std::size_t>(k - 1)];
+        extents(k) = vx::at1(dims, k);
         tstlei(0, extents(k), full ? "E 3 360" : "E 3 370", errmes);
         if (vx::passup(errmes, name)) return (void)vx::passup(errmes, "GRVADE");
       }

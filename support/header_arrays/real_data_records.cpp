@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "header_arrays/counted_records.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -17,10 +17,10 @@
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 
+using vx::at1;
 using vx::fstr;
 using vx::le_f32;
 using vx::le_i32;
-using vx::runs::at1;
 using vx::runs::read_report;
 
 namespace ha {
@@ -76,21 +76,17 @@ bool sparse_head(int32_t unit, std::string_view name, int32_t& nnz, fstr errmes)
 
 namespace {
 
-// N values of a record into dst.  The values are little-endian 32-bit
-// reals: on a little-endian machine their bytes are those of the floats.
-void values_to(float* dst, const char* src, int64_t n) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(dst, src, static_cast<std::size_t>(n) * 4);
-  } else {
-    for (int64_t q = 0; q < n; ++q, src += 4) dst[q] = le_f32(src);
-  }
-}
-
 // An array of extents x visited by position: element (e1..e7) is at
 // off0 + (e1-1)*stride(1) + ... + (e7-1)*stride(7).
 struct layout {
   int64_t off0 = 1;
   int64_t stride[7] = {};
+  // Where the row at the block position r begins.
+  int64_t at(const ha::block_rows& r) const {
+    int64_t p = off0;
+    for (int k = 0; k < 7; ++k) p += (r(k + 1) - 1) * stride[k];
+    return p;
+  }
 };
 
 // Column-major strides of the extents.
@@ -108,22 +104,13 @@ layout strides_of(const ha::dims7& x, int64_t off0) {
 // The values of block s..e (inclusive, none empty) from vals into the
 // array, dimension 1 fastest.
 void place_block(std::span<float> arr, const layout& l, const int32_t s[7], const int32_t e[7], const char* vals) {
-  int64_t idx[7];
-  for (int k = 0; k < 7; ++k) idx[k] = s[k];
   const int64_t n1 = int64_t{e[0]} - s[0] + 1;
-  for (;;) {
-    int64_t base = l.off0;
-    for (int k = 0; k < 7; ++k) base += (idx[k] - 1) * l.stride[k];
+  for (ha::block_rows r(std::span<const int32_t, 7>(s, 7), std::span<const int32_t, 7>(e, 7)); !r.done(); r.next()) {
+    const int64_t base = l.at(r);
     float* dst = &at1(arr, base);
     if (n1 > 1) at1(arr, base + n1 - 1);  // the run's end lies inside the array too
-    values_to(dst, vals, n1);
+    vx::le_f32s(dst, vals, n1);
     vals += 4 * n1;
-    int k = 1;
-    for (; k < 7; ++k) {
-      if (++idx[k] <= e[k]) break;
-      idx[k] = s[k];
-    }
-    if (k == 7) return;
   }
 }
 
@@ -463,13 +450,11 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
   pair_reader pairs(unit, name, nnz, errmes);
   const int64_t npoints = ha::extent_product(n);
   const int64_t n1 = n(1);
-  int64_t idx[7] = {1, 1, 1, 1, 1, 1, 1};
+  ha::block_rows rows(n);
   int64_t point = 0;  // points before the current row
   float* row = nullptr;
-  bool rows_left = npoints > 0;
   auto enter_row = [&] {
-    int64_t base = l.off0;
-    for (int q = 1; q < 7; ++q) base += (idx[q] - 1) * l.stride[q];
+    const int64_t base = l.at(rows);
     row = &at1(target, base);
     if (n1 > 1) at1(target, base + n1 - 1);  // the row's end lies inside the target too
     std::fill(row, row + n1, 0.0f);
@@ -477,16 +462,12 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
   // To the next row; false after the last.
   auto next_row = [&] {
     point += n1;
-    int q = 1;
-    for (; q < 7; ++q) {
-      if (++idx[q] <= n(q + 1)) break;
-      idx[q] = 1;
-    }
-    if (q == 7) return rows_left = false;
+    rows.next();
+    if (rows.done()) return false;
     enter_row();
     return true;
   };
-  if (rows_left) enter_row();
+  if (!rows.done()) enter_row();
   int64_t used = 0, last = 0;
   bool held = false;
   const char* pp = nullptr;
@@ -506,7 +487,7 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
     }
   }
   if (pairs.failed()) return;
-  while (rows_left) next_row();
+  while (!rows.done()) next_row();
   if (used < nnz) vx::interr(errmes, "E-Have not used all NumNZThisHA values", name);
 }
 
@@ -525,18 +506,9 @@ void vxeqar(const ha::dims7& d, std::span<const float> a, std::span<float> b, co
       return (void)vx::passup(errmes, name);
   if (ha::extent_product(n) == 0) return;
   const layout l = strides_of(d, 1);
-  int64_t idx[7];
-  for (int k = 0; k < 7; ++k) idx[k] = s(k + 1);
-  for (;;) {
-    int64_t base = l.off0;
-    for (int k = 0; k < 7; ++k) base += (idx[k] - 1) * l.stride[k];
+  for (auto r = ha::block_rows::counted(s, n); !r.done(); r.next()) {
+    const int64_t base = l.at(r);
     for (int64_t i1 = 0; i1 < n(1); ++i1) at1(b, base + i1) = at1(a, base + i1);
-    int k = 1;
-    for (; k < 7; ++k) {
-      if (++idx[k] <= int64_t{s(k + 1)} + n(k + 1) - 1) break;
-      idx[k] = s(k + 1);
-    }
-    if (k == 7) return;
   }
 }
 

@@ -68,8 +68,7 @@ bool room(int64_t needed, int32_t capacity, std::string_view name, fstr errmes) 
   return false;
 }
 
-namespace {
-void report(int32_t unit, int32_t status, read_report how, std::string_view name, fstr errmes) {
+bool read_failed(int32_t unit, int32_t status, read_report how, std::string_view name, fstr errmes) {
   const bool eof = status == vxfiles::ios_eof;
   if (how == read_report::common) {
     if (eof)
@@ -77,7 +76,7 @@ void report(int32_t unit, int32_t status, read_report how, std::string_view name
     else
       vxrerr(unit, status, errmes);
     peretm(name, errmes);
-    return;
+    return false;
   }
   if (eof)
     vxto2("\\n  **STOP since end of file reached during", "\\n    a read statement from unit number %i.", " ", " ",
@@ -85,36 +84,40 @@ void report(int32_t unit, int32_t status, read_report how, std::string_view name
   else
     vxto2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ", unit,
           status, errmes);
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, name)) return false;
   vx::fail(errmes, eof ? "E--END OF FILE DURING READ" : "E--READ ERROR", name);
+  return false;
 }
-}  // namespace
+
+bool write_failed(int32_t unit, int32_t status, std::string_view name, fstr errmes) {
+  vxwerr(unit, status, errmes);
+  peretm(name, errmes);
+  return false;
+}
 
 bool read(int32_t unit, std::string& bytes, read_report how, std::string_view name, fstr errmes) {
   const int32_t status = vxfiles::read_record(unit, bytes);
-  if (status == 0) return true;
-  report(unit, status, how, name, errmes);
-  return false;
+  return status == 0 || read_failed(unit, status, how, name, errmes);
 }
 
 bool read_split(int32_t unit, std::size_t n, std::string& bytes, const std::function<char*(std::size_t)>& room,
                 bool& direct, read_report how, std::string_view name, fstr errmes) {
   const int32_t status = vxfiles::read_record_split(unit, n, bytes, room, direct);
-  if (status == 0) return true;
-  report(unit, status, how, name, errmes);
-  return false;
+  return status == 0 || read_failed(unit, status, how, name, errmes);
 }
 
 void short_record(int32_t unit, read_report how, std::string_view name, fstr errmes) {
-  report(unit, vxfiles::ios_record_short, how, name, errmes);
+  read_failed(unit, vxfiles::ios_record_short, how, name, errmes);
 }
 
 bool write(int32_t unit, std::string_view bytes, std::string_view name, fstr errmes) {
   const int32_t status = vxfiles::write_record(unit, bytes);
-  if (status == 0) return true;
-  vxwerr(unit, status, errmes);
-  peretm(name, errmes);
-  return false;
+  return status == 0 || write_failed(unit, status, name, errmes);
+}
+
+bool write_line(int32_t unit, std::string_view line, std::string_view name, fstr errmes) {
+  const int32_t status = vxfiles::write_line(unit, line);
+  return status == 0 || write_failed(unit, status, name, errmes);
 }
 
 }  // namespace vx::runs

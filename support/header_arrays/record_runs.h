@@ -38,6 +38,13 @@ enum class read_report {
   own,     // the reader's own two lines, "E--READ ERROR" / "E--END OF FILE DURING READ"
 };
 
+// Reports a failed read with the status the file layer gave (end of file,
+// a record too short, or an operating-system error) as the reader does,
+// starts the trace with the reader's name and answers false.
+bool read_failed(int32_t unit, int32_t status, read_report how, std::string_view name, fstr errmes);
+// Reports a failed write through vxwerr, starts the trace and answers false.
+bool write_failed(int32_t unit, int32_t status, std::string_view name, fstr errmes);
+
 // Reads the next record whole.  On failure reports it as the reader does,
 // starts the trace with the reader's name and answers false.
 bool read(int32_t unit, std::string& bytes, read_report how, std::string_view name, fstr errmes);
@@ -51,6 +58,8 @@ void short_record(int32_t unit, read_report how, std::string_view name, fstr err
 // Writes one record; on failure reports it through vxwerr, starts the trace
 // and answers false.
 bool write(int32_t unit, std::string_view bytes, std::string_view name, fstr errmes);
+// The same for one line of a text file.
+bool write_line(int32_t unit, std::string_view line, std::string_view name, fstr errmes);
 
 // Does a record with `have` bytes left hold n items of `width` bytes each?
 inline bool holds(std::size_t have, int64_t n, int64_t width) {

@@ -5,14 +5,15 @@
 
 #include "header_arrays/counted_records.h"
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 
+using vx::at1;
 using vx::fstr;
-using vx::runs::at1;
 
 namespace {
 
@@ -20,12 +21,8 @@ constexpr std::string_view name = "RDHSE";
 constexpr int32_t maxsets = 7;
 
 // Reports a failed read of the set record and starts the trace.
-void read_failed(int32_t unit, int32_t status, fstr errmes) {
-  if (status == vxfiles::ios_eof)
-    vxeofe(unit, errmes);
-  else
-    vxrerr(unit, status, errmes);
-  peretm(name, errmes);
+bool read_failed(int32_t unit, int32_t status, fstr errmes) {
+  return vx::runs::read_failed(unit, status, vx::runs::read_report::common, name, errmes);
 }
 
 char letter(const vx::TextArr& status, int64_t i) {
@@ -62,11 +59,7 @@ bool read_set_record(int32_t unit, const vxbas1::haextrainfo& extra, setrecord& 
       return false;
     }
   std::string rec;
-  const int32_t status = vxfiles::read_record(unit, rec);
-  if (status != 0) {
-    read_failed(unit, status, errmes);
-    return false;
-  }
+  if (!vx::runs::read(unit, rec, vx::runs::read_report::common, name, errmes)) return false;
   vx::recreader rd(rec);
   const std::string_view lead = rd.text(4);
   if (!rd.short_read()) vxbas1::tfilpb = lead;
@@ -75,10 +68,7 @@ bool read_set_record(int32_t unit, const vxbas1::haextrainfo& extra, setrecord& 
   r.nsets = rd.i32();
   r.coefname = rd.text(static_cast<std::size_t>(cnl));
   r.eltinfo = rd.i32() != 0;
-  if (rd.short_read()) {
-    read_failed(unit, vxfiles::ios_record_short, errmes);
-    return false;
-  }
+  if (rd.short_read()) return read_failed(unit, vxfiles::ios_record_short, errmes);
   if (r.nsets < 0 || r.nsets > maxsets) {
     vx::interr(errmes, "E-ACDIM problem", name);
     return false;
@@ -87,10 +77,7 @@ bool read_set_record(int32_t unit, const vxbas1::haextrainfo& extra, setrecord& 
   for (int32_t i = 0; i < r.nsets; ++i) r.status[i] = rd.text(1);
   for (int32_t i = 0; i < r.nsets; ++i) r.setsizes[i] = rd.i32();
   r.nfix = rd.i32();
-  if (rd.short_read()) {
-    read_failed(unit, vxfiles::ios_record_short, errmes);
-    return false;
-  }
+  if (rd.short_read()) return read_failed(unit, vxfiles::ios_record_short, errmes);
   const int32_t ecount =
       static_cast<int32_t>(std::count_if(r.status, r.status + r.nsets, [](const std::string& t) { return t == "e"; }));
   if (r.nfix < 0 || r.nfix > maxsets || (r.eltinfo && ecount > r.nfix)) {
@@ -98,10 +85,7 @@ bool read_set_record(int32_t unit, const vxbas1::haextrainfo& extra, setrecord& 
     return false;
   }
   for (int32_t i = 0; i < r.nfix; ++i) r.fixnames[i] = rd.text(static_cast<std::size_t>(enl));
-  if (rd.short_read()) {
-    read_failed(unit, vxfiles::ios_record_short, errmes);
-    return false;
-  }
+  if (rd.short_read()) return read_failed(unit, vxfiles::ios_record_short, errmes);
   return true;
 }
 
@@ -203,11 +187,11 @@ void rdhse(int32_t unit, std::string_view mode, const ha::dims7& dims, const vxb
   if (m == 't') {
     std::string head;
     const int32_t status = vxfiles::read_record_head(unit, 8, head);
-    if (status != 0) return read_failed(unit, status, errmes);
+    if (status != 0) return (void)read_failed(unit, status, errmes);
     vx::recreader rd(head);
     const std::string_view lead = rd.text(4);
     const int32_t n = rd.i32();
-    if (rd.short_read()) return read_failed(unit, vxfiles::ios_record_short, errmes);
+    if (rd.short_read()) return (void)read_failed(unit, vxfiles::ios_record_short, errmes);
     vxbas1::tfilpb = lead;
     nblocks = n;
     return;

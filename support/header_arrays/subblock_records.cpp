@@ -1,8 +1,6 @@
 #include "header_arrays/subblock_records.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -10,15 +8,16 @@
 #include "header_arrays/ha_read.h"
 #include "header_arrays/real_data_records.h"
 #include "header_arrays/record_runs.h"
+#include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/vxbas1.h"
 
+using vx::at1;
 using vx::fstr;
 using vx::le_f32;
 using vx::le_i32;
-using vx::runs::at1;
 using vx::runs::read_report;
 
 namespace {
@@ -263,17 +262,11 @@ class reader {
     --unused_;
     return v;
   }
-  // The next n values into dst (n not above the unused ones).  The values
-  // are little-endian 32-bit reals: on a little-endian machine their bytes
-  // are those of the floats.
+  // The next n values into dst (n not above the unused ones).
   void take_run(float* dst, std::size_t n) {
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(dst, rec_.data() + val_, n * 4);
-      val_ += 4 * n;
-      unused_ -= static_cast<int64_t>(n);
-    } else {
-      for (std::size_t j = 0; j < n; ++j) dst[j] = take();
-    }
+    vx::le_f32s(dst, rec_.data() + val_, static_cast<int64_t>(n));
+    val_ += 4 * n;
+    unused_ -= static_cast<int64_t>(n);
   }
 
   // Places the pairs of the current record, from the one due, while their
@@ -399,12 +392,11 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
   // time.  Without maps on dimension 1 (or with an offset) a row is one
   // stretch of the target.
   int64_t step = 0;
-  int64_t idx[7] = {};
   const std::size_t n1 = offsets[0].size();
   const bool stretch = m(1) <= 0;
-  for (;;) {
+  for (ha::block_rows p(n); !p.done(); p.next()) {
     int64_t base = 1;
-    for (int k = 1; k < 7; ++k) base += offsets[k][static_cast<std::size_t>(idx[k])];
+    for (int k = 1; k < 7; ++k) base += at1(offsets[k], p(k + 1));
     auto at = [&](std::size_t q) -> float& { return at1(target, base + offsets[0][q]); };
     if (stretch) at(n1 - 1);  // the row's end lies inside the target too
     if (kind == layout_kind::sparse) {
@@ -446,12 +438,6 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
         step += static_cast<int64_t>(take);
       }
     }
-    int k = 1;
-    for (; k < 7; ++k) {
-      if (++idx[k] < n(k + 1)) break;
-      idx[k] = 0;
-    }
-    if (k == 7) break;
   }
   r.end();
 }

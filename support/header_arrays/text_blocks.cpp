@@ -7,6 +7,7 @@
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/model_records.h"
+#include "header_arrays/record_runs.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
 #include "run_frame/direct_records.h"
@@ -18,6 +19,7 @@
 #include "run_frame/work_arrays.h"
 
 using vx::fstr;
+using vx::runs::read_report;
 
 namespace {
 
@@ -55,19 +57,10 @@ std::string_view long_name_of(std::string_view header) {
   return "[Written by VXDT4B]";
 }
 
+// A failed read of the block's file, reported as the record readers report
+// theirs.
 bool read_failed(int32_t unit, int32_t ios, fstr errmes) {
-  if (ios == vxfiles::ios_eof)
-    vxeofe(unit, errmes);
-  else
-    vxrerr(unit, ios, errmes);
-  peretm(name, errmes);
-  return false;
-}
-
-bool write_failed(int32_t unit, int32_t ios, fstr errmes) {
-  vxwerr(unit, ios, errmes);
-  peretm(name, errmes);
-  return false;
+  return vx::runs::read_failed(unit, ios, read_report::common, name, errmes);
 }
 
 // The next line of the source (text file or direct-access record N) into
@@ -96,8 +89,7 @@ bool target_line(side to, int32_t unit, int32_t n, int32_t recl, std::string_vie
     return !vx::passup(errmes, name);
   }
   const std::size_t len = static_cast<std::size_t>(zpsll(buf));
-  const int32_t ios = vxfiles::write_line(unit, buf.substr(0, std::max<std::size_t>(len, 1)));
-  return ios == 0 || write_failed(unit, ios, errmes);
+  return vx::runs::write_line(unit, buf.substr(0, std::max<std::size_t>(len, 1)), name, errmes);
 }
 
 // Reads the count record of a "4b" block and checks N and L before anything
@@ -105,8 +97,7 @@ bool target_line(side to, int32_t unit, int32_t n, int32_t recl, std::string_vie
 // be able to hold N line records of L characters.
 bool count_record(int32_t unit, int32_t& n, int32_t& l, fstr errmes) {
   std::string rec;
-  const int32_t ios = vxfiles::read_record(unit, rec);
-  if (ios != 0) return read_failed(unit, ios, errmes);
+  if (!vx::runs::read(unit, rec, read_report::common, name, errmes)) return false;
   vx::recreader rd(rec);
   vxbas1::tfilpb = rd.text(4);
   n = rd.i32();
@@ -121,20 +112,14 @@ bool count_record(int32_t unit, int32_t& n, int32_t& l, fstr errmes) {
   }
   // Each line record takes its two 4-byte lengths, the lead field and L
   // characters.
-  if (!ha::file_can_hold(unit, n, int64_t{l} + 12)) {
-    vxeofe(unit, errmes);
-    peretm(name, errmes);
-    return false;
-  }
-  return true;
+  return ha::file_can_hold(unit, n, int64_t{l} + 12) || read_failed(unit, vxfiles::ios_eof, errmes);
 }
 
 // The next line record of a "4b" block: its lead field and L characters
 // into a blanked 512-character buffer.
 bool block_line(int32_t unit, int32_t l, vx::ftext& buf, fstr errmes) {
   std::string rec;
-  const int32_t ios = vxfiles::read_record(unit, rec);
-  if (ios != 0) return read_failed(unit, ios, errmes);
+  if (!vx::runs::read(unit, rec, read_report::common, name, errmes)) return false;
   vx::recreader rd(rec);
   vxbas1::tfilpb = rd.text(4);
   const std::string_view text = rd.text(static_cast<std::size_t>(l));
@@ -144,8 +129,7 @@ bool block_line(int32_t unit, int32_t l, vx::ftext& buf, fstr errmes) {
 }
 
 bool write_record(int32_t unit, std::string_view bytes, fstr errmes) {
-  const int32_t ios = vxfiles::write_record(unit, bytes);
-  return ios == 0 || write_failed(unit, ios, errmes);
+  return vx::runs::write(unit, bytes, name, errmes);
 }
 
 std::string count_bytes(int32_t n, int32_t l) {
@@ -281,10 +265,7 @@ void vxdt4b(std::string_view action, int32_t unit1, int32_t unit2, int32_t recl,
   hahmd7(unit2, header, 1, 1, 0, "c", letter, ndim, dims, n, errmes);
   if (vx::passup(errmes, name)) return;
   // A count beyond what the rest of the file can hold is never allocated.
-  if (!ha::file_can_hold(unit2, n, std::max(dims(2), 1))) {
-    vxeofe(unit2, errmes);
-    return peretm(name, errmes);
-  }
+  if (!ha::file_can_hold(unit2, n, std::max(dims(2), 1))) return (void)read_failed(unit2, vxfiles::ios_eof, errmes);
   vxcwk::vxacw(std::max(n, 1), errmes);
   if (vx::passup(errmes, name)) return;
   vxcwk::cwork.fill();

@@ -11,13 +11,13 @@
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/model_file_support.h"
 #include "header_arrays/model_records.h"
+#include "header_arrays/record_runs.h"
 #include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
-#include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 
 using vx::fstr;
@@ -50,7 +50,7 @@ void wrvars(int32_t unit, std::string_view wtype, std::string_view which, int32_
     int32_t mmrli = 0, mmrlch = 0;
     vxbnf1("mmrli", mmrli, errmes);
     if (!vx::isE(errmes)) vxbnf1("mmrlch", mmrlch, errmes);
-    if (vx::passup(errmes, name) || !ha::write_label(unit, "VARS", name, errmes)) return;
+    if (vx::passup(errmes, name) || !vx::runs::write(unit, "VARS", name, errmes)) return;
     wr1c1b(unit, dim, names, 1, n, mmrlch, blanks4, errmes);
     if (!vx::isE(errmes)) wr1i1b(unit, dim, ncomp, 1, n, mmrli, blanks4, errmes);
     vx::passup(errmes, name);
@@ -96,7 +96,7 @@ void wrptr(int32_t unit, std::string_view header, std::string_view wtype, std::s
   }
   int32_t mmrli = 0;
   vxbnf1("mmrli", mmrli, errmes);
-  if (vx::passup(errmes, name) || !ha::write_label(unit, header, name, errmes)) return;
+  if (vx::passup(errmes, name) || !vx::runs::write(unit, header, name, errmes)) return;
   wr1i1b(unit, dimc, counts, 1, nv, mmrli, blanks4, errmes);
   if (!vx::isE(errmes)) wr1i1b(unit, mmlist, list, 1, total, mmrli, blanks4, errmes);
   vx::passup(errmes, name);
@@ -139,7 +139,7 @@ void rptrd(int32_t unit, std::string_view header, int32_t known, std::string_vie
 
   tstlei(total, mmlist, "E 3 160", errmes);
   if (vx::passup(errmes, name)) return;
-  const auto at = [](std::span<const int32_t> a, int64_t k) { return a[static_cast<std::size_t>(k - 1)]; };
+  const auto at = [](std::span<const int32_t> a, int64_t k) { return vx::at1(a, k); };
   const std::span<const int32_t> c(counts.data(), counts.size()), l(list.data(), list.size());
   for (int32_t v = 1; v <= nv; ++v) {
     tstlei(0, at(c, v), "E 2 210", errmes);
@@ -192,21 +192,11 @@ void rdneq(int32_t unit, int32_t known, std::string_view wtype, int32_t& nvar, i
     posfil(unit, "NROW", vxbas1::tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     std::string rec;
-    const int32_t ios = vxfiles::read_record(unit, rec);
-    if (ios != 0) {
-      if (ios == vxfiles::ios_eof)
-        vxeofe(unit, errmes);
-      else
-        vxrerr(unit, ios, errmes);
-      return peretm(name, errmes);
-    }
+    if (!vx::runs::read(unit, rec, vx::runs::read_report::common, name, errmes)) return;
     vx::recreader rd(rec);
     vxbas1::tfilpb = rd.text(4);
     nrow = rd.i32();
-    if (rd.short_read()) {
-      vxrerr(unit, vxfiles::ios_record_short, errmes);
-      return peretm(name, errmes);
-    }
+    if (rd.short_read()) return vx::runs::short_record(unit, vx::runs::read_report::common, name, errmes);
   } else {
     int32_t v[1] = {0};
     vx::ftext longname(70);

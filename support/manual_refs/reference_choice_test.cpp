@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "manual_refs/vxmanref.h"
+#include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/number_text.h"
 #include "run_frame/stop.h"
@@ -37,9 +38,9 @@ class Choice : public vxtest::fresh {
     using namespace vxmanref;
     htm_nmanref = static_cast<int32_t>(rows.size());
     for (int32_t i = 1; i <= htm_nmanref; ++i) {
-      htm_manref_id(i).set(rows[static_cast<std::size_t>(i - 1)].id);
-      htm_manref_sectionno(i).set(rows[static_cast<std::size_t>(i - 1)].sec);
-      htm_manref_text(i).set(rows[static_cast<std::size_t>(i - 1)].title);
+      htm_manref_id(i).set(vx::at1(rows, i).id);
+      htm_manref_sectionno(i).set(vx::at1(rows, i).sec);
+      htm_manref_text(i).set(vx::at1(rows, i).title);
     }
     htm_manref_creation_date = date;
     vx::ftext e(70);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "manual_refs/vxmanref.h"
+#include "run_frame/arrays.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
@@ -24,7 +25,7 @@ constexpr int32_t max_indent = 21;
 std::string part(std::string_view title, int32_t first, int32_t last) {
   std::string s;
   for (int32_t i = first; i <= last; ++i)
-    s += (i >= 1 && static_cast<std::size_t>(i) <= title.size()) ? title[static_cast<std::size_t>(i - 1)] : ' ';
+    s += (i >= 1 && static_cast<std::size_t>(i) <= title.size()) ? vx::at1(title, i) : ' ';
   return s;
 }
 
@@ -33,7 +34,7 @@ std::string blanks(int32_t n) { return std::string(static_cast<std::size_t>(n > 
 // Line 2 cut to the width: three full stops, the closing quote and ".]"
 // end it at column w - 1.
 void shorten(std::string& line, int32_t w) {
-  const auto col = [&](int32_t c) -> char& { return line[static_cast<std::size_t>(c - 1)]; };
+  const auto col = [&](int32_t c) -> char& { return vx::at1(line, c); };
   if (line.size() < static_cast<std::size_t>(w)) line.resize(static_cast<std::size_t>(w), ' ');
   col(w - 6) = col(w - 5) = col(w - 4) = '.';
   col(w - 3) = '"';
@@ -106,7 +107,7 @@ void vxfmtmrtts(std::string_view topicid, std::string_view sectionno, std::strin
     const int32_t p = std::max(0, std::min(t, w - h));
     int32_t k = 0;
     for (int32_t i = p; i >= 1; --i)
-      if (ttl[static_cast<std::size_t>(i - 1)] == ' ') {
+      if (vx::at1(ttl, i) == ' ') {
         k = i;
         break;
       }
@@ -128,7 +129,7 @@ void vxfmtmrtts(std::string_view topicid, std::string_view sectionno, std::strin
     } else {
       // No blank to divide at: the opening quote moves to line 2.
       line1 = head;
-      line1[static_cast<std::size_t>(h - 1)] = ' ';
+      vx::at1(line1, h) = ' ';
       line2 = blanks(indent2) + "\"" + std::string(ttl) + std::string(closing);
       if (w >= indent2 + t + 4 + g)
         line2 += tag;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 
 // The values of the prelude.  The copies the driver keeps of some of them
@@ -23,7 +24,7 @@ struct axsprelude {
   int32_t neqfile = 0, ndisplays = 0, nwrites = 0, neqcond = 0, ncount5 = 0;
   vx::ftext infofile{512};
   vx::ftext axsstamp{40};
-  int32_t pf(int k) const { return pflag[static_cast<std::size_t>(k - 1)]; }
+  int32_t pf(int k) const { return vx::at1(pflag, k); }
 };
 
 // Reads the prelude from the Auxiliary Statement file on UNIT (searching

@@ -21,6 +21,7 @@
 #include "model_tables/kxinc5.h"
 #include "model_tables/set_expressions.h"
 #include "pilvastu_model.h"
+#include "run_frame/arrays.h"
 #include "run_frame/errors.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
@@ -212,9 +213,9 @@ class axtables : public vxtest::in_temp_dir {
       EXPECT_EQ(t(rdlnm, k), r.longname);
       EXPECT_EQ(t(rdinit, k), r.init);
       EXPECT_EQ(rdcsn(k), r.coef);
-      const std::vector<int32_t>& sets = d.coefs[static_cast<std::size_t>(r.coef - 1)].sets;
+      const std::vector<int32_t>& sets = vx::at1(d.coefs, r.coef).sets;
       for (int32_t j = 1; j <= 7; ++j)
-        EXPECT_EQ(rdarg(k, j), j <= static_cast<int32_t>(sets.size()) ? sets[static_cast<std::size_t>(j - 1)] : 0);
+        EXPECT_EQ(rdarg(k, j), j <= static_cast<int32_t>(sets.size()) ? vx::at1(sets, j) : 0);
     }
     for (std::size_t i = 0; i < d.writes.size(); ++i) {
       const int64_t k = static_cast<int64_t>(i) + 1;

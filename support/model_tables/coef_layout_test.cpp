@@ -12,6 +12,7 @@
 #include "model_tables/layout_fixture.h"
 #include "model_tables/pass_state.h"
 #include "model_tables/zpzgcom1.h"
+#include "run_frame/arrays.h"
 #include "run_frame/vxbas1.h"
 #include "vxtest.h"
 
@@ -369,7 +370,7 @@ class condensed_starts : public vxtest::fresh {
     vx::Arr1<int32_t> c(n < 1 ? 1 : n);
     for (int32_t i = 1; i <= n; ++i) {
       st(i).set(status.substr(static_cast<std::size_t>(i - 1), 1));
-      c(i) = count[static_cast<std::size_t>(i - 1)];
+      c(i) = vx::at1(count, i);
     }
     vcbeg.allocate(n < 1 ? 1 : n, -7);
     eqbeg.allocate(n < 1 ? 1 : n, -7);

@@ -9,6 +9,7 @@
 
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
+#include "run_frame/arrays.h"
 #include "vxtest.h"
 
 namespace layout {
@@ -63,7 +64,7 @@ inline void coefficients(const std::vector<coef>& cs) {
   kxinc1::ncsstn = arg_count(cs);
   int32_t pos = 1;
   for (int32_t k = 1; k <= n; ++k) {
-    const coef& c = cs[static_cast<std::size_t>(k - 1)];
+    const coef& c = vx::at1(cs, k);
     kxinc1::csnam(k).set(c.name);
     kxinc1::cstp(k).set(c.type);
     kxinc1::cspostsim(k).set(c.post);
@@ -84,7 +85,7 @@ inline void variables(const std::vector<obj>& vs) {
   kxinc1::nvcstn = arg_count(vs);
   int32_t pos = 1;
   for (int32_t j = 1; j <= n; ++j) {
-    const obj& v = vs[static_cast<std::size_t>(j - 1)];
+    const obj& v = vx::at1(vs, j);
     kxinc1::vcnam(j).set(v.name);
     kxinc1::vcstat(j).set(v.status);
     kxinc1::vcpgch(j).set(v.flag);
@@ -105,7 +106,7 @@ inline void equations(const std::vector<obj>& es) {
   kxinc1::neqstn = arg_count(es);
   int32_t pos = 1;
   for (int32_t q = 1; q <= n; ++q) {
-    const obj& x = es[static_cast<std::size_t>(q - 1)];
+    const obj& x = vx::at1(es, q);
     kxinc1::eqnam(q).set(x.name);
     kxinc1::eqstat(q).set(x.status);
     kxinc1::eqpgch(q).set(x.flag);

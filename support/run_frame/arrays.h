@@ -6,6 +6,9 @@
 //   FixArr1<T, N>  fixed-size 1-D array
 //   at1(span, k)   element k of an array passed as a span
 //
+//   at1(a, k)      element k, counted from 1, of any contiguous array
+//                  (span, vector, string, std::array, C array)
+//
 // Allocation reports failure as a status (0 ok, 1 no memory) so that the
 // caller can pass it to vxaerr; nothing throws across routine boundaries.
 // allocate and resize are fault points (run_frame/fault_points.h); the
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <new>
 #include <span>
+#include <ranges>
 #include <stdexcept>
 #include <vector>
 
@@ -23,6 +27,19 @@
 #include "run_frame/fault_points.h"
 
 namespace vx {
+
+// Element k (1-based) of a contiguous array that is not one of the classes
+// below: an argument passed as a span, a vector, a string or string_view, a
+// std::array or a C array.  Bounds are checked in debug and sanitizer builds
+// like those of Arr1.  A temporary that owns its elements is refused, so
+// that the reference never outlives the array.
+template <std::ranges::contiguous_range R>
+requires std::ranges::sized_range<R> && std::ranges::borrowed_range<R>
+constexpr std::ranges::range_reference_t<R> at1(R&& a, int64_t k) {
+  VX_CHECK_INDEX(k >= 1 && static_cast<uint64_t>(k) <= static_cast<uint64_t>(std::ranges::size(a)), k,
+                 static_cast<int64_t>(std::ranges::size(a)));
+  return std::ranges::data(a)[k - 1];
+}
 
 template <class T>
 class Arr1 {
@@ -60,14 +77,8 @@ class Arr1 {
     for (auto& e : v_) e = x;
   }
 
-  T& operator()(int64_t i) {
-    VX_CHECK_INDEX(i >= 1 && i <= size(), i, size());
-    return v_[static_cast<std::size_t>(i - 1)];
-  }
-  const T& operator()(int64_t i) const {
-    VX_CHECK_INDEX(i >= 1 && i <= size(), i, size());
-    return v_[static_cast<std::size_t>(i - 1)];
-  }
+  T& operator()(int64_t i) { return at1(v_, i); }
+  const T& operator()(int64_t i) const { return at1(v_, i); }
 
   T* data() { return v_.data(); }
   const T* data() const { return v_.data(); }
@@ -156,14 +167,8 @@ class FixArr1 {
   static constexpr int64_t extent = N;
   FixArr1() { a_.fill(T{}); }
   int64_t size() const { return N; }
-  T& operator()(int64_t i) {
-    VX_CHECK_INDEX(i >= 1 && i <= N, i, N);
-    return a_[static_cast<std::size_t>(i - 1)];
-  }
-  const T& operator()(int64_t i) const {
-    VX_CHECK_INDEX(i >= 1 && i <= N, i, N);
-    return a_[static_cast<std::size_t>(i - 1)];
-  }
+  T& operator()(int64_t i) { return at1(a_, i); }
+  const T& operator()(int64_t i) const { return at1(a_, i); }
   void fill(const T& x) { a_.fill(x); }
   T* data() { return a_.data(); }
   auto begin() { return a_.begin(); }

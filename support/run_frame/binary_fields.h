@@ -2,6 +2,7 @@
 // and reals little-endian byte by byte, texts as fixed-width bytes.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -22,17 +23,42 @@ inline float le_f32(const char* p) {
   std::memcpy(&f, &u, 4);
   return f;
 }
+// N little-endian reals from src on into dst.  On a little-endian machine
+// their bytes are those of the floats and are copied as they are.
+inline void le_f32s(float* dst, const char* src, int64_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (n > 0) std::memcpy(dst, src, static_cast<std::size_t>(n) * 4);
+  } else {
+    for (int64_t k = 0; k < n; ++k, src += 4) dst[k] = le_f32(src);
+  }
+}
+
+// Stores the 32-bit integer little-endian in the 4 bytes from p on.
+inline void put_le_i32(char* p, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int k = 0; k < 4; ++k) p[k] = static_cast<char>((u >> (8 * k)) & 0xffu);
+}
+inline void put_le_f32(char* p, float v) {
+  uint32_t u;
+  std::memcpy(&u, &v, 4);
+  put_le_i32(p, static_cast<int32_t>(u));
+}
+// Stores N reals little-endian in the 4 N bytes from dst on.
+inline void put_le_f32s(char* dst, const float* v, int64_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (n > 0) std::memcpy(dst, v, static_cast<std::size_t>(n) * 4);
+  } else {
+    for (int64_t k = 0; k < n; ++k, dst += 4) put_le_f32(dst, v[k]);
+  }
+}
 
 class recbuf {
  public:
-  void i32(int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int k = 0; k < 4; ++k) b_.push_back(static_cast<char>((u >> (8 * k)) & 0xffu));
-  }
-  void f32(float v) {
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    i32(static_cast<int32_t>(u));
+  void i32(int32_t v) { put_le_i32(grow(4), v); }
+  void f32(float v) { put_le_f32(grow(4), v); }
+  // N reals, each little-endian.
+  void f32s(const float* v, int64_t n) {
+    if (n > 0) put_le_f32s(grow(static_cast<std::size_t>(n) * 4), v, n);
   }
   // The text at exactly n bytes: cut or padded with blanks.
   void text(std::string_view s, std::size_t n) {
@@ -46,6 +72,12 @@ class recbuf {
   void clear() { b_.clear(); }
 
  private:
+  // Room for n more bytes at the end; where they begin.
+  char* grow(std::size_t n) {
+    const std::size_t at = b_.size();
+    b_.resize(at + n);
+    return b_.data() + at;
+  }
   std::string b_;
 };
 
@@ -62,9 +94,9 @@ class recreader {
     return v;
   }
   float f32() {
-    const uint32_t u = static_cast<uint32_t>(i32());
-    float v;
-    std::memcpy(&v, &u, 4);
+    if (!need(4)) return 0.0f;
+    const float v = le_f32(b_.data() + p_);
+    p_ += 4;
     return v;
   }
   std::string_view text(std::size_t n) {

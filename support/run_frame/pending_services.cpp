@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "run_frame/arrays.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
@@ -20,7 +21,7 @@ void show_number_problem(std::string_view line, int32_t pos, std::string_view pr
   const std::string_view shown = line.substr(0, static_cast<std::size_t>(zpsll(line)));
   std::string marker;
   for (int32_t k = 1; k < pos && static_cast<std::size_t>(k) <= line.size(); ++k)
-    marker += line[static_cast<std::size_t>(k - 1)] == '\t' ? '\t' : ' ';
+    marker += vx::at1(line, k) == '\t' ? '\t' : ' ';
   marker += '?';
   vxto1("\\n%t", shown, 0, errmes);
   if (vx::isE(errmes)) return;

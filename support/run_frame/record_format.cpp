@@ -4,6 +4,8 @@
 #include <new>
 #include <string>
 
+#include "run_frame/arrays.h"
+#include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
@@ -88,7 +90,7 @@ void get_rl(int32_t unit, int32_t /*unused*/, int32_t& reclen, int32_t& extra, i
       return peretm(name, errmes);
     }
     for (int32_t i = 1; i <= k; ++i)
-      value += static_cast<uint32_t>(static_cast<unsigned char>(b[static_cast<std::size_t>(i - 1)])) << (8 * i);
+      value += static_cast<uint32_t>(static_cast<unsigned char>(vx::at1(b, i))) << (8 * i);
   }
   extra = k;
   reclen = static_cast<int32_t>(value / 4u);
@@ -181,16 +183,11 @@ bool write_all(int32_t unit, std::string_view b, fstr errmes) {
 
 std::string le4(uint32_t v) {
   std::string s(4, '\0');
-  for (int k = 0; k < 4; ++k) s[static_cast<std::size_t>(k)] = static_cast<char>((v >> (8 * k)) & 0xffu);
+  vx::put_le_i32(s.data(), static_cast<int32_t>(v));
   return s;
 }
 
-uint32_t from_le4(std::string_view s) {
-  uint32_t v = 0;
-  for (int k = 0; k < 4; ++k)
-    v |= static_cast<uint32_t>(static_cast<unsigned char>(s[static_cast<std::size_t>(k)])) << (8 * k);
-  return v;
-}
+uint32_t from_le4(std::string_view s) { return static_cast<uint32_t>(vx::le_i32(s.data())); }
 
 }  // namespace
 

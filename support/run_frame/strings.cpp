@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "run_frame/arrays.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -31,7 +32,7 @@ int32_t zpsll(std::string_view text) {
                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   while (end > 100 && std::memcmp(text.data() + end - 100, blanks, 100) == 0) end -= 100;
-  while (end > 1 && text[static_cast<std::size_t>(end - 1)] == ' ') --end;
+  while (end > 1 && vx::at1(text, end) == ' ') --end;
   return static_cast<int32_t>(end);
 }
 
@@ -165,7 +166,7 @@ void vxgnw3(std::string_view line, int32_t start, int32_t sepflag, std::string_v
   if (vx::passup(errmes, "VXGNW3")) return;
   const char tab = static_cast<char>(tabcode);
   const int64_t n = static_cast<int64_t>(line.size());
-  auto at = [&](int64_t i) { return line[static_cast<std::size_t>(i - 1)]; };
+  auto at = [&](int64_t i) { return vx::at1(line, i); };
   auto is_sep = [&](char c) { return sepflag != 0 && separators.find(c) != std::string_view::npos; };
   int64_t i = std::max<int64_t>(start, 1);
   while (i <= n && (at(i) == ' ' || at(i) == tab)) ++i;
@@ -346,7 +347,7 @@ void vxchname(std::string_view kind, std::string_view name, int32_t checkchars, 
   }
   if (checkchars != 0)
     for (int32_t i = 2; i <= ln; ++i) {
-      const char c = name[static_cast<std::size_t>(i - 1)];
+      const char c = vx::at1(name, i);
       if (!vx::is_letter(c) && !vx::is_digit(c) && c != '_' && c != '@') {
         reason.set(shown + " names can contain only " + "letters, digits, " + "\"_\"" + " or " + "\"@\"" + ".");
         return;

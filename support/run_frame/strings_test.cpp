@@ -1,4 +1,5 @@
 #include "run_frame/strings.h"
+#include "run_frame/arrays.h"
 
 #include <cmath>
 #include <cstring>
@@ -516,7 +517,7 @@ void expect_permutation(const std::vector<float>& orig, const vx::Arr1<float>& v
     ASSERT_GE(idx(k), 1);
     ASSERT_LE(idx(k), n);
     ++seen[static_cast<std::size_t>(idx(k))];
-    EXPECT_EQ(std::memcmp(&v(k), &orig[static_cast<std::size_t>(idx(k) - 1)], sizeof(float)), 0) << k;
+    EXPECT_EQ(std::memcmp(&v(k), &vx::at1(orig, idx(k)), sizeof(float)), 0) << k;
   }
   for (int32_t k = 1; k <= n; ++k) EXPECT_EQ(seen[static_cast<std::size_t>(k)], 1);
 }
@@ -538,11 +539,11 @@ TEST_F(Strings, Sorting) {
     const auto n = static_cast<int32_t>(c.values.size());
     vx::Arr1<float> v(n + 1, -7.0f);
     vx::Arr1<int32_t> idx(n + 1, -7);
-    for (int32_t k = 1; k <= n; ++k) v(k) = c.values[static_cast<std::size_t>(k - 1)];
+    for (int32_t k = 1; k <= n; ++k) v(k) = vx::at1(c.values, k);
     vxqsort(n, c.desc, v, idx);
     for (int32_t k = 1; k <= n; ++k) {
-      EXPECT_EQ(v(k), c.sorted[static_cast<std::size_t>(k - 1)]);
-      EXPECT_EQ(idx(k), c.index[static_cast<std::size_t>(k - 1)]);
+      EXPECT_EQ(v(k), vx::at1(c.sorted, k));
+      EXPECT_EQ(idx(k), vx::at1(c.index, k));
     }
     EXPECT_EQ(v(n + 1), -7.0f);  // nothing beyond n is touched
     EXPECT_EQ(idx(n + 1), -7);
@@ -562,13 +563,13 @@ TEST_F(Strings, Sorting) {
     }
     vx::Arr1<float> v(n), sorted(n);
     vx::Arr1<int32_t> idx(n);
-    for (int32_t k = 1; k <= n; ++k) v(k) = orig[static_cast<std::size_t>(k - 1)];
+    for (int32_t k = 1; k <= n; ++k) v(k) = vx::at1(orig, k);
     vxrank(n, 0, v, sorted, idx);
     expect_permutation(orig, sorted, idx, n);
     if (trial < 2) {
       for (int32_t k = 2; k <= n; ++k) EXPECT_LE(sorted(k - 1), sorted(k));
     }
-    for (int32_t k = 1; k <= n; ++k) EXPECT_EQ(std::memcmp(&v(k), &orig[static_cast<std::size_t>(k - 1)], 4), 0);
+    for (int32_t k = 1; k <= n; ++k) EXPECT_EQ(std::memcmp(&v(k), &vx::at1(orig, k), 4), 0);
   }
   // n of 0 leaves both arrays alone.
   vx::Arr1<float> v(2, 5.0f);

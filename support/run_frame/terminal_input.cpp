@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "run_frame/arrays.h"
 #include "run_frame/close_files.h"
 #include "run_frame/constants.h"
 #include "run_frame/dates.h"
@@ -191,7 +192,7 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, fstr errmes) {
       vxrmcc(buf, std::string_view(&tab, 1), "", cleaned, cfound, firstpos, errmes);
       if (vx::passup(errmes, "VXINC2")) return;
       if (cfound) {
-        char c = buf[static_cast<std::size_t>(firstpos - 1)];
+        char c = vx::at1(buf.view(), firstpos);
         if (c == ctrlz && firstpos == sll) {
           // A Control-Z that ends a file is tolerated; a later non-blank line
           // is reported with this position.

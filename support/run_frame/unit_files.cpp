@@ -12,6 +12,7 @@
 #include <new>
 #include <system_error>
 
+#include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/fault_points.h"
 #include "run_frame/messages.h"
@@ -69,16 +70,8 @@ int32_t cut_after_write(unitfile& f) {
   return 0;
 }
 
-void put_u32(unsigned char* b, uint32_t v) {
-  b[0] = static_cast<unsigned char>(v & 0xffu);
-  b[1] = static_cast<unsigned char>((v >> 8) & 0xffu);
-  b[2] = static_cast<unsigned char>((v >> 16) & 0xffu);
-  b[3] = static_cast<unsigned char>((v >> 24) & 0xffu);
-}
-uint32_t get_u32(const unsigned char* b) {
-  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-         (static_cast<uint32_t>(b[3]) << 24);
-}
+// The length words around a record: 32 bits, little-endian.
+uint32_t get_u32(const char* b) { return static_cast<uint32_t>(vx::le_i32(b)); }
 
 // The file on the unit, open; status ios_not_connected otherwise.
 unitfile* open_file(int32_t unit, int32_t& status) {
@@ -112,7 +105,7 @@ int32_t read_framed(unitfile& f, std::size_t n, std::string& bytes,
   if (!switch_to(f, 'r')) return bytes.clear(), err_status();
   const int64_t start = ftello(f.fp);
   if (start < 0) return bytes.clear(), err_status();
-  unsigned char len[4];
+  char len[4];
   const std::size_t got = std::fread(len, 1, 4, f.fp);
   if (got == 0 && std::feof(f.fp)) {
     std::clearerr(f.fp);
@@ -144,7 +137,7 @@ int32_t read_framed(unitfile& f, std::size_t n, std::string& bytes,
     k = len_n;
   }
   if (k < len_n && fseeko(f.fp, start + 4 + static_cast<int64_t>(len_n), SEEK_SET) != 0) return damaged();
-  unsigned char tail[4];
+  char tail[4];
   if (std::fread(tail, 1, 4, f.fp) != 4 || get_u32(tail) != len_n) return damaged();
   return 0;
 }
@@ -391,8 +384,8 @@ int32_t write_record(int32_t unit, std::string_view bytes) {
   if (bytes.size() > 0x7fffffffu) return ios_bad_option;
   if (vxfault::hit()) return ios_io_error;
   if (!switch_to(*f, 'w')) return err_status();
-  unsigned char len[4];
-  put_u32(len, static_cast<uint32_t>(bytes.size()));
+  char len[4];
+  vx::put_le_i32(len, static_cast<int32_t>(bytes.size()));
   if (std::fwrite(len, 1, 4, f->fp) != 4) return err_status();
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f->fp) != bytes.size()) return err_status();
   if (std::fwrite(len, 1, 4, f->fp) != 4) return err_status();
@@ -533,7 +526,7 @@ int32_t backspace(int32_t unit) {
   if (pos <= 0) return 0;  // at the start: nothing to do
   if (f->form == 'u') {
     if (pos < 8 || fseeko(f->fp, pos - 4, SEEK_SET) != 0) return ios_io_error;
-    unsigned char tail[4];
+    char tail[4];
     if (std::fread(tail, 1, 4, f->fp) != 4) return err_status();
     const int64_t back = pos - 8 - static_cast<int64_t>(get_u32(tail));
     if (back < 0) return ios_io_error;

@@ -25,7 +25,7 @@ inline std::array<char, 2> svech{' ', ' '};
 inline std::array<int32_t, 2> svelno{}, svecno{}, svecur{};
 
 // Column c (1-based) of VXRCON.
-inline char& col(int c) { return vxrcon[static_cast<std::size_t>(c - 1)]; }
+inline char& col(int c) { return vx::at1(vxrcon, c); }
 
 // The state at load: every column "?" and every integer -1, as start-up
 // begins.

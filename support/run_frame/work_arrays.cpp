@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "run_frame/arrays.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
@@ -90,7 +91,7 @@ void vxelfhsh(std::string_view name, int32_t tablelen, int32_t& hash, fstr) {
   uint32_t h = 0;
   const int32_t len = std::max(zpsll(name), 0);
   for (int32_t k = len; k >= 1; --k) {
-    h = (h << 4) + static_cast<unsigned char>(name[static_cast<std::size_t>(k - 1)]);
+    h = (h << 4) + static_cast<unsigned char>(vx::at1(name, k));
     const uint32_t g = h & 0xF0000000u;
     if (g != 0) h ^= g >> 24;
     h &= ~g;

@@ -1,0 +1,56 @@
+#include "run_frame/arrays.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// at1 reaches element k counted from 1 whatever the contiguous array is,
+// and writes go to the array itself.
+TEST(Arrays, At1CountsFromOneInEveryKindOfArray) {
+  std::vector<int32_t> v{10, 20, 30};
+  vx::at1(v, 3) = 33;
+  EXPECT_EQ(vx::at1(v, 1), 10);
+  EXPECT_EQ(v[2], 33);
+
+  const std::span<int32_t> s(v);
+  vx::at1(s, 2) = 22;
+  EXPECT_EQ(v[1], 22);
+  EXPECT_EQ(vx::at1(std::span<const int32_t>(v), 3), 33);
+
+  std::string t = "abc";
+  vx::at1(t, 1) = 'A';
+  EXPECT_EQ(t, "Abc");
+  EXPECT_EQ(vx::at1(std::string_view("xyz"), 3), 'z');
+
+  int32_t c[4] = {1, 2, 3, 4};
+  vx::at1(c, 4) = 40;
+  EXPECT_EQ(c[3], 40);
+  std::array<float, 2> f{0.5f, 1.5f};
+  EXPECT_EQ(vx::at1(f, 2), 1.5f);
+
+  // The classes of this header index through it too.
+  vx::Arr1<int32_t> a(3, 7);
+  a(3) = 9;
+  EXPECT_EQ(vx::at1(std::span<const int32_t>(a.data(), 3), 3), 9);
+  vx::FixArr1<int32_t, 7> d;
+  d(7) = 5;
+  EXPECT_EQ(*(d.data() + 6), 5);
+}
+
+#if defined(VX_BOUNDS_CHECK) && VX_BOUNDS_CHECK
+TEST(ArraysDeathTest, At1StopsOutsideTheArrayInCheckedBuilds) {
+  std::vector<int32_t> v{1, 2, 3};
+  EXPECT_DEATH(vx::at1(v, 0), "index 0 out of bounds \\(extent 3\\)");
+  EXPECT_DEATH(vx::at1(v, 4), "index 4 out of bounds \\(extent 3\\)");
+  vx::Arr1<int32_t> a(2);
+  EXPECT_DEATH(a(3), "index 3 out of bounds \\(extent 2\\)");
+}
+#endif
+
+}  // namespace
