@@ -54,7 +54,8 @@ for t in $targets; do
     echo "$t: the run of its corpus failed (see $profiles/$t.log)" >&2
   n=$(ls $inputs | wc -l)
   echo "$t: $n inputs" >&2
-  objects="$objects -object=$dir/support/$t"
+  # llvm-cov takes the first binary as is and the others after -object.
+  if [ -z "$objects" ]; then objects="$dir/support/$t"; else objects="$objects -object=$dir/support/$t"; fi
 done
 "$profdata" merge -sparse "$profiles"/*.profraw -o "$profiles/all.profdata"
 
@@ -69,7 +70,7 @@ for f in $readers; do abs="$abs $top/$f"; done
 echo
 printf '%-52s %7s %7s %7s\n' "file" "lines" "missed" "cover"
 # shellcheck disable=SC2086
-"$llvmcov" report -instr-profile="$profiles/all.profdata" $objects $abs |
+"$llvmcov" report -instr-profile="$profiles/all.profdata" $objects $abs 2>/dev/null |
   awk -v top="$top/" '
     $1 ~ /\.cpp$/ {
       # Filename Regions Missed Cover Functions Missed Executed Lines Missed Cover ...
@@ -81,7 +82,8 @@ if [ "${COV_FUNCTIONS:-0}" = "1" ]; then
   echo
   echo "Functions no input executed:"
   # shellcheck disable=SC2086
-  "$llvmcov" report -show-functions -instr-profile="$profiles/all.profdata" $objects $abs |
-    awk '/^File / { file = $2 } NF >= 10 && $1 != "Name" && $1 !~ /^-/ && $(NF-6) == $(NF-5) && $(NF-6) > 0 {
-           print "  " file ": " $1 }' | sed "s|$top/||"
+  "$llvmcov" report -show-functions -instr-profile="$profiles/all.profdata" $objects $abs 2>/dev/null |
+    awk -v top="$top/" '
+      /^File / { file = $2; gsub(/^\047|\047:$/, "", file); sub(top, "", file) }
+      NF == 10 && $2 ~ /^[0-9]+$/ && $2 > 0 && $2 == $3 { print "  " file ": " $1 }' | c++filt
 fi

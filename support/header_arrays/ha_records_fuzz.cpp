@@ -46,7 +46,10 @@ std::string path(const char* what) {
   return (dir / ("vx_ha_records_fuzz_" + std::string(what) + "_" + std::to_string(getpid()))).string();
 }
 
-void start() {
+// The state of the modules, put back at the start of every input and again
+// at its end, so that an input frees what it allocated (else every input
+// looks like a leak to libFuzzer, which then checks it again).
+void reset() {
   vxfiles::reset();
   vxopen::reset();
   vxbas1::reset();
@@ -55,19 +58,26 @@ void start() {
   vxiwk::reset();
   vxrwk::reset();
   vxcwk::reset();
-  vxterm::out = &sink;
-  vxterm::err = &sink;
-  vxterm::in = &input;
-  vx::ftext e(70);
-  vxrun::start_defaults(1, "HAFUZZ", e);
-  vxssil(0);
 }
+
+struct run {
+  run() {
+    reset();
+    vxterm::out = &sink;
+    vxterm::err = &sink;
+    vxterm::in = &input;
+    vx::ftext e(70);
+    vxrun::start_defaults(1, "HAFUZZ", e);
+    vxssil(0);
+  }
+  ~run() { reset(); }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string in = path("in"), out = path("out"), text = path("text"), direct = path("direct");
-  start();
+  const run r;
   ha::read_records(std::string_view(reinterpret_cast<const char*>(data), size), in, out, text, direct);
   return 0;
 }

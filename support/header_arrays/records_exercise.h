@@ -14,8 +14,10 @@
 //   bit 1      the write type is given to the readers (bit 2: "4b", else
 //              "ha") instead of being read from the file;
 //   bits 3-7   K: the capacities of the caller's arrays grow with K (sets
-//              1 + K, elements and list entries 4 + 4K), and direct-access
-//              records are 4 + 4K bytes long.
+//              1 + K, elements and list entries 4 + 4K), direct-access
+//              records are 4 + 4K bytes long, and the readers that take a
+//              header name are tried on eight of the file's n headers from
+//              the (K mod n)+1-th on, one group of readers each.
 #pragma once
 
 #include <algorithm>
@@ -171,102 +173,110 @@ inline void model_file(int32_t unit, const records_settings& st, std::vector<int
   }
 }
 
-// Every reader that takes a header (or label) name, for one header.
-inline void one_header(int32_t unit, const std::string& h, const records_settings& st,
+// The readers that take a header (or label) name, for one header: GROUP 0
+// the searches and descriptions, 1 the array readers with the caller's own
+// sizes, 2 pointer lists, time texts and text blocks, 3 counted records
+// after the label record.
+inline void one_header(int32_t unit, const std::string& h, int32_t group, const records_settings& st,
                        const std::vector<int32_t>& ncomp, int32_t nv, int32_t text, int32_t out, int32_t direct) {
   vx::ftext e(70), longname(70), dtype(2), storage(4);
   const int32_t items = st.items();
   const std::string h4 = vx::padded(h, 4).substr(0, 4);
-  int32_t found = 0, d1 = 0, d2 = 0;
-  fndarr(unit, h, dtype, d1, d2, longname, found, e);
-  e.fill();
-  ps4bfsbs(unit, h, found, e);
-  int32_t count = 0;
-  e.fill();
-  ps4bfs(unit, h, found, e);
-  if (found && !vx::isE(e)) hahmd0(unit, count, e);
-  e.fill();
-  ps4bfs(unit, h, found, e);
-  if (found && !vx::isE(e)) {
-    int32_t ndim = 0;
-    std::vector<int32_t> dims(7);
-    rdr2ha(unit, dtype, storage, 7, ndim, dims, longname, e);
+  int32_t found = 0, d1 = 0, d2 = 0, size = 0, total = 0;
+  switch (group) {
+    case 0: {
+      fndarr(unit, h, dtype, d1, d2, longname, found, e);
+      e.fill();
+      ps4bfsbs(unit, h, found, e);
+      int32_t count = 0;
+      e.fill();
+      ps4bfs(unit, h, found, e);
+      if (found && !vx::isE(e)) hahmd0(unit, count, e);
+      e.fill();
+      ps4bfs(unit, h, found, e);
+      if (found && !vx::isE(e)) {
+        int32_t ndim = 0;
+        std::vector<int32_t> dims(7);
+        rdr2ha(unit, dtype, storage, 7, ndim, dims, longname, e);
+      }
+      int32_t nitems = 0;
+      e.fill();
+      hahmd1(unit, h, nitems, e);
+      e.fill();
+      rhmdv2(unit, st.wtype, h, 0, found, size, e);
+      e.fill();
+      rhmd1h(unit, h, size, e);
+      return;
+    }
+    case 1: {
+      // The file's sizes when they are small, else the settings'.
+      fndarr(unit, h, dtype, d1, d2, longname, found, e);
+      const int32_t r = d1 >= 1 && d1 <= items ? d1 : items, c = d2 >= 1 && d2 <= items ? d2 : 1;
+      std::vector<int32_t> ia(static_cast<std::size_t>(r * c));
+      e.fill();
+      getimc(unit, h4, ia, r, c, r, c, longname, e);
+      e.fill();
+      inttot(static_cast<int32_t>(ia.size()), static_cast<int32_t>(ia.size()), ia, total, e);
+      std::vector<float> ra(static_cast<std::size_t>(r * c)), work(static_cast<std::size_t>(r * c) + 2);
+      e.fill();
+      getrmc(unit, h4, ra, r, c, r, c, longname, e);
+      const dims7 d = seven({r, c}), s = seven({});
+      e.fill();
+      fgtr7c(unit, h4, ra, d, s, d, 1, longname, static_cast<int32_t>(work.size()), work, 2, e);
+      dims7 ext;
+      e.fill();
+      gtrvad(unit, h, work, static_cast<int32_t>(work.size()), 0, 2, ext, 2, longname, 1, e);
+      vx::TextArr strings(items, 60);
+      int32_t n = 0, l = 0;
+      e.fill();
+      getcvn(unit, h, strings, items, 1, n, l, longname, e);
+      return;
+    }
+    case 2: {
+      std::vector<int32_t> counts(std::max<std::size_t>(ncomp.size(), 1)), list(static_cast<std::size_t>(items));
+      rptrd(unit, h4, st.known, st.wtype, std::min<int32_t>(nv, static_cast<int32_t>(ncomp.size())), ncomp, counts,
+            total, items, "MMLIST", list, e);
+      e.fill();
+      rdtmdt(unit, "unformatted", h4, found, longname, longname, e);
+      // A text block under this name, to every target.
+      int32_t nlines = 0;
+      const std::string from = st.hafile ? "ha" : "4b";
+      e.fill();
+      vxdt4b(from + "tot", text, unit, 0, h4, found, nlines, e);
+      e.fill();
+      vxdt4b(from + "tod", direct, unit, st.recl(), h4, found, nlines, e);
+      if (!st.hafile) {
+        e.fill();
+        vxdt4b("4bto4b", unit, out, 0, h4, found, nlines, e);
+      }
+      return;
+    }
+    default: {
+      vx::ftext filpb(4);
+      const auto at_label = [&]() {
+        e.fill();
+        ps4bfs(unit, h4, found, e);
+        return found && !vx::isE(e);
+      };
+      std::vector<float> rv(static_cast<std::size_t>(items));
+      std::vector<int32_t> iv(static_cast<std::size_t>(items));
+      vx::TextArr cv(items, 12);
+      if (at_label()) r1r1bd(unit, items, "MMR", rv, 1, total, "    ", filpb, e);
+      if (at_label()) r1i1bd(unit, items, "MMI", iv, 1, total, "    ", filpb, e);
+      if (at_label()) r1c1bd(unit, items, "MMC", cv, 1, total, "    ", filpb, e);
+      if (at_label()) rd1i1b(unit, items, iv, 1, total, "    ", filpb, e);
+      if (at_label()) rd1c1b(unit, items, cv, 1, total, "    ", filpb, e);
+      if (at_label()) {
+        total = 1;
+        rd1irb(unit, items, iv, rv, 1, total, e);
+      }
+      if (at_label()) xmrcbd(unit, items, "MMC", cv, 1, 8, total, "    ", filpb, e);
+      if (at_label()) skarb(unit, 2, "    ", filpb, e);
+      if (at_label()) rhmd1v2(unit, 1, 1, size, e);
+      if (at_label()) rhmd1(unit, 1, size, e);
+      return;
+    }
   }
-  int32_t nitems = 0;
-  e.fill();
-  hahmd1(unit, h, nitems, e);
-  int32_t size = 0;
-  e.fill();
-  rhmdv2(unit, st.wtype, h, 0, found, size, e);
-  e.fill();
-  rhmd1h(unit, h, size, e);
-
-  // The array readers with the caller's own sizes: the file's when they are
-  // small, else the settings'.
-  const int32_t r = d1 >= 1 && d1 <= items ? d1 : items, c = d2 >= 1 && d2 <= items ? d2 : 1;
-  std::vector<int32_t> ia(static_cast<std::size_t>(r * c));
-  e.fill();
-  getimc(unit, h4, ia, r, c, r, c, longname, e);
-  int32_t total = 0;
-  e.fill();
-  inttot(static_cast<int32_t>(ia.size()), static_cast<int32_t>(ia.size()), ia, total, e);
-  std::vector<float> ra(static_cast<std::size_t>(r * c)), work(static_cast<std::size_t>(r * c) + 2);
-  e.fill();
-  getrmc(unit, h4, ra, r, c, r, c, longname, e);
-  const dims7 d = seven({r, c}), s = seven({});
-  e.fill();
-  fgtr7c(unit, h4, ra, d, s, d, 1, longname, static_cast<int32_t>(work.size()), work, 2, e);
-  dims7 ext;
-  e.fill();
-  gtrvad(unit, h, work, static_cast<int32_t>(work.size()), 0, 2, ext, 2, longname, 1, e);
-  vx::TextArr strings(items, 60);
-  int32_t n = 0, l = 0;
-  e.fill();
-  getcvn(unit, h, strings, items, 1, n, l, longname, e);
-
-  // A pointer list under this name.
-  std::vector<int32_t> counts(std::max<std::size_t>(ncomp.size(), 1)), list(static_cast<std::size_t>(items));
-  e.fill();
-  rptrd(unit, h4, st.known, st.wtype, std::min<int32_t>(nv, static_cast<int32_t>(ncomp.size())), ncomp, counts, total,
-        items, "MMLIST", list, e);
-  e.fill();
-  rdtmdt(unit, "unformatted", h4, found, longname, longname, e);
-
-  // A text block under this name, to every target.
-  int32_t nlines = 0;
-  const std::string from = st.hafile ? "ha" : "4b";
-  e.fill();
-  vxdt4b(from + "tot", text, unit, 0, h4, found, nlines, e);
-  e.fill();
-  vxdt4b(from + "tod", direct, unit, st.recl(), h4, found, nlines, e);
-  if (!st.hafile) {
-    e.fill();
-    vxdt4b("4bto4b", unit, out, 0, h4, found, nlines, e);
-  }
-
-  // Counted records after the label record.
-  vx::ftext filpb(4);
-  const auto at_label = [&]() {
-    e.fill();
-    ps4bfs(unit, h4, found, e);
-    return found && !vx::isE(e);
-  };
-  std::vector<float> rv(static_cast<std::size_t>(items));
-  std::vector<int32_t> iv(static_cast<std::size_t>(items));
-  vx::TextArr cv(items, 12);
-  if (at_label()) r1r1bd(unit, items, "MMR", rv, 1, total, "    ", filpb, e);
-  if (at_label()) r1i1bd(unit, items, "MMI", iv, 1, total, "    ", filpb, e);
-  if (at_label()) r1c1bd(unit, items, "MMC", cv, 1, total, "    ", filpb, e);
-  if (at_label()) rd1i1b(unit, items, iv, 1, total, "    ", filpb, e);
-  if (at_label()) rd1c1b(unit, items, cv, 1, total, "    ", filpb, e);
-  if (at_label()) {
-    total = 1;
-    rd1irb(unit, items, iv, rv, 1, total, e);
-  }
-  if (at_label()) xmrcbd(unit, items, "MMC", cv, 1, 8, total, "    ", filpb, e);
-  if (at_label()) skarb(unit, 2, "    ", filpb, e);
-  if (at_label()) rhmd1v2(unit, 1, 1, size, e);
-  if (at_label()) rhmd1(unit, 1, size, e);
 }
 
 // Chained records from the top of the file, as a work file holds them.
@@ -334,7 +344,11 @@ inline void read_records(std::string_view bytes, const std::string& in_path, con
       if (eof || vx::isE(e)) break;
       if (std::find(headers.begin(), headers.end(), header.str()) == headers.end()) headers.push_back(header.str());
     }
-    for (const std::string& h : headers) detail::one_header(in, h, st, ncomp, nv, text, out, direct);
+    // Each reader searches the file: eight headers, from the (K mod n)+1-th
+    // on, each with one group of readers in turn, are enough for one input.
+    for (std::size_t k = 0; k < std::min<std::size_t>(headers.size(), 8); ++k)
+      detail::one_header(in, headers[(static_cast<std::size_t>(st.k) + k) % headers.size()],
+                         static_cast<int32_t>(k % 4), st, ncomp, nv, text, out, direct);
     detail::chained(in, st);
   }
   detail::drop(direct, true);

@@ -6,9 +6,13 @@
 // report is a finding; errors in ERRMES, internal errors included (an index
 // outside its table is one), are the loaders' answers to bad files.
 //
-// The input is a settings byte (bit 0: debug option 211, the small
-// set-expression stacks), the length of the Statement file's bytes (4
+// The input is a settings byte, the program's name-and-version text (a
+// length byte and the text), the length of the Statement file's bytes (4
 // bytes, least significant first), those bytes, and the Table file's bytes.
+// Settings: bit 0 debug option 211 (the small set-expression stacks); bit 1
+// the program's full path is known (the files are named after it); bit 2
+// the caller is the interpreter ("kx": the Statement file is asked for at
+// the terminal, which answers "m").
 //
 //   FUZZ_BUILD_DIR=build-fuzz scripts/fuzz.sh aux_files_fuzz 600
 //
@@ -16,6 +20,7 @@
 // (tools/axgen), written by tools/fuzz_seeds/fuzz_seed_writer.cpp.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -50,12 +55,19 @@ class null_sink final : public vxterm::sink {
  public:
   int32_t write_line(std::string_view) override { return 0; }
 };
-class no_input final : public vxterm::source {
+// The terminal answers the stem of the files once.
+class stem_input final : public vxterm::source {
  public:
-  int32_t read_line(std::string&) override { return -1; }
+  bool answered = false;
+  int32_t read_line(std::string& line) override {
+    if (answered) return -1;
+    answered = true;
+    line = "m";
+    return 0;
+  }
 };
 null_sink sink;
-no_input input;
+stem_input input;
 
 char workdir[] = "/tmp/vxauxfuzzXXXXXX";
 
@@ -86,6 +98,7 @@ void start() {
   vxterm::out = &sink;
   vxterm::err = &sink;
   vxterm::in = &input;
+  input.answered = false;
   vx::ftext e(70);
   vxrun::start_defaults(1, "ZGPROG", e);
   vxssil(0);
@@ -153,23 +166,32 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   start();
   std::string_view in(reinterpret_cast<const char*>(data), size);
-  const uint8_t settings = in.empty() ? 0 : static_cast<uint8_t>(in[0]);
-  in.remove_prefix(std::min<std::size_t>(in.size(), 1));
-  uint32_t n = 0;
-  for (int k = 0; k < 4 && !in.empty(); ++k) {
-    n |= uint32_t{static_cast<uint8_t>(in[0])} << (8 * k);
+  const auto byte = [&in]() -> uint8_t {
+    if (in.empty()) return 0;
+    const auto b = static_cast<uint8_t>(in[0]);
     in.remove_prefix(1);
-  }
+    return b;
+  };
+  const uint8_t settings = byte();
+  const std::size_t nvlen = std::min<std::size_t>(byte(), in.size());
+  const std::string prognv(in.substr(0, nvlen));
+  in.remove_prefix(nvlen);
+  uint32_t n = 0;
+  for (int k = 0; k < 4; ++k) n |= uint32_t{byte()} << (8 * k);
   const std::size_t axslen = std::min<std::size_t>(n, in.size());
-  write("m.axs", in.substr(0, axslen));
-  write("m.axt", in.substr(axslen));
+  const bool kx = settings & 4;
+  const std::string_view caller = kx ? "kx" : "zg";
+  write(kx ? "m.kxs" : "m.axs", in.substr(0, axslen));
+  write(kx ? "m.kxt" : "m.axt", in.substr(axslen));
   zgdebg::debg(211) = settings & 1;
 
-  // The files, named by the stems given (no program path, no Command file).
+  // The files, named after the program, by the stems given or at the
+  // terminal (no Command file).
   vx::ftext e(70), axsstem(512, "m"), axtstem(512, "m");
   int32_t axsunit = 0, axtunit = 0, axsopened = 0, axtopened = 0;
-  vxbas1::programfullpathnameknown = 0;
-  zgoaxf("zg", axsstem, axtstem, axsunit, axtunit, axsopened, axtopened, 0, vxcm::mmcmch, vxcm::cmch, vxcm::mmcm,
+  vxbas1::programfullpathnameknown = settings & 2 ? 1 : 0;
+  vxbas1::programfullpathname = std::string(workdir) + "/m";
+  zgoaxf(caller, axsstem, axtstem, axsunit, axtunit, axsopened, axtopened, 0, vxcm::mmcmch, vxcm::cmch, vxcm::mmcm,
          vxcm::cmst, vxcm::cmen, vxcm::ncm, e);
   if (vx::isE(e) || !axsopened || !axtopened) return 0;
 
@@ -178,18 +200,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zgraxs(axsunit, 62, p, cp, e);
   if (vx::isE(e) || !modest(p)) return 0;
   vx::ftext axtstamp(40), ident(70);
-  zgcaxd("zg", p.axsstamp, axtstamp, axtunit, p.axsstamp, e);
+  zgcaxd(caller, p.axsstamp, axtstamp, axtunit, p.axsstamp, e);
   e.fill();
   zgcgrn(axtunit, e);
   e.fill();
-  zgipnv("zg", "<ZGPROG (a ZEPLA-generated program) 01-MAR-2026>", axtunit, ident, e);
+  zgipnv(caller, prognv, axtunit, ident, e);
 
   e.fill();
   allocate(p, e);
   if (vx::isE(e)) return 0;
   int32_t nucs = 0;
-  zgrxt1(axtunit, "zg", p, axtstamp, nucs, e);
+  zgrxt1(axtunit, caller, p, axtstamp, nucs, e);
   if (vx::isE(e)) return 0;
-  zgrxt2(axtunit, "zg", p, p.pf(5), e);
+  zgrxt2(axtunit, caller, p, p.pf(5), e);
   return 0;
 }

@@ -150,6 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string copy(vx::rtrim(name));
     read_converted(copy);
     std::remove(copy.c_str());
+    // The readers answer bad arrays with internal errors too.
+    vxbas1::vxinternalerroroccurred = 0;
   }
 
   // Every mode of the copy and the check, each way.

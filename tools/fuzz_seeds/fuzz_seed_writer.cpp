@@ -32,6 +32,7 @@
 #include "manual_refs/vxmanref.h"
 #include "pilvastu_model.h"
 #include "run_frame/binary_fields.h"
+#include "run_frame/dates.h"
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/record_format.h"
@@ -249,11 +250,13 @@ std::string le32(uint32_t n) {
   return s;
 }
 
-// The input of the auxiliary-file target: settings, the Statement file's
-// length and bytes, the Table file's bytes.
-std::string aux_pair(const axgen::model& m, char settings) {
+// The input of the auxiliary-file target: settings, the program's
+// name-and-version text, the Statement file's length and bytes, the Table
+// file's bytes.
+std::string aux_pair(const axgen::model& m, char settings, std::string_view prognv) {
   const std::string axs = m.axs().bytes, axt = m.axt().bytes;
-  return std::string(1, settings) + le32(static_cast<uint32_t>(axs.size())) + axs + axt;
+  return std::string(1, settings) + static_cast<char>(prognv.size()) + std::string(prognv) +
+         le32(static_cast<uint32_t>(axs.size())) + axs + axt;
 }
 
 }  // namespace
@@ -269,6 +272,8 @@ int main(int argc, char** argv) {
   vx::ftext e(70);
   vxrun::start_defaults(1, "ZGPROG", e);
   vxssil(1);
+  // A fixed clock, so that the creation information is the same each time.
+  vxclock::now = [] { return vxclock::reading{2026, 3, 1, 9, 30, 0}; };
 
   // Header Array files beyond arrays: settings K = 2 (three sets).
   const fs::path rec = top / "header_arrays/fuzz_seeds/ha_records_fuzz";
@@ -290,9 +295,12 @@ int main(int argc, char** argv) {
 
   // The auxiliary files of the generator's models.
   const fs::path aux = top / "model_tables/fuzz_seeds";
-  save(aux / "tiny.aux", aux_pair(axgen::tiny_model(), 0));
-  save(aux / "pilvastu.aux", aux_pair(axgen::pilvastu_model(), 0));
-  save(aux / "pilvastu_small_stacks.aux", aux_pair(axgen::pilvastu_model(), 1));
+  constexpr std::string_view zgnv = "<pilvastu.for 23-APR-2015 (a ZEPLA-generated program)>";
+  constexpr std::string_view kxnv = "<KORTIX Version 11.0 April 2013>";
+  save(aux / "tiny.aux", aux_pair(axgen::tiny_model(), 0, zgnv));
+  save(aux / "tiny_kx.aux", aux_pair(axgen::tiny_model(), 4, kxnv));
+  save(aux / "pilvastu.aux", aux_pair(axgen::pilvastu_model(), 2, zgnv));
+  save(aux / "pilvastu_small_stacks.aux", aux_pair(axgen::pilvastu_model(), 1, zgnv));
 
   // A local manual file of the same version as the built-in table (its rows
   // are taken by position) with the table's first entries.
