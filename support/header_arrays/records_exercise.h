@@ -37,6 +37,7 @@
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/model_records.h"
+#include "header_arrays/model_sets.h"
 #include "header_arrays/real_arrays.h"
 #include "header_arrays/real_data_records.h"
 #include "header_arrays/text_blocks.h"
@@ -104,8 +105,13 @@ inline void drop(int32_t& unit, bool del) {
   unit = 0;
 }
 
-// The whole-file readers of a model file.
-inline void model_file(int32_t unit, const records_settings& st, std::vector<int32_t>& ncomp, int32_t& nv) {
+// The most items a writer puts in one record (4 to 10).
+inline int32_t maxrec(const records_settings& st) { return 8 + st.k % 7; }
+
+// The whole-file readers of a model file, and the writers of what they read
+// (to OUT).
+inline void model_file(int32_t unit, int32_t out, const records_settings& st, std::vector<int32_t>& ncomp,
+                       int32_t& nv) {
   vx::ftext e(70), wt(2), mname(12), ident(60), tmdate(40), longname(70);
   const int32_t sets = st.sets(), items = st.items();
   vxflwt("rd", unit, wt, e);
@@ -157,6 +163,30 @@ inline void model_file(int32_t unit, const records_settings& st, std::vector<int
   e.fill();
   rdensl(unit, 0, nc, 0, items, work, mname, version, ident, names, vncomp, orexc, orndc, items, "MMLIST", orext, orexl,
          ornt, orndl, 1, e);
+
+  // What was read, written again.
+  vx::TextArr post(sets, 1), hist(1, 60);
+  post.fill('n');
+  hist(1).set("read by the records target");
+  e.fill();
+  vxflwt("wr", out, wt, e);
+  e.fill();
+  vxflnb("wr", out, nb, e);
+  e.fill();
+  wmodel(out, wt, mname, version, ident, e);
+  e.fill();
+  wrcref(out, "RECFUZZ", st.hafile ? "header" : "unformatted", e);
+  e.fill();
+  wrtmdt(out, "unformatted", tmdate, "DTXT", longname, e);
+  e.fill();
+  wrstel(out, wt, sets, std::min(numst, sets), stsz, stelst, items, stel, 0, 0, sets, post, eladfound, elad, e);
+  e.fill();
+  wrvars(out, wt, "c", items, std::min(nv, items), names, ncomp, e);
+  e.fill();
+  wrptr(out, "OREX", wt, "Exogenous components", std::min(nv4, items), items, orexc, std::min(orext, items), items,
+        orexl, e);
+  e.fill();
+  wrhist(out, 1, hist, 1, e);
 
   // Creation information, and the header listing.
   e.fill();
@@ -261,16 +291,28 @@ inline void one_header(int32_t unit, const std::string& h, int32_t group, const 
       std::vector<float> rv(static_cast<std::size_t>(items));
       std::vector<int32_t> iv(static_cast<std::size_t>(items));
       vx::TextArr cv(items, 12);
+      // Each run read is written again to OUT.
+      const auto again = [&](auto write) {
+        if (vx::isE(e)) return;
+        e.fill();
+        write(std::clamp(total, 0, items));
+      };
+      const int32_t m = maxrec(st);
       if (at_label()) r1r1bd(unit, items, "MMR", rv, 1, total, "    ", filpb, e);
+      again([&](int32_t n) { wr1r1b(out, items, rv, 1, n, m, "    ", e); });
       if (at_label()) r1i1bd(unit, items, "MMI", iv, 1, total, "    ", filpb, e);
+      again([&](int32_t n) { wr1i1b(out, items, iv, 1, n, m, "    ", e); });
       if (at_label()) r1c1bd(unit, items, "MMC", cv, 1, total, "    ", filpb, e);
+      again([&](int32_t n) { wr1c1b(out, items, cv, 1, n, 4 + 12 * (m - 4), "    ", e); });
       if (at_label()) rd1i1b(unit, items, iv, 1, total, "    ", filpb, e);
       if (at_label()) rd1c1b(unit, items, cv, 1, total, "    ", filpb, e);
       if (at_label()) {
         total = 1;
         rd1irb(unit, items, iv, rv, 1, total, e);
+        again([&](int32_t n) { wr1irb(out, items, iv, rv, 1, n, e); });
       }
       if (at_label()) xmrcbd(unit, items, "MMC", cv, 1, 8, total, "    ", filpb, e);
+      again([&](int32_t n) { xmpwcb(out, items, cv, 1, n, 8, 4 + 8 * (m - 4), "    ", e); });
       if (at_label()) skarb(unit, 2, "    ", filpb, e);
       if (at_label()) rhmd1v2(unit, 1, 1, size, e);
       if (at_label()) rhmd1(unit, 1, size, e);
@@ -280,21 +322,32 @@ inline void one_header(int32_t unit, const std::string& h, int32_t group, const 
 }
 
 // Chained records from the top of the file, as a work file holds them.
-inline void chained(int32_t unit, const records_settings& st) {
+inline void chained(int32_t unit, int32_t out, const records_settings& st) {
   vx::ftext e(70);
   const int32_t items = st.items();
   std::vector<float> rv(static_cast<std::size_t>(items));
   std::vector<int32_t> iv(static_cast<std::size_t>(items));
   vx::TextArr cv(items, 12);
   int32_t total = 0;
+  // Each array read is written again to OUT.
+  const int32_t m = maxrec(st);
   vxrew(unit, e);
-  for (int k = 0; k < 4 && !vx::isE(e); ++k) rd1r1(unit, items, rv, 1, total, e);
+  for (int k = 0; k < 4 && !vx::isE(e); ++k) {
+    rd1r1(unit, items, rv, 1, total, e);
+    if (!vx::isE(e)) wr1r1(out, items, rv, 1, std::clamp(total, 0, items), m, e);
+  }
   e.fill();
   vxrew(unit, e);
-  for (int k = 0; k < 4 && !vx::isE(e); ++k) rd1i1(unit, items, iv, 1, total, e);
+  for (int k = 0; k < 4 && !vx::isE(e); ++k) {
+    rd1i1(unit, items, iv, 1, total, e);
+    if (!vx::isE(e)) wr1i1(out, items, iv, 1, std::clamp(total, 0, items), m, e);
+  }
   e.fill();
   vxrew(unit, e);
-  for (int k = 0; k < 4 && !vx::isE(e); ++k) rd1c1(unit, items, cv, 1, total, e);
+  for (int k = 0; k < 4 && !vx::isE(e); ++k) {
+    rd1c1(unit, items, cv, 1, total, e);
+    if (!vx::isE(e)) wr1c1(out, items, cv, 1, std::clamp(total, 0, items), 3 + 12 * (m - 3), e);
+  }
   e.fill();
   vxrew(unit, e);
   skar(unit, 3, e);
@@ -330,7 +383,8 @@ inline void read_records(std::string_view bytes, const std::string& in_path, con
     if (st.hafile) vxbas1::setvxishafile(in, 1, e);
     std::vector<int32_t> ncomp;
     int32_t nv = 0;
-    detail::model_file(in, st, ncomp, nv);
+    if (st.hafile) vxbas1::setvxishafile(out, 1, e);
+    detail::model_file(in, out, st, ncomp, nv);
 
     // The headers (or label records) of the file, at most 32.
     std::vector<std::string> headers;
@@ -349,11 +403,12 @@ inline void read_records(std::string_view bytes, const std::string& in_path, con
     for (std::size_t k = 0; k < std::min<std::size_t>(headers.size(), 8); ++k)
       detail::one_header(in, headers[(static_cast<std::size_t>(st.k) + k) % headers.size()],
                          static_cast<int32_t>(k % 4), st, ncomp, nv, text, out, direct);
-    detail::chained(in, st);
+    detail::chained(in, out, st);
   }
   detail::drop(direct, true);
   detail::drop(text, true);
   detail::drop(out, true);
+  detail::drop(in, false);
 
   // The same bytes as a text file and as a direct-access file: the sources
   // of text blocks, and the real values of direct-access records.
@@ -384,7 +439,7 @@ inline void read_records(std::string_view bytes, const std::string& in_path, con
   }
   detail::drop(direct, false);
   detail::drop(out, true);
-  detail::drop(in, false);
+  std::filesystem::remove(in_path, ec);
 }
 
 }  // namespace ha

@@ -117,7 +117,8 @@ std::string model_file(const std::string& wt) {
   vxflwt("wr", u, wtype, e);
   int32_t nb = 4;
   vxflnb("wr", u, nb, e);
-  wmodel(u, wt, "MODELNAME", 3, "Identifier of the model", e);
+  // The name and identifier at the lengths the readers declare.
+  wmodel(u, wt, vx::padded("MODELNAME", 12), 3, vx::padded("Identifier of the model", 60), e);
   wrcref(u, "FUZZSEED", ha ? "header" : "unformatted", e);
   wrtmdt(u, "unformatted", vx::padded("at 09:30:00 on 01-MAR-2026", 40), "DTXT", "Stamp of this file", e);
   ok(e, name + " identification");
@@ -291,6 +292,7 @@ int main(int argc, char** argv) {
   save(fmt / "own_arrays.bin", std::string(1, '\0') + arrays);
   save(fmt / "other_arrays.bin", std::string(1, '\2') + other_format(arrays));
   save(fmt / "other_model_ha.bin", std::string(1, '\0') + other_format(ha));
+  save(fmt / "other_model_ha_checks_only.bin", std::string(1, '\4') + other_format(ha));
   save(fmt / "own_model_4b_lf90.bin", std::string(1, '\1') + b4);
 
   // The auxiliary files of the generator's models.
