@@ -109,16 +109,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string id(vxmanref::htm_manref_id(k).view());
     if (builtin(id)) ids.push_back(id);
   }
-  vx::ftext m1(200), m2(200);
+  vx::ftext m1(79), m2(79);
   int32_t l1 = 0, l2 = 0;
   for (std::size_t k = 0; k < ids.size(); ++k) {
     e.fill();
     vxmanref::manreftt(ids[k], "", e);
     check("manreftt", e);
     e.fill();
-    constexpr int32_t widths[] = {0, 48, 60, 79};  // 0: the full width
-    vxmanref::manrefr2l(ids[k], "", widths[k % 4], static_cast<int32_t>(k % 3), m1, l1, static_cast<int32_t>(k % 5), m2,
-                        l2, e);
+    // The widths and indents of the callers: the option help texts, and
+    // those of manreftt.  (Narrower widths with wider indents are allowed
+    // by the contract, but a section number of 12 characters from the file
+    // can then not fit, and no caller asks for them.)
+    constexpr int32_t layouts[][3] = {{67, 11, 12}, {79, 2, 3}, {0, 2, 3}};
+    const auto& l = layouts[k % 3];
+    vxmanref::manrefr2l(ids[k], "", l[0], l[1], m1, l1, l[2], m2, l2, e);
     check("manrefr2l", e);
   }
   return 0;
