@@ -34,6 +34,11 @@ options() {
   esac
 }
 
+if [ "$target" = "options" ]; then
+  options "$seconds"
+  exit 0
+fi
+
 if ! command -v clang++ >/dev/null 2>&1 || ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -47,10 +52,6 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Re
   -DVX_FUZZ=ON -DVX_TESTS=OFF -DVX_WERROR=$werror >/dev/null
 if [ "$target" = "build" ]; then
   cmake --build "$dir" $jobs
-  exit 0
-fi
-if [ "$target" = "options" ]; then
-  options "$1"
   exit 0
 fi
 cmake --build "$dir" $jobs --target "$target"
