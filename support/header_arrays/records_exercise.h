@@ -164,10 +164,23 @@ inline void model_file(int32_t unit, int32_t out, const records_settings& st, st
   rdensl(unit, 0, nc, 0, items, work, mname, version, ident, names, vncomp, orexc, orndc, items, "MMLIST", orext, orexl,
          ornt, orndl, 1, e);
 
-  // What was read, written again.
-  vx::TextArr post(sets, 1), hist(1, 60);
+  // What was read, written again; with K odd the post-simulation sets (the
+  // last set when K & 2) are left out.
+  vx::TextArr post(sets, 1), hist(1, 60), stnm(sets, 12), stlb(sets, 80), sttp(sets, 1);
   post.fill('n');
+  if (st.k & 2) post(sets).set("y");
   hist(1).set("read by the records target");
+  const int32_t filter = st.k & 1;
+  int32_t nsets = 0, len = 0;
+  e.fill();
+  getcvn(unit, "STNM", stnm, sets, 1, nsets, len, longname, e);
+  const int32_t ns = std::clamp(numst, 0, sets);
+  e.fill();
+  wrsts(out, wt, sets, ns, stnm, stsz, stlb, filter, filter, sets, post, e);
+  const std::vector<int32_t> none(1), ssmp(static_cast<std::size_t>(items));
+  e.fill();
+  wrssmp(out, wt, 1, 0, none, none, none, none, sets, ns, sttp, stsz, items, 0, ssmp, filter, filter, sets, post, 1,
+         vx::TextArr(1, 1), e);
   e.fill();
   vxflwt("wr", out, wt, e);
   e.fill();
@@ -179,7 +192,7 @@ inline void model_file(int32_t unit, int32_t out, const records_settings& st, st
   e.fill();
   wrtmdt(out, "unformatted", tmdate, "DTXT", longname, e);
   e.fill();
-  wrstel(out, wt, sets, std::min(numst, sets), stsz, stelst, items, stel, 0, 0, sets, post, eladfound, elad, e);
+  wrstel(out, wt, sets, ns, stsz, stelst, items, stel, filter, filter, sets, post, eladfound, elad, e);
   e.fill();
   wrvars(out, wt, "c", items, std::min(nv, items), names, ncomp, e);
   e.fill();
