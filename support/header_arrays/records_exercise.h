@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "header_arrays/block_records.h"
 #include "header_arrays/chained_records.h"
 #include "header_arrays/copy_close.h"
 #include "header_arrays/counted_records.h"
@@ -261,8 +262,12 @@ inline void one_header(int32_t unit, const std::string& h, int32_t group, const 
       e.fill();
       inttot(static_cast<int32_t>(ia.size()), static_cast<int32_t>(ia.size()), ia, total, e);
       std::vector<float> ra(static_cast<std::size_t>(r * c)), work(static_cast<std::size_t>(r * c) + 2);
+      // Each matrix read is written again to OUT as block records.
+      const int32_t m = 9 + maxrec(st);
+      if (!vx::isE(e)) xw2i2b(out, r, c, ia, 1, 1, r, c, m, "    ", e);
       e.fill();
       getrmc(unit, h4, ra, r, c, r, c, longname, e);
+      if (!vx::isE(e)) xw1r2b(out, r * c, ra, 1, r, c, m, "    ", e);
       const dims7 d = seven({r, c}), s = seven({});
       e.fill();
       fgtr7c(unit, h4, ra, d, s, d, 1, longname, static_cast<int32_t>(work.size()), work, 2, e);
