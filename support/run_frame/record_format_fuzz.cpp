@@ -7,9 +7,10 @@
 //
 // Settings byte: bit 0 the build's compiler code is "LF90" (this program's
 // format is then the foreign one; else "GF32"), bit 1 the conversion is
-// reported, bit 2 the conversion of Header Array files opened "old" is left
-// out (it tries 30 times before it gives up on a damaged file, which makes
-// such inputs slow).  The rest is the file.
+// reported, bit 2 the conversion of Header Array files opened "old" is tried
+// as well (it tries 30 times before it gives up on a damaged file, which
+// makes such inputs slow, so that only some seeds ask for it).  The rest is
+// the file.
 //
 //   FUZZ_BUILD_DIR=build-fuzz scripts/fuzz.sh record_format_fuzz 600
 //
@@ -146,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t converted = 0;
   e.fill();
   vxsclf(1, settings & 2 ? 1 : 0);
-  if (!(settings & 4)) vxcvbf("in.bin", converted, name, e);
+  if (settings & 4) vxcvbf("in.bin", converted, name, e);
   check("vxcvbf", e);
   if (converted) {
     const std::string copy(vx::rtrim(name));

@@ -289,10 +289,13 @@ int main(int argc, char** argv) {
   // formats, for both compiler codes.
   const fs::path fmt = top / "run_frame/fuzz_seeds/record_format_fuzz";
   const std::string arrays = bytes_of(top / "header_arrays/fuzz_seeds/ha_read_fuzz/regional_re_v2.har");
+  // Bit 2 of the settings asks for the (slow) conversion of files opened
+  // "old" as well: two seeds ask for it.
   save(fmt / "own_arrays.bin", std::string(1, '\0') + arrays);
   save(fmt / "other_arrays.bin", std::string(1, '\2') + other_format(arrays));
+  save(fmt / "other_arrays_converted.bin", std::string(1, '\6') + other_format(arrays));
   save(fmt / "other_model_ha.bin", std::string(1, '\0') + other_format(ha));
-  save(fmt / "other_model_ha_checks_only.bin", std::string(1, '\4') + other_format(ha));
+  save(fmt / "other_model_ha_converted.bin", std::string(1, '\4') + other_format(ha));
   save(fmt / "own_model_4b_lf90.bin", std::string(1, '\1') + b4);
 
   // The auxiliary files of the generator's models.
