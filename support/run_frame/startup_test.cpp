@@ -162,7 +162,9 @@ TEST_F(Startup, ALogFileThatCannotBeOpened) {
     vxbas1::vxinternalerroroccurred = 0;
     EXPECT_EQ(start({r.key, "no_such_directory/run.log"}), r.errmes);
     EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
-    if (std::string_view(r.key) != "-los") EXPECT_TRUE(printed("(Not sending output to a log file)")) << out();
+    if (std::string_view(r.key) != "-los") {
+      EXPECT_TRUE(printed("(Not sending output to a log file)")) << out();
+    }
   }
 }
 
