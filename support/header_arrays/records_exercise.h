@@ -201,6 +201,16 @@ inline void model_file(int32_t unit, int32_t out, const records_settings& st, st
         orexl, e);
   e.fill();
   wrhist(out, 1, hist, 1, e);
+  // The argument counts and letters of the variables read (as condensed ones).
+  const int32_t nvs = std::clamp(nv, 0, items);
+  std::vector<int32_t> narg(static_cast<std::size_t>(items)), args(static_cast<std::size_t>(items));
+  for (int32_t v = 0; v < nvs; ++v) narg[static_cast<std::size_t>(v)] = v < items / 2 ? 1 : 0;
+  vx::TextArr labels(items, 80), letters(items, 1);
+  letters.fill('c');
+  e.fill();
+  wrvcal(out, wt, "c", nvs, narg, items, args, labels, e);
+  e.fill();
+  wrvcst(out, wt, nvs, letters, e);
 
   // Creation information, and the header listing.
   e.fill();
@@ -347,7 +357,9 @@ inline void chained(int32_t unit, int32_t out, const records_settings& st) {
   std::vector<int32_t> iv(static_cast<std::size_t>(items));
   vx::TextArr cv(items, 12);
   int32_t total = 0;
-  // Each array read is written again to OUT.
+  // Each array read is written again to OUT.  The reals are read from the
+  // top, the integers after one array, the strings after two (as a work file
+  // of one array of each kind holds them).
   const int32_t m = maxrec(st);
   vxrew(unit, e);
   for (int k = 0; k < 4 && !vx::isE(e); ++k) {
@@ -356,12 +368,14 @@ inline void chained(int32_t unit, int32_t out, const records_settings& st) {
   }
   e.fill();
   vxrew(unit, e);
+  skar(unit, 1, e);
   for (int k = 0; k < 4 && !vx::isE(e); ++k) {
     rd1i1(unit, items, iv, 1, total, e);
     if (!vx::isE(e)) wr1i1(out, items, iv, 1, std::clamp(total, 0, items), m, e);
   }
   e.fill();
   vxrew(unit, e);
+  skar(unit, 2, e);
   for (int k = 0; k < 4 && !vx::isE(e); ++k) {
     rd1c1(unit, items, cv, 1, total, e);
     if (!vx::isE(e)) wr1c1(out, items, cv, 1, std::clamp(total, 0, items), 3 + 12 * (m - 3), e);

@@ -207,6 +207,25 @@ std::string model_file(const std::string& wt) {
   return b;
 }
 
+// A Header Array file of short headers of every matrix type: a 2I and a 2R
+// matrix and 1C strings (the array readers' seeds hold long headers, which
+// are not copied).
+std::string matrices_file() {
+  const std::string name = "matrices.har";
+  const int32_t u = open_new(name, 'u', true);
+  vx::ftext e(70);
+  const std::vector<int32_t> im{1, 2, 3, 4, 5, 6};
+  const std::vector<float> rm{0.5f, -1.5f, 2.5f, 1e30f, -0.0f, 7.0f};
+  putim(u, "IMAT", im, 3, 2, 3, 2, "Integer matrix", e);
+  putrm(u, "RMAT", rm, 2, 3, 2, 3, "Real matrix", e);
+  putcv(u, "CSTR", texts(12, {"first", "second"}), 2, 1, 2, 12, "Strings", e);
+  ok(e, name);
+  close(u);
+  const std::string b = bytes_of(name);
+  fs::remove(name);
+  return b;
+}
+
 // Chained records of a work file: reals, integers and strings.
 std::string chained_file() {
   const std::string name = "chained.bin";
@@ -284,6 +303,9 @@ int main(int argc, char** argv) {
   save(rec / "model_4b.bin", std::string(1, static_cast<char>(2 << 3)) + b4);
   save(rec / "model_4b_known.bin", std::string(1, static_cast<char>((2 << 3) | 4 | 2)) + b4);
   save(rec / "chained.bin", std::string(1, static_cast<char>(2 << 3)) + ch);
+  const std::string mat = matrices_file();
+  save(rec / "matrices.bin", std::string(1, static_cast<char>((2 << 3) | 1)) + mat);
+  save(top / "header_arrays/fuzz_seeds/ha_read_fuzz/matrices_short.har", mat);
 
   // The other record format: the model files and an array file, in both
   // formats, for both compiler codes.
