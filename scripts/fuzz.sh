@@ -24,11 +24,13 @@ jobs=${FUZZ_JOBS:+-j $FUZZ_JOBS}
 
 # The options of each target, in one place: the longest input (files that
 # hold a few thousand values, Command files of a few hundred statements) and
-# the time one input may take.
+# the time one input may take.  Command files may reach the longest length
+# at once (libFuzzer otherwise keeps them near the longest seed for a long
+# time).
 options() {
   case "$1" in
     ha_read_fuzz | ha_records_fuzz | record_format_fuzz | aux_files_fuzz) echo "-max_len=65536 -timeout=10" ;;
-    command_file_fuzz) echo "-max_len=8192 -timeout=10" ;;
+    command_file_fuzz) echo "-max_len=8192 -len_control=0 -timeout=10" ;;
     startup_fuzz | local_manual_fuzz) echo "-max_len=16384 -timeout=10" ;;
     *) echo "-timeout=10" ;;
   esac
