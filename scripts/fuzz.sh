@@ -9,7 +9,10 @@
 # The build goes to $FUZZ_BUILD_DIR (default build-fuzz/); the corpus grows in
 # its corpus/TARGET/, and inputs that failed are written to its
 # artifacts/TARGET/.  Seeds are taken from support/<subsystem>/fuzz_seeds/
-# when that directory exists.  Clang is installed from Debian when missing.
+# TARGET/, or from fuzz_seeds/ itself when it has no such subdirectory.
+# FUZZ_JOBS limits the parallel compile jobs.  "scripts/fuzz.sh options
+# TARGET" prints the libFuzzer options of a target (see options below).
+# Clang is installed from Debian when missing.
 set -e
 cd "$(dirname "$0")/.."
 target=${1:-command_file_fuzz}
@@ -17,6 +20,26 @@ seconds=${2:-600}
 [ $# -gt 0 ] && shift
 [ $# -gt 0 ] && shift
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
+jobs=${FUZZ_JOBS:+-j $FUZZ_JOBS}
+
+# The options of each target, in one place: the longest input (files that
+# hold a few thousand values, Command files of a few hundred statements) and
+# the time one input may take.  Command files may reach the longest length
+# at once (libFuzzer otherwise keeps them near the longest seed for a long
+# time).
+options() {
+  case "$1" in
+    ha_read_fuzz | ha_records_fuzz | record_format_fuzz | aux_files_fuzz) echo "-max_len=65536 -timeout=10" ;;
+    command_file_fuzz) echo "-max_len=8192 -len_control=0 -timeout=10" ;;
+    startup_fuzz | local_manual_fuzz) echo "-max_len=16384 -timeout=10" ;;
+    *) echo "-timeout=10" ;;
+  esac
+}
+
+if [ "$target" = "options" ]; then
+  options "$seconds"
+  exit 0
+fi
 
 if ! command -v clang++ >/dev/null 2>&1 || ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1; then
   SUDO=""
@@ -30,19 +53,21 @@ werror=OFF
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVX_FUZZ=ON -DVX_TESTS=OFF -DVX_WERROR=$werror >/dev/null
 if [ "$target" = "build" ]; then
-  cmake --build "$dir"
+  cmake --build "$dir" $jobs
   exit 0
 fi
-cmake --build "$dir" --target "$target"
+cmake --build "$dir" $jobs --target "$target"
 
 # Absolute names: a target may change its working directory.
 dir=$(cd "$dir" && pwd)
 src=$(ls support/*/"$target".cpp | head -n 1)
 seeds="$(pwd)/$(dirname "$src")/fuzz_seeds"
+[ -d "$seeds/$target" ] && seeds="$seeds/$target"
 corpus="$dir/corpus/$target"
 artifacts="$dir/artifacts/$target"
 mkdir -p "$corpus" "$artifacts"
-set -- -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+# shellcheck disable=SC2046 # the options are words
+set -- -max_total_time="$seconds" $(options "$target") -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$artifacts/" "$@" "$corpus"
 [ -d "$seeds" ] && set -- "$@" "$seeds"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 exec "$dir/support/$target" "$@"

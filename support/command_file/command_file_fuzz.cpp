@@ -3,9 +3,21 @@
 // driver's scans and the statement queries.  Any crash, hang, sanitizer
 // report, run stop or internal error is a finding; ordinary errors in
 // ERRMES are expected answers to bad input.
-#include <fuzzer/FuzzedDataProvider.h>
+//
+// The settings come first, so that the Command file is simply the rest:
+//   bytes 1-2  which parameters of the command line are set (bit d for
+//              -pd=, d = 0..9; least significant byte first);
+//   byte 3     flags: 1 -newcmf= given, 2 its name ends ".CMF", 4 MA48,
+//              8 zg48or, 16 nzshm, 32 debug option 81, 64 the Command file
+//              is named run.txt, 128 the MMNZ scan for "bq";
+//   then       the value of each parameter set, in order, ended by a NUL
+//              byte (at most 600 bytes);
+//   the rest   the text of the Command file.
+// A seed is therefore three zero bytes followed by a Command file (see
+// fuzz_seeds/).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +67,9 @@ void check(const char* stage, const vx::ftext& e) {
 void start() {
   vxfiles::reset();
   vxopen::reset();
-  vxmanref::reset();
+  // The manual tables are loaded only by the first manual reference of a
+  // run; refilling them is the dearest part of a reset.
+  if (vxmanref::vxrefinitialised) vxmanref::reset();
   vxbas1::reset();
   vxrun::reset();
   vxcm::reset();
@@ -116,18 +130,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   start();
-  FuzzedDataProvider in(data, size);
+  std::string_view in(reinterpret_cast<const char*>(data), size);
+  auto byte = [&in]() -> uint8_t {
+    if (in.empty()) return 0;
+    const uint8_t b = static_cast<uint8_t>(in.front());
+    in.remove_prefix(1);
+    return b;
+  };
 
   // The command line: parameters, -newcmf= and the solve switches.
-  const uint16_t given = in.ConsumeIntegral<uint16_t>();
+  const uint32_t given = byte() | (uint32_t{byte()} << 8);
+  const uint8_t flags = byte();
   for (int32_t d = 0; d < zgbas1::numcmfparams; ++d) {
     if (!(given & (1u << d))) continue;
-    const std::string v = in.ConsumeRandomLengthString(600);
+    const std::size_t end = std::min(in.find('\0'), std::min<std::size_t>(in.size(), 600));
+    const std::string v(in.substr(0, end));
+    in.remove_prefix(std::min(in.size(), end + 1));
     zgbas1::cmfparamset[d] = 1;
     zgbas1::cmfparam[d] = v;
     zgbas1::lencmfparam[d] = static_cast<int32_t>(v.size());
   }
-  const uint8_t flags = in.ConsumeIntegral<uint8_t>();
   if (flags & 1) {
     zgbas1::newcmfsetcommandline = 1;
     zgbas1::newcmfnamecommandline = flags & 2 ? "second.CMF" : "second";
@@ -137,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zgmemwf::nzshm = flags & 16 ? 1 : 0;
   if (flags & 32) zgdebg::debg(81) = 1;
   const char* name = flags & 64 ? "run.txt" : "run.cmf";
-  const std::string text = in.ConsumeRemainingBytesAsString();
+  const std::string text(in);
   {
     std::FILE* f = std::fopen(name, "wb");
     if (!f) std::abort();

@@ -9,6 +9,7 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/unit_files.h"
 
 using vx::fstr;
 
@@ -90,16 +91,19 @@ void incompatible(std::string_view fmt, std::string_view what, int32_t i1, int32
   vx::fail(errmes, "E-Incompatible Auxiliary files", name);
 }
 
-// Every count of A(1..NUMST) 0 or more and their total a 32-bit size.
-bool counts_ok(const vx::Arr1<int32_t>& a, int32_t numst, std::string_view header, int32_t& tot, std::string_view name,
-               fstr errmes) {
+// Every count of A(1..NUMST) 0 or more, and their total a 32-bit size of
+// items of WIDTH bytes that the file on UNIT can hold (checked before memory
+// is asked for them).
+bool counts_ok(const vx::Arr1<int32_t>& a, int32_t numst, std::string_view header, int32_t unit, int64_t width,
+               int32_t& tot, std::string_view name, fstr errmes) {
   for (int32_t s = 1; s <= numst; ++s)
     if (a(s) < 0) {
       incompatible("\\n \\%\\% A negative count in header %t of the Auxiliary Table file.", header, 0, 0, name, errmes);
       return false;
     }
   const int64_t t = total(a, numst);
-  if (t > INT32_MAX) {
+  const vxfiles::unitfile* f = vxfiles::find(unit);
+  if (t > INT32_MAX || (f && t > f->size / width)) {
     incompatible("\\n \\%\\% The counts of header %t of the Auxiliary Table file add up to too many.", header, 0, 0,
                  name, errmes);
     return false;
@@ -267,7 +271,7 @@ void zgrdsetexpinfo(int32_t axtunit, int32_t numst, fstr errmes) {
   getimc(axtunit, "NTSE", whole(ntermssetexp), dimntermssetexp, 1, numst, 1, ln, errmes);
   if (vx::passup(errmes, name)) return;
   int32_t t = 0;
-  if (!counts_ok(ntermssetexp, numst, "NTSE", t, name, errmes)) return;
+  if (!counts_ok(ntermssetexp, numst, "NTSE", axtunit, 4, t, name, errmes)) return;
   zgasetexparray(t < 1 ? 1 : t, errmes);
   if (vx::passup(errmes, name)) return;
   getimc(axtunit, "SXPA", whole(setexparray), dimsetexparray, 1, t, 1, ln, errmes);
@@ -276,7 +280,7 @@ void zgrdsetexpinfo(int32_t axtunit, int32_t numst, fstr errmes) {
   getimc(axtunit, "NSSG", whole(numsetsingleton), dimnumsetsingleton, 1, numst, 1, ln, errmes);
   if (vx::passup(errmes, name)) return;
   int32_t s = 0;
-  if (!counts_ok(numsetsingleton, numst, "NSSG", s, name, errmes)) return;
+  if (!counts_ok(numsetsingleton, numst, "NSSG", axtunit, setsingletonlen, s, name, errmes)) return;
   zgasetsingletonarray(s < 1 ? 1 : s, errmes);
   if (vx::passup(errmes, name)) return;
   getcvc(axtunit, "SSGA", setsingletonarray, dimsetsingletonarray, 1, s, setsingletonlen, ln, errmes);

@@ -190,6 +190,17 @@ TEST_F(SetExp, BadCountsAndItemsOnTheFileAreRefused) {
        inc,
        "Item 1 of the set expression of set 2"},
       {"more terms than SXPA holds", {{0, 3, 0}, {1, 2}, {0, 0, 0}, {}}, "", "SXPA"},
+      // Counts that add up to more than the file can hold are refused
+      // before memory is asked for them (found by the auxiliary-file fuzz
+      // target: a damaged count made the loader ask for 25 GB).
+      {"terms beyond the file",
+       {{0, 1, 2000000000}, {1}, {0, 0, 0}, {}},
+       inc,
+       "NTSE of the Auxiliary Table file add up"},
+      {"singletons beyond the file",
+       {{0, 0, 0}, {}, {0, 1, 2000000000}, {"a"}},
+       inc,
+       "NSSG of the Auxiliary Table file add up"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

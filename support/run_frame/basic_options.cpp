@@ -230,7 +230,10 @@ void select_log(choice& c) {
     c.desc.set("(Not sending output to a log file)");
     release(vxbopts::logun, errmes);
     if (c.failed()) return;
-    if (!c.interactive()) c.refuse();
+    // A silent run (-los) would show its output nowhere.
+    const int32_t silent = vxsil(errmes);
+    if (c.failed()) return;
+    if (!c.interactive() || silent) c.refuse();
     return;
   }
 

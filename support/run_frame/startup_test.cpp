@@ -140,6 +140,32 @@ TEST_F(Startup, TheBasicOptionsRunForTheMenuOrForStiLogAndLonOnly) {
   EXPECT_EQ(vxrec(e), 0);
 }
 
+// A log file named on the command line that cannot be opened: the run goes
+// on without it, except a silent run (-los), whose output would go nowhere;
+// that is refused, never an internal error.  (Found by the start-up fuzz
+// target.)
+TEST_F(Startup, ALogFileThatCannotBeOpened) {
+  struct row {
+    const char* key;
+    const char* errmes;
+  };
+  const row rows[] = {
+      {"-log", ""},
+      {"-lon", ""},
+      {"-los", "E-Unexpected input in non-recovery mode"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.key);
+    term.clear();
+    vxbas1::vxinternalerroroccurred = 0;
+    EXPECT_EQ(start({r.key, "no_such_directory/run.log"}), r.errmes);
+    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+    if (std::string_view(r.key) != "-los") {
+      EXPECT_TRUE(printed("(Not sending output to a log file)")) << out();
+    }
+  }
+}
+
 TEST_F(Startup, ThePathOfTheProgramAndTheCurrentDirectory) {
   struct row {
     const char* cwd;  // nullptr: not found
