@@ -37,20 +37,19 @@
 #include "header_arrays/header_search.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
+#include "header_arrays/model_file_support.h"
 #include "header_arrays/model_records.h"
 #include "header_arrays/model_sets.h"
 #include "header_arrays/real_arrays.h"
 #include "header_arrays/real_data_records.h"
 #include "header_arrays/text_blocks.h"
 #include "header_arrays/variable_lists.h"
-#include "model_tables/record_groups.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
-#include "simulation_setup/model_file_support.h"
 
 namespace ha {
 

@@ -38,6 +38,7 @@
 #include "model_tables/kxinc5.h"
 #include "model_tables/kxinc6.h"
 #include "model_tables/kxinc8.h"
+#include "model_tables/mslave.h"
 #include "model_tables/set_expressions.h"
 #include "run_frame/errors.h"
 #include "run_frame/open_files.h"
@@ -47,7 +48,6 @@
 #include "run_frame/vxrun.h"
 #include "run_frame/work_arrays.h"
 #include "run_frame/zgdebg.h"
-#include "simulation_steps/mslave.h"
 
 namespace {
 

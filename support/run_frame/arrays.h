@@ -18,8 +18,8 @@
 #include <array>
 #include <cstdint>
 #include <new>
-#include <span>
 #include <ranges>
+#include <span>
 #include <stdexcept>
 #include <vector>
 

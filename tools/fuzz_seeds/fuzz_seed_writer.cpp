@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
 
   // The other record format: the model files and an array file, in both
   // formats, for both compiler codes.
-  const fs::path fmt = top / "run_frame/fuzz_seeds/record_format_fuzz";
+  const fs::path fmt = top / "header_arrays/fuzz_seeds/record_format_fuzz";
   const std::string arrays = bytes_of(top / "header_arrays/fuzz_seeds/ha_read_fuzz/regional_re_v2.har");
   // Bit 2 of the settings asks for the (slow) conversion of files opened
   // "old" as well: two seeds ask for it.
