@@ -8,12 +8,12 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using recdump::expanded;
 using recdump::rec;
 
-struct Groups : recdump::files {
-  vx::ftext e{70};
-};
+using Groups = recdump::files;
 
 // A record of a group: lead field, records left, then a count and items
 // that the skip passes over.
@@ -36,9 +36,9 @@ TEST_P(Skarb, SkipsArraysCheckingLeadFieldsAndCounts) {
   const int32_t u = unit_on(recdump::frame(recs));
   skarb(u, c.narr, "    ", vxbas1::tfilpb, e);
   if (std::string(c.code).empty()) {
-    EXPECT_EQ(text(e), "") << c.what;
+    EXPECT_EQ(trimmed(e), "") << c.what;
   } else {
-    EXPECT_EQ(text(e), expanded(c.code)) << c.what;
+    EXPECT_EQ(trimmed(e), expanded(c.code)) << c.what;
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: SKARB)"), std::string::npos) << c.what;
   }
   // The file stands after the last record read.
@@ -65,21 +65,21 @@ TEST_F(Groups, LeadLengthsMustAgree) {
   const int32_t u = unit_on(recdump::frame({group_record(1)}));
   vx::ftext buf(5);
   skarb(u, 1, "    ", buf, e);
-  EXPECT_EQ(text(e), expanded("E 1 105"));
+  EXPECT_EQ(trimmed(e), expanded("E 1 105"));
 }
 
 TEST_F(Groups, ReadFailures) {
   // A record too short for its count.
   int32_t u = unit_on(recdump::frame({rec().t("    ").i(2), rec().t("    ")}));
   skarb(u, 1, "    ", vxbas1::tfilpb, e);
-  EXPECT_EQ(text(e), "E-Read error");
+  EXPECT_EQ(trimmed(e), "E-Read error");
   EXPECT_NE(out().find("23700:tfilpb=\" \""), std::string::npos) << out();
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: SKARB)"), std::string::npos);
 
   e = "";
   u = unit_on(recdump::frame({group_record(2)}));
   skarb(u, 1, "    ", vxbas1::tfilpb, e);
-  EXPECT_EQ(text(e), "E--END OF FILE DURING READ");
+  EXPECT_EQ(trimmed(e), "E--END OF FILE DURING READ");
 }
 
 }  // namespace

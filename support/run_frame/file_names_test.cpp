@@ -12,9 +12,9 @@
 
 namespace {
 
-using FileNames = vxtest::fresh;
+using vxtest::trimmed;
 
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
+using FileNames = vxtest::fresh;
 
 TEST_F(FileNames, WholeCodewordTable) {
   const std::pair<const char*, const char*> table[] = {
@@ -32,7 +32,7 @@ TEST_F(FileNames, WholeCodewordTable) {
     vx::ftext suf(6, "zzzzzz"), e(70);
     int32_t len = 0;
     vxsuf(std::string(code) + "   ", suf, len, e);  // trailing blanks do not count
-    EXPECT_EQ(e.str(), std::string(70, ' ')) << code;
+    EXPECT_EQ(e.str(), vxtest::blank_errmes) << code;
     EXPECT_EQ(suf.str(), std::string(suffix) + "  ") << code;
     EXPECT_EQ(len, 4) << code;
   }
@@ -86,7 +86,7 @@ TEST_F(FileNames, FullPaths) {
   for (const auto& c : cases) {
     vx::ftext full(40, "garbage"), e(70);
     vxflpn(c.dir, c.rel, full, e);
-    EXPECT_EQ(e.str(), std::string(70, ' ')) << c.dir << " + " << c.rel;
+    EXPECT_EQ(e.str(), vxtest::blank_errmes) << c.dir << " + " << c.rel;
     EXPECT_EQ(trimmed(full), c.full) << c.dir << " + " << c.rel;
   }
   EXPECT_EQ(out(), "");
@@ -107,7 +107,7 @@ TEST_F(FileNames, LongestFullPath) {
   const std::string dir = "/" + std::string(509, 'd');  // 510 characters
   vx::ftext full(600), e(70);
   vxflpn(dir, "x", full, e);  // 512 characters
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
   EXPECT_EQ(trimmed(full), dir + "/x");
   vx::ftext e2(70);
   vxflpn(dir, "xy", full, e2);  // 513 characters
@@ -193,7 +193,7 @@ TEST_F(FileReport, LabelAndNameOnTheTerminal) {
   vxiefn(0, unit_named(n50), label, e);
   const std::vector<std::string> two = {" (" + label, "   '" + n50 + "'.)"};
   EXPECT_EQ(term.lines, two);
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
 }
 
 TEST_F(FileReport, LabelAndNameOnAFile) {
@@ -202,7 +202,7 @@ TEST_F(FileReport, LabelAndNameOnAFile) {
   vx::ftext e(70);
   vxiefn(out_unit, unit_named("/tmp/short.har"), "Read from", e);
   vxiefn(out_unit, unit_named("/" + std::string(69, 'n')), "Read from", e);
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
   EXPECT_EQ(vxtest::read_file(path),
             " ! (Read from '/tmp/short.har'.)\n ! (Read from\n ! '/" + std::string(69, 'n') + "'.)\n");
   EXPECT_EQ(out(), "");

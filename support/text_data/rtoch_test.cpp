@@ -9,6 +9,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using Rtoch = vxtest::fresh;
 
 TEST_F(Rtoch, RealsAsText) {
@@ -47,7 +49,7 @@ TEST_F(Rtoch, RealsAsText) {
   for (const auto& c : cases) {
     vx::ftext t(c.len, "garbage"), e(70);
     rtoch(c.x, c.ndec, t, e);
-    EXPECT_EQ(e.str(), std::string(70, ' ')) << c.x;
+    EXPECT_EQ(e.str(), vxtest::blank_errmes) << c.x;
     EXPECT_EQ(t.str(), c.text) << c.x << " ndec " << c.ndec << " len " << c.len;
   }
 }
@@ -55,11 +57,11 @@ TEST_F(Rtoch, RealsAsText) {
 TEST_F(Rtoch, DecimalsThatDoNotFit) {
   vx::ftext t(9, "x"), e(70);
   rtoch(1.0f, 7, t, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-NDEC too large");
+  EXPECT_EQ(trimmed(e), "E-NDEC too large");
   EXPECT_EQ(t.str(), std::string(9, ' '));
   vx::ftext e2(70);
   rtoch(1.0f, -1, t, e2);
-  EXPECT_EQ(std::string(vx::rtrim(e2)), "E-NDEC too small");
+  EXPECT_EQ(trimmed(e2), "E-NDEC too small");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
   EXPECT_NE(out().find("RTOCH"), std::string::npos);
 }
