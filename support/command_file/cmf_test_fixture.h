@@ -21,6 +21,8 @@
 
 namespace cmftest {
 
+using vxtest::trimmed;
+
 class cmf_case : public vxtest::in_temp_dir {
  protected:
   void SetUp() override {
@@ -40,7 +42,7 @@ class cmf_case : public vxtest::in_temp_dir {
   void restart() {
     vxtest::fresh::SetUp();
     term.clear();
-    err.clear();
+    errout.clear();
     zgdebg::reset();
     zg48or::zg48or = 0;
     zgmemwf::nzshm = 0;
@@ -76,20 +78,20 @@ class cmf_case : public vxtest::in_temp_dir {
     vxbas1::cmdfil = name;
     vxscmf(1);
     zgrwcmf(cmf, newname, e);
-    if (vx::isE(e)) return std::string(vx::rtrim(e));
+    if (vx::isE(e)) return trimmed(e);
     new_name = vx::rtrim(newname);
     if (zgbas1::newcmffilewritten) vxbas1::cmdfil = newname.view();
     vxcm::vxalcm("p", 1, 1, e);
     zgrcmf(1, e);
-    if (vx::isE(e)) return std::string(vx::rtrim(e));
+    if (vx::isE(e)) return trimmed(e);
     counted_statements = vxcm::ncm;
     counted_chars = vxcm::cmst(1);
     counting_output = out();
     counting_lines = term.lines.size();
     vxcm::vxalcm("d", vxcm::ncm, vxcm::cmst(1), e);
-    if (vx::isE(e)) return std::string(vx::rtrim(e));
+    if (vx::isE(e)) return trimmed(e);
     zgrcmf(0, e);
-    return std::string(vx::rtrim(e));
+    return trimmed(e);
   }
 
   // The stored statements.

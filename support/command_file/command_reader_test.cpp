@@ -15,6 +15,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using cmftest::cmf_case;
 using strings = std::vector<std::string>;
 
@@ -118,7 +120,7 @@ TEST_F(Reader, WithALogTheErrorsAreLookedForThere) {
   const int32_t logunit = vxtest::temp_unit(path);
   vx::ftext e(70);
   vxslog(1, logunit, "b", e);
-  ASSERT_EQ(std::string(vx::rtrim(e)), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(read("shok x ;\n"), bad_input);
   const std::string o = out();
   EXPECT_NE(o.find("  There is at least one error in your Command file.\n (To see the error(s), look at the LOG file"),
@@ -210,13 +212,13 @@ TEST_F(Reader, ReadsAnOpenUnitAndTestsTheLengthWhenStoring) {
   int32_t ok = -1;
   vxcm::vxalcm("p", 1, 1, e);
   cmrdf(unit, nscmd, protos, 1, ok, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(vxcm::ncm, 2);
   EXPECT_EQ(vxcm::cmst(1), 11 + 501);
   vxcm::vxalcm("d", vxcm::ncm, vxcm::cmst(1), e);
   cmrdf(unit, nscmd, protos, 0, ok, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Line too long");
+  EXPECT_EQ(trimmed(e), "E-Line too long");
   EXPECT_NE(out().find("%% This line of the Command file is too long.\n"
                        "   At most 500 characters are allowed in each line.\n"
                        "  The line in question ends with\n"
@@ -250,7 +252,7 @@ TEST_F(Reader, VerbalLinesAreStoredWhole) {
   std::string joined;
   for (const std::string& p : pieces) joined += p;
   // Nothing lost: breaks replace blanks or stand between characters.
-  std::string expected = std::string(vx::rtrim(words)) + solid + ";";
+  std::string expected = trimmed(words) + solid + ";";
   std::string got = joined;
   std::erase(expected, ' ');
   std::erase(got, ' ');
@@ -303,20 +305,20 @@ TEST_F(Reader, EveryPrototypeCanBeTyped) {
 TEST_F(Reader, TheStoreAllocator) {
   vx::ftext e(70);
   vxcm::vxalcm("p", 3, 10, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(vxcm::mmcm, 3);
   EXPECT_EQ(vxcm::mmcmch, 10);
   vxcm::vxalcm("d", 5, 20, e);
   EXPECT_EQ(vxcm::cmst.size(), 5);
   EXPECT_EQ(vxcm::cmch.size(), 20);
   vxcm::vxalcm("x", 1, 1, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Unexpected ACTION");
+  EXPECT_EQ(trimmed(e), "E-Unexpected ACTION");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
 
   restart();
   e.fill();
   vxcm::vxalcm("d", 1, 1, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Trying to deallocate something not allocated");
+  EXPECT_EQ(trimmed(e), "E-Trying to deallocate something not allocated");
 }
 
 TEST_F(Reader, AStoreTooSmallIsAnInternalError) {
@@ -327,7 +329,7 @@ TEST_F(Reader, AStoreTooSmallIsAnInternalError) {
   zgrcmf(1, e);
   vxcm::vxalcm("d", vxcm::ncm, vxcm::cmst(1) - 1, e);
   zgrcmf(0, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Parameter value problem");
+  EXPECT_EQ(trimmed(e), "E-Parameter value problem");
   EXPECT_NE(out().find("(Parameter problem with 'MMCMCH'.)"), std::string::npos);
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
 }

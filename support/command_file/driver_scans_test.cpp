@@ -18,6 +18,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using cmftest::cmf_case;
 
 class Scans : public cmf_case {
@@ -26,7 +28,6 @@ class Scans : public cmf_case {
     ASSERT_EQ(read(content), "") << out();
     term.clear();
   }
-  static std::string text(const vx::ftext& t) { return std::string(vx::rtrim(t)); }
   static std::vector<int32_t> marks() {
     std::vector<int32_t> m;
     for (int32_t i = 1; i <= vxcm::ncm; ++i) m.push_back(vxcm::cmst(i));
@@ -41,7 +42,7 @@ class Scans : public cmf_case {
     counts c;
     vx::ftext e(70);
     zgcexs(cmfused, STORE, c.fl, c.st, c.ss, c.wr, c.ds, c.ig, c.tr, zgdebg::debg, e);
-    c.e = text(e);
+    c.e = trimmed(e);
     return c;
   }
 
@@ -52,7 +53,7 @@ class Scans : public cmf_case {
     closure_flags f;
     vx::ftext e(70);
     zgclos(f.closure, f.shocks, f.needdata, STORE, e);
-    EXPECT_EQ(text(e), "");
+    EXPECT_EQ(trimmed(e), "");
     return f;
   }
 
@@ -64,7 +65,7 @@ class Scans : public cmf_case {
     sizes s;
     vx::ftext e(70);
     zgsnz(caller, ma48, s.mmnz, s.mmnz1, s.mmnz2, STORE, e);
-    s.e = text(e);
+    s.e = trimmed(e);
     return s;
   }
 };

@@ -23,6 +23,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 // Everything zgcop gives back through its arguments, preset to values it
 // never writes so that a missing write shows.
 struct results {
@@ -54,7 +56,7 @@ class options_screen : public vxtest::in_temp_dir {
           zgpf1::w(16), zgpf1::w(2), "TEST PROGRAM BANNER", zgdebg::debg, zgdspl::w(1), zgdspl::w(2), zgdspl::w(3),
           r.noelab, r.drvflag, r.noeq, r.nodisp, r.nowrite, r.noupd, r.nosim, r.echo, r.usema48, r.templog, r.keeptlog,
           r.noassert, r.newton, r.saveinit, e);
-    return std::string(vx::rtrim(e.view()));
+    return trimmed(e);
   }
   // Starts again from the state at load in a new directory.
   void restart() {
@@ -578,8 +580,8 @@ TEST_F(options_screen, HelpReferenceLinesComeFromTheManualReferences) {
   zghop("zg", "kz2", 3, code, e);
   ASSERT_EQ(vx::rtrim(e.view()), "");
   ASSERT_EQ(term.lines.size(), 20u);
-  EXPECT_EQ(term.lines[7], " " + std::string(vx::rtrim(l1.view())));
-  EXPECT_EQ(vx::rtrim(term.lines[8]), vx::rtrim(" " + std::string(vx::rtrim(l2.view()))));
+  EXPECT_EQ(term.lines[7], " " + trimmed(l1));
+  EXPECT_EQ(vx::rtrim(term.lines[8]), vx::rtrim(" " + trimmed(l2)));
   EXPECT_EQ(term.lines[3], "            Zero coefficients in this context are coefficients");
 }
 

@@ -15,6 +15,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using cmftest::cmf_case;
 using strings = std::vector<std::string>;
 
@@ -26,7 +28,7 @@ class Parameters : public cmf_case {
     vx::ftext e(70), cmf(512, name), newname(512);
     zgrwcmf(cmf, newname, e);
     new_name = vx::rtrim(newname);
-    return std::string(vx::rtrim(e));
+    return trimmed(e);
   }
   static strings lines() {
     strings v;
@@ -147,7 +149,7 @@ TEST_F(Parameters, TheNewCommandFile) {
     // The run goes on with the new name: "<cmf>" gives its root.
     vx::ftext name(512, "<cmf>.har"), e(70);
     zgecmf(name, e);
-    EXPECT_EQ(std::string(vx::rtrim(name)), c.root + ".har");
+    EXPECT_EQ(trimmed(name), c.root + ".har");
   }
 
   // Without any token the new file is still written, with a note.
@@ -176,7 +178,7 @@ TEST_F(Parameters, NewCommandFileFailures) {
   restart();
   vx::ftext e(70), cmf(512, "missing.cmf"), newname(512);
   zgrwcmf(cmf, newname, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Could not open original Command file");
+  EXPECT_EQ(trimmed(e), "E-Could not open original Command file");
   // Every unit went back to the pool.
   for (int32_t s = 1; s <= vxbas1::npool; ++s) EXPECT_EQ(vxbas1::unitalloc(s), 0) << s;
 }
@@ -203,13 +205,13 @@ TEST_F(Parameters, TheRootOfTheCommandFileName) {
     int32_t ends = -1, len = -1;
     zgcmrt2(c.name, ends, root, len, e);
     EXPECT_EQ(ends, c.ends) << c.name;
-    EXPECT_EQ(std::string(vx::rtrim(root)), c.root) << c.name;
+    EXPECT_EQ(trimmed(root), c.root) << c.name;
     EXPECT_EQ(len, static_cast<int32_t>(c.root.size())) << c.name;
   }
   vx::ftext small(3), e(70);
   int32_t ends = 0, len = 0;
   zgcmrt2("base.cmf", ends, small, len, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-CMROOT not long enough");
+  EXPECT_EQ(trimmed(e), "E-CMROOT not long enough");
 }
 
 TEST_F(Parameters, CmfInFileNames) {
@@ -231,9 +233,9 @@ TEST_F(Parameters, CmfInFileNames) {
     vxbas1::cmdfil = c.cmdfil;
     vx::ftext name(512, c.name), e(70);
     zgecmf(name, e);
-    EXPECT_EQ(std::string(vx::rtrim(e)), c.error);
+    EXPECT_EQ(trimmed(e), c.error);
     if (c.error.empty()) {
-      EXPECT_EQ(std::string(vx::rtrim(name)), c.result);
+      EXPECT_EQ(trimmed(name), c.result);
     }
   }
 
@@ -247,7 +249,7 @@ TEST_F(Parameters, CmfInFileNames) {
   restart();
   vx::ftext other(512, "<key>"), e2(70);
   vxreps("key", 0, "x", other, e2);
-  EXPECT_EQ(std::string(vx::rtrim(e2)), "E-REPOK is false");
+  EXPECT_EQ(trimmed(e2), "E-REPOK is false");
 }
 
 TEST_F(Parameters, SuffixRemoval) {
@@ -256,7 +258,7 @@ TEST_F(Parameters, SuffixRemoval) {
   for (const auto& [in, result] : cases) {
     vx::ftext name(512, in), e(70);
     vxomsf(name, ".cvl", e);
-    EXPECT_EQ(std::string(vx::rtrim(name)), result) << in;
+    EXPECT_EQ(trimmed(name), result) << in;
   }
 }
 

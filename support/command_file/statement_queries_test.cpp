@@ -17,6 +17,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using cmftest::cmf_case;
 
 class Queries : public cmf_case {
@@ -26,7 +28,6 @@ class Queries : public cmf_case {
     ASSERT_EQ(read(content), "") << out();
     term.clear();
   }
-  static std::string text(const vx::ftext& t) { return std::string(vx::rtrim(t)); }
 
   struct value {
     int32_t found = -9;
@@ -39,8 +40,8 @@ class Queries : public cmf_case {
     value v;
     vx::ftext t(512, "old"), e(70);
     cmpsc(keyword, type, word, v.found, t, v.i, v.r, STORE, e);
-    v.text = text(t);
-    v.e = text(e);
+    v.text = trimmed(t);
+    v.e = trimmed(e);
     return v;
   }
   static bool consumed(int32_t i) { return vxcm::cmst(i) < 0; }
@@ -76,14 +77,14 @@ TEST_F(Queries, WordsOfAStatement) {
   const std::pair<int32_t, std::string> words[] = {{0, "file"}, {1, "BASE"}, {3, "\"my data.har\""}, {4, ";"}};
   for (const auto& [k, word] : words) {
     cmgnwc(w, 1, 1, end, k, STORE, e);
-    EXPECT_EQ(text(w), word) << k;
+    EXPECT_EQ(trimmed(w), word) << k;
   }
   EXPECT_EQ(end, 28);                 // just after the ";"
   cmgnwc(w, 1, 6, end, 1, STORE, e);  // counted from position 6
-  EXPECT_EQ(text(w), "=");
+  EXPECT_EQ(trimmed(w), "=");
   EXPECT_EQ(end, 12);
   cmgnwc(w, 1, 1, end, 5, STORE, e);
-  EXPECT_EQ(text(e), "E-Word not found");
+  EXPECT_EQ(trimmed(e), "E-Word not found");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
 }
 
@@ -175,7 +176,7 @@ TEST_F(Queries, TheErrorPointerInLongStatements) {
     term.clear();
     vx::ftext e(70);
     cmsep("sy", 1, c.pos, STORE, e);
-    EXPECT_EQ(text(e), "");
+    EXPECT_EQ(trimmed(e), "");
     ASSERT_GE(term.lines.size(), 4u);
     EXPECT_EQ(term.lines[1], "  " + std::string(vx::rtrim(s.substr(static_cast<std::size_t>(c.first - 1), 76))));
     EXPECT_EQ(term.lines[2], "  " + std::string(static_cast<std::size_t>(c.column - 1), ' ') + "?");
@@ -183,13 +184,13 @@ TEST_F(Queries, TheErrorPointerInLongStatements) {
   }
   vx::ftext e(70);
   cmsep("sy", 1, 104, STORE, e);
-  EXPECT_EQ(text(e), "E-CMCHPS is out of range");
+  EXPECT_EQ(trimmed(e), "E-CMCHPS is out of range");
   EXPECT_NE(out().find("%% START=1, END=100\n  but CMCHPS=104"), std::string::npos) << out();
   restart();
   load("cpu = yes ;\n");
   e.fill();
   cmsep("zz", 1, 1, STORE, e);
-  EXPECT_EQ(text(e), "E-Unexpected TYPE");
+  EXPECT_EQ(trimmed(e), "E-Unexpected TYPE");
 }
 
 TEST_F(Queries, ChoicesByTheirFirstLetter) {
@@ -206,9 +207,9 @@ TEST_F(Queries, ChoicesByTheirFirstLetter) {
   cmpsoc("SSL =", 3, "nal", found, choice, STORE, e);
   EXPECT_EQ(found, 0);
   EXPECT_EQ(choice, '?');
-  EXPECT_EQ(text(e), "");
+  EXPECT_EQ(trimmed(e), "");
   cmpsoc("WriteHAV2 =", 3, "ai", found, choice, STORE, e);
-  EXPECT_EQ(text(e), "E-Unexpected option Never in Command file statement");
+  EXPECT_EQ(trimmed(e), "E-Unexpected option Never in Command file statement");
   EXPECT_NE(out().find("%% Unexpected word number 3 \"Never\" in Command file\n"
                        "     statement beginning \"WriteHAV2 =\"."),
             std::string::npos)
@@ -231,7 +232,7 @@ TEST_F(Queries, YesNoStatements) {
   flag = 7;
   cmpyn("NEQ", flag, "x", " ", STORE, e);
   EXPECT_EQ(flag, 7);
-  EXPECT_EQ(text(e), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(out(),
             "  \n  (Reporting CPU times.)\n  \n  (Not reporting CPU times.)\n  \n  (Shocks allowed.)\n"
             "  \n  (Not writing anything.)\n");
@@ -242,7 +243,7 @@ TEST_F(Queries, ARepeatedStatementIsAnError) {
   int32_t flag = -1;
   vx::ftext e(70);
   cmpyn("CPU", flag, "Reporting CPU times", " ", STORE, e);
-  EXPECT_EQ(text(e), "E-Repeated command not allowed here");
+  EXPECT_EQ(trimmed(e), "E-Repeated command not allowed here");
   EXPECT_EQ(flag, -1);
   const std::string o = out();
   EXPECT_NE(o.find("  CPU = NO ;\n  ?\n  %% Semantic error in Command file statement number 3 near"), std::string::npos)

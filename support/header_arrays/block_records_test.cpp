@@ -8,11 +8,13 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using recdump::expanded;
 using recdump::rec;
 
 struct Blocks : recdump::files {
-  vx::ftext e{70}, lead{4};
+  vx::ftext lead{4};
 };
 
 // A block: records left, first row, last row, first column, last column.
@@ -43,9 +45,9 @@ TEST_P(BlockSplits, WritersMakeTheRecordsOfTheSplit) {
     }
   const int32_t u1 = unit_on(), u2 = unit_on();
   xw2i2b(u1, dim1, dim2, a, 2, 3, c.nrows, c.ncols, 8000, "    ", e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   xw1i2b(u2, static_cast<int32_t>(v.size()), v, 1, c.nrows, c.ncols, 8000, "    ", e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
 
   const auto recs = written(u1);
   EXPECT_EQ(recs, written(u2));
@@ -79,7 +81,7 @@ TEST_F(Blocks, RealMatrixIsOneRecordOfColumnsAndReadsBack) {
   for (int k = 0; k < 12; ++k) a[static_cast<std::size_t>(k)] = 0.5f * static_cast<float>(k) - 1.0f;
   const int32_t u = unit_on();
   xw2r2b(u, 3, 4, a, 1, 1, 3, 4, 8000, "    ", e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   rec want;
   want.t("    ").i(1).i(3).i(4).i(1).i(3).i(1).i(4);
   for (float x : a) want.r(x);
@@ -90,7 +92,7 @@ TEST_F(Blocks, RealMatrixIsOneRecordOfColumnsAndReadsBack) {
   std::vector<float> b(24, 9.0f), v(15, 9.0f);
   int32_t nr = -1, nc = -1;
   xr2r2b(u, 4, 6, b, 2, 2, nr, nc, "    ", lead, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(nr, 3);
   EXPECT_EQ(nc, 4);
   for (int j = 1; j <= 6; ++j)
@@ -101,7 +103,7 @@ TEST_F(Blocks, RealMatrixIsOneRecordOfColumnsAndReadsBack) {
     }
   ASSERT_EQ(vxfiles::rewind(u), 0);
   xr2r1b(u, 15, v, 3, nr, nc, "    ", lead, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(std::vector<float>(v.begin() + 2, v.begin() + 14), a);
   EXPECT_EQ(v[0], 9.0f);
   EXPECT_EQ(v[14], 9.0f);
@@ -113,12 +115,12 @@ TEST_F(Blocks, LargeMatricesRoundTripThroughEverySplit) {
     for (std::size_t k = 0; k < v.size(); ++k) v[k] = static_cast<int32_t>(k * 7 + 1);
     const int32_t u = unit_on();
     xw1i2b(u, static_cast<int32_t>(v.size()), v, 1, nr, nc, 8000, "    ", e);
-    ASSERT_EQ(text(e), "");
+    ASSERT_EQ(trimmed(e), "");
     ASSERT_EQ(vxfiles::rewind(u), 0);
     std::vector<int32_t> back(v.size() + 1, -5);
     int32_t gr = -1, gc = -1;
     xr2i1b(u, static_cast<int32_t>(back.size()), back, 2, gr, gc, "    ", lead, e);
-    ASSERT_EQ(text(e), "");
+    ASSERT_EQ(trimmed(e), "");
     EXPECT_EQ(gr, nr);
     EXPECT_EQ(gc, nc);
     EXPECT_EQ(back[0], -5);
@@ -138,7 +140,7 @@ TEST_F(Blocks, ReaderTakesAnySplitThatCoversTheMatrix) {
   std::vector<int32_t> a(9);
   int32_t nr = 0, nc = 0;
   xr2i2b(u, 3, 3, a, 1, 1, nr, nc, "    ", lead, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(a, (std::vector<int32_t>{11, 21, 31, 12, 22, 32, 13, 23, 33}));
 }
 
@@ -166,7 +168,7 @@ TEST_P(BlockReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) {
   std::vector<int32_t> a(4, -1);
   int32_t nr = 0, nc = 0;
   xr2i2b(u, 2, 2, a, 1, 1, nr, nc, "    ", lead, e);
-  EXPECT_EQ(text(e), expanded(c.code));
+  EXPECT_EQ(trimmed(e), expanded(c.code));
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: XR2I2B)"), std::string::npos);
   // Only records before the failing one were stored.
   if (std::string(c.what).find("second") == std::string::npos) {
@@ -198,7 +200,7 @@ TEST_F(Blocks, RoomIsCheckedIn64Bits) {
   std::vector<int32_t> v(10, -1);
   int32_t nr = 0, nc = 0;
   xr2i1b(u, 10, v, 1, nr, nc, "    ", lead, e);
-  EXPECT_EQ(text(e), expanded("E 3 310"));
+  EXPECT_EQ(trimmed(e), expanded("E 3 310"));
   EXPECT_NE(out().find("One integer with value 4294967296"), std::string::npos) << out();
   EXPECT_EQ(v, std::vector<int32_t>(10, -1));
 }
@@ -209,7 +211,7 @@ TEST_F(Blocks, ShortRecordsAndEndOfFileAreReadFailures) {
   std::vector<int32_t> a(4, -1);
   int32_t nr = 0, nc = 0;
   xr2i2b(u, 2, 2, a, 1, 1, nr, nc, "    ", lead, e);
-  EXPECT_EQ(text(e), "E--READ ERROR");
+  EXPECT_EQ(trimmed(e), "E--READ ERROR");
   EXPECT_NE(out().find("**STOP since error during read from unit number " + std::to_string(u) + "."),
             std::string::npos);
   EXPECT_NE(out().find("(IOSTAT value is 5016.)"), std::string::npos);
@@ -219,14 +221,14 @@ TEST_F(Blocks, ShortRecordsAndEndOfFileAreReadFailures) {
   e = "";
   u = unit_on(recdump::frame({with(head(1, 0, 0, 1, 2147483647, 1, 2147483647), 1)}));
   xr2i2b(u, 2, 2, a, 1, 1, nr, nc, "    ", lead, e);
-  EXPECT_EQ(text(e), "E--READ ERROR");
+  EXPECT_EQ(trimmed(e), "E--READ ERROR");
 
   // The run ends before its last record.
   e = "";
   term.clear();
   u = unit_on(recdump::frame({with(head(2, 2, 2, 1, 2, 1, 1), 2)}));
   xr2i2b(u, 2, 2, a, 1, 1, nr, nc, "    ", lead, e);
-  EXPECT_EQ(text(e), "E--END OF FILE DURING READ");
+  EXPECT_EQ(trimmed(e), "E--END OF FILE DURING READ");
   EXPECT_NE(out().find("a read statement from unit number " + std::to_string(u) + "."), std::string::npos);
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: XR2I2B)"), std::string::npos);
   EXPECT_EQ(a, (std::vector<int32_t>{100, 101, -1, -1}));
@@ -245,11 +247,11 @@ TEST_F(Blocks, EntryChecksOfTheReaders) {
   for (auto& c : cases) {
     e = "";
     xr2r2b(u, 2, 2, a, c.row1, c.col1, nr, nc, "    ", c.buf, e);
-    EXPECT_EQ(text(e), expanded(c.code));
+    EXPECT_EQ(trimmed(e), expanded(c.code));
   }
   e = "";
   xr2r1b(u, 4, a, 0, nr, nc, "    ", lead, e);
-  EXPECT_EQ(text(e), expanded("E 1 110"));
+  EXPECT_EQ(trimmed(e), expanded("E 1 110"));
 }
 
 TEST_F(Blocks, WriterArgumentChecks) {
@@ -266,7 +268,7 @@ TEST_F(Blocks, WriterArgumentChecks) {
   for (const auto& c : cases) {
     e = "";
     xw2i2b(u, c.dim1, c.dim2, a, c.row1, c.col1, c.nrows, c.ncols, c.maxrec, "    ", e);
-    EXPECT_EQ(text(e), expanded(c.code)) << c.code;
+    EXPECT_EQ(trimmed(e), expanded(c.code)) << c.code;
   }
   struct {
     int32_t dim, start, nrows, ncols, maxrec;
@@ -281,7 +283,7 @@ TEST_F(Blocks, WriterArgumentChecks) {
   for (const auto& c : vcases) {
     e = "";
     xw1i2b(u, c.dim, a, c.start, c.nrows, c.ncols, c.maxrec, "    ", e);
-    EXPECT_EQ(text(e), expanded(c.code)) << c.code;
+    EXPECT_EQ(trimmed(e), expanded(c.code)) << c.code;
   }
   EXPECT_TRUE(written(u).empty());
 }
@@ -291,7 +293,7 @@ TEST_F(Blocks, RecordCountTooLargeIsRefusedBeforeWriting) {
   const int32_t u = unit_on();
   const int32_t ncols = (1 << 30) + 1;
   xw2r2b(u, 2, ncols, {}, 1, 1, 2, ncols, 10, "    ", e);
-  EXPECT_EQ(text(e), expanded("E 4 310"));
+  EXPECT_EQ(trimmed(e), expanded("E 4 310"));
   EXPECT_NE(out().find("KREC="), std::string::npos);
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: XW2R2B)"), std::string::npos);
   EXPECT_TRUE(written(u).empty());
@@ -302,7 +304,7 @@ TEST_F(Blocks, WriteFailureIsReportedWithTheTrace) {
   const int32_t u = vxtest::temp_unit(path);  // a formatted file: records cannot go there
   std::vector<float> a(4);
   xw1r2b(u, 4, a, 1, 2, 2, 8000, "    ", e);
-  EXPECT_EQ(text(e), "E-WRITE ERROR");
+  EXPECT_EQ(trimmed(e), "E-WRITE ERROR");
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: XW1R2B)"), std::string::npos);
   std::remove(path.c_str());
 }

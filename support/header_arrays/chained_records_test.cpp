@@ -8,19 +8,19 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using recdump::expanded;
 using recdump::rec;
 
-struct Chained : recdump::files {
-  vx::ftext e{70};
-};
+using Chained = recdump::files;
 
 TEST_F(Chained, WritersFillRecordsOfMaxrecLessThreeWithoutLeadFields) {
   std::vector<float> a(16000);
   for (std::size_t k = 0; k < a.size(); ++k) a[k] = static_cast<float>(k) * 0.75f;
   int32_t u = unit_on();
   wr1r1(u, 16000, a, 1, 16000, 8000, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   auto recs = written(u);
   ASSERT_EQ(recs.size(), 3u);
   const int32_t counts[] = {7997, 7997, 6};
@@ -35,7 +35,7 @@ TEST_F(Chained, WritersFillRecordsOfMaxrecLessThreeWithoutLeadFields) {
   // An empty array needs no array at all.
   u = unit_on();
   wr1i1(u, 0, {}, 0, 0, 8000, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(written(u), std::vector<std::string>{rec().i(1).i(0).i(0)});
 
   // 100 strings of 40 characters are one record; 749 fit in one.
@@ -44,7 +44,7 @@ TEST_F(Chained, WritersFillRecordsOfMaxrecLessThreeWithoutLeadFields) {
     for (int32_t k = 1; k <= count; ++k) s(k).set("string " + std::to_string(k));
     u = unit_on();
     wr1c1(u, count, s, 1, count, 30000, e);
-    ASSERT_EQ(text(e), "");
+    ASSERT_EQ(trimmed(e), "");
     recs = written(u);
     ASSERT_EQ(recs.size(), records);
     rec want;
@@ -68,7 +68,7 @@ TEST_F(Chained, ArraysWrittenOneAfterAnotherReadBackInTurn) {
   wr1i1(u, 9, i, 2, 8, 8000, e);
   wr1c1(u, 3, s, 1, 3, 30000, e);
   wr1r1(u, 0, {}, 0, 0, 8000, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   ASSERT_EQ(vxfiles::rewind(u), 0);
 
   std::vector<float> br(16001, 5.0f), none(1, 5.0f);
@@ -82,7 +82,7 @@ TEST_F(Chained, ArraysWrittenOneAfterAnotherReadBackInTurn) {
   rd1c1(u, 3, bs, 1, total, e);
   EXPECT_EQ(total, 3);
   rd1r1(u, 1, none, 1, total, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(total, 0);
   EXPECT_EQ(br[0], 5.0f);
   EXPECT_TRUE(std::equal(r.begin(), r.end(), br.begin() + 1));
@@ -117,7 +117,7 @@ TEST_F(Chained, ReaderChecks) {
     std::vector<int32_t> a(5, -1);
     int32_t total = 0;
     rd1i1(u, c.dim, a, c.start, total, e);
-    EXPECT_EQ(text(e), expanded(c.code)) << c.what;
+    EXPECT_EQ(trimmed(e), expanded(c.code)) << c.what;
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: RD1I1)"), std::string::npos) << c.what;
   }
   // A record holding fewer items than it counts, and a run cut short.
@@ -129,7 +129,7 @@ TEST_F(Chained, ReaderChecks) {
     std::vector<int32_t> a(5, -1);
     int32_t total = 0;
     rd1i1(u, 5, a, 1, total, e);
-    EXPECT_EQ(text(e), want);
+    EXPECT_EQ(trimmed(e), want);
   }
 }
 
@@ -147,12 +147,12 @@ TEST_F(Chained, WriterChecks) {
   for (const auto& c : cases) {
     e = "";
     wr1r1(u, c.dim, a, c.start, c.total, c.maxrec, e);
-    EXPECT_EQ(text(e), expanded(c.code)) << c.code;
+    EXPECT_EQ(trimmed(e), expanded(c.code)) << c.code;
   }
   vx::TextArr s(2, 40);
   e = "";
   wr1c1(u, 2, s, 1, 2, 42, e);  // (42 - 3) div 40 = 0 strings a record
-  EXPECT_EQ(text(e), expanded("E 1 150"));
+  EXPECT_EQ(trimmed(e), expanded("E 1 150"));
   EXPECT_TRUE(written(u).empty());
 }
 
@@ -174,7 +174,7 @@ TEST_P(RecordPlans, CountRecordsOfAtMost180Values) {
     ssz[static_cast<std::size_t>(a) + 3] = c.sizes[static_cast<std::size_t>(a)];
   }
   EXPECT_EQ(zgcsmr(2, 3, csnind, csstnp, n + 2, csstn, n + 3, ssz, e), c.records);
-  EXPECT_EQ(text(e), "");
+  EXPECT_EQ(trimmed(e), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, RecordPlans,
@@ -187,17 +187,17 @@ INSTANTIATE_TEST_SUITE_P(Plans, RecordPlans,
 TEST_F(Chained, RecordPlansRefuseTablesOutsideTheirCapacities) {
   std::vector<int32_t> csnind{2}, csstnp{1}, csstn{1, 9}, ssz{5, 5};
   EXPECT_EQ(zgcsmr(1, 1, csnind, csstnp, 2, csstn, 2, ssz, e), 0);
-  EXPECT_EQ(text(e), "E-Unexpected set of argument");
+  EXPECT_EQ(trimmed(e), "E-Unexpected set of argument");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
   e = "";
   EXPECT_EQ(zgcsmr(2, 1, csnind, csstnp, 2, csstn, 2, ssz, e), 0);
-  EXPECT_EQ(text(e), "E-Unexpected coefficient number");
+  EXPECT_EQ(trimmed(e), "E-Unexpected coefficient number");
 
   // 6 * 1000**3 records cannot be counted in 32 bits.
   std::vector<int32_t> nind{4}, stnp{1}, stn{1, 1, 1, 1}, sz{1000};
   e = "";
   EXPECT_EQ(zgcsmr(1, 1, nind, stnp, 4, stn, 1, sz, e), 0);
-  EXPECT_EQ(text(e), "E-Unexpected number of records");
+  EXPECT_EQ(trimmed(e), "E-Unexpected number of records");
 }
 
 }  // namespace

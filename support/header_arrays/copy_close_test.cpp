@@ -230,7 +230,7 @@ TEST_F(ReadCopyClose, NewFilesAreClosedByTheDuplicateHeaderPolicy) {
     vx::ftext st(70), policy(1), occurred(1, "n");
     policy = std::string(1, c.policy);
     vxdphs("s", policy, occurred, 0, st);
-    ASSERT_EQ(recdump::files::text(st), "");
+    ASSERT_EQ(vxtest::trimmed(st), "");
     std::string path;
     const int32_t u = recdump::unit_on("", path);
     vxbas1::setvxishafile(u, 1, st);

@@ -14,8 +14,10 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 struct Corrupted : recdump::files {
-  vx::ftext e{70}, lead{4};
+  vx::ftext lead{4};
 };
 
 // Damages a run: a few bytes or whole 4-byte fields replaced, or the end cut.
@@ -65,7 +67,7 @@ TEST_F(Corrupted, DamagedRunsNeverReachOutsideTheArray) {
   for (auto& [what, w] : writers) {
     refill(u, "");
     w();
-    ASSERT_EQ(text(e), "") << what;
+    ASSERT_EQ(trimmed(e), "") << what;
     runs.push_back(recdump::frame(written(u)));
   }
 

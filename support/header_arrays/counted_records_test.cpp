@@ -11,11 +11,13 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using recdump::expanded;
 using recdump::rec;
 
 struct Counted : recdump::files {
-  vx::ftext e{70}, lead{4};
+  vx::ftext lead{4};
 
   // The records of a run as built by hand: lead field, records left, total,
   // count, then the items that item(pos, r) appends for positions from 1 on.
@@ -56,7 +58,7 @@ TEST_F(Counted, NumberWritersFillRecordsOfMaxrecLessFour) {
   // Items 3 .. 20002 of the array.
   int32_t u = unit_on();
   wr1i1b(u, 20002, iv, 3, 20000, 8000, "    ", e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   same(written(u), run("    ", 20000, {7996, 7996, 4008}, [&](int32_t f, int32_t n, rec& r) {
          for (int32_t k = f; k < f + n; ++k) r.i(iv[static_cast<std::size_t>(k + 1)]);
        }));
@@ -66,7 +68,7 @@ TEST_F(Counted, NumberWritersFillRecordsOfMaxrecLessFour) {
   for (int32_t num : {7996, 7997}) {
     u = unit_on();
     wr1r1b(u, 7997, rv, 1, num, 8000, "    ", e);
-    ASSERT_EQ(text(e), "");
+    ASSERT_EQ(trimmed(e), "");
     const std::vector<int32_t> counts = num == 7996 ? std::vector<int32_t>{7996} : std::vector<int32_t>{7996, 1};
     same(written(u), run("    ", num, counts, [&](int32_t f, int32_t n, rec& r) {
            for (int32_t k = f; k < f + n; ++k) r.r(vx::at1(rv, k));
@@ -77,11 +79,11 @@ TEST_F(Counted, NumberWritersFillRecordsOfMaxrecLessFour) {
 TEST_F(Counted, AnEmptyRunIsOneRecordAndNeedsNoArray) {
   int32_t u = unit_on();
   wr1i1b(u, 0, {}, 0, 0, 8000, "    ", e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(written(u), std::vector<std::string>{rec().t("    ").i(1).i(0).i(0)});
   u = unit_on();
   wr1irb(u, 0, {}, {}, 0, 0, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(written(u), std::vector<std::string>{rec().t("    ").i(1).i(0).i(0)});
 
   // Reading it stores nothing and returns total 0.
@@ -89,7 +91,7 @@ TEST_F(Counted, AnEmptyRunIsOneRecordAndNeedsNoArray) {
   std::vector<int32_t> a(1, 42);
   int32_t total = -1;
   rd1i1b(u, 1, a, 1, total, "    ", lead, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(total, 0);
   EXPECT_EQ(a[0], 42);
 }
@@ -100,7 +102,7 @@ TEST_F(Counted, StringWritersSplitByTheDeclaredElementLength) {
   for (int32_t k = 1; k <= 1000; ++k) s60(k).set(name_of(k, 60));
   int32_t u = unit_on();
   wr1c1b(u, 1000, s60, 1, 1000, 30000, "    ", e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   same(written(u), run("    ", 1000, {499, 499, 2}, [&](int32_t f, int32_t n, rec& r) {
          for (int32_t k = f; k < f + n; ++k) r.t(s60(k));
        }));
@@ -112,7 +114,7 @@ TEST_F(Counted, StringWritersSplitByTheDeclaredElementLength) {
     for (int32_t k = 1; k <= count + 1; ++k) s(k).set(name_of(k, static_cast<std::size_t>(elen)));
     u = unit_on();
     xmpwcb(u, count + 1, s, 2, count, l, 30000, "    ", e);
-    ASSERT_EQ(text(e), "");
+    ASSERT_EQ(trimmed(e), "");
     same(written(u), run("    ", count, {per, count - per}, [&](int32_t f, int32_t n, rec& r) {
            for (int32_t k = f; k < f + n; ++k) r.t(s(k + 1).view().substr(0, static_cast<std::size_t>(l)));
          }));
@@ -128,7 +130,7 @@ TEST_F(Counted, PairRecordsHoldThePositionsThenTheValues) {
   }
   const int32_t u = unit_on();
   wr1irb(u, 5000, idx, val, 1, 5000, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   same(written(u), run("    ", 5000, {3996, 1004}, [&](int32_t f, int32_t n, rec& r) {
          for (int32_t k = f; k < f + n; ++k) r.i(vx::at1(idx, k));
          for (int32_t k = f; k < f + n; ++k) r.r(vx::at1(val, k));
@@ -140,7 +142,7 @@ TEST_F(Counted, PairRecordsHoldThePositionsThenTheValues) {
   std::vector<float> bv(5001, -1.0f);
   int32_t total = 1;  // not 0: the items are read
   rd1irb(u, 5001, bi, bv, 2, total, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(total, 5000);
   EXPECT_EQ(bi[0], -1);
   EXPECT_TRUE(std::equal(idx.begin(), idx.end(), bi.begin() + 1));
@@ -153,7 +155,7 @@ TEST_F(Counted, PairRecordsHoldThePositionsThenTheValues) {
   std::fill(bi.begin(), bi.end(), -1);
   total = 0;
   rd1irb(u, 5001, bi, bv, 2, total, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(total, 5000);
   EXPECT_EQ(std::count(bi.begin(), bi.begin() + 3997, -1), 3997);
   EXPECT_TRUE(std::equal(idx.begin() + 3996, idx.end(), bi.begin() + 3997));
@@ -163,7 +165,7 @@ TEST_F(Counted, PairRecordsHoldThePositionsThenTheValues) {
   std::fill(bi.begin(), bi.end(), -1);
   total = 0;
   rd1irb(z, 5001, bi, bv, 1, total, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(total, 0);
   EXPECT_EQ(bi[0], -1);
 }
@@ -183,7 +185,7 @@ TEST_F(Counted, ReadersReadBackWhatTheWritersWrote) {
   wr1c1b(u, 1000, s, 1, 1000, 30000, "    ", e);
   wr1i1b(u, 20000, iv, 1, 20000, 8000, "    ", e);
   wr1c1b(u, 1000, s, 1, 1000, 30000, "    ", e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   ASSERT_EQ(vxfiles::rewind(u), 0);
 
   std::vector<float> br(20003, 7.0f);
@@ -197,7 +199,7 @@ TEST_F(Counted, ReadersReadBackWhatTheWritersWrote) {
   EXPECT_EQ(total, 1000);
   rd1i1b(u, 20003, bj, 3, total, "    ", lead, e);
   rd1c1b(u, 1002, bt, 2, total, "    ", lead, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_TRUE(std::equal(rv.begin(), rv.end(), br.begin() + 2));
   EXPECT_TRUE(std::equal(iv.begin(), iv.end(), bi.begin() + 2));
   EXPECT_TRUE(std::equal(iv.begin(), iv.end(), bj.begin() + 2));
@@ -219,13 +221,13 @@ TEST_F(Counted, XmrcbdFillsTheFirstCharactersOfEachElement) {
   src(3).set("yz");
   const int32_t u = unit_on();
   xmpwcb(u, 3, src, 1, 3, 3, 30000, "    ", e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   ASSERT_EQ(vxfiles::rewind(u), 0);
   vx::TextArr dst(4, 12);
   dst.fill('#');
   int32_t total = 0;
   xmrcbd(u, 4, "MMEL", dst, 2, 3, total, "    ", lead, e);
-  ASSERT_EQ(text(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(total, 3);
   EXPECT_EQ(dst(1).str(), "############");
   EXPECT_EQ(dst(2).str(), "abc#########");
@@ -236,7 +238,7 @@ TEST_F(Counted, XmrcbdFillsTheFirstCharactersOfEachElement) {
   const int32_t v = unit_on(recdump::frame({rec().t("    ").i(1).i(0).i(0)}));
   vx::TextArr none(0, 12);
   xmrcbd(v, 0, "MMEL", none, 1, 40, total, "    ", lead, e);
-  EXPECT_EQ(text(e), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(total, 0);
 }
 
@@ -245,7 +247,7 @@ TEST_F(Counted, XmrcbdRefusesMoreCharactersThanTheElementsHold) {
   vx::TextArr dst(2, 12);
   int32_t total = 0;
   xmrcbd(u, 2, "MMEL", dst, 1, 40, total, "    ", lead, e);
-  EXPECT_EQ(text(e), "E-ATTEMPT TO READ TOO MANY CHARACTERS");
+  EXPECT_EQ(trimmed(e), "E-ATTEMPT TO READ TOO MANY CHARACTERS");
   EXPECT_EQ(out(),
             "  \n   **STOP because of attempt to read\n"
             "   more characters from unit " +
@@ -279,7 +281,7 @@ TEST_P(CountedReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) 
   std::vector<int32_t> a(10, -1);
   int32_t total = 0;
   rd1i1b(u, 10, a, 1, total, "    ", lead, e);
-  EXPECT_EQ(text(e), expanded(c.code));
+  EXPECT_EQ(trimmed(e), expanded(c.code));
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: RD1I1B)"), std::string::npos);
   if (std::string(c.what).find("second") == std::string::npos) {
     EXPECT_EQ(a, std::vector<int32_t>(10, -1));
@@ -304,17 +306,17 @@ TEST_F(Counted, ReaderEntryChecks) {
   vx::ftext lead5(5);
   int32_t total = 0;
   r1r1bd(u, 10, "MMX", a, 0, total, "    ", lead, e);
-  EXPECT_EQ(text(e), expanded("E 1 110"));
+  EXPECT_EQ(trimmed(e), expanded("E 1 110"));
   e = "";
   r1r1bd(u, 10, "MMX", a, 11, total, "    ", lead, e);
-  EXPECT_EQ(text(e), expanded("E 1 120"));
+  EXPECT_EQ(trimmed(e), expanded("E 1 120"));
   e = "";
   r1r1bd(u, 10, "MMX", a, 1, total, "    ", lead5, e);
-  EXPECT_EQ(text(e), expanded("E 1 130"));
+  EXPECT_EQ(trimmed(e), expanded("E 1 130"));
   e = "";
   vx::TextArr s(1, 12);
   xmrcbd(u, 1, "MMX", s, 1, 0, total, "    ", lead, e);
-  EXPECT_EQ(text(e), expanded("E 1 140"));
+  EXPECT_EQ(trimmed(e), expanded("E 1 140"));
 }
 
 TEST_F(Counted, ARunTooLongForTheArrayIsAParameterProblem) {
@@ -322,7 +324,7 @@ TEST_F(Counted, ARunTooLongForTheArrayIsAParameterProblem) {
   std::vector<int32_t> a(10, -1);
   int32_t total = 0;
   r1i1bd(u, 10, "MMSHK", a, 5, total, "    ", lead, e);
-  EXPECT_EQ(text(e), "E-Parameter value problem");
+  EXPECT_EQ(trimmed(e), "E-Parameter value problem");
   EXPECT_EQ(total, 8);
   EXPECT_NE(out().find("(Parameter problem with 'MMSHK'.)"), std::string::npos);
   EXPECT_NE(out().find("(Current value is 10 but should be at least 12.)"), std::string::npos);
@@ -334,7 +336,7 @@ TEST_F(Counted, ARunTooLongForTheArrayIsAParameterProblem) {
   e = "";
   const int32_t v = unit_on(recdump::frame({with(head(1, 2147483647, 0), 0)}));
   r1i1bd(v, 10, "MMSHK", a, 5, total, "    ", lead, e);
-  EXPECT_EQ(text(e), "E-Parameter value problem");
+  EXPECT_EQ(trimmed(e), "E-Parameter value problem");
   EXPECT_NE(out().find("(Current value is 10 but should be at least 2147483651.)"), std::string::npos) << out();
 }
 
@@ -344,7 +346,7 @@ TEST_F(Counted, ShortRecordsAndEndOfFileAreReadFailures) {
   std::vector<int32_t> a(10, -1);
   int32_t total = 0;
   rd1i1b(u, 10, a, 1, total, "    ", lead, e);
-  EXPECT_EQ(text(e), "E-Read error");
+  EXPECT_EQ(trimmed(e), "E-Read error");
   EXPECT_NE(out().find("Attempted to read more data than exists in a record"), std::string::npos);
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: RD1I1B)"), std::string::npos);
   EXPECT_EQ(a, std::vector<int32_t>(10, -1));
@@ -353,12 +355,12 @@ TEST_F(Counted, ShortRecordsAndEndOfFileAreReadFailures) {
   e = "";
   u = unit_on(recdump::frame({with(head(1, 2147483647, 2147483647), 1)}));
   rd1i1b(u, 10, a, 1, total, "    ", lead, e);
-  EXPECT_EQ(text(e), "E-Read error");
+  EXPECT_EQ(trimmed(e), "E-Read error");
 
   e = "";
   u = unit_on(recdump::frame({with(head(2, 4, 2), 2)}));
   rd1i1b(u, 10, a, 1, total, "    ", lead, e);
-  EXPECT_EQ(text(e), "E--END OF FILE DURING READ");
+  EXPECT_EQ(trimmed(e), "E--END OF FILE DURING READ");
   EXPECT_EQ(a[0], 100);
 
   // xmrcbd reports them in its own words.
@@ -370,7 +372,7 @@ TEST_F(Counted, ShortRecordsAndEndOfFileAreReadFailures) {
     term.clear();
     u = unit_on(bytes);
     xmrcbd(u, 4, "MMEL", s, 1, 4, total, "    ", lead, e);
-    EXPECT_EQ(text(e), want);
+    EXPECT_EQ(trimmed(e), want);
     EXPECT_NE(out().find("**STOP since"), std::string::npos);
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: XMRCBD)"), std::string::npos);
   }
@@ -392,7 +394,7 @@ TEST_F(Counted, WriterArgumentChecks) {
   for (const auto& c : cases) {
     e = "";
     wr1i1b(u, c.dim, a, c.start, c.num, c.maxrec, "    ", e);
-    EXPECT_EQ(text(e), expanded(c.code)) << c.code;
+    EXPECT_EQ(trimmed(e), expanded(c.code)) << c.code;
   }
   vx::TextArr s(10, 12);
   struct {
@@ -404,11 +406,11 @@ TEST_F(Counted, WriterArgumentChecks) {
   for (const auto& c : scases) {
     e = "";
     xmpwcb(u, 10, s, c.start, c.total, c.l, c.maxrec, "    ", e);
-    EXPECT_EQ(text(e), expanded(c.code)) << c.code;
+    EXPECT_EQ(trimmed(e), expanded(c.code)) << c.code;
   }
   e = "";
   wr1c1b(u, 10, s, 1, 10, 15, "    ", e);
-  EXPECT_EQ(text(e), expanded("E 1 150"));
+  EXPECT_EQ(trimmed(e), expanded("E 1 150"));
   EXPECT_TRUE(written(u).empty());
 }
 
@@ -417,7 +419,7 @@ TEST_F(Counted, WriteFailureIsReportedWithTheTrace) {
   const int32_t u = vxtest::temp_unit(path);  // a formatted file
   std::vector<int32_t> a(3);
   wr1i1b(u, 3, a, 1, 3, 8000, "    ", e);
-  EXPECT_EQ(text(e), "E-WRITE ERROR");
+  EXPECT_EQ(trimmed(e), "E-WRITE ERROR");
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: WR1I1B)"), std::string::npos);
   std::remove(path.c_str());
 }
@@ -437,7 +439,7 @@ TEST_P(SkarCases, SkipLeadlessArraysCheckingTheCountdown) {
   recs.push_back(rec().i(77));
   const int32_t u = unit_on(recdump::frame(recs));
   skar(u, c.narr, e);
-  EXPECT_EQ(text(e), std::string(c.code).empty() ? "" : expanded(c.code));
+  EXPECT_EQ(trimmed(e), std::string(c.code).empty() ? "" : expanded(c.code));
   if (std::string(c.code).empty()) {
     std::string r;
     ASSERT_EQ(vxfiles::read_record(u, r), 0);
@@ -476,9 +478,9 @@ TEST_P(SkarbCases, SkipsArraysCheckingLeadFieldsAndCounts) {
   const int32_t u = unit_on(recdump::frame(recs));
   skarb(u, c.narr, "    ", vxbas1::tfilpb, e);
   if (std::string(c.code).empty()) {
-    EXPECT_EQ(text(e), "") << c.what;
+    EXPECT_EQ(trimmed(e), "") << c.what;
   } else {
-    EXPECT_EQ(text(e), expanded(c.code)) << c.what;
+    EXPECT_EQ(trimmed(e), expanded(c.code)) << c.what;
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: SKARB)"), std::string::npos) << c.what;
   }
   // The file stands after the last record read.
@@ -506,21 +508,21 @@ TEST_F(Counted, SkarbLeadLengthsMustAgree) {
   const int32_t u = unit_on(recdump::frame({group_record(1)}));
   vx::ftext buf(5);
   skarb(u, 1, "    ", buf, e);
-  EXPECT_EQ(text(e), expanded("E 1 105"));
+  EXPECT_EQ(trimmed(e), expanded("E 1 105"));
 }
 
 TEST_F(Counted, SkarbReadFailures) {
   // A record too short for its count.
   int32_t u = unit_on(recdump::frame({rec().t("    ").i(2), rec().t("    ")}));
   skarb(u, 1, "    ", vxbas1::tfilpb, e);
-  EXPECT_EQ(text(e), "E-Read error");
+  EXPECT_EQ(trimmed(e), "E-Read error");
   EXPECT_NE(out().find("23700:tfilpb=\" \""), std::string::npos) << out();
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: SKARB)"), std::string::npos);
 
   e = "";
   u = unit_on(recdump::frame({group_record(2)}));
   skarb(u, 1, "    ", vxbas1::tfilpb, e);
-  EXPECT_EQ(text(e), "E--END OF FILE DURING READ");
+  EXPECT_EQ(trimmed(e), "E--END OF FILE DURING READ");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST_F(SizeText, Texts) {
     vx::ftext e(70), text(20);
     int32_t count = c.count, length = 0;
     vxcxsz2(count, ext(c.e), text, length, e);
-    ASSERT_EQ(e.view(), std::string(70, ' '));
+    ASSERT_EQ(e.view(), vxtest::blank_errmes);
     EXPECT_EQ(text.view().substr(0, static_cast<std::size_t>(length)), c.text);
     EXPECT_EQ(count, c.count_after);
   }

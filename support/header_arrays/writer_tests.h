@@ -16,9 +16,9 @@
 
 namespace hatest {
 
-struct files : recdump::files {
-  vx::ftext e{70};
+using vxtest::trimmed;
 
+struct files : recdump::files {
   void SetUp() override {
     recdump::files::SetUp();
     zgdebg::reset();
@@ -33,13 +33,12 @@ struct files : recdump::files {
     const int32_t u = unit_on(bytes);
     vx::ftext st(70);
     vxbas1::setvxishafile(u, 1, st);
-    EXPECT_EQ(text(st), "");
+    EXPECT_EQ(trimmed(st), "");
     return u;
   }
   // The framed bytes now on the unit's file.
   std::string bytes(int32_t u) { return recdump::frame(written(u)); }
   // ERRMES of the fixture without trailing blanks.
-  std::string err() const { return text(e); }
 
   static std::string golden(const std::string& name) {
     std::ifstream in(std::string(VX_TEST_DATA_DIR) + "/header_arrays/" + name, std::ios::binary);

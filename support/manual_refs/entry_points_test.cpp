@@ -14,6 +14,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 namespace fs = std::filesystem;
 
 class EntryPoints : public vxtest::fresh {
@@ -39,8 +41,6 @@ class EntryPoints : public vxtest::fresh {
   }
   fs::path dir_;
 };
-
-std::string e_of(const vx::ftext& e) { return std::string(vx::rtrim(e)); }
 
 const std::vector<std::string> no_copy_notes = {
     "   The reference given above is for the version of VXMANUAL.HTM dated",
@@ -75,7 +75,7 @@ TEST_F(EntryPoints, TheFirstReferenceLoadsTheTablesOnce) {
   vx::ftext e(70), l1(79), l2(79);
   int32_t n1 = 0, n2 = 0;
   vxmanref::manrefr2l("vxk2.3.1", " ", 79, 2, l1, n1, 3, l2, n2, e);
-  ASSERT_EQ(e_of(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(vxmanref::vxrefinitialised, 1);
   EXPECT_EQ(vxmanref::nmanref, 1366);
   EXPECT_EQ(vxmanref::manref_creation_date, 20130602);
@@ -87,7 +87,7 @@ TEST_F(EntryPoints, TheFirstReferenceLoadsTheTablesOnce) {
   EXPECT_EQ(vxmanref::htm_manref_id(1)[0], '\0');
   vxmanref::manreftt("vxk3.7.5", " ", e);
   vxmanref::manrefr2l("vxk3.7.5", " ", 67, 11, l1, n1, 12, l2, n2, e);
-  EXPECT_EQ(e_of(e), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(count_calls, 1);
 }
 
@@ -135,7 +135,7 @@ TEST_F(EntryPoints, LoadChecks) {
     vxmanref::source = source_of(c, called);
     vx::ftext e(70);
     vxmanref::manreftt("r1", " ", e);
-    EXPECT_EQ(e_of(e), c.error) << c.what;
+    EXPECT_EQ(trimmed(e), c.error) << c.what;
     if (c.error.empty()) {
       EXPECT_EQ(vxmanref::vxrefinitialised, 1) << c.what;
       EXPECT_EQ(vxmanref::nmanref, c.count) << c.what;
@@ -187,7 +187,7 @@ TEST_F(EntryPoints, WorkedExamplesAtWidth79And67) {
     vx::ftext e(70), l1(79), l2(79);
     int32_t n1 = -1, n2 = -1;
     vxmanref::manrefr2l(x.id, "[old text]", x.w, x.i1, l1, n1, x.i2, l2, n2, e);
-    EXPECT_EQ(e_of(e), "") << x.id;
+    EXPECT_EQ(trimmed(e), "") << x.id;
     EXPECT_EQ(l1.view(), vx::padded(x.line1, 79)) << x.id;
     EXPECT_EQ(l2.view(), vx::padded(x.line2, 79)) << x.id;
     EXPECT_EQ(n1, x.len1) << x.id;
@@ -201,7 +201,7 @@ TEST_F(EntryPoints, WorkedExamplesAtWidth79And67) {
 TEST_F(EntryPoints, ManrefttWritesTheReferenceAndTheNotes) {
   vx::ftext e(70);
   vxmanref::manreftt("vxk3.7.5", "[See section 7.5 of VXK-3.]", e);
-  EXPECT_EQ(e_of(e), "");
+  EXPECT_EQ(trimmed(e), "");
   std::vector<std::string> expect = {"   [See Section 26.5 of the VORANEX Manual, \"Newton's method for levels",
                                      "    models\".][TopicID:vxk3.7.5]"};
   expect.insert(expect.end(), no_copy_notes.begin(), no_copy_notes.end());
@@ -218,7 +218,7 @@ TEST_F(EntryPoints, ManrefttWritesTheReferenceAndTheNotes) {
 TEST_F(EntryPoints, AMissingTopicIdIsAnInternalErrorWithoutAReferenceLine) {
   vx::ftext e(70);
   vxmanref::manreftt("vxk9.9.9.9", " ", e);
-  EXPECT_EQ(e_of(e), "E-ManRef identifier not found:vxk9.9.9.9");
+  EXPECT_EQ(trimmed(e), "E-ManRef identifier not found:vxk9.9.9.9");
   EXPECT_EQ(vx_exit_status(e), 4);
   EXPECT_EQ(out().find("[See"), std::string::npos);
   const std::string trace =
@@ -236,7 +236,7 @@ TEST_F(EntryPoints, Manrefr2lPassesOnARefusedWidth) {
   vx::ftext e(70), l1(79), l2(79);
   int32_t n1 = -1, n2 = -1;
   vxmanref::manrefr2l("vxk2.3.1", " ", 30, 11, l1, n1, 12, l2, n2, e);
-  EXPECT_EQ(e_of(e), "E-ReqMaxLL out of allowed range");
+  EXPECT_EQ(trimmed(e), "E-ReqMaxLL out of allowed range");
   EXPECT_EQ(term.lines.back(), "   (ERROR RETURN FROM ROUTINE: MANREFR2L)");
   EXPECT_EQ(n1, 0);
   EXPECT_EQ(l1.view(), std::string(79, ' '));
@@ -259,7 +259,7 @@ TEST_F(EntryPoints, ALocalManualOfTheSameDateGivesItsRowAndNoNotes) {
   manual_file(lines);
   vx::ftext e(70);
   vxmanref::manreftt("vxk3.7.5", " ", e);
-  EXPECT_EQ(e_of(e), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(vxmanref::havehtmmanrefs, 1);
   EXPECT_EQ(out(),
             "   [See Section 27.5 of the VORANEX Manual, \"Newton's method for levels models,\n"
@@ -271,7 +271,7 @@ TEST_F(EntryPoints, ALocalManualOfAnotherVersionGivesTheBuiltInRowAndItsNotes) {
       manual_file({"BeginHelpIDs", "   1  20140101", entry("vxk3.7.5", "27.5", "Newton"), "EndHelpIDs"});
   vx::ftext e(70);
   vxmanref::manreftt("vxk3.7.5", " ", e);
-  EXPECT_EQ(e_of(e), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(vxmanref::htm_mr_cd_pstring.view(), "01 January 2014  ");
   EXPECT_EQ(out(),
             "   [See Section 26.5 of the VORANEX Manual, \"Newton's method for levels\n"
@@ -290,7 +290,7 @@ TEST_F(EntryPoints, ALocalManualWithABadDateIsTakenAsDamaged) {
   manual_file({"BeginHelpIDs", "   1   2014010", entry("vxk3.7.5", "27.5", "Newton"), "EndHelpIDs"});
   vx::ftext e(70);
   vxmanref::manreftt("vxk3.7.5", " ", e);
-  EXPECT_EQ(e_of(e), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(vxmanref::havehtmmanrefs, 0);
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
   const std::string o = out();

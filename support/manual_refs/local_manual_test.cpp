@@ -14,6 +14,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 namespace fs = std::filesystem;
 
 class LocalManual : public vxtest::fresh {
@@ -92,7 +94,7 @@ TEST_F(LocalManual, ACompleteBlockFillsTheLocalTable) {
   given_lines lines(block(header3, three));
   vx::ftext e(70);
   EXPECT_EQ(read(lines, e), 1);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(out(), "");
   EXPECT_EQ(lines.read, 7);  // nothing after the closing marker line is read
   EXPECT_EQ(vxmanref::htm_nmanref, 3);
@@ -194,7 +196,7 @@ TEST_F(LocalManual, DamagedBlocksGiveTheWarningAndNothingFound) {
     given_lines lines(c.lines, c.end_status);
     vx::ftext e(70);
     EXPECT_EQ(read(lines, e), 0) << c.what;
-    EXPECT_EQ(std::string(vx::rtrim(e)), "") << c.what;
+    EXPECT_EQ(trimmed(e), "") << c.what;
     EXPECT_EQ(out(),
               "  \n"
               "  %%WARNING. Corrupt VXMANUAL.HTM file. An error occurred reading\n"
@@ -226,11 +228,11 @@ TEST_F(LocalManual, TheFileInTheProductDirectoryIsRead) {
   int32_t found = 0;
   vx::ftext e(70);
   vxmanref::vxreadhtmmanrefs(found, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(found, 1);
   EXPECT_EQ(out(), "");
   const std::string name = (dir / "vxmanual.htm").string();
-  EXPECT_EQ(std::string(vx::rtrim(vxmanref::fullnamevxhtmmanfile)), name);
+  EXPECT_EQ(trimmed(vxmanref::fullnamevxhtmmanfile), name);
   EXPECT_EQ(vxmanref::lenfullnamevxhtm, static_cast<int32_t>(name.size()));
   EXPECT_EQ(vxmanref::htm_manref_text(3).view(), vx::padded("The newcmf= option", 70));  // no CR kept
   EXPECT_EQ(free_units(), before);
@@ -273,7 +275,7 @@ TEST_F(LocalManual, NoFileIsNoMessage) {
     vx::ftext e(70);
     vxmanref::vxreadhtmmanrefs(found, e);
     EXPECT_EQ(found, 0) << p.what;
-    EXPECT_EQ(std::string(vx::rtrim(e)), "") << p.what;
+    EXPECT_EQ(trimmed(e), "") << p.what;
     EXPECT_EQ(out(), "") << p.what;
     EXPECT_EQ(free_units(), before) << p.what;
   }

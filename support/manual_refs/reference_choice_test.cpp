@@ -13,6 +13,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 struct local_row {
   std::string id, sec, title;
 };
@@ -24,7 +26,7 @@ class Choice : public vxtest::fresh {
     vxmanref::reset();
     vx::ftext e(70);
     vxmanref::vximanrefs(e);  // no product directory: the built-in table alone
-    ASSERT_EQ(std::string(vx::rtrim(e)), "");
+    ASSERT_EQ(trimmed(e), "");
     ASSERT_EQ(vxmanref::havehtmmanrefs, 0);
   }
   void TearDown() override {
@@ -45,7 +47,7 @@ class Choice : public vxtest::fresh {
     htm_manref_creation_date = date;
     vx::ftext e(70);
     vxmrcdps(date, htm_mr_cd_pstring, len_htm_mr_cd_pstring, e);
-    ASSERT_EQ(std::string(vx::rtrim(e)), "");
+    ASSERT_EQ(trimmed(e), "");
     fullnamevxhtmmanfile = name;
     lenfullnamevxhtm = zpsll(fullnamevxhtmmanfile);
     havehtmmanrefs = 1;
@@ -214,7 +216,7 @@ TEST_F(Choice, TheLocalLookupFindsTheFirstMatchingRowOrFails) {
   EXPECT_EQ(pos, 2);
   vxmanref::vxfindhtmmanrefid("c", pos, e);
   EXPECT_EQ(pos, 0);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-HTM_ManRef identifier not found:c");
+  EXPECT_EQ(trimmed(e), "E-HTM_ManRef identifier not found:c");
   EXPECT_EQ(term.lines.back(), "   (E-HTM_ManRef identifier not found:c)");
 }
 

@@ -10,6 +10,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using Format = vxtest::fresh;
 
 struct layout {
@@ -28,7 +30,7 @@ layout lay(std::string_view id, std::string_view sec, std::string_view title, in
   return r;
 }
 
-std::string errtext(const layout& r) { return std::string(vx::rtrim(r.e)); }
+std::string errtext(const layout& r) { return trimmed(r.e); }
 
 TEST_F(Format, WidthZeroMeans79AndOnly48To79AreAccepted) {
   const std::string one = "  [See Section 10.1 of the VORANEX Manual, \"SET\".][TopicID:vxk2.3.1]";
@@ -150,8 +152,8 @@ TEST_F(Format, DateTexts) {
     int32_t len = -1;
     vxbas1::vxinternalerroroccurred = 0;
     vxmanref::vxmrcdps(c.date, text, len, e);
-    EXPECT_EQ(std::string(vx::rtrim(e)), c.error) << c.date;
-    EXPECT_EQ(std::string(vx::rtrim(text)), c.text) << c.date;
+    EXPECT_EQ(trimmed(e), c.error) << c.date;
+    EXPECT_EQ(trimmed(text), c.text) << c.date;
     if (c.error.empty()) {
       EXPECT_EQ(len, static_cast<int32_t>(c.text.size())) << c.date;
     } else {
@@ -165,7 +167,7 @@ TEST_F(Format, ADateTextOf16CharactersIsRefusedBeforeTheDateIsLookedAt) {
   vx::ftext e(70), text(16);
   int32_t len = 0;
   vxmanref::vxmrcdps(-1, text, len, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Length PString must be at least MMLenPString");
+  EXPECT_EQ(trimmed(e), "E-Length PString must be at least MMLenPString");
   ASSERT_FALSE(term.lines.empty());
   EXPECT_EQ(term.lines[0], "   Date string not long enough");
 }

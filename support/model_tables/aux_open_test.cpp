@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
+using vxtest::trimmed;
 
 constexpr std::string_view pilvastu_nv = "<pilvastu.for 23-APR-2015 (a ZEPLA-generated program)>";
 constexpr std::string_view pilvastu_short = "<pilvastu.for 23-APR-2015>";  // 26 characters
@@ -46,7 +46,6 @@ void write_aux(const std::string& stem) {
 
 class auxopen : public cmftest::cmf_case {
  protected:
-  vx::ftext e{70};
   vx::ftext axsstem{512}, axtstem{512};
   int32_t axsunit = 0, axtunit = 0, axsopened = -1, axtopened = -1;
 
@@ -276,7 +275,6 @@ TEST_F(auxopen, FilesThatCannotBeUsed) {
 // and the translator's ZEP and stored-input files.
 class ProgramIdent : public vxtest::in_temp_dir {
  protected:
-  vx::ftext e{70};
   // Writes a Table file whose TSFN holds the two names and opens it.
   int32_t table(const std::string& zep, const std::string& sti) {
     axgen::model m;

@@ -17,20 +17,15 @@
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
+using vxtest::trimmed;
 
 class auxfiles : public vxtest::in_temp_dir {
  protected:
-  vx::ftext e{70};
   int32_t open_bytes(const std::string& name, const std::string& bytes, bool ha) {
     return auxtest::open_bytes(name, bytes, ha, e);
   }
   int32_t axs(const axgen::model& m) { return open_bytes("m.axs", m.axs().bytes, false); }
   int32_t axt(const axgen::model& m) { return open_bytes("m.axt", m.axt().bytes, true); }
-  std::string err() const { return trimmed(e); }
 };
 
 TEST_F(auxfiles, PreludeOfTheTinyModelIsReadWhole) {
@@ -179,10 +174,7 @@ TEST_F(auxfiles, CodeKindReleaseAndCompiler) {
   }
 }
 
-class families : public vxtest::fresh {
- protected:
-  vx::ftext e{70};
-};
+using families = vxtest::fresh;
 
 TEST_F(families, SetAndSubsetTables) {
   kxinc5::allst("p", 0, e);

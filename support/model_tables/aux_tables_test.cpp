@@ -32,19 +32,13 @@
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
+using vxtest::trimmed;
 
 class axtables : public vxtest::in_temp_dir {
  protected:
-  vx::ftext e{70};
   axsprelude p;
   int32_t nucs = -1;
   int32_t axtunit = 0;
-
-  std::string err() const { return trimmed(e); }
 
   int32_t open_bytes(const std::string& name, const std::string& bytes, bool ha) {
     return auxtest::open_bytes(name, bytes, ha, e);

@@ -18,7 +18,7 @@
 
 namespace {
 
-using layout::msg;
+using vxtest::trimmed;
 
 class coef_layout : public vxtest::fresh {
  protected:
@@ -27,7 +27,7 @@ class coef_layout : public vxtest::fresh {
     // The driver's start-up: room for one mapping and one value.
     zpzgcom1::zgallmf("p", 1, e);
     zpzgcom1::zgallmfval("p", 1, e);
-    ASSERT_EQ(msg(e), "");
+    ASSERT_EQ(trimmed(e), "");
   }
   // Runs zgapr1 for the preliminary pass or the first post-simulation pass.
   void apr1(bool prelim) {
@@ -40,7 +40,6 @@ class coef_layout : public vxtest::fresh {
     for (int32_t i = 1; i <= 7; ++i) d.push_back(kxinc1::csdim(k, i));
     return d;
   }
-  vx::ftext e{70};
   int32_t tprcmps = -5, tpicmps = -5;
   double rtot = -5, itot = -5, rtotps = -5, itotps = -5;
 };
@@ -61,7 +60,7 @@ TEST_F(coef_layout, MixedTypesBeforeAndAfterTheSimulation) {
   kxinc1::cswkst(6) = -1;
 
   apr1(true);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(zgprei::w(3), 1);
   const std::vector<int32_t> starts{1, 1, 13, 0, 0, 0, 6};
   for (int32_t k = 1; k <= 7; ++k) EXPECT_EQ(kxinc1::cswkst(k), starts[k - 1]) << k;
@@ -77,7 +76,7 @@ TEST_F(coef_layout, MixedTypesBeforeAndAfterTheSimulation) {
   EXPECT_EQ(dims(4), (std::vector<int32_t>(7, 0)));
 
   apr1(false);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   const std::vector<int32_t> after{1, 1, 13, 1, 1, 0, 6};
   for (int32_t k = 1; k <= 7; ++k) EXPECT_EQ(kxinc1::cswkst(k), after[k - 1]) << k;
   EXPECT_EQ(tprcmps, 4);
@@ -94,7 +93,7 @@ TEST_F(coef_layout, NextSubsetMapStart) {
   layout::coefficients({});
   zgtpsi::w(1) = 17;
   apr1(true);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(kxinc5::ssmpst(4), 18);
 }
 
@@ -102,7 +101,7 @@ TEST_F(coef_layout, UnknownTypeIsInternal) {
   layout::sets({2});
   layout::coefficients({{"A", "r", {1}}, {"B", "x", {1}}});
   apr1(true);
-  EXPECT_EQ(msg(e), "E-Unexpected CSTP");
+  EXPECT_EQ(trimmed(e), "E-Unexpected CSTP");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ZGAPR1)"), std::string::npos);
 }
@@ -139,7 +138,7 @@ TEST_F(size_limit, TheInterpreterRefusesEachMemory) {
     big(c.type, c.type);
     for (int32_t k = 1; k <= 3; ++k) kxinc1::cspostsim(k).set(c.prelim ? "n" : "y");
     apr1(c.prelim);
-    EXPECT_EQ(msg(e), "E-Important array too large for KORTIX");
+    EXPECT_EQ(trimmed(e), "E-Important array too large for KORTIX");
     EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
     const std::string text = out();
     EXPECT_NE(text.find(std::string(" %% Size of ") + c.name + " exceeds 2147483647. This is not allowed with KORTIX."),
@@ -153,7 +152,7 @@ TEST_F(size_limit, TheInterpreterRefusesEachMemory) {
 TEST_F(size_limit, AGeneratedProgramMakesNoSizeTest) {
   big("r", "r");
   apr1(true);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(rtot, 3000030000.0);
   EXPECT_EQ(kxinc1::cswkst(2), 1500000001);
   EXPECT_EQ(out().find("KORTIX"), std::string::npos);
@@ -185,7 +184,7 @@ class mapping_values : public coef_layout {
       zpzgcom1::mfneededforzgorkx(m).set(need[m - 1]);
       zpzgcom1::mfskippos(m) = 9;
     }
-    ASSERT_EQ(msg(e), "");
+    ASSERT_EQ(trimmed(e), "");
   }
 };
 
@@ -210,7 +209,7 @@ TEST_F(mapping_values, RoomForTheValuesThisKindOfProgramNeeds) {
     zpzgcom1::zgallmfval("d", 1, e);  // back to one value
     zpzgcom1::topmfvaluesarray = 0;
     apr1(c.prelim);
-    ASSERT_EQ(msg(e), "");
+    ASSERT_EQ(trimmed(e), "");
     EXPECT_EQ(zpzgcom1::dimmfvaluesarray, c.room);
     ASSERT_EQ(zpzgcom1::mfvaluesarray.size(), c.room);
   }
@@ -220,7 +219,7 @@ TEST_F(mapping_values, PreliminaryPassStartsAfresh) {
   zpzgcom1::topmfvaluesarray = 1;
   zpzgcom1::mfvaluesarray(1) = 42;
   apr1(true);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(zpzgcom1::topmfvaluesarray, 0);
   for (int32_t v : zpzgcom1::mfvaluesarray) EXPECT_EQ(v, -1);
   for (int32_t v : zpzgcom1::mfskippos) EXPECT_EQ(v, -1);
@@ -238,7 +237,7 @@ TEST_F(mapping_values, PostSimulationPassKeepsTheValues) {
   zpzgcom1::mfvaluesarray(2) = 8;
   zpzgcom1::mfskippos(1) = 4;
   apr1(false);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(zpzgcom1::topmfvaluesarray, 2);
   EXPECT_EQ(zpzgcom1::mfskippos(1), 4);
   const std::vector<int32_t> want{7, 8, -1, -1, -1, -1, -1};
@@ -250,14 +249,14 @@ TEST_F(mapping_values, OtherPassesLeaveTheValuesAlone) {
   zgpostsim1::w(2) = 0;
   zgprei::w(2) = 0;
   zgapr1(tprcmps, tpicmps, rtot, itot, rtotps, itotps, e);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(zpzgcom1::dimmfvaluesarray, 3);
 }
 
 TEST_F(mapping_values, ValuesMissingBeforeThePreliminaryPass) {
   zpzgcom1::mfvaluesarray.deallocate();
   apr1(true);
-  EXPECT_EQ(msg(e), "E-Trying to deallocate something not allocated");
+  EXPECT_EQ(trimmed(e), "E-Trying to deallocate something not allocated");
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ZGAPR1)"), std::string::npos);
 }
 
@@ -292,13 +291,12 @@ class simulation_stores : public vxtest::fresh {
   std::vector<int32_t> values(const A& a) {
     return std::vector<int32_t>(a.begin(), a.end());
   }
-  vx::ftext e{70};
   int32_t nupdval = -1, nsimres = -1, ncolcb = -1, ncolb = -1, maxupd = -1;
 };
 
 TEST_F(simulation_stores, InterpreterKeepingUpdatedValues) {
   apr3("kx", 1, 1);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(nupdval, 510);
   EXPECT_EQ(nsimres, 11);
   EXPECT_EQ(ncolcb, 5);
@@ -311,14 +309,14 @@ TEST_F(simulation_stores, InterpreterKeepingUpdatedValues) {
 
 TEST_F(simulation_stores, GeneratedProgram) {
   apr3("zg", 0, 0);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(nupdval, 510);
   EXPECT_EQ(nsimres, 11);
   EXPECT_EQ(ncolcb, 0);
   EXPECT_EQ(values(kxinc1::vcwkst), (std::vector<int32_t>(6, 0)));
 
   apr3("zg", 1, 1);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(ncolcb, 5);
   EXPECT_EQ(values(kxinc1::ucwkst), (std::vector<int32_t>(5, 0)));  // the statement layer's work
   EXPECT_EQ(values(kxinc1::vcwkst), (std::vector<int32_t>{1, 3, 0, 6, 0, 12}));
@@ -326,7 +324,7 @@ TEST_F(simulation_stores, GeneratedProgram) {
 
 TEST_F(simulation_stores, NoSimulationNoStores) {
   apr3("kx", 1, 1, 0);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(nupdval + nsimres + ncolcb + ncolb + maxupd, 0);
 }
 
@@ -345,7 +343,7 @@ TEST_F(simulation_stores, InternalErrors) {
     e.fill();
     vxbas1::vxinternalerroroccurred = 0;
     apr3(c.caller, c.didpre, c.keepuc, 1, c.ucshm);
-    EXPECT_EQ(msg(e), c.message);
+    EXPECT_EQ(trimmed(e), c.message);
     EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
   }
 }
@@ -353,11 +351,11 @@ TEST_F(simulation_stores, InternalErrors) {
 TEST_F(simulation_stores, RoomOnlyForKnownTypes) {
   kxinc1::cstp(2).set("q");
   apr3("kx", 1, 1);
-  EXPECT_EQ(msg(e), "E-Unexpected CSTP");
+  EXPECT_EQ(trimmed(e), "E-Unexpected CSTP");
   e.fill();
   kxinc1::cswkst(2) = 0;  // no room: the type does not matter
   apr3("kx", 1, 1);
-  EXPECT_EQ(msg(e), "");
+  EXPECT_EQ(trimmed(e), "");
 }
 
 class condensed_starts : public vxtest::fresh {
@@ -378,7 +376,6 @@ class condensed_starts : public vxtest::fresh {
   }
   vx::Arr1<int32_t> vcbeg, eqbeg;
   int32_t nvc = -1, neq = -1;
-  vx::ftext e{70};
 };
 
 TEST_F(condensed_starts, StartsAndTotals) {
@@ -395,7 +392,7 @@ TEST_F(condensed_starts, StartsAndTotals) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
     run(c.status, c.count);
-    ASSERT_EQ(msg(e), "");
+    ASSERT_EQ(trimmed(e), "");
     EXPECT_EQ(std::vector<int32_t>(vcbeg.begin(), vcbeg.end()), c.starts);
     EXPECT_EQ(std::vector<int32_t>(eqbeg.begin(), eqbeg.end()), c.starts);
     EXPECT_EQ(nvc, c.total);
@@ -405,14 +402,14 @@ TEST_F(condensed_starts, StartsAndTotals) {
 
 TEST_F(condensed_starts, NoneAtAllGivesZero) {
   run("", {});
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(nvc, 0);
   EXPECT_EQ(neq, 0);
 }
 
 TEST_F(condensed_starts, ASingleObjectOutsideTheSystem) {
   run("n", {3});
-  EXPECT_EQ(msg(e), "E-No vectors in condensed system");
+  EXPECT_EQ(trimmed(e), "E-No vectors in condensed system");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
 
   // Equations alone.
@@ -422,28 +419,25 @@ TEST_F(condensed_starts, ASingleObjectOutsideTheSystem) {
   vx::Arr1<int32_t> c(1, 3);
   e.fill();
   zgrcbf(1, c, vst, 1, c, est, vcbeg, eqbeg, nvc, neq, e);
-  EXPECT_EQ(msg(e), "E-No equations in condensed system");
+  EXPECT_EQ(trimmed(e), "E-No equations in condensed system");
   EXPECT_EQ(nvc, 3);
 }
 
 TEST_F(condensed_starts, TotalsBeyondTheIntegerRange) {
   run("ccc", {2000000000, 2000000000, 5});
-  EXPECT_EQ(msg(e), "E-Too many columns");
+  EXPECT_EQ(trimmed(e), "E-Too many columns");
   EXPECT_NE(out().find("It seems that there are more than 2147483647 columns"), std::string::npos) << out();
 }
 
 // The set-mapping values array as the layout relies on it.
-class mapping_tables : public vxtest::fresh {
- protected:
-  vx::ftext e{70};
-};
+using mapping_tables = vxtest::fresh;
 
 TEST_F(mapping_tables, ValuesGrowKeepingThoseInUse) {
   zpzgcom1::zgallmfval("p", 5, e);
   for (int32_t i = 1; i <= 5; ++i) zpzgcom1::mfvaluesarray(i) = 10 * i;
   zpzgcom1::topmfvaluesarray = 2;
   zpzgcom1::zgallmfval("d", 8, e);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(std::vector<int32_t>(zpzgcom1::mfvaluesarray.begin(), zpzgcom1::mfvaluesarray.end()),
             (std::vector<int32_t>{10, 20, -1, -1, -1, -1, -1, -1}));
   EXPECT_EQ(zpzgcom1::topmfvaluesarray, 2);
@@ -453,7 +447,7 @@ TEST_F(mapping_tables, ValuesGrowKeepingThoseInUse) {
 TEST_F(mapping_tables, AtLeastOneEntry) {
   zpzgcom1::zgallmf("p", 0, e);
   zpzgcom1::zgallmfval("p", 0, e);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(zpzgcom1::mmnmf, 1);
   EXPECT_EQ(zpzgcom1::mfskippos.size(), 1);
   EXPECT_EQ(zpzgcom1::mfskippos(1), -1);
@@ -469,7 +463,7 @@ TEST_F(mapping_tables, MappingsGrowKeepingTheirEntries) {
     zpzgcom1::mfneededforzgorkx(m).set(m == 2 ? "g" : "t");
   }
   zpzgcom1::zgallmf("d", 7, e);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(zpzgcom1::mmnmf, 7);
   EXPECT_EQ(zpzgcom1::mfdomain(3), 3);
   EXPECT_EQ(zpzgcom1::mfneededforzgorkx(2).view(), "g");
@@ -479,11 +473,11 @@ TEST_F(mapping_tables, MappingsGrowKeepingTheirEntries) {
 TEST_F(mapping_tables, UnknownLetters) {
   zpzgcom1::zgallmf("p", 3, e);
   zpzgcom1::zgallmf("dnc", 5, e);
-  EXPECT_EQ(msg(e), "E-Unexpected ACTION");
+  EXPECT_EQ(trimmed(e), "E-Unexpected ACTION");
   EXPECT_EQ(zpzgcom1::mmnmf, 5);  // the per-mapping arrays were made anew first
   e.fill();
   zpzgcom1::zgallmfval("q", 5, e);
-  EXPECT_EQ(msg(e), "E-Unexpected ACTION");
+  EXPECT_EQ(trimmed(e), "E-Unexpected ACTION");
   EXPECT_NE(out().find("ZGALLMFVAL"), std::string::npos);
 }
 

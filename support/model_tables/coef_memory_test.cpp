@@ -15,11 +15,6 @@
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
 void clear_memories() {
   kxinc4::reset();
   kxinc7::reset();
@@ -28,11 +23,7 @@ void clear_memories() {
   zgincf::reset();
 }
 
-class memories : public vxtest::fresh {
- protected:
-  vx::ftext e{70};
-  std::string err() { return trimmed(e); }
-};
+using memories = vxtest::fresh;
 
 // One memory: its allocator, capacity, size, an element read as a double
 // and written, and whether a new memory takes the start value.

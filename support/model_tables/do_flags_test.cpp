@@ -17,6 +17,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 // One statement of a test model: its kind, its CSRIG entries (entry 1 the
 // statement's coefficient), its post-simulation mark, the RAS kind of a
 // formula and the value kind of a write.
@@ -72,8 +74,6 @@ struct run {
 };
 
 struct DoFlags : recdump::files {
-  vx::ftext e{70};
-
   void load(const model& m) {
     using namespace kxinc5;
     const int32_t n = static_cast<int32_t>(m.stmts.size());
@@ -93,7 +93,7 @@ struct DoFlags : recdump::files {
     for (const var& v : m.vars) nmv += static_cast<int32_t>(v.coefs.size());
     kxinc1::allvc(nvc < 1 ? 1 : nvc, e);
     kxinc1::allcmv(nmv < 1 ? 1 : nmv, e);
-    ASSERT_EQ(text(e), "");
+    ASSERT_EQ(trimmed(e), "");
     numig = n;
     numfm = nfm;
     numwr = nwr;
@@ -166,7 +166,6 @@ struct DoFlags : recdump::files {
   }
   static std::string doig() { return flags(kxinc5::doig, kxinc5::numig); }
   static std::string cscalc() { return flags(kxinc1::cscalc, kxinc1::numcs); }
-  std::string err() const { return text(e); }
 
  private:
   int32_t nmodelig_ = 0;

@@ -18,10 +18,7 @@
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
+using vxtest::trimmed;
 
 // The model-table modules back to their state at load; the rest of the
 // run state stays as the fixture set it.
@@ -37,11 +34,7 @@ void clear_tables() {
   zgsmvl::reset();
 }
 
-class tables : public vxtest::fresh {
- protected:
-  vx::ftext e{70};
-  std::string err() { return trimmed(e); }
-};
+using tables = vxtest::fresh;
 
 // An allocator that takes the size only, with its capacity variable and
 // the number of entries of one of its arrays.

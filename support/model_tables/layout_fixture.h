@@ -116,7 +116,4 @@ inline void equations(const std::vector<obj>& es) {
   }
 }
 
-// ERRMES without its trailing blanks.
-inline std::string msg(const vx::ftext& e) { return std::string(vx::rtrim(e)); }
-
 }  // namespace layout

@@ -14,14 +14,11 @@
 
 namespace {
 
-using layout::msg;
+using vxtest::trimmed;
 
 constexpr float mib = 1048576.0f;
 
-class size_texts : public vxtest::fresh {
- protected:
-  vx::ftext e{70};
-};
+using size_texts = vxtest::fresh;
 
 TEST_F(size_texts, CountsAsDigitsAndAWord) {
   struct {
@@ -40,7 +37,7 @@ TEST_F(size_texts, CountsAsDigitsAndAWord) {
   for (const auto& c : cases) {
     vx::ftext out(20, "junk");
     vxrpsize(c.x, out, e);
-    ASSERT_EQ(msg(e), "") << c.x;
+    ASSERT_EQ(trimmed(e), "") << c.x;
     EXPECT_EQ(out.str(), vx::padded(c.text, 20)) << c.x;
   }
 }
@@ -57,12 +54,12 @@ TEST_F(size_texts, TheTextMustFitWithRoomToSpare) {
     vx::ftext out(c.width);
     e.fill();
     vxrpsize(c.x, out, e);
-    EXPECT_EQ(msg(e), c.fits ? "" : "E-OutputString too short");
+    EXPECT_EQ(trimmed(e), c.fits ? "" : "E-OutputString too short");
   }
   e.fill();
   vx::ftext out(20);
   vxrpsize(-1.0f, out, e);
-  EXPECT_EQ(msg(e), "E-Expect InputReal to be positive");
+  EXPECT_EQ(trimmed(e), "E-Expect InputReal to be positive");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
 }
 
@@ -99,7 +96,7 @@ TEST_F(size_texts, NumbersWithAnEditDescriptor) {
     vx::ftext out(20, "junk");
     int32_t len = -1;
     zgr2dnc(c.x, c.type, c.width, c.ndec, c.nexp, out, len, e);
-    ASSERT_EQ(msg(e), "");
+    ASSERT_EQ(trimmed(e), "");
     EXPECT_EQ(out.str(), vx::padded(c.text, 20));
     EXPECT_EQ(len, static_cast<int32_t>(std::string_view(c.text).size()));
   }
@@ -123,7 +120,7 @@ TEST_F(size_texts, EditDescriptorFaults) {
     vx::ftext buf(c.outlen);
     int32_t len = 0;
     zgr2dnc(1.0f, c.type, c.width, c.ndec, c.nexp, buf, len, e);
-    EXPECT_EQ(msg(e), c.message);
+    EXPECT_EQ(trimmed(e), c.message);
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ZGR2DNC)"), std::string::npos);
   }
 }
@@ -145,7 +142,6 @@ class estimates : public vxtest::fresh {
            e);
   }
   vx::FixArr1<int32_t, 400> debg;
-  vx::ftext e{70};
 };
 
 TEST_F(estimates, FiguresOfTheCoefficientsAndTheSimulation) {
@@ -187,7 +183,7 @@ TEST_F(estimates, FiguresOfTheCoefficientsAndTheSimulation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     mem1(c.s);
-    ASSERT_EQ(msg(e), "");
+    ASSERT_EQ(trimmed(e), "");
     using namespace zgmemwf;
     const std::vector<float> got{tmem1,       coeffmem,          updatedcoeffmem, variablesmem,
                                  formulasmem, lusolvememexcmmnz, backsolvemem,    updatemem,
@@ -208,7 +204,7 @@ TEST_F(estimates, DetailLinesOnRequest) {
   s.ncolcb = 10;
   debg(96) = 1;
   mem1(s);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   const std::string text = out();
   for (const char* line : {"   approximately 3.00 MB (megabytes).", "[XMNROWMEM=", "(MMNROW=8).]",
                            "[MMLISTMEM=", "(MMLIST=11).]", "[SOL1MEM is", "[MMLVALMEM is 0.0000000 MB (TLVAL=0).]",
@@ -232,7 +228,7 @@ TEST_F(estimates, TablesOfTheModelDescription) {
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << k.caller << k.solve << k.pgdsim);
     zgmem2(k.caller, k.solve, k.pgdsim, c, debg, e);
-    ASSERT_EQ(msg(e), "");
+    ASSERT_EQ(trimmed(e), "");
     EXPECT_EQ(zgmemwf::tmem2, k.t);
   }
   debg(96) = 1;
@@ -248,10 +244,10 @@ TEST_F(estimates, TablesOfTheModelDescription) {
 TEST_F(estimates, CallerMustBeKnown) {
   zgmem2_counts c;
   zgmem2("bq", 0, 0, c, debg, e);
-  EXPECT_EQ(msg(e), "E-Unexpected CALLER");
+  EXPECT_EQ(trimmed(e), "E-Unexpected CALLER");
   e.fill();
   mem1(sim{}, "zepla");
-  EXPECT_EQ(msg(e), "E-Unexpected CALLER");
+  EXPECT_EQ(trimmed(e), "E-Unexpected CALLER");
 }
 
 class total_estimate : public estimates {
@@ -269,7 +265,7 @@ class total_estimate : public estimates {
 
 TEST_F(total_estimate, WithoutTheFactorisation) {
   tmem(0, 0, {1, 1, 1, 1, 1, 1});
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(out(),
             "  \n"
             "  Total memory currently used for all arrays is approximately 4.50 megabytes.\n"
@@ -278,7 +274,7 @@ TEST_F(total_estimate, WithoutTheFactorisation) {
 
 TEST_F(total_estimate, FactorisationArraysNotAllocated) {
   tmem(0, 1, {1, 1, 1, 7, 7, 7});
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(out(),
             "  \n"
             "  Total memory currently used for all arrays is approximately 4.50 megabytes.\n"
@@ -294,7 +290,7 @@ TEST_F(total_estimate, SharedMemory) {
   zgmemwf::usesol1wk = zgmemwf::usemstsolwk = 1;
   zgmemwf::formulasmem = 2 * mib;
   tmem(1, 0, {1, 1, 1, 131072, 65536, 0});
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   // Shared: TMEM2 + unshareable + the larger of the LU arrays (0.75 MB) and
   // the formulas (2 MB).  All: LU + the rest, 0.75 + 1 + 0.5 + 3.
   EXPECT_EQ(out(),
@@ -330,7 +326,7 @@ TEST_F(total_estimate, TenThousandMegabytesWithOneDecimal) {
 TEST_F(total_estimate, AnErrorBeingReportedIsKept) {
   e = "E-Something went wrong earlier";
   tmem(0, 1, {5, 6, 7, 1, 1, 1});
-  EXPECT_EQ(msg(e), "E-Something went wrong earlier");
+  EXPECT_EQ(trimmed(e), "E-Something went wrong earlier");
   const std::string text = out();
   EXPECT_NE(text.find("Total memory currently used for all arrays"), std::string::npos) << text;
   EXPECT_NE(text.find("MMNZ=5, MMNZ1=6 and MMNZ2=7.]"), std::string::npos) << text;

@@ -15,7 +15,7 @@
 
 namespace {
 
-using layout::msg;
+using vxtest::trimmed;
 
 class model_report : public vxtest::fresh {
  protected:
@@ -24,7 +24,6 @@ class model_report : public vxtest::fresh {
     zgapr2(mmnvc, numvc, vcnind, vcstnp, vcdim, vcstat, dvcstn, vcstn, kxinc5::mmnst, kxinc5::ssz, mmneq, numeq, eqnind,
            eqstnp, eqstat, deqstn, eqstn, report, pgdsim, nrows, ncols, maxcomp, rows, cols, maxcompr, e);
   }
-  vx::ftext e{70};
   int32_t nrows = -1, ncols = -1, maxcomp = -1;
   double rows = -1, cols = -1, maxcompr = -1;
 };
@@ -34,7 +33,7 @@ TEST_F(model_report, EmptyModel) {
   layout::variables({});
   layout::equations({});
   apr2(1, 1);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(nrows, 0);
   EXPECT_EQ(ncols, 0);
   EXPECT_EQ(maxcomp, 1);
@@ -80,7 +79,7 @@ void small_model() {
 TEST_F(model_report, SmallModel) {
   small_model();
   apr2(1, 1);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(nrows, 10);
   EXPECT_EQ(ncols, 10);  // the backsolved variable is no column
   EXPECT_EQ(rows, 10);
@@ -114,7 +113,7 @@ TEST_F(model_report, NoReportDoesNothing) {
   small_model();
   kxinc1::vcdim.fill(-3);
   apr2(0, 1);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(out(), "");
   EXPECT_EQ(nrows + ncols + maxcomp, 0);
   EXPECT_EQ(rows + cols + maxcompr, 0);
@@ -164,7 +163,7 @@ TEST_F(model_report, SizeLimits) {
     layout::equations(c.eqs);
     e.fill();
     apr2(1, c.pgdsim);
-    EXPECT_EQ(msg(e), c.message);
+    EXPECT_EQ(trimmed(e), c.message);
     EXPECT_NE(out().find(c.line), std::string::npos) << out();
     if (*c.message) {
       EXPECT_NE(out().find("At present VORANEX does not allow this."), std::string::npos);
@@ -175,10 +174,7 @@ TEST_F(model_report, SizeLimits) {
   }
 }
 
-class object_sizes : public vxtest::fresh {
- protected:
-  vx::ftext e{70};
-};
+using object_sizes = vxtest::fresh;
 
 TEST_F(object_sizes, ComponentsStartsAndCapacities) {
   layout::sets({2, 3, 4});
@@ -192,7 +188,7 @@ TEST_F(object_sizes, ComponentsStartsAndCapacities) {
   int32_t totcol = -1, totrow = -1;
   zgpreq(numvc, vcnind, vcpgch, ncp, vcstat, dvcstn, vcstn, numeq, eqnind, eqpgch, neq, eqstat, deqstn, eqstn,
          kxinc5::mmnst, kxinc5::ssz, 10, 11, colbf, totcol, rowbf, totrow, e);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(std::vector<int32_t>(ncp.begin(), ncp.end()), (std::vector<int32_t>{6, 0, 4}));
   EXPECT_EQ(std::vector<int32_t>(colbf.begin(), colbf.end()), (std::vector<int32_t>{0, 6, 6}));
   EXPECT_EQ(totcol, 10);
@@ -204,7 +200,7 @@ TEST_F(object_sizes, ComponentsStartsAndCapacities) {
   // Too few rows: only that parameter is reported, then the common error.
   zgpreq(numvc, vcnind, vcpgch, ncp, vcstat, dvcstn, vcstn, numeq, eqnind, eqpgch, neq, eqstat, deqstn, eqstn,
          kxinc5::mmnst, kxinc5::ssz, 10, 10, colbf, totcol, rowbf, totrow, e);
-  EXPECT_EQ(msg(e), "E-At least one of MMNROW,MMNCOL is too small");
+  EXPECT_EQ(trimmed(e), "E-At least one of MMNROW,MMNCOL is too small");
   const std::string text = out();
   EXPECT_NE(text.find("(Parameter problem with 'MMNROW'.)"), std::string::npos) << text;
   EXPECT_EQ(text.find("MMNCOL'"), std::string::npos) << text;
@@ -217,7 +213,7 @@ TEST_F(object_sizes, ComponentsStartsAndCapacities) {
   e.fill();
   zgpreq(numvc, vcnind, vcpgch, ncp, vcstat, dvcstn, vcstn, numeq, eqnind, eqpgch, neq, eqstat, deqstn, eqstn,
          kxinc5::mmnst, kxinc5::ssz, 9, 10, colbf, totcol, rowbf, totrow, e);
-  EXPECT_EQ(msg(e), "E-At least one of MMNROW,MMNCOL is too small");
+  EXPECT_EQ(trimmed(e), "E-At least one of MMNROW,MMNCOL is too small");
   EXPECT_NE(out().find("'MMNROW'"), std::string::npos);
   EXPECT_NE(out().find("'MMNCOL'"), std::string::npos);
 }
@@ -227,7 +223,7 @@ TEST_F(object_sizes, FlagsAreLowerCaseLetters) {
   layout::variables({{"a", "c", {1}, "N"}});
   using namespace kxinc1;
   zgobsz(mmnvc, numvc, vcnind, dvcstn, vcstn, vcpgch, kxinc5::mmnst, kxinc5::ssz, ncp, e);
-  EXPECT_EQ(msg(e), "E-Unexpected OBINCH");
+  EXPECT_EQ(trimmed(e), "E-Unexpected OBINCH");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
 }
 
@@ -236,7 +232,7 @@ TEST_F(object_sizes, SizesThatCannotBeHeld) {
   layout::variables({{"a", "o", {1, 2}}});
   using namespace kxinc1;
   zgobsz(mmnvc, numvc, vcnind, dvcstn, vcstn, vcpgch, kxinc5::mmnst, kxinc5::ssz, ncp, e);
-  EXPECT_EQ(msg(e), "E-One array too large");
+  EXPECT_EQ(trimmed(e), "E-One array too large");
 }
 
 class variable_lists : public vxtest::fresh {
@@ -253,7 +249,6 @@ class variable_lists : public vxtest::fresh {
     names.allocate(4, 15);
     counts.allocate(4);
   }
-  vx::ftext e{70};
   vx::TextArr names;
   vx::Arr1<int32_t> counts;
 };
@@ -272,7 +267,7 @@ TEST_F(variable_lists, CondensedAndBacksolvedInVariableOrder) {
     SCOPED_TRACE(c.action);
     using namespace kxinc1;
     zgcvc(c.action, numvc, vcnam, ncp, vcstat, c.expect, names, counts, e);
-    ASSERT_EQ(msg(e), "");
+    ASSERT_EQ(trimmed(e), "");
     for (std::size_t n = 0; n < c.names.size(); ++n) {
       EXPECT_EQ(names(static_cast<int64_t>(n) + 1).view(), vx::padded(c.names[n], 15));
       EXPECT_EQ(counts(static_cast<int64_t>(n) + 1), c.counts[n]);
@@ -283,10 +278,10 @@ TEST_F(variable_lists, CondensedAndBacksolvedInVariableOrder) {
 TEST_F(variable_lists, CountsMustAgree) {
   using namespace kxinc1;
   zgcvc("c", numvc, vcnam, ncp, vcstat, 3, names, counts, e);
-  EXPECT_EQ(msg(e), "E--TYPE: 1  POSITION: 100");
+  EXPECT_EQ(trimmed(e), "E--TYPE: 1  POSITION: 100");
   e.fill();
   zgcvc("x", numvc, vcnam, ncp, vcstat, 2, names, counts, e);
-  EXPECT_EQ(msg(e), "E-Unexpected ACTION");
+  EXPECT_EQ(trimmed(e), "E-Unexpected ACTION");
 }
 
 TEST_F(variable_lists, LevelsValues) {
@@ -294,13 +289,13 @@ TEST_F(variable_lists, LevelsValues) {
   vx::TextArr lv(4, 1);
   int32_t tlval = -1;
   zglevc(mmnvc, numvc, vcstat, ncp, vclev, 4, 4, lv, tlval, e);
-  ASSERT_EQ(msg(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(tlval, 50);  // v1 and v4
   const char* want[] = {"y", "n", "y", "n"};
   for (int32_t n = 1; n <= 4; ++n) EXPECT_EQ(lv(n).view(), want[n - 1]) << n;
 
   zglevc(mmnvc, numvc, vcstat, ncp, vclev, 4, 3, lv, tlval, e);
-  EXPECT_EQ(msg(e), "E-Unexpected KBVC");
+  EXPECT_EQ(trimmed(e), "E-Unexpected KBVC");
 }
 
 class coefficient_sizes : public vxtest::fresh {
@@ -311,7 +306,6 @@ class coefficient_sizes : public vxtest::fresh {
     layout::coefficients({{"A", "r", {1, 2}}, {"NONE", "r", {}}, {"HUGE", "r", {3, 4}}, {"NEG", "r", {5}}});
     layout::variables({{"x", "c", {2, 1}}, {"s", "s", {3, 4}}, {"big", "B", {3, 4}}});
   }
-  vx::ftext e{70};
 };
 
 TEST_F(coefficient_sizes, ProductOfTheArgumentSets) {
@@ -322,7 +316,7 @@ TEST_F(coefficient_sizes, ProductOfTheArgumentSets) {
   for (const auto& c : cases) {
     int32_t size = 0;
     zgcvsiz(c.kind, c.n, size, e);
-    ASSERT_EQ(msg(e), "") << c.kind << c.n;
+    ASSERT_EQ(trimmed(e), "") << c.kind << c.n;
     EXPECT_EQ(size, c.size) << c.kind << c.n;
   }
 }
@@ -349,7 +343,7 @@ TEST_F(coefficient_sizes, Failures) {
     vxbas1::vxinternalerroroccurred = 0;
     int32_t size = -1;
     zgcvsiz(c.kind, c.n, size, e);
-    EXPECT_EQ(msg(e), c.message);
+    EXPECT_EQ(trimmed(e), c.message);
     EXPECT_EQ(vxbas1::vxinternalerroroccurred, c.internal ? 1 : 0);
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ZGCVSIZ)"), std::string::npos);
   }

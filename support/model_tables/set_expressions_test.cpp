@@ -15,6 +15,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using ints = std::vector<int32_t>;
 using names = std::vector<std::string>;
 
@@ -30,13 +32,11 @@ const expressions three_sets{
     {0, 3, 9}, {1, -3, -21, -1, 1, -5, 2, -2, -6, -21, -7, -22}, {0, 1, 2}, {"alpha", "beta", "gamma"}};
 
 struct SetExp : recdump::files {
-  vx::ftext e{70};
-
   int32_t ha_unit(const std::string& bytes) {
     const int32_t u = unit_on(bytes);
     vx::ftext st(70);
     vxbas1::setvxishafile(u, 1, st);
-    EXPECT_EQ(text(st), "");
+    EXPECT_EQ(trimmed(st), "");
     return u;
   }
   // An Auxiliary Table file with a stamp header, the expressions (unless
@@ -57,11 +57,10 @@ struct SetExp : recdump::files {
   // replace.
   void counts(int32_t n) {
     zgbas1::zgantermnsing(n, e);
-    ASSERT_EQ(text(e), "");
+    ASSERT_EQ(trimmed(e), "");
     zgbas1::ntermssetexp.fill(9);
     zgbas1::numsetsingleton.fill(9);
   }
-  std::string err() const { return text(e); }
   bool traced(std::string_view routine) const {
     return out().find("(ERROR RETURN FROM ROUTINE: " + std::string(routine) + ")") != std::string::npos;
   }

@@ -21,8 +21,6 @@ namespace k5 = kxinc5;
 
 class sim : public recdump::files {
  protected:
-  vx::ftext e{70};
-  std::string err() const { return text(e); }
   // The family and the work-file state as at load, and a clean terminal.
   void restart() {
     k5::reset();

@@ -10,6 +10,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 // Real floating-point operations on volatile operands, so that they happen
 // at run time and raise their flags.
 void overflow() {
@@ -49,7 +51,6 @@ class Arith : public vxtest::fresh {
     mxcsr::reset();
     vxtest::fresh::TearDown();
   }
-  static std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
   bool has(std::string_view text) const { return out().find(text) != std::string::npos; }
   int count(std::string_view text) const {
     int n = 0;

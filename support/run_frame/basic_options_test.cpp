@@ -18,6 +18,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 // The caller's option state, as the menus keep it between selections.
 struct option_state {
   int32_t batch = 0, bprompt = 0, sif = 0, logf = 0, templog = 0, rpt = 0, klg = 0;
@@ -44,7 +46,6 @@ class BasicOptions : public vxtest::in_temp_dir {
     return trimmed(e);
   }
   std::string description() const { return trimmed(desc); }
-  static std::string trimmed(std::string_view t) { return std::string(vx::rtrim(t)); }
   bool printed(std::string_view part) const { return out().find(part) != std::string::npos; }
   static void make_file(const std::string& name, const std::string& content) { std::ofstream(name) << content; }
   static int32_t recovery() {

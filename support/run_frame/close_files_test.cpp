@@ -15,6 +15,9 @@
 
 namespace {
 
+using vxtest::blank;
+using vxtest::trimmed;
+
 namespace fs = std::filesystem;
 
 class Close : public vxtest::in_temp_dir {
@@ -30,8 +33,6 @@ class Close : public vxtest::in_temp_dir {
     term.clear();
     return u;
   }
-  static bool blank(std::string_view e) { return vx::rtrim(e).empty(); }
-  static std::string text(std::string_view e) { return std::string(vx::rtrim(e)); }
   bool has(std::string_view t) const { return out().find(t) != std::string::npos; }
   static void make_file(const std::string& name, const std::string& bytes) {
     std::FILE* f = std::fopen(name.c_str(), "wb");
@@ -46,7 +47,7 @@ TEST_F(Close, StatusMustBeLowerCase) {
   const int32_t u = opened("a.txt");
   vx::ftext e(70);
   clfile(u, "KEEP", e);
-  EXPECT_EQ(text(e), "E-Unexpected status");
+  EXPECT_EQ(trimmed(e), "E-Unexpected status");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
   EXPECT_TRUE(has("  Status must be lowercase 'keep' or 'delete'\n"));
   EXPECT_TRUE(vxfiles::connected(u));  // not closed
@@ -74,7 +75,7 @@ TEST_F(Close, AnUnexpectedStatusInAFatalSituationKeepsTheFile) {
   const int32_t u = opened("f.txt");
   vx::ftext e(70, "E-Earlier trouble");
   clfile(u, "remove", e);
-  EXPECT_EQ(text(e), "E-Earlier trouble");
+  EXPECT_EQ(trimmed(e), "E-Earlier trouble");
   EXPECT_EQ(out(),
             "  (In subroutine CLFILE,\n"
             "   status set to 'keep' for file in fatal error situation.)\n");
@@ -95,7 +96,7 @@ TEST_F(Close, FailedClosesAreTriedFourTimes) {
   const int32_t u2 = opened("s.txt");
   vxfiles::failing_closes = 4;
   clfile(u2, "keep", e);
-  EXPECT_EQ(text(e), "E-Error closing unit");
+  EXPECT_EQ(trimmed(e), "E-Error closing unit");
   EXPECT_TRUE(
       has("    ** ERROR closing file attached to unit number     52.\n"
           "       (IOSTAT value is      5.)\n"));
@@ -108,7 +109,7 @@ TEST_F(Close, FailedClosesAreTriedFourTimes) {
   vxfiles::failing_closes = 4;
   vx::ftext e2(70, "E-Earlier");
   clfile(u2, "keep", e2);
-  EXPECT_EQ(text(e2), "E-Earlier");
+  EXPECT_EQ(trimmed(e2), "E-Earlier");
   EXPECT_EQ(out(), "");
 }
 
@@ -117,7 +118,7 @@ TEST_F(Close, ClseqInAFatalSituationRewindsClosesAndClearsTheMark) {
   ASSERT_EQ(vxfiles::write_record(u, "ABCD"), 0);
   vx::ftext e(70, "E-Something failed");
   clseq(u, "keep", e);
-  EXPECT_EQ(text(e), "E-Something failed");
+  EXPECT_EQ(trimmed(e), "E-Something failed");
   EXPECT_FALSE(vxfiles::connected(u));
   EXPECT_EQ(vxbas1::vxishafile(u - 50), 0);
   EXPECT_EQ(vxtest::read_file("h.har"), std::string("\x04\0\0\0ABCD\x04\0\0\0", 12));
@@ -126,7 +127,7 @@ TEST_F(Close, ClseqInAFatalSituationRewindsClosesAndClearsTheMark) {
   // A unit without a file, the run going on: an internal error.
   vx::ftext e2(70);
   clseq(u, "keep", e2);
-  EXPECT_EQ(text(e2), "E-No file connected to unit");
+  EXPECT_EQ(trimmed(e2), "E-No file connected to unit");
   EXPECT_TRUE(has("  (ERROR RETURN FROM ROUTINE: CLSEQ)\n"));
 
   // While the run stops, clseq goes on past its failures.
@@ -135,7 +136,7 @@ TEST_F(Close, ClseqInAFatalSituationRewindsClosesAndClearsTheMark) {
   vx::ftext e3(70);
   clseq(u, "keep", e3);
   EXPECT_TRUE(has(" [VXFLATUN. %% There is no file connected to unit     51]\n"));
-  EXPECT_EQ(text(e3), "E-ERROR REWINDING FILE");
+  EXPECT_EQ(trimmed(e3), "E-ERROR REWINDING FILE");
   EXPECT_FALSE(has("(ERROR RETURN FROM ROUTINE: CLSEQ)"));
 }
 
@@ -162,15 +163,15 @@ TEST_F(Close, BackspaceRewindAndEndfile) {
   // Failures on a unit without a file.
   const int32_t none = 200;
   vxbsp(none, 1, e);
-  EXPECT_EQ(text(e), "E-ERROR backspacing file");
+  EXPECT_EQ(trimmed(e), "E-ERROR backspacing file");
   EXPECT_TRUE(has("   ** ERROR backspacing file attached to unit number 200.\n"));
   vx::ftext e2(70);
   vxrew(none, e2);
-  EXPECT_EQ(text(e2), "E-ERROR REWINDING FILE");
+  EXPECT_EQ(trimmed(e2), "E-ERROR REWINDING FILE");
   EXPECT_TRUE(has("  (ERROR RETURN FROM ROUTINE: VXREW )\n"));
   vx::ftext e3(70);
   vxwndf(none, e3);
-  EXPECT_EQ(text(e3), "E-ENDFILE error");
+  EXPECT_EQ(trimmed(e3), "E-ENDFILE error");
 }
 
 TEST_F(Close, EndseqPositionsAfterTheLastRecord) {
@@ -209,14 +210,14 @@ TEST_F(Close, EndseqRefusesOtherWordsAndReportsReadErrors) {
   vx::ftext e(70);
   int32_t positioned = -1;
   endseq(u, "header   ", positioned, e);
-  EXPECT_EQ(text(e), "E-UNEXPECTED FILE TYPE");
+  EXPECT_EQ(trimmed(e), "E-UNEXPECTED FILE TYPE");
   EXPECT_EQ(positioned, 0);
 
   // A text file read as binary records.
   ASSERT_EQ(vxfiles::write_line(u, "text"), 0);
   vx::ftext e2(70);
   endseq(u, "unformatted", positioned, e2);
-  EXPECT_EQ(text(e2), "E-Read error");
+  EXPECT_EQ(trimmed(e2), "E-Read error");
   EXPECT_TRUE(has("   **STOP since error during read from unit number 51.\n"));
   EXPECT_EQ(positioned, 0);
 }
@@ -236,7 +237,7 @@ TEST_F(Close, PosfilFindsALabelBeforeThePosition) {
 
   // The search is exact: another letter case is another label.
   posfil(u, "xxnb", vxbas1::tfilpb, e);
-  EXPECT_EQ(text(e), "E-Header \"xxnb\" not found");
+  EXPECT_EQ(trimmed(e), "E-Header \"xxnb\" not found");
   EXPECT_TRUE(has("  %% While searching unit number 51,\n   unable to find header 'xxnb'.\n"));
   ASSERT_EQ(vxfiles::read_record(u, rec), 0);
   EXPECT_EQ(rec, "AAAA first");  // left rewound
@@ -244,7 +245,7 @@ TEST_F(Close, PosfilFindsALabelBeforeThePosition) {
   int32_t found = -1;
   vx::ftext small(3), e2(70);
   psfils(u, "XXNB", small, found, e2);
-  EXPECT_EQ(text(e2).substr(0, 8), "E--TYPE:");
+  EXPECT_EQ(trimmed(e2).substr(0, 8), "E--TYPE:");
 }
 
 TEST_F(Close, PsfilsReportsARecordTooShortForTheLabel) {
@@ -254,7 +255,7 @@ TEST_F(Close, PsfilsReportsARecordTooShortForTheLabel) {
   vxrew(u, e);
   int32_t found = -1;
   psfils(u, "XXNB", vxbas1::tfilpb, found, e);
-  EXPECT_EQ(text(e), "E-Read error");
+  EXPECT_EQ(trimmed(e), "E-Read error");
   EXPECT_TRUE(has(" Header is: XXNB\n"));
   EXPECT_TRUE(has("  (ERROR RETURN FROM ROUTINE: PSFILS)\n"));
 }
@@ -285,7 +286,7 @@ TEST_F(Close, DeletingIsDoneWithoutAShell) {
   EXPECT_EQ(vxbas1::unitalloc(1), 0);  // unit given back
 
   vxtd1fl("x", "shell", e);
-  EXPECT_EQ(text(e), "E-Unexpected MethodToUse shell");
+  EXPECT_EQ(trimmed(e), "E-Unexpected MethodToUse shell");
 }
 
 TEST_F(Close, EmptyingADirectoryLeavesItsSubdirectories) {

@@ -17,6 +17,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 class CommandLine : public vxtest::in_temp_dir {
  protected:
   void SetUp() override {
@@ -35,7 +37,7 @@ class CommandLine : public vxtest::in_temp_dir {
     vxcmdarg::args = args;
     vx::ftext e(70);
     vxpcml(kind, e);
-    return std::string(vx::rtrim(e));
+    return trimmed(e);
   }
   static std::vector<std::string> other_words() {
     std::vector<std::string> w;
@@ -44,7 +46,6 @@ class CommandLine : public vxtest::in_temp_dir {
           0, static_cast<std::size_t>(vxbas1::lenpgotherwordscmdline(k))));
     return w;
   }
-  static std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
   bool printed(std::string_view part) const { return out().find(part) != std::string::npos; }
   // Opens the temporary log as start-up does before the command line.
   static void temporary_log() {

@@ -8,9 +8,9 @@
 
 namespace {
 
-using Constants = vxtest::fresh;
+using vxtest::trimmed;
 
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
+using Constants = vxtest::fresh;
 
 TEST_F(Constants, IntegersByKey) {
   const std::pair<const char*, int32_t> cases[] = {
@@ -36,7 +36,7 @@ TEST_F(Constants, IntegersByKey) {
     vx::ftext e(70);
     int32_t v = -1;
     vxbnf1(key, v, e);
-    EXPECT_EQ(e.str(), std::string(70, ' ')) << key;
+    EXPECT_EQ(e.str(), vxtest::blank_errmes) << key;
     EXPECT_EQ(v, value) << key;
   }
   EXPECT_EQ(out(), "");
@@ -73,7 +73,7 @@ TEST_F(Constants, TextsByKey) {
     vx::ftext v(c.width), e(70);
     int32_t n = 0;
     vxbnfc(c.key, v, n, e);
-    EXPECT_EQ(e.str(), std::string(70, ' ')) << c.key;
+    EXPECT_EQ(e.str(), vxtest::blank_errmes) << c.key;
     EXPECT_EQ(v.str(), c.value) << c.key;
     EXPECT_EQ(n, c.length) << c.key;
   }

@@ -9,6 +9,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using Dates = vxtest::fresh;
 
 TEST_F(Dates, DateAndTimeTexts) {
@@ -29,7 +31,7 @@ TEST_F(Dates, DateAndTimeTexts) {
     vxtime(t, e);
     EXPECT_EQ(d.str(), c.date);
     EXPECT_EQ(t.str(), c.time);
-    EXPECT_EQ(e.str(), std::string(70, ' '));
+    EXPECT_EQ(e.str(), vxtest::blank_errmes);
   }
 }
 
@@ -37,7 +39,7 @@ TEST_F(Dates, BadMonthFromTheClock) {
   vxclock::now = [] { return vxclock::reading{2013, 13, 5, 1, 2, 3}; };
   vx::ftext d(11), e(70);
   vxdate(d, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Unexpected MM");
+  EXPECT_EQ(trimmed(e), "E-Unexpected MM");
   EXPECT_EQ(d.str(), std::string(2, '?') + "-" + std::string(3, '?') + "-" + std::string(4, '?'));
   EXPECT_NE(out().find("VXDATE"), std::string::npos);
   // While the run is stopping the date is made with "???" for its month.
@@ -62,7 +64,7 @@ TEST_F(Dates, Months) {
   vx::ftext a(3), e(70);
   vxmnth("13", a, e);
   EXPECT_EQ(a.str(), "???");
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Unexpected MM");
+  EXPECT_EQ(trimmed(e), "E-Unexpected MM");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
   int32_t n = 7, valid = 1;
   vxcmn("jan", n, valid);

@@ -10,8 +10,6 @@
 namespace {
 
 struct DirectRecords : vxtest::in_temp_dir {
-  vx::ftext e{70};
-  std::string err() const { return std::string(vx::rtrim(e.view())); }
   int32_t open(std::string_view status) {
     int32_t u = 0, ok = 0;
     vxunit("new", u, e);

@@ -8,6 +8,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using Errors = vxtest::fresh;
 
 void inner(vx::fstr e) { vx::fail(e, "E-Something went wrong", "INNER"); }
@@ -29,7 +31,7 @@ TEST_F(Errors, ThreeDeepTracePrintsBlankReturnMessageThenOneLinePerCaller) {
             "   (E-Something went wrong)\n"
             "   (ERROR RETURN FROM ROUTINE: MIDDLE)\n"
             "   (ERROR RETURN FROM ROUTINE: OUTER )\n");
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Something went wrong");
+  EXPECT_EQ(trimmed(e), "E-Something went wrong");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
 }
 
@@ -66,7 +68,7 @@ TEST_F(Errors, InternalErrorBoxSetsTheFlagAndLeavesErrmes) {
 TEST_F(Errors, FailedAllocationUnderGF32IsLackOfMemoryWithoutTraceLine) {
   vx::ftext e(70);
   vxaerr(151, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Insufficient memory");
+  EXPECT_EQ(trimmed(e), "E-Insufficient memory");
   EXPECT_EQ(out(),
             "  \n"
             "  %% Unable to allocate sufficient memory.\n"
@@ -77,14 +79,14 @@ TEST_F(Errors, FailedAllocationUnderGF32IsLackOfMemoryWithoutTraceLine) {
 TEST_F(Errors, DeallocationWithStatusOneIsAnInternalError) {
   vx::ftext e(70);
   vxderr(1, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Trying to deallocate something not allocated");
+  EXPECT_EQ(trimmed(e), "E-Trying to deallocate something not allocated");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
   EXPECT_NE(out().find("%% Trying to deallocate something not allocated."), std::string::npos);
   EXPECT_EQ(term.lines.back(), "   (E-Trying to deallocate something not allocated)");
 
   vx::ftext e2(70);
   vxderr(7, e2);
-  EXPECT_EQ(std::string(vx::rtrim(e2)), "E-Deallocation error");
+  EXPECT_EQ(trimmed(e2), "E-Deallocation error");
 }
 
 TEST_F(Errors, WarningCount) {
@@ -102,9 +104,9 @@ TEST_F(Errors, WarningCount) {
 TEST_F(Errors, IncparReportsTheCapacity) {
   vx::ftext e(70);
   incpar(5, 5, "MMX", e);
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
   incpar(9, 4, "MMX", e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Parameter value problem");
+  EXPECT_EQ(trimmed(e), "E-Parameter value problem");
   EXPECT_NE(out().find("  (Parameter problem with 'MMX'.)\n"), std::string::npos);
   EXPECT_NE(out().find("  (Current value is 4 but should be at least 9.)\n"), std::string::npos);
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
@@ -118,7 +120,7 @@ class Dcdev : public vxtest::fresh, public ::testing::WithParamInterface<dcdev_c
 TEST_P(Dcdev, ExpandsTheLocationCode) {
   vx::ftext e(70);
   dcdev(GetParam().code, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), GetParam().expected);
+  EXPECT_EQ(trimmed(e), GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(Codes, Dcdev,
                          ::testing::Values(dcdev_case{"E 1 110", "E--TYPE: 1  POSITION: 110"}, dcdev_case{"E", "E"},
@@ -131,10 +133,10 @@ TEST_F(Errors, AssertionsPassQuietlyOrFailWithTheExpandedCode) {
   tsteqi(4, 4, "E 1 110", e);
   tsteqc("ab", "ab", "E 1 110", e);
   EXPECT_EQ(out(), "");
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
 
   tstlei(4, 3, "E 1 110", e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E--TYPE: 1  POSITION: 110");
+  EXPECT_EQ(trimmed(e), "E--TYPE: 1  POSITION: 110");
   EXPECT_NE(out().find("  %% One integer with value 4  should not have been greater than 3.\n"), std::string::npos);
   EXPECT_EQ(term.lines.back(), "   (E--TYPE: 1  POSITION: 110)");
   EXPECT_EQ(term.lines[term.lines.size() - 2], "   (ERROR RETURN FROM ROUTINE: TSTLEI)");
@@ -144,7 +146,7 @@ TEST_F(Errors, AssertionsPassQuietlyOrFailWithTheExpandedCode) {
 TEST_F(Errors, TsteqcWarnsOnUnequalLengthsAndComparesPadded) {
   vx::ftext e(70);
   tsteqc("abc", "abc  ", "E 1 110", e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "W-Warning in TSTEQC");
+  EXPECT_EQ(trimmed(e), "W-Warning in TSTEQC");
   EXPECT_NE(out().find("  Unequal lengths 3 and 5."), std::string::npos);
   int32_t n = 0;
   vxwrn("hm", n);
@@ -154,14 +156,14 @@ TEST_F(Errors, TsteqcWarnsOnUnequalLengthsAndComparesPadded) {
   vx::ftext e2(70);
   tsteqc("abc", "abd", "E 2 200", e2);
   EXPECT_NE(out().find("  Their values are 'abc' and 'abd'."), std::string::npos);
-  EXPECT_EQ(std::string(vx::rtrim(e2)), "E--TYPE: 2  POSITION: 200");
+  EXPECT_EQ(trimmed(e2), "E--TYPE: 2  POSITION: 200");
 }
 
 TEST_F(Errors, ACodeNotBeginningWithEIsAFaultOfTheCaller) {
   for (int b : {4, 5}) {
     vx::ftext e(70, "Xrest of text");
     tsteqi(4, b, "W 1 110", e);
-    EXPECT_EQ(std::string(vx::rtrim(e)), "Erest of text");
+    EXPECT_EQ(trimmed(e), "Erest of text");
   }
   int32_t n = 0;
   vxwrn("hm", n);
@@ -189,21 +191,21 @@ TEST_F(Errors, StatusExplanations) {
 TEST_F(Errors, InputOutputReports) {
   vx::ftext e(70, "E-Earlier error");
   vxefer(60, 3, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Earlier error");
+  EXPECT_EQ(trimmed(e), "E-Earlier error");
   EXPECT_NE(out().find("   **STOP since error putting ENDFILE record on unit number 60."), std::string::npos);
 
   vx::ftext e2(70);
   vxwerr(55, 28, e2);
-  EXPECT_EQ(std::string(vx::rtrim(e2)), "E-WRITE ERROR");
+  EXPECT_EQ(trimmed(e2), "E-WRITE ERROR");
   EXPECT_EQ(vxrun::col(25), 'y');
   EXPECT_NE(out().find("      (IOSTAT value is 28.)\n  Is the disk full?\n  \n"), std::string::npos);
 
   vx::ftext e3(70);
   vxeofe(52, e3);
-  EXPECT_EQ(std::string(vx::rtrim(e3)), "E--END OF FILE DURING READ");
+  EXPECT_EQ(trimmed(e3), "E--END OF FILE DURING READ");
   vx::ftext e4(70);
   vxrerr(52, 5001, e4);
-  EXPECT_EQ(std::string(vx::rtrim(e4)), "E-Read error");
+  EXPECT_EQ(trimmed(e4), "E-Read error");
   EXPECT_NE(out().find(" Tried formatted or unf read from opposite file type"), std::string::npos);
 }
 
@@ -211,9 +213,9 @@ TEST_F(Errors, RoutinesThatMustNotBeCalledAndFileHandleAdvice) {
   vx::ftext e(70);
   opnofh("x.dat", 5, 141, e);
   EXPECT_EQ(out(), "");
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
   vxncal("ZPSTUB", e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Routine should not be called");
+  EXPECT_EQ(trimmed(e), "E-Routine should not be called");
   EXPECT_NE(out().find("  Subroutine 'ZPSTUB' should not be called in this setting."), std::string::npos);
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
 }

@@ -12,14 +12,9 @@
 
 namespace {
 
-struct codeword_row {
-  const char* codeword;
-  const char* suffix;
-};
-
 // The standard file kinds: every routine that names such a file takes its
 // suffix from here.
-constexpr codeword_row codewords[] = {
+constexpr vx::file_kind codewords[] = {
     {"sln", ".sl4"}, {"eq", ".eq4"},  {"env", ".en4"}, {"lu", ".lu4"},           {"rhs", ".rh4"}, {"lhs", ".lh4"},
     {"sbt", ".sbt"}, {"stp", ".st4"}, {"smd", ".d4t"}, {"tolvin_print", ".pi5"}, {"for", ".for"}, {"cdc", ".zpc"},
     {"cds", ".zp7"}, {"csw", ".zp8"}, {"cmw", ".zpm"}, {"axs", ".axs"},          {"axt", ".axt"}, {"kxs", ".kxs"},
@@ -44,6 +39,8 @@ char separator() {
 std::string significant(std::string_view s) { return std::string(s.substr(0, static_cast<std::size_t>(zpsll(s)))); }
 
 }  // namespace
+
+std::span<const vx::file_kind> vx::file_kinds() { return codewords; }
 
 void vxsuf(std::string_view codeword, vx::fstr suffix, int32_t& suflen, vx::fstr errmes) {
   suflen = 4;

@@ -2,9 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
+
+namespace vx {
+// A row of the file-kind codeword table: a codeword and its suffix.
+struct file_kind {
+  std::string_view codeword, suffix;
+};
+// The table vxsuf looks codewords up in, in its order.
+std::span<const file_kind> file_kinds();
+}  // namespace vx
 
 // The 4-character suffix of a file-kind codeword ("sln" gives ".sl4").
 void vxsuf(std::string_view codeword, vx::fstr suffix, int32_t& suflen, vx::fstr errmes);

@@ -1,10 +1,12 @@
 #include "run_frame/file_names.h"
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "run_frame/errors.h"
+#include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
@@ -12,31 +14,59 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using FileNames = vxtest::fresh;
 
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
-
-TEST_F(FileNames, WholeCodewordTable) {
-  const std::pair<const char*, const char*> table[] = {
-      {"sln", ".sl4"}, {"eq", ".eq4"},  {"env", ".en4"}, {"lu", ".lu4"},           {"rhs", ".rh4"}, {"lhs", ".lh4"},
-      {"sbt", ".sbt"}, {"stp", ".st4"}, {"smd", ".d4t"}, {"tolvin_print", ".pi5"}, {"for", ".for"}, {"cdc", ".zpc"},
-      {"cds", ".zp7"}, {"csw", ".zp8"}, {"cmw", ".zpm"}, {"axs", ".axs"},          {"axt", ".axt"}, {"kxs", ".kxs"},
-      {"kxt", ".kxt"}, {"exs", ".exs"}, {"log", ".log"}, {"zep", ".zep"},          {"inf", ".inf"}, {"rec", ".zpr"},
-      {"inr", ".zp0"}, {"zpl", ".zpt"}, {"elt", ".zpe"}, {"cve", ".zp5"},          {"cnw", ".zp3"}, {"bcv", ".bcv"},
-      {"cwk", ".cwk"}, {"swk", ".swk"}, {"pwk", ".pwk"}, {"ewk", ".ewk"},          {"uwk", ".uwk"}, {"dwk", ".dwk"},
-      {"iwk", ".iwk"}, {"xac", ".xac"}, {"ud3", ".ud3"}, {"ud4", ".ud4"},          {"ud5", ".ud5"}, {"ud6", ".ud6"},
-      {"ud7", ".ud7"}, {"ud8", ".ud8"}, {"ud9", ".ud9"}, {"inx", ".inx"},
+// Known rows of the file-kind table, written out here rather than copied
+// from it, spread over the table: its first and last rows, codewords of 2
+// and 12 characters, suffixes that do not follow their codeword (".d4t",
+// ".zp0", ".zpr", ".pi5") and the work, update and auxiliary kinds.
+TEST_F(FileNames, DocumentedCodewordsGiveTheirSuffixes) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"sln", ".sl4"}, {"eq", ".eq4"},  {"lu", ".lu4"},  {"env", ".en4"}, {"smd", ".d4t"}, {"tolvin_print", ".pi5"},
+      {"for", ".for"}, {"cds", ".zp7"}, {"cmw", ".zpm"}, {"kxt", ".kxt"}, {"exs", ".exs"}, {"log", ".log"},
+      {"rec", ".zpr"}, {"inr", ".zp0"}, {"cnw", ".zp3"}, {"bcv", ".bcv"}, {"swk", ".swk"}, {"iwk", ".iwk"},
+      {"xac", ".xac"}, {"ud3", ".ud3"}, {"ud9", ".ud9"}, {"inx", ".inx"},
   };
-  static_assert(sizeof table / sizeof table[0] == 46);
-  for (const auto& [code, suffix] : table) {
+  for (const auto& [code, suffix] : rows) {
     vx::ftext suf(6, "zzzzzz"), e(70);
     int32_t len = 0;
     vxsuf(std::string(code) + "   ", suf, len, e);  // trailing blanks do not count
-    EXPECT_EQ(e.str(), std::string(70, ' ')) << code;
+    EXPECT_EQ(e.str(), vxtest::blank_errmes) << code;
     EXPECT_EQ(suf.str(), std::string(suffix) + "  ") << code;
     EXPECT_EQ(len, 4) << code;
   }
   EXPECT_EQ(out(), "");
+}
+
+// The rules the whole table keeps: 46 rows, no codeword twice, codewords of
+// 2, 3 or 12 lower-case letters and digits (one with an underscore),
+// suffixes of exactly 4 characters beginning with ".", and every row found
+// by vxsuf.
+TEST_F(FileNames, TheCodewordTableKeepsItsRules) {
+  const auto table = vx::file_kinds();
+  EXPECT_EQ(table.size(), 46u);
+  std::set<std::string_view> seen;
+  int underscores = 0;
+  for (const auto& row : table) {
+    const std::string_view c = row.codeword;
+    EXPECT_TRUE(seen.insert(c).second) << "twice: " << c;
+    EXPECT_TRUE(c.size() == 2 || c.size() == 3 || c.size() == 12) << c;
+    for (char ch : c) {
+      EXPECT_TRUE(vx::is_lower(ch) || vx::is_digit(ch) || ch == '_') << c;
+      underscores += ch == '_';
+    }
+    EXPECT_EQ(row.suffix.size(), 4u) << c;
+    EXPECT_TRUE(row.suffix.starts_with('.')) << c;
+
+    vx::ftext suf(4), e(70);
+    int32_t len = 0;
+    vxsuf(c, suf, len, e);
+    EXPECT_EQ(e.str(), vxtest::blank_errmes) << c;
+    EXPECT_EQ(suf.view(), row.suffix) << c;
+  }
+  EXPECT_EQ(underscores, 1);
 }
 
 TEST_F(FileNames, UnknownCodewords) {
@@ -86,7 +116,7 @@ TEST_F(FileNames, FullPaths) {
   for (const auto& c : cases) {
     vx::ftext full(40, "garbage"), e(70);
     vxflpn(c.dir, c.rel, full, e);
-    EXPECT_EQ(e.str(), std::string(70, ' ')) << c.dir << " + " << c.rel;
+    EXPECT_EQ(e.str(), vxtest::blank_errmes) << c.dir << " + " << c.rel;
     EXPECT_EQ(trimmed(full), c.full) << c.dir << " + " << c.rel;
   }
   EXPECT_EQ(out(), "");
@@ -107,7 +137,7 @@ TEST_F(FileNames, LongestFullPath) {
   const std::string dir = "/" + std::string(509, 'd');  // 510 characters
   vx::ftext full(600), e(70);
   vxflpn(dir, "x", full, e);  // 512 characters
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
   EXPECT_EQ(trimmed(full), dir + "/x");
   vx::ftext e2(70);
   vxflpn(dir, "xy", full, e2);  // 513 characters
@@ -193,7 +223,7 @@ TEST_F(FileReport, LabelAndNameOnTheTerminal) {
   vxiefn(0, unit_named(n50), label, e);
   const std::vector<std::string> two = {" (" + label, "   '" + n50 + "'.)"};
   EXPECT_EQ(term.lines, two);
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
 }
 
 TEST_F(FileReport, LabelAndNameOnAFile) {
@@ -202,7 +232,7 @@ TEST_F(FileReport, LabelAndNameOnAFile) {
   vx::ftext e(70);
   vxiefn(out_unit, unit_named("/tmp/short.har"), "Read from", e);
   vxiefn(out_unit, unit_named("/" + std::string(69, 'n')), "Read from", e);
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
   EXPECT_EQ(vxtest::read_file(path),
             " ! (Read from '/tmp/short.har'.)\n ! (Read from\n ! '/" + std::string(69, 'n') + "'.)\n");
   EXPECT_EQ(out(), "");

@@ -17,10 +17,11 @@
 
 namespace {
 
+using vxtest::blank;
+using vxtest::trimmed;
+
 class Logs : public vxtest::in_temp_dir {
  protected:
-  static bool blank(std::string_view e) { return vx::rtrim(e).empty(); }
-  static std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
   bool has(std::string_view text) const { return out().find(text) != std::string::npos; }
   static bool exists(const std::string& name) { return std::filesystem::exists(name); }
 
@@ -48,7 +49,7 @@ class Logs : public vxtest::in_temp_dir {
   static std::string cut_lines(const std::string& text) {
     std::istringstream in(text);
     std::string line, out;
-    while (std::getline(in, line)) out += std::string(vx::rtrim(line)) + "\n";
+    while (std::getline(in, line)) out += trimmed(line) + "\n";
     return out;
   }
   static int32_t units_in_use() {

@@ -13,6 +13,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using Engine = vxtest::fresh;
 
 struct golden {
@@ -63,7 +65,7 @@ TEST_F(Engine, TerminalGoldenTable) {
     term.clear();
     vx::ftext e(70);
     vxtog("t", 0, c.f1, c.f2, c.f3, c.t1, " ", " ", c.i1, 0, 0.0f, 0.0f, e);
-    EXPECT_EQ(e.str(), std::string(70, ' ')) << c.name;
+    EXPECT_EQ(e.str(), vxtest::blank_errmes) << c.name;
     EXPECT_EQ(out(), c.expected) << c.name;
   }
 }
@@ -111,7 +113,7 @@ TEST_F(Engine, FileDestinationsUseTheUnitWidthWithoutLeadingBlank) {
   int32_t u = unit;
   vxuni2("w40", u, d, e);
   vxtog("b", unit, words120, "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, e);
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
   EXPECT_EQ(out(), " " + words120.substr(0, 69) + "\n " + words120.substr(70, 49) + "\n");
   EXPECT_EQ(vxtest::read_file(path),
             words120.substr(0, 39) + "\n" + words120.substr(40, 39) + "\n" + words120.substr(80, 39) + "\n");
@@ -155,7 +157,7 @@ TEST_F(Engine, InternalErrorsSetTheirMessageAndTheFlag) {
     term.clear();
     vx::ftext e(70);
     vxtog("t", 0, fmt, "\\x", "\\x", "a", "b", "c", 1, 2, 1.0f, 2.0f, e);
-    EXPECT_EQ(std::string(vx::rtrim(e)), msg) << fmt;
+    EXPECT_EQ(trimmed(e), msg) << fmt;
     EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1) << fmt;
     EXPECT_EQ(term.lines.back(), "   (" + std::string(msg) + ")") << fmt;
   }
@@ -175,12 +177,12 @@ TEST_F(Engine, WidthProblemsOfTheUnit) {
   int32_t u = unit;
   vxuni2("w0", u, d, e);
   vxtog("f", unit, "x", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E Output width not positive integer");
+  EXPECT_EQ(trimmed(e), "E Output width not positive integer");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
 
   vx::ftext e2(70);
   vxtog("b", 0, "x", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, e2);
-  EXPECT_EQ(std::string(vx::rtrim(e2)), "E - LUNIT does not exist");
+  EXPECT_EQ(trimmed(e2), "E - LUNIT does not exist");
   EXPECT_EQ(term.lines.back(), "   (ERROR RETURN FROM ROUTINE: VXTOG )");
   std::remove(path.c_str());
 }
@@ -188,15 +190,15 @@ TEST_F(Engine, WidthProblemsOfTheUnit) {
 TEST_F(Engine, LineWritersCheckTheirArguments) {
   vx::ftext e(70);
   vxtow("q", 0, "x", "abc", e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Unexpected ACT");
+  EXPECT_EQ(trimmed(e), "E-Unexpected ACT");
   vx::ftext e2(70);
   vxtow("t", 0, "z", "abc", e2);
-  EXPECT_EQ(std::string(vx::rtrim(e2)), "E-Unexpected SPACE");
+  EXPECT_EQ(trimmed(e2), "E-Unexpected SPACE");
   vx::ftext e3(70);
   int32_t unit = 0;
   vxunit("new", unit, e3);
   vxtow("f", unit, "a", "abc", e3);
-  EXPECT_EQ(std::string(vx::rtrim(e3)), "E-No file connected to unit");
+  EXPECT_EQ(trimmed(e3), "E-No file connected to unit");
 }
 
 TEST_F(Engine, WrappersAddTheirOwnTraceNames) {
@@ -212,10 +214,10 @@ TEST_F(Engine, WrappersAddTheirOwnTraceNames) {
 TEST_F(Engine, TimeStamp) {
   vx::ftext stamp(40), e(70);
   vxtdc(stamp, e);
-  EXPECT_EQ(std::string(vx::rtrim(stamp)), "at 14:03:09 on 05-JUN-2013");
+  EXPECT_EQ(trimmed(stamp), "at 14:03:09 on 05-JUN-2013");
   vx::ftext small(30);
   vxtdc(small, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-LEN(TMDATE) problem");
+  EXPECT_EQ(trimmed(e), "E-LEN(TMDATE) problem");
 }
 
 TEST_F(Engine, PrintsLinesOfATextArray) {
@@ -227,7 +229,7 @@ TEST_F(Engine, PrintsLinesOfATextArray) {
   vxtoac("t", 0, 3, lines, 2, 2, e);
   EXPECT_EQ(out(), " two\n three\n");
   vxtoac("t", 0, 3, lines, 2, 3, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E--TYPE: 1  POSITION: 130");
+  EXPECT_EQ(trimmed(e), "E--TYPE: 1  POSITION: 130");
 }
 
 using EngineDeath = vxtest::fresh;
@@ -256,6 +258,6 @@ namespace {
 TEST_F(Engine, FullNameThroughTheFileNameRules) {
   vx::ftext full(40), e(70);
   vxflfn("/tmp", "x.har", full, e);
-  EXPECT_EQ(std::string(vx::rtrim(full)), "/tmp/x.har");
+  EXPECT_EQ(trimmed(full), "/tmp/x.har");
 }
 }  // namespace

@@ -14,6 +14,9 @@
 
 namespace {
 
+using vxtest::blank;
+using vxtest::trimmed;
+
 class Open : public vxtest::in_temp_dir {
  protected:
   int32_t new_unit() {
@@ -23,7 +26,6 @@ class Open : public vxtest::in_temp_dir {
     EXPECT_TRUE(blank(e));
     return u;
   }
-  static bool blank(std::string_view e) { return vx::rtrim(e).empty(); }
   static void make_file(const std::string& name, const std::string& bytes) {
     std::FILE* f = std::fopen(name.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -58,7 +60,7 @@ TEST_F(Open, StatusWordsIgnoreCaseButMustHaveTheirLength) {
     const int32_t u = new_unit();
     opseq2(u, "a.txt", r.status, "FORMATTED", 0, used, ok, 0, e);
     EXPECT_EQ(ok, r.ok) << r.status;
-    EXPECT_EQ(std::string(vx::rtrim(e)), r.error) << r.status;
+    EXPECT_EQ(trimmed(e), r.error) << r.status;
     if (ok) clseq(u, "keep", e);
   }
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
@@ -66,10 +68,10 @@ TEST_F(Open, StatusWordsIgnoreCaseButMustHaveTheirLength) {
   vx::ftext e(70);
   int32_t ok = 0;
   opflpn(new_unit(), "a.txt", "old ", "formatted", ok, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-UNEXPECTED STATUS: old  OR TYPE: formatted");
+  EXPECT_EQ(trimmed(e), "E-UNEXPECTED STATUS: old  OR TYPE: formatted");
   vx::ftext e2(70);
   opflpn(new_unit(), "a.txt", "wro", "print", ok, e2);
-  EXPECT_EQ(std::string(vx::rtrim(e2)), "E-PRINT FILES CANNOT BE OLD FILES");
+  EXPECT_EQ(trimmed(e2), "E-PRINT FILES CANNOT BE OLD FILES");
 }
 
 TEST_F(Open, OldOnAMissingNameExplainsAndLeavesErrmesBlank) {
@@ -156,7 +158,7 @@ TEST_F(Open, EchoLinesAndTheHeaderArrayMark) {
     EXPECT_TRUE(has(std::string(" ") + r.echo + "\n")) << out();
     EXPECT_EQ(mark(u), r.mark) << r.type;
     EXPECT_EQ(vxopen::vxcvnm.converted, 'n');
-    EXPECT_EQ(std::string(vx::rtrim(vxopen::vxcvnm.asked)), "x.har");
+    EXPECT_EQ(trimmed(vxopen::vxcvnm.asked), "x.har");
     clseq(u, "keep", e);
     EXPECT_EQ(mark(u), 0);
     EXPECT_TRUE(blank(e));
@@ -253,7 +255,7 @@ TEST_F(Open, TypedNamesGetTheSuffixUnlessTheyHaveIt) {
     int32_t used = 0, lusnam = 0, ok = 0;
     opsfl(new_unit(), 0, " ", "new", "formatted", 1, ".log", 0, " ", 0, used, name, lusnam, 0, ok, e);
     ASSERT_EQ(ok, 1) << r.typed;
-    EXPECT_EQ(std::string(vx::rtrim(name)), r.used);
+    EXPECT_EQ(trimmed(name), r.used);
     EXPECT_EQ(lusnam, static_cast<int32_t>(std::string(r.used).size()));
     EXPECT_TRUE(std::filesystem::exists(r.used));
   }
@@ -270,7 +272,7 @@ TEST_F(Open, ADefaultThatFailsIsNotOfferedAgain) {
   opsfl(new_unit(), 0, " ", "old", "formatted", 0, " ", 1, "default.txt", 0, used, name, lusnam, 0, ok, e);
   EXPECT_EQ(ok, 1);
   EXPECT_TRUE(blank(e));
-  EXPECT_EQ(std::string(vx::rtrim(name)), "other.txt");
+  EXPECT_EQ(trimmed(name), "other.txt");
   const std::string o = out();
   const std::string offer = "Enter a CARRIAGE-RETURN to use the name";
   ASSERT_NE(o.find(offer), std::string::npos);
@@ -294,19 +296,19 @@ TEST_F(Open, FailuresWhenNoOtherNameMayBeTried) {
     vx::ftext e(70), name(512);
     int32_t used = 0, lusnam = 0, ok = -1;
     opsfl(new_unit(), 1, "missing", "old", "formatted", 0, " ", 0, " ", 0, used, name, lusnam, 1, ok, e);
-    EXPECT_EQ(std::string(vx::rtrim(e)), "E-Unable to open an essential file");
+    EXPECT_EQ(trimmed(e), "E-Unable to open an essential file");
   }
   {
     vxsrec(0);
     vx::ftext e(70), name(512);
     int32_t ok = -1;
     opflps(new_unit(), "old", "formatted", "missing", ".txt", name, ok, e);
-    EXPECT_EQ(std::string(vx::rtrim(e)), "E-Unexpected input in non-recovery mode");
-    EXPECT_EQ(std::string(vx::rtrim(name)), "missing.txt");
+    EXPECT_EQ(trimmed(e), "E-Unexpected input in non-recovery mode");
+    EXPECT_EQ(trimmed(name), "missing.txt");
     int32_t answer = -1;
     vx::ftext e2(70);
     vxdfnm(answer, e2);
-    EXPECT_EQ(std::string(vx::rtrim(e2)), "E-Unexpected input in non-recovery mode");
+    EXPECT_EQ(trimmed(e2), "E-Unexpected input in non-recovery mode");
   }
 }
 
@@ -314,22 +316,22 @@ TEST_F(Open, GivenNamesThatDoNotFit) {
   vx::ftext e(70), name(8);
   int32_t ok = 0;
   opflps(new_unit(), "new", "formatted", "toolong", ".log", name, ok, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-NAME plus SUFFIX too long");
+  EXPECT_EQ(trimmed(e), "E-NAME plus SUFFIX too long");
   vx::ftext e2(70), name2(512);
   opsfl(new_unit(), 1, std::string(513, 'n'), "new", "formatted", 0, " ", 0, " ", 0, ok, name2, ok, 0, ok, e2);
-  EXPECT_EQ(std::string(vx::rtrim(e2)), "E-NAMEXS too short");
+  EXPECT_EQ(trimmed(e2), "E-NAMEXS too short");
 }
 
 TEST_F(Open, HeaderArrayMarksNeedAHandedOutUnit) {
   vx::ftext e(70);
   vxbas1::setvxishafile(51, 1, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Unit not allocated");
+  EXPECT_EQ(trimmed(e), "E-Unit not allocated");
   EXPECT_TRUE(has("  (ERROR RETURN FROM ROUTINE: SetVXIsHAFile)\n"));
   vx::ftext e2(70);
   int32_t v = 7;
   vxbas1::getvxishafile(51, v, e2);
   EXPECT_EQ(v, 0);
-  EXPECT_EQ(std::string(vx::rtrim(e2)), "E-Unit not allocated");
+  EXPECT_EQ(trimmed(e2), "E-Unit not allocated");
   const int32_t u = new_unit();
   vx::ftext e3(70);
   vxbas1::setvxishafile(u, 1, e3);

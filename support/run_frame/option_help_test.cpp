@@ -10,6 +10,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 class OptionHelp : public vxtest::fresh {
  protected:
   // Help for the request typed after "?"; ERRMES trimmed.
@@ -17,7 +19,7 @@ class OptionHelp : public vxtest::fresh {
     vx::ftext code(3), e(70);
     vxhop(request, 3, code, e);
     asked = std::string(code.view());
-    return std::string(vx::rtrim(e));
+    return trimmed(e);
   }
   std::size_t count(std::string_view part) const {
     const std::string o = out();

@@ -14,6 +14,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using Platform = vxtest::in_temp_dir;
 
 // Sets (or with a null value unsets) an environment variable for one test.
@@ -62,7 +64,7 @@ TEST_F(Platform, EnvironmentValuesKeepLeadingBlanksAndFitTheirText) {
     vxgetenv("VX_PLATFORM_TEST  ", value, length, e);
     EXPECT_EQ(value.str(), vx::padded(r.expect, r.width)) << (r.value ? r.value : "(unset)");
     EXPECT_EQ(length, r.length);
-    EXPECT_EQ(e.str(), std::string(70, ' '));
+    EXPECT_EQ(e.str(), vxtest::blank_errmes);
   }
 }
 
@@ -87,13 +89,13 @@ TEST_F(Platform, ProductDirectoryIsFoundOnceAndStaysBlankWhenUnset) {
     env_var v("VXDIR", "/opt/vx");
     getvxdir(d, length, e);
   }
-  EXPECT_EQ(std::string(vx::rtrim(d)), "/opt/vx");
+  EXPECT_EQ(trimmed(d), "/opt/vx");
   EXPECT_EQ(length, 7);
-  EXPECT_EQ(std::string(vx::rtrim(vxbas1::envvaluevxdirasstring)), "/opt/vx");
+  EXPECT_EQ(trimmed(vxbas1::envvaluevxdirasstring), "/opt/vx");
 
   vx::ftext short_dir(100);
   getvxdir(short_dir, length, e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-ENV too short");
+  EXPECT_EQ(trimmed(e), "E-ENV too short");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
 }
 
@@ -125,7 +127,7 @@ TEST_F(Platform, ProgramPathAndCurrentDirectory) {
   vxjobs::vxgetprogrampathname(path, success, status);
   EXPECT_EQ(success, 1);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(std::filesystem::path(std::string(vx::rtrim(path))).filename(), "run_frame_tests");
+  EXPECT_EQ(std::filesystem::path(trimmed(path)).filename(), "run_frame_tests");
   vx::ftext tiny(5, "xx");
   vxjobs::vxgetprogrampathname(tiny, success, status);
   EXPECT_EQ(success, 0);
@@ -133,7 +135,7 @@ TEST_F(Platform, ProgramPathAndCurrentDirectory) {
 
   vxjobs::vxgetcurrentdirectory(dir, success);
   EXPECT_EQ(success, 1);
-  EXPECT_EQ(std::filesystem::canonical(std::string(vx::rtrim(dir))), std::filesystem::canonical(this->dir));
+  EXPECT_EQ(std::filesystem::canonical(trimmed(dir)), std::filesystem::canonical(this->dir));
   vxjobs::vxgetcurrentdirectory(tiny, success);
   EXPECT_EQ(success, 0);
   EXPECT_EQ(tiny.str(), "     ");
@@ -165,7 +167,7 @@ TEST_F(Platform, MkdirTakesTheNameLiterally) {
   EXPECT_TRUE(std::filesystem::is_directory("with blank"));
   EXPECT_TRUE(std::filesystem::is_directory("x;touch pwned"));
   EXPECT_FALSE(std::filesystem::exists("pwned"));
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
 }
 
 TEST_F(Platform, QuotingForCommandsAndRunningThem) {
@@ -199,7 +201,7 @@ TEST_F(Platform, EnvironmentThroughTheNarrowBuffers) {
     vxjobs::vxgetenvwin32("VX_PLATFORM_TEST", v, length, success);
   }
   EXPECT_EQ(out(), " Calling VXGetEnvWin32\n");
-  EXPECT_EQ(std::string(vx::rtrim(v)), "?");
+  EXPECT_EQ(trimmed(v), "?");
   EXPECT_EQ(success, 0);
   {
     env_var x("VX_PLATFORM_TEST", "");
@@ -212,13 +214,13 @@ TEST_F(Platform, EnvironmentThroughTheNarrowBuffers) {
     env_var x("VX_PLATFORM_TEST", "too long for it");
     vxjobs::vxgetenvwin32("VX_PLATFORM_TEST", v, length, success);
   }
-  EXPECT_EQ(std::string(vx::rtrim(v)), "?");
+  EXPECT_EQ(trimmed(v), "?");
   EXPECT_EQ(success, 0);
   {
     env_var x("VX_PLATFORM_TEST", "fits");
     vxjobs::vxgetenvwin32("VX_PLATFORM_TEST", v, length, success);
   }
-  EXPECT_EQ(std::string(vx::rtrim(v)), "fits");
+  EXPECT_EQ(trimmed(v), "fits");
   EXPECT_EQ(length, 4);
 }
 

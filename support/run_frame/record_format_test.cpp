@@ -17,6 +17,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 namespace fs = std::filesystem;
 using bytes = std::vector<int>;
 
@@ -53,7 +55,6 @@ class RecordFormat : public vxtest::in_temp_dir {
     return b;
   }
   static bytes letters(const std::string& s) { return bytes(s.begin(), s.end()); }
-  static std::string err(const vx::ftext& e) { return std::string(vx::rtrim(e.view())); }
   static int used_units() {
     int n = 0;
     for (int32_t i = 1; i <= vxbas1::npool; ++i) n += vxbas1::unitalloc(i);
@@ -69,7 +70,7 @@ class RecordFormat : public vxtest::in_temp_dir {
                   int32_t& done, int32_t& result) {
     vx::ftext e(70);
     vxtclf(mode, from, tmode, to, 1, done, result, e);
-    return err(e);
+    return trimmed(e);
   }
   bool printed(std::string_view piece) const { return out().find(piece) != std::string::npos; }
 };
@@ -106,7 +107,7 @@ TEST_F(RecordFormat, MarkersOfTheOtherFormat) {
     ASSERT_EQ(vxfiles::open(u, "m.bin", opts), 0);
     int32_t extra = -5;
     wr_lse(u, m.action, m.value, extra, e);
-    EXPECT_EQ(err(e), "") << m.value;
+    EXPECT_EQ(trimmed(e), "") << m.value;
     EXPECT_EQ(extra, m.extra) << m.value;
     vxfiles::close(u, false);
     EXPECT_EQ(get("m.bin"), m.expected) << m.action << " " << m.value;
@@ -117,7 +118,7 @@ TEST_F(RecordFormat, MarkersOfTheOtherFormat) {
       ASSERT_EQ(vxfiles::open(u, "m.bin", opts), 0);
       int32_t len = 0, k = 0, eof = 1;
       get_rl(u, 0, len, k, eof, e);
-      EXPECT_EQ(err(e), "");
+      EXPECT_EQ(trimmed(e), "");
       EXPECT_EQ(len, m.value);
       EXPECT_EQ(k, m.extra);
       EXPECT_EQ(eof, 0);
@@ -133,7 +134,7 @@ TEST_F(RecordFormat, MarkersOfTheOtherFormat) {
   vx::ftext e(70);
   vxunit("new", u, e);
   wr_lse(u, "x", 1, extra, e);
-  EXPECT_EQ(err(e), "E-Unexpected ACTION");
+  EXPECT_EQ(trimmed(e), "E-Unexpected ACTION");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
 }
 
@@ -258,7 +259,7 @@ TEST_F(RecordFormat, ConversionThroughTemporaryCopies) {
   vx::ftext name(512), e(70);
   int32_t converted = 0;
   vxlahcvb("abcd.bin", 1, converted, name, e);
-  ASSERT_EQ(err(e), "");
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(converted, 1);
   const std::string copy(vx::rtrim(name));
   EXPECT_EQ(copy, dir + "/tmp/g1560001.tmg");
@@ -270,9 +271,9 @@ TEST_F(RecordFormat, ConversionThroughTemporaryCopies) {
   // A file in this program's format is not converted.
   put("mine.bin", own("ABCD"));
   vxlahcvb("mine.bin", 1, converted, name, e);
-  EXPECT_EQ(err(e), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(converted, 0);
-  EXPECT_EQ(std::string(vx::rtrim(name)), "mine.bin");
+  EXPECT_EQ(trimmed(name), "mine.bin");
 }
 
 TEST_F(RecordFormat, BadTrailingMarkersEndInCouldNotConvert) {
@@ -281,7 +282,7 @@ TEST_F(RecordFormat, BadTrailingMarkersEndInCouldNotConvert) {
   vx::ftext name(512), e(70);
   int32_t converted = 0;
   vxlahcvb("bad.bin", 1, converted, name, e);
-  EXPECT_EQ(err(e), "E-Could not do file conversion");
+  EXPECT_EQ(trimmed(e), "E-Could not do file conversion");
   EXPECT_EQ(converted, 0);
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
   EXPECT_TRUE(printed(" ThisTry=31\n")) << out();
@@ -297,19 +298,19 @@ TEST_F(RecordFormat, TheRunControlColumnsSwitchTheChecks) {
   // Column 12 off: the name is given back unread (even for no file).
   vxsclf(0, 0);
   vxcvbf("no such file", converted, name, e);
-  EXPECT_EQ(err(e), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(converted, 0);
-  EXPECT_EQ(std::string(vx::rtrim(name)), "no such file");
+  EXPECT_EQ(trimmed(name), "no such file");
   // "y": converted without the report line.
   vxsclf(1, 0);
   vxcvbf("abcd.bin", converted, name, e);
   EXPECT_EQ(converted, 1);
   EXPECT_FALSE(printed("Converted")) << out();
-  EXPECT_EQ(std::string(vx::rtrim(name)), dir + "/tmp/g1560001.tmg");
+  EXPECT_EQ(trimmed(name), dir + "/tmp/g1560001.tmg");
   // The name to open must be as long as the file name.
   vx::ftext shortname(3);
   vxcvbf("abcd.bin", converted, shortname, e);
-  EXPECT_EQ(err(e), "E-CONVNM not long enough");
+  EXPECT_EQ(trimmed(e), "E-CONVNM not long enough");
 
   // Column 10: the check of sequential binary files.
   vx::ftext e2(70);
@@ -324,7 +325,7 @@ TEST_F(RecordFormat, TheRunControlColumnsSwitchTheChecks) {
   put("mine.bin", own("ABCD"));
   vxlahtbf("mine.bin", status, e2);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(err(e2), "");
+  EXPECT_EQ(trimmed(e2), "");
 
   // Built with "LF90", this program's format is the foreign one.
   vxrun::col(27) = 'L';
@@ -336,9 +337,9 @@ TEST_F(RecordFormat, TheRunControlColumnsSwitchTheChecks) {
   vxrun::col(28) = 'N';
   vxcvbf("abcd.bin", converted, name, e2);
   EXPECT_EQ(converted, 0);
-  EXPECT_EQ(err(e2), "");
+  EXPECT_EQ(trimmed(e2), "");
   vxlahtbf("abcd.bin", status, e2);
-  EXPECT_EQ(err(e2), "E-Unexpected CMPILE");
+  EXPECT_EQ(trimmed(e2), "E-Unexpected CMPILE");
 }
 
 }  // namespace

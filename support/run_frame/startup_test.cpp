@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr std::string_view banner = "ZGPROG  A test program of the run frame";
+using vxtest::trimmed;
 
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
+constexpr std::string_view banner = "ZGPROG  A test program of the run frame";
 
 std::string compiler_version() {
   vx::ftext v(50), e(70);

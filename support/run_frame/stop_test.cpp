@@ -18,6 +18,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using Stop = vxtest::fresh;
 
 // Runs vxstop with the terminal on the standard error stream, where the
@@ -313,11 +315,11 @@ TEST_F(Dates, TextsOfTheDay) {
   EXPECT_EQ(d.str(), "05-JUN-2013");
   EXPECT_EQ(t.str(), "14:03:09");
   relinf(rel, e);
-  EXPECT_EQ(std::string(vx::rtrim(rel)), "<VORANEX Release 11.2.003   June 2013>");
+  EXPECT_EQ(trimmed(rel), "<VORANEX Release 11.2.003   June 2013>");
   EXPECT_EQ(vxrun::vxruni(14), 112003);
   vxwopsys(os);
   EXPECT_EQ(os.str(), "unix   ");
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
 }
 
 TEST_F(Dates, DayOfTheYearAndMonths) {
@@ -334,7 +336,7 @@ TEST_F(Dates, DayOfTheYearAndMonths) {
   vx::ftext abbrev(3), e(70);
   vxmnth("13", abbrev, e);
   EXPECT_EQ(abbrev.str(), "???");
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-Unexpected MM");
+  EXPECT_EQ(trimmed(e), "E-Unexpected MM");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
 }
 

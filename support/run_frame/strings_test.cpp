@@ -14,11 +14,9 @@ using namespace std::string_literals;
 
 namespace {
 
+using vxtest::trimmed;
+
 using Strings = vxtest::fresh;
-
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
-
-std::string blank70() { return std::string(70, ' '); }
 
 TEST_F(Strings, SignificantLength) {
   const std::pair<std::string, int32_t> cases[] = {
@@ -104,7 +102,7 @@ TEST_F(Strings, NamesInLists) {
     vx::ftext e(70);
     int32_t found = 9, pos = 9;
     gicfd(c.name, 5, list, c.first, c.number, found, pos, e);
-    EXPECT_EQ(e.str(), blank70()) << c.name;
+    EXPECT_EQ(e.str(), vxtest::blank_errmes) << c.name;
     EXPECT_EQ(found, c.found) << c.name << " from " << c.first;
     EXPECT_EQ(pos, c.position) << c.name << " from " << c.first;
   }
@@ -176,7 +174,7 @@ TEST_F(Strings, WordsOfALine) {
     vx::ftext e(70);
     int32_t found = 9, ws = 0, we = 0;
     vxgnw3(c.line, c.start, c.sepflag, c.seps, c.quoteflag, found, ws, we, e);
-    EXPECT_EQ(e.str(), blank70()) << c.line;
+    EXPECT_EQ(e.str(), vxtest::blank_errmes) << c.line;
     EXPECT_EQ(found, c.found) << c.line << " from " << c.start;
     if (c.found) {
       EXPECT_EQ(ws, c.ws) << c.line << " from " << c.start;
@@ -203,7 +201,7 @@ TEST_F(Strings, UnmatchedQuoteIsShownAndGivesNoWord) {
   vxgnw3("file = \"a b", 1, 1, "=", 1, found, ws, we, e);
   EXPECT_EQ(found, 1);
   vxgnw3("file = \"a b", 7, 1, "=", 1, found, ws, we, e);
-  EXPECT_EQ(e.str(), blank70());
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
   EXPECT_EQ(found, 0);
   // The line, a marker line and the message.
   const std::vector<std::string> expected = {"  ", " file = \"a b", "         ?", "  ",
@@ -318,7 +316,7 @@ TEST_F(Strings, PrototypeWords) {
     vx::ftext m(20), e(70);
     int32_t matched = 9, len = 9;
     cmmat(c.word, c.proto, matched, m, len, e);
-    EXPECT_EQ(e.str(), blank70()) << c.word;
+    EXPECT_EQ(e.str(), vxtest::blank_errmes) << c.word;
     EXPECT_EQ(matched, c.matched) << c.word << " " << c.proto;
     EXPECT_EQ(trimmed(m), c.match) << c.word << " " << c.proto;
     EXPECT_EQ(len, c.length) << c.word << " " << c.proto;
@@ -353,7 +351,7 @@ TEST_F(Strings, ModelNames) {
     vx::ftext reason(80), e(70);
     int32_t valid = 9;
     vxchname(c.kind, c.name, c.check, valid, reason, e);
-    EXPECT_EQ(e.str(), blank70()) << c.name;
+    EXPECT_EQ(e.str(), vxtest::blank_errmes) << c.name;
     EXPECT_EQ(valid, c.valid) << c.kind << " " << c.name;
     EXPECT_EQ(trimmed(reason), c.reason) << c.kind << " " << c.name;
   }
@@ -498,7 +496,7 @@ TEST_F(Strings, ReplacingAndCopyingCharacters) {
   vx::Arr1<char> arr(6, '.');
   vx::ftext e2(70);
   vxcsca("abc", 6, "MMCMCH", arr, 2, e2);
-  EXPECT_EQ(e2.str(), blank70());
+  EXPECT_EQ(e2.str(), vxtest::blank_errmes);
   EXPECT_EQ(std::string(arr.data(), 6), "..abc.");
   vxcsca("abc", 6, "MMCMCH", arr, 4, e2);
   EXPECT_EQ(trimmed(e2), "E-Parameter value problem");

@@ -16,6 +16,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 namespace fs = std::filesystem;
 
 class Temp : public vxtest::in_temp_dir {
@@ -41,7 +43,6 @@ class Temp : public vxtest::in_temp_dir {
     ASSERT_NE(f, nullptr);
     std::fclose(f);
   }
-  static std::string text(std::string_view t) { return std::string(vx::rtrim(t)); }
   int32_t new_unit() {
     int32_t u = 0;
     vx::ftext e(70);
@@ -62,16 +63,16 @@ class Temp : public vxtest::in_temp_dir {
 TEST_F(Temp, ShortNamesSkipWhatExists) {
   vx::ftext name(12), e(70);
   vxtmpn(".log", name, e);
-  EXPECT_EQ(text(name), "vxxx1.log");
+  EXPECT_EQ(trimmed(name), "vxxx1.log");
   for (int i = 1; i <= 9; ++i) touch("vxxx" + std::to_string(i) + ".log");
   vxtmpn(".log", name, e);
-  EXPECT_EQ(text(name), "vxx10.log");
+  EXPECT_EQ(trimmed(name), "vxx10.log");
   // Any entry of the name counts: a directory, a link to nowhere.
   fs::create_directory("vxx10.log");
   fs::create_symlink("nowhere", "vxx11.log");
   vxtmpn(".log", name, e);
-  EXPECT_EQ(text(name), "vxx12.log");
-  EXPECT_EQ(text(e), "");
+  EXPECT_EQ(trimmed(name), "vxx12.log");
+  EXPECT_EQ(trimmed(e), "");
 }
 
 TEST_F(Temp, TheNameToAvoidMustHaveTheSameLength) {
@@ -92,8 +93,8 @@ TEST_F(Temp, WhenEveryNameIsTakenNoneIsGivenAndNothingIsDeleted) {
   }
   vx::ftext name(12), e(70);
   vxtmpn(".sti", name, e);
-  EXPECT_EQ(text(e), "E-Cannot find new temporary file name");
-  EXPECT_EQ(text(name), "");
+  EXPECT_EQ(trimmed(e), "E-Cannot find new temporary file name");
+  EXPECT_EQ(trimmed(name), "");
   EXPECT_TRUE(fs::exists("vxx99.sti"));
   EXPECT_TRUE(fs::exists("vxxx1.sti"));
   EXPECT_FALSE(fs::exists("vxxxx.sti"));
@@ -103,19 +104,19 @@ TEST_F(Temp, ConvertedCopyNamesInTheTempDirectory) {
   vxrun::vxruni(49) = 42;
   vx::ftext name(512), e(70);
   vxlahtmn(".tmg", name, e);
-  EXPECT_EQ(text(e), "");
-  EXPECT_EQ(text(name), "./g0420001.tmg");
+  EXPECT_EQ(trimmed(e), "");
+  EXPECT_EQ(trimmed(name), "./g0420001.tmg");
   EXPECT_FALSE(fs::exists("g0420001.tmg"));  // proved usable, then removed
 
   touch("g0420001.tmg");
   vxlahtmn(".tmg", name, e);
-  EXPECT_EQ(text(name), "./g0420002.tmg");
+  EXPECT_EQ(trimmed(name), "./g0420002.tmg");
 
   // TEMP is read on the first call only.
   fs::create_directory("t");
   setenv("TEMP", (dir + "/t").c_str(), 1);
   vxlahtmn(".tmg", name, e);
-  EXPECT_EQ(text(name), "./g0420002.tmg");
+  EXPECT_EQ(trimmed(name), "./g0420002.tmg");
 
   vxbas1::reset();
   vxrun::vxruni(49) = 7;
@@ -127,7 +128,7 @@ TEST_F(Temp, ConvertedCopyNamesInTheTempDirectory) {
   unsetenv("TEMP");
   setenv("TMPDIR", "t", 1);
   vxlahtmn(".tmg", name, e);
-  EXPECT_EQ(text(name), "t/g0070001.tmg");
+  EXPECT_EQ(trimmed(name), "t/g0070001.tmg");
 }
 
 TEST_F(Temp, ConvertedCopyNameFailures) {
@@ -135,13 +136,13 @@ TEST_F(Temp, ConvertedCopyNameFailures) {
   vx::ftext name(512), e(70);
   vxrun::vxruni(49) = 367;
   vxlahtmn(".tmg", name, e);
-  EXPECT_EQ(text(e), "E-Unexpected DAYNO");
+  EXPECT_EQ(trimmed(e), "E-Unexpected DAYNO");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
 
   vxrun::vxruni(49) = 1;
   vx::ftext e2(70);
   vxlahtmn(".tmg", name, e2);
-  EXPECT_EQ(text(e2), "E-Cannot find new temporary file name");
+  EXPECT_EQ(trimmed(e2), "E-Cannot find new temporary file name");
   EXPECT_TRUE(
       has("  %% Unable to find a suitable name to use when\n"
           "     converting binary file - see section 15.2.1 of VXK-4.\n"
@@ -161,7 +162,7 @@ TEST_F(Temp, DirectAccessFilesOpenNewOverOldWithTheirRecordLength) {
   int32_t ok = 0;
   opdpfn(u, "d.bin", "NEW", "unformatted", 12, 0, 3, ok, e);
   ASSERT_EQ(ok, 1);
-  EXPECT_EQ(text(e), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_TRUE(has("  (Existing file 'd.bin' has been deleted.)\n"));
   EXPECT_TRUE(has(" (Opened new file 'd.bin'.)\n"));
   EXPECT_EQ(vxfiles::find(u)->recl, 24);
@@ -186,7 +187,7 @@ TEST_F(Temp, DirectAccessFailures) {
   int32_t ok = -1;
   opdpfn(u, "missing.dat", "old", "formatted", 80, 0, 0, ok, e);
   EXPECT_EQ(ok, 0);
-  EXPECT_EQ(text(e), "");
+  EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(out(),
             "      (IOSTAT value is 2.)\n"
             "  \n"
@@ -197,10 +198,10 @@ TEST_F(Temp, DirectAccessFailures) {
             "    for one of several other reasons.\n");
 
   opdir(u, "x.dat", "new", "binary", 80, 0, 0, ok, e);
-  EXPECT_EQ(text(e), "E-Unexpected STATUS or FORM");
+  EXPECT_EQ(trimmed(e), "E-Unexpected STATUS or FORM");
   vx::ftext e2(70);
   opdpfn(u, "x.dat", "new ", "formatted", 80, 0, 0, ok, e2);
-  EXPECT_EQ(text(e2), "E-UNEXPECTED STATUS OR TYPE");
+  EXPECT_EQ(trimmed(e2), "E-UNEXPECTED STATUS OR TYPE");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
 
   term.clear();

@@ -13,10 +13,11 @@
 
 namespace {
 
+using vxtest::blank;
+using vxtest::trimmed;
+
 class Input : public vxtest::in_temp_dir {
  protected:
-  static bool blank(std::string_view e) { return vx::rtrim(e).empty(); }
-  static std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
   bool has(std::string_view text) const { return out().find(text) != std::string::npos; }
   // A fresh run state in the same directory.
   void restart() {

@@ -8,6 +8,8 @@
 
 namespace {
 
+using vxtest::trimmed;
+
 using TextPlace = vxtest::fresh;
 
 struct placing {
@@ -50,7 +52,7 @@ TEST_F(TextPlace, TextsThatFitAndTextsThatAreCut) {
     ASSERT_EQ(static_cast<int>(field.size()), c.width);
     vx::ftext e(70);
     vxptcs2(c.posch, c.text, vx::fstr(field), c.cut, e);
-    EXPECT_EQ(e.str(), std::string(70, ' '));
+    EXPECT_EQ(e.str(), vxtest::blank_errmes);
     EXPECT_EQ(field, c.field);
   }
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
@@ -78,7 +80,7 @@ TEST_F(TextPlace, MisuseIsAnInternalError) {
     std::string field(static_cast<std::size_t>(m.width), '-');
     vx::ftext e(70);
     vxptcs2(m.posch, m.text, vx::fstr(field), m.cut, e);
-    EXPECT_EQ(std::string(vx::rtrim(e)), m.message);
+    EXPECT_EQ(trimmed(e), m.message);
     EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
     EXPECT_NE(out().find("VXPTCS2"), std::string::npos);
     EXPECT_EQ(field, std::string(static_cast<std::size_t>(m.width), '-'));
@@ -94,7 +96,7 @@ TEST_F(TextPlace, PlainPlacingCutsAtTheRight) {
   EXPECT_EQ(field, "   A    ");
   std::string narrow(2, ' ');
   vxptcs('l', "A", vx::fstr(narrow), e);
-  EXPECT_EQ(std::string(vx::rtrim(e)), "E-WIDTH too small");
+  EXPECT_EQ(trimmed(e), "E-WIDTH too small");
   EXPECT_NE(out().find("VXPTCS"), std::string::npos);
 }
 

@@ -16,9 +16,9 @@
 
 namespace {
 
-using Timers = vxtest::fresh;
+using vxtest::trimmed;
 
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
+using Timers = vxtest::fresh;
 
 TEST_F(Timers, PresentMoment) {
   struct tc {
@@ -36,7 +36,7 @@ TEST_F(Timers, PresentMoment) {
     int32_t y = 0, d = 0, s = 0;
     vx::ftext e(70);
     vxielaps(y, d, s, e);
-    EXPECT_EQ(e.str(), std::string(70, ' '));
+    EXPECT_EQ(e.str(), vxtest::blank_errmes);
     EXPECT_EQ(y, c.year);
     EXPECT_EQ(d, c.dayno);
     EXPECT_EQ(s, c.secondno);
@@ -91,7 +91,7 @@ TEST_F(Timers, ElapsedTimeTexts) {
     int32_t n = 0;
     term.clear();
     vxrelaps2(" Elapsed time is:", " ", " ", " ", y, d, s, t, n, e);
-    EXPECT_EQ(e.str(), std::string(70, ' '));
+    EXPECT_EQ(e.str(), vxtest::blank_errmes);
     EXPECT_EQ(t.view().substr(0, static_cast<std::size_t>(n)), c.text) << c.seconds;
     EXPECT_EQ(trimmed(t), trimmed(c.text));
     ASSERT_EQ(term.lines.size(), 1u);
@@ -130,7 +130,7 @@ TEST_F(Timers, ElapsedTimeLines) {
   const std::vector<std::string> expected = {" First line", " Second", " Time:  1 hours,", " " + longprefix,
                                              "    1 hours,"};
   EXPECT_EQ(term.lines, expected);
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
 }
 
 TEST_F(Timers, TotalElapsedSecondsGoToTheReportFile) {
@@ -163,7 +163,7 @@ TEST_F(Timers, AllocatableMemoryIsProbedWithoutTouchingIt) {
   float mb = -1.0f;
   vx::ftext e(70);
   vxhmem("at the start", mb, e);
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
   EXPECT_GT(mb, 0.0f);
   EXPECT_LE(mb, 8192.0f);
   // Gigabytes are asked for; touching them would show in the resident size.

@@ -6,9 +6,9 @@
 
 namespace {
 
-using UnitPool = vxtest::fresh;
+using vxtest::trimmed;
 
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
+using UnitPool = vxtest::fresh;
 
 TEST_F(UnitPool, HandsOutUnitsInOrderUntilNoneAreLeft) {
   vx::ftext e(70), d(6, "log");
@@ -55,12 +55,12 @@ TEST_F(UnitPool, DescriptionsWidthsAndMarks) {
   vxuni2("tempcopy", unit, mark, e);
   vxuni2("tempc?", unit, mark, e);
   EXPECT_EQ(mark.str(), "y  ");
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
 
   int32_t u = unit;
   vxunit("end", u, e);
   vxunit("end", u, e);  // releasing a free unit is no error
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
   vxuni2("tempc?", unit, mark, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected value \"?\" in IsTempCopyOpen array");
   EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);

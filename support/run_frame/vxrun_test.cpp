@@ -7,9 +7,9 @@
 
 namespace {
 
-using RunControl = vxtest::fresh;
+using vxtest::trimmed;
 
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
+using RunControl = vxtest::fresh;
 
 TEST_F(RunControl, GettersReturnTheStartValues) {
   vx::ftext e(70);
@@ -55,7 +55,7 @@ TEST_F(RunControl, GettersReturnTheStartValues) {
   int32_t warnings = -5;
   vxwrn("hm", warnings);
   EXPECT_EQ(warnings, 0);
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
 }
 
 TEST_F(RunControl, ABadLetterIsResetAndReportedOnce) {
@@ -71,7 +71,7 @@ TEST_F(RunControl, ABadLetterIsResetAndReportedOnce) {
   EXPECT_EQ(trimmed(e2), "E-Unexpected STI info in VXRCON(9:9)");
   vx::ftext e3(70);
   vxsti(state, unit, e3);
-  EXPECT_EQ(e3.str(), std::string(70, ' '));
+  EXPECT_EQ(e3.str(), vxtest::blank_errmes);
 }
 
 TEST_F(RunControl, AGetterInAFailingRunResetsQuietly) {
@@ -101,7 +101,7 @@ TEST_F(RunControl, CheckingSetters) {
   EXPECT_EQ(trimmed(e), "E-Unexpected EHA");
   vx::ftext e2(70);
   vxseha("on   ", e2);
-  EXPECT_EQ(e2.str(), std::string(70, ' '));
+  EXPECT_EQ(e2.str(), vxtest::blank_errmes);
   vxseha("local", e2);
   vx::ftext eha(5);
   vxeha(eha, e2);
@@ -135,7 +135,7 @@ TEST_F(RunControl, DuplicateHeaderPolicy) {
 
   occurred = "y";
   vxdphs("o", policy, occurred, 60, e);
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
 
   term.clear();
   vxdphs("m", policy, occurred, 0, e);

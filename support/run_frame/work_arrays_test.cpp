@@ -10,7 +10,6 @@
 namespace {
 
 struct WorkArrays : vxtest::fresh {
-  vx::ftext e{70};
   void SetUp() override {
     vxtest::fresh::SetUp();
     reset();
@@ -26,7 +25,6 @@ struct WorkArrays : vxtest::fresh {
     vxdup1::reset();
     zgdebg::reset();
   }
-  std::string err() const { return std::string(vx::rtrim(e.view())); }
 };
 
 vx::TextArr list(std::initializer_list<std::string_view> v, std::size_t len = 12) {

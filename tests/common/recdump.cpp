@@ -151,6 +151,4 @@ std::vector<std::string> files::written(int32_t unit) {
   return {};
 }
 
-std::string files::text(const vx::ftext& e) { return std::string(vx::rtrim(e.view())); }
-
 }  // namespace recdump

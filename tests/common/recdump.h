@@ -64,8 +64,6 @@ class files : public vxtest::fresh {
   void refill(int32_t unit, std::string_view bytes);
   // The payloads of the records now on the unit's file.
   std::vector<std::string> written(int32_t unit);
-  // ERRMES cut of its trailing blanks.
-  static std::string text(const vx::ftext& e);
 
  private:
   std::vector<std::pair<int32_t, std::string>> paths_;

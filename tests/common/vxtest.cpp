@@ -62,7 +62,7 @@ int32_t temp_unit(std::string& path) {
   vx::ftext e(70), d(6, "test");
   int32_t unit = 0;
   vxuni2("new", unit, d, e);
-  EXPECT_EQ(e.str(), std::string(70, ' '));
+  EXPECT_EQ(e.str(), blank_errmes);
   char name[] = "/tmp/vxtestXXXXXX";
   int fd = mkstemp(name);
   EXPECT_GE(fd, 0);
@@ -133,12 +133,12 @@ void fresh::SetUp() {
   reset_all();
   vxclock::now = [] { return vxclock::reading{2013, 6, 5, 14, 3, 9}; };
   vxterm::out = &term;
-  vxterm::err = &err;
+  vxterm::err = &errout;
   vxterm::in = &in;
-  vx::ftext e(70);
-  vxrun::start_defaults(1, "ZGPROG", e);
+  vx::ftext st(70);
+  vxrun::start_defaults(1, "ZGPROG", st);
   vxssil(0);  // as the command line does without -los
-  ASSERT_EQ(e.str(), std::string(70, ' '));
+  ASSERT_EQ(st.str(), blank_errmes);
 }
 
 void fresh::TearDown() { reset_all(); }

@@ -1,16 +1,26 @@
 // Shared helpers of the tests: a clean process state, captured terminal
-// output and scripted terminal input.
+// output and scripted terminal input, and the ERRMES of the calls under test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "run_frame/fixed_text.h"
 #include "run_frame/terminal.h"
 
 namespace vxtest {
+
+// A text without its trailing blanks: an ERRMES or another fixed-width text
+// as a test compares it.
+inline std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
+// Is the text all blanks (an ERRMES after a call that went well)?
+inline bool blank(std::string_view s) { return vx::rtrim(s).empty(); }
+// The driver's ERRMES after a call that went well: 70 blanks.
+inline const std::string blank_errmes(70, ' ');
 
 // Collects the lines written to it.
 class capture final : public vxterm::sink {
@@ -34,13 +44,19 @@ class script final : public vxterm::source {
 
 // A fixture that starts every test from the state at load, with the
 // run-control state at its start-up values, the terminal captured and the
-// clock fixed at 5 June 2013 14:03:09.
+// clock fixed at 5 June 2013 14:03:09.  It holds an ERRMES of the driver's
+// 70 characters for the calls under test.
 class fresh : public ::testing::Test {
+ public:
+  vx::ftext e{70};
+  // ERRMES without its trailing blanks.
+  std::string err() const { return trimmed(e); }
+
  protected:
   void SetUp() override;
   void TearDown() override;
   std::string out() const { return term.text(); }
-  capture term, err;
+  capture term, errout;  // terminal output and error output
   script in;
 };
 

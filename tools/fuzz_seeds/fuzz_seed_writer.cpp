@@ -27,6 +27,7 @@
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/model_records.h"
 #include "header_arrays/model_sets.h"
+#include "header_arrays/record_runs.h"
 #include "header_arrays/text_blocks.h"
 #include "header_arrays/variable_lists.h"
 #include "manual_refs/vxmanref.h"
@@ -159,32 +160,32 @@ std::string model_file(const std::string& wt) {
     putcv(u, "VCS0", vcs0, 3, 1, 3, 1, "Variable letters", e);
   } else {
     vx::ftext filpb(4, "    ");
-    ha::write_label(u, "NROW", "SEEDS", e);
+    vx::runs::write(u, "NROW", "SEEDS", e);
     vx::recbuf r;
     r.text("    ");
     r.i32(2);
     vxfiles::write_record(u, r.bytes());
     for (const char* h : {"NONZ", "CPTR"}) {
-      ha::write_label(u, h, "SEEDS", e);
+      vx::runs::write(u, h, "SEEDS", e);
       wr1i1b(u, 3, nonz, 1, std::string_view(h) == "NONZ" ? 3 : 2, 40, filpb, e);
     }
     for (const char* h : {"EQNM", "EQAR"}) {
-      ha::write_label(u, h, "SEEDS", e);
+      vx::runs::write(u, h, "SEEDS", e);
       wr1c1b(u, 2, eqnm, 1, 2, 40, filpb, e);
     }
     // Counted records of every kind, a few items to a record.
     const std::vector<float> rv{1.5f, -2.0f, 3.25f, 0.0f, 5.0f};
     const std::vector<int32_t> iv{3, 1, 4, 1, 5}, idx{1, 3, 5};
     const vx::TextArr cv = texts(12, {"alpha", "beta", "gamma"});
-    ha::write_label(u, "RRUN", "SEEDS", e);
+    vx::runs::write(u, "RRUN", "SEEDS", e);
     wr1r1b(u, 5, rv, 1, 5, 6, filpb, e);
-    ha::write_label(u, "IRUN", "SEEDS", e);
+    vx::runs::write(u, "IRUN", "SEEDS", e);
     wr1i1b(u, 5, iv, 1, 5, 6, filpb, e);
-    ha::write_label(u, "CRUN", "SEEDS", e);
+    vx::runs::write(u, "CRUN", "SEEDS", e);
     wr1c1b(u, 3, cv, 1, 3, 28, filpb, e);
-    ha::write_label(u, "PAIR", "SEEDS", e);
+    vx::runs::write(u, "PAIR", "SEEDS", e);
     wr1irb(u, 3, idx, rv, 1, 3, e);
-    ha::write_label(u, "XMPW", "SEEDS", e);
+    vx::runs::write(u, "XMPW", "SEEDS", e);
     xmpwcb(u, 3, cv, 1, 3, 5, 16, filpb, e);
   }
   ok(e, name + " equations and counted records");
