@@ -41,28 +41,9 @@
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
 
+#include "fuzz_harness.h"
+
 namespace {
-
-class null_sink final : public vxterm::sink {
- public:
-  int32_t write_line(std::string_view) override { return 0; }
-};
-class no_input final : public vxterm::source {
- public:
-  int32_t read_line(std::string&) override { return -1; }
-};
-null_sink sink;
-no_input input;
-
-[[noreturn]] void finding(const char* what, std::string_view errmes) {
-  std::fprintf(stderr, "FINDING: %s: %.*s\n", what, static_cast<int>(errmes.size()), errmes.data());
-  std::abort();
-}
-
-// An internal error is a fault of the program, never of its input.
-void check(const char* stage, const vx::ftext& e) {
-  if (vxbas1::vxinternalerroroccurred) finding(stage, e.view());
-}
 
 void start() {
   vxfiles::reset();
@@ -77,9 +58,7 @@ void start() {
   zgdebg::reset();
   zg48or::zg48or = 0;
   zgmemwf::nzshm = 0;
-  vxterm::out = &sink;
-  vxterm::err = &sink;
-  vxterm::in = &input;
+  vxfuzz::quiet_terminal();
   vx::ftext e(70);
   vxrun::start_defaults(1, "ZGFUZZ", e);
   vxssil(0);
@@ -111,20 +90,12 @@ constexpr query queries[] = {
     {"start with MMNZ =", "i", 5},
 };
 
-// The files of the inputs are written in a directory of their own, removed
-// at the end.
-char workdir[] = "/tmp/vxcmffuzzXXXXXX";
-
-void remove_workdir() {
-  std::error_code ec;
-  std::filesystem::remove_all(workdir, ec);
-}
-
 }  // namespace
 
+// The files of the inputs are written in a directory of their own, removed
+// at the end.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!mkdtemp(workdir) || chdir(workdir) != 0) std::abort();
-  std::atexit(remove_workdir);
+  vxfuzz::enter_workdir("vxcmffuzz");
   return 0;
 }
 
@@ -170,30 +141,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The copy with parameters, and the two passes.
   vx::ftext e(70), cmf(512, name), newname(512);
   zgrwcmf(cmf, newname, e);
-  check("zgrwcmf", e);
+  vxfuzz::check("zgrwcmf", e);
   if (vx::isE(e)) return 0;
   vxbas1::cmdfil = zgbas1::newcmffilewritten ? newname.view() : cmf.view();
   vxscmf(1);
   vxcm::vxalcm("p", 1, 1, e);
   zgrcmf(1, e);
-  check("counting pass", e);
+  vxfuzz::check("counting pass", e);
   if (vx::isE(e)) return 0;
   const int32_t nstatements = vxcm::ncm, nchars = vxcm::cmst(1);
   vxcm::vxalcm("d", nstatements, nchars, e);
-  check("vxalcm", e);
+  vxfuzz::check("vxalcm", e);
   if (vx::isE(e)) return 0;
   zgrcmf(0, e);
-  check("storing pass", e);
-  if (vxcm::ncm != nstatements) finding("the passes disagree on the statements", e.view());
+  vxfuzz::check("storing pass", e);
+  if (vxcm::ncm != nstatements) vxfuzz::finding("the passes disagree on the statements", e.view());
   if (vx::isE(e)) return 0;
 
   // The store after a good storing pass.
   using vxcm::cmch, vxcm::cmst, vxcm::cmen, vxcm::ncm;
   if (ncm != vxcm::mmcm || (ncm > 0 && (cmst(1) != 1 || cmen(ncm) != vxcm::mmcmch)) || (ncm == 0 && nchars != 0))
-    finding("store sizes", e.view());
+    vxfuzz::finding("store sizes", e.view());
   for (int32_t i = 1; i <= ncm; ++i) {
     if (cmst(i) > cmen(i) || cmch(cmen(i)) != ';' || (i < ncm && cmst(i + 1) != cmen(i) + 1))
-      finding("store layout", e.view());
+      vxfuzz::finding("store layout", e.view());
   }
 
   // The driver's scans.
@@ -201,24 +172,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t nexfl, nexst, nexss, nexwr, nexds, nexig, nextr;
   e.fill();
   zgcexs(1, mmcmch, cmch, mmcm, cmst, cmen, ncm, nexfl, nexst, nexss, nexwr, nexds, nexig, nextr, zgdebg::debg, e);
-  check("zgcexs", e);
+  vxfuzz::check("zgcexs", e);
   int32_t closure, shocks, needdata;
   e.fill();
   zgclos(closure, shocks, needdata, mmcmch, cmch, mmcm, cmst, cmen, ncm, e);
-  check("zgclos", e);
+  vxfuzz::check("zgclos", e);
   for (int32_t i = 1; i <= ncm; ++i) {
     const std::string_view f = vx::cm_first_word(i, mmcmch, cmch, mmcm, cmst, cmen, ncm);
     if (cmst(i) < 0 && (f == "shock" || f == "ashock" || f == "tshock" || f == "exogenous"))
-      finding("zgclos left a statement consumed", e.view());
+      vxfuzz::finding("zgclos left a statement consumed", e.view());
   }
   int32_t nsubto;
   e.fill();
   zgcsbt(1, 1, mmcmch, cmch, mmcm, cmst, cmen, ncm, nsubto, zgdebg::debg, e);
-  check("zgcsbt", e);
+  vxfuzz::check("zgcsbt", e);
   int32_t mmnz, mmnz1, mmnz2;
   e.fill();
   zgsnz(flags & 128 ? "bq" : "zg", ma48, mmnz, mmnz1, mmnz2, mmcmch, cmch, mmcm, cmst, cmen, ncm, e);
-  check("zgsnz", e);
+  vxfuzz::check("zgsnz", e);
 
   // The option queries.
   for (const query& q : queries) {
@@ -234,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       cmpsc(q.keyword, type, q.word, found, tv, iv, rv, mmcmch, cmch, mmcm, cmst, cmen, ncm, e);
       if (!vx::isE(e) && found && type == "c" && (std::string_view(q.keyword).find("file") != std::string_view::npos)) {
         zgecmf(tv, e);
-        check("zgecmf", e);
+        vxfuzz::check("zgecmf", e);
         e.fill();
         vxomsf(tv, ".log", e);
       }
@@ -243,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       char choice = '?';
       cmpsoc(q.keyword, q.word, type, found, choice, mmcmch, cmch, mmcm, cmst, cmen, ncm, e);
     }
-    check(q.keyword, e);
+    vxfuzz::check(q.keyword, e);
   }
 
   // Every word of every statement, and the error pointer at its ends and
@@ -256,18 +227,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (words < 50) {
       e.fill();
       cmgnwc(word, i, pos, endpos, 0, mmcmch, cmch, mmcm, cmst, cmen, ncm, e);
-      check("cmgnwc", e);
-      if (vx::isE(e)) finding("cmgnwc on a stored word", e.view());
+      vxfuzz::check("cmgnwc", e);
+      if (vx::isE(e)) vxfuzz::finding("cmgnwc on a stored word", e.view());
       ++words;
       e.fill();
       cmsep(words % 2 ? "sy" : "sm", i, std::abs(cmst(i)) + pos - 1, mmcmch, cmch, mmcm, cmst, cmen, ncm, e);
-      check("cmsep", e);
+      vxfuzz::check("cmsep", e);
       if (vx::rtrim(word) == ";") break;
       pos = endpos;
     }
     e.fill();
     cmsep("sm", i, cmen(i) + 3, mmcmch, cmch, mmcm, cmst, cmen, ncm, e);
-    check("cmsep at the end", e);
+    vxfuzz::check("cmsep at the end", e);
   }
   return 0;
 }

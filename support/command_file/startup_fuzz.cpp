@@ -44,12 +44,10 @@
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
 
+#include "fuzz_harness.h"
+
 namespace {
 
-class null_sink final : public vxterm::sink {
- public:
-  int32_t write_line(std::string_view) override { return 0; }
-};
 // The terminal's lines, then the end of input.
 class script final : public vxterm::source {
  public:
@@ -61,25 +59,7 @@ class script final : public vxterm::source {
     return 0;
   }
 };
-null_sink sink;
 script terminal;
-
-char workdir[] = "/tmp/vxstartfuzzXXXXXX";
-
-void remove_workdir() {
-  std::error_code ec;
-  std::filesystem::remove_all(workdir, ec);
-}
-
-[[noreturn]] void finding(const char* what, std::string_view errmes) {
-  std::fprintf(stderr, "FINDING: %s: %.*s\n", what, static_cast<int>(errmes.size()), errmes.data());
-  std::abort();
-}
-
-// An internal error is a fault of the program, never of its input.
-void check(const char* stage, const vx::ftext& e) {
-  if (vxbas1::vxinternalerroroccurred) finding(stage, e.view());
-}
 
 void reset() {
   vxfiles::reset();
@@ -103,9 +83,7 @@ void reset() {
     success = 1;
     status = 0;
   };
-  vxterm::out = &sink;
-  vxterm::err = &sink;
-  vxterm::in = &terminal;
+  vxfuzz::quiet_terminal(&terminal);
 }
 
 // Splits the next part off the input at its NUL byte.
@@ -129,14 +107,14 @@ std::vector<std::string> lines(std::string_view text) {
 // Removes what a run left in the working directory.
 void clean() {
   std::error_code ec;
-  for (const auto& f : std::filesystem::directory_iterator(workdir, ec)) std::filesystem::remove_all(f.path(), ec);
+  for (const auto& f : std::filesystem::directory_iterator(vxfuzz::workdir, ec))
+    std::filesystem::remove_all(f.path(), ec);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!mkdtemp(workdir) || chdir(workdir) != 0) std::abort();
-  std::atexit(remove_workdir);
+  vxfuzz::enter_workdir("vxstartfuzz");
   return 0;
 }
 
@@ -165,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   vx::ftext e(70);
   vxstrt("ZGFUZZ  Fuzz target of start-up", "2013", settings & 4 ? 1 : 0, settings & 1, "ZGPROG", 7, e);
-  check("vxstrt", e);
+  vxfuzz::check("vxstrt", e);
   if (vx::isE(e)) return 0;
 
   if (settings & 2) {
@@ -179,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           zgpf1::w(14), zgpf1::w(15), zgdspi::w(1), zgdspi::w(2), zgdspi::w(3), dispall, twall, tworder, zgpf1::w(16),
           zgpf1::w(2), "ZGFUZZ  Fuzz target of start-up", zgdebg::debg, newpage, omitident, onedrow, noelab, drvflag,
           noeq, nodisp, nowrite, noupd, nosim, echo, usema48, templog, keeptlog, noassert, newton, saveinit, e);
-    check("zgcop", e);
+    vxfuzz::check("zgcop", e);
     if (vx::isE(e)) return 0;
   }
 
@@ -189,15 +167,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t found = 0;
     e.fill();
     vxinc2(0, line, found, e);
-    check("vxinc2", e);
+    vxfuzz::check("vxinc2", e);
     if (vx::isE(e)) return 0;
   }
   e.fill();
   ansck(answer, "yYnN", e);
-  check("ansck", e);
+  vxfuzz::check("ansck", e);
   if (vx::isE(e)) return 0;
   int32_t value = 0;
   vxinnt(value, e);
-  check("vxinnt", e);
+  vxfuzz::check("vxinnt", e);
   return 0;
 }

@@ -25,18 +25,9 @@
 #include "run_frame/work_arrays.h"
 #include "run_frame/zgdebg.h"
 
-namespace {
+#include "fuzz_harness.h"
 
-class null_sink final : public vxterm::sink {
- public:
-  int32_t write_line(std::string_view) override { return 0; }
-};
-class no_input final : public vxterm::source {
- public:
-  int32_t read_line(std::string&) override { return -1; }
-};
-null_sink sink;
-no_input input;
+namespace {
 
 // The files live in memory where the system offers it.
 std::filesystem::path dir() {
@@ -60,9 +51,7 @@ void start() {
   vxiwk::reset();
   vxrwk::reset();
   vxcwk::reset();
-  vxterm::out = &sink;
-  vxterm::err = &sink;
-  vxterm::in = &input;
+  vxfuzz::quiet_terminal();
   vx::ftext e(70);
   vxrun::start_defaults(1, "HAFUZZ", e);
   vxssil(0);

@@ -37,35 +37,9 @@
 #include "run_frame/work_arrays.h"
 #include "run_frame/zgdebg.h"
 
+#include "fuzz_harness.h"
+
 namespace {
-
-class null_sink final : public vxterm::sink {
- public:
-  int32_t write_line(std::string_view) override { return 0; }
-};
-class no_input final : public vxterm::source {
- public:
-  int32_t read_line(std::string&) override { return -1; }
-};
-null_sink sink;
-no_input input;
-
-char workdir[] = "/tmp/vxrecfmtfuzzXXXXXX";
-
-void remove_workdir() {
-  std::error_code ec;
-  std::filesystem::remove_all(workdir, ec);
-}
-
-[[noreturn]] void finding(const char* what, std::string_view errmes) {
-  std::fprintf(stderr, "FINDING: %s: %.*s\n", what, static_cast<int>(errmes.size()), errmes.data());
-  std::abort();
-}
-
-// An internal error is a fault of the program, never of its input.
-void check(const char* stage, const vx::ftext& e) {
-  if (vxbas1::vxinternalerroroccurred) finding(stage, e.view());
-}
 
 void start(bool lf90) {
   vxfiles::reset();
@@ -76,13 +50,11 @@ void start(bool lf90) {
   vxiwk::reset();
   vxrwk::reset();
   vxcwk::reset();
-  vxterm::out = &sink;
-  vxterm::err = &sink;
-  vxterm::in = &input;
+  vxfuzz::quiet_terminal();
   vx::ftext e(70);
   vxrun::start_defaults(1, "RFFUZZ", e);
   vxssil(0);
-  vxbas1::envvaluetempasstring = workdir;
+  vxbas1::envvaluetempasstring = vxfuzz::workdir;
   vxbas1::envvaluetempknown = 1;
   vxrun::vxruni(49) = 156;  // the day of the year, as start-up reads it (temporary names)
   if (lf90) {
@@ -120,8 +92,7 @@ void read_converted(const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!mkdtemp(workdir) || chdir(workdir) != 0) std::abort();
-  std::atexit(remove_workdir);
+  vxfuzz::enter_workdir("vxrecfmtfuzz");
   return 0;
 }
 
@@ -140,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t status = 0;
   vxstlf(1);
   vxlahtbf("in.bin", status, e);
-  check("vxlahtbf", e);
+  vxfuzz::check("vxlahtbf", e);
 
   // The conversion of Header Array files opened "old" (column 12), and the
   // readers on the copy.
@@ -148,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   e.fill();
   vxsclf(1, settings & 2 ? 1 : 0);
   if (settings & 4) vxcvbf("in.bin", converted, name, e);
-  check("vxcvbf", e);
+  vxfuzz::check("vxcvbf", e);
   if (converted) {
     const std::string copy(vx::rtrim(name));
     read_converted(copy);
@@ -162,21 +133,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* mode : {"otherchk", "ownchk"}) {
     e.fill();
     vxtclf(mode, "in.bin", " ", " ", settings & 2 ? 0 : 1, done, result, e);
-    check(mode, e);
+    vxfuzz::check(mode, e);
   }
   e.fill();
   vxtclf("other", "in.bin", "own", "own.bin", 1, done, result, e);
-  check("other to own", e);
+  vxfuzz::check("other to own", e);
   e.fill();
   vxtclf("own", "in.bin", "other", "other.bin", 1, done, result, e);
-  check("own to other", e);
+  vxfuzz::check("own to other", e);
   // What a whole conversion wrote converts back into the same bytes.
   if (done && result) {
     e.fill();
     vxtclf("other", "other.bin", "own", "back.bin", 1, done, result, e);
-    check("back", e);
-    if (!done || !result) finding("a converted file does not convert back", e.view());
-    if (file_bytes("back.bin") != file_bytes("in.bin")) finding("the conversion back differs", e.view());
+    vxfuzz::check("back", e);
+    if (!done || !result) vxfuzz::finding("a converted file does not convert back", e.view());
+    if (file_bytes("back.bin") != file_bytes("in.bin")) vxfuzz::finding("the conversion back differs", e.view());
   }
   for (const char* f : {"own.bin", "other.bin", "back.bin"}) std::remove(f);
   return 0;

@@ -27,34 +27,9 @@
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
 
+#include "fuzz_harness.h"
+
 namespace {
-
-class null_sink final : public vxterm::sink {
- public:
-  int32_t write_line(std::string_view) override { return 0; }
-};
-class no_input final : public vxterm::source {
- public:
-  int32_t read_line(std::string&) override { return -1; }
-};
-null_sink sink;
-no_input input;
-
-char workdir[] = "/tmp/vxmanfuzzXXXXXX";
-
-void remove_workdir() {
-  std::error_code ec;
-  std::filesystem::remove_all(workdir, ec);
-}
-
-[[noreturn]] void finding(const char* what, std::string_view errmes) {
-  std::fprintf(stderr, "FINDING: %s: %.*s\n", what, static_cast<int>(errmes.size()), errmes.data());
-  std::abort();
-}
-
-void check(const char* stage, const vx::ftext& e) {
-  if (vxbas1::vxinternalerroroccurred) finding(stage, e.view());
-}
 
 void start() {
   vxfiles::reset();
@@ -63,28 +38,25 @@ void start() {
   vxbas1::reset();
   vxrun::reset();
   zgdebg::reset();
-  vxterm::out = &sink;
-  vxterm::err = &sink;
-  vxterm::in = &input;
+  vxfuzz::quiet_terminal();
   vx::ftext e(70);
   vxrun::start_defaults(1, "ZGFUZZ", e);
   vxssil(0);
   vxbas1::envvaluevxdirknown = 1;
-  vxbas1::envvaluevxdirasstring = workdir;
+  vxbas1::envvaluevxdirasstring = vxfuzz::workdir;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!mkdtemp(workdir) || chdir(workdir) != 0) std::abort();
-  std::atexit(remove_workdir);
+  vxfuzz::enter_workdir("vxmanfuzz");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   start();
   {
-    const std::string name = std::string(workdir) + "/" + std::string(vxmanref::manual_file_name);
+    const std::string name = vxfuzz::workdir + "/" + std::string(vxmanref::manual_file_name);
     std::FILE* f = std::fopen(name.c_str(), "wb");
     if (!f) std::abort();
     if (size > 0) std::fwrite(data, 1, size, f);
@@ -93,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first reference loads both tables.
   vx::ftext e(70);
   vxmanref::manreftt("newcmf", "", e);
-  check("manreftt", e);
+  vxfuzz::check("manreftt", e);
 
   // Topic ids of the built-in table (a reference to any other is a fault of
   // its caller): the first, the last, and those of the file's first entries.
@@ -114,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::size_t k = 0; k < ids.size(); ++k) {
     e.fill();
     vxmanref::manreftt(ids[k], "", e);
-    check("manreftt", e);
+    vxfuzz::check("manreftt", e);
     e.fill();
     // The widths and indents of the callers: the option help texts, and
     // those of manreftt.  (Narrower widths with wider indents are allowed
@@ -123,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr int32_t layouts[][3] = {{67, 11, 12}, {79, 2, 3}, {0, 2, 3}};
     const auto& l = layouts[k % 3];
     vxmanref::manrefr2l(ids[k], "", l[0], l[1], m1, l1, l[2], m2, l2, e);
-    check("manrefr2l", e);
+    vxfuzz::check("manrefr2l", e);
   }
   return 0;
 }

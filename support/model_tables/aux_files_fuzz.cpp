@@ -49,12 +49,10 @@
 #include "run_frame/work_arrays.h"
 #include "run_frame/zgdebg.h"
 
+#include "fuzz_harness.h"
+
 namespace {
 
-class null_sink final : public vxterm::sink {
- public:
-  int32_t write_line(std::string_view) override { return 0; }
-};
 // The terminal answers the stem of the files once.
 class stem_input final : public vxterm::source {
  public:
@@ -66,15 +64,7 @@ class stem_input final : public vxterm::source {
     return 0;
   }
 };
-null_sink sink;
 stem_input input;
-
-char workdir[] = "/tmp/vxauxfuzzXXXXXX";
-
-void remove_workdir() {
-  std::error_code ec;
-  std::filesystem::remove_all(workdir, ec);
-}
 
 void start() {
   vxfiles::reset();
@@ -95,9 +85,7 @@ void start() {
   mslave::reset();
   zgbas1::reset_setexp();
   zgbas1::reset_zepnames();
-  vxterm::out = &sink;
-  vxterm::err = &sink;
-  vxterm::in = &input;
+  vxfuzz::quiet_terminal(&input);
   input.answered = false;
   vx::ftext e(70);
   vxrun::start_defaults(1, "ZGPROG", e);
@@ -158,8 +146,7 @@ void allocate(const axsprelude& p, vx::fstr e) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!mkdtemp(workdir) || chdir(workdir) != 0) std::abort();
-  std::atexit(remove_workdir);
+  vxfuzz::enter_workdir("vxauxfuzz");
   return 0;
 }
 
@@ -190,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vx::ftext e(70), axsstem(512, "m"), axtstem(512, "m");
   int32_t axsunit = 0, axtunit = 0, axsopened = 0, axtopened = 0;
   vxbas1::programfullpathnameknown = settings & 2 ? 1 : 0;
-  vxbas1::programfullpathname = std::string(workdir) + "/m";
+  vxbas1::programfullpathname = vxfuzz::workdir + "/m";
   zgoaxf(caller, axsstem, axtstem, axsunit, axtunit, axsopened, axtopened, 0, vxcm::mmcmch, vxcm::cmch, vxcm::mmcm,
          vxcm::cmst, vxcm::cmen, vxcm::ncm, e);
   if (vx::isE(e) || !axsopened || !axtopened) return 0;

@@ -1,0 +1,65 @@
+// Pieces every fuzz target shares: a terminal that swallows output and has no
+// input, the report of a finding, and a private working directory.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "run_frame/fixed_text.h"
+#include "run_frame/terminal.h"
+#include "run_frame/vxbas1.h"
+
+namespace vxfuzz {
+
+class null_sink final : public vxterm::sink {
+ public:
+  int32_t write_line(std::string_view) override { return 0; }
+};
+
+class no_input final : public vxterm::source {
+ public:
+  int32_t read_line(std::string&) override { return -1; }
+};
+
+// Output to the terminal goes nowhere; its input comes from IN, or there is
+// none.
+inline void quiet_terminal(vxterm::source* in = nullptr) {
+  static null_sink sink;
+  static no_input none;
+  vxterm::out = &sink;
+  vxterm::err = &sink;
+  vxterm::in = in ? in : &none;
+}
+
+[[noreturn]] inline void finding(const char* what, std::string_view errmes) {
+  std::fprintf(stderr, "FINDING: %s: %.*s\n", what, static_cast<int>(errmes.size()), errmes.data());
+  std::abort();
+}
+
+// An internal error is a fault of the program, never of its input.
+inline void check(const char* stage, const vx::ftext& e) {
+  if (vxbas1::vxinternalerroroccurred) finding(stage, e.view());
+}
+
+// The private working directory, once enter_workdir has made it.
+inline std::string workdir;
+
+// Makes a directory of its own under /tmp (named from PREFIX), works in it
+// and removes it with what it holds when the process ends.
+inline void enter_workdir(const char* prefix) {
+  workdir = std::string("/tmp/") + prefix + "XXXXXX";
+  if (!mkdtemp(workdir.data()) || chdir(workdir.c_str()) != 0) std::abort();
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(workdir, ec);
+  });
+}
+
+}  // namespace vxfuzz
