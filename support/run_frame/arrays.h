@@ -25,6 +25,7 @@
 
 #include "run_frame/bounds.h"
 #include "run_frame/fault_points.h"
+#include "run_frame/memory_status.h"
 
 namespace vx {
 
@@ -59,13 +60,7 @@ class Arr1 {
   // Changes the size keeping the first min(old, new) elements.
   int resize(int64_t n, const T& init = T{}) {
     if (vxfault::hit()) return 1;
-    try {
-      v_.resize(static_cast<std::size_t>(n < 0 ? 0 : n), init);
-    } catch (const std::bad_alloc&) {
-      return 1;
-    } catch (const std::length_error&) {
-      return 1;
-    }
+    if (memory_status([&] { v_.resize(static_cast<std::size_t>(n < 0 ? 0 : n), init); })) return 1;
     alloc_ = true;
     return 0;
   }
@@ -89,13 +84,7 @@ class Arr1 {
 
  private:
   int take(int64_t n, const T& init) {
-    try {
-      std::vector<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init).swap(v_);
-    } catch (const std::bad_alloc&) {
-      return 1;
-    } catch (const std::length_error&) {
-      return 1;
-    }
+    if (memory_status([&] { std::vector<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init).swap(v_); })) return 1;
     alloc_ = true;
     return 0;
   }
@@ -143,13 +132,9 @@ class Arr2 {
   int take(int64_t n1, int64_t n2, const T& init) {
     if (n1 < 0) n1 = 0;
     if (n2 < 0) n2 = 0;
-    try {
-      std::vector<T>(static_cast<std::size_t>(n1) * static_cast<std::size_t>(n2), init).swap(v_);
-    } catch (const std::bad_alloc&) {
+    if (memory_status(
+            [&] { std::vector<T>(static_cast<std::size_t>(n1) * static_cast<std::size_t>(n2), init).swap(v_); }))
       return 1;
-    } catch (const std::length_error&) {
-      return 1;
-    }
     n1_ = n1;
     n2_ = n2;
     alloc_ = true;

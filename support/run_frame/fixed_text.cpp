@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "run_frame/fault_points.h"
+#include "run_frame/memory_status.h"
 
 namespace vx {
 
@@ -37,13 +38,7 @@ int TextArr::allocate(int64_t n, std::size_t elem_len) {
 }
 
 int TextArr::take(int64_t n, std::size_t elem_len) {
-  try {
-    buf_.assign(static_cast<std::size_t>(n < 0 ? 0 : n) * elem_len, ' ');
-  } catch (const std::bad_alloc&) {
-    return 1;
-  } catch (const std::length_error&) {
-    return 1;
-  }
+  if (vx::memory_status([&] { buf_.assign(static_cast<std::size_t>(n < 0 ? 0 : n) * elem_len, ' '); })) return 1;
   len_ = elem_len;
   n_ = n < 0 ? 0 : n;
   alloc_ = true;
@@ -53,13 +48,7 @@ int TextArr::take(int64_t n, std::size_t elem_len) {
 int TextArr::resize(int64_t n) {
   if (vxfault::hit()) return 1;
   if (n < 0) n = 0;
-  try {
-    buf_.resize(static_cast<std::size_t>(n) * len_, ' ');
-  } catch (const std::bad_alloc&) {
-    return 1;
-  } catch (const std::length_error&) {
-    return 1;
-  }
+  if (vx::memory_status([&] { buf_.resize(static_cast<std::size_t>(n) * len_, ' '); })) return 1;
   n_ = n;
   alloc_ = true;
   return 0;
