@@ -17,22 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OtherFormat : public vxtest::in_temp_dir {
+class OtherFormat : public vxtest::with_temp_copies {
  protected:
-  void SetUp() override {
-    vxtest::in_temp_dir::SetUp();
-    vxrun::vxruni(49) = 156;
-    fs::create_directory("tmp");
-    vxbas1::envvaluetempasstring = dir + "/tmp";
-    vxbas1::envvaluetempknown = 1;
-  }
-  static std::string err(const vx::ftext& e) { return std::string(vx::rtrim(e.view())); }
   // vxtclf with its flags; the ERRMES text.
   std::string run(std::string_view mode, std::string_view from, std::string_view tmode, std::string_view to,
                   int32_t& done, int32_t& result) {
     vx::ftext e(70);
     vxtclf(mode, from, tmode, to, 1, done, result, e);
-    return err(e);
+    return vxtest::trimmed(e);
   }
 };
 
@@ -49,14 +41,14 @@ TEST_F(OtherFormat, AHeaderArrayFileOfTheOtherFormatOpensThroughACopy) {
   s(2).set("second");
   putcv(u, "TEXT", s, 2, 1, 2, 8, "Two strings", e);
   clfile(u, "keep", e);
-  ASSERT_EQ(err(e), "");
+  ASSERT_EQ(vxtest::trimmed(e), "");
   int32_t done = 0, result = 0;
   ASSERT_EQ(run("own", "data.har", "other", "data.oth", done, result), "");
   ASSERT_EQ(result, 1);
 
   // Opened "old": the copy is opened in its place and deleted at the close.
   opsfpn(u, "data.oth", "old", "header", 0, used, ok, e);
-  ASSERT_EQ(err(e), "");
+  ASSERT_EQ(vxtest::trimmed(e), "");
   ASSERT_EQ(ok, 1);
   EXPECT_EQ(vxopen::vxcvnm.converted, 'y');
   const std::string copy(vx::rtrim(vxopen::vxcvnm.opened));
@@ -64,10 +56,10 @@ TEST_F(OtherFormat, AHeaderArrayFileOfTheOtherFormatOpensThroughACopy) {
   vx::TextArr back(2, 8);
   vx::ftext longname(70);
   getcvc(u, "TEXT", back, 2, 1, 2, 8, longname, e);
-  ASSERT_EQ(err(e), "");
+  ASSERT_EQ(vxtest::trimmed(e), "");
   EXPECT_EQ(back(2).view(), "second  ");
   clfile(u, "keep", e);
-  EXPECT_EQ(err(e), "");
+  EXPECT_EQ(vxtest::trimmed(e), "");
   EXPECT_FALSE(fs::exists(copy));
   EXPECT_TRUE(fs::exists("data.oth"));
 

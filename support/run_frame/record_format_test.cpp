@@ -22,15 +22,8 @@ using vxtest::trimmed;
 namespace fs = std::filesystem;
 using bytes = std::vector<int>;
 
-class RecordFormat : public vxtest::in_temp_dir {
+class RecordFormat : public vxtest::with_temp_copies {
  protected:
-  void SetUp() override {
-    vxtest::in_temp_dir::SetUp();
-    vxrun::vxruni(49) = 156;
-    fs::create_directory("tmp");
-    vxbas1::envvaluetempasstring = dir + "/tmp";
-    vxbas1::envvaluetempknown = 1;
-  }
   static void put(const std::string& name, const bytes& b) {
     std::ofstream f(name, std::ios::binary);
     for (int c : b) f.put(static_cast<char>(c));

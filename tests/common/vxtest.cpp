@@ -154,6 +154,14 @@ void in_temp_dir::SetUp() {
   ASSERT_EQ(chdir(name), 0);
 }
 
+void with_temp_copies::SetUp() {
+  in_temp_dir::SetUp();
+  vxrun::vxruni(49) = 156;
+  std::filesystem::create_directory("tmp");
+  vxbas1::envvaluetempasstring = dir + "/tmp";
+  vxbas1::envvaluetempknown = 1;
+}
+
 void in_temp_dir::TearDown() {
   fresh::TearDown();  // closes every file first
   if (!old_cwd_.empty()) {

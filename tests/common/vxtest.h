@@ -72,6 +72,14 @@ class in_temp_dir : public fresh {
   std::string old_cwd_;
 };
 
+// A temporary working directory with its own directory "tmp" for the
+// converted copies of files in the other record format (TEMP), and the day of
+// the year that the names of those copies need.
+class with_temp_copies : public in_temp_dir {
+ protected:
+  void SetUp() override;
+};
+
 // Takes a unit from the pool and connects a new empty temporary text file to
 // it, bypassing the open routines.  Returns the unit; the path is set.
 int32_t temp_unit(std::string& path);
