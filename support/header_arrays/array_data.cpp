@@ -547,20 +547,20 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
     int64_t krec = nnz == 0 ? 1 : (int64_t{nnz} - 1) / per + 1;
     std::vector<int32_t> pos(static_cast<std::size_t>(per));
     std::vector<float> val(static_cast<std::size_t>(per));
-    vx::recbuf rec;
+    std::string rec;
     int64_t n = 0, q = 0, found = 0;
     bool ok = true;
     const auto flush = [&] {
       // Lead field (blank), records left, NNZ, n, the positions, the values.
-      rec.clear();
-      rec.text(ha::blank_lead);
-      rec.i32(static_cast<int32_t>(krec--));
-      rec.i32(nnz);
-      rec.i32(static_cast<int32_t>(n));
-      for (int64_t k = 0; k < n; ++k) rec.i32(pos[static_cast<std::size_t>(k)]);
-      rec.f32s(val.data(), n);
+      rec.assign(16 + 8 * static_cast<std::size_t>(n), ' ');
+      char* r = rec.data();
+      vx::put_le_i32(r + 4, static_cast<int32_t>(krec--));
+      vx::put_le_i32(r + 8, nnz);
+      vx::put_le_i32(r + 12, static_cast<int32_t>(n));
+      for (int64_t k = 0; k < n; ++k) vx::put_le_i32(r + 16 + 4 * k, pos[static_cast<std::size_t>(k)]);
+      vx::put_le_f32s(r + 16 + 4 * n, val.data(), n);
       n = 0;
-      return vx::runs::write(unit, rec.bytes(), name, errmes);
+      return vx::runs::write(unit, rec, name, errmes);
     };
     each_column(g, [&](int64_t base, const ha::block_rows&) {
       column_values(g, a, base, [&](float v, int64_t) {

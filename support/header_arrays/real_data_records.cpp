@@ -459,8 +459,9 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
     if (n1 > 1) at1(target, base + n1 - 1);  // the row's end lies inside the target too
     std::fill(row, row + n1, 0.0f);
   };
-  // To the next row; false after the last.
-  auto next_row = [&] {
+  // To the next row; false after the last.  Kept out of the loop over the
+  // pairs, which it leaves once a row.
+  auto next_row = [&] [[gnu::noinline]] {
     point += n1;
     rows.next();
     if (rows.done()) return false;

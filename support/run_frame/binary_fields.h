@@ -54,11 +54,15 @@ inline void put_le_f32s(char* dst, const float* v, int64_t n) {
 
 class recbuf {
  public:
-  void i32(int32_t v) { put_le_i32(grow(4), v); }
-  void f32(float v) { put_le_f32(grow(4), v); }
-  // N reals, each little-endian.
-  void f32s(const float* v, int64_t n) {
-    if (n > 0) put_le_f32s(grow(static_cast<std::size_t>(n) * 4), v, n);
+  void i32(int32_t v) {
+    char b[4];
+    put_le_i32(b, v);
+    for (char c : b) b_.push_back(c);
+  }
+  void f32(float v) {
+    char b[4];
+    put_le_f32(b, v);
+    for (char c : b) b_.push_back(c);
   }
   // The text at exactly n bytes: cut or padded with blanks.
   void text(std::string_view s, std::size_t n) {
@@ -72,12 +76,6 @@ class recbuf {
   void clear() { b_.clear(); }
 
  private:
-  // Room for n more bytes at the end; where they begin.
-  char* grow(std::size_t n) {
-    const std::size_t at = b_.size();
-    b_.resize(at + n);
-    return b_.data() + at;
-  }
   std::string b_;
 };
 

@@ -49,9 +49,8 @@ TEST(BinaryFields, RecordsBuildAndTakeApartAlike) {
   vx::recbuf r;
   r.text("AB", 4);
   r.i32(-7);
-  r.f32s(reals.data(), 2);
+  for (float v : reals) r.f32(v);
   r.f32(1.0f);
-  r.f32s(reals.data(), 0);
   EXPECT_EQ(r.size(), 4u + 4 + 8 + 4);
   EXPECT_EQ(r.bytes().substr(0, 8), std::string("AB  \xf9\xff\xff\xff"));
 
