@@ -342,9 +342,7 @@ class full_writer {
     }
     vx::ftext st(70);
     vxto1(" Writing to record number %i.", " ", recno_, st);
-    vxwerr(unit_, ios, errmes_);
-    peretm(name_, errmes_);
-    return false;
+    return vx::runs::write_failed(unit_, ios, name_, errmes_);
   }
 
   int32_t unit_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "header_arrays/ha_format.h"
+#include "header_arrays/record_runs.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
@@ -269,10 +270,7 @@ void getnextheaderon4bfile(int32_t unit, int32_t allowlong, int32_t& found, fstr
       eof = 1;
       return;
     }
-    if (ios != 0) {
-      vxrerr(unit, ios, errmes);
-      return peretm(name, errmes);
-    }
+    if (ios != 0) return (void)vx::runs::read_failed(unit, ios, vx::runs::read_report::common, name, errmes);
     vxbas1::tfilpb = lead;
     if (!vx::rtrim(lead).empty()) break;
   }

@@ -360,10 +360,7 @@ void rd7rm(int32_t unit, std::string_view access, std::string_view expected, int
     peretm(name, errmes);
     return false;
   };
-  auto short_read = [&]() {
-    vxrerr(unit, vxfiles::ios_record_short, errmes);
-    peretm(name, errmes);
-  };
+  auto short_read = [&]() { vx::runs::short_record(unit, read_report::common, name, errmes); };
   if (!next()) return;
   vx::recreader rd(rec);
   int64_t prev = rd.i32();
