@@ -68,7 +68,7 @@ int main() {
   vxterm::reset();
   vxrun::start_defaults(1, "ZGPROG", errmes);
   vxssil(0);
-  vxielaps(vxbas1::runstartyear, vxbas1::runstartdayno, vxbas1::runstartsecondsno, errmes);
+  vxielaps(vxbas1::st.runstartyear, vxbas1::st.runstartdayno, vxbas1::st.runstartsecondsno, errmes);
   stop_on_error();
 
   // SAL(COM, REG): commodities food, cars, fuel by regions north, south,

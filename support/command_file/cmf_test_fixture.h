@@ -11,7 +11,7 @@
 #include "command_file/prototypes.h"
 #include "command_file/solve_switches.h"
 #include "command_file/vxcm.h"
-#include "command_file/zgbas1_params.h"
+#include "command_file/zgbas1.h"
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/vxbas1.h"
@@ -28,13 +28,13 @@ class cmf_case : public vxtest::in_temp_dir {
   void SetUp() override {
     vxtest::in_temp_dir::SetUp();
     zgdebg::reset();
-    zg48or::zg48or = 0;
-    zgmemwf::nzshm = 0;
+    zg48or::st.zg48or = 0;
+    zgmemwf::st.nzshm = 0;
   }
   void TearDown() override {
     zgdebg::reset();
-    zg48or::zg48or = 0;
-    zgmemwf::nzshm = 0;
+    zg48or::st.zg48or = 0;
+    zgmemwf::st.nzshm = 0;
     vxtest::in_temp_dir::TearDown();
   }
 
@@ -44,8 +44,8 @@ class cmf_case : public vxtest::in_temp_dir {
     term.clear();
     errout.clear();
     zgdebg::reset();
-    zg48or::zg48or = 0;
-    zgmemwf::nzshm = 0;
+    zg48or::st.zg48or = 0;
+    zgmemwf::st.nzshm = 0;
     counted_statements = counted_chars = -1;
     counting_output.clear();
     counting_lines = 0;
@@ -61,9 +61,9 @@ class cmf_case : public vxtest::in_temp_dir {
 
   // Gives the command-line word -pD= its value.
   static void param(int d, const std::string& value) {
-    zgbas1::cmfparamset[d] = 1;
-    zgbas1::cmfparam[d] = value;
-    zgbas1::lencmfparam[d] = static_cast<int32_t>(value.size());
+    zgbas1::st.cmfparamset[d] = 1;
+    zgbas1::st.cmfparam[d] = value;
+    zgbas1::st.lencmfparam[d] = static_cast<int32_t>(value.size());
   }
 
   // Writes the Command file and reads it as the driver does: the copy with
@@ -75,20 +75,20 @@ class cmf_case : public vxtest::in_temp_dir {
   }
   std::string read_file(const std::string& name) {
     vx::ftext e(70), cmf(512, name), newname(512);
-    vxbas1::cmdfil = name;
+    vxbas1::st.cmdfil = name;
     vxscmf(1);
     zgrwcmf(cmf, newname, e);
     if (vx::isE(e)) return trimmed(e);
     new_name = vx::rtrim(newname);
-    if (zgbas1::newcmffilewritten) vxbas1::cmdfil = newname.view();
+    if (zgbas1::st.newcmffilewritten) vxbas1::st.cmdfil = newname.view();
     vxcm::vxalcm("p", 1, 1, e);
     zgrcmf(1, e);
     if (vx::isE(e)) return trimmed(e);
-    counted_statements = vxcm::ncm;
-    counted_chars = vxcm::cmst(1);
+    counted_statements = vxcm::st.ncm;
+    counted_chars = vxcm::st.cmst(1);
     counting_output = out();
     counting_lines = term.lines.size();
-    vxcm::vxalcm("d", vxcm::ncm, vxcm::cmst(1), e);
+    vxcm::vxalcm("d", vxcm::st.ncm, vxcm::st.cmst(1), e);
     if (vx::isE(e)) return trimmed(e);
     zgrcmf(0, e);
     return trimmed(e);
@@ -97,9 +97,9 @@ class cmf_case : public vxtest::in_temp_dir {
   // The stored statements.
   static std::vector<std::string> statements() {
     std::vector<std::string> s;
-    for (int32_t i = 1; i <= vxcm::ncm; ++i) {
+    for (int32_t i = 1; i <= vxcm::st.ncm; ++i) {
       std::string t;
-      for (int32_t k = std::abs(vxcm::cmst(i)); k <= vxcm::cmen(i); ++k) t += vxcm::cmch(k);
+      for (int32_t k = std::abs(vxcm::st.cmst(i)); k <= vxcm::st.cmen(i); ++k) t += vxcm::st.cmch(k);
       s.push_back(t);
     }
     return s;
@@ -119,21 +119,21 @@ class cmf_case : public vxtest::in_temp_dir {
   // The invariants of a filled store, and the agreement of the storing
   // pass with the counting pass.
   void expect_good_store() const {
-    EXPECT_EQ(vxcm::ncm, counted_statements);
-    EXPECT_EQ(vxcm::mmcm, vxcm::ncm);
-    EXPECT_EQ(vxcm::mmcmch, counted_chars);
-    if (vxcm::ncm == 0) {
+    EXPECT_EQ(vxcm::st.ncm, counted_statements);
+    EXPECT_EQ(vxcm::st.mmcm, vxcm::st.ncm);
+    EXPECT_EQ(vxcm::st.mmcmch, counted_chars);
+    if (vxcm::st.ncm == 0) {
       EXPECT_EQ(counted_chars, 0);
       return;
     }
-    EXPECT_EQ(vxcm::cmst(1), 1);
-    EXPECT_EQ(vxcm::cmen(vxcm::ncm), vxcm::mmcmch);
-    for (int32_t i = 1; i <= vxcm::ncm; ++i) {
-      EXPECT_GT(vxcm::cmst(i), 0) << i;  // nothing consumed yet
-      EXPECT_LE(vxcm::cmst(i), vxcm::cmen(i)) << i;
-      EXPECT_EQ(vxcm::cmch(vxcm::cmen(i)), ';') << i;
-      if (i < vxcm::ncm) {
-        EXPECT_EQ(vxcm::cmst(i + 1), vxcm::cmen(i) + 1) << i;
+    EXPECT_EQ(vxcm::st.cmst(1), 1);
+    EXPECT_EQ(vxcm::st.cmen(vxcm::st.ncm), vxcm::st.mmcmch);
+    for (int32_t i = 1; i <= vxcm::st.ncm; ++i) {
+      EXPECT_GT(vxcm::st.cmst(i), 0) << i;  // nothing consumed yet
+      EXPECT_LE(vxcm::st.cmst(i), vxcm::st.cmen(i)) << i;
+      EXPECT_EQ(vxcm::st.cmch(vxcm::st.cmen(i)), ';') << i;
+      if (i < vxcm::st.ncm) {
+        EXPECT_EQ(vxcm::st.cmst(i + 1), vxcm::st.cmen(i) + 1) << i;
       }
     }
   }

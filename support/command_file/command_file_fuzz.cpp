@@ -31,10 +31,9 @@
 #include "command_file/solve_switches.h"
 #include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
-#include "command_file/zgbas1_params.h"
-#include "manual_refs/vxmanref.h"
+#include "command_file/zgbas1.h"
 #include "run_frame/errors.h"
-#include "run_frame/open_files.h"
+#include "run_frame/module_state.h"
 #include "run_frame/terminal.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
@@ -46,18 +45,7 @@
 namespace {
 
 void start() {
-  vxfiles::reset();
-  vxopen::reset();
-  // The manual tables are loaded only by the first manual reference of a
-  // run; refilling them is the dearest part of a reset.
-  if (vxmanref::vxrefinitialised) vxmanref::reset();
-  vxbas1::reset();
-  vxrun::reset();
-  vxcm::reset();
-  zgbas1::reset_cmfparams();
-  zgdebg::reset();
-  zg48or::zg48or = 0;
-  zgmemwf::nzshm = 0;
+  vx::reset_modules();
   vxfuzz::quiet_terminal();
   vx::ftext e(70);
   vxrun::start_defaults(1, "ZGFUZZ", e);
@@ -117,18 +105,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t end = std::min(in.find('\0'), std::min<std::size_t>(in.size(), 600));
     const std::string v(in.substr(0, end));
     in.remove_prefix(std::min(in.size(), end + 1));
-    zgbas1::cmfparamset[d] = 1;
-    zgbas1::cmfparam[d] = v;
-    zgbas1::lencmfparam[d] = static_cast<int32_t>(v.size());
+    zgbas1::st.cmfparamset[d] = 1;
+    zgbas1::st.cmfparam[d] = v;
+    zgbas1::st.lencmfparam[d] = static_cast<int32_t>(v.size());
   }
   if (flags & 1) {
-    zgbas1::newcmfsetcommandline = 1;
-    zgbas1::newcmfnamecommandline = flags & 2 ? "second.CMF" : "second";
+    zgbas1::st.newcmfsetcommandline = 1;
+    zgbas1::st.newcmfnamecommandline = flags & 2 ? "second.CMF" : "second";
   }
   const int32_t ma48 = flags & 4 ? 1 : 0;
-  zg48or::zg48or = flags & 8 ? 1 : 0;
-  zgmemwf::nzshm = flags & 16 ? 1 : 0;
-  if (flags & 32) zgdebg::debg(81) = 1;
+  zg48or::st.zg48or = flags & 8 ? 1 : 0;
+  zgmemwf::st.nzshm = flags & 16 ? 1 : 0;
+  if (flags & 32) zgdebg::st.debg(81) = 1;
   const char* name = flags & 64 ? "run.txt" : "run.cmf";
   const std::string text(in);
   {
@@ -143,24 +131,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zgrwcmf(cmf, newname, e);
   vxfuzz::check("zgrwcmf", e);
   if (vx::isE(e)) return 0;
-  vxbas1::cmdfil = zgbas1::newcmffilewritten ? newname.view() : cmf.view();
+  vxbas1::st.cmdfil = zgbas1::st.newcmffilewritten ? newname.view() : cmf.view();
   vxscmf(1);
   vxcm::vxalcm("p", 1, 1, e);
   zgrcmf(1, e);
   vxfuzz::check("counting pass", e);
   if (vx::isE(e)) return 0;
-  const int32_t nstatements = vxcm::ncm, nchars = vxcm::cmst(1);
+  const int32_t nstatements = vxcm::st.ncm, nchars = vxcm::st.cmst(1);
   vxcm::vxalcm("d", nstatements, nchars, e);
   vxfuzz::check("vxalcm", e);
   if (vx::isE(e)) return 0;
   zgrcmf(0, e);
   vxfuzz::check("storing pass", e);
-  if (vxcm::ncm != nstatements) vxfuzz::finding("the passes disagree on the statements", e.view());
+  if (vxcm::st.ncm != nstatements) vxfuzz::finding("the passes disagree on the statements", e.view());
   if (vx::isE(e)) return 0;
 
   // The store after a good storing pass.
-  using vxcm::cmch, vxcm::cmst, vxcm::cmen, vxcm::ncm;
-  if (ncm != vxcm::mmcm || (ncm > 0 && (cmst(1) != 1 || cmen(ncm) != vxcm::mmcmch)) || (ncm == 0 && nchars != 0))
+  auto& cmch = vxcm::st.cmch;
+  auto &cmst = vxcm::st.cmst, &cmen = vxcm::st.cmen;
+  auto& ncm = vxcm::st.ncm;
+  if (ncm != vxcm::st.mmcm || (ncm > 0 && (cmst(1) != 1 || cmen(ncm) != vxcm::st.mmcmch)) || (ncm == 0 && nchars != 0))
     vxfuzz::finding("store sizes", e.view());
   for (int32_t i = 1; i <= ncm; ++i) {
     if (cmst(i) > cmen(i) || cmch(cmen(i)) != ';' || (i < ncm && cmst(i + 1) != cmen(i) + 1))
@@ -168,10 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The driver's scans.
-  const int32_t mmcmch = vxcm::mmcmch, mmcm = vxcm::mmcm;
+  const int32_t mmcmch = vxcm::st.mmcmch, mmcm = vxcm::st.mmcm;
   int32_t nexfl, nexst, nexss, nexwr, nexds, nexig, nextr;
   e.fill();
-  zgcexs(1, mmcmch, cmch, mmcm, cmst, cmen, ncm, nexfl, nexst, nexss, nexwr, nexds, nexig, nextr, zgdebg::debg, e);
+  zgcexs(1, mmcmch, cmch, mmcm, cmst, cmen, ncm, nexfl, nexst, nexss, nexwr, nexds, nexig, nextr, zgdebg::st.debg, e);
   vxfuzz::check("zgcexs", e);
   int32_t closure, shocks, needdata;
   e.fill();
@@ -184,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   int32_t nsubto;
   e.fill();
-  zgcsbt(1, 1, mmcmch, cmch, mmcm, cmst, cmen, ncm, nsubto, zgdebg::debg, e);
+  zgcsbt(1, 1, mmcmch, cmch, mmcm, cmst, cmen, ncm, nsubto, zgdebg::st.debg, e);
   vxfuzz::check("zgcsbt", e);
   int32_t mmnz, mmnz1, mmnz2;
   e.fill();

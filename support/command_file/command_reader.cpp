@@ -86,7 +86,7 @@ void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t coun
   }
 
   // 2. The state of the statement being read.
-  vxcm::ncm = 0;
+  vxcm::st.ncm = 0;
   ok = 1;
   int64_t p = 1;  // next free position of cmch
   int32_t lineno = 0;
@@ -98,19 +98,19 @@ void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t coun
   std::string last_word;  // the last word found, for an incomplete last statement
 
   // Capacity checks of the storing pass.
-  const int64_t room = std::min<int64_t>(vxcm::mmcmch, vxcm::cmch.size());
+  const int64_t room = std::min<int64_t>(vxcm::st.mmcmch, vxcm::st.cmch.size());
   auto put_char = [&](char c) {
     if (storing) {
       incpar(static_cast<int32_t>(std::min<int64_t>(p, INT32_MAX)), static_cast<int32_t>(room), "MMCMCH", errmes);
       if (vx::passup(errmes, "CMRDF")) return false;
-      vxcm::cmch(p) = c;
+      vxcm::st.cmch(p) = c;
     }
     ++p;
     return true;
   };
   auto put_text = [&](std::string_view s) {
     if (storing) {
-      vxcsca(s, static_cast<int32_t>(room), "MMCMCH", vxcm::cmch, static_cast<int32_t>(p - 1), errmes);
+      vxcsca(s, static_cast<int32_t>(room), "MMCMCH", vxcm::st.cmch, static_cast<int32_t>(p - 1), errmes);
       if (vx::passup(errmes, "CMRDF")) return false;
     }
     p += static_cast<int64_t>(s.size());
@@ -118,7 +118,7 @@ void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t coun
   };
   // The end of the statement being read.
   auto end_statement = [&]() {
-    if (storing) vxcm::cmen(vxcm::ncm) = static_cast<int32_t>(p - 1);
+    if (storing) vxcm::st.cmen(vxcm::st.ncm) = static_cast<int32_t>(p - 1);
     at_start = true;
     verbal = false;
   };
@@ -135,8 +135,8 @@ void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t coun
   for (int32_t next = 1;; ++next) {
     // 3. The next line.
     if (unit == 0) {
-      if (next > vxcm::numcmflines) break;
-      buf = vxcm::cmflines(next);
+      if (next > vxcm::st.numcmflines) break;
+      buf = vxcm::st.cmflines(next);
     } else {
       const int32_t ios = vxfiles::read_line(unit, record);
       if (ios == vxfiles::ios_eof) break;
@@ -289,13 +289,14 @@ void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t coun
           verbal =
               vx::same(proto.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1)), "verbal");
         }
-        ++vxcm::ncm;
+        ++vxcm::st.ncm;
         if (storing) {
-          incpar(vxcm::ncm,
-                 static_cast<int32_t>(std::min<int64_t>(vxcm::mmcm, std::min(vxcm::cmst.size(), vxcm::cmen.size()))),
+          incpar(vxcm::st.ncm,
+                 static_cast<int32_t>(
+                     std::min<int64_t>(vxcm::st.mmcm, std::min(vxcm::st.cmst.size(), vxcm::st.cmen.size()))),
                  "MMCM", errmes);
           if (vx::passup(errmes, "CMRDF")) return;
-          vxcm::cmst(vxcm::ncm) = static_cast<int32_t>(p);
+          vxcm::st.cmst(vxcm::st.ncm) = static_cast<int32_t>(p);
         }
         w = 1;
         if (!put_text(stored)) return;
@@ -341,9 +342,9 @@ void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t coun
     if (vx::passup(errmes, "CMRDF")) return;
   }
   if (!storing) {
-    incpar(1, static_cast<int32_t>(std::min<int64_t>(vxcm::mmcm, vxcm::cmst.size())), "MMCM", errmes);
+    incpar(1, static_cast<int32_t>(std::min<int64_t>(vxcm::st.mmcm, vxcm::st.cmst.size())), "MMCM", errmes);
     if (vx::passup(errmes, "CMRDF")) return;
-    vxcm::cmst(1) = static_cast<int32_t>(p - 1);
+    vxcm::st.cmst(1) = static_cast<int32_t>(p - 1);
     return;
   }
   vxto("\\n (Finished reading the command file.)", errmes);

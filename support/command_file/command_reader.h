@@ -8,10 +8,10 @@
 
 // Reads the Command file and checks every statement against the nproto
 // prototype commands of protos.  unit 0 takes the lines from
-// vxcm::cmflines; any other unit is an open formatted file, rewound first
+// vxcm::st.cmflines; any other unit is an open formatted file, rewound first
 // and closed (kept) at the end of the storing pass.
 //
-// Counting pass (counting not 0): measures the store; vxcm::ncm is the
+// Counting pass (counting not 0): measures the store; vxcm::st.ncm is the
 // number of statements and cmst(1) the number of characters they need.
 // Storing pass (counting 0): echoes every line, fills cmch, cmst and cmen
 // and prints every statement error.

@@ -37,7 +37,7 @@ class Reader : public cmf_case {
       EXPECT_EQ(e, "");
       EXPECT_EQ(statements(), c.stored);
       expect_good_store();
-      EXPECT_FALSE(vxcm::cmflines.allocated());  // freed after a good storing pass
+      EXPECT_FALSE(vxcm::st.cmflines.allocated());  // freed after a good storing pass
     } else {
       EXPECT_EQ(e, bad_input);
       EXPECT_EQ(error_lines(), c.errors);
@@ -46,7 +46,7 @@ class Reader : public cmf_case {
       if (c.input.find('"') == std::string::npos) {
         EXPECT_EQ(counting_output.find("%%"), std::string::npos);
       }
-      EXPECT_EQ(vxcm::ncm, counted_statements);
+      EXPECT_EQ(vxcm::st.ncm, counted_statements);
     }
   }
 };
@@ -214,9 +214,9 @@ TEST_F(Reader, ReadsAnOpenUnitAndTestsTheLengthWhenStoring) {
   cmrdf(unit, nscmd, protos, 1, ok, e);
   EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(ok, 1);
-  EXPECT_EQ(vxcm::ncm, 2);
-  EXPECT_EQ(vxcm::cmst(1), 11 + 501);
-  vxcm::vxalcm("d", vxcm::ncm, vxcm::cmst(1), e);
+  EXPECT_EQ(vxcm::st.ncm, 2);
+  EXPECT_EQ(vxcm::st.cmst(1), 11 + 501);
+  vxcm::vxalcm("d", vxcm::st.ncm, vxcm::st.cmst(1), e);
   cmrdf(unit, nscmd, protos, 0, ok, e);
   EXPECT_EQ(trimmed(e), "E-Line too long");
   EXPECT_NE(out().find("%% This line of the Command file is too long.\n"
@@ -306,14 +306,14 @@ TEST_F(Reader, TheStoreAllocator) {
   vx::ftext e(70);
   vxcm::vxalcm("p", 3, 10, e);
   EXPECT_EQ(trimmed(e), "");
-  EXPECT_EQ(vxcm::mmcm, 3);
-  EXPECT_EQ(vxcm::mmcmch, 10);
+  EXPECT_EQ(vxcm::st.mmcm, 3);
+  EXPECT_EQ(vxcm::st.mmcmch, 10);
   vxcm::vxalcm("d", 5, 20, e);
-  EXPECT_EQ(vxcm::cmst.size(), 5);
-  EXPECT_EQ(vxcm::cmch.size(), 20);
+  EXPECT_EQ(vxcm::st.cmst.size(), 5);
+  EXPECT_EQ(vxcm::st.cmch.size(), 20);
   vxcm::vxalcm("x", 1, 1, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected ACTION");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 
   restart();
   e.fill();
@@ -327,11 +327,11 @@ TEST_F(Reader, AStoreTooSmallIsAnInternalError) {
   zgrwcmf(cmf, newname, e);
   vxcm::vxalcm("p", 1, 1, e);
   zgrcmf(1, e);
-  vxcm::vxalcm("d", vxcm::ncm, vxcm::cmst(1) - 1, e);
+  vxcm::vxalcm("d", vxcm::st.ncm, vxcm::st.cmst(1) - 1, e);
   zgrcmf(0, e);
   EXPECT_EQ(trimmed(e), "E-Parameter value problem");
   EXPECT_NE(out().find("(Parameter problem with 'MMCMCH'.)"), std::string::npos);
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 }  // namespace

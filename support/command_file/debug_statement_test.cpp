@@ -23,13 +23,14 @@ class DebugStatement : public cmftest::cmf_case {
   }
   std::string apply() {
     vx::ftext e(70);
-    cmdbop(vxcm::mmcmch, vxcm::cmch, vxcm::mmcm, vxcm::cmst, vxcm::cmen, vxcm::ncm, 400, zgdebg::debg, e);
+    cmdbop(vxcm::st.mmcmch, vxcm::st.cmch, vxcm::st.mmcm, vxcm::st.cmst, vxcm::st.cmen, vxcm::st.ncm, 400,
+           zgdebg::st.debg, e);
     return trimmed(e);
   }
   static std::vector<int32_t> flags_set() {
     std::vector<int32_t> set;
     for (int32_t k = 1; k <= 400; ++k)
-      if (zgdebg::debg(k)) set.push_back(k);
+      if (zgdebg::st.debg(k)) set.push_back(k);
     return set;
   }
   static std::string trimmed(std::string_view t) { return std::string(vx::rtrim(t)); }
@@ -41,8 +42,8 @@ TEST_F(DebugStatement, TheListedFlagsAreSet) {
   ASSERT_EQ(apply(), "");
   EXPECT_EQ(flags_set(), (std::vector<int32_t>{3, 17, 400}));
   EXPECT_TRUE(printed(" (4 debug options set.)")) << out();
-  EXPECT_LT(vxcm::cmst(2), 0);  // consumed
-  EXPECT_GT(vxcm::cmst(1), 0);  // another statement is left alone
+  EXPECT_LT(vxcm::st.cmst(2), 0);  // consumed
+  EXPECT_GT(vxcm::st.cmst(1), 0);  // another statement is left alone
 }
 
 TEST_F(DebugStatement, WrongListsStopTheRunWithTheStatementShown) {

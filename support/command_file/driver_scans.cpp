@@ -247,7 +247,7 @@ void zgsnz(std::string_view caller, int32_t ma48, int32_t& mmnz, int32_t& mmnz1,
   }
   if ((gave || gave1) && !gave2) mmnz2 = ma48 && gave ? mmnz : mmnz1;
   bool report = gave || gave1 || gave2;
-  if (report && zg48or::zg48or) {
+  if (report && zg48or::st.zg48or) {
     if (gave2) {
       vxto1("\\n(Ignoring \"start with mmnz2\" statement since %t.)", "are using original MA48 routines", 0, errmes);
       if (vx::passup(errmes, "ZGSNZ")) return;
@@ -268,8 +268,8 @@ void zgsnz(std::string_view caller, int32_t ma48, int32_t& mmnz, int32_t& mmnz1,
       int32_t n = 0;
       vxpitc(mmnz2, digits, n, errmes);
       if (vx::passup(errmes, "ZGSNZ")) return;
-      vxto2(zgmemwf::nzshm ? "\\n (Will start with MMNZ=%i, MMNZ1=%i, MMNZ2=%t.)"
-                           : "\\n (Starting with MMNZ=%i, MMNZ1=%i, MMNZ2=%t.)",
+      vxto2(zgmemwf::st.nzshm ? "\\n (Will start with MMNZ=%i, MMNZ1=%i, MMNZ2=%t.)"
+                              : "\\n (Starting with MMNZ=%i, MMNZ1=%i, MMNZ2=%t.)",
             "\\x", digits, " ", mmnz, mmnz1, errmes);
     }
     if (vx::passup(errmes, "ZGSNZ")) return;

@@ -14,7 +14,7 @@
 #include "run_frame/zgdebg.h"
 #include "vxtest.h"
 
-#define STORE vxcm::mmcmch, vxcm::cmch, vxcm::mmcm, vxcm::cmst, vxcm::cmen, vxcm::ncm
+#define STORE vxcm::st.mmcmch, vxcm::st.cmch, vxcm::st.mmcm, vxcm::st.cmst, vxcm::st.cmen, vxcm::st.ncm
 
 namespace {
 
@@ -30,7 +30,7 @@ class Scans : public cmf_case {
   }
   static std::vector<int32_t> marks() {
     std::vector<int32_t> m;
-    for (int32_t i = 1; i <= vxcm::ncm; ++i) m.push_back(vxcm::cmst(i));
+    for (int32_t i = 1; i <= vxcm::st.ncm; ++i) m.push_back(vxcm::st.cmst(i));
     return m;
   }
 
@@ -41,7 +41,7 @@ class Scans : public cmf_case {
   static counts zgcexs_(int32_t cmfused = 1) {
     counts c;
     vx::ftext e(70);
-    zgcexs(cmfused, STORE, c.fl, c.st, c.ss, c.wr, c.ds, c.ig, c.tr, zgdebg::debg, e);
+    zgcexs(cmfused, STORE, c.fl, c.st, c.ss, c.wr, c.ds, c.ig, c.tr, zgdebg::st.debg, e);
     c.e = trimmed(e);
     return c;
   }
@@ -88,7 +88,7 @@ TEST_F(Scans, ExtraStatementsByKind) {
   EXPECT_EQ(out(), "");
 
   // The debug flag shows the counts.
-  zgdebg::debg(81) = 1;
+  zgdebg::st.debg(81) = 1;
   zgcexs_();
   EXPECT_EQ(out(), "  NEXFL=1, NEXIG=7\n  NEXST=1, NEXSS=4\n  NEXWR=1, NEXDS=0\n  NEXTR=0\n");
 
@@ -152,14 +152,14 @@ TEST_F(Scans, SubtotalStatements) {
   load("subtotal a b = one ;\nsubtotal c = two ;\ncpu = yes ;\n");
   vx::ftext e(70);
   int32_t n = -1;
-  zgcsbt(1, 1, STORE, n, zgdebg::debg, e);
+  zgcsbt(1, 1, STORE, n, zgdebg::st.debg, e);
   EXPECT_EQ(n, 2);
-  zgcsbt(1, 0, STORE, n, zgdebg::debg, e);
+  zgcsbt(1, 0, STORE, n, zgdebg::st.debg, e);
   EXPECT_EQ(n, 0);
-  zgcsbt(0, 1, STORE, n, zgdebg::debg, e);
+  zgcsbt(0, 1, STORE, n, zgdebg::st.debg, e);
   EXPECT_EQ(n, 0);
-  zgdebg::debg(81) = 1;
-  zgcsbt(1, 1, STORE, n, zgdebg::debg, e);
+  zgdebg::st.debg(81) = 1;
+  zgcsbt(1, 1, STORE, n, zgdebg::st.debg, e);
   EXPECT_EQ(out(), "  NSUBTO=2\n");
 }
 
@@ -188,8 +188,8 @@ TEST_F(Scans, LuArraySizes) {
     SCOPED_TRACE(c.file);
     restart();
     load(c.file + "\n");
-    zg48or::zg48or = c.original;
-    zgmemwf::nzshm = c.sharing;
+    zg48or::st.zg48or = c.original;
+    zgmemwf::st.nzshm = c.sharing;
     const sizes s = zgsnz_(c.caller, c.ma48);
     EXPECT_EQ(s.e, "");
     EXPECT_EQ(s.mmnz, c.mmnz);
@@ -201,12 +201,12 @@ TEST_F(Scans, LuArraySizes) {
       EXPECT_NE(out().find(c.report), std::string::npos) << out();
     }
     // The "start with" statements are consumed for good.
-    for (int32_t i = 1; i <= vxcm::ncm; ++i) {
+    for (int32_t i = 1; i <= vxcm::st.ncm; ++i) {
       if (c.file.find("start") != std::string::npos) {
-        EXPECT_LT(vxcm::cmst(i), 0) << i;
+        EXPECT_LT(vxcm::st.cmst(i), 0) << i;
       }
     }
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   }
 }
 

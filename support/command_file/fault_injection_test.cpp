@@ -8,7 +8,7 @@
 
 #include "cmf_test_fixture.h"
 #include "command_file/vxcm.h"
-#include "command_file/zgbas1_params.h"
+#include "command_file/zgbas1.h"
 #include "fault_loop.h"
 #include "run_frame/vxbas1.h"
 
@@ -21,8 +21,8 @@ class CommandFileFaults : public cmftest::cmf_case {
   void prepare(bool newcmf) {
     restart();
     param(1, "model");
-    zgbas1::newcmfsetcommandline = newcmf ? 1 : 0;
-    zgbas1::newcmfnamecommandline = newcmf ? "copy" : "";
+    zgbas1::st.newcmfsetcommandline = newcmf ? 1 : 0;
+    zgbas1::st.newcmfnamecommandline = newcmf ? "copy" : "";
   }
 };
 
@@ -64,7 +64,7 @@ TEST_F(CommandFileFaults, EveryFaultPointOfTheRead) {
             auto now = vxtest::files_in(dir);
             if (newcmf && !e.empty() && !now.count("copy.cmf")) now["copy.cmf"] = files.at("copy.cmf");
             EXPECT_EQ(now, files) << "the Command file is unchanged, and a new one whole or not there";
-            EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0) << "an I/O failure is no internal error" << out();
+            EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0) << "an I/O failure is no internal error" << out();
             prepare(newcmf);
             EXPECT_EQ(read_file("run.cmf"), "");
             EXPECT_EQ(statements(), good);

@@ -8,32 +8,45 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace zgpf1 {
 // Integer option flags by word: 1 KSINT, 2 number of subintervals, 3 pass
 // number within the step, 6 KMSTSL, 11 report CPU times, 12 select
 // variables for the extrapolation accuracy file, 14 reuse pivots, 15
 // iterative refinement, 16 warn how well equations are solved.
-inline vx::FixArr1<int32_t, 20> w;
-inline void reset() { w.fill(0); }
+struct state {
+  vx::FixArr1<int32_t, 20> w;
+};
+inline vx::module_state<state> st{"zgpf1"};
+inline void reset() { st.reset(); }
 }  // namespace zgpf1
 
 namespace zgdspi {
 // Display page width, page length and figures after the decimal point.
-inline vx::FixArr1<int32_t, 3> w;
-inline void reset() { w.fill(0); }
+struct state {
+  vx::FixArr1<int32_t, 3> w;
+};
+inline vx::module_state<state> st{"zgdspi"};
+inline void reset() { st.reset(); }
 }  // namespace zgdspi
 
 namespace zgdspl {
 // Display flags: each displayed coefficient starts on a new page, omit
 // "identical" row messages, one-dimensional arrays displayed as rows.
-inline vx::FixArr1<int32_t, 3> w;
-inline void reset() { w.fill(0); }
+struct state {
+  vx::FixArr1<int32_t, 3> w;
+};
+inline vx::module_state<state> st{"zgdspl"};
+inline void reset() { st.reset(); }
 }  // namespace zgdspl
 
 namespace zgchel {
 // Check-on-read of sets, elements, coefficients and the exact check: "y"
 // (or "f") fatal, "w" warning, "n" none.
-inline vx::ftext chel{4};
-inline void reset() { chel = " "; }
+struct state {
+  vx::ftext chel{4};
+};
+inline vx::module_state<state> st{"zgchel"};
+inline void reset() { st.reset(); }
 }  // namespace zgchel

@@ -29,7 +29,7 @@ bool caller_ok(std::string_view caller) { return caller == "zg" || caller == "kx
 void select_cmf(int32_t& cmfuse, int32_t& cmfunit, int32_t& batch, char stiletter, int32_t sif, int32_t logf, fstr msg,
                 int32_t& done, fstr errmes) {
   done = 0;
-  const bool fromline = vxbas1::cmfcml != 0;
+  const bool fromline = vxbas1::st.cmfcml != 0;
   const bool ask = logf == 1 && stiletter == 'n' && batch == 0 && sif == 0 && !fromline;
   char logmode = 'n', chosen = 'b';
   int32_t logunit = 0;
@@ -53,9 +53,9 @@ void select_cmf(int32_t& cmfuse, int32_t& cmfunit, int32_t& batch, char stilette
   int32_t opened = 0;
   vxseci(0);
   if (fromline) {
-    opflpn(cmfunit, vxbas1::cmdfil, "old", "formatted", opened, errmes);
+    opflpn(cmfunit, vxbas1::st.cmdfil, "old", "formatted", opened, errmes);
   } else {
-    opfile(cmfunit, "old", "formatted", vxbas1::cmdfil, opened, errmes);
+    opfile(cmfunit, "old", "formatted", vxbas1::st.cmdfil, opened, errmes);
   }
   vxseci(1);
   if (vx::isE(errmes)) return;
@@ -174,10 +174,10 @@ void zgcop(std::string_view caller, int32_t& ascpv, int32_t& scpvoc, int32_t& re
     return;
   }
   // Basic options.
-  const bool logline = vxbas1::logcml != 0 || vxbas1::loncml != 0;
+  const bool logline = vxbas1::st.logcml != 0 || vxbas1::st.loncml != 0;
   int32_t batch = 0, bprompt = 0, sif = 0, rpt = 0;
   int32_t logf = logline ? 1 : 0;
-  char stiletter = vxbas1::sticml ? 'u' : 'n';
+  char stiletter = vxbas1::st.sticml ? 'u' : 'n';
   // The program's own options.
   ascpv = 1;
   scpvoc = 0;
@@ -198,7 +198,7 @@ void zgcop(std::string_view caller, int32_t& ascpv, int32_t& scpvoc, int32_t& re
   noassert = newton = saveinit = 0;
   int32_t nwe = 0, ssi = 0, m28 = 0, crchanged = 0;
   const std::string_view defchel = "wynn";
-  zgchel::chel = defchel;
+  zgchel::st.chel = defchel;
   // Display options.
   int32_t dws = 0, twc = 0, dplf = 0, dpwf = 0, ddcf = 0, dpn = 1, d1c = 0, doi = 0, nel = 0;
   vxbnf1("page width", pagewidth, errmes);
@@ -218,7 +218,7 @@ void zgcop(std::string_view caller, int32_t& ascpv, int32_t& scpvoc, int32_t& re
       show = false;
     }
     sel.fill();
-    if (vxbas1::cmfcml) {
+    if (vxbas1::st.cmfcml) {
       sel = std::string_view("cmf");
       batch = 1;
       vxsrec(0);
@@ -350,11 +350,11 @@ void zgcop(std::string_view caller, int32_t& ascpv, int32_t& scpvoc, int32_t& re
       continue;
     } else if (code == "crn" || code == "crw" || code == "crf") {
       if (off) {
-        zgchel::chel = defchel;
+        zgchel::st.chel = defchel;
         crchanged = 0;
         msg = std::string_view("Check-on-read reverts to the default checks");
       } else {
-        zgchel::chel = code == "crn" ? "nnnn" : code == "crw" ? "wwwn" : "yyyn";
+        zgchel::st.chel = code == "crn" ? "nnnn" : code == "crw" ? "wwwn" : "yyyn";
         crchanged = 1;
         msg = code == "crn"   ? "Check-on-read turned off"
               : code == "crw" ? "Check-on-read discrepancies generate warnings"

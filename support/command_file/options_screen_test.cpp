@@ -51,11 +51,11 @@ class options_screen : public vxtest::in_temp_dir {
   std::string run(const std::vector<std::string>& answers, std::string_view caller = "zg") {
     for (const std::string& a : answers) in.answers.push_back(a);
     vx::ftext e(70);
-    zgcop(caller, r.ascpv, r.scpvoc, r.reqf, r.kzero1, r.kzero2, r.cmfuse, r.cmfunit, zgpf1::w(11), zgpf1::w(12),
-          zgpf1::w(14), zgpf1::w(15), zgdspi::w(1), zgdspi::w(2), zgdspi::w(3), r.dispall, r.twall, r.tworder,
-          zgpf1::w(16), zgpf1::w(2), "TEST PROGRAM BANNER", zgdebg::debg, zgdspl::w(1), zgdspl::w(2), zgdspl::w(3),
-          r.noelab, r.drvflag, r.noeq, r.nodisp, r.nowrite, r.noupd, r.nosim, r.echo, r.usema48, r.templog, r.keeptlog,
-          r.noassert, r.newton, r.saveinit, e);
+    zgcop(caller, r.ascpv, r.scpvoc, r.reqf, r.kzero1, r.kzero2, r.cmfuse, r.cmfunit, zgpf1::st.w(11), zgpf1::st.w(12),
+          zgpf1::st.w(14), zgpf1::st.w(15), zgdspi::st.w(1), zgdspi::st.w(2), zgdspi::st.w(3), r.dispall, r.twall,
+          r.tworder, zgpf1::st.w(16), zgpf1::st.w(2), "TEST PROGRAM BANNER", zgdebg::st.debg, zgdspl::st.w(1),
+          zgdspl::st.w(2), zgdspl::st.w(3), r.noelab, r.drvflag, r.noeq, r.nodisp, r.nowrite, r.noupd, r.nosim, r.echo,
+          r.usema48, r.templog, r.keeptlog, r.noassert, r.newton, r.saveinit, e);
     return trimmed(e);
   }
   // Starts again from the state at load in a new directory.
@@ -163,19 +163,19 @@ TEST_F(options_screen, EmptyFirstAnswerGivesTheDefaults) {
   EXPECT_EQ(r.cmfuse, 0);
   EXPECT_EQ(r.cmfunit, 0);
   EXPECT_EQ(r.echo, ' ');
-  EXPECT_EQ(zgpf1::w(2), 1);
-  EXPECT_EQ(zgpf1::w(11), 0);
-  EXPECT_EQ(zgpf1::w(12), 0);
-  EXPECT_EQ(zgpf1::w(14), 1);
-  EXPECT_EQ(zgpf1::w(15), 1);
-  EXPECT_EQ(zgpf1::w(16), 1);
-  EXPECT_EQ(zgdspi::w(1), 132);
-  EXPECT_EQ(zgdspi::w(2), 58);
-  EXPECT_EQ(zgdspi::w(3), 6);
-  EXPECT_EQ(zgdspl::w(1), 0);
-  EXPECT_EQ(zgdspl::w(2), 0);
-  EXPECT_EQ(zgdspl::w(3), 1);
-  EXPECT_EQ(zgchel::chel.str(), "wynn");
+  EXPECT_EQ(zgpf1::st.w(2), 1);
+  EXPECT_EQ(zgpf1::st.w(11), 0);
+  EXPECT_EQ(zgpf1::st.w(12), 0);
+  EXPECT_EQ(zgpf1::st.w(14), 1);
+  EXPECT_EQ(zgpf1::st.w(15), 1);
+  EXPECT_EQ(zgpf1::st.w(16), 1);
+  EXPECT_EQ(zgdspi::st.w(1), 132);
+  EXPECT_EQ(zgdspi::st.w(2), 58);
+  EXPECT_EQ(zgdspi::st.w(3), 6);
+  EXPECT_EQ(zgdspl::st.w(1), 0);
+  EXPECT_EQ(zgdspl::st.w(2), 0);
+  EXPECT_EQ(zgdspl::st.w(3), 1);
+  EXPECT_EQ(zgchel::st.chel.str(), "wynn");
   EXPECT_EQ(r.dispall, 0);
   EXPECT_EQ(r.twall, 0);
   EXPECT_EQ(r.tworder.str(), "row");
@@ -217,11 +217,13 @@ struct code_case {
 TEST_F(options_screen, EveryCodeConfirmsAndSetsItsState) {
   const auto blocks = [](int w2, int w11, int w12, int w14, int w15, int w16) {
     return [=](const results&) {
-      return zgpf1::w(2) == w2 && zgpf1::w(11) == w11 && zgpf1::w(12) == w12 && zgpf1::w(14) == w14 &&
-             zgpf1::w(15) == w15 && zgpf1::w(16) == w16;
+      return zgpf1::st.w(2) == w2 && zgpf1::st.w(11) == w11 && zgpf1::st.w(12) == w12 && zgpf1::st.w(14) == w14 &&
+             zgpf1::st.w(15) == w15 && zgpf1::st.w(16) == w16;
     };
   };
-  const auto chel = [](std::string letters) { return [=](const results&) { return zgchel::chel.str() == letters; }; };
+  const auto chel = [](std::string letters) {
+    return [=](const results&) { return zgchel::st.chel.str() == letters; };
+  };
   const code_case cases[] = {
       {{"-cmf"}, "Not taking inputs from a Command file", [](const results& x) { return x.cmfuse == 0; }},
       {{"eaa"}, "Echoing all activity", [](const results& x) { return x.echo == 'y'; }},
@@ -282,7 +284,7 @@ TEST_F(options_screen, EveryCodeConfirmsAndSetsItsState) {
       {{"crw", "-crf"}, "Check-on-read reverts to the default checks", chel("wynn")},
       {{"deb", "2", "7 400"},
        "Debug options selected",
-       [](const results&) { return zgdebg::debg(7) == 1 && zgdebg::debg(400) == 1 && zgdebg::debg(8) == 0; }},
+       [](const results&) { return zgdebg::st.debg(7) == 1 && zgdebg::st.debg(400) == 1 && zgdebg::st.debg(8) == 0; }},
       // The display options, through DTO.
       {{"dto", "dws", ""},
        "Doing displays and terminal writes at all steps",
@@ -296,40 +298,42 @@ TEST_F(options_screen, EveryCodeConfirmsAndSetsItsState) {
       {{"dto", "twc", "-twc", ""},
        "Terminal writes will be in row order",
        [](const results& x) { return x.tworder.str() == "row"; }},
-      {{"dto", "dpw", "70", ""}, "Display page width changed to 70", [](const results&) { return zgdspi::w(1) == 70; }},
+      {{"dto", "dpw", "70", ""},
+       "Display page width changed to 70",
+       [](const results&) { return zgdspi::st.w(1) == 70; }},
       {{"dto", "dpw", "200", "-dpw", ""},
        "Resetting display page width to its default value of 132",
-       [](const results&) { return zgdspi::w(1) == 132; }},
+       [](const results&) { return zgdspi::st.w(1) == 132; }},
       {{"dto", "dpl", "20", ""},
        "Display page length changed to 20",
-       [](const results&) { return zgdspi::w(2) == 20; }},
+       [](const results&) { return zgdspi::st.w(2) == 20; }},
       {{"dto", "dpl", "999", "-dpl", ""},
        "Resetting display page length to its default value of 58",
-       [](const results&) { return zgdspi::w(2) == 58; }},
+       [](const results&) { return zgdspi::st.w(2) == 58; }},
       {{"dto", "ddc", "0", ""},
        "Resetting number of figures after decimal point indisplays to 0",
-       [](const results&) { return zgdspi::w(3) == 0; }},
+       [](const results&) { return zgdspi::st.w(3) == 0; }},
       {{"dto", "ddc", "10", "-ddc", ""},
        "Resetting number of figures after decimal point in displays to 6",
-       [](const results&) { return zgdspi::w(3) == 6; }},
+       [](const results&) { return zgdspi::st.w(3) == 6; }},
       {{"dto", "dpn", ""},
        "Will start a new page on display file only when needed",
-       [](const results&) { return zgdspl::w(1) == 0; }},
+       [](const results&) { return zgdspl::st.w(1) == 0; }},
       {{"dto", "-dpn", ""},
        "Each coefficient displayed will start on a new page",
-       [](const results&) { return zgdspl::w(1) == 1; }},
+       [](const results&) { return zgdspl::st.w(1) == 1; }},
       {{"dto", "d1c", ""},
        "Any one dimensional array will be displayed as a column",
-       [](const results&) { return zgdspl::w(3) == 0; }},
+       [](const results&) { return zgdspl::st.w(3) == 0; }},
       {{"dto", "-d1c", ""},
        "Any one dimensional array will be displayed as a row",
-       [](const results&) { return zgdspl::w(3) == 1; }},
+       [](const results&) { return zgdspl::st.w(3) == 1; }},
       {{"dto", "doi", ""},
        "\"Identical\" messages will be not be given in displays",
-       [](const results&) { return zgdspl::w(2) == 1; }},
+       [](const results&) { return zgdspl::st.w(2) == 1; }},
       {{"dto", "doi", "-doi", ""},
        "\"Identical\" messages will be given in displays",
-       [](const results&) { return zgdspl::w(2) == 0; }},
+       [](const results&) { return zgdspl::st.w(2) == 0; }},
       {{"dto", "nel", ""},
        "Element labels will be not written onROW_ORDER or COL_ORDER text files",
        [](const results& x) { return x.noelab == 1; }},
@@ -386,7 +390,7 @@ TEST_F(options_screen, CheckOnReadExplanation) {
     ASSERT_EQ(run({answer, ""}), "");
     EXPECT_EQ(count("There are several options"), 1);
     EXPECT_NE(out().find(explanation), std::string::npos) << out();
-    EXPECT_EQ(zgchel::chel.str(), "wynn");
+    EXPECT_EQ(zgchel::st.chel.str(), "wynn");
     EXPECT_EQ(count("Invalid option code"), 0);
     EXPECT_EQ(count("ZEPLA-GENERATED PROGRAM OPTIONS"), 1);
   }
@@ -416,10 +420,10 @@ TEST_F(options_screen, MarkersFollowTheChoices) {
 TEST_F(options_screen, DisplayOptionMarkersAndRanges) {
   // Out-of-range answers are asked again in an interactive run.
   ASSERT_EQ(run({"dto", "dpw", "69", "201", "150", "dpl", "19", "25", "ddc", "11", "3", "-dpn", "/", "", ""}), "");
-  EXPECT_EQ(zgdspi::w(1), 150);
-  EXPECT_EQ(zgdspi::w(2), 25);
-  EXPECT_EQ(zgdspi::w(3), 3);
-  EXPECT_EQ(zgdspl::w(1), 1);
+  EXPECT_EQ(zgdspi::st.w(1), 150);
+  EXPECT_EQ(zgdspi::st.w(2), 25);
+  EXPECT_EQ(zgdspi::st.w(3), 3);
+  EXPECT_EQ(zgdspl::st.w(1), 1);
   const std::string list = from("DISPLAY/TERMINAL/TEXT FILE OPTIONS\n");
   const std::string second = list.substr(list.find("DISPLAY", 10));
   EXPECT_NE(second.find("     --> DPW Change page width"), std::string::npos) << second;
@@ -484,7 +488,7 @@ TEST_F(options_screen, CommandFileChosenOnTheScreen) {
   ASSERT_EQ(run({"cmf", "nofile.cmf", "y", "run.cmf", "neq"}), "");
   EXPECT_EQ(r.cmfuse, 1);
   EXPECT_GT(r.cmfunit, 0);
-  EXPECT_EQ(vx::rtrim(vxbas1::cmdfil.view()), "run.cmf");
+  EXPECT_EQ(vx::rtrim(vxbas1::st.cmdfil.view()), "run.cmf");
   EXPECT_NE(out().find(" Command file to use"), std::string::npos);
   EXPECT_NE(out().find(" (Taking inputs from a command file.)"), std::string::npos);
   // The dialogue ends with the Command file: "neq" is never read.
@@ -525,8 +529,8 @@ TEST_F(options_screen, LogThenCommandFileAsksTerminalOrLogFirst) {
 
 TEST_F(options_screen, CommandFileFromTheCommandLine) {
   std::ofstream("given.cmf") << "method = euler ;\n";
-  vxbas1::cmfcml = 1;
-  vxbas1::cmdfil = std::string_view("given.cmf");
+  vxbas1::st.cmfcml = 1;
+  vxbas1::st.cmdfil = std::string_view("given.cmf");
   ASSERT_EQ(run({}), "");
   EXPECT_EQ(r.cmfuse, 1);
   EXPECT_EQ(count("ZEPLA-GENERATED PROGRAM OPTIONS"), 1);
@@ -535,8 +539,8 @@ TEST_F(options_screen, CommandFileFromTheCommandLine) {
   EXPECT_NE(out().find("\n  (Taking inputs from a command file.)\n"), std::string::npos) << out();
 
   restart();
-  vxbas1::cmfcml = 1;
-  vxbas1::cmdfil = std::string_view("absent.cmf");
+  vxbas1::st.cmfcml = 1;
+  vxbas1::st.cmdfil = std::string_view("absent.cmf");
   EXPECT_EQ(run({}), "E-Unable to open Command file");
   EXPECT_EQ(r.cmfunit, 0);
 }

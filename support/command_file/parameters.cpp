@@ -5,7 +5,7 @@
 
 #include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
-#include "command_file/zgbas1_params.h"
+#include "command_file/zgbas1.h"
 #include "manual_refs/vxmanref.h"
 #include "run_frame/arrays.h"
 #include "run_frame/close_files.h"
@@ -87,7 +87,7 @@ void line_too_long(std::string_view line, vx::fstr errmes) {
 }  // namespace
 
 void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
-  zgbas1::newcmffilewritten = 0;
+  zgbas1::st.newcmffilewritten = 0;
   newname.fill();
   bool found_any = false, found_noncomment = false;
   int32_t unit = 0, newunit = 0;
@@ -145,7 +145,7 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
   if (passup_here()) return;
   vxcm::vxalcmfl(nlines, errmes);
   if (passup_here()) return;
-  vxcm::numcmflines = 0;
+  vxcm::st.numcmflines = 0;
 
   // 3. Each line with its parameters replaced.
   vx::ftext line(linelen);
@@ -186,9 +186,9 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
       if (k < comment_position(line, l)) found_noncomment = true;
       const int32_t d = line[static_cast<std::size_t>(k + 1)] - '0';
       std::string value;
-      if (zgbas1::cmfparamset[d] && zgbas1::lencmfparam[d] >= 1)
-        value = zgbas1::cmfparam[d].view().substr(
-            0, static_cast<std::size_t>(std::min<int32_t>(zgbas1::lencmfparam[d], linelen)));
+      if (zgbas1::st.cmfparamset[d] && zgbas1::st.lencmfparam[d] >= 1)
+        value = zgbas1::st.cmfparam[d].view().substr(
+            0, static_cast<std::size_t>(std::min<int32_t>(zgbas1::st.lencmfparam[d], linelen)));
       const std::string changed = std::string(line.view().substr(0, static_cast<std::size_t>(k - 1))) + value +
                                   std::string(line.view().substr(static_cast<std::size_t>(k + 3)));
       line = changed;
@@ -213,13 +213,13 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
       return;
     }
 
-    if (vxcm::numcmflines >= vxcm::dimcmflines) {
+    if (vxcm::st.numcmflines >= vxcm::st.dimcmflines) {
       release(unit);
       vx::interr(errmes, "E-DimCMFLines too small", "ZGRWCMF");
       return;
     }
-    ++vxcm::numcmflines;
-    vxcm::cmflines(vxcm::numcmflines).set(line.view().substr(0, static_cast<std::size_t>(l)));
+    ++vxcm::st.numcmflines;
+    vxcm::st.cmflines(vxcm::st.numcmflines).set(line.view().substr(0, static_cast<std::size_t>(l)));
     if (replacements > 0) {
       vxto1("ZGRWCMF. Translated line=\"%t\"", line.view().substr(0, static_cast<std::size_t>(l)), 0, errmes);
       if (passup_here()) return;
@@ -228,8 +228,8 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
 
   // 4. The new Command file.
   vx::ftext newcmf(linelen);
-  if (zgbas1::newcmfsetcommandline) {
-    const std::string_view given = zgbas1::newcmfnamecommandline.view();
+  if (zgbas1::st.newcmfsetcommandline) {
+    const std::string_view given = zgbas1::st.newcmfnamecommandline.view();
     const int32_t n = zpsll(given);
     int32_t endscmf = 0;
     if (n >= 4) icceq2(given.substr(static_cast<std::size_t>(n - 4), 4), ".cmf", endscmf, errmes);
@@ -254,8 +254,8 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
       fail_here("E-Could not open new Command file");
       return;
     }
-    for (int32_t i = 1; i <= vxcm::numcmflines; ++i) {
-      const int32_t ios = vxfiles::write_line(newunit, vx::rtrim(vxcm::cmflines(i)));
+    for (int32_t i = 1; i <= vxcm::st.numcmflines; ++i) {
+      const int32_t ios = vxfiles::write_line(newunit, vx::rtrim(vxcm::st.cmflines(i)));
       if (ios != 0) {
         vxwerr(newunit, ios, errmes);
         passup_here();
@@ -269,8 +269,8 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
   // 5. The given file is done with.
   clseq(unit, "keep", errmes);
   if (passup_here()) return;
-  zgbas1::newcmffilewritten = zgbas1::newcmfsetcommandline ? 1 : 0;
-  if (zgbas1::newcmffilewritten) newname.set(newcmf);
+  zgbas1::st.newcmffilewritten = zgbas1::st.newcmfsetcommandline ? 1 : 0;
+  if (zgbas1::st.newcmffilewritten) newname.set(newcmf);
 
   // 6. The report.
   if (found_any) {
@@ -282,7 +282,7 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
       if (passup_here()) return;
     }
   }
-  if (zgbas1::newcmffilewritten) {
+  if (zgbas1::st.newcmffilewritten) {
     vxto2("New Command file %t is: \\b   %t", "\\x", "(contains translated parameters passed in)", newcmf, 0, 0,
           errmes);
     if (passup_here()) return;
@@ -320,7 +320,7 @@ void zgcmrt2(std::string_view name, int32_t& endscmf, vx::fstr root, int32_t& ro
 }
 
 void zgcmrt(int32_t& endscmf, vx::fstr root, int32_t& rootlen, vx::fstr errmes) {
-  zgcmrt2(vxbas1::cmdfil, endscmf, root, rootlen, errmes);
+  zgcmrt2(vxbas1::st.cmdfil, endscmf, root, rootlen, errmes);
   vx::passup(errmes, "ZGCMRT");
 }
 

@@ -16,13 +16,13 @@
 // holds a value that contains its own token.
 constexpr int32_t max_param_replacements = 1000;
 
-// Copies the named Command file into vxcm::cmflines with its parameter
+// Copies the named Command file into vxcm::st.cmflines with its parameter
 // tokens replaced.  When -newcmf= was given, writes the lines as the new
 // Command file, returns its name in newname (blank otherwise) and sets
-// zgbas1::newcmffilewritten.
+// zgbas1::st.newcmffilewritten.
 void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes);
 
-// The root of the Command file's name (vxbas1::cmdfil): its name less
+// The root of the Command file's name (vxbas1::st.cmdfil): its name less
 // ".cmf".  endscmf is 0, the root blank and its length 0 when the name does
 // not end in ".cmf".
 void zgcmrt(int32_t& endscmf, vx::fstr root, int32_t& rootlen, vx::fstr errmes);

@@ -8,7 +8,7 @@
 
 #include "cmf_test_fixture.h"
 #include "command_file/vxcm.h"
-#include "command_file/zgbas1_params.h"
+#include "command_file/zgbas1.h"
 #include "run_frame/strings.h"
 #include "run_frame/vxbas1.h"
 #include "vxtest.h"
@@ -32,7 +32,7 @@ class Parameters : public cmf_case {
   }
   static strings lines() {
     strings v;
-    for (int32_t i = 1; i <= vxcm::numcmflines; ++i) v.emplace_back(vx::rtrim(vxcm::cmflines(i)));
+    for (int32_t i = 1; i <= vxcm::st.numcmflines; ++i) v.emplace_back(vx::rtrim(vxcm::st.cmflines(i)));
     return v;
   }
   bool printed(const std::string& s) const { return out().find(s) != std::string::npos; }
@@ -75,7 +75,7 @@ TEST_F(Parameters, TheTranslationIsReported) {
       << out();
   EXPECT_FALSE(printed("non-comment"));
   EXPECT_EQ(new_name, "");
-  EXPECT_EQ(zgbas1::newcmffilewritten, 0);
+  EXPECT_EQ(zgbas1::st.newcmffilewritten, 0);
 
   // A token in a comment counts as found, but not as found before a comment.
   restart();
@@ -115,7 +115,7 @@ TEST_F(Parameters, AValueLeadingBackToItsOwnTokenIsAnError) {
   EXPECT_EQ(copy("cpu = yes ;\nfile a = <p1> ;\n"), "E-Endless parameter replacement in line 2 of Command file");
   EXPECT_TRUE(printed("%% The parameters in line number 2 of the Command file\n     are replaced without end."))
       << out();
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 
   restart();
   param(1, "<p2>");
@@ -136,11 +136,11 @@ TEST_F(Parameters, TheNewCommandFile) {
     SCOPED_TRACE(c.given);
     restart();
     param(3, "base2014");
-    zgbas1::newcmfsetcommandline = 1;
-    zgbas1::newcmfnamecommandline = c.given;
+    zgbas1::st.newcmfsetcommandline = 1;
+    zgbas1::st.newcmfnamecommandline = c.given;
     ASSERT_EQ(read("cpu = yes ; ! <p3>\nfile BASE = <p3>.har ;\nfile OUT = <cmf>.har ;\n"), "");
     EXPECT_EQ(new_name, c.written);
-    EXPECT_EQ(zgbas1::newcmffilewritten, 1);
+    EXPECT_EQ(zgbas1::st.newcmffilewritten, 1);
     EXPECT_EQ(vxtest::read_file(c.written),
               "cpu = yes ; ! base2014\nfile BASE = base2014.har ;\nfile OUT = <cmf>.har ;\n");
     EXPECT_TRUE(printed(" New Command file (contains translated parameters passed in) is:")) << out();
@@ -154,24 +154,24 @@ TEST_F(Parameters, TheNewCommandFile) {
 
   // Without any token the new file is still written, with a note.
   restart();
-  zgbas1::newcmfsetcommandline = 1;
-  zgbas1::newcmfnamecommandline = "plain";
+  zgbas1::st.newcmfsetcommandline = 1;
+  zgbas1::st.newcmfnamecommandline = "plain";
   ASSERT_EQ(copy("cpu = yes ;\n"), "");
   EXPECT_EQ(vxtest::read_file("plain.cmf"), "cpu = yes ;\n");
   EXPECT_TRUE(printed("%%INFORMATION. Did not find any parameters <px> in")) << out();
 }
 
 TEST_F(Parameters, NewCommandFileFailures) {
-  zgbas1::newcmfsetcommandline = 1;
-  zgbas1::newcmfnamecommandline = std::string(509, 'n');
+  zgbas1::st.newcmfsetcommandline = 1;
+  zgbas1::st.newcmfnamecommandline = std::string(509, 'n');
   EXPECT_EQ(copy("cpu = yes ;\n"), "E-newcmf=filename too long");
   EXPECT_TRUE(printed("%% Command-line -newcmf=filename too long, cannot add \".cmf\" file extension.")) << out();
 
   // The new file may not be the given one: that is left as it was.
   restart();
   param(1, "x");
-  zgbas1::newcmfsetcommandline = 1;
-  zgbas1::newcmfnamecommandline = "run.cmf";
+  zgbas1::st.newcmfsetcommandline = 1;
+  zgbas1::st.newcmfnamecommandline = "run.cmf";
   EXPECT_EQ(copy("file a = <p1> ;\n"), "E-Could not open new Command file");
   EXPECT_EQ(vxtest::read_file("run.cmf"), "file a = <p1> ;\n");
 
@@ -180,13 +180,13 @@ TEST_F(Parameters, NewCommandFileFailures) {
   zgrwcmf(cmf, newname, e);
   EXPECT_EQ(trimmed(e), "E-Could not open original Command file");
   // Every unit went back to the pool.
-  for (int32_t s = 1; s <= vxbas1::npool; ++s) EXPECT_EQ(vxbas1::unitalloc(s), 0) << s;
+  for (int32_t s = 1; s <= vxbas1::npool; ++s) EXPECT_EQ(vxbas1::st.unitalloc(s), 0) << s;
 }
 
 TEST_F(Parameters, AFileBeginningLikeCreationInformationIsReadWhole) {
   // The opening reads such lines; the copy still counts from the top.
   EXPECT_EQ(read("CREI\nprogram\nrelease\ncpu = yes ;\n"), "E-Error in command file input");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   EXPECT_EQ(error_lines(), strings{"%% Unknown keyword 'CREI'"});
 }
 
@@ -230,7 +230,7 @@ TEST_F(Parameters, CmfInFileNames) {
   for (const cmf_name_case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    vxbas1::cmdfil = c.cmdfil;
+    vxbas1::st.cmdfil = c.cmdfil;
     vx::ftext name(512, c.name), e(70);
     zgecmf(name, e);
     EXPECT_EQ(trimmed(e), c.error);
@@ -240,7 +240,7 @@ TEST_F(Parameters, CmfInFileNames) {
   }
 
   restart();
-  vxbas1::cmdfil = "base.cmfx";
+  vxbas1::st.cmdfil = "base.cmfx";
   vx::ftext name(512, "<cmf>.har"), e(70);
   zgecmf(name, e);
   EXPECT_TRUE(printed("%% You are not allowed to use \"<cmf>\" as a replacement string in your")) << out();

@@ -147,14 +147,14 @@ void zgrcmf(int32_t counting, vx::fstr errmes) {
   if (counting != 0) return;
 
   if (ok) {
-    if (!vxcm::cmflines.allocated()) {
+    if (!vxcm::st.cmflines.allocated()) {
       vxderr(1, errmes);
       vx::passup(errmes, "ZGRCMF");
       return;
     }
-    vxcm::cmflines.deallocate();
-    vxcm::dimcmflines = 0;
-    vxcm::numcmflines = 0;
+    vxcm::st.cmflines.deallocate();
+    vxcm::st.dimcmflines = 0;
+    vxcm::st.numcmflines = 0;
     return;
   }
 

@@ -6,11 +6,16 @@
 
 #include <cstdint>
 
-// zgmemwf::nzshm, the LU arrays' sharing switch, lives with the rest of the
+// zgmemwf::st.nzshm, the LU arrays' sharing switch, lives with the rest of the
 // memory-saving state.
 #include "model_tables/zgmemwf.h"
+#include "run_frame/module_state.h"
 
 namespace zg48or {
-// The original MA48 routines are in use.
-inline int32_t zg48or = 0;
+struct state {
+  // The original MA48 routines are in use.
+  int32_t zg48or = 0;
+};
+inline vx::module_state<state> st{"zg48or"};
+inline void reset() { st.reset(); }
 }  // namespace zg48or

@@ -29,12 +29,13 @@
 #include "command_file/option_blocks.h"
 #include "command_file/options_screen.h"
 #include "command_file/vxcm.h"
-#include "command_file/zgbas1_params.h"
+#include "command_file/zgbas1.h"
 #include "manual_refs/vxmanref.h"
 #include "run_frame/basic_options.h"
 #include "run_frame/command_line.h"
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
+#include "run_frame/module_state.h"
 #include "run_frame/open_files.h"
 #include "run_frame/startup.h"
 #include "run_frame/terminal.h"
@@ -62,23 +63,9 @@ class script final : public vxterm::source {
 script terminal;
 
 void reset() {
-  vxfiles::reset();
-  vxopen::reset();
-  if (vxmanref::vxrefinitialised) vxmanref::reset();
-  vxbas1::reset();
-  vxrun::reset();
-  vxcm::reset();
-  zgbas1::reset_cmfparams();
-  zgpf1::reset();
-  zgdspi::reset();
-  zgdspl::reset();
-  zgchel::reset();
-  zgdebg::reset();
-  vxbopts::reset();
-  vxcmdarg::reset();
-  vxstart::reset();
-  vxclock::now = [] { return vxclock::reading{2013, 6, 5, 14, 3, 9}; };
-  vxstart::getprogrampathname = [](vx::fstr path, int32_t& success, int32_t& status) {
+  vx::reset_modules();
+  vxclock::st.now = [] { return vxclock::reading{2013, 6, 5, 14, 3, 9}; };
+  vxstart::st.getprogrampathname = [](vx::fstr path, int32_t& success, int32_t& status) {
     path.set("/opt/vx/zgprog");
     success = 1;
     status = 0;
@@ -139,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<const char*> argv{"zgprog"};
   for (const std::string& a : args) argv.push_back(a.c_str());
   vxcmdarg::set(static_cast<int>(argv.size()), argv.data());
-  vxbas1::pgmaxotherwordscommandline = 15;
+  vxbas1::st.pgmaxotherwordscommandline = 15;
 
   vx::ftext e(70);
   vxstrt("ZGFUZZ  Fuzz target of start-up", "2013", settings & 4 ? 1 : 0, settings & 1, "ZGPROG", 7, e);
@@ -153,10 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t noassert = 0, newton = 0, saveinit = 0;
     vx::ftext tworder(3);
     char echo = ' ';
-    zgcop(settings & 8 ? "kx" : "zg", ascpv, scpvoc, reqf, kzero1, kzero2, cmfuse, cmfunit, zgpf1::w(11), zgpf1::w(12),
-          zgpf1::w(14), zgpf1::w(15), zgdspi::w(1), zgdspi::w(2), zgdspi::w(3), dispall, twall, tworder, zgpf1::w(16),
-          zgpf1::w(2), "ZGFUZZ  Fuzz target of start-up", zgdebg::debg, newpage, omitident, onedrow, noelab, drvflag,
-          noeq, nodisp, nowrite, noupd, nosim, echo, usema48, templog, keeptlog, noassert, newton, saveinit, e);
+    zgcop(settings & 8 ? "kx" : "zg", ascpv, scpvoc, reqf, kzero1, kzero2, cmfuse, cmfunit, zgpf1::st.w(11),
+          zgpf1::st.w(12), zgpf1::st.w(14), zgpf1::st.w(15), zgdspi::st.w(1), zgdspi::st.w(2), zgdspi::st.w(3), dispall,
+          twall, tworder, zgpf1::st.w(16), zgpf1::st.w(2), "ZGFUZZ  Fuzz target of start-up", zgdebg::st.debg, newpage,
+          omitident, onedrow, noelab, drvflag, noeq, nodisp, nowrite, noupd, nosim, echo, usema48, templog, keeptlog,
+          noassert, newton, saveinit, e);
     vxfuzz::check("zgcop", e);
     if (vx::isE(e)) return 0;
   }

@@ -13,7 +13,7 @@
 #include "vxtest.h"
 
 // The store as the queries take it.
-#define STORE vxcm::mmcmch, vxcm::cmch, vxcm::mmcm, vxcm::cmst, vxcm::cmen, vxcm::ncm
+#define STORE vxcm::st.mmcmch, vxcm::st.cmch, vxcm::st.mmcm, vxcm::st.cmst, vxcm::st.cmen, vxcm::st.ncm
 
 namespace {
 
@@ -44,7 +44,7 @@ class Queries : public cmf_case {
     v.e = trimmed(e);
     return v;
   }
-  static bool consumed(int32_t i) { return vxcm::cmst(i) < 0; }
+  static bool consumed(int32_t i) { return vxcm::st.cmst(i) < 0; }
 };
 
 TEST_F(Queries, KeywordsFindStatementsByWholeWords) {
@@ -65,7 +65,7 @@ TEST_F(Queries, KeywordsFindStatementsByWholeWords) {
   EXPECT_EQ(i, 4);
   // The text of a consumed statement is still there.
   EXPECT_EQ(vx::cm_statement(1, 5, STORE), "file = x ;");
-  vx::cm_restore(3, vxcm::cmst);
+  vx::cm_restore(3, vxcm::st.cmst);
   cmgnck(" ", i, STORE);  // a blank keyword takes the first unconsumed statement
   EXPECT_EQ(i, 3);
 }
@@ -85,7 +85,7 @@ TEST_F(Queries, WordsOfAStatement) {
   EXPECT_EQ(end, 12);
   cmgnwc(w, 1, 1, end, 5, STORE, e);
   EXPECT_EQ(trimmed(e), "E-Word not found");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(Queries, ValuesOfEachKind) {
@@ -161,7 +161,7 @@ TEST_F(Queries, TheErrorPointerInLongStatements) {
   for (int k = 0; k < 29; ++k) s += " ab";
   s += " w ;";
   load(s + "\n");
-  ASSERT_EQ(vxcm::cmen(1), 100);
+  ASSERT_EQ(vxcm::st.cmen(1), 100);
   struct window_case {
     int32_t pos, first, column;
   };

@@ -13,18 +13,6 @@ constexpr int32_t alloc_status = 5014;
 constexpr int32_t not_allocated_status = 1;
 }  // namespace
 
-void reset() {
-  cmflines.deallocate();
-  dimcmflines = 0;
-  numcmflines = 0;
-  cmch.deallocate();
-  mmcmch = 0;
-  cmst.deallocate();
-  cmen.deallocate();
-  mmcm = 0;
-  ncm = 0;
-}
-
 void vxalcm(std::string_view action, int32_t nstatements, int32_t nchars, vx::fstr errmes) {
   const bool replace = vx::same(action, "d");
   if (!replace && !vx::same(action, "p")) {
@@ -32,40 +20,41 @@ void vxalcm(std::string_view action, int32_t nstatements, int32_t nchars, vx::fs
     return;
   }
   if (replace) {
-    if (!cmst.allocated() || !cmen.allocated() || !cmch.allocated()) {
+    if (!st.cmst.allocated() || !st.cmen.allocated() || !st.cmch.allocated()) {
       vxderr(not_allocated_status, errmes);
       vx::passup(errmes, "VXALCM");
       return;
     }
-    cmst.deallocate();
-    cmen.deallocate();
-    cmch.deallocate();
-  } else if (cmst.allocated() || cmen.allocated() || cmch.allocated()) {
+    st.cmst.deallocate();
+    st.cmen.deallocate();
+    st.cmch.deallocate();
+  } else if (st.cmst.allocated() || st.cmen.allocated() || st.cmch.allocated()) {
     vxaerr(alloc_status, errmes);
     vx::passup(errmes, "VXALCM");
     return;
   }
-  if (cmst.allocate(nstatements, 0) != 0 || cmen.allocate(nstatements, 0) != 0 || cmch.allocate(nchars, ' ') != 0) {
-    cmst.deallocate();
-    cmen.deallocate();
-    cmch.deallocate();
+  if (st.cmst.allocate(nstatements, 0) != 0 || st.cmen.allocate(nstatements, 0) != 0 ||
+      st.cmch.allocate(nchars, ' ') != 0) {
+    st.cmst.deallocate();
+    st.cmen.deallocate();
+    st.cmch.deallocate();
     vxaerr(alloc_status, errmes);
     vx::passup(errmes, "VXALCM");
     return;
   }
-  mmcm = nstatements < 0 ? 0 : nstatements;
-  mmcmch = nchars < 0 ? 0 : nchars;
+  st.mmcm = nstatements < 0 ? 0 : nstatements;
+  st.mmcmch = nchars < 0 ? 0 : nchars;
 }
 
 void vxalcmfl(int32_t nlines, vx::fstr errmes) {
-  if (cmflines.allocated()) cmflines.deallocate();
-  dimcmflines = 0;
-  if (cmflines.allocate(nlines < 0 ? 0 : nlines, linelen) != 0) {
+  if (st.cmflines.allocated()) st.cmflines.deallocate();
+  st.dimcmflines = 0;
+  if (st.cmflines.allocate(nlines < 0 ? 0 : nlines, linelen) != 0) {
     vxaerr(alloc_status, errmes);
     vx::passup(errmes, "VXALCMFL");
     return;
   }
-  dimcmflines = nlines < 0 ? 0 : nlines;
+  st.dimcmflines = nlines < 0 ? 0 : nlines;
 }
 
 }  // namespace vxcm

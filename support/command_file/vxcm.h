@@ -18,26 +18,30 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace vxcm {
 
 constexpr std::size_t linelen = 512;  // length of one Command-file line
 
-// The Command file's lines after parameter substitution.
-inline vx::TextArr cmflines;
-inline int32_t dimcmflines = 0;  // allocated number of lines
-inline int32_t numcmflines = 0;  // number of lines in use
+struct state {
+  // The Command file's lines after parameter substitution.
+  vx::TextArr cmflines;
+  int32_t dimcmflines = 0;  // allocated number of lines
+  int32_t numcmflines = 0;  // number of lines in use
 
-// The statements.
-inline vx::Arr1<char> cmch;
-inline int32_t mmcmch = 0;  // capacity of cmch
-inline vx::Arr1<int32_t> cmst;
-inline vx::Arr1<int32_t> cmen;
-inline int32_t mmcm = 0;  // capacity of cmst and cmen
-inline int32_t ncm = 0;   // number of stored statements
+  // The statements.
+  vx::Arr1<char> cmch;
+  int32_t mmcmch = 0;  // capacity of cmch
+  vx::Arr1<int32_t> cmst;
+  vx::Arr1<int32_t> cmen;
+  int32_t mmcm = 0;  // capacity of cmst and cmen
+  int32_t ncm = 0;   // number of stored statements
+};
+inline vx::module_state<state> st{"vxcm"};
 
 // Puts the store back to its state at load (nothing allocated).
-void reset();
+inline void reset() { st.reset(); }
 
 // Allocates cmst and cmen with room for nstatements statements and cmch with
 // room for nchars characters.  ACTION "p" is a first allocation; "d" frees

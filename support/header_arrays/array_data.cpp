@@ -388,7 +388,7 @@ bool stream_block(const geometry& g, const float* a, full_writer& w) {
 
 int forced_cut() {
   for (int k = 214; k <= 218; ++k)
-    if (zgdebg::debg(k) != 0) return k - 213;
+    if (zgdebg::st.debg(k) != 0) return k - 213;
   return 0;
 }
 

@@ -58,7 +58,7 @@ struct submaps {
 //   cp.copy   copy the block into cp.outarray (nothing is written);
 //   copy7     copy every value to the same position of ARRAY7, which has
 //             the declared extents LD7 (equal to LD).
-// ACCESS must be "seq".  The debug flags zgdebg::debg(214..218) cut "FULL"
+// ACCESS must be "seq".  The debug flags zgdebg::st.debg(214..218) cut "FULL"
 // records at dimension 1..5 at the latest.
 void wr7rbss(int32_t unit, std::string_view access, const ha::dims7& ld, std::span<const float> array,
              const ha::dims7& f, const ha::dims7& d, const ha::copy_mode& cp, int32_t copy7, std::span<float> array7,

@@ -111,7 +111,7 @@ TEST_F(Data, FullRecordsAreCutAtTheFirstDimensionThatOverflows) {
   for (const auto& c : cuts) {
     SCOPED_TRACE("nrec " + std::to_string(c.nrec) + " flag " + std::to_string(c.forced));
     zgdebg::reset();
-    if (c.forced) zgdebg::debg(c.forced) = 1;
+    if (c.forced) zgdebg::st.debg(c.forced) = 1;
     const auto a = counting(ha::product(c.d));
     const int32_t u = unit_on();
     e.fill();
@@ -155,7 +155,7 @@ TEST_F(Data, ABlockOfALargerArrayIsWrittenFromItsFirstPositions) {
   const auto a = counting(30);
   for (int flag : {0, 214}) {
     zgdebg::reset();
-    if (flag) zgdebg::debg(flag) = 1;
+    if (flag) zgdebg::st.debg(flag) = 1;
     const int32_t u = unit_on();
     write(u, a, seven({5, 6}), seven({2, 3}), seven({2, 3}));
     ASSERT_EQ(err(), "");
@@ -300,7 +300,7 @@ TEST_F(Data, CopiesWithAndWithoutGaps) {
   cp.outad = seven({2, 2});
   wr7rbss(0, "seq", seven({4, 4}), a, seven({3, 3}), seven({2, 2}), cp, 0, {}, seven({4, 4}), {}, 0, 0, numnz, e);
   EXPECT_EQ(err(), "E-Source position beyond OutAD");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_EQ(small, std::vector<float>(4, 0.0f));
 
   // Copy to a second array of the same declared extents.
@@ -410,12 +410,12 @@ TEST_F(Data, FaultsAreInternalErrorsAndWriteNothing) {
   };
   for (const auto& f : faults) {
     SCOPED_TRACE(f.message);
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     e.fill();
     const int32_t u = unit_on();
     f.call(u, e);
     EXPECT_EQ(err(), f.message);
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
     EXPECT_TRUE(written(u).empty());
     EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: WR7RBSS)")) << out();
   }

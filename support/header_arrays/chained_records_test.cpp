@@ -188,7 +188,7 @@ TEST_F(Chained, RecordPlansRefuseTablesOutsideTheirCapacities) {
   std::vector<int32_t> csnind{2}, csstnp{1}, csstn{1, 9}, ssz{5, 5};
   EXPECT_EQ(zgcsmr(1, 1, csnind, csstnp, 2, csstn, 2, ssz, e), 0);
   EXPECT_EQ(trimmed(e), "E-Unexpected set of argument");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   e = "";
   EXPECT_EQ(zgcsmr(2, 1, csnind, csstnp, 2, csstn, 2, ssz, e), 0);
   EXPECT_EQ(trimmed(e), "E-Unexpected coefficient number");

@@ -60,13 +60,13 @@ bool copy_2i(int32_t in, int32_t out, std::string_view header, const std::array<
   vxiwk::vxaiw(size, errmes);
   if (vx::passup(errmes, name)) return false;
   int32_t nr = 0, nc = 0;
-  xr2i1b(in, vxiwk::diwork, std::span(vxiwk::iwork.data(), vxiwk::iwork.size()), 1, nr, nc, ha::blank_lead,
-         vxbas1::tfilpb, errmes);
+  xr2i1b(in, vxiwk::st.diwork, std::span(vxiwk::st.iwork.data(), vxiwk::st.iwork.size()), 1, nr, nc, ha::blank_lead,
+         vxbas1::st.tfilpb, errmes);
   if (!vx::isE(errmes)) tsteqi(nr, dims[0], "E 3 110", errmes);
   if (!vx::isE(errmes)) tsteqi(nc, dims[1], "E 3 120", errmes);
   if (!vx::isE(errmes))
-    putiv(out, header, std::span<const int32_t>(vxiwk::iwork.data(), vxiwk::iwork.size()), vxiwk::diwork, 1, nr, nc,
-          longname, errmes);
+    putiv(out, header, std::span<const int32_t>(vxiwk::st.iwork.data(), vxiwk::st.iwork.size()), vxiwk::st.diwork, 1,
+          nr, nc, longname, errmes);
   vx::ftext st(70);
   vxiwk::vxdiw(vx::isE(errmes) ? fstr(st) : errmes);
   return !vx::passup(errmes, name);
@@ -79,13 +79,13 @@ bool copy_2r(int32_t in, int32_t out, std::string_view header, const std::array<
   vxrwk::vxarw(size, errmes);
   if (vx::passup(errmes, name)) return false;
   int32_t nr = 0, nc = 0;
-  xr2r1b(in, vxrwk::drwork, std::span(vxrwk::rwork.data(), vxrwk::rwork.size()), 1, nr, nc, ha::blank_lead,
-         vxbas1::tfilpb, errmes);
+  xr2r1b(in, vxrwk::st.drwork, std::span(vxrwk::st.rwork.data(), vxrwk::st.rwork.size()), 1, nr, nc, ha::blank_lead,
+         vxbas1::st.tfilpb, errmes);
   if (!vx::isE(errmes)) tsteqi(nr, dims[0], "E 3 310", errmes);
   if (!vx::isE(errmes)) tsteqi(nc, dims[1], "E 3 320", errmes);
   if (!vx::isE(errmes))
-    putrv(out, header, std::span<const float>(vxrwk::rwork.data(), vxrwk::rwork.size()), vxrwk::drwork, 1, nr, nc,
-          longname, errmes);
+    putrv(out, header, std::span<const float>(vxrwk::st.rwork.data(), vxrwk::st.rwork.size()), vxrwk::st.drwork, 1, nr,
+          nc, longname, errmes);
   vx::ftext st(70);
   vxrwk::vxdrw(vx::isE(errmes) ? fstr(st) : errmes);
   return !vx::passup(errmes, name);
@@ -106,9 +106,9 @@ bool copy_1c(int32_t in, int32_t out, std::string_view header, const std::array<
   vxcwk::vxacw(size, errmes);
   if (vx::passup(errmes, name)) return false;
   int32_t count = 0;
-  xmrcbd(in, vxcwk::dcwork, "DCWORK", vxcwk::cwork, 1, len, count, ha::blank_lead, vxbas1::tfilpb, errmes);
+  xmrcbd(in, vxcwk::st.dcwork, "DCWORK", vxcwk::st.cwork, 1, len, count, ha::blank_lead, vxbas1::st.tfilpb, errmes);
   if (!vx::isE(errmes)) tsteqi(count, n, "E 3 520", errmes);
-  if (!vx::isE(errmes)) putcv(out, header, vxcwk::cwork, vxcwk::dcwork, 1, n, len, longname, errmes);
+  if (!vx::isE(errmes)) putcv(out, header, vxcwk::st.cwork, vxcwk::st.dcwork, 1, n, len, longname, errmes);
   vx::ftext st(70);
   vxcwk::vxdcw(vx::isE(errmes) ? fstr(st) : errmes);
   return !vx::passup(errmes, name);
@@ -135,7 +135,7 @@ bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::s
   if (size < 0) return no_memory(name, errmes);
   vxrwk::vxarw(size, errmes);
   if (vx::passup(errmes, name)) return false;
-  const std::span<float> work(vxrwk::rwork.data(), vxrwk::rwork.size());
+  const std::span<float> work(vxrwk::st.rwork.data(), vxrwk::st.rwork.size());
 
   // The set and element information, element names at 40 characters.
   ha::setbuffers b(1, ha::name_len_v2, "MMEL");
@@ -163,10 +163,10 @@ bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::s
   }
   ha::dims7 found;
   if (full) {
-    rd7rb1(in, ha::blank_lead, vxrwk::drwork, work, 1, found, errmes);
+    rd7rb1(in, ha::blank_lead, vxrwk::st.drwork, work, 1, found, errmes);
   } else {
-    if (vxbas1::echosparseheaderreadswrites) vxto1(" [Reading sparse header \"%t\".]", header, 0, errmes);
-    if (!vx::isE(errmes)) rd7rs1(in, vxrwk::drwork, work, d, 1, found, errmes);
+    if (vxbas1::st.echosparseheaderreadswrites) vxto1(" [Reading sparse header \"%t\".]", header, 0, errmes);
+    if (!vx::isE(errmes)) rd7rs1(in, vxrwk::st.drwork, work, d, 1, found, errmes);
   }
   if (vx::isE(errmes)) return done(false);
 
@@ -250,14 +250,14 @@ void vxwiacs(std::string_view action, int32_t outunit, int32_t inunit, fstr errm
   };
 
   if (vx::same(action, "i")) {
-    vxaccsum::numvarsumstrings = 0;
-    vxaccsum::numdatasumstrings = 0;
-    vxaccsum::varaccsumtype.fill();
-    vxaccsum::dataaccsumtype.fill();
+    vxaccsum::st.numvarsumstrings = 0;
+    vxaccsum::st.numdatasumstrings = 0;
+    vxaccsum::st.varaccsumtype.fill();
+    vxaccsum::st.dataaccsumtype.fill();
   } else if (vx::same(action, "w")) {
-    if (write("ACSV", vxaccsum::varaccsumstrings, vxaccsum::numvarsumstrings, vxaccsum::varaccsumtype,
+    if (write("ACSV", vxaccsum::st.varaccsumstrings, vxaccsum::st.numvarsumstrings, vxaccsum::st.varaccsumtype,
               "Variable Accuracy Summary", "Overall Variable Accuracy Summary", "E-Unexpected VarAccSumType:"))
-      write("ACSD", vxaccsum::dataaccsumstrings, vxaccsum::numdatasumstrings, vxaccsum::dataaccsumtype,
+      write("ACSD", vxaccsum::st.dataaccsumstrings, vxaccsum::st.numdatasumstrings, vxaccsum::st.dataaccsumtype,
             "Updated Data Accuracy Summary", "Overall Updated Data Accuracy Summary", "E-Unexpected DataAccSumType:");
   } else if (vx::same(action, "rw")) {
     for (std::string_view label : {"ACSV", "ACSD"}) {

@@ -70,7 +70,7 @@ TEST_F(ReadCopyClose, HeadersOfEveryTypeAreCopied) {
   si.elad = elad;
   si.mmel = 3;
   si.stel = &stel;
-  vxbas1::writesparseha = 0;
+  vxbas1::st.writesparseha = 0;
   putcv(in, "CHAR", names(3, {"abc", "de"}), 2, 1, 2, 3, "Strings", e);
   putcv(in, "NONE", names(3, {"abc"}), 1, 1, 0, 3, "No strings", e);
   putim(in, "INTS", iv, 2, 3, 2, 3, "Integers", e);
@@ -81,7 +81,7 @@ TEST_F(ReadCopyClose, HeadersOfEveryTypeAreCopied) {
   ASSERT_EQ(err(), "");
 
   // The copy follows the settings of now: sparse storage allowed.
-  vxbas1::writesparseha = 1;
+  vxbas1::st.writesparseha = 1;
   for (const char* h : {"CHAR", "NONE", "INTS", "REAL", "RLAR", "REAR", "ZERO"}) {
     vxtrhd(h, in, to, e);
     ASSERT_EQ(err(), "") << h;
@@ -117,9 +117,9 @@ TEST_F(ReadCopyClose, HeadersOfEveryTypeAreCopied) {
   EXPECT_EQ(described(in, "ZERO").first, "FULL");
 
   // No work array is left allocated.
-  EXPECT_FALSE(vxiwk::iwork.allocated());
-  EXPECT_FALSE(vxrwk::rwork.allocated());
-  EXPECT_FALSE(vxcwk::cwork.allocated());
+  EXPECT_FALSE(vxiwk::st.iwork.allocated());
+  EXPECT_FALSE(vxrwk::st.rwork.allocated());
+  EXPECT_FALSE(vxcwk::st.cwork.allocated());
 }
 
 TEST_F(ReadCopyClose, HeadersThatCannotBeCopied) {
@@ -135,7 +135,7 @@ TEST_F(ReadCopyClose, HeadersThatCannotBeCopied) {
   EXPECT_EQ(err(), "E-Cannot handle strings of length 1025");
   EXPECT_TRUE(printed("This routine cannot handle strings of length 1025.")) << out();
   EXPECT_TRUE(printed("[Maximum length is 1024 at present.]")) << out();
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   e.fill();
   vxtrhd("GONE", in, to, e);
   EXPECT_EQ(err(), "E-header \"GONE\" not found");
@@ -148,7 +148,7 @@ TEST_F(ReadCopyClose, HeadersThatCannotBeCopied) {
   e.fill();
   vxtrhd("IBAD", bad, to, e);
   EXPECT_EQ(err(), "E--END OF FILE DURING READ");
-  EXPECT_FALSE(vxiwk::iwork.allocated());
+  EXPECT_FALSE(vxiwk::st.iwork.allocated());
 }
 
 TEST_F(ReadCopyClose, AccuracySummaries) {
@@ -159,15 +159,15 @@ TEST_F(ReadCopyClose, AccuracySummaries) {
   ASSERT_EQ(err(), "");
   EXPECT_TRUE(written(to).empty());
 
-  vxaccsum::varaccsumstrings.allocate(3, vxaccsum::linelen);
-  vxaccsum::dataaccsumstrings.allocate(2, vxaccsum::linelen);
-  vxaccsum::varaccsumstrings(1).set("All variables accurate");
-  vxaccsum::varaccsumstrings(2).set("to 5 figures");
-  vxaccsum::dataaccsumstrings(1).set("Data");
-  vxaccsum::numvarsumstrings = 2;
-  vxaccsum::numdatasumstrings = 1;
-  vxaccsum::varaccsumtype = "1";
-  vxaccsum::dataaccsumtype = "o";
+  vxaccsum::st.varaccsumstrings.allocate(3, vxaccsum::linelen);
+  vxaccsum::st.dataaccsumstrings.allocate(2, vxaccsum::linelen);
+  vxaccsum::st.varaccsumstrings(1).set("All variables accurate");
+  vxaccsum::st.varaccsumstrings(2).set("to 5 figures");
+  vxaccsum::st.dataaccsumstrings(1).set("Data");
+  vxaccsum::st.numvarsumstrings = 2;
+  vxaccsum::st.numdatasumstrings = 1;
+  vxaccsum::st.varaccsumtype = "1";
+  vxaccsum::st.dataaccsumtype = "o";
   vxwiacs("w", to, 0, e);
   ASSERT_EQ(err(), "");
   vx::TextArr s(2, 22);
@@ -197,10 +197,10 @@ TEST_F(ReadCopyClose, AccuracySummaries) {
   EXPECT_EQ(found, 0);
 
   vxwiacs("i", 0, 0, e);
-  EXPECT_EQ(vxaccsum::numvarsumstrings, 0);
-  EXPECT_EQ(vxaccsum::dataaccsumtype.view(), " ");
-  vxaccsum::numvarsumstrings = 1;
-  vxaccsum::varaccsumtype = "x";
+  EXPECT_EQ(vxaccsum::st.numvarsumstrings, 0);
+  EXPECT_EQ(vxaccsum::st.dataaccsumtype.view(), " ");
+  vxaccsum::st.numvarsumstrings = 1;
+  vxaccsum::st.varaccsumtype = "x";
   vxwiacs("w", to, 0, e);
   EXPECT_EQ(err(), "E-Unexpected VarAccSumType:x");
   e.fill();

@@ -170,7 +170,7 @@ void rd1irb(int32_t unit, int32_t dim, std::span<int32_t> idx, std::span<float> 
   constexpr std::string_view name = "RD1IRB";
   if (!le(1, start, "E 1 110", errmes) || !le(start, dim, "E 1 120", errmes)) return (void)vx::passup(errmes, name);
   const reader_form form{
-      .name = name, .lead = true, .expected = blanks4, .buf = vxbas1::tfilpb, .items_only_if_total = true};
+      .name = name, .lead = true, .expected = blanks4, .buf = vxbas1::st.tfilpb, .items_only_if_total = true};
   pair_store items{idx, val};
   read_run(unit, dim, start, total, form, items, errmes);
 }

@@ -54,7 +54,7 @@ void rd1i1b(int32_t unit, int32_t dim, std::span<int32_t> arr, int32_t start, in
             vx::fstr filpb, vx::fstr errmes);
 void rd1c1b(int32_t unit, int32_t dim, vx::TextArr& arr, int32_t start, int32_t& total, std::string_view expected,
             vx::fstr filpb, vx::fstr errmes);
-// Pairs of sparse storage, lead field four blanks read into vxbas1::tfilpb.
+// Pairs of sparse storage, lead field four blanks read into vxbas1::st.tfilpb.
 // TOTAL is also an input: a record is read without its items whenever TOTAL
 // holds 0 just before it is read.
 void rd1irb(int32_t unit, int32_t dim, std::span<int32_t> idx, std::span<float> val, int32_t start, int32_t& total,

@@ -147,7 +147,7 @@ TEST_F(Counted, PairRecordsHoldThePositionsThenTheValues) {
   EXPECT_EQ(bi[0], -1);
   EXPECT_TRUE(std::equal(idx.begin(), idx.end(), bi.begin() + 1));
   EXPECT_TRUE(std::equal(val.begin(), val.end(), bv.begin() + 1));
-  EXPECT_EQ(vxbas1::tfilpb.view(), "    ");
+  EXPECT_EQ(vxbas1::st.tfilpb.view(), "    ");
 
   // Given a total of 0 the first record's items are passed over; the total
   // it sets lets the second record's items in.
@@ -476,7 +476,7 @@ TEST_P(SkarbCases, SkipsArraysCheckingLeadFieldsAndCounts) {
   std::vector<std::string> recs = c.records;
   recs.push_back(rec().t("NEXT"));
   const int32_t u = unit_on(recdump::frame(recs));
-  skarb(u, c.narr, "    ", vxbas1::tfilpb, e);
+  skarb(u, c.narr, "    ", vxbas1::st.tfilpb, e);
   if (std::string(c.code).empty()) {
     EXPECT_EQ(trimmed(e), "") << c.what;
   } else {
@@ -514,14 +514,14 @@ TEST_F(Counted, SkarbLeadLengthsMustAgree) {
 TEST_F(Counted, SkarbReadFailures) {
   // A record too short for its count.
   int32_t u = unit_on(recdump::frame({rec().t("    ").i(2), rec().t("    ")}));
-  skarb(u, 1, "    ", vxbas1::tfilpb, e);
+  skarb(u, 1, "    ", vxbas1::st.tfilpb, e);
   EXPECT_EQ(trimmed(e), "E-Read error");
   EXPECT_NE(out().find("23700:tfilpb=\" \""), std::string::npos) << out();
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: SKARB)"), std::string::npos);
 
   e = "";
   u = unit_on(recdump::frame({group_record(2)}));
-  skarb(u, 1, "    ", vxbas1::tfilpb, e);
+  skarb(u, 1, "    ", vxbas1::st.tfilpb, e);
   EXPECT_EQ(trimmed(e), "E--END OF FILE DURING READ");
 }
 

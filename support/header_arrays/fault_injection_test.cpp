@@ -185,7 +185,7 @@ class FaultInjection : public vxtest::in_temp_dir {
     if (vxfiles::connected(u)) clfile(u, "keep", e);
     EXPECT_EQ(trimmed(e), "") << "closing after the error";
     int32_t lu = u;
-    if (vxbas1::unitalloc(u - vxbas1::first_unit + 1) != 0) vxunit("end", lu, e);
+    if (vxbas1::st.unitalloc(u - vxbas1::first_unit + 1) != 0) vxunit("end", lu, e);
     EXPECT_EQ(trimmed(e), "") << "giving the unit back after the error";
   }
 
@@ -221,14 +221,14 @@ class FaultInjection : public vxtest::in_temp_dir {
           if (writing) {
             EXPECT_EQ(vxtest::files_in(dir).at(name), good);
           }
-          EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0) << "an I/O failure is no internal error";
-          vxbas1::vxinternalerroroccurred = 0;
+          EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0) << "an I/O failure is no internal error";
+          vxbas1::st.vxinternalerroroccurred = 0;
         });
   }
 
   void SetUp() override {
     vxtest::in_temp_dir::SetUp();
-    vxbas1::writehav2char = 'y';  // version 2 where needed (REGN)
+    vxbas1::st.writehav2char = 'y';  // version 2 where needed (REGN)
     int32_t u = 0;
     ASSERT_EQ(run("all.har", "new", true, &u), "");
     ASSERT_EQ(vxtest::units_in_use(), 0);

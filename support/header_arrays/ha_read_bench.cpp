@@ -58,7 +58,7 @@ bool prepared() {
       opts.form = 'u';
       if (vxfiles::open(unit, file(kind), opts) != 0) return false;
       vxbas1::setvxishafile(unit, 1, e);
-      vxbas1::writesparseha = sparse;
+      vxbas1::st.writesparseha = sparse;
       put7r(unit, "BIG", values(), extents, ha::seven({}), extents, "A large array", 0, e);
       if (e.view() != std::string(70, ' ')) return false;
       // Read back as the programs read their input files: opened old and

@@ -16,14 +16,12 @@
 #include <string>
 
 #include "header_arrays/read_exercise.h"
-#include "run_frame/open_files.h"
+#include "run_frame/module_state.h"
 #include "run_frame/terminal.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
-#include "run_frame/work_arrays.h"
-#include "run_frame/zgdebg.h"
 
 #include "fuzz_harness.h"
 
@@ -43,14 +41,7 @@ const std::string& path(const char* what) {
 }
 
 void start() {
-  vxfiles::reset();
-  vxopen::reset();
-  vxbas1::reset();
-  vxrun::reset();
-  zgdebg::reset();
-  vxiwk::reset();
-  vxrwk::reset();
-  vxcwk::reset();
+  vx::reset_modules();
   vxfuzz::quiet_terminal();
   vx::ftext e(70);
   vxrun::start_defaults(1, "HAFUZZ", e);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "header_arrays/records_exercise.h"
+#include "run_frame/module_state.h"
 #include "run_frame/open_files.h"
 #include "run_frame/terminal.h"
 #include "run_frame/unit_files.h"
@@ -40,16 +41,7 @@ std::string path(const char* what) {
 // The state of the modules, put back at the start of every input and again
 // at its end, so that an input frees what it allocated (else every input
 // looks like a leak to libFuzzer, which then checks it again).
-void reset() {
-  vxfiles::reset();
-  vxopen::reset();
-  vxbas1::reset();
-  vxrun::reset();
-  zgdebg::reset();
-  vxiwk::reset();
-  vxrwk::reset();
-  vxcwk::reset();
-}
+void reset() { vx::reset_modules(); }
 
 struct run {
   run() {

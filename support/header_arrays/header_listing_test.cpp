@@ -19,11 +19,11 @@ struct Listing : hatest::files {
   // A Header Array file with the headers given (version 2 where needed).
   int32_t file_with(std::initializer_list<std::string_view> headers) {
     const int32_t u = ha_unit();
-    const char keep = vxbas1::writehav2char;
-    vxbas1::writehav2char = 'y';
+    const char keep = vxbas1::st.writehav2char;
+    vxbas1::st.writehav2char = 'y';
     const std::vector<int32_t> v{1, 2};
     for (auto h : headers) putiv(u, h, v, 2, 1, 1, 2, "x", e);
-    vxbas1::writehav2char = keep;
+    vxbas1::st.writehav2char = keep;
     EXPECT_EQ(err(), "");
     return u;
   }
@@ -78,7 +78,7 @@ TEST_F(Listing, ShortListElements) {
   e.fill();
   lsthd2(v1, 0, 5, "MMHEAD", four, n, e);
   EXPECT_EQ(err(), "E-Strings in HEAD() array may be too short");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(Listing, DuplicateHeadersAreReportedOncePerGroup) {
@@ -184,7 +184,7 @@ struct Creation : Listing {
 };
 
 TEST_F(Creation, HeaderArrayFiles) {
-  vxbas1::writehav2char = 'n';
+  vxbas1::st.writehav2char = 'n';
   const std::vector<int32_t> v{1, 2};
   int32_t u = ha_unit();
   putcv(u, "XXCR", cr, 2, 1, 2, 70, "Creation", e);
@@ -316,7 +316,7 @@ TEST_F(Creation, TextFilesAndFileTypes) {
   e.fill();
   rcrepw(u, "print", 1, 0, e);
   EXPECT_EQ(err(), "E-Print file creation read error");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   vxfiles::disconnect(u);
   vxfiles::disconnect(w);
   std::remove(path.c_str());

@@ -61,7 +61,7 @@ class desc_reader {
     rd_ = vx::recreader(rec_);
     lead_ = std::string(rd_.text(4));
     if (rd_.short_read()) lead_ = rec_;
-    vxbas1::tfilpb = lead_;
+    vxbas1::st.tfilpb = lead_;
     return step::ok;
   }
   // A record that held fewer fields than were taken is a read error.
@@ -271,10 +271,10 @@ void getnextheaderon4bfile(int32_t unit, int32_t allowlong, int32_t& found, fstr
       return;
     }
     if (ios != 0) return (void)vx::runs::read_failed(unit, ios, vx::runs::read_report::common, name, errmes);
-    vxbas1::tfilpb = lead;
+    vxbas1::st.tfilpb = lead;
     if (!vx::rtrim(lead).empty()) break;
   }
-  header.set(vxbas1::tfilpb);
+  header.set(vxbas1::st.tfilpb);
   found = 1;
   if (!mark) return;
 

@@ -19,7 +19,7 @@ struct Search : hatest::files {
   // version 2) and RLAR (RL).
   int32_t three() {
     const int32_t u = ha_unit();
-    vxbas1::writehav2char = 'y';
+    vxbas1::st.writehav2char = 'y';
     putcv(u, "ABCD", names(3, {"one", "two"}), 2, 1, 2, 3, "Strings", e);
     putiv(u, "LONG_NAME_HEADER", std::vector<int32_t>{1, 2, 3, 4}, 4, 1, 2, 2, "Integers", e);
     const std::vector<float> v{1, 2};

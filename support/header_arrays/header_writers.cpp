@@ -60,7 +60,7 @@ void writer2ha7(int32_t unit, std::string_view header, std::string_view dtype, s
   else if (enl > ha::name_len_v1)
     reason = "one set element name is too long";
 
-  const char policy = vxbas1::writehav2char;
+  const char policy = vxbas1::st.writehav2char;
   if (reason.empty()) {
     if (policy == 'a')
       version = 2;
@@ -308,14 +308,14 @@ void put7ress(int32_t unit, std::string_view header, const ha::copy_mode& cp, st
   // the fraction being worked out in single precision as the format's
   // readers expect; never when positions would not fit in 32 bits.
   bool sparse = false;
-  if (vxbas1::writesparseha) {
+  if (vxbas1::st.writesparseha) {
     const int64_t size = ha::product(d);
     float s = 1.0f;
     for (int i = 1; i <= 7; ++i) s *= static_cast<float>(d(i));
     if (size <= std::numeric_limits<int32_t>::max()) {
       wr7rbss(unit, "seq", ld, array, f, d, nocopy, 0, {}, ld, sm, 1, 0, numnz, errmes);
       if (vx::passup(errmes, name)) return;
-      sparse = s != 0.0f && static_cast<float>(numnz) / s <= vxbas1::sparsehamaxfraction && s < 2147483648.0f;
+      sparse = s != 0.0f && static_cast<float>(numnz) / s <= vxbas1::st.sparsehamaxfraction && s < 2147483648.0f;
     }
   }
   const std::string_view storage = sparse ? "SPSE" : "FULL";
@@ -332,7 +332,7 @@ void put7ress(int32_t unit, std::string_view header, const ha::copy_mode& cp, st
     writeseteltinfo(unit, header, version, d, si, 1, nsetel, nelt, snl, enl, errmes);
     if (vx::passup(errmes, name)) return;
   }
-  if (sparse && vxbas1::echosparseheaderreadswrites) {
+  if (sparse && vxbas1::st.echosparseheaderreadswrites) {
     vxto1(" [Writing sparse header \"%t\".]", header, 0, errmes);
     if (vx::passup(errmes, name)) return;
   }

@@ -52,7 +52,7 @@ void plain_fwrite(benchmark::State& state) {
 
 void header(benchmark::State& state, int32_t sparse) {
   const auto& v = values();
-  vxbas1::writesparseha = sparse;
+  vxbas1::st.writesparseha = sparse;
   const ha::dims7 d = ha::seven({1024, 1024, 10});
   vx::ftext e(70);
   for (auto _ : state) {

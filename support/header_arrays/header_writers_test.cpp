@@ -64,7 +64,7 @@ TEST_F(Writers, HeadersMatchTheGoldenFilesByteForByte) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    vxbas1::writehav2char = c.policy;
+    vxbas1::st.writehav2char = c.policy;
     const int32_t u = unit_on();
     e.fill();
     c.write(u, e);
@@ -95,7 +95,7 @@ TEST_F(Writers, TheWritePolicyDecidesTheVersion) {
   for (char policy : {'n', 'y', 'a'}) {
     for (const auto& r : reasons) {
       SCOPED_TRACE(std::string(1, policy) + " " + (r.reason ? r.reason : "no reason"));
-      vxbas1::writehav2char = policy;
+      vxbas1::st.writehav2char = policy;
       term.clear();
       e.fill();
       const int32_t u = unit_on();
@@ -124,16 +124,16 @@ TEST_F(Writers, TheWritePolicyDecidesTheVersion) {
     }
   }
   // Any other setting is an internal error when no reason asks for version 2.
-  vxbas1::writehav2char = 'q';
+  vxbas1::st.writehav2char = 'q';
   e.fill();
   int32_t version = 0;
   writer2ha7(unit_on(), "ABCD", "RL", "FULL", "x", 7, ha::seven({}), 0, 0, 1, 1, 1, version, e);
   EXPECT_EQ(err(), "E-Unexpected value of WriteHAV2Char: q");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(Writers, VersionTwoLimitsAndLengths) {
-  vxbas1::writehav2char = 'y';
+  vxbas1::st.writehav2char = 'y';
   const std::string h40 = "H234567890123456789012345678901234567890";
   int32_t version = 0;
   int32_t u = unit_on();
@@ -178,7 +178,7 @@ TEST_F(Writers, VersionTwoLimitsAndLengths) {
   e.fill();
   writer2ha7(unit_on(), "ABCD", "RL", "FULL", "x", 3, ha::seven({}), 0, 0, 1, 1, 1, version, e);
   EXPECT_EQ(err(), "E-Unexpected NumDimToWrite");
-  vxbas1::writehav2char = 'a';
+  vxbas1::st.writehav2char = 'a';
   e.fill();
   u = unit_on();
   writer2ha7(u, "ABCD", "XY", "FULL", "x", 2, ha::seven({}), 0, 0, 1, 1, 1, version, e);
@@ -225,7 +225,7 @@ TEST_F(Writers, ArgumentsOverOneSetMustAgree) {
 
 TEST_F(Writers, UnknownSetsAndNoElementInformation) {
   // Version 2 with unknown sets: SNL the longest set name, no element blocks.
-  vxbas1::writehav2char = 'a';
+  vxbas1::st.writehav2char = 'a';
   const vx::TextArr st = names(40, {"REGIONS", "COMMODITY_X"}), uu = names(1, {"u", "u"});
   const std::vector<int32_t> argint{7, 9}, elad{0, 0};
   ha::setinfo s;
@@ -248,7 +248,7 @@ TEST_F(Writers, UnknownSetsAndNoElementInformation) {
             rec().t("    ").i(0).i(0).i(2).t("COEF").i(1).t("REGIONS    COMMODITY_X").t("uu").i(7).i(9).i(0).str());
 
   // ELTFLAG false: the statuses are not looked at, NFIX 0, no blocks.
-  vxbas1::writehav2char = 'n';
+  vxbas1::st.writehav2char = 'n';
   const vx::TextArr odd = names(1, {"k", "?"});
   const vx::TextArr st12 = names(12, {"REG", "COM"});
   s.stname = &st12;
@@ -283,12 +283,12 @@ TEST_F(Writers, FaultsInTheSetInformationAreInternalErrors) {
     hatest::rek_sets r;
     ha::setinfo s = r.info();
     c.spoil(s, r);
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     e.fill();
     const int32_t u = unit_on();
     put7re(u, "REK", v, ha::seven({2, 2}), ha::seven({}), c.d, 1, s, "x", 0, e);
     EXPECT_EQ(err(), c.message);
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
     EXPECT_TRUE(written(u).empty());
   }
 }
@@ -298,7 +298,7 @@ TEST_F(Writers, TheStorageFollowsTheShareOfNonzeroValues) {
   for (int32_t nonzero : {0, 40, 41}) {
     for (int32_t allowed : {1, 0}) {
       SCOPED_TRACE(std::to_string(nonzero) + " nonzero, sparse allowed " + std::to_string(allowed));
-      vxbas1::writesparseha = allowed;
+      vxbas1::st.writesparseha = allowed;
       std::vector<float> v(100, 0.0f);
       for (int32_t k = 0; k < nonzero; ++k) v[static_cast<std::size_t>(k * 2)] = 1.0f + static_cast<float>(k);
       const int32_t u = unit_on();
@@ -329,7 +329,7 @@ TEST_F(Writers, AnArrayWithAnExtentZeroIsWrittenFull) {
 
 TEST_F(Writers, EchoLinesAndTheCopyMode) {
   const std::vector<float> v{1, 2, 3, 4, 5, 6};
-  vxbas1::echosparseheaderreadswrites = 1;
+  vxbas1::st.echosparseheaderreadswrites = 1;
   put7r(unit_on(), "RLF", v, ha::seven({2, 3}), ha::seven({}), ha::seven({2, 3}), "x", 1, e);
   ASSERT_EQ(err(), "");
   EXPECT_TRUE(printed("(Written real array, size 2x3, header \"RLF\".)")) << out();

@@ -142,7 +142,7 @@ void getisc(int32_t unit, std::string_view header, std::span<int32_t> a, int32_t
   get_sub(
       "GETISC", "integer", "2I", unit, header, dim1, dim2, row1, col1, nrows, ncols, longname,
       [&](int32_t& r, int32_t& c, fstr e) {
-        xr2i2b(unit, dim1, dim2, a, row1, col1, r, c, ha::blank_lead, vxbas1::tfilpb, e);
+        xr2i2b(unit, dim1, dim2, a, row1, col1, r, c, ha::blank_lead, vxbas1::st.tfilpb, e);
       },
       errmes);
 }
@@ -158,7 +158,7 @@ void getrsc(int32_t unit, std::string_view header, std::span<float> a, int32_t d
   get_sub(
       "GETRSC", "real", "2R", unit, header, dim1, dim2, row1, col1, nrows, ncols, longname,
       [&](int32_t& r, int32_t& c, fstr e) {
-        xr2r2b(unit, dim1, dim2, a, row1, col1, r, c, ha::blank_lead, vxbas1::tfilpb, e);
+        xr2r2b(unit, dim1, dim2, a, row1, col1, r, c, ha::blank_lead, vxbas1::st.tfilpb, e);
       },
       errmes);
 }
@@ -207,7 +207,7 @@ void getivn(int32_t unit, std::string_view header, std::span<int32_t> v, int32_t
     if (vx::passup(errmes, name)) return;
     return vx::interr(errmes, "E-INSUFFICIENT MEMORY TO READ DATA", name);
   }
-  xr2i1b(unit, dim, v, start, rows, cols, ha::blank_lead, vxbas1::tfilpb, errmes);
+  xr2i1b(unit, dim, v, start, rows, cols, ha::blank_lead, vxbas1::st.tfilpb, errmes);
   if (vx::passup(errmes, name)) return;
   tsteqi(rows, nr, "E 3 510", errmes);
   if (!vx::isE(errmes)) tsteqi(cols, nc, "E 3 520", errmes);

@@ -101,11 +101,11 @@ TEST_F(ReadMatrices, RefusalsBeforeAnyValueIsStored) {
     SCOPED_TRACE(c.what);
     e.fill();
     term.clear();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     std::vector<int32_t> a(100, 0);
     getisc(u, c.header, a, 10, 10, c.row1, c.col1, c.nrows, c.ncols, longname, e);
     EXPECT_EQ(err(), c.message);
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, c.internal ? 1 : 0);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, c.internal ? 1 : 0);
     EXPECT_EQ(a, std::vector<int32_t>(100, 0));
     for (const auto& l : c.lines) EXPECT_TRUE(printed(l)) << out();
   }

@@ -106,7 +106,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
 
   int32_t count = 0;
   xmrcbd(unit, dim, " DIMARR in call to subroutine GETCVC", strings, start, lfile, count, ha::blank_lead,
-         vxbas1::tfilpb, errmes);
+         vxbas1::st.tfilpb, errmes);
   if (vx::passup(errmes, name)) return;
   tsteqi(count, nfile, "E 3 510", errmes);
   if (vx::passup(errmes, name)) return;

@@ -67,11 +67,11 @@ TEST_F(Matrices, PutcshaLimits) {
   for (const auto& l : limits) {
     SCOPED_TRACE(l.message);
     e.fill();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     const int32_t u = unit_on();
     putcsha(std::string(l.textlen, 'x'), u, "TEXT", "x", l.len, e);
     EXPECT_EQ(err(), l.message);
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, l.internal ? 1 : 0);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, l.internal ? 1 : 0);
     EXPECT_TRUE(written(u).empty());
   }
 }

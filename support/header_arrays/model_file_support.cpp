@@ -45,7 +45,7 @@ bool set_sizes(int32_t unit, std::string_view wt, int32_t numst, std::vector<int
     if (vx::passup(errmes, name)) return false;
     if (!found) return true;
     int32_t total = 0;
-    r1i1bd(unit, static_cast<int32_t>(sizes.size()), "MMNST", sizes, 1, total, blanks4, vxbas1::tfilpb, errmes);
+    r1i1bd(unit, static_cast<int32_t>(sizes.size()), "MMNST", sizes, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
     if (!vx::isE(errmes)) tsteqi(total, numst, "E 1 110", errmes);
     return !vx::passup(errmes, name);
   }
@@ -109,12 +109,12 @@ void rdvars(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, st
   vx::ftext wt(2);
   if (!ha::write_type(unit, known, wtype, wt, name, errmes)) return;
   if (wt.view() == "4b") {
-    posfil(unit, "VARS", vxbas1::tfilpb, errmes);
+    posfil(unit, "VARS", vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
-    r1c1bd(unit, dim, capname, names, 1, nv, blanks4, vxbas1::tfilpb, errmes);
+    r1c1bd(unit, dim, capname, names, 1, nv, blanks4, vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     int32_t total = 0;
-    r1i1bd(unit, dim, capname, ncomp, 1, total, blanks4, vxbas1::tfilpb, errmes);
+    r1i1bd(unit, dim, capname, ncomp, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
     if (!vx::isE(errmes)) tsteqi(total, nv, "E 2 110", errmes);
     if (vx::passup(errmes, name)) return;
   } else if (wt.view() == "ha") {
@@ -186,7 +186,8 @@ void rdneqsl(int32_t unit, int32_t known, std::string_view wtype, int32_t& nvar,
       if (b4) {
         ps4bfs(unit, "ELST", found, errmes);
         if (vx::passup(errmes, name)) return;
-        r1c1bd(unit, static_cast<int32_t>(status.size()), "MMNST", status, 1, total, blanks4, vxbas1::tfilpb, errmes);
+        r1c1bd(unit, static_cast<int32_t>(status.size()), "MMNST", status, 1, total, blanks4, vxbas1::st.tfilpb,
+               errmes);
       } else {
         int32_t len = 0;
         vx::ftext longname(70);

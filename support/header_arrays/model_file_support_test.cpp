@@ -66,7 +66,7 @@ TEST_F(ModelFileSupport, OrdinalsOfOrdinarySets) {
   EXPECT_EQ(ord, (std::vector<int32_t>{1, 0, 2}));
   zgords(9, 3, names(1, {"n", "q", "n"}), ord, e);
   EXPECT_EQ(err(), "E-Unexpected STPOSTSIM: q");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(ModelFileSupport, ComplementOfAPointerList) {

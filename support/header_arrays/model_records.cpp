@@ -129,10 +129,10 @@ void vxflwt(std::string_view action, int32_t unit, fstr wtype, fstr errmes) {
       const int32_t ios = vxfiles::read_record_head(unit, 4, head);
       if (ios == vxfiles::ios_eof) break;
       if (ios != 0) return (void)vx::runs::read_failed(unit, ios, read_report::common, name, errmes);
-      vxbas1::tfilpb = head;
+      vxbas1::st.tfilpb = head;
       if (vx::rtrim(head).empty()) continue;
       ++counted;
-      if (vxbas1::tfilpb.view() != "XXWT") continue;
+      if (vxbas1::st.tfilpb.view() != "XXWT") continue;
       // Back over the header record, so that the reader finds it at once.
       vxbsp(unit, 1, errmes);
       if (vx::passup(errmes, name)) return;
@@ -162,7 +162,7 @@ void vxflnb(std::string_view action, int32_t unit, int32_t& value, fstr errmes) 
   }
   if (act != "rd") return vx::interr(errmes, "E-Unexpected ACTION:" + std::string(action), name);
   int32_t found = 0;
-  psfils(unit, "XXNB", vxbas1::tfilpb, found, errmes);
+  psfils(unit, "XXNB", vxbas1::st.tfilpb, found, errmes);
   if (vx::passup(errmes, name)) return;
   if (!found) {
     value = 4;
@@ -205,7 +205,7 @@ void vxwpri(int32_t unit, fstr errmes) {
   vx::ftext release(70);
   relinf(release, errmes);  // makes the release integer known
   if (vx::passup(errmes, "VXWPRI")) return;
-  const std::array<int32_t, 2> v = {vxpvi(), vxrun::vxruni(14)};
+  const std::array<int32_t, 2> v = {vxpvi(), vxrun::st.vxruni(14)};
   putiv(unit, "XXPR", v, 2, 1, 1, 2, "Program and VORANEX Release version integers", errmes);
   vx::passup(errmes, "VXWPRI");
 }
@@ -216,12 +216,12 @@ void rmodel(int32_t unit, int32_t known, std::string_view wtype, fstr mname, int
   vx::ftext wt(2);
   if (!ha::write_type(unit, known, wtype, wt, name, errmes)) return;
   if (wt.view() == "4b") {
-    posfil(unit, "MODL", vxbas1::tfilpb, errmes);
+    posfil(unit, "MODL", vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     std::string rec;
     if (!vx::runs::read(unit, rec, read_report::common, name, errmes)) return;
     vx::recreader rd(rec);
-    vxbas1::tfilpb = rd.text(4);
+    vxbas1::st.tfilpb = rd.text(4);
     const std::string_view n = rd.text(mname.size());
     const int32_t v = rd.i32();
     const std::string_view i = rd.text(ident.size());
@@ -366,7 +366,7 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
     ps4bfs(unit, "ELST", found, errmes);
     if (vx::passup(errmes, name) || !found) return;
     int32_t total = 0;
-    r1c1bd(unit, mmnst, mmnstname, stelst, 1, total, blanks4, vxbas1::tfilpb, errmes);
+    r1c1bd(unit, mmnst, mmnstname, stelst, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     tsteqi(total, numst, "E 1 110", errmes);
     if (vx::passup(errmes, name)) return;
@@ -451,7 +451,7 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
     incpar(static_cast<int32_t>(std::min<int64_t>(int64_t{a} + size(s) - 1, ha::int32_max)), mmel, mmelname, errmes);
     if (vx::passup(errmes, name)) return;
     int32_t total = 0;
-    r1c1bd(unit, mmel, mmelname, stel, a, total, blanks4, vxbas1::tfilpb, errmes);
+    r1c1bd(unit, mmel, mmelname, stel, a, total, blanks4, vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     tsteqi(total, size(s), "E 1 210", errmes);
     if (vx::passup(errmes, name)) return;
@@ -523,7 +523,7 @@ void rhmd1v2(int32_t unit, int32_t leads, int32_t backspace, int32_t& size, fstr
   std::string rec;
   if (!vx::runs::read(unit, rec, read_report::common, name, errmes)) return;
   vx::recreader rd(rec);
-  if (leads) vxbas1::tfilpb = rd.text(4);
+  if (leads) vxbas1::st.tfilpb = rd.text(4);
   const int32_t left = rd.i32();
   const int32_t total = rd.i32();
   if (rd.short_read()) return vx::runs::short_record(unit, read_report::common, name, errmes);
@@ -532,7 +532,7 @@ void rhmd1v2(int32_t unit, int32_t leads, int32_t backspace, int32_t& size, fstr
     vxbsp(unit, 1, errmes);
   } else if (left >= 2) {
     if (leads)
-      skarb(unit, 1, blanks4, vxbas1::tfilpb, errmes);
+      skarb(unit, 1, blanks4, vxbas1::st.tfilpb, errmes);
     else
       skar(unit, 1, errmes);
   }

@@ -103,7 +103,7 @@ TEST_F(ModelRecords, WriteTypesAreExact) {
   vx::ftext upper(2, "HA");
   vxflwt("wr", u, upper, e);
   EXPECT_EQ(err(), "E-Unexpected WriteType:HA");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   ASSERT_EQ(written(u).size(), 3u);
   // Read back, it is refused too.
   e.fill();
@@ -140,9 +140,9 @@ TEST_F(ModelRecords, LeadFieldLengthAndTheCaseOfLabels) {
   EXPECT_EQ(err(), "");
   EXPECT_EQ(nb, 4);
   int32_t found = -1;
-  psfils(u, "XXNB", vxbas1::tfilpb, found, e);
+  psfils(u, "XXNB", vxbas1::st.tfilpb, found, e);
   EXPECT_EQ(found, 0);
-  psfils(u, "xxnb", vxbas1::tfilpb, found, e);
+  psfils(u, "xxnb", vxbas1::st.tfilpb, found, e);
   EXPECT_EQ(found, 1);
 }
 
@@ -209,7 +209,7 @@ TEST_F(ModelRecords, ModelIdentificationFaults) {
   int32_t v = 0;
   rmodel(u, 1, "ha", mname, v, id, e);
   EXPECT_EQ(err(), "E-Problem getting model version number");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   // A negative version reads back.
   e.fill();
   u = ha_unit();
@@ -289,7 +289,7 @@ TEST_F(ModelRecords, CreationInformationInItsFourForms) {
   // The word must have exactly its length.
   wrcref(ha_unit(), "prog", "header    ", e);
   EXPECT_EQ(err(), "E-UNEXPECTED FILE TYPE");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(ModelRecords, TimeDateTexts) {
@@ -575,7 +575,7 @@ TEST_F(ModelRecords, HistoryRecords) {
   vx::TextArr shorter(3, 50);
   wrhist(u, 3, shorter, 2, e);
   EXPECT_EQ(err(), "E-UNEXPECTED LENGTH OF HISTORY RECORDS");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 }
 
 TEST_F(ModelRecords, CondensedVariableArguments) {

@@ -178,7 +178,7 @@ TEST_F(ModelSets, NoMoreThan999ElementBlocks) {
   const int32_t u = unit_on();
   wrstel(u, "4b", 1000, 1000, sizes, status, 1, names(12, {"x"}), 0, 0, 1000, flags, 0, addr, e);
   EXPECT_EQ(err(), "E - too many sets");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_TRUE(printed(" Unable to write header Eddd for set 1000\n")) << out();
   const auto l = labels(written(u));
   ASSERT_EQ(l.size(), 1000u);  // ELST and E001 .. E999
@@ -315,11 +315,11 @@ TEST_F(ModelSets, Faults) {
   for (const auto& f : faults) {
     static_cast<SetData&>(*this) = SetData{};
     e.fill();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     f.change(*this);
     f.call(*this, ha_unit());
     EXPECT_EQ(err(), f.error) << f.what;
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1) << f.what;
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1) << f.what;
   }
 }
 

@@ -50,8 +50,8 @@ TEST_F(OtherFormat, AHeaderArrayFileOfTheOtherFormatOpensThroughACopy) {
   opsfpn(u, "data.oth", "old", "header", 0, used, ok, e);
   ASSERT_EQ(vxtest::trimmed(e), "");
   ASSERT_EQ(ok, 1);
-  EXPECT_EQ(vxopen::vxcvnm.converted, 'y');
-  const std::string copy(vx::rtrim(vxopen::vxcvnm.opened));
+  EXPECT_EQ(vxopen::st.vxcvnm.converted, 'y');
+  const std::string copy(vx::rtrim(vxopen::st.vxcvnm.opened));
   EXPECT_TRUE(fs::exists(copy));
   vx::TextArr back(2, 8);
   vx::ftext longname(70);
@@ -65,10 +65,10 @@ TEST_F(OtherFormat, AHeaderArrayFileOfTheOtherFormatOpensThroughACopy) {
 
   // An unformatted file of the other format opened by the sequential
   // opening routine is refused with its explanation.
-  vxopen::oseq.omess = 0;
+  vxopen::st.oseq.omess = 0;
   opseq(u, "data.oth", "old", "unformatted", 0, used, ok, e);
   EXPECT_EQ(ok, 0);
-  EXPECT_EQ(vxopen::oseq.omess, 22);
+  EXPECT_EQ(vxopen::st.oseq.omess, 22);
   vxunit("end", u, e);
 }
 

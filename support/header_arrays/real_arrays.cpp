@@ -56,7 +56,7 @@ bool not_found(std::string_view header, std::string_view name, fstr errmes) {
 }
 
 void sparse_echo(std::string_view header, std::string_view name, fstr errmes) {
-  if (!vxbas1::echosparseheaderreadswrites) return;
+  if (!vxbas1::st.echosparseheaderreadswrites) return;
   vxto1(" [Reading sparse header \"%t\".]", header, 0, errmes);
   vx::passup(errmes, name);
 }
@@ -186,9 +186,9 @@ void fgr7ce(int32_t unit, std::string_view header, std::span<float> target, cons
   if (h.is2r()) {
     int32_t nr = 0, nc = 0;
     if (h.exact)
-      xr2r2b(unit, d(1), d(2), target, s(1), s(2), nr, nc, ha::blank_lead, vxbas1::tfilpb, errmes);
+      xr2r2b(unit, d(1), d(2), target, s(1), s(2), nr, nc, ha::blank_lead, vxbas1::st.tfilpb, errmes);
     else
-      xr2r1b(unit, worksize, work, start, nr, nc, ha::blank_lead, vxbas1::tfilpb, errmes);
+      xr2r1b(unit, worksize, work, start, nr, nc, ha::blank_lead, vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     if (nr != h.dims(1) || nc != h.dims(2)) return vx::interr(errmes, "E-Size mismatch", name);
   } else if (h.sparse()) {
@@ -355,7 +355,7 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
     }
   } else if (is2r) {
     int32_t nr = 0, nc = 0;
-    xr2r1b(unit, worksize, work, start, nr, nc, ha::blank_lead, vxbas1::tfilpb, errmes);
+    xr2r1b(unit, worksize, work, start, nr, nc, ha::blank_lead, vxbas1::st.tfilpb, errmes);
     if (up()) return;
     tsteqi(nr, extents(1), "E 3 510", errmes);
     if (!vx::isE(errmes)) tsteqi(nc, extents(2), "E 3 520", errmes);

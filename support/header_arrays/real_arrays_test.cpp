@@ -68,7 +68,7 @@ TEST_F(ReadRealArrays, EveryRealHeaderTypeRoundTripsBitForBit) {
 
   for (const char policy : {'n', 'a'}) {
     SCOPED_TRACE(std::string("version policy ") + policy);
-    vxbas1::writehav2char = policy;
+    vxbas1::st.writehav2char = policy;
     const int32_t u = ha_unit();
     putrm(u, "MAT", matrix, 3000, 5, 3000, 5, "A tall matrix", e);
     for (const auto& [header, v, re] : {std::tuple{"RLFU", &dense, 0}, std::tuple{"RLSP", &sparse, 0},
@@ -166,7 +166,7 @@ TEST_F(ReadRealArrays, AmountsThatDifferOnlyInExtentsOfOneGoThroughTheWorkArray)
   const int32_t u = ha_unit();
   std::vector<float> v(12);
   for (int k = 0; k < 12; ++k) v[static_cast<std::size_t>(k)] = static_cast<float>(k + 1);
-  vxbas1::writesparseha = 0;
+  vxbas1::st.writesparseha = 0;
   put7r(u, "ABCD", v, ha::seven({3, 4}), ha::seven({}), ha::seven({3, 4}), "x", 0, e);
   put7r(u, "ONE", v, ha::seven({3, 1, 4}), ha::seven({}), ha::seven({3, 1, 4}), "x", 0, e);
   put7r(u, "NEXT", v, ha::seven({2}), ha::seven({}), ha::seven({2}), "x", 0, e);
@@ -280,28 +280,28 @@ TEST_F(ReadRealArrays, RefusalsComeInOrderWithTheirClassOfError) {
     for (const bool maps : {false, true}) {
       e.fill();
       term.clear();
-      vxbas1::vxinternalerroroccurred = 0;
+      vxbas1::st.vxinternalerroroccurred = 0;
       ha::readsetinfo r = sets.args(0);
       if (maps)
         fgr7cess(u, c.header, t, c.d, c.s, c.n, ha::dims7{}, {}, {}, {}, {}, 0, longname, r, e);
       else
         fgr7ce(u, c.header, t, c.d, c.s, c.n, 0, longname, r, 100, w, 1, e);
       EXPECT_EQ(err(), c.message);
-      EXPECT_EQ(vxbas1::vxinternalerroroccurred, c.internal ? 1 : 0);
+      EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, c.internal ? 1 : 0);
       for (const auto& line : c.lines) EXPECT_TRUE(printed(line)) << out();
     }
   }
 
   // grvade: a 1C header is an internal error there.
   e.fill();
-  vxbas1::vxinternalerroroccurred = 0;
+  vxbas1::st.vxinternalerroroccurred = 0;
   ha::dims7 ext;
   int32_t a = 0, b = 0, c = 0, n = 0;
   vx::TextArr fixnames(7, 12);
   ha::readsetinfo r = sets.args(0);
   grvade(u, "CHAR", w, 100, 0, 1, ext, 7, longname, r, a, b, fixnames, c, {}, n, 0, e);
   EXPECT_EQ(err(), "E--UNEXPECTED DATA TYPE");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   e.fill();
   grvade(u, "ABCD", w, 12, 0, 2, ext, 7, longname, r, a, b, fixnames, c, {}, n, 0, e);
   EXPECT_EQ(err(), "E-Insufficient room allocated in memory");
@@ -322,7 +322,7 @@ TEST_F(ReadRealArrays, EchoLinesAndSparseNotice) {
   ASSERT_EQ(err(), "");
   vx::ftext st(70);
   vxseha("on", st);
-  vxbas1::echosparseheaderreadswrites = 1;
+  vxbas1::st.echosparseheaderreadswrites = 1;
   std::vector<float> t(12), w(13);
   ha::readsetinfo r = sets.args(0);
   fgr7ce(u, "ABCD", t, ha::seven({3, 4}), ha::seven({}), ha::seven({3, 4}), 1, longname, r, 13, w, 1, e);

@@ -56,7 +56,7 @@ bool sparse_head(int32_t unit, std::string_view name, int32_t& nnz, fstr errmes)
     vx::runs::short_record(unit, read_report::common, name, errmes);
     return false;
   }
-  vxbas1::tfilpb = lead;
+  vxbas1::st.tfilpb = lead;
   if (ikind != 4) {
     vxto2(" Wrong KIND_INT = %i read from file.\\n", " Integer KIND must equal %i.", " ", " ", ikind, 4, errmes);
     if (vx::passup(errmes, name)) return false;
@@ -265,9 +265,9 @@ class pair_reader {
       vx::runs::short_record(unit_, read_report::common, name_, errmes_);
       return false;
     }
-    vxbas1::tfilpb = lead;
+    vxbas1::st.tfilpb = lead;
     bool ok = vx::runs::le(0, nthis, "E 1 210", errmes_) && vx::runs::le(nthis, total, "E 1 220", errmes_) &&
-              vx::runs::eqc(vxbas1::tfilpb, ha::blank_lead, "E 2 225", errmes_) &&
+              vx::runs::eqc(vxbas1::st.tfilpb, ha::blank_lead, "E 2 225", errmes_) &&
               (first_ || vx::runs::eq(nrecleft, prev_ - 1, "E 2 230", errmes_));
     if (!ok) return !vx::passup(errmes_, name_) && false;
     if (total != nnz_) {

@@ -126,12 +126,12 @@ TEST_F(ReadDataRecords, RecordsThatDisagreeAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     e.fill();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     const int32_t u = unit_on(recdump::frame(c.recs));
     std::vector<float> w(7, -1.0f);
     rd7rb1(u, "    ", 7, w, 1, f, e);
     EXPECT_EQ(err(), c.message);
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, c.internal ? 1 : 0);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, c.internal ? 1 : 0);
     EXPECT_EQ(w, std::vector<float>(7, -1.0f));
   }
   EXPECT_TRUE(printed(" Not yet implemented.")) << out();

@@ -27,6 +27,7 @@
 
 #include "header_arrays/read_exercise.h"
 #include "run_frame/errors.h"
+#include "run_frame/module_state.h"
 #include "run_frame/open_files.h"
 #include "run_frame/record_format.h"
 #include "run_frame/terminal.h"
@@ -42,21 +43,14 @@
 namespace {
 
 void start(bool lf90) {
-  vxfiles::reset();
-  vxopen::reset();
-  vxbas1::reset();
-  vxrun::reset();
-  zgdebg::reset();
-  vxiwk::reset();
-  vxrwk::reset();
-  vxcwk::reset();
+  vx::reset_modules();
   vxfuzz::quiet_terminal();
   vx::ftext e(70);
   vxrun::start_defaults(1, "RFFUZZ", e);
   vxssil(0);
-  vxbas1::envvaluetempasstring = vxfuzz::workdir;
-  vxbas1::envvaluetempknown = 1;
-  vxrun::vxruni(49) = 156;  // the day of the year, as start-up reads it (temporary names)
+  vxbas1::st.envvaluetempasstring = vxfuzz::workdir;
+  vxbas1::st.envvaluetempknown = 1;
+  vxrun::st.vxruni(49) = 156;  // the day of the year, as start-up reads it (temporary names)
   if (lf90) {
     vxrun::col(27) = 'L';
     vxrun::col(28) = '9';
@@ -125,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     read_converted(copy);
     std::remove(copy.c_str());
     // The readers answer bad arrays with internal errors too.
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
   }
 
   // Every mode of the copy and the check, each way.

@@ -62,7 +62,7 @@ bool read_set_record(int32_t unit, const vxbas1::haextrainfo& extra, setrecord& 
   if (!vx::runs::read(unit, rec, vx::runs::read_report::common, name, errmes)) return false;
   vx::recreader rd(rec);
   const std::string_view lead = rd.text(4);
-  if (!rd.short_read()) vxbas1::tfilpb = lead;
+  if (!rd.short_read()) vxbas1::st.tfilpb = lead;
   r.nblocks = rd.i32();
   r.logical = rd.i32() != 0;
   r.nsets = rd.i32();
@@ -123,7 +123,7 @@ void walk(int32_t unit, bool readblocks, const ha::dims7& dims, const vxbas1::ha
         at1(s.elstart, i) = static_cast<int32_t>(total + 1);
         int32_t count = 0;
         xmrcbd(unit, elcap, s.elcapname, work, static_cast<int32_t>(total + 1), extra.eltnamelen, count, ha::blank_lead,
-               vxbas1::tfilpb, errmes);
+               vxbas1::st.tfilpb, errmes);
         if (vx::passup(errmes, name)) return;
         for (int64_t p = total + 1; p <= total + count; ++p) (*s.ellist)(p).set(work(p));
         ++blockcount;
@@ -192,13 +192,13 @@ void rdhse(int32_t unit, std::string_view mode, const ha::dims7& dims, const vxb
     const std::string_view lead = rd.text(4);
     const int32_t n = rd.i32();
     if (rd.short_read()) return (void)read_failed(unit, vxfiles::ios_record_short, errmes);
-    vxbas1::tfilpb = lead;
+    vxbas1::st.tfilpb = lead;
     nblocks = n;
     return;
   }
   if (m == 'b') {
     if (nblocks >= 1) {
-      skarb(unit, nblocks, ha::blank_lead, vxbas1::tfilpb, errmes);
+      skarb(unit, nblocks, ha::blank_lead, vxbas1::st.tfilpb, errmes);
       vx::passup(errmes, name);
     }
     return;

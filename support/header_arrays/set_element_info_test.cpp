@@ -142,7 +142,7 @@ TEST_F(ReadSetInfo, MatrixOverOneKnownSetHasOneBlock) {
   refill(u, bytes);
   mode(u, "T", ha::seven({3, 2}), s);
   EXPECT_EQ(err(), "E-Size problem (known elements case)");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(ReadSetInfo, FixedAndUnknownDimensions) {

@@ -61,7 +61,7 @@ class reader {
     ha::dims7 x;
     for (int32_t k = 1; k <= std::min(ndim, 7); ++k) x(k) = rd.i32();
     if (rd.short_read()) return short_record();
-    vxbas1::tfilpb = lead;
+    vxbas1::st.tfilpb = lead;
     if (!lead_ok(lead)) return false;
     if (ndim < 1 || ndim > 7) return fail("E-DIM out of range");
     if (ndim != 7) return fail("E-Unexpected value of DIM");
@@ -141,7 +141,7 @@ class reader {
       e[k] = er.i32();
     }
     if (er.short_read()) return short_record();
-    vxbas1::tfilpb = lead;
+    vxbas1::st.tfilpb = lead;
     int64_t count = 1;
     for (int k = 0; k < 7; ++k) {
       if (s[k] < 1 || e[k] > f_(k + 1) || int64_t{e[k]} < int64_t{s[k]} - 1)
@@ -168,7 +168,7 @@ class reader {
     const std::string vlead(vr.text(4));
     const int64_t vnrec = vr.i32();
     if (vr.short_read()) return short_record();
-    vxbas1::tfilpb = vlead;
+    vxbas1::st.tfilpb = vlead;
     if (empty_block) {
       if (vr.remaining() != 0) return fail("E-Values record does not hold the block");
       krec_ = vnrec;
@@ -188,7 +188,7 @@ class reader {
     const int64_t nrec = rd.i32();
     const int32_t nr = rd.i32(), nc = rd.i32(), r1 = rd.i32(), r2 = rd.i32(), c1 = rd.i32(), c2 = rd.i32();
     if (rd.short_read()) return short_record();
-    vxbas1::tfilpb = lead;
+    vxbas1::st.tfilpb = lead;
     const int64_t rows = int64_t{r2} - r1 + 1, cols = int64_t{c2} - c1 + 1;
     if (rows < 0 || cols < 0) return fail("E-Block extents out of range");
     const int64_t count = ha::mul_sat(rows, cols);
@@ -215,7 +215,7 @@ class reader {
     const int64_t nrec = rd.i32();
     const int32_t total = rd.i32(), nthis = rd.i32();
     if (rd.short_read()) return short_record();
-    vxbas1::tfilpb = lead;
+    vxbas1::st.tfilpb = lead;
     if (nthis < 0) return fail("E-Negative count in data record");
     if (empty_block) {
       if (nthis != 0) return fail("E-Expect NHere=0 [IsSparse case]");

@@ -236,12 +236,12 @@ TEST_F(ReadSubblock, FullRecordsMustFollowOneAnother) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     e.fill();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     const int32_t u = unit_on(recdump::frame(c.recs));
     std::vector<float> t(6, 0.0f);
     read(u, f, t, ha::seven({}), f, f, full, nomaps);
     EXPECT_EQ(err(), c.message);
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   }
   // A record of more than 10000 values.
   e.fill();

@@ -99,7 +99,7 @@ bool count_record(int32_t unit, int32_t& n, int32_t& l, fstr errmes) {
   std::string rec;
   if (!vx::runs::read(unit, rec, read_report::common, name, errmes)) return false;
   vx::recreader rd(rec);
-  vxbas1::tfilpb = rd.text(4);
+  vxbas1::st.tfilpb = rd.text(4);
   n = rd.i32();
   l = rd.i32();
   if (rd.short_read()) return read_failed(unit, vxfiles::ios_record_short, errmes);
@@ -121,7 +121,7 @@ bool block_line(int32_t unit, int32_t l, vx::ftext& buf, fstr errmes) {
   std::string rec;
   if (!vx::runs::read(unit, rec, read_report::common, name, errmes)) return false;
   vx::recreader rd(rec);
-  vxbas1::tfilpb = rd.text(4);
+  vxbas1::st.tfilpb = rd.text(4);
   const std::string_view text = rd.text(static_cast<std::size_t>(l));
   if (rd.short_read()) return read_failed(unit, vxfiles::ios_record_short, errmes);
   buf = text;
@@ -149,7 +149,7 @@ std::string line_bytes(std::string_view buf, int32_t l) {
 
 // Frees the character work array (also after an error, keeping that error).
 void free_work(fstr errmes) {
-  if (!vxcwk::cwork.allocated()) return;
+  if (!vxcwk::st.cwork.allocated()) return;
   if (vx::isE(errmes)) {
     vx::ftext st(70);
     vxcwk::vxdcw(st);
@@ -205,9 +205,9 @@ void to_block(const action_parts& p, int32_t unit1, int32_t unit2, int32_t recl,
   if (vx::passup(errmes, name)) return;
   for (int32_t n = 1; n <= count; ++n) {
     if (!source_line(p.from, unit1, n, recl, buf, errmes)) return free_work(errmes);
-    vxcwk::cwork(n).set(buf);
+    vxcwk::st.cwork(n).set(buf);
   }
-  putcv(unit2, header, vxcwk::cwork, std::max(count, 1), 1, count, l, long_name_of(header), errmes);
+  putcv(unit2, header, vxcwk::st.cwork, std::max(count, 1), 1, count, l, long_name_of(header), errmes);
   if (vx::passup(errmes, name)) return free_work(errmes);
   free_work(errmes);
 }
@@ -268,10 +268,10 @@ void vxdt4b(std::string_view action, int32_t unit1, int32_t unit2, int32_t recl,
   if (!ha::file_can_hold(unit2, n, std::max(dims(2), 1))) return (void)read_failed(unit2, vxfiles::ios_eof, errmes);
   vxcwk::vxacw(std::max(n, 1), errmes);
   if (vx::passup(errmes, name)) return;
-  vxcwk::cwork.fill();
+  vxcwk::st.cwork.fill();
   int32_t nread = 0, lread = 0;
   vx::ftext longname(70);
-  getcvn(unit2, header, vxcwk::cwork, std::max(n, 1), 1, nread, lread, longname, errmes);
+  getcvn(unit2, header, vxcwk::st.cwork, std::max(n, 1), 1, nread, lread, longname, errmes);
   if (vx::passup(errmes, name)) return free_work(errmes);
   if (nread != n) {
     vx::interr(errmes, "E-NSRead problem", name);
@@ -283,7 +283,7 @@ void vxdt4b(std::string_view action, int32_t unit1, int32_t unit2, int32_t recl,
   }
   nlines = n;
   for (int32_t k = 1; k <= n; ++k) {
-    buf = vxcwk::cwork(k).view().substr(0, mmline);
+    buf = vxcwk::st.cwork(k).view().substr(0, mmline);
     if (!target_line(p.to, unit1, k, recl, buf, errmes)) return free_work(errmes);
   }
   free_work(errmes);

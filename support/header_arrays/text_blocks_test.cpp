@@ -130,13 +130,13 @@ TEST_F(TextBlocks, HaBlocks) {
     ASSERT_EQ(recs.size(), 3u);
     EXPECT_EQ(recs[1].substr(10, 70), vx::padded(t.longname, 70));
     EXPECT_EQ(recs[2].substr(16), "line one                line three !");
-    EXPECT_FALSE(vxcwk::cwork.allocated());
+    EXPECT_FALSE(vxcwk::st.cwork.allocated());
 
     const int32_t back = text_file({});
     ASSERT_EQ(move("hatot", back, b, 0, t.header, found, n), "");
     EXPECT_EQ(found, 1);
     EXPECT_EQ(text_of(back), "line one\n \nline three !\n");
-    EXPECT_FALSE(vxcwk::cwork.allocated());
+    EXPECT_FALSE(vxcwk::st.cwork.allocated());
   }
   // An empty block.
   const int32_t b = ha_unit();
@@ -190,7 +190,7 @@ TEST_F(TextBlocks, DirectAccessFiles) {
   // Records shorter than the strings.
   const int32_t d4 = direct_file(10);
   EXPECT_EQ(move("hatod", d4, h, 10, "ZPFL", found, n), "E-ChLRead is too large");
-  EXPECT_FALSE(vxcwk::cwork.allocated());
+  EXPECT_FALSE(vxcwk::st.cwork.allocated());
 }
 
 TEST_F(TextBlocks, RecordLengths) {
@@ -200,7 +200,7 @@ TEST_F(TextBlocks, RecordLengths) {
   ASSERT_EQ(move("tto4b", text_file({std::string(100, 'x')}), b, 0, "CMDF", found, n), "");
   const int32_t d = direct_file(80);
   EXPECT_EQ(move("4btod", d, b, 80, "CMDF", found, n), "E-LLDAF,MAXL problem");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   // Records above 512 for every action with a direct-access file.
   for (const char* action : {"dto4b", "dtoha", "4btod", "hatod"})
     EXPECT_EQ(move(action, d, b, 600, "CMDF", found, n), "E-MMLINE is too small") << action;
@@ -237,7 +237,7 @@ TEST_F(TextBlocks, CallsAreChecked) {
   EXPECT_EQ(move("tto5b", 0, 0, 0, "CMDF", found, n), "E-Unexpected ACTION: tto5b");
   EXPECT_EQ(move("tto4b", 0, 0, 0, "CMDFL", found, n), "E-HEADER problem");
   EXPECT_EQ(move("tto4b", 0, 0, 0, "CMD", found, n), "E-HEADER problem");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(TextBlocks, DamagedCountsAreRefusedBeforeUse) {
@@ -278,7 +278,7 @@ TEST_F(TextBlocks, DamagedCountsAreRefusedBeforeUse) {
   ASSERT_EQ(err(), "");
   int32_t found = 0, n = 0;
   EXPECT_EQ(move("hatot", text_file({}), h, 0, "CMDF", found, n), "E--END OF FILE DURING READ");
-  EXPECT_FALSE(vxcwk::cwork.allocated());
+  EXPECT_FALSE(vxcwk::st.cwork.allocated());
 }
 
 }  // namespace

@@ -117,11 +117,11 @@ void rptrd(int32_t unit, std::string_view header, int32_t known, std::string_vie
 
   if (wt.view() == "4b") {
     int32_t n = 0;
-    rd1i1b(unit, nv, counts, 1, n, blanks4, vxbas1::tfilpb, errmes);
+    rd1i1b(unit, nv, counts, 1, n, blanks4, vxbas1::st.tfilpb, errmes);
     if (!vx::isE(errmes)) tsteqi(n, nv, "E 2 150", errmes);
-    if (!vx::isE(errmes)) r1i1bd(unit, mmlist, capname, list, 1, total, blanks4, vxbas1::tfilpb, errmes);
+    if (!vx::isE(errmes)) r1i1bd(unit, mmlist, capname, list, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
-    if (vxbas1::tfilpb.view() != blanks4) return vx::interr(errmes, "E-FILPB/TFILPB problem", name);
+    if (vxbas1::st.tfilpb.view() != blanks4) return vx::interr(errmes, "E-FILPB/TFILPB problem", name);
   } else if (wt.view() == "ha") {
     // Back before the header record, where the reader finds it at once.
     vxbsp(unit, 1, errmes);
@@ -189,12 +189,12 @@ void rdneq(int32_t unit, int32_t known, std::string_view wtype, int32_t& nvar, i
   if (vx::passup(errmes, name)) return;
 
   if (b4) {
-    posfil(unit, "NROW", vxbas1::tfilpb, errmes);
+    posfil(unit, "NROW", vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     std::string rec;
     if (!vx::runs::read(unit, rec, vx::runs::read_report::common, name, errmes)) return;
     vx::recreader rd(rec);
-    vxbas1::tfilpb = rd.text(4);
+    vxbas1::st.tfilpb = rd.text(4);
     nrow = rd.i32();
     if (rd.short_read()) return vx::runs::short_record(unit, vx::runs::read_report::common, name, errmes);
   } else {

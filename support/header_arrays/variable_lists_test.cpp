@@ -74,7 +74,7 @@ TEST_F(VariableLists, VariableLists) {
   }
   wrvars(ha_unit(), "ha", "x", 3, 3, vnames, ncomp, e);
   EXPECT_EQ(err(), "E-Unexpected WhichVar:x");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 
   // "4b": the letter is not looked at; one label, two runs.
   e.fill();
@@ -464,7 +464,7 @@ TEST_F(OldSolutionFile, CountOnlyAndRefusals) {
   write_type(u, "4b");
   read(u, 1);
   EXPECT_EQ(err(), "E-Can only read HA Solution file");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 }  // namespace

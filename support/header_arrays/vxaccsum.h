@@ -9,19 +9,22 @@
 #include <cstdint>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace vxaccsum {
 
 constexpr std::size_t linelen = 132;
 
-inline vx::TextArr varaccsumstrings;
-inline vx::TextArr dataaccsumstrings;
-inline int32_t numvarsumstrings = 0;
-inline int32_t numdatasumstrings = 0;
-inline vx::ftext varaccsumtype{1};
-inline vx::ftext dataaccsumtype{1};
-
+struct state {
+  vx::TextArr varaccsumstrings;
+  vx::TextArr dataaccsumstrings;
+  int32_t numvarsumstrings = 0;
+  int32_t numdatasumstrings = 0;
+  vx::ftext varaccsumtype{1};
+  vx::ftext dataaccsumtype{1};
+};
+inline vx::module_state<state> st{"vxaccsum"};
 // The state at load: no lines, counts 0, kinds blank.
-void reset();
+inline void reset() { st.reset(); }
 
 }  // namespace vxaccsum

@@ -33,8 +33,8 @@ class EntryPoints : public vxtest::fresh {
   fs::path manual_file(const std::vector<std::string>& lines) {
     char name[] = "/tmp/vxmanXXXXXX";
     dir_ = mkdtemp(name);
-    vxbas1::envvaluevxdirknown = 1;
-    vxbas1::envvaluevxdirasstring = dir_.string();
+    vxbas1::st.envvaluevxdirknown = 1;
+    vxbas1::st.envvaluevxdirasstring = dir_.string();
     std::ofstream f(dir_ / "vxmanual.htm");
     for (const std::string& l : lines) f << l << "\n";
     return dir_ / "vxmanual.htm";
@@ -58,17 +58,17 @@ std::string lines_of(const std::vector<std::string>& v) {
 // --- Loading -----------------------------------------------------------------
 
 TEST_F(EntryPoints, NothingIsLoadedBeforeTheFirstReference) {
-  EXPECT_EQ(vxmanref::vxrefinitialised, 0);
-  EXPECT_EQ(vxmanref::nmanref, 0);
-  EXPECT_EQ(vxmanref::manref_id(1)[0], '\0');
-  EXPECT_EQ(vxmanref::mr_cd_pstring[0], '\0');
-  EXPECT_EQ(vxmanref::use_vxmanref, 1);
-  EXPECT_EQ(vxmanref::vxmanref_writetopicid, 1);
+  EXPECT_EQ(vxmanref::st.vxrefinitialised, 0);
+  EXPECT_EQ(vxmanref::st.nmanref, 0);
+  EXPECT_EQ(vxmanref::st.manref_id(1)[0], '\0');
+  EXPECT_EQ(vxmanref::st.mr_cd_pstring[0], '\0');
+  EXPECT_EQ(vxmanref::st.use_vxmanref, 1);
+  EXPECT_EQ(vxmanref::st.vxmanref_writetopicid, 1);
 }
 
 TEST_F(EntryPoints, TheFirstReferenceLoadsTheTablesOnce) {
   int32_t count_calls = 0;
-  vxmanref::source.count = [&](int32_t& n) {
+  vxmanref::st.source.count = [&](int32_t& n) {
     ++count_calls;
     getnhelpid(n);
   };
@@ -76,15 +76,15 @@ TEST_F(EntryPoints, TheFirstReferenceLoadsTheTablesOnce) {
   int32_t n1 = 0, n2 = 0;
   vxmanref::manrefr2l("vxk2.3.1", " ", 79, 2, l1, n1, 3, l2, n2, e);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(vxmanref::vxrefinitialised, 1);
-  EXPECT_EQ(vxmanref::nmanref, 1366);
-  EXPECT_EQ(vxmanref::manref_creation_date, 20130602);
-  EXPECT_EQ(vxmanref::mr_cd_pstring.view().substr(0, 12), "02 June 2013");
-  EXPECT_EQ(vxmanref::len_mr_cd_pstring, 12);
-  EXPECT_EQ(vxmanref::havehtmmanrefs, 0);
-  EXPECT_EQ(vxmanref::manref_text(1366)[0] != '\0', true);
-  EXPECT_EQ(vxmanref::manref_text(1367)[0], '\0');
-  EXPECT_EQ(vxmanref::htm_manref_id(1)[0], '\0');
+  EXPECT_EQ(vxmanref::st.vxrefinitialised, 1);
+  EXPECT_EQ(vxmanref::st.nmanref, 1366);
+  EXPECT_EQ(vxmanref::st.manref_creation_date, 20130602);
+  EXPECT_EQ(vxmanref::st.mr_cd_pstring.view().substr(0, 12), "02 June 2013");
+  EXPECT_EQ(vxmanref::st.len_mr_cd_pstring, 12);
+  EXPECT_EQ(vxmanref::st.havehtmmanrefs, 0);
+  EXPECT_EQ(vxmanref::st.manref_text(1366)[0] != '\0', true);
+  EXPECT_EQ(vxmanref::st.manref_text(1367)[0], '\0');
+  EXPECT_EQ(vxmanref::st.htm_manref_id(1)[0], '\0');
   vxmanref::manreftt("vxk3.7.5", " ", e);
   vxmanref::manrefr2l("vxk3.7.5", " ", 67, 11, l1, n1, 12, l2, n2, e);
   EXPECT_EQ(trimmed(e), "");
@@ -129,19 +129,19 @@ TEST_F(EntryPoints, LoadChecks) {
   };
   for (const load_case& c : cases) {
     vxmanref::reset();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     term.clear();
     std::vector<std::string> called;
-    vxmanref::source = source_of(c, called);
+    vxmanref::st.source = source_of(c, called);
     vx::ftext e(70);
     vxmanref::manreftt("r1", " ", e);
     EXPECT_EQ(trimmed(e), c.error) << c.what;
     if (c.error.empty()) {
-      EXPECT_EQ(vxmanref::vxrefinitialised, 1) << c.what;
-      EXPECT_EQ(vxmanref::nmanref, c.count) << c.what;
+      EXPECT_EQ(vxmanref::st.vxrefinitialised, 1) << c.what;
+      EXPECT_EQ(vxmanref::st.nmanref, c.count) << c.what;
       continue;
     }
-    EXPECT_EQ(vxmanref::vxrefinitialised, 0) << c.what;
+    EXPECT_EQ(vxmanref::st.vxrefinitialised, 0) << c.what;
     EXPECT_EQ(vx_exit_status(e), 4) << c.what;
     ASSERT_GE(term.lines.size(), 3u) << c.what;
     EXPECT_NE(out().find("   (ERROR RETURN FROM ROUTINE: VXIVXMANREFS)\n"), std::string::npos) << c.what;
@@ -151,7 +151,7 @@ TEST_F(EntryPoints, LoadChecks) {
   // A check that fails stops the loading: later fillers are not called.
   std::vector<std::string> called;
   vxmanref::reset();
-  vxmanref::source = source_of(cases[11], called);
+  vxmanref::st.source = source_of(cases[11], called);
   vx::ftext e(70);
   vxmanref::manreftt("r1", " ", e);
   EXPECT_EQ(called, std::vector<std::string>{"ids"});
@@ -229,7 +229,7 @@ TEST_F(EntryPoints, AMissingTopicIdIsAnInternalErrorWithoutAReferenceLine) {
   ASSERT_GE(out().size(), trace.size());
   EXPECT_EQ(out().substr(out().size() - trace.size()), trace);
   // The tables stay loaded.
-  EXPECT_EQ(vxmanref::vxrefinitialised, 1);
+  EXPECT_EQ(vxmanref::st.vxrefinitialised, 1);
 }
 
 TEST_F(EntryPoints, Manrefr2lPassesOnARefusedWidth) {
@@ -260,7 +260,7 @@ TEST_F(EntryPoints, ALocalManualOfTheSameDateGivesItsRowAndNoNotes) {
   vx::ftext e(70);
   vxmanref::manreftt("vxk3.7.5", " ", e);
   EXPECT_EQ(trimmed(e), "");
-  EXPECT_EQ(vxmanref::havehtmmanrefs, 1);
+  EXPECT_EQ(vxmanref::st.havehtmmanrefs, 1);
   EXPECT_EQ(out(),
             "   [See Section 27.5 of the VORANEX Manual, \"Newton's method for levels models,\n"
             "    revised\".][TopicID:vxk3.7.5]\n");
@@ -272,7 +272,7 @@ TEST_F(EntryPoints, ALocalManualOfAnotherVersionGivesTheBuiltInRowAndItsNotes) {
   vx::ftext e(70);
   vxmanref::manreftt("vxk3.7.5", " ", e);
   EXPECT_EQ(trimmed(e), "");
-  EXPECT_EQ(vxmanref::htm_mr_cd_pstring.view(), "01 January 2014  ");
+  EXPECT_EQ(vxmanref::st.htm_mr_cd_pstring.view(), "01 January 2014  ");
   EXPECT_EQ(out(),
             "   [See Section 26.5 of the VORANEX Manual, \"Newton's method for levels\n"
             "    models\".][TopicID:vxk3.7.5]\n"
@@ -291,8 +291,8 @@ TEST_F(EntryPoints, ALocalManualWithABadDateIsTakenAsDamaged) {
   vx::ftext e(70);
   vxmanref::manreftt("vxk3.7.5", " ", e);
   EXPECT_EQ(trimmed(e), "");
-  EXPECT_EQ(vxmanref::havehtmmanrefs, 0);
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxmanref::st.havehtmmanrefs, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   const std::string o = out();
   EXPECT_NE(o.find("%%WARNING. Corrupt VXMANUAL.HTM file."), std::string::npos) << o;
   EXPECT_NE(o.find("[See Section 26.5 of the VORANEX Manual"), std::string::npos) << o;

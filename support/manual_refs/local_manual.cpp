@@ -73,23 +73,23 @@ bool read_block(line_source& lines) {
   if (lines.read_line(raw) != 0) return false;
   line = as_line(raw);
   const std::string_view h(line);
-  if (!read_number(h.substr(0, 4), htm_nmanref) || !read_number(h.substr(6, 8), htm_manref_creation_date) ||
-      !read_number(h.substr(16, 2), htm_manref_id_fwidth) ||
-      !read_number(h.substr(20, 2), htm_manref_sectionno_fwidth) ||
-      !read_number(h.substr(24, 2), htm_manref_text_fwidth))
+  if (!read_number(h.substr(0, 4), st.htm_nmanref) || !read_number(h.substr(6, 8), st.htm_manref_creation_date) ||
+      !read_number(h.substr(16, 2), st.htm_manref_id_fwidth) ||
+      !read_number(h.substr(20, 2), st.htm_manref_sectionno_fwidth) ||
+      !read_number(h.substr(24, 2), st.htm_manref_text_fwidth))
     return false;
-  if (htm_nmanref > maxmanref) return false;
+  if (st.htm_nmanref > maxmanref) return false;
   // A date that cannot be shown would stop every later reference.
-  if (!date_usable(htm_manref_creation_date)) return false;
+  if (!date_usable(st.htm_manref_creation_date)) return false;
   // The entry lines.
-  for (int32_t i = 1; i <= htm_nmanref; ++i) {
+  for (int32_t i = 1; i <= st.htm_nmanref; ++i) {
     if (lines.read_line(raw) != 0) return false;
     line = as_line(raw);
     if (zpsll(line) <= 32) return false;
     const std::string_view e(line);
-    htm_manref_id(i).set(e.substr(0, 20));
-    htm_manref_sectionno(i).set(e.substr(20, 12));
-    htm_manref_text(i).set(e.substr(32, 70));
+    st.htm_manref_id(i).set(e.substr(0, 20));
+    st.htm_manref_sectionno(i).set(e.substr(20, 12));
+    st.htm_manref_text(i).set(e.substr(32, 70));
   }
   // The closing marker line.
   if (lines.read_line(raw) != 0) return false;
@@ -121,7 +121,7 @@ void vxreadhtmblock(line_source& lines, std::string_view fullname, int32_t& foun
 }
 
 void vxreadhtmmanrefs(int32_t& found, vx::fstr errmes) {
-  fullnamevxhtmmanfile = "???";
+  st.fullnamevxhtmmanfile = "???";
   found = 0;
   int32_t unit = 0;
   vx::ftext desc(6, "MREFUN");
@@ -130,14 +130,14 @@ void vxreadhtmmanrefs(int32_t& found, vx::fstr errmes) {
 
   // The product directory is the only place searched; without one (or with
   // a name too long to be kept whole) there is no local manual file.
-  const std::string_view dir = vx::rtrim(vxbas1::envvaluevxdirasstring);
-  if (vxbas1::envvaluevxdirknown != 0 && !dir.empty()) {
+  const std::string_view dir = vx::rtrim(vxbas1::st.envvaluevxdirasstring);
+  if (vxbas1::st.envvaluevxdirknown != 0 && !dir.empty()) {
     vx::ftext full(512);
     vxflpn(dir, manual_file_name, full, errmes);
     if (vx::passup(errmes, trace_name)) return;
     const std::string_view name = vx::rtrim(full);
     if (name.size() <= fullnamelen) {
-      fullnamevxhtmmanfile = name;
+      st.fullnamevxhtmmanfile = name;
       int32_t success = 0, exists = 0;
       vxjobs::vxfileexists(name, success, exists, errmes);
       if (vx::passup(errmes, trace_name)) return;
@@ -147,7 +147,7 @@ void vxreadhtmmanrefs(int32_t& found, vx::fstr errmes) {
         if (vx::passup(errmes, trace_name)) return;
       }
       if (ok != 0) {
-        lenfullnamevxhtm = zpsll(fullnamevxhtmmanfile);
+        st.lenfullnamevxhtm = zpsll(st.fullnamevxhtmmanfile);
         unit_lines lines(unit);
         vxreadhtmblock(lines, name, found, errmes);
         if (vx::passup(errmes, trace_name)) return;

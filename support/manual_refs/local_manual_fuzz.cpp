@@ -19,6 +19,7 @@
 
 #include "manual_refs/vxmanref.h"
 #include "run_frame/errors.h"
+#include "run_frame/module_state.h"
 #include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal.h"
@@ -32,18 +33,13 @@
 namespace {
 
 void start() {
-  vxfiles::reset();
-  vxopen::reset();
-  vxmanref::reset();
-  vxbas1::reset();
-  vxrun::reset();
-  zgdebg::reset();
+  vx::reset_modules();
   vxfuzz::quiet_terminal();
   vx::ftext e(70);
   vxrun::start_defaults(1, "ZGFUZZ", e);
   vxssil(0);
-  vxbas1::envvaluevxdirknown = 1;
-  vxbas1::envvaluevxdirasstring = vxfuzz::workdir;
+  vxbas1::st.envvaluevxdirknown = 1;
+  vxbas1::st.envvaluevxdirasstring = vxfuzz::workdir;
 }
 
 }  // namespace
@@ -70,15 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Topic ids of the built-in table (a reference to any other is a fault of
   // its caller): the first, the last, and those of the file's first entries.
   const auto builtin = [](std::string_view id) {
-    for (int32_t b = 1; b <= vxmanref::nmanref; ++b)
-      if (vx::rtrim(vxmanref::manref_id(b).view()) == vx::rtrim(id)) return true;
+    for (int32_t b = 1; b <= vxmanref::st.nmanref; ++b)
+      if (vx::rtrim(vxmanref::st.manref_id(b).view()) == vx::rtrim(id)) return true;
     return false;
   };
   std::vector<std::string> ids{"vxk3.7.5"};
-  if (vxmanref::nmanref >= 1) ids.emplace_back(vxmanref::manref_id(1).view());
-  if (vxmanref::nmanref >= 1) ids.emplace_back(vxmanref::manref_id(vxmanref::nmanref).view());
-  for (int32_t k = 1; k <= std::min(vxmanref::htm_nmanref, 6); ++k) {
-    const std::string id(vxmanref::htm_manref_id(k).view());
+  if (vxmanref::st.nmanref >= 1) ids.emplace_back(vxmanref::st.manref_id(1).view());
+  if (vxmanref::st.nmanref >= 1) ids.emplace_back(vxmanref::st.manref_id(vxmanref::st.nmanref).view());
+  for (int32_t k = 1; k <= std::min(vxmanref::st.htm_nmanref, 6); ++k) {
+    const std::string id(vxmanref::st.htm_manref_id(k).view());
     if (builtin(id)) ids.push_back(id);
   }
   vx::ftext m1(79), m2(79);

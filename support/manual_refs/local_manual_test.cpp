@@ -35,13 +35,13 @@ class LocalManual : public vxtest::fresh {
       char name[] = "/tmp/vxmanXXXXXX";
       dir_ = mkdtemp(name);
     }
-    vxbas1::envvaluevxdirknown = 1;
-    vxbas1::envvaluevxdirasstring = dir_.string();
+    vxbas1::st.envvaluevxdirknown = 1;
+    vxbas1::st.envvaluevxdirasstring = dir_.string();
     return dir_;
   }
   static int32_t free_units() {
     int32_t n = 0;
-    for (int32_t i = 1; i <= vxbas1::npool; ++i) n += vxbas1::unitalloc(i) == 0;
+    for (int32_t i = 1; i <= vxbas1::npool; ++i) n += vxbas1::st.unitalloc(i) == 0;
     return n;
   }
   fs::path dir_;
@@ -97,15 +97,15 @@ TEST_F(LocalManual, ACompleteBlockFillsTheLocalTable) {
   EXPECT_EQ(trimmed(e), "");
   EXPECT_EQ(out(), "");
   EXPECT_EQ(lines.read, 7);  // nothing after the closing marker line is read
-  EXPECT_EQ(vxmanref::htm_nmanref, 3);
-  EXPECT_EQ(vxmanref::htm_manref_creation_date, 20140101);
-  EXPECT_EQ(vxmanref::htm_manref_id_fwidth, 20);
-  EXPECT_EQ(vxmanref::htm_manref_sectionno_fwidth, 12);
-  EXPECT_EQ(vxmanref::htm_manref_text_fwidth, 70);
-  EXPECT_EQ(vxmanref::htm_manref_id(2).view(), vx::padded("vxk3.7.5", 20));
-  EXPECT_EQ(vxmanref::htm_manref_sectionno(3).view(), vx::padded("21.9.1", 12));
-  EXPECT_EQ(vxmanref::htm_manref_text(3).view(), vx::padded("The newcmf= option", 70));
-  EXPECT_EQ(vxmanref::htm_manref_id(4)[0], '\0');
+  EXPECT_EQ(vxmanref::st.htm_nmanref, 3);
+  EXPECT_EQ(vxmanref::st.htm_manref_creation_date, 20140101);
+  EXPECT_EQ(vxmanref::st.htm_manref_id_fwidth, 20);
+  EXPECT_EQ(vxmanref::st.htm_manref_sectionno_fwidth, 12);
+  EXPECT_EQ(vxmanref::st.htm_manref_text_fwidth, 70);
+  EXPECT_EQ(vxmanref::st.htm_manref_id(2).view(), vx::padded("vxk3.7.5", 20));
+  EXPECT_EQ(vxmanref::st.htm_manref_sectionno(3).view(), vx::padded("21.9.1", 12));
+  EXPECT_EQ(vxmanref::st.htm_manref_text(3).view(), vx::padded("The newcmf= option", 70));
+  EXPECT_EQ(vxmanref::st.htm_manref_id(4)[0], '\0');
 }
 
 struct header_case {
@@ -126,11 +126,11 @@ TEST_F(LocalManual, HeaderFieldsInFixedColumns) {
     given_lines lines({"BeginHelpIDs", c.header, "EndHelpIDs"});
     vx::ftext e(70);
     EXPECT_EQ(read(lines, e), 1) << c.header;
-    EXPECT_EQ(vxmanref::htm_nmanref, c.count) << c.header;
-    EXPECT_EQ(vxmanref::htm_manref_creation_date, c.date) << c.header;
-    EXPECT_EQ(vxmanref::htm_manref_id_fwidth, c.w1) << c.header;
-    EXPECT_EQ(vxmanref::htm_manref_sectionno_fwidth, c.w2) << c.header;
-    EXPECT_EQ(vxmanref::htm_manref_text_fwidth, c.w3) << c.header;
+    EXPECT_EQ(vxmanref::st.htm_nmanref, c.count) << c.header;
+    EXPECT_EQ(vxmanref::st.htm_manref_creation_date, c.date) << c.header;
+    EXPECT_EQ(vxmanref::st.htm_manref_id_fwidth, c.w1) << c.header;
+    EXPECT_EQ(vxmanref::st.htm_manref_sectionno_fwidth, c.w2) << c.header;
+    EXPECT_EQ(vxmanref::st.htm_manref_text_fwidth, c.w3) << c.header;
   }
 }
 
@@ -141,7 +141,7 @@ TEST_F(LocalManual, BlanksInsideTheCountAreIgnored) {
   given_lines lines(block("1 3   20140101", entries));
   vx::ftext e(70);
   EXPECT_EQ(read(lines, e), 1);
-  EXPECT_EQ(vxmanref::htm_nmanref, 13);
+  EXPECT_EQ(vxmanref::st.htm_nmanref, 13);
 }
 
 TEST_F(LocalManual, EntryColumnsAreTakenAsTheyStand) {
@@ -150,9 +150,9 @@ TEST_F(LocalManual, EntryColumnsAreTakenAsTheyStand) {
       "   2  20140101", {entry(" vxk2.3.1", "10.1", long_title + "IGNORED"), entry("a", "1", std::string(1, '\x96'))}));
   vx::ftext e(70);
   EXPECT_EQ(read(lines, e), 1);
-  EXPECT_EQ(vxmanref::htm_manref_id(1).view(), vx::padded(" vxk2.3.1", 20));  // the leading blank stays
-  EXPECT_EQ(vxmanref::htm_manref_text(1).view(), std::string(70, 't'));       // columns 33 to 102
-  EXPECT_EQ(vxmanref::htm_manref_text(2).view(), vx::padded("\x96", 70));     // byte for byte
+  EXPECT_EQ(vxmanref::st.htm_manref_id(1).view(), vx::padded(" vxk2.3.1", 20));  // the leading blank stays
+  EXPECT_EQ(vxmanref::st.htm_manref_text(1).view(), std::string(70, 't'));       // columns 33 to 102
+  EXPECT_EQ(vxmanref::st.htm_manref_text(2).view(), vx::padded("\x96", 70));     // byte for byte
 }
 
 TEST_F(LocalManual, TheLargestCountIsRead) {
@@ -161,7 +161,7 @@ TEST_F(LocalManual, TheLargestCountIsRead) {
   given_lines lines(block("2000  20140101", entries));
   vx::ftext e(70);
   EXPECT_EQ(read(lines, e), 1);
-  EXPECT_EQ(vxmanref::htm_manref_id(2000).view(), vx::padded("id2000", 20));
+  EXPECT_EQ(vxmanref::st.htm_manref_id(2000).view(), vx::padded("id2000", 20));
 }
 
 struct damage_case {
@@ -232,9 +232,9 @@ TEST_F(LocalManual, TheFileInTheProductDirectoryIsRead) {
   EXPECT_EQ(found, 1);
   EXPECT_EQ(out(), "");
   const std::string name = (dir / "vxmanual.htm").string();
-  EXPECT_EQ(trimmed(vxmanref::fullnamevxhtmmanfile), name);
-  EXPECT_EQ(vxmanref::lenfullnamevxhtm, static_cast<int32_t>(name.size()));
-  EXPECT_EQ(vxmanref::htm_manref_text(3).view(), vx::padded("The newcmf= option", 70));  // no CR kept
+  EXPECT_EQ(trimmed(vxmanref::st.fullnamevxhtmmanfile), name);
+  EXPECT_EQ(vxmanref::st.lenfullnamevxhtm, static_cast<int32_t>(name.size()));
+  EXPECT_EQ(vxmanref::st.htm_manref_text(3).view(), vx::padded("The newcmf= option", 70));  // no CR kept
   EXPECT_EQ(free_units(), before);
 }
 
@@ -269,8 +269,8 @@ TEST_F(LocalManual, NoFileIsNoMessage) {
   const int32_t before = free_units();
   for (const place& p : places) {
     vxmanref::reset();
-    vxbas1::envvaluevxdirknown = p.known;
-    vxbas1::envvaluevxdirasstring = p.dir;
+    vxbas1::st.envvaluevxdirknown = p.known;
+    vxbas1::st.envvaluevxdirasstring = p.dir;
     int32_t found = 1;
     vx::ftext e(70);
     vxmanref::vxreadhtmmanrefs(found, e);

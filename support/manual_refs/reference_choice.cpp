@@ -34,7 +34,7 @@ void set_notes(vx::TextArr& notes, std::initializer_list<std::string> lines) {
 // There is no local copy of the manual to compare with.
 void no_copy_notes(vx::TextArr& notes) {
   set_notes(notes, {"  The reference given above is for the version of VXMANUAL.HTM dated",
-                    "  " + std::string(date_text(mr_cd_pstring, len_mr_cd_pstring)) +
+                    "  " + std::string(date_text(st.mr_cd_pstring, st.len_mr_cd_pstring)) +
                         ". A local copy of VXMANUAL.HTM was not found. Download",
                     "  the appropriate version at:", "    " + std::string(archive_address) + "."});
 }
@@ -43,9 +43,9 @@ void no_copy_notes(vx::TextArr& notes) {
 void other_version_notes(vx::TextArr& notes) {
   set_notes(notes,
             {"  The reference given above is for the version of VXMANUAL.HTM dated",
-             "  " + std::string(date_text(mr_cd_pstring, len_mr_cd_pstring)) + ". The local file",
-             "    " + std::string(date_text(fullnamevxhtmmanfile, lenfullnamevxhtm)),
-             "  is dated " + std::string(date_text(htm_mr_cd_pstring, len_htm_mr_cd_pstring)) +
+             "  " + std::string(date_text(st.mr_cd_pstring, st.len_mr_cd_pstring)) + ". The local file",
+             "    " + std::string(date_text(st.fullnamevxhtmmanfile, st.lenfullnamevxhtm)),
+             "  is dated " + std::string(date_text(st.htm_mr_cd_pstring, st.len_htm_mr_cd_pstring)) +
                  " and may be significantly different at the",
              "  given reference. Download the appropriate version at:", "    " + std::string(archive_address) + "."});
 }
@@ -53,12 +53,12 @@ void other_version_notes(vx::TextArr& notes) {
 }  // namespace
 
 void vxfindmanrefid(std::string_view topicid, int32_t& pos, vx::fstr errmes) {
-  pos = find_row(manref_id, nmanref, topicid);
+  pos = find_row(st.manref_id, st.nmanref, topicid);
   if (pos == 0) vx::interr(errmes, "E-ManRef identifier not found:" + std::string(topicid), "VXFindManRefID");
 }
 
 void vxfindhtmmanrefid(std::string_view topicid, int32_t& pos, vx::fstr errmes) {
-  pos = find_row(htm_manref_id, htm_nmanref, topicid);
+  pos = find_row(st.htm_manref_id, st.htm_nmanref, topicid);
   if (pos == 0) vx::interr(errmes, "E-HTM_ManRef identifier not found:" + std::string(topicid), "VXFindHTMManRefID");
 }
 
@@ -70,38 +70,38 @@ void vxwhichmanref(std::string_view topicid, vx::fstr sectionno, vx::fstr title,
   vxfindmanrefid(topicid, b, errmes);
   if (vx::passup(errmes, which_name)) return;
 
-  if (havehtmmanrefs == 0) {
-    sectionno.set(manref_sectionno(b));
-    title.set(manref_text(b));
+  if (st.havehtmmanrefs == 0) {
+    sectionno.set(st.manref_sectionno(b));
+    title.set(st.manref_text(b));
     hasnotes = 1;
     no_copy_notes(notes);
     return;
   }
-  if (htm_manref_creation_date == manref_creation_date) {
+  if (st.htm_manref_creation_date == st.manref_creation_date) {
     // The same version: its rows are those of the built-in table.
-    if (b <= htm_nmanref) {
-      sectionno.set(htm_manref_sectionno(b));
-      title.set(htm_manref_text(b));
+    if (b <= st.htm_nmanref) {
+      sectionno.set(st.htm_manref_sectionno(b));
+      title.set(st.htm_manref_text(b));
       return;
     }
   } else {
     // Another version: the local section number serves while the title is
     // the same.  A topic id that the local copy lacks is cited from the
     // built-in table with the notes.
-    const int32_t h = find_row(htm_manref_id, htm_nmanref, topicid);
+    const int32_t h = find_row(st.htm_manref_id, st.htm_nmanref, topicid);
     if (h > 0) {
       int32_t equal = 0;
-      icceq2(manref_text(b), htm_manref_text(h), equal, errmes);
+      icceq2(st.manref_text(b), st.htm_manref_text(h), equal, errmes);
       if (vx::passup(errmes, which_name)) return;
       if (equal != 0) {
-        sectionno.set(htm_manref_sectionno(h));
-        title.set(manref_text(b));
+        sectionno.set(st.htm_manref_sectionno(h));
+        title.set(st.manref_text(b));
         return;
       }
     }
   }
-  sectionno.set(manref_sectionno(b));
-  title.set(manref_text(b));
+  sectionno.set(st.manref_sectionno(b));
+  title.set(st.manref_text(b));
   hasnotes = 1;
   other_version_notes(notes);
 }

@@ -27,7 +27,7 @@ class Choice : public vxtest::fresh {
     vx::ftext e(70);
     vxmanref::vximanrefs(e);  // no product directory: the built-in table alone
     ASSERT_EQ(trimmed(e), "");
-    ASSERT_EQ(vxmanref::havehtmmanrefs, 0);
+    ASSERT_EQ(vxmanref::st.havehtmmanrefs, 0);
   }
   void TearDown() override {
     vxmanref::reset();
@@ -38,27 +38,27 @@ class Choice : public vxtest::fresh {
   static void local_table(int32_t date, const std::vector<local_row>& rows,
                           std::string_view name = "/vx/vxmanual.htm") {
     using namespace vxmanref;
-    htm_nmanref = static_cast<int32_t>(rows.size());
-    for (int32_t i = 1; i <= htm_nmanref; ++i) {
-      htm_manref_id(i).set(vx::at1(rows, i).id);
-      htm_manref_sectionno(i).set(vx::at1(rows, i).sec);
-      htm_manref_text(i).set(vx::at1(rows, i).title);
+    st.htm_nmanref = static_cast<int32_t>(rows.size());
+    for (int32_t i = 1; i <= st.htm_nmanref; ++i) {
+      st.htm_manref_id(i).set(vx::at1(rows, i).id);
+      st.htm_manref_sectionno(i).set(vx::at1(rows, i).sec);
+      st.htm_manref_text(i).set(vx::at1(rows, i).title);
     }
-    htm_manref_creation_date = date;
+    st.htm_manref_creation_date = date;
     vx::ftext e(70);
-    vxmrcdps(date, htm_mr_cd_pstring, len_htm_mr_cd_pstring, e);
+    vxmrcdps(date, st.htm_mr_cd_pstring, st.len_htm_mr_cd_pstring, e);
     ASSERT_EQ(trimmed(e), "");
-    fullnamevxhtmmanfile = name;
-    lenfullnamevxhtm = zpsll(fullnamevxhtmmanfile);
-    havehtmmanrefs = 1;
+    st.fullnamevxhtmmanfile = name;
+    st.lenfullnamevxhtm = zpsll(st.fullnamevxhtmmanfile);
+    st.havehtmmanrefs = 1;
   }
 
   // The built-in rows, with changes.
   static std::vector<local_row> builtin_rows() {
     std::vector<local_row> rows;
-    for (int32_t i = 1; i <= vxmanref::nmanref; ++i)
-      rows.push_back({std::string(vxmanref::manref_id(i)), std::string(vxmanref::manref_sectionno(i)),
-                      std::string(vxmanref::manref_text(i))});
+    for (int32_t i = 1; i <= vxmanref::st.nmanref; ++i)
+      rows.push_back({std::string(vxmanref::st.manref_id(i)), std::string(vxmanref::st.manref_sectionno(i)),
+                      std::string(vxmanref::st.manref_text(i))});
     return rows;
   }
 
@@ -122,7 +122,7 @@ TEST_F(Choice, TrailingBlanksDoNotCountButCaseAndLeadingBlanksDo) {
   EXPECT_EQ(choose("vxk3.7.5            ").sec, "26.5");
   for (const std::string id : {" vxk3.7.5", "VXK3.7.5", "vxk3.7.55", "no-such-topic"}) {
     term.clear();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     const choice c = choose(id);
     EXPECT_EQ(c.e, "E-ManRef identifier not found:" + id);
     EXPECT_EQ(vx_exit_status(c.e), 4) << id;
@@ -205,7 +205,7 @@ TEST_F(Choice, AnIdMissingFromTheBuiltInTableStopsWhateverTheLocalTableHolds) {
   local_table(20140101, {{"only-local", "1", "Local"}});
   const choice c = choose("only-local");
   EXPECT_EQ(c.e, "E-ManRef identifier not found:only-local");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(Choice, TheLocalLookupFindsTheFirstMatchingRowOrFails) {

@@ -43,7 +43,7 @@ TEST_F(Format, WidthZeroMeans79AndOnly48To79AreAccepted) {
   }
   for (const int32_t w : {47, 80, -1}) {
     term.clear();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     const layout r = lay("vxk2.3.1", "10.1", "SET", w, 2, 3);
     EXPECT_EQ(errtext(r), "E-ReqMaxLL out of allowed range");
     ASSERT_FALSE(term.lines.empty());
@@ -58,7 +58,7 @@ TEST_F(Format, WidthZeroMeans79AndOnly48To79AreAccepted) {
 
 TEST_F(Format, LineBuffersMustHoldTheWidth) {
   EXPECT_EQ(errtext(lay("vxk2.3.1", "10.1", "SET", 0, 2, 3, 78)), "E-length of ManRefMess1/2 too small");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_EQ(errtext(lay("vxk2.3.1", "10.1", "SET", 0, 2, 3, 79)), "");
   EXPECT_EQ(errtext(lay("vxk2.3.1", "10.1", "SET", 60, 2, 3, 60)), "");
 }
@@ -123,7 +123,7 @@ TEST_F(Format, WithoutTheTagSwitchNoTagIsWritten) {
 TEST_F(Format, AHeadWiderThanTheLineIsAnInternalError) {
   const layout r = lay("vxk5.5.2.1", "61.2.3.1", "Compressions if using new MA48A routine", 48, 21, 21);
   EXPECT_EQ(errtext(r), "E-lenManReffMess1/2 too big, something went wrong");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   ASSERT_GE(term.lines.size(), 4u);
   EXPECT_EQ(term.lines[0], " lenManRefMess1=" + vx::itoa(r.len1));
   EXPECT_EQ(term.lines[1], " ManRefMess1=" + r.line1);
@@ -150,14 +150,14 @@ TEST_F(Format, DateTexts) {
   for (const date_case& c : cases) {
     vx::ftext e(70), text(17);
     int32_t len = -1;
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     vxmanref::vxmrcdps(c.date, text, len, e);
     EXPECT_EQ(trimmed(e), c.error) << c.date;
     EXPECT_EQ(trimmed(text), c.text) << c.date;
     if (c.error.empty()) {
       EXPECT_EQ(len, static_cast<int32_t>(c.text.size())) << c.date;
     } else {
-      EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1) << c.date;
+      EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1) << c.date;
       EXPECT_NE(out().find("   (ERROR RETURN FROM ROUTINE: VXMRCDPS)\n"), std::string::npos) << c.date;
     }
   }

@@ -30,10 +30,10 @@ void bad_value(std::string_view before, int32_t value, std::string_view after, v
 
 // Loads the tables on the first reference of the run.
 bool loaded(vx::fstr errmes, std::string_view name) {
-  if (vxrefinitialised != 0) return true;
+  if (st.vxrefinitialised != 0) return true;
   vximanrefs(errmes);
   if (vx::passup(errmes, name)) return false;
-  vxrefinitialised = 1;
+  st.vxrefinitialised = 1;
   return true;
 }
 
@@ -41,57 +41,31 @@ bool loaded(vx::fstr errmes, std::string_view name) {
 
 table_source builtin_source() { return {getnhelpid, gethelpdate, setmanref_id, setmanref_sectionno, setmanref_text}; }
 
-void reset() {
-  nmanref = 0;
-  manref_creation_date = 0;
-  manref_id.fill('\0');
-  manref_sectionno.fill('\0');
-  manref_text.fill('\0');
-  mr_cd_pstring.fill('\0');
-  len_mr_cd_pstring = 0;
-  htm_nmanref = 0;
-  htm_manref_creation_date = 0;
-  htm_manref_id.fill('\0');
-  htm_manref_sectionno.fill('\0');
-  htm_manref_text.fill('\0');
-  htm_manref_id_fwidth = 0;
-  htm_manref_sectionno_fwidth = 0;
-  htm_manref_text_fwidth = 0;
-  htm_mr_cd_pstring.fill('\0');
-  len_htm_mr_cd_pstring = 0;
-  havehtmmanrefs = 0;
-  vxrefinitialised = 0;
-  use_vxmanref = 1;
-  vxmanref_writetopicid = 1;
-  fullnamevxhtmmanfile.fill();
-  lenfullnamevxhtm = 0;
-  source = builtin_source();
-}
-
 void vximanrefs(vx::fstr errmes) {
-  source.count(nmanref);
-  if (nmanref < 1 || nmanref > maxmanref) return bad_value("E-Bad NManRef value: ", nmanref, "", errmes);
-  source.date(manref_creation_date);
-  if (manref_creation_date < 20110101 || manref_creation_date > 21110101)
-    return bad_value("E-Bad ManRef_Creation_Date value: ", manref_creation_date, "", errmes);
+  st.source.count(st.nmanref);
+  if (st.nmanref < 1 || st.nmanref > maxmanref) return bad_value("E-Bad NManRef value: ", st.nmanref, "", errmes);
+  st.source.date(st.manref_creation_date);
+  if (st.manref_creation_date < 20110101 || st.manref_creation_date > 21110101)
+    return bad_value("E-Bad ManRef_Creation_Date value: ", st.manref_creation_date, "", errmes);
   // A filler that wrote fewer rows than the count leaves the last row NUL.
-  source.ids(manref_id, nmanref);
-  if (manref_id(nmanref).first() == '\0') return bad_value("E-ManRef_ID(", nmanref, ") is NULL", errmes);
-  source.sectionnos(manref_sectionno, nmanref);
-  if (manref_sectionno(nmanref).first() == '\0') return bad_value("E-ManRef_SectionNo(", nmanref, ") is NULL", errmes);
-  source.titles(manref_text, nmanref);
-  if (manref_text(nmanref).first() == '\0') return bad_value("E-ManRef_Text(", nmanref, ") is NULL", errmes);
+  st.source.ids(st.manref_id, st.nmanref);
+  if (st.manref_id(st.nmanref).first() == '\0') return bad_value("E-ManRef_ID(", st.nmanref, ") is NULL", errmes);
+  st.source.sectionnos(st.manref_sectionno, st.nmanref);
+  if (st.manref_sectionno(st.nmanref).first() == '\0')
+    return bad_value("E-ManRef_SectionNo(", st.nmanref, ") is NULL", errmes);
+  st.source.titles(st.manref_text, st.nmanref);
+  if (st.manref_text(st.nmanref).first() == '\0') return bad_value("E-ManRef_Text(", st.nmanref, ") is NULL", errmes);
 
-  vxmrcdps(manref_creation_date, mr_cd_pstring, len_mr_cd_pstring, errmes);
+  vxmrcdps(st.manref_creation_date, st.mr_cd_pstring, st.len_mr_cd_pstring, errmes);
   if (vx::passup(errmes, load_name)) return;
 
-  havehtmmanrefs = 0;
+  st.havehtmmanrefs = 0;
   int32_t found = 0;
   vxreadhtmmanrefs(found, errmes);
   if (vx::passup(errmes, load_name)) return;
   if (found == 0) return;
-  havehtmmanrefs = 1;
-  vxmrcdps(htm_manref_creation_date, htm_mr_cd_pstring, len_htm_mr_cd_pstring, errmes);
+  st.havehtmmanrefs = 1;
+  vxmrcdps(st.htm_manref_creation_date, st.htm_mr_cd_pstring, st.len_htm_mr_cd_pstring, errmes);
   vx::passup(errmes, load_name);
 }
 
@@ -106,7 +80,7 @@ void manreftt(std::string_view topicid, std::string_view, vx::fstr errmes) {
 
   vx::ftext line1(99), line2(99);
   int32_t len1 = 0, len2 = 0, twolines = 0;
-  vxfmtmrtts(topicid, sectionno, title, vxmanref_writetopicid, 79, 2, line1, len1, 3, line2, len2, twolines, errmes);
+  vxfmtmrtts(topicid, sectionno, title, st.vxmanref_writetopicid, 79, 2, line1, len1, 3, line2, len2, twolines, errmes);
   if (vx::passup(errmes, name)) return;
   vxto1("%t", line1.view().substr(0, static_cast<std::size_t>(len1)), 0, errmes);
   if (vx::passup(errmes, name)) return;
@@ -136,8 +110,8 @@ void manrefr2l(std::string_view topicid, std::string_view, int32_t reqmaxll, int
   int32_t hasnotes = 0, twolines = 0;
   vxwhichmanref(topicid, sectionno, title, hasnotes, notes, errmes);
   if (vx::passup(errmes, name)) return;
-  vxfmtmrtts(topicid, sectionno, title, vxmanref_writetopicid, reqmaxll, indent1, manrefmess1, lenmanrefmess1, indent2,
-             manrefmess2, lenmanrefmess2, twolines, errmes);
+  vxfmtmrtts(topicid, sectionno, title, st.vxmanref_writetopicid, reqmaxll, indent1, manrefmess1, lenmanrefmess1,
+             indent2, manrefmess2, lenmanrefmess2, twolines, errmes);
   vx::passup(errmes, name);
 }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace vxmanref {
 
@@ -48,37 +49,7 @@ inline vx::ftext nul_text(std::size_t width) {
 }
 }  // namespace detail
 
-// Built-in table.
-inline int32_t nmanref = 0;
-inline int32_t manref_creation_date = 0;
-inline vx::TextArr manref_id = detail::nul_column(idlen);
-inline vx::TextArr manref_sectionno = detail::nul_column(sectionnolen);
-inline vx::TextArr manref_text = detail::nul_column(textlen);
-inline vx::ftext mr_cd_pstring = detail::nul_text(mmlenpstring);
-inline int32_t len_mr_cd_pstring = 0;
-
-// Table of the local manual file (written only while reading that file).
-inline int32_t htm_nmanref = 0;
-inline int32_t htm_manref_creation_date = 0;
-inline vx::TextArr htm_manref_id = detail::nul_column(idlen);
-inline vx::TextArr htm_manref_sectionno = detail::nul_column(sectionnolen);
-inline vx::TextArr htm_manref_text = detail::nul_column(textlen);
-inline int32_t htm_manref_id_fwidth = 0;
-inline int32_t htm_manref_sectionno_fwidth = 0;
-inline int32_t htm_manref_text_fwidth = 0;
-inline vx::ftext htm_mr_cd_pstring = detail::nul_text(mmlenpstring);
-inline int32_t len_htm_mr_cd_pstring = 0;
-
-// Flags, switches and the local file's name.
-inline int32_t havehtmmanrefs = 0;
-inline int32_t vxrefinitialised = 0;
-inline int32_t use_vxmanref = 1;
-inline int32_t vxmanref_writetopicid = 1;
-inline vx::ftext fullnamevxhtmmanfile{fullnamelen};
-inline int32_t lenfullnamevxhtm = 0;
-
-// Where vximanrefs takes the built-in table from: the five fillers of
-// manual_table.h unless a test puts others in place.
+// The source of the built-in table.
 struct table_source {
   std::function<void(int32_t&)> count;
   std::function<void(int32_t&)> date;
@@ -87,7 +58,44 @@ struct table_source {
   std::function<void(vx::TextArr&, int32_t)> titles;
 };
 table_source builtin_source();
-inline table_source source = builtin_source();
+
+struct state {
+  // Built-in table.
+  int32_t nmanref = 0;
+  int32_t manref_creation_date = 0;
+  vx::TextArr manref_id = detail::nul_column(idlen);
+  vx::TextArr manref_sectionno = detail::nul_column(sectionnolen);
+  vx::TextArr manref_text = detail::nul_column(textlen);
+  vx::ftext mr_cd_pstring = detail::nul_text(mmlenpstring);
+  int32_t len_mr_cd_pstring = 0;
+
+  // Table of the local manual file (written only while reading that file).
+  int32_t htm_nmanref = 0;
+  int32_t htm_manref_creation_date = 0;
+  vx::TextArr htm_manref_id = detail::nul_column(idlen);
+  vx::TextArr htm_manref_sectionno = detail::nul_column(sectionnolen);
+  vx::TextArr htm_manref_text = detail::nul_column(textlen);
+  int32_t htm_manref_id_fwidth = 0;
+  int32_t htm_manref_sectionno_fwidth = 0;
+  int32_t htm_manref_text_fwidth = 0;
+  vx::ftext htm_mr_cd_pstring = detail::nul_text(mmlenpstring);
+  int32_t len_htm_mr_cd_pstring = 0;
+
+  // Flags, switches and the local file's name.
+  int32_t havehtmmanrefs = 0;
+  int32_t vxrefinitialised = 0;
+  int32_t use_vxmanref = 1;
+  int32_t vxmanref_writetopicid = 1;
+  vx::ftext fullnamevxhtmmanfile{fullnamelen};
+  int32_t lenfullnamevxhtm = 0;
+
+  // Where vximanrefs takes the built-in table from: the five fillers of
+  // manual_table.h unless a test puts others in place.
+  table_source source = builtin_source();
+};
+inline vx::module_state<state> st{"vxmanref", vx::keep_storage};
+// Puts every variable back to its state at load.
+inline void reset() { st.reset(); }
 
 // Lines of the local manual file, one at a time without the line end.
 class line_source {
@@ -97,9 +105,6 @@ class line_source {
   // status when the line cannot be read.
   virtual int32_t read_line(std::string& line) = 0;
 };
-
-// Puts every variable back to its state at load.
-void reset();
 
 // Loading (run once, by the first reference of a run).
 void vximanrefs(vx::fstr errmes);

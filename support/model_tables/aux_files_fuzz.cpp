@@ -41,6 +41,7 @@
 #include "model_tables/mslave.h"
 #include "model_tables/set_expressions.h"
 #include "run_frame/errors.h"
+#include "run_frame/module_state.h"
 #include "run_frame/open_files.h"
 #include "run_frame/terminal.h"
 #include "run_frame/unit_files.h"
@@ -67,24 +68,7 @@ class stem_input final : public vxterm::source {
 stem_input input;
 
 void start() {
-  vxfiles::reset();
-  vxopen::reset();
-  vxbas1::reset();
-  vxrun::reset();
-  vxcm::reset();
-  zgdebg::reset();
-  vxiwk::reset();
-  vxrwk::reset();
-  vxcwk::reset();
-  kxinc1::reset();
-  kxinc3::reset();
-  kxinc5::reset();
-  kxinc6::reset();
-  kxinc8::reset();
-  kxcomp::reset();
-  mslave::reset();
-  zgbas1::reset_setexp();
-  zgbas1::reset_zepnames();
+  vx::reset_modules();
   vxfuzz::quiet_terminal(&input);
   input.answered = false;
   vx::ftext e(70);
@@ -123,8 +107,8 @@ void allocate(const axsprelude& p, vx::fstr e) {
   kxinc5::allin(at1(p.numin), e);
   kxinc5::allrig(p.dcsrigm + spare, e);
   kxinc5::allst("p", p.numst + spare, e);
-  zgbas1::zgantermssetexp(kxinc5::mmnst, e);
-  zgbas1::zganumsetsingleton(kxinc5::mmnst, e);
+  zgbas1::zgantermssetexp(kxinc5::st.mmnst, e);
+  zgbas1::zganumsetsingleton(kxinc5::st.mmnst, e);
   kxinc5::allss("p", p.numss + spare, e);
   kxinc1::allcs(at1(p.numcs), e);
   kxinc1::allcss(at1(p.ncsstn), e);
@@ -170,16 +154,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view caller = kx ? "kx" : "zg";
   write(kx ? "m.kxs" : "m.axs", in.substr(0, axslen));
   write(kx ? "m.kxt" : "m.axt", in.substr(axslen));
-  zgdebg::debg(211) = settings & 1;
+  zgdebg::st.debg(211) = settings & 1;
 
   // The files, named after the program, by the stems given or at the
   // terminal (no Command file).
   vx::ftext e(70), axsstem(512, "m"), axtstem(512, "m");
   int32_t axsunit = 0, axtunit = 0, axsopened = 0, axtopened = 0;
-  vxbas1::programfullpathnameknown = settings & 2 ? 1 : 0;
-  vxbas1::programfullpathname = vxfuzz::workdir + "/m";
-  zgoaxf(caller, axsstem, axtstem, axsunit, axtunit, axsopened, axtopened, 0, vxcm::mmcmch, vxcm::cmch, vxcm::mmcm,
-         vxcm::cmst, vxcm::cmen, vxcm::ncm, e);
+  vxbas1::st.programfullpathnameknown = settings & 2 ? 1 : 0;
+  vxbas1::st.programfullpathname = vxfuzz::workdir + "/m";
+  zgoaxf(caller, axsstem, axtstem, axsunit, axtunit, axsopened, axtopened, 0, vxcm::st.mmcmch, vxcm::st.cmch,
+         vxcm::st.mmcm, vxcm::st.cmst, vxcm::st.cmen, vxcm::st.ncm, e);
   if (vx::isE(e) || !axsopened || !axtopened) return 0;
 
   axsprelude p;

@@ -134,12 +134,12 @@ void zgoaxf(std::string_view caller, fstr axsstem, fstr axtstem, int32_t& axsuni
   vxseci(0);
 
   bool prompted = false;
-  if (mslave::isslave) {
-    axsstem.set(mslave::thisslavexsfile);
-    axtstem.set(mslave::thisslavextfile);
-  } else if (zg && vxbas1::programfullpathnameknown) {
+  if (mslave::st.isslave) {
+    axsstem.set(mslave::st.thisslavexsfile);
+    axtstem.set(mslave::st.thisslavextfile);
+  } else if (zg && vxbas1::st.programfullpathnameknown) {
     vx::ftext stem(512);
-    vx::aux_stem(opsys, vxbas1::programfullpathname, stem, errmes);
+    vx::aux_stem(opsys, vxbas1::st.programfullpathname, stem, errmes);
     if (vx::isE(errmes)) return;
     axsstem.set(stem);
     axtstem.set(stem);
@@ -238,8 +238,8 @@ void zgipnv(std::string_view caller, std::string_view prognv, int32_t axtunit, f
   getcvc(axtunit, "TSFN", names, 2, 1, 2, 256, longname, errmes);
   if (vx::passup(errmes, name)) return;
   const vx::TextArr& nm = names;
-  zgbas1::zepfilename = nm(1);
-  zgbas1::zeplastifilename = nm(2);
+  zgbas1::st.zepfilename = nm(1);
+  zgbas1::st.zeplastifilename = nm(2);
 
   vxto1("[ZEPLA file used here is \\b\"%t\".]", nm(1), 0, errmes);
   if (vx::passup(errmes, name)) return;

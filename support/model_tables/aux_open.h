@@ -10,19 +10,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "command_file/zgbas1.h"
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
-
-namespace zgbas1 {
-// The ZEP file and the stored-input file the translator was run from (header
-// TSFN of the Auxiliary Table file), kept for the run by zgipnv.
-inline vx::ftext zepfilename{512};
-inline vx::ftext zeplastifilename{512};
-inline void reset_zepnames() {
-  zepfilename.fill();
-  zeplastifilename.fill();
-}
-}  // namespace zgbas1
 
 // Chooses the stem of the two files, opens both on new units described
 // "AXSUN " and "AXTUN " and prints the Table file's creation stamp.  The
@@ -36,8 +26,8 @@ inline void reset_zepnames() {
 //     stems they passed;
 //   - without a Command file, "kx" asks for its Statement file at the
 //     terminal and other callers keep the stems they passed.
-// The program's full path is vxbas1::programfullpathname with its known-flag
-// vxbas1::programfullpathnameknown, which start-up (vxstrt, through vxpncd)
+// The program's full path is vxbas1::st.programfullpathname with its known-flag
+// vxbas1::st.programfullpathnameknown, which start-up (vxstrt, through vxpncd)
 // fills from the operating system.
 // On return both files are open for reading from their start, except that
 // the Table file has been searched for DTXT; the echo of creation
@@ -47,8 +37,8 @@ void zgoaxf(std::string_view caller, vx::fstr axsstem, vx::fstr axtstem, int32_t
             int32_t& axsopened, int32_t& axtopened, int32_t cmfused, int32_t mmcmch, const vx::Arr1<char>& cmch,
             int32_t mmcm, vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm, vx::fstr errmes);
 
-// Reads header TSFN from the Table file on AXTUNIT into zgbas1::zepfilename
-// and zgbas1::zeplastifilename, reports both names, and builds IDENT (70
+// Reads header TSFN from the Table file on AXTUNIT into zgbas1::st.zepfilename
+// and zgbas1::st.zeplastifilename, reports both names, and builds IDENT (70
 // characters): the short form of PROGNV (abtpnv) followed by the ZEP and
 // stored-input file names without their directories, such as
 //   <pilvastu.for 23-APR-2015> [pilvastu.zep,pilvastu.sti]

@@ -53,8 +53,8 @@ class auxopen : public cmftest::cmf_case {
   // vxcm; returns ERRMES without its trailing blanks.
   std::string open(std::string_view caller, int32_t cmfused) {
     e.fill();
-    zgoaxf(caller, axsstem, axtstem, axsunit, axtunit, axsopened, axtopened, cmfused, vxcm::mmcmch, vxcm::cmch,
-           vxcm::mmcm, vxcm::cmst, vxcm::cmen, vxcm::ncm, e);
+    zgoaxf(caller, axsstem, axtstem, axsunit, axtunit, axsopened, axtopened, cmfused, vxcm::st.mmcmch, vxcm::st.cmch,
+           vxcm::st.mmcm, vxcm::st.cmst, vxcm::st.cmen, vxcm::st.ncm, e);
     return trimmed(e);
   }
   static std::string file_on(int32_t unit) {
@@ -74,7 +74,7 @@ class auxopen : public cmftest::cmf_case {
     return trimmed(s);
   }
   // Whether statement i of the store has been consumed.
-  static bool consumed(int32_t i) { return vxcm::cmst(i) < 0; }
+  static bool consumed(int32_t i) { return vxcm::st.cmst(i) < 0; }
 };
 
 TEST_F(auxopen, StemFromTheProgramPath) {
@@ -98,7 +98,7 @@ TEST_F(auxopen, StemFromTheProgramPath) {
     EXPECT_EQ(trimmed(e), "");
     EXPECT_EQ(trimmed(stem), g.stem);
   }
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 
   struct bad {
     const char* opsys;
@@ -123,7 +123,7 @@ TEST_F(auxopen, StemFromTheProgramPath) {
     vx::aux_stem(b.opsys, b.path, stem, e);
     EXPECT_EQ(e.str(), vx::padded(b.message, 70));
     EXPECT_EQ(trimmed(stem), "old");
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
     EXPECT_EQ(out().find("Name of this program does not end in \".exe\".") != std::string::npos, b.exe_line);
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ZGOAXF)"), std::string::npos);
   }
@@ -135,8 +135,8 @@ TEST_F(auxopen, StemFromTheProgramPath) {
 TEST_F(auxopen, ProgramPathNamesTheFiles) {
   write_aux(dir + "/pilvastu");
   ASSERT_EQ(read("auxiliary files = elsewhere ;\n"), "");
-  vxbas1::programfullpathname = dir + "/pilvastu";
-  vxbas1::programfullpathnameknown = 1;
+  vxbas1::st.programfullpathname = dir + "/pilvastu";
+  vxbas1::st.programfullpathnameknown = 1;
   vx::ftext e2(70);
   vxseha("local", e2);
   term.clear();
@@ -182,7 +182,7 @@ TEST_F(auxopen, ProgramPathNamesTheFiles) {
 TEST_F(auxopen, CommandFileNamesTheFilesWhenThePathIsUnknown) {
   write_aux("run_model");
   ASSERT_EQ(read("! the model's files\nAuxiliary files = <cmf>_model ;\n"), "");
-  vxbas1::programfullpathnameknown = 0;
+  vxbas1::st.programfullpathnameknown = 0;
   axsstem = "passed";
   axtstem = "passed";
   ASSERT_EQ(open("zg", 1), "");
@@ -198,7 +198,7 @@ TEST_F(auxopen, CommandFileNamesTheFilesWhenThePathIsUnknown) {
 // interpreter must be told.
 TEST_F(auxopen, PassedStemsStandWhenNothingNamesTheFiles) {
   write_aux("given");
-  vxbas1::programfullpathnameknown = 0;
+  vxbas1::st.programfullpathnameknown = 0;
   for (int32_t cmfused : {0, 1}) {
     SCOPED_TRACE(cmfused ? "Command file without the statement" : "no Command file");
     restart();
@@ -215,7 +215,7 @@ TEST_F(auxopen, PassedStemsStandWhenNothingNamesTheFiles) {
   ASSERT_EQ(read("log file = run.log ;\n"), "");
   EXPECT_EQ(open("kx", 1), "E-Auxiliary file names not specified");
   EXPECT_NE(out().find("%% Auxiliary file names not specified"), std::string::npos);
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 }
 
 TEST_F(auxopen, ServantUsesItsOwnCopies) {
@@ -223,11 +223,11 @@ TEST_F(auxopen, ServantUsesItsOwnCopies) {
   write_aux("servant-xt");
   std::filesystem::remove("servant-xs.axt");
   std::filesystem::remove("servant-xt.axs");
-  mslave::isslave = 1;
-  mslave::thisslavexsfile = "servant-xs";
-  mslave::thisslavextfile = "servant-xt";
-  vxbas1::programfullpathname = dir + "/pilvastu";  // no files there
-  vxbas1::programfullpathnameknown = 1;
+  mslave::st.isslave = 1;
+  mslave::st.thisslavexsfile = "servant-xs";
+  mslave::st.thisslavextfile = "servant-xt";
+  vxbas1::st.programfullpathname = dir + "/pilvastu";  // no files there
+  vxbas1::st.programfullpathnameknown = 1;
   ASSERT_EQ(open("zg", 0), "");
   EXPECT_EQ(file_on(axsunit), "servant-xs.axs");
   EXPECT_EQ(file_on(axtunit), "servant-xt.axt");
@@ -249,8 +249,8 @@ TEST_F(auxopen, InterpreterAsksForItsStatementFile) {
 }
 
 TEST_F(auxopen, FilesThatCannotBeUsed) {
-  vxbas1::programfullpathname = dir + "/pilvastu";
-  vxbas1::programfullpathnameknown = 1;
+  vxbas1::st.programfullpathname = dir + "/pilvastu";
+  vxbas1::st.programfullpathnameknown = 1;
   // No files at all.
   EXPECT_EQ(open("zg", 0), "E-Unable to open an essential file");
   EXPECT_EQ(axsopened, 0);
@@ -258,8 +258,8 @@ TEST_F(auxopen, FilesThatCannotBeUsed) {
 
   // A Table file without its stamp.
   restart();
-  vxbas1::programfullpathname = dir + "/pilvastu";
-  vxbas1::programfullpathnameknown = 1;
+  vxbas1::st.programfullpathname = dir + "/pilvastu";
+  vxbas1::st.programfullpathnameknown = 1;
   axgen::model m = small_model();
   ASSERT_TRUE(m.axs().save("pilvastu.axs"));
   m.table.erase(m.table.begin());  // DTXT
@@ -338,8 +338,8 @@ TEST_F(ProgramIdent, NamesAfterTheShortText) {
     EXPECT_EQ(trimmed(e), "");
     EXPECT_EQ(trimmed(id), c.ident);
     EXPECT_LE(c.ident.size(), 70u);
-    EXPECT_EQ(trimmed(zgbas1::zepfilename), c.zep);
-    EXPECT_EQ(trimmed(zgbas1::zeplastifilename), c.sti);
+    EXPECT_EQ(trimmed(zgbas1::st.zepfilename), c.zep);
+    EXPECT_EQ(trimmed(zgbas1::st.zeplastifilename), c.sti);
     const std::string o = out();
     EXPECT_NE(o.find("[ZEPLA file used here is"), std::string::npos) << o;
     EXPECT_NE(o.find("\"" + c.zep + "\".]"), std::string::npos) << o;
@@ -354,7 +354,7 @@ TEST_F(ProgramIdent, NamesAfterTheShortText) {
     vx::ftext echo(5);
     vxeha(echo, e2);
     EXPECT_EQ(trimmed(echo), "local");
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   }
 }
 
@@ -364,7 +364,7 @@ TEST_F(ProgramIdent, Failures) {
     vx::ftext id(70);
     zgipnv("bq", pilvastu_nv, u, id, e);
     EXPECT_EQ(trimmed(e), "E-Unexpected CALLER: bq");
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   }
   {
     fresh::SetUp();
@@ -430,7 +430,7 @@ TEST_F(ProgramIdent, ShortTextOfTheNameAndVersion) {
   vx::ftext narrow(10);
   abtpnv("zg", pilvastu_nv, narrow, e);
   EXPECT_EQ(narrow.str(), "<pilvastu.");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 
   for (const char* caller : {"bq", "ZG"}) {
     fresh::SetUp();
@@ -438,14 +438,14 @@ TEST_F(ProgramIdent, ShortTextOfTheNameAndVersion) {
     vx::ftext s(70);
     abtpnv(caller, pilvastu_nv, s, e);
     EXPECT_EQ(trimmed(e), "E-Unexpected CALLER: " + std::string(caller));
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   }
   fresh::SetUp();
   e.fill();
   vx::ftext s(70);
   abtpnv("kx", std::string(70, ' '), s, e);
   EXPECT_EQ(trimmed(e), "E-no word found in PROGNV");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(ProgramIdent, MonthNames) {

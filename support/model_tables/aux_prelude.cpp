@@ -174,7 +174,7 @@ void zgcgrn(int32_t axtunit, fstr errmes) {
   vx::ftext ln(70);
   getimc(axtunit, "XXPR", std::span<int32_t>(pr, 2), 2, 1, 2, 1, ln, errmes);
   if (vx::passup(errmes, name)) return;
-  const int32_t mine = vxrun::vxruni(14);
+  const int32_t mine = vxrun::st.vxruni(14);
   if (pr[1] != mine) {
     vxto1("\\n \\%\\% The ZEPLA which wrote this ZEPLA-generated %t", "program (the FOR file)", 0, errmes);
     vxto("\\n  was from a different VORANEX release than", errmes);

@@ -142,7 +142,7 @@ TEST_F(auxfiles, StampsMustAgree) {
 }
 
 TEST_F(auxfiles, CodeKindReleaseAndCompiler) {
-  vxrun::vxruni(14) = 112003;
+  vxrun::st.vxruni(14) = 112003;
   {
     axgen::model m = axgen::tiny_model();
     m.table.clear();
@@ -179,27 +179,27 @@ using families = vxtest::fresh;
 TEST_F(families, SetAndSubsetTables) {
   kxinc5::allst("p", 0, e);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(kxinc5::mmnst, 1);
-  EXPECT_EQ(kxinc5::ssz(1), -1);
-  EXPECT_EQ(kxinc5::stnm.elem_len(), 12u);
+  EXPECT_EQ(kxinc5::st.mmnst, 1);
+  EXPECT_EQ(kxinc5::st.ssz(1), -1);
+  EXPECT_EQ(kxinc5::st.stnm.elem_len(), 12u);
   kxinc5::allst("d ", 4, e);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(kxinc5::mmnst, 4);
-  EXPECT_EQ(kxinc5::ssz(4), -1);
+  EXPECT_EQ(kxinc5::st.mmnst, 4);
+  EXPECT_EQ(kxinc5::st.ssz(4), -1);
 
   kxinc5::allss("p", 3, e);
   ASSERT_EQ(trimmed(e), "");
   for (int k = 1; k <= 3; ++k) {
-    EXPECT_EQ(kxinc5::ssios(k), -9653);
-    EXPECT_EQ(kxinc5::ssmpst(k), -9653);
+    EXPECT_EQ(kxinc5::st.ssios(k), -9653);
+    EXPECT_EQ(kxinc5::st.ssmpst(k), -9653);
   }
-  EXPECT_EQ(kxinc5::ssmpst.size(), 4);
+  EXPECT_EQ(kxinc5::st.ssmpst.size(), 4);
 
   kxinc5::allig(-3, e);
   kxinc5::allrig(0, e);
-  EXPECT_EQ(kxinc5::mmnig, 1);
-  EXPECT_EQ(kxinc5::dcsrig, 1);
-  EXPECT_EQ(kxinc5::igtp.elem_len(), 2u);
+  EXPECT_EQ(kxinc5::st.mmnig, 1);
+  EXPECT_EQ(kxinc5::st.dcsrig, 1);
+  EXPECT_EQ(kxinc5::st.igtp.elem_len(), 2u);
 }
 
 TEST_F(families, BadLettersAndFreeingWhatIsNotThere) {
@@ -208,13 +208,13 @@ TEST_F(families, BadLettersAndFreeingWhatIsNotThere) {
     kxinc5::allss(a, 2, e);
     EXPECT_EQ(trimmed(e), "E-Unexpected ACTION");
   }
-  EXPECT_FALSE(kxinc5::ssios.allocated());
+  EXPECT_FALSE(kxinc5::st.ssios.allocated());
   e.fill();
   kxinc5::allst("d", 2, e);
   EXPECT_EQ(trimmed(e), "E-Deallocation error") << "sixteen arrays missing";
   e.fill();
   kxinc5::allss("p", 2, e);
-  kxinc5::ssenhd.deallocate();
+  kxinc5::st.ssenhd.deallocate();
   kxinc5::allss("d", 2, e);
   EXPECT_EQ(trimmed(e), "E-Trying to deallocate something not allocated");
 }

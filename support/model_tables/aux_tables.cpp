@@ -114,8 +114,6 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
   static_cast<void>(caller);
   const vx::ha_echo_off quiet(errmes);
   reader rd(axtunit, name, errmes);
-  using namespace kxinc1;
-  using namespace kxinc5;
 
   vx::TextArr st(1, 40);
   if (!rd.text("DTXT", st, 1)) return;
@@ -123,100 +121,107 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
 
   // Statement list.
   const int32_t numig = p.numig;
-  if (!rd.text("IGTP", igtp, numig) || !rd.ints("IGLN", iglno, numig) || !rd.ints("NCSR", ncsrig, numig)) return;
-  if (!rd.counts_within("NCSR", ncsrig, numig, p.dcsrigm)) return;
-  if (!rd.ints("CSRI", csrig, p.dcsrigm)) return;
+  if (!rd.text("IGTP", kxinc5::st.igtp, numig) || !rd.ints("IGLN", kxinc5::st.iglno, numig) ||
+      !rd.ints("NCSR", kxinc5::st.ncsrig, numig))
+    return;
+  if (!rd.counts_within("NCSR", kxinc5::st.ncsrig, numig, p.dcsrigm)) return;
+  if (!rd.ints("CSRI", kxinc5::st.csrig, p.dcsrigm)) return;
   // Positive entries are coefficient numbers.
-  if (!rd.all_within("CSRI", csrig, p.dcsrigm, INT32_MIN, p.numcs)) return;
-  if (!rd.text("IGPS", igpostsim, numig) || !rd.ints("IGTN", igtbn, numig)) return;
+  if (!rd.all_within("CSRI", kxinc5::st.csrig, p.dcsrigm, INT32_MIN, p.numcs)) return;
+  if (!rd.text("IGPS", kxinc5::st.igpostsim, numig) || !rd.ints("IGTN", kxinc5::st.igtbn, numig)) return;
   for (int32_t k = 1; k <= numig; ++k)
-    if (is(igtp(k), "fm") && !rd.index("IGTN", k, igtbn(k), 1, p.numfm)) return;
-  if (!rd.text("FMHR", fmhasras, p.numfm) || !rd.text("INNM", innam, p.numin)) return;
+    if (is(kxinc5::st.igtp(k), "fm") && !rd.index("IGTN", k, kxinc5::st.igtbn(k), 1, p.numfm)) return;
+  if (!rd.text("FMHR", kxinc5::st.fmhasras, p.numfm) || !rd.text("INNM", kxinc5::st.innam, p.numin)) return;
 
   // Coefficients.
   nucs = 0;
   if (p.numcs > 0) {
     const int32_t n = p.numcs;
-    if (!rd.text("CSNM", csnam, n) || !rd.ints("CNIN", csnind, n)) return;
-    if (!rd.counts_within("CNIN", csnind, n, p.ncsstn)) return;
-    if (!rd.all_within("CNIN", csnind, n, 0, 7)) return;
-    starts(csstnp, csnind, n);
-    if (!rd.ints("CSTN", csstn, p.ncsstn)) return;
-    if (!rd.all_within("CSTN", csstn, p.ncsstn, 1, p.numst)) return;
-    if (!rd.text("CSOW", cstp, n)) return;
+    if (!rd.text("CSNM", kxinc1::st.csnam, n) || !rd.ints("CNIN", kxinc1::st.csnind, n)) return;
+    if (!rd.counts_within("CNIN", kxinc1::st.csnind, n, p.ncsstn)) return;
+    if (!rd.all_within("CNIN", kxinc1::st.csnind, n, 0, 7)) return;
+    starts(kxinc1::st.csstnp, kxinc1::st.csnind, n);
+    if (!rd.ints("CSTN", kxinc1::st.csstn, p.ncsstn)) return;
+    if (!rd.all_within("CSTN", kxinc1::st.csstn, p.ncsstn, 1, p.numst)) return;
+    if (!rd.text("CSOW", kxinc1::st.cstp, n)) return;
     for (int32_t k = 1; k <= n; ++k) {
-      if (is(cstp(k), "y"))
-        csow(k) = 1;
-      else if (is(cstp(k), "n"))
-        csow(k) = 0;
+      if (is(kxinc1::st.cstp(k), "y"))
+        kxinc1::st.csow(k) = 1;
+      else if (is(kxinc1::st.cstp(k), "n"))
+        kxinc1::st.csow(k) = 0;
       else
         return vx::interr(errmes, "E-Unexpected CSOW", name);
     }
-    if (!rd.text("CSSM", cssmch, n) || !rd.text("CSTP", cstp, n) || !rd.text("CSAS", csas, n) ||
-        !rd.text("CSNU", csnud, n) || !rd.ints("CSMD", csmpdm, n) || !rd.ints("CSMC", csmpcd, n) ||
-        !rd.text("CSIU", csiufm, n) || !rd.ints("CSDI", csdif, n) || !rd.text("CSLB", cslb, n) ||
-        !rd.ints("CSRP", csvrp, n))
+    if (!rd.text("CSSM", kxinc1::st.cssmch, n) || !rd.text("CSTP", kxinc1::st.cstp, n) ||
+        !rd.text("CSAS", kxinc1::st.csas, n) || !rd.text("CSNU", kxinc1::st.csnud, n) ||
+        !rd.ints("CSMD", kxinc1::st.csmpdm, n) || !rd.ints("CSMC", kxinc1::st.csmpcd, n) ||
+        !rd.text("CSIU", kxinc1::st.csiufm, n) || !rd.ints("CSDI", kxinc1::st.csdif, n) ||
+        !rd.text("CSLB", kxinc1::st.cslb, n) || !rd.ints("CSRP", kxinc1::st.csvrp, n))
       return;
     int32_t tp = 0;
     if (!rd.one("TPCR", tp) || !rd.count("TPCR", 1, tp)) return;
-    tpcsvr = tp;
-    if (!rd.text("CSRT", csvrst, tpcsvr)) return;
+    kxinc1::st.tpcsvr = tp;
+    if (!rd.text("CSRT", kxinc1::st.csvrst, kxinc1::st.tpcsvr)) return;
     int32_t nu = 0;
     if (!rd.one("NUCS", nu) || !rd.index("NUCS", 1, nu, 0, n)) return;
     nucs = nu;
-    if (!rd.text("CSPI", cspostsim, n) || !rd.text("CSMT", csmptp, n)) return;
+    if (!rd.text("CSPI", kxinc1::st.cspostsim, n) || !rd.text("CSMT", kxinc1::st.csmptp, n)) return;
   }
 
   // Sets.
   if (p.numst > 0) {
     const int32_t n = p.numst;
-    if (!rd.text("STNM", stnm, n) || !rd.ints("SZUB", szub, n) || !rd.ints("ELAD", elad, n) ||
-        !rd.text("STLB", stlb, n) || !rd.text("STEH", stelhd, n) || !rd.ints("STEF", stelfn, n))
+    if (!rd.text("STNM", kxinc5::st.stnm, n) || !rd.ints("SZUB", kxinc5::st.szub, n) ||
+        !rd.ints("ELAD", kxinc5::st.elad, n) || !rd.text("STLB", kxinc5::st.stlb, n) ||
+        !rd.text("STEH", kxinc5::st.stelhd, n) || !rd.ints("STEF", kxinc5::st.stelfn, n))
       return;
-    if (!rd.all_within("STEF", stelfn, n, 0, p.numfl)) return;
-    if (!rd.text("ELST", stelst, n) || !rd.text("STTP", sttp, n) || !rd.ints("STIS", stiscn, n) ||
-        !rd.ints("STIE", stiecn, n) || !rd.ints("STSI", stisin, n) || !rd.ints("STEI", stiein, n) ||
-        !rd.text("STTM", stistm, n) || !rd.text("STPS", stpostsim, n))
+    if (!rd.all_within("STEF", kxinc5::st.stelfn, n, 0, p.numfl)) return;
+    if (!rd.text("ELST", kxinc5::st.stelst, n) || !rd.text("STTP", kxinc5::st.sttp, n) ||
+        !rd.ints("STIS", kxinc5::st.stiscn, n) || !rd.ints("STIE", kxinc5::st.stiecn, n) ||
+        !rd.ints("STSI", kxinc5::st.stisin, n) || !rd.ints("STEI", kxinc5::st.stiein, n) ||
+        !rd.text("STTM", kxinc5::st.stistm, n) || !rd.text("STPS", kxinc5::st.stpostsim, n))
       return;
   }
-  for (int64_t k = int64_t{p.numst} + 1; k <= stpostsim.size(); ++k) stpostsim(k).set("?");
+  for (int64_t k = int64_t{p.numst} + 1; k <= kxinc5::st.stpostsim.size(); ++k) kxinc5::st.stpostsim(k).set("?");
   zgbas1::zgrdsetexpinfo(axtunit, p.numst, errmes);
   if (vx::passup(errmes, name)) return;
-  zgbas1::zgasetexpstack(zgdebg::debg(211) != 0 ? 1 : 0, errmes);
+  zgbas1::zgasetexpstack(zgdebg::st.debg(211) != 0 ? 1 : 0, errmes);
   if (vx::passup(errmes, name)) return;
 
   // Subsets.
   {
     const int32_t n = p.numss;
-    if (!rd.ints("SSLS", ssltsn, n) || !rd.all_within("SSLS", ssltsn, n, 1, p.numst)) return;
-    if (!rd.ints("SSBS", ssbgsn, n) || !rd.all_within("SSBS", ssbgsn, n, 1, p.numst)) return;
-    if (!rd.ints("SSEF", ssenfn, n) || !rd.all_within("SSEF", ssenfn, n, 0, p.numfl)) return;
-    if (!rd.text("SSEH", ssenhd, n) || !rd.text("SSPS", sspostsim, n)) return;
-    for (int64_t k = int64_t{n} + 1; k <= sspostsim.size(); ++k) {
-      sspostsim(k).set("?");
-      ssenhd(k).fill();
-      ssenfn(k) = 0;
+    if (!rd.ints("SSLS", kxinc5::st.ssltsn, n) || !rd.all_within("SSLS", kxinc5::st.ssltsn, n, 1, p.numst)) return;
+    if (!rd.ints("SSBS", kxinc5::st.ssbgsn, n) || !rd.all_within("SSBS", kxinc5::st.ssbgsn, n, 1, p.numst)) return;
+    if (!rd.ints("SSEF", kxinc5::st.ssenfn, n) || !rd.all_within("SSEF", kxinc5::st.ssenfn, n, 0, p.numfl)) return;
+    if (!rd.text("SSEH", kxinc5::st.ssenhd, n) || !rd.text("SSPS", kxinc5::st.sspostsim, n)) return;
+    for (int64_t k = int64_t{n} + 1; k <= kxinc5::st.sspostsim.size(); ++k) {
+      kxinc5::st.sspostsim(k).set("?");
+      kxinc5::st.ssenhd(k).fill();
+      kxinc5::st.ssenfn(k) = 0;
     }
   }
 
   // Logical files.
   if (p.numfl > 0) {
     const int32_t n = p.numfl;
-    if (!rd.text("FLSM", flstat, n)) return;
-    for (int32_t k = 1; k <= n; ++k) flsm(k) = is(flstat(k), "y") ? 1 : 0;
-    if (!rd.text("FLTP", fltyp, n) || !rd.text("FLST", flstat, n) || !rd.text("FLFM", flfm, n) ||
-        !rd.text("FLLN", fllnam, n) || !rd.text("FLAN", flanam, n) || !rd.text("FLTO", fltoo, n) ||
-        !rd.text("FLSP", flspsp, n))
+    if (!rd.text("FLSM", kxinc5::st.flstat, n)) return;
+    for (int32_t k = 1; k <= n; ++k) kxinc5::st.flsm(k) = is(kxinc5::st.flstat(k), "y") ? 1 : 0;
+    if (!rd.text("FLTP", kxinc5::st.fltyp, n) || !rd.text("FLST", kxinc5::st.flstat, n) ||
+        !rd.text("FLFM", kxinc5::st.flfm, n) || !rd.text("FLLN", kxinc5::st.fllnam, n) ||
+        !rd.text("FLAN", kxinc5::st.flanam, n) || !rd.text("FLTO", kxinc5::st.fltoo, n) ||
+        !rd.text("FLSP", kxinc5::st.flspsp, n))
       return;
   }
-  if (!rd.text("FLUS", fludst, p.numfl + 1)) return;
+  if (!rd.text("FLUS", kxinc5::st.fludst, p.numfl + 1)) return;
 
   // Reads.
   if (p.numrd > 0) {
     const int32_t n = p.numrd;
-    if (!rd.ints("RDFN", rdfln, n) || !rd.all_within("RDFN", rdfln, n, INT32_MIN, p.numfl)) return;
-    if (!rd.ints2("RDAG", rdarg, n, 7) || !rd.text("RDIN", rdinit, n) || !rd.text("RDHD", rdhd, n) ||
-        !rd.text("RDLN", rdlnm, n))
+    if (!rd.ints("RDFN", kxinc1::st.rdfln, n) || !rd.all_within("RDFN", kxinc1::st.rdfln, n, INT32_MIN, p.numfl))
+      return;
+    if (!rd.ints2("RDAG", kxinc1::st.rdarg, n, 7) || !rd.text("RDIN", kxinc1::st.rdinit, n) ||
+        !rd.text("RDHD", kxinc1::st.rdhd, n) || !rd.text("RDLN", kxinc1::st.rdlnm, n))
       return;
   }
   // The coefficient of each read: the first entry of its statement.
@@ -224,28 +229,31 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
     int64_t pos = 1;
     int32_t r = 0;
     for (int32_t k = 1; k <= numig; ++k) {
-      if (is(igtp(k), "rd")) {
+      if (is(kxinc5::st.igtp(k), "rd")) {
         ++r;
-        if (!rd.index("IGTP", k, r, 1, p.numrd) || !rd.index("NCSR", k, ncsrig(k), 1, INT32_MAX)) return;
-        rdcsn(r) = csrig(pos);
+        if (!rd.index("IGTP", k, r, 1, p.numrd) || !rd.index("NCSR", k, kxinc5::st.ncsrig(k), 1, INT32_MAX)) return;
+        kxinc1::st.rdcsn(r) = kxinc5::st.csrig(pos);
       }
-      pos += ncsrig(k);
+      pos += kxinc5::st.ncsrig(k);
     }
   }
 
   // Transfers.
   if (p.numtr > 0) {
     const int32_t n = p.numtr;
-    if (!rd.ints("TRF1", trfln1, n) || !rd.all_within("TRF1", trfln1, n, -p.numfl, p.numfl)) return;
-    if (!rd.ints("TRF2", trfln2, n) || !rd.all_within("TRF2", trfln2, n, -p.numfl, p.numfl)) return;
-    if (!rd.text("TRHD", trhd, n) || !rd.text("TRIH", trifheaderexists, n)) return;
+    if (!rd.ints("TRF1", kxinc5::st.trfln1, n) || !rd.all_within("TRF1", kxinc5::st.trfln1, n, -p.numfl, p.numfl))
+      return;
+    if (!rd.ints("TRF2", kxinc5::st.trfln2, n) || !rd.all_within("TRF2", kxinc5::st.trfln2, n, -p.numfl, p.numfl))
+      return;
+    if (!rd.text("TRHD", kxinc5::st.trhd, n) || !rd.text("TRIH", kxinc5::st.trifheaderexists, n)) return;
   }
 
   // Writes.
   if (p.numwr > 0) {
     const int32_t n = p.numwr;
-    if (!rd.ints("WRFN", wrfln, n) || !rd.all_within("WRFN", wrfln, n, INT32_MIN, p.numfl)) return;
-    if (!rd.text("WRHD", wrhd, n) || !rd.text("WRVL", wrvltp, n)) return;
+    if (!rd.ints("WRFN", kxinc5::st.wrfln, n) || !rd.all_within("WRFN", kxinc5::st.wrfln, n, INT32_MIN, p.numfl))
+      return;
+    if (!rd.text("WRHD", kxinc5::st.wrhd, n) || !rd.text("WRVL", kxinc5::st.wrvltp, n)) return;
   }
 }
 
@@ -259,30 +267,31 @@ void zgrxt2(int32_t axtunit, std::string_view caller, const axsprelude& p, int32
 
   if (tables && p.numvc > 0) {
     const int32_t n = p.numvc;
-    if (!rd.text("VCNM", vcnam, n) || !rd.text("VCST", vcstat, n) || !rd.ints("VNIN", vcnind, n)) return;
-    if (!rd.counts_within("VNIN", vcnind, n, p.nvcstn) || !rd.all_within("VNIN", vcnind, n, 0, 7)) return;
-    starts(vcstnp, vcnind, n);
-    if (!rd.ints("VSTN", vcstn, p.nvcstn) || !rd.all_within("VSTN", vcstn, p.nvcstn, 1, p.numst)) return;
-    if (!rd.text("VCPG", vcpgch, n) || !rd.text("VCLB", vclb, n) || !rd.ints("NCSV", ncsmvc, n)) return;
-    if (!rd.counts_within("NCSV", ncsmvc, n, p.dcsmvc)) return;
-    if (!rd.ints("CSMV", csmvc, p.dcsmvc) || !rd.all_within("CSMV", csmvc, p.dcsmvc, 1, p.numcs)) return;
-    if (!rd.ints("VCLV", vclev, n) || !rd.all_within("VCLV", vclev, n, INT32_MIN, p.numcs)) return;
-    if (!rd.text("VCLC", vclevc, n) || !rd.text("VCTP", vctp, n)) return;
-    if (pgdsim != 0 && (!rd.text("CVTP", cvctp, p.numcvc) || !rd.text("BVTP", bvctp, p.numbvc))) return;
+    if (!rd.text("VCNM", st.vcnam, n) || !rd.text("VCST", st.vcstat, n) || !rd.ints("VNIN", st.vcnind, n)) return;
+    if (!rd.counts_within("VNIN", st.vcnind, n, p.nvcstn) || !rd.all_within("VNIN", st.vcnind, n, 0, 7)) return;
+    starts(st.vcstnp, st.vcnind, n);
+    if (!rd.ints("VSTN", st.vcstn, p.nvcstn) || !rd.all_within("VSTN", st.vcstn, p.nvcstn, 1, p.numst)) return;
+    if (!rd.text("VCPG", st.vcpgch, n) || !rd.text("VCLB", st.vclb, n) || !rd.ints("NCSV", st.ncsmvc, n)) return;
+    if (!rd.counts_within("NCSV", st.ncsmvc, n, p.dcsmvc)) return;
+    if (!rd.ints("CSMV", st.csmvc, p.dcsmvc) || !rd.all_within("CSMV", st.csmvc, p.dcsmvc, 1, p.numcs)) return;
+    if (!rd.ints("VCLV", st.vclev, n) || !rd.all_within("VCLV", st.vclev, n, INT32_MIN, p.numcs)) return;
+    if (!rd.text("VCLC", st.vclevc, n) || !rd.text("VCTP", st.vctp, n)) return;
+    if (pgdsim != 0 && (!rd.text("CVTP", st.cvctp, p.numcvc) || !rd.text("BVTP", st.bvctp, p.numbvc))) return;
   }
 
   if (p.numeq > 0 && tables) {
     const int32_t n = p.numeq;
-    if (!rd.text("EQNM", eqnam, n) || !rd.text("EQLB", eqlb, n) || !rd.text("EQST", eqstat, n) ||
-        !rd.ints("ENIN", eqnind, n))
+    if (!rd.text("EQNM", st.eqnam, n) || !rd.text("EQLB", st.eqlb, n) || !rd.text("EQST", st.eqstat, n) ||
+        !rd.ints("ENIN", st.eqnind, n))
       return;
-    if (!rd.counts_within("ENIN", eqnind, n, p.neqstn) || !rd.all_within("ENIN", eqnind, n, 0, 7)) return;
-    starts(eqstnp, eqnind, n);
-    if (!rd.ints("ESTN", eqstn, p.neqstn) || !rd.all_within("ESTN", eqstn, p.neqstn, 1, p.numst)) return;
-    if (!rd.text("EQPG", eqpgch, n) || !rd.ints("ENSB", eqnsubmat, n) || !rd.ints("EOIN", eqoccinfo, p.topeqoccinfo) ||
-        !rd.ints("VOIN", vcoccinfo, p.topvcoccinfo) || !rd.ints("VOSI", vcoccsinfo, p.topvcoccinfo))
+    if (!rd.counts_within("ENIN", st.eqnind, n, p.neqstn) || !rd.all_within("ENIN", st.eqnind, n, 0, 7)) return;
+    starts(st.eqstnp, st.eqnind, n);
+    if (!rd.ints("ESTN", st.eqstn, p.neqstn) || !rd.all_within("ESTN", st.eqstn, p.neqstn, 1, p.numst)) return;
+    if (!rd.text("EQPG", st.eqpgch, n) || !rd.ints("ENSB", st.eqnsubmat, n) ||
+        !rd.ints("EOIN", st.eqoccinfo, p.topeqoccinfo) || !rd.ints("VOIN", st.vcoccinfo, p.topvcoccinfo) ||
+        !rd.ints("VOSI", st.vcoccsinfo, p.topvcoccinfo))
       return;
   }
 
-  if (!rd.ints2("CPIN", kxcomp::cpint, 11, p.numcp) || !rd.text("CPCH", kxcomp::cpchar, p.numcp)) return;
+  if (!rd.ints2("CPIN", kxcomp::st.cpint, 11, p.numcp) || !rd.text("CPCH", kxcomp::st.cpchar, p.numcp)) return;
 }

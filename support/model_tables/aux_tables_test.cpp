@@ -50,8 +50,8 @@ class axtables : public vxtest::in_temp_dir {
     kxinc1::reset();
     kxinc5::reset();
     kxcomp::reset();
-    zgbas1::reset_setexp();
-    zgdebg::debg(211) = debug211;
+    zgbas1::reset();
+    zgdebg::st.debg(211) = debug211;
     e.fill();
     const int32_t axs = open_bytes("m.axs", m.axs().bytes, false);
     axtunit = open_bytes("m.axt", m.axt().bytes, true);
@@ -82,8 +82,6 @@ class axtables : public vxtest::in_temp_dir {
 
   // Every table loaded equals the description it was generated from.
   void expect_as_described(const axgen::description& d) {
-    using namespace kxinc5;
-    using namespace kxinc1;
     auto t = [](const vx::TextArr& a, int64_t k) { return trimmed(a(k)); };
     // Statement list.
     ASSERT_EQ(p.numig, static_cast<int32_t>(d.stmts.size()));
@@ -92,15 +90,15 @@ class axtables : public vxtest::in_temp_dir {
       const axgen::stmt_d& s = d.stmts[i];
       const int64_t k = static_cast<int64_t>(i) + 1;
       SCOPED_TRACE("statement " + std::to_string(k));
-      EXPECT_EQ(t(igtp, k), s.kind);
-      EXPECT_EQ(iglno(k), s.line);
-      EXPECT_EQ(t(igpostsim, k), s.postsim);
-      EXPECT_EQ(igtbn(k), s.tbn);
-      ASSERT_EQ(ncsrig(k), static_cast<int32_t>(s.csrig.size()));
-      for (int32_t v : s.csrig) EXPECT_EQ(csrig(pos++), v);
+      EXPECT_EQ(t(kxinc5::st.igtp, k), s.kind);
+      EXPECT_EQ(kxinc5::st.iglno(k), s.line);
+      EXPECT_EQ(t(kxinc5::st.igpostsim, k), s.postsim);
+      EXPECT_EQ(kxinc5::st.igtbn(k), s.tbn);
+      ASSERT_EQ(kxinc5::st.ncsrig(k), static_cast<int32_t>(s.csrig.size()));
+      for (int32_t v : s.csrig) EXPECT_EQ(kxinc5::st.csrig(pos++), v);
     }
-    for (std::size_t f = 0; f < d.formulas.size(); ++f) EXPECT_EQ(t(fmhasras, f + 1), d.formulas[f]);
-    for (std::size_t k = 0; k < d.indexes.size(); ++k) EXPECT_EQ(t(innam, k + 1), d.indexes[k]);
+    for (std::size_t f = 0; f < d.formulas.size(); ++f) EXPECT_EQ(t(kxinc5::st.fmhasras, f + 1), d.formulas[f]);
+    for (std::size_t k = 0; k < d.indexes.size(); ++k) EXPECT_EQ(t(kxinc5::st.innam, k + 1), d.indexes[k]);
 
     // Coefficients and their argument sets.
     EXPECT_EQ(nucs, d.coefs.empty() ? 0 : (d.nucs >= 0 ? d.nucs : static_cast<int32_t>(d.coefs.size())));
@@ -108,23 +106,23 @@ class axtables : public vxtest::in_temp_dir {
       const axgen::coef_d& c = d.coefs[i];
       const int64_t k = static_cast<int64_t>(i) + 1;
       SCOPED_TRACE("coefficient " + c.name);
-      EXPECT_EQ(t(csnam, k), c.name);
-      EXPECT_EQ(t(cslb, k), c.label);
-      ASSERT_EQ(csnind(k), static_cast<int32_t>(c.sets.size()));
+      EXPECT_EQ(t(kxinc1::st.csnam, k), c.name);
+      EXPECT_EQ(t(kxinc1::st.cslb, k), c.label);
+      ASSERT_EQ(kxinc1::st.csnind(k), static_cast<int32_t>(c.sets.size()));
       for (std::size_t j = 0; j < c.sets.size(); ++j)
-        EXPECT_EQ(csstn(csstnp(k) + static_cast<int64_t>(j)), c.sets[j]) << "argument " << j + 1;
-      EXPECT_EQ(csow(k), c.ow == "y" ? 1 : 0);
-      EXPECT_EQ(t(cstp, k), c.type);
-      EXPECT_EQ(t(cssmch, k), c.sm);
-      EXPECT_EQ(t(csas, k), c.as);
-      EXPECT_EQ(t(csnud, k), c.nud);
-      EXPECT_EQ(t(csiufm, k), c.iufm);
-      EXPECT_EQ(t(cspostsim, k), c.postsim);
-      EXPECT_EQ(std::string(csmptp(k)), c.mptp);
-      EXPECT_EQ(csmpdm(k), c.mpdm);
-      EXPECT_EQ(csmpcd(k), c.mpcd);
-      EXPECT_EQ(csdif(k), c.dif);
-      EXPECT_EQ(csvrp(k), c.vrp);
+        EXPECT_EQ(kxinc1::st.csstn(kxinc1::st.csstnp(k) + static_cast<int64_t>(j)), c.sets[j]) << "argument " << j + 1;
+      EXPECT_EQ(kxinc1::st.csow(k), c.ow == "y" ? 1 : 0);
+      EXPECT_EQ(t(kxinc1::st.cstp, k), c.type);
+      EXPECT_EQ(t(kxinc1::st.cssmch, k), c.sm);
+      EXPECT_EQ(t(kxinc1::st.csas, k), c.as);
+      EXPECT_EQ(t(kxinc1::st.csnud, k), c.nud);
+      EXPECT_EQ(t(kxinc1::st.csiufm, k), c.iufm);
+      EXPECT_EQ(t(kxinc1::st.cspostsim, k), c.postsim);
+      EXPECT_EQ(std::string(kxinc1::st.csmptp(k)), c.mptp);
+      EXPECT_EQ(kxinc1::st.csmpdm(k), c.mpdm);
+      EXPECT_EQ(kxinc1::st.csmpcd(k), c.mpcd);
+      EXPECT_EQ(kxinc1::st.csdif(k), c.dif);
+      EXPECT_EQ(kxinc1::st.csvrp(k), c.vrp);
     }
 
     // Sets, their fixed elements and their expressions.
@@ -136,48 +134,49 @@ class axtables : public vxtest::in_temp_dir {
       const axgen::set_d& s = d.sets[i];
       const int64_t k = static_cast<int64_t>(i) + 1;
       SCOPED_TRACE("set " + s.name);
-      EXPECT_EQ(t(stnm, k), s.name);
-      EXPECT_EQ(t(stlb, k), s.label);
-      EXPECT_EQ(szub(k), s.bound());
-      EXPECT_EQ(t(stelst, k), s.fixed() ? "f" : "u");
+      EXPECT_EQ(t(kxinc5::st.stnm, k), s.name);
+      EXPECT_EQ(t(kxinc5::st.stlb, k), s.label);
+      EXPECT_EQ(kxinc5::st.szub(k), s.bound());
+      EXPECT_EQ(t(kxinc5::st.stelst, k), s.fixed() ? "f" : "u");
       if (s.fixed()) {
-        ASSERT_GE(elad(k), 1);
+        ASSERT_GE(kxinc5::st.elad(k), 1);
         for (std::size_t j = 0; j < s.elements.size(); ++j)
-          EXPECT_EQ(names.at(static_cast<std::size_t>(elad(k)) - 1 + j), s.elements[j]);
+          EXPECT_EQ(names.at(static_cast<std::size_t>(kxinc5::st.elad(k)) - 1 + j), s.elements[j]);
       } else {
-        EXPECT_LE(elad(k), 0);
+        EXPECT_LE(kxinc5::st.elad(k), 0);
       }
-      EXPECT_EQ(t(stelhd, k), s.elhd);
-      EXPECT_EQ(stelfn(k), s.elfn);
-      EXPECT_EQ(t(sttp, k), s.type);
-      EXPECT_EQ(stiscn(k), s.iscn);
-      EXPECT_EQ(stiecn(k), s.iecn);
-      EXPECT_EQ(stisin(k), s.isin);
-      EXPECT_EQ(stiein(k), s.iein);
-      EXPECT_EQ(t(stistm, k), s.stem);
-      EXPECT_EQ(t(stpostsim, k), s.postsim);
-      ASSERT_EQ(zgbas1::ntermssetexp(k), static_cast<int32_t>(s.expr.size()));
-      for (int32_t v : s.expr) EXPECT_EQ(zgbas1::setexparray(item++), v);
-      ASSERT_EQ(zgbas1::numsetsingleton(k), static_cast<int32_t>(s.singletons.size()));
-      for (const std::string& n : s.singletons) EXPECT_EQ(t(zgbas1::setsingletonarray, single++), n);
+      EXPECT_EQ(t(kxinc5::st.stelhd, k), s.elhd);
+      EXPECT_EQ(kxinc5::st.stelfn(k), s.elfn);
+      EXPECT_EQ(t(kxinc5::st.sttp, k), s.type);
+      EXPECT_EQ(kxinc5::st.stiscn(k), s.iscn);
+      EXPECT_EQ(kxinc5::st.stiecn(k), s.iecn);
+      EXPECT_EQ(kxinc5::st.stisin(k), s.isin);
+      EXPECT_EQ(kxinc5::st.stiein(k), s.iein);
+      EXPECT_EQ(t(kxinc5::st.stistm, k), s.stem);
+      EXPECT_EQ(t(kxinc5::st.stpostsim, k), s.postsim);
+      ASSERT_EQ(zgbas1::st.ntermssetexp(k), static_cast<int32_t>(s.expr.size()));
+      for (int32_t v : s.expr) EXPECT_EQ(zgbas1::st.setexparray(item++), v);
+      ASSERT_EQ(zgbas1::st.numsetsingleton(k), static_cast<int32_t>(s.singletons.size()));
+      for (const std::string& n : s.singletons) EXPECT_EQ(t(zgbas1::st.setsingletonarray, single++), n);
     }
-    for (int64_t k = static_cast<int64_t>(d.sets.size()) + 1; k <= mmnst; ++k) EXPECT_EQ(t(stpostsim, k), "?");
+    for (int64_t k = static_cast<int64_t>(d.sets.size()) + 1; k <= kxinc5::st.mmnst; ++k)
+      EXPECT_EQ(t(kxinc5::st.stpostsim, k), "?");
 
     // Subsets.
     for (std::size_t i = 0; i < d.subsets.size(); ++i) {
       const axgen::subset_d& s = d.subsets[i];
       const int64_t k = static_cast<int64_t>(i) + 1;
       SCOPED_TRACE("subset " + std::to_string(k));
-      EXPECT_EQ(ssltsn(k), s.small);
-      EXPECT_EQ(ssbgsn(k), s.big);
-      EXPECT_EQ(ssenfn(k), s.enfn);
-      EXPECT_EQ(t(ssenhd, k), s.enhd);
-      EXPECT_EQ(t(sspostsim, k), s.postsim);
+      EXPECT_EQ(kxinc5::st.ssltsn(k), s.small);
+      EXPECT_EQ(kxinc5::st.ssbgsn(k), s.big);
+      EXPECT_EQ(kxinc5::st.ssenfn(k), s.enfn);
+      EXPECT_EQ(t(kxinc5::st.ssenhd, k), s.enhd);
+      EXPECT_EQ(t(kxinc5::st.sspostsim, k), s.postsim);
     }
-    for (int64_t k = static_cast<int64_t>(d.subsets.size()) + 1; k <= mmnss; ++k) {
-      EXPECT_EQ(t(sspostsim, k), "?");
-      EXPECT_EQ(t(ssenhd, k), "");
-      EXPECT_EQ(ssenfn(k), 0);
+    for (int64_t k = static_cast<int64_t>(d.subsets.size()) + 1; k <= kxinc5::st.mmnss; ++k) {
+      EXPECT_EQ(t(kxinc5::st.sspostsim, k), "?");
+      EXPECT_EQ(t(kxinc5::st.ssenhd, k), "");
+      EXPECT_EQ(kxinc5::st.ssenfn(k), 0);
     }
 
     // Logical files, then the letter of the terminal's data.
@@ -185,44 +184,44 @@ class axtables : public vxtest::in_temp_dir {
       const axgen::file_d& f = d.files[i];
       const int64_t k = static_cast<int64_t>(i) + 1;
       SCOPED_TRACE("file " + f.lname);
-      EXPECT_EQ(t(fllnam, k), f.lname);
-      EXPECT_EQ(t(fltyp, k), f.type);
-      EXPECT_EQ(t(flfm, k), f.form);
-      EXPECT_EQ(t(flstat, k), f.stat);
-      EXPECT_EQ(t(flanam, k), f.aname);
-      EXPECT_EQ(std::string(fltoo(k)), f.too);
-      EXPECT_EQ(std::string(flspsp(k)), f.sep);
-      EXPECT_EQ(flsm(k), f.sm == "y" ? 1 : 0);
-      EXPECT_EQ(t(fludst, k), f.upd);
+      EXPECT_EQ(t(kxinc5::st.fllnam, k), f.lname);
+      EXPECT_EQ(t(kxinc5::st.fltyp, k), f.type);
+      EXPECT_EQ(t(kxinc5::st.flfm, k), f.form);
+      EXPECT_EQ(t(kxinc5::st.flstat, k), f.stat);
+      EXPECT_EQ(t(kxinc5::st.flanam, k), f.aname);
+      EXPECT_EQ(std::string(kxinc5::st.fltoo(k)), f.too);
+      EXPECT_EQ(std::string(kxinc5::st.flspsp(k)), f.sep);
+      EXPECT_EQ(kxinc5::st.flsm(k), f.sm == "y" ? 1 : 0);
+      EXPECT_EQ(t(kxinc5::st.fludst, k), f.upd);
     }
-    EXPECT_EQ(t(fludst, static_cast<int64_t>(d.files.size()) + 1), "n");
+    EXPECT_EQ(t(kxinc5::st.fludst, static_cast<int64_t>(d.files.size()) + 1), "n");
 
     // Reads, with the coefficient of each read statement.
     for (std::size_t i = 0; i < d.reads.size(); ++i) {
       const axgen::read_d& r = d.reads[i];
       const int64_t k = static_cast<int64_t>(i) + 1;
       SCOPED_TRACE("read " + r.header);
-      EXPECT_EQ(rdfln(k), r.file);
-      EXPECT_EQ(t(rdhd, k), r.header);
-      EXPECT_EQ(t(rdlnm, k), r.longname);
-      EXPECT_EQ(t(rdinit, k), r.init);
-      EXPECT_EQ(rdcsn(k), r.coef);
+      EXPECT_EQ(kxinc1::st.rdfln(k), r.file);
+      EXPECT_EQ(t(kxinc1::st.rdhd, k), r.header);
+      EXPECT_EQ(t(kxinc1::st.rdlnm, k), r.longname);
+      EXPECT_EQ(t(kxinc1::st.rdinit, k), r.init);
+      EXPECT_EQ(kxinc1::st.rdcsn(k), r.coef);
       const std::vector<int32_t>& sets = vx::at1(d.coefs, r.coef).sets;
       for (int32_t j = 1; j <= 7; ++j)
-        EXPECT_EQ(rdarg(k, j), j <= static_cast<int32_t>(sets.size()) ? vx::at1(sets, j) : 0);
+        EXPECT_EQ(kxinc1::st.rdarg(k, j), j <= static_cast<int32_t>(sets.size()) ? vx::at1(sets, j) : 0);
     }
     for (std::size_t i = 0; i < d.writes.size(); ++i) {
       const int64_t k = static_cast<int64_t>(i) + 1;
-      EXPECT_EQ(wrfln(k), d.writes[i].file);
-      EXPECT_EQ(t(wrhd, k), d.writes[i].header);
-      EXPECT_EQ(t(wrvltp, k), d.writes[i].vltp);
+      EXPECT_EQ(kxinc5::st.wrfln(k), d.writes[i].file);
+      EXPECT_EQ(t(kxinc5::st.wrhd, k), d.writes[i].header);
+      EXPECT_EQ(t(kxinc5::st.wrvltp, k), d.writes[i].vltp);
     }
     for (std::size_t i = 0; i < d.transfers.size(); ++i) {
       const int64_t k = static_cast<int64_t>(i) + 1;
-      EXPECT_EQ(trfln1(k), d.transfers[i].from);
-      EXPECT_EQ(trfln2(k), d.transfers[i].to);
-      EXPECT_EQ(t(trhd, k), d.transfers[i].header);
-      EXPECT_EQ(t(trifheaderexists, k), d.transfers[i].ifexists);
+      EXPECT_EQ(kxinc5::st.trfln1(k), d.transfers[i].from);
+      EXPECT_EQ(kxinc5::st.trfln2(k), d.transfers[i].to);
+      EXPECT_EQ(t(kxinc5::st.trhd, k), d.transfers[i].header);
+      EXPECT_EQ(t(kxinc5::st.trifheaderexists, k), d.transfers[i].ifexists);
     }
   }
 };
@@ -240,7 +239,7 @@ TEST_F(axtables, TinyModelLoadsAsDescribed) {
     SCOPED_TRACE(d.stmts.size());
     ASSERT_EQ(load(d.build()), "");
     expect_as_described(d);
-    EXPECT_EQ(zgbas1::dimsetexpstack, 100);
+    EXPECT_EQ(zgbas1::st.dimsetexpstack, 100);
     vxfiles::disconnect(axtunit);
   }
 }
@@ -435,9 +434,9 @@ TEST_F(axtables, EmptyGroups) {
   d.id.stamp = "at 10:00:00 on 02-MAR-2026";
   ASSERT_EQ(load(d.build()), "");
   EXPECT_EQ(nucs, 0);
-  for (int64_t k = 1; k <= kxinc5::mmnst; ++k) EXPECT_EQ(trimmed(kxinc5::stpostsim(k)), "?");
-  for (int64_t k = 1; k <= kxinc5::mmnss; ++k) EXPECT_EQ(trimmed(kxinc5::sspostsim(k)), "?");
-  EXPECT_EQ(trimmed(kxinc5::fludst(1)), "n");
+  for (int64_t k = 1; k <= kxinc5::st.mmnst; ++k) EXPECT_EQ(trimmed(kxinc5::st.stpostsim(k)), "?");
+  for (int64_t k = 1; k <= kxinc5::st.mmnss; ++k) EXPECT_EQ(trimmed(kxinc5::st.sspostsim(k)), "?");
+  EXPECT_EQ(trimmed(kxinc5::st.fludst(1)), "n");
   vxfiles::disconnect(axtunit);
 }
 
@@ -448,12 +447,12 @@ TEST_F(axtables, FileFlagsExpressionsAndStacks) {
   m.find("FLSM")->strings = {"Y", "y"};
   m.drop("NTSE");
   ASSERT_EQ(load(m, 1), "");
-  zgdebg::debg(211) = 0;
-  EXPECT_EQ(kxinc5::flsm(1), 0);
-  EXPECT_EQ(kxinc5::flsm(2), 1);
-  EXPECT_EQ(trimmed(kxinc5::flstat(1)), "u") << "FLST overwrites the FLSM letters";
-  EXPECT_EQ(zgbas1::ntermssetexp(2), 0) << "no NTSE: no expressions";
-  EXPECT_EQ(zgbas1::dimsetexpstack, 2);
+  zgdebg::st.debg(211) = 0;
+  EXPECT_EQ(kxinc5::st.flsm(1), 0);
+  EXPECT_EQ(kxinc5::st.flsm(2), 1);
+  EXPECT_EQ(trimmed(kxinc5::st.flstat(1)), "u") << "FLST overwrites the FLSM letters";
+  EXPECT_EQ(zgbas1::st.ntermssetexp(2), 0) << "no NTSE: no expressions";
+  EXPECT_EQ(zgbas1::st.dimsetexpstack, 2);
   vxfiles::disconnect(axtunit);
 }
 
@@ -492,16 +491,16 @@ TEST_F(axtables, VariablesAndEquations) {
   m.add(ints("VOIN", {4}));
   m.add(ints("VOSI", {5}));
   ASSERT_EQ(load(m), "");
-  EXPECT_EQ(trimmed(kxinc1::vcnam(1)), "xflow");
-  EXPECT_EQ(kxinc1::vcstnp(1), 1);
-  EXPECT_EQ(kxinc1::vcstn(1), 2);
-  EXPECT_EQ(kxinc1::csmvc(2), 1);
-  EXPECT_EQ(trimmed(kxinc1::vctp(1)), "p");
-  EXPECT_EQ(trimmed(kxinc1::eqnam(1)), "e_flow");
-  EXPECT_EQ(kxinc1::eqstnp(1), 1);
-  EXPECT_EQ(kxinc1::eqstn(2), 2);
-  EXPECT_EQ(kxinc1::eqoccinfo(3), 9);
-  EXPECT_EQ(kxinc1::vcoccsinfo(1), 5);
+  EXPECT_EQ(trimmed(kxinc1::st.vcnam(1)), "xflow");
+  EXPECT_EQ(kxinc1::st.vcstnp(1), 1);
+  EXPECT_EQ(kxinc1::st.vcstn(1), 2);
+  EXPECT_EQ(kxinc1::st.csmvc(2), 1);
+  EXPECT_EQ(trimmed(kxinc1::st.vctp(1)), "p");
+  EXPECT_EQ(trimmed(kxinc1::st.eqnam(1)), "e_flow");
+  EXPECT_EQ(kxinc1::st.eqstnp(1), 1);
+  EXPECT_EQ(kxinc1::st.eqstn(2), 2);
+  EXPECT_EQ(kxinc1::st.eqoccinfo(3), 9);
+  EXPECT_EQ(kxinc1::st.vcoccsinfo(1), 5);
   vxfiles::disconnect(axtunit);
 
   // Variable lists longer than the prelude says.

@@ -3,6 +3,7 @@
 #include <limits>
 #include <span>
 
+#include "command_file/zgbas1.h"
 #include "header_arrays/chained_records.h"
 #include "manual_refs/vxmanref.h"
 #include "model_tables/kxinc1.h"
@@ -34,26 +35,26 @@ std::span<const int32_t> span_of(const vx::Arr1<int32_t>& a) { return {a.data(),
 // The room needed by the set-mapping values of this phase.
 bool mapping_room(bool prelim, int64_t& sum, std::string_view name, vx::fstr errmes) {
   sum = 0;
-  if (zpzgcom1::haveconvertediinstosums) {
+  if (zpzgcom1::st.haveconvertediinstosums) {
     sum = 1;
     return true;
   }
-  const char letter = zgbas1::iszgprog ? 't' : zgbas1::iskortix ? 'g' : 't';
-  for (int32_t i = 1; i <= kxinc5::numig; ++i) {
-    if (vx::rtrim(kxinc5::igtp(i)) != "mf") continue;
-    if (prelim && first(kxinc5::igpostsim(i)) != 'n') continue;
-    const int32_t m = kxinc5::igtbn(i);
-    if (m < 1 || m > zpzgcom1::mfneededforzgorkx.size() || m > zpzgcom1::mfdomain.size()) {
+  const char letter = zgbas1::st.iszgprog ? 't' : zgbas1::st.iskortix ? 'g' : 't';
+  for (int32_t i = 1; i <= kxinc5::st.numig; ++i) {
+    if (vx::rtrim(kxinc5::st.igtp(i)) != "mf") continue;
+    if (prelim && first(kxinc5::st.igpostsim(i)) != 'n') continue;
+    const int32_t m = kxinc5::st.igtbn(i);
+    if (m < 1 || m > zpzgcom1::st.mfneededforzgorkx.size() || m > zpzgcom1::st.mfdomain.size()) {
       vx::interr(errmes, "E-Unexpected set mapping number", name);
       return false;
     }
-    if (first(zpzgcom1::mfneededforzgorkx(m)) != letter) continue;
-    const int32_t set = zpzgcom1::mfdomain(m);
-    if (set < 1 || set > kxinc5::ssz.size()) {
+    if (first(zpzgcom1::st.mfneededforzgorkx(m)) != letter) continue;
+    const int32_t set = zpzgcom1::st.mfdomain(m);
+    if (set < 1 || set > kxinc5::st.ssz.size()) {
       vx::interr(errmes, "E-Unexpected set of argument", name);
       return false;
     }
-    sum += kxinc5::ssz(set) > 0 ? kxinc5::ssz(set) : 0;
+    sum += kxinc5::st.ssz(set) > 0 ? kxinc5::st.ssz(set) : 0;
   }
   return true;
 }
@@ -67,10 +68,10 @@ void zgapr1(int32_t& tprcmps, int32_t& tpicmps, double& rtot, double& itot, doub
   float x = 0;
   if (!vx::max_int_limit(maxint, x, name, errmes)) return;
 
-  zgprei::w(3) = 1;
-  const bool prelim = zgprei::w(2) != 0;
-  int32_t& tprcm = zgtpri::w(1);
-  int32_t& tpicm = zgtpri::w(2);
+  zgprei::st.w(3) = 1;
+  const bool prelim = zgprei::st.w(2) != 0;
+  int32_t& tprcm = zgtpri::st.w(1);
+  int32_t& tpicm = zgtpri::st.w(2);
   if (prelim) {
     tprcm = tpicm = 0;
     rtot = itot = 0;
@@ -83,39 +84,40 @@ void zgapr1(int32_t& tprcmps, int32_t& tpicmps, double& rtot, double& itot, doub
   double& rsum = prelim ? rtot : rtotps;
   double& isum = prelim ? itot : itotps;
 
-  for (int32_t k = 1; k <= kxinc1::numcs; ++k) {
-    const bool post = first(kxinc1::cspostsim(k)) == 'y';
+  for (int32_t k = 1; k <= kxinc1::st.numcs; ++k) {
+    const bool post = first(kxinc1::st.cspostsim(k)) == 'y';
     if (post == prelim) continue;
-    const int32_t nind = kxinc1::csnind(k);
+    const int32_t nind = kxinc1::st.csnind(k);
     for (int32_t i = 1; i <= nind && i <= 7; ++i) {
-      const int64_t pos = static_cast<int64_t>(kxinc1::csstnp(k)) + i - 1;
-      if (pos < 1 || pos > kxinc1::csstn.size() || kxinc1::csstn(pos) < 1 || kxinc1::csstn(pos) > kxinc5::ssz.size())
+      const int64_t pos = static_cast<int64_t>(kxinc1::st.csstnp(k)) + i - 1;
+      if (pos < 1 || pos > kxinc1::st.csstn.size() || kxinc1::st.csstn(pos) < 1 ||
+          kxinc1::st.csstn(pos) > kxinc5::st.ssz.size())
         return vx::interr(errmes, "E-Unexpected set of argument", name);
-      kxinc1::csdim(k, i) = kxinc5::ssz(kxinc1::csstn(pos));
+      kxinc1::st.csdim(k, i) = kxinc5::st.ssz(kxinc1::st.csstn(pos));
     }
     int32_t n = 0;
     zgcvsiz("cs", k, n, errmes);
     if (vx::passup(errmes, name)) return;
-    for (int32_t i = nind < 0 ? 1 : nind + 1; i <= 7; ++i) kxinc1::csdim(k, i) = 1;
+    for (int32_t i = nind < 0 ? 1 : nind + 1; i <= 7; ++i) kxinc1::st.csdim(k, i) = 1;
 
-    if (prelim && kxinc1::cswkst(k) == -1) {
-      kxinc1::cswkst(k) = 0;
+    if (prelim && kxinc1::st.cswkst(k) == -1) {
+      kxinc1::st.cswkst(k) = 0;
       continue;
     }
-    const char tp = first(kxinc1::cstp(k));
+    const char tp = first(kxinc1::st.cstp(k));
     if (tp == 'r') {
-      kxinc1::cswkst(k) = rused + 1;
+      kxinc1::st.cswkst(k) = rused + 1;
       add_wrapping(rused, n);
       rsum += n;
     } else if (tp == 'i') {
-      kxinc1::cswkst(k) = iused + 1;
+      kxinc1::st.cswkst(k) = iused + 1;
       add_wrapping(iused, n);
       isum += n;
     } else {
       return vx::interr(errmes, "E-Unexpected CSTP", name);
     }
 
-    if (!zgbas1::iskortix) continue;
+    if (!zgbas1::st.iskortix) continue;
     std::string_view over;
     if (rused < 0 || rsum > static_cast<double>(x)) over = prelim ? "RCMEM" : "RCMEMPS";
     if (iused < 0 || isum > static_cast<double>(x)) over = prelim ? "ICMEM" : "ICMEMPS";
@@ -128,18 +130,18 @@ void zgapr1(int32_t& tprcmps, int32_t& tpicmps, double& rtot, double& itot, doub
     return vx::fail(errmes, "E-Important array too large for KORTIX", name);
   }
 
-  const int32_t nss1 = kxinc5::numss + 1;
-  if (nss1 >= 1 && nss1 <= kxinc5::ssmpst.size()) kxinc5::ssmpst(nss1) = zgtpsi::w(1) + 1;
+  const int32_t nss1 = kxinc5::st.numss + 1;
+  if (nss1 >= 1 && nss1 <= kxinc5::st.ssmpst.size()) kxinc5::st.ssmpst(nss1) = zgtpsi::st.w(1) + 1;
 
   // Set-mapping values.
   if (prelim) {
-    if (!zpzgcom1::mfvaluesarray.allocated()) {
+    if (!zpzgcom1::st.mfvaluesarray.allocated()) {
       vxderr(1, errmes);
       peretm(name, errmes);
       return;
     }
-    zpzgcom1::mfvaluesarray.deallocate();
-  } else if (!zgpostsim1::w(2)) {
+    zpzgcom1::st.mfvaluesarray.deallocate();
+  } else if (!zgpostsim1::st.w(2)) {
     return;
   }
   int64_t sum = 0;
@@ -152,10 +154,10 @@ void zgapr1(int32_t& tprcmps, int32_t& tpicmps, double& rtot, double& itot, doub
   if (prelim) {
     zpzgcom1::zgallmfval("p", static_cast<int32_t>(sum), errmes);
     if (vx::passup(errmes, name)) return;
-    zpzgcom1::topmfvaluesarray = 0;
-    zpzgcom1::mfvaluesarray.fill(-1);
-    if (zpzgcom1::mfskippos.allocated()) zpzgcom1::mfskippos.fill(-1);
-    zpzgcom1::mfalldonefstpas = zpzgcom1::nummf == 0 ? 1 : 0;
+    zpzgcom1::st.topmfvaluesarray = 0;
+    zpzgcom1::st.mfvaluesarray.fill(-1);
+    if (zpzgcom1::st.mfskippos.allocated()) zpzgcom1::st.mfskippos.fill(-1);
+    zpzgcom1::st.mfalldonefstpas = zpzgcom1::st.nummf == 0 ? 1 : 0;
   } else {
     zpzgcom1::zgallmfval("d", static_cast<int32_t>(sum), errmes);
     if (vx::passup(errmes, name)) return;

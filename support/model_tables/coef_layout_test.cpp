@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command_file/zgbas1.h"
 #include "model_tables/coef_layout.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
@@ -31,13 +32,13 @@ class coef_layout : public vxtest::fresh {
   }
   // Runs zgapr1 for the preliminary pass or the first post-simulation pass.
   void apr1(bool prelim) {
-    zgprei::w(2) = prelim ? 1 : 0;
-    zgpostsim1::w(2) = prelim ? 0 : 1;
+    zgprei::st.w(2) = prelim ? 1 : 0;
+    zgpostsim1::st.w(2) = prelim ? 0 : 1;
     zgapr1(tprcmps, tpicmps, rtot, itot, rtotps, itotps, e);
   }
   std::vector<int32_t> dims(int32_t k) {
     std::vector<int32_t> d;
-    for (int32_t i = 1; i <= 7; ++i) d.push_back(kxinc1::csdim(k, i));
+    for (int32_t i = 1; i <= 7; ++i) d.push_back(kxinc1::st.csdim(k, i));
     return d;
   }
   int32_t tprcmps = -5, tpicmps = -5;
@@ -57,15 +58,15 @@ TEST_F(coef_layout, MixedTypesBeforeAndAfterTheSimulation) {
       {"F", "r", {3}},          // needs no room
       {"G", "i", {1}},          // 3
   });
-  kxinc1::cswkst(6) = -1;
+  kxinc1::st.cswkst(6) = -1;
 
   apr1(true);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(zgprei::w(3), 1);
+  EXPECT_EQ(zgprei::st.w(3), 1);
   const std::vector<int32_t> starts{1, 1, 13, 0, 0, 0, 6};
-  for (int32_t k = 1; k <= 7; ++k) EXPECT_EQ(kxinc1::cswkst(k), starts[k - 1]) << k;
-  EXPECT_EQ(zgtpri::w(1), 13);
-  EXPECT_EQ(zgtpri::w(2), 8);
+  for (int32_t k = 1; k <= 7; ++k) EXPECT_EQ(kxinc1::st.cswkst(k), starts[k - 1]) << k;
+  EXPECT_EQ(zgtpri::st.w(1), 13);
+  EXPECT_EQ(zgtpri::st.w(2), 8);
   EXPECT_EQ(rtot, 13);
   EXPECT_EQ(itot, 8);
   EXPECT_EQ(rtotps, -5);  // the other phase's figures are not touched
@@ -78,23 +79,23 @@ TEST_F(coef_layout, MixedTypesBeforeAndAfterTheSimulation) {
   apr1(false);
   ASSERT_EQ(trimmed(e), "");
   const std::vector<int32_t> after{1, 1, 13, 1, 1, 0, 6};
-  for (int32_t k = 1; k <= 7; ++k) EXPECT_EQ(kxinc1::cswkst(k), after[k - 1]) << k;
+  for (int32_t k = 1; k <= 7; ++k) EXPECT_EQ(kxinc1::st.cswkst(k), after[k - 1]) << k;
   EXPECT_EQ(tprcmps, 4);
   EXPECT_EQ(tpicmps, 15);
   EXPECT_EQ(rtotps, 4);
   EXPECT_EQ(itotps, 15);
   EXPECT_EQ(rtot, 13);  // kept from the preliminary pass
-  EXPECT_EQ(zgtpri::w(1), 13);
+  EXPECT_EQ(zgtpri::st.w(1), 13);
   EXPECT_EQ(dims(5), (std::vector<int32_t>{3, 5, 1, 1, 1, 1, 1}));
 }
 
 TEST_F(coef_layout, NextSubsetMapStart) {
   layout::sets({2}, 3);
   layout::coefficients({});
-  zgtpsi::w(1) = 17;
+  zgtpsi::st.w(1) = 17;
   apr1(true);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(kxinc5::ssmpst(4), 18);
+  EXPECT_EQ(kxinc5::st.ssmpst(4), 18);
 }
 
 TEST_F(coef_layout, UnknownTypeIsInternal) {
@@ -102,7 +103,7 @@ TEST_F(coef_layout, UnknownTypeIsInternal) {
   layout::coefficients({{"A", "r", {1}}, {"B", "x", {1}}});
   apr1(true);
   EXPECT_EQ(trimmed(e), "E-Unexpected CSTP");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ZGAPR1)"), std::string::npos);
 }
 
@@ -133,19 +134,19 @@ TEST_F(size_limit, TheInterpreterRefusesEachMemory) {
     term.clear();
     e.fill();
     SetUp();
-    zgbas1::iszgprog = 0;
-    zgbas1::iskortix = 1;
+    zgbas1::st.iszgprog = 0;
+    zgbas1::st.iskortix = 1;
     big(c.type, c.type);
-    for (int32_t k = 1; k <= 3; ++k) kxinc1::cspostsim(k).set(c.prelim ? "n" : "y");
+    for (int32_t k = 1; k <= 3; ++k) kxinc1::st.cspostsim(k).set(c.prelim ? "n" : "y");
     apr1(c.prelim);
     EXPECT_EQ(trimmed(e), "E-Important array too large for KORTIX");
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
     const std::string text = out();
     EXPECT_NE(text.find(std::string(" %% Size of ") + c.name + " exceeds 2147483647. This is not allowed with KORTIX."),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("[TopicID:vxk9.4.1.2]"), std::string::npos) << text;
-    EXPECT_EQ(kxinc1::cswkst(3), 0);  // the layout stopped at the second coefficient
+    EXPECT_EQ(kxinc1::st.cswkst(3), 0);  // the layout stopped at the second coefficient
   }
 }
 
@@ -154,7 +155,7 @@ TEST_F(size_limit, AGeneratedProgramMakesNoSizeTest) {
   apr1(true);
   ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(rtot, 3000030000.0);
-  EXPECT_EQ(kxinc1::cswkst(2), 1500000001);
+  EXPECT_EQ(kxinc1::st.cswkst(2), 1500000001);
   EXPECT_EQ(out().find("KORTIX"), std::string::npos);
 }
 
@@ -167,22 +168,22 @@ class mapping_values : public coef_layout {
     layout::sets({3, 4, 5});
     layout::coefficients({});
     kxinc5::allig(4, e);
-    kxinc5::numig = 4;
+    kxinc5::st.numig = 4;
     const char* kind[] = {"mf", "mf", "cs", "mf"};
     const char* post[] = {"n", "y", "n", "n"};
     const int32_t tbn[] = {1, 2, 1, 3};
     for (int32_t i = 1; i <= 4; ++i) {
-      kxinc5::igtp(i).set(kind[i - 1]);
-      kxinc5::igpostsim(i).set(post[i - 1]);
-      kxinc5::igtbn(i) = tbn[i - 1];
+      kxinc5::st.igtp(i).set(kind[i - 1]);
+      kxinc5::st.igpostsim(i).set(post[i - 1]);
+      kxinc5::st.igtbn(i) = tbn[i - 1];
     }
     zpzgcom1::zgallmf("d", 3, e);
-    zpzgcom1::nummf = 3;
+    zpzgcom1::st.nummf = 3;
     const char* need[] = {"t", "t", "g"};
     for (int32_t m = 1; m <= 3; ++m) {
-      zpzgcom1::mfdomain(m) = m;
-      zpzgcom1::mfneededforzgorkx(m).set(need[m - 1]);
-      zpzgcom1::mfskippos(m) = 9;
+      zpzgcom1::st.mfdomain(m) = m;
+      zpzgcom1::st.mfneededforzgorkx(m).set(need[m - 1]);
+      zpzgcom1::st.mfskippos(m) = 9;
     }
     ASSERT_EQ(trimmed(e), "");
   }
@@ -203,58 +204,58 @@ TEST_F(mapping_values, RoomForTheValuesThisKindOfProgramNeeds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.zgprog << c.kortix << c.converted << c.prelim);
-    zgbas1::iszgprog = c.zgprog;
-    zgbas1::iskortix = c.kortix;
-    zpzgcom1::haveconvertediinstosums = c.converted;
+    zgbas1::st.iszgprog = c.zgprog;
+    zgbas1::st.iskortix = c.kortix;
+    zpzgcom1::st.haveconvertediinstosums = c.converted;
     zpzgcom1::zgallmfval("d", 1, e);  // back to one value
-    zpzgcom1::topmfvaluesarray = 0;
+    zpzgcom1::st.topmfvaluesarray = 0;
     apr1(c.prelim);
     ASSERT_EQ(trimmed(e), "");
-    EXPECT_EQ(zpzgcom1::dimmfvaluesarray, c.room);
-    ASSERT_EQ(zpzgcom1::mfvaluesarray.size(), c.room);
+    EXPECT_EQ(zpzgcom1::st.dimmfvaluesarray, c.room);
+    ASSERT_EQ(zpzgcom1::st.mfvaluesarray.size(), c.room);
   }
 }
 
 TEST_F(mapping_values, PreliminaryPassStartsAfresh) {
-  zpzgcom1::topmfvaluesarray = 1;
-  zpzgcom1::mfvaluesarray(1) = 42;
+  zpzgcom1::st.topmfvaluesarray = 1;
+  zpzgcom1::st.mfvaluesarray(1) = 42;
   apr1(true);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(zpzgcom1::topmfvaluesarray, 0);
-  for (int32_t v : zpzgcom1::mfvaluesarray) EXPECT_EQ(v, -1);
-  for (int32_t v : zpzgcom1::mfskippos) EXPECT_EQ(v, -1);
-  EXPECT_EQ(zpzgcom1::mfalldonefstpas, 0);
+  EXPECT_EQ(zpzgcom1::st.topmfvaluesarray, 0);
+  for (int32_t v : zpzgcom1::st.mfvaluesarray) EXPECT_EQ(v, -1);
+  for (int32_t v : zpzgcom1::st.mfskippos) EXPECT_EQ(v, -1);
+  EXPECT_EQ(zpzgcom1::st.mfalldonefstpas, 0);
 
-  zpzgcom1::nummf = 0;
+  zpzgcom1::st.nummf = 0;
   apr1(true);
-  EXPECT_EQ(zpzgcom1::mfalldonefstpas, 1);
+  EXPECT_EQ(zpzgcom1::st.mfalldonefstpas, 1);
 }
 
 TEST_F(mapping_values, PostSimulationPassKeepsTheValues) {
   apr1(true);
-  zpzgcom1::topmfvaluesarray = 2;
-  zpzgcom1::mfvaluesarray(1) = 7;
-  zpzgcom1::mfvaluesarray(2) = 8;
-  zpzgcom1::mfskippos(1) = 4;
+  zpzgcom1::st.topmfvaluesarray = 2;
+  zpzgcom1::st.mfvaluesarray(1) = 7;
+  zpzgcom1::st.mfvaluesarray(2) = 8;
+  zpzgcom1::st.mfskippos(1) = 4;
   apr1(false);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(zpzgcom1::topmfvaluesarray, 2);
-  EXPECT_EQ(zpzgcom1::mfskippos(1), 4);
+  EXPECT_EQ(zpzgcom1::st.topmfvaluesarray, 2);
+  EXPECT_EQ(zpzgcom1::st.mfskippos(1), 4);
   const std::vector<int32_t> want{7, 8, -1, -1, -1, -1, -1};
-  EXPECT_EQ(std::vector<int32_t>(zpzgcom1::mfvaluesarray.begin(), zpzgcom1::mfvaluesarray.end()), want);
+  EXPECT_EQ(std::vector<int32_t>(zpzgcom1::st.mfvaluesarray.begin(), zpzgcom1::st.mfvaluesarray.end()), want);
 }
 
 TEST_F(mapping_values, OtherPassesLeaveTheValuesAlone) {
   apr1(true);
-  zgpostsim1::w(2) = 0;
-  zgprei::w(2) = 0;
+  zgpostsim1::st.w(2) = 0;
+  zgprei::st.w(2) = 0;
   zgapr1(tprcmps, tpicmps, rtot, itot, rtotps, itotps, e);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(zpzgcom1::dimmfvaluesarray, 3);
+  EXPECT_EQ(zpzgcom1::st.dimmfvaluesarray, 3);
 }
 
 TEST_F(mapping_values, ValuesMissingBeforeThePreliminaryPass) {
-  zpzgcom1::mfvaluesarray.deallocate();
+  zpzgcom1::st.mfvaluesarray.deallocate();
   apr1(true);
   EXPECT_EQ(trimmed(e), "E-Trying to deallocate something not allocated");
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ZGAPR1)"), std::string::npos);
@@ -279,13 +280,14 @@ class simulation_stores : public vxtest::fresh {
         {"w", "B", {1, 2}},  // 6
         {"u", "o", {}},      // none
     });
-    for (int32_t k = 1; k <= 4; ++k) kxinc1::cswkst(k) = k;
+    for (int32_t k = 1; k <= 4; ++k) kxinc1::st.cswkst(k) = k;
   }
   void apr3(std::string_view caller, int32_t didpre, int32_t keepuc, int32_t dosim = 1, int32_t ucshm = 0) {
     using namespace kxinc1;
-    zgapr3(caller, didpre, keepuc, mmncs, numcs, csnind, csstnp, cstp, csiufm, ucwkst, dwkpos, cswkst, cspostsim,
-           dcsstn, csstn, mmnvc, numvc, vcwkst, vcnind, vcstnp, vcstat, dvcstn, vcstn, kxinc5::mmnst, kxinc5::ssz,
-           dosim, ucshm, 5, nupdval, nsimres, ncolcb, ncolb, maxupd, e);
+    zgapr3(caller, didpre, keepuc, st.mmncs, st.numcs, st.csnind, st.csstnp, st.cstp, st.csiufm, st.ucwkst, st.dwkpos,
+           st.cswkst, st.cspostsim, st.dcsstn, st.csstn, st.mmnvc, st.numvc, st.vcwkst, st.vcnind, st.vcstnp, st.vcstat,
+           st.dvcstn, st.vcstn, kxinc5::st.mmnst, kxinc5::st.ssz, dosim, ucshm, 5, nupdval, nsimres, ncolcb, ncolb,
+           maxupd, e);
   }
   template <class A>
   std::vector<int32_t> values(const A& a) {
@@ -302,9 +304,9 @@ TEST_F(simulation_stores, InterpreterKeepingUpdatedValues) {
   EXPECT_EQ(ncolcb, 5);
   EXPECT_EQ(ncolb, 8);  // 5 condensed rows and the backsolved variable
   EXPECT_EQ(maxupd, 500);
-  EXPECT_EQ(values(kxinc1::ucwkst), (std::vector<int32_t>{1, 0, 7, 507, 510}));
-  EXPECT_EQ(values(kxinc1::vcwkst), (std::vector<int32_t>{1, 3, 0, 6, 0, 12}));
-  EXPECT_EQ(values(kxinc1::dwkpos), (std::vector<int32_t>{1, 0, 3, 7}));
+  EXPECT_EQ(values(kxinc1::st.ucwkst), (std::vector<int32_t>{1, 0, 7, 507, 510}));
+  EXPECT_EQ(values(kxinc1::st.vcwkst), (std::vector<int32_t>{1, 3, 0, 6, 0, 12}));
+  EXPECT_EQ(values(kxinc1::st.dwkpos), (std::vector<int32_t>{1, 0, 3, 7}));
 }
 
 TEST_F(simulation_stores, GeneratedProgram) {
@@ -313,13 +315,13 @@ TEST_F(simulation_stores, GeneratedProgram) {
   EXPECT_EQ(nupdval, 510);
   EXPECT_EQ(nsimres, 11);
   EXPECT_EQ(ncolcb, 0);
-  EXPECT_EQ(values(kxinc1::vcwkst), (std::vector<int32_t>(6, 0)));
+  EXPECT_EQ(values(kxinc1::st.vcwkst), (std::vector<int32_t>(6, 0)));
 
   apr3("zg", 1, 1);
   ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(ncolcb, 5);
-  EXPECT_EQ(values(kxinc1::ucwkst), (std::vector<int32_t>(5, 0)));  // the statement layer's work
-  EXPECT_EQ(values(kxinc1::vcwkst), (std::vector<int32_t>{1, 3, 0, 6, 0, 12}));
+  EXPECT_EQ(values(kxinc1::st.ucwkst), (std::vector<int32_t>(5, 0)));  // the statement layer's work
+  EXPECT_EQ(values(kxinc1::st.vcwkst), (std::vector<int32_t>{1, 3, 0, 6, 0, 12}));
 }
 
 TEST_F(simulation_stores, NoSimulationNoStores) {
@@ -341,19 +343,19 @@ TEST_F(simulation_stores, InternalErrors) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     e.fill();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     apr3(c.caller, c.didpre, c.keepuc, 1, c.ucshm);
     EXPECT_EQ(trimmed(e), c.message);
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   }
 }
 
 TEST_F(simulation_stores, RoomOnlyForKnownTypes) {
-  kxinc1::cstp(2).set("q");
+  kxinc1::st.cstp(2).set("q");
   apr3("kx", 1, 1);
   EXPECT_EQ(trimmed(e), "E-Unexpected CSTP");
   e.fill();
-  kxinc1::cswkst(2) = 0;  // no room: the type does not matter
+  kxinc1::st.cswkst(2) = 0;  // no room: the type does not matter
   apr3("kx", 1, 1);
   EXPECT_EQ(trimmed(e), "");
 }
@@ -410,7 +412,7 @@ TEST_F(condensed_starts, NoneAtAllGivesZero) {
 TEST_F(condensed_starts, ASingleObjectOutsideTheSystem) {
   run("n", {3});
   EXPECT_EQ(trimmed(e), "E-No vectors in condensed system");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 
   // Equations alone.
   vx::TextArr vst(1, 1), est(1, 1);
@@ -434,47 +436,47 @@ using mapping_tables = vxtest::fresh;
 
 TEST_F(mapping_tables, ValuesGrowKeepingThoseInUse) {
   zpzgcom1::zgallmfval("p", 5, e);
-  for (int32_t i = 1; i <= 5; ++i) zpzgcom1::mfvaluesarray(i) = 10 * i;
-  zpzgcom1::topmfvaluesarray = 2;
+  for (int32_t i = 1; i <= 5; ++i) zpzgcom1::st.mfvaluesarray(i) = 10 * i;
+  zpzgcom1::st.topmfvaluesarray = 2;
   zpzgcom1::zgallmfval("d", 8, e);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(std::vector<int32_t>(zpzgcom1::mfvaluesarray.begin(), zpzgcom1::mfvaluesarray.end()),
+  EXPECT_EQ(std::vector<int32_t>(zpzgcom1::st.mfvaluesarray.begin(), zpzgcom1::st.mfvaluesarray.end()),
             (std::vector<int32_t>{10, 20, -1, -1, -1, -1, -1, -1}));
-  EXPECT_EQ(zpzgcom1::topmfvaluesarray, 2);
-  EXPECT_EQ(zpzgcom1::dimmfvaluesarray, 8);
+  EXPECT_EQ(zpzgcom1::st.topmfvaluesarray, 2);
+  EXPECT_EQ(zpzgcom1::st.dimmfvaluesarray, 8);
 }
 
 TEST_F(mapping_tables, AtLeastOneEntry) {
   zpzgcom1::zgallmf("p", 0, e);
   zpzgcom1::zgallmfval("p", 0, e);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(zpzgcom1::mmnmf, 1);
-  EXPECT_EQ(zpzgcom1::mfskippos.size(), 1);
-  EXPECT_EQ(zpzgcom1::mfskippos(1), -1);
-  EXPECT_EQ(zpzgcom1::dimmfvaluesarray, 1);
-  EXPECT_EQ(zpzgcom1::mfvaluesarray(1), -1);
-  EXPECT_EQ(zpzgcom1::topmfvaluesarray, 0);
+  EXPECT_EQ(zpzgcom1::st.mmnmf, 1);
+  EXPECT_EQ(zpzgcom1::st.mfskippos.size(), 1);
+  EXPECT_EQ(zpzgcom1::st.mfskippos(1), -1);
+  EXPECT_EQ(zpzgcom1::st.dimmfvaluesarray, 1);
+  EXPECT_EQ(zpzgcom1::st.mfvaluesarray(1), -1);
+  EXPECT_EQ(zpzgcom1::st.topmfvaluesarray, 0);
 }
 
 TEST_F(mapping_tables, MappingsGrowKeepingTheirEntries) {
   zpzgcom1::zgallmf("p", 3, e);
   for (int32_t m = 1; m <= 3; ++m) {
-    zpzgcom1::mfdomain(m) = m;
-    zpzgcom1::mfneededforzgorkx(m).set(m == 2 ? "g" : "t");
+    zpzgcom1::st.mfdomain(m) = m;
+    zpzgcom1::st.mfneededforzgorkx(m).set(m == 2 ? "g" : "t");
   }
   zpzgcom1::zgallmf("d", 7, e);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(zpzgcom1::mmnmf, 7);
-  EXPECT_EQ(zpzgcom1::mfdomain(3), 3);
-  EXPECT_EQ(zpzgcom1::mfneededforzgorkx(2).view(), "g");
-  EXPECT_EQ(zpzgcom1::mfskippos.size(), 7);
+  EXPECT_EQ(zpzgcom1::st.mmnmf, 7);
+  EXPECT_EQ(zpzgcom1::st.mfdomain(3), 3);
+  EXPECT_EQ(zpzgcom1::st.mfneededforzgorkx(2).view(), "g");
+  EXPECT_EQ(zpzgcom1::st.mfskippos.size(), 7);
 }
 
 TEST_F(mapping_tables, UnknownLetters) {
   zpzgcom1::zgallmf("p", 3, e);
   zpzgcom1::zgallmf("dnc", 5, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected ACTION");
-  EXPECT_EQ(zpzgcom1::mmnmf, 5);  // the per-mapping arrays were made anew first
+  EXPECT_EQ(zpzgcom1::st.mmnmf, 5);  // the per-mapping arrays were made anew first
   e.fill();
   zpzgcom1::zgallmfval("q", 5, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected ACTION");

@@ -14,12 +14,12 @@ namespace {
 // memory that value truncated toward zero.  False when an integer memory
 // cannot hold it (beyond the 32-bit range, or not a number).
 bool start_value(float& out) {
-  out = zgincf::value;
+  out = zgincf::st.value;
   return true;
 }
 
 bool start_value(int32_t& out) {
-  const double v = std::trunc(static_cast<double>(zgincf::value));
+  const double v = std::trunc(static_cast<double>(zgincf::st.value));
   if (!(v >= -2147483648.0 && v <= 2147483647.0)) return false;
   out = static_cast<int32_t>(v);
   return true;
@@ -30,11 +30,11 @@ void alloc_memory(std::string_view action, int32_t n, vx::Arr1<T>& mem, int32_t&
                   vx::fstr errmes) {
   const std::string_view a = letter(action);
   T start{};
-  if (fill && zgincf::flag != 0 && (a == "d" || a == "?" || a == "p") && !start_value(start)) {
+  if (fill && zgincf::st.flag != 0 && (a == "d" || a == "?" || a == "p") && !start_value(start)) {
     // Refused before anything changes: an integer coefficient cannot take
     // the value asked for by "initialise coefficients".
     vxto2r(" Cannot initialise integer coefficients to %r:", "\n it is outside the range of integers.", " ", " ",
-           zgincf::value, 0.0f, errmes);
+           zgincf::st.value, 0.0f, errmes);
     if (vx::passup(errmes, name)) return;
     return vx::fail(errmes, "E-Initial value outside the range of integers", name);
   }
@@ -58,7 +58,7 @@ void alloc_memory(std::string_view action, int32_t n, vx::Arr1<T>& mem, int32_t&
     peretm(name, errmes);
     return;
   }
-  if (fill && zgincf::flag != 0) mem.fill(start);
+  if (fill && zgincf::st.flag != 0) mem.fill(start);
 }
 
 }  // namespace

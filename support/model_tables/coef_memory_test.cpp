@@ -38,20 +38,20 @@ struct mem {
 };
 
 const mem all[] = {
-    {"ALLRCM", kxinc4::allrcm, &kxinc4::drcmem, [] { return kxinc4::rcmem.size(); },
-     [](int64_t i) { return double(kxinc4::rcmem(i)); }, [](int64_t i, double v) { kxinc4::rcmem(i) = float(v); },
+    {"ALLRCM", kxinc4::allrcm, &kxinc4::st.drcmem, [] { return kxinc4::st.rcmem.size(); },
+     [](int64_t i) { return double(kxinc4::st.rcmem(i)); }, [](int64_t i, double v) { kxinc4::st.rcmem(i) = float(v); },
      mem::real},
-    {"ALLICM", kxinc4::allicm, &kxinc4::dicmem, [] { return kxinc4::icmem.size(); },
-     [](int64_t i) { return double(kxinc4::icmem(i)); }, [](int64_t i, double v) { kxinc4::icmem(i) = int32_t(v); },
-     mem::integer},
-    {"ALLRCMPS", psimmod2::allrcmps, &psimmod2::drcmemps, [] { return psimmod2::rcmemps.size(); },
-     [](int64_t i) { return double(psimmod2::rcmemps(i)); },
-     [](int64_t i, double v) { psimmod2::rcmemps(i) = float(v); }, mem::real},
-    {"ALLICMPS", psimmod2::allicmps, &psimmod2::dicmemps, [] { return psimmod2::icmemps.size(); },
-     [](int64_t i) { return double(psimmod2::icmemps(i)); },
-     [](int64_t i, double v) { psimmod2::icmemps(i) = int32_t(v); }, mem::integer},
-    {"ALLUCM", kxinc7::allucm, &kxinc7::ducmem, [] { return kxinc7::ucmem.size(); },
-     [](int64_t i) { return double(kxinc7::ucmem(i)); }, [](int64_t i, double v) { kxinc7::ucmem(i) = float(v); },
+    {"ALLICM", kxinc4::allicm, &kxinc4::st.dicmem, [] { return kxinc4::st.icmem.size(); },
+     [](int64_t i) { return double(kxinc4::st.icmem(i)); },
+     [](int64_t i, double v) { kxinc4::st.icmem(i) = int32_t(v); }, mem::integer},
+    {"ALLRCMPS", psimmod2::allrcmps, &psimmod2::st.drcmemps, [] { return psimmod2::st.rcmemps.size(); },
+     [](int64_t i) { return double(psimmod2::st.rcmemps(i)); },
+     [](int64_t i, double v) { psimmod2::st.rcmemps(i) = float(v); }, mem::real},
+    {"ALLICMPS", psimmod2::allicmps, &psimmod2::st.dicmemps, [] { return psimmod2::st.icmemps.size(); },
+     [](int64_t i) { return double(psimmod2::st.icmemps(i)); },
+     [](int64_t i, double v) { psimmod2::st.icmemps(i) = int32_t(v); }, mem::integer},
+    {"ALLUCM", kxinc7::allucm, &kxinc7::st.ducmem, [] { return kxinc7::st.ucmem.size(); },
+     [](int64_t i) { return double(kxinc7::st.ucmem(i)); }, [](int64_t i, double v) { kxinc7::st.ucmem(i) = float(v); },
      mem::none},
 };
 
@@ -64,8 +64,8 @@ TEST_F(memories, StartValues) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(m.name) + " " + std::to_string(c.value));
       clear_memories();
-      zgincf::flag = 1;
-      zgincf::value = c.value;
+      zgincf::st.flag = 1;
+      zgincf::st.value = c.value;
       m.alloc("p", 3, e);
       ASSERT_EQ(err(), "");
       EXPECT_EQ(*m.cap, 3);
@@ -81,8 +81,8 @@ TEST_F(memories, AnIntegerStartValueOutOfRangeIsRefusedBeforeAnythingChanges) {
       SCOPED_TRACE(std::string(m.name) + " " + std::to_string(value));
       clear_memories();
       e.fill();
-      zgincf::flag = 1;
-      zgincf::value = value;
+      zgincf::st.flag = 1;
+      zgincf::st.value = value;
       m.alloc("p", 3, e);
       if (m.fill != mem::integer) {
         EXPECT_EQ(err(), "");
@@ -99,8 +99,8 @@ TEST_F(memories, LettersKeepOrReplace) {
     SCOPED_TRACE(m.name);
     clear_memories();
     e.fill();
-    zgincf::flag = 1;
-    zgincf::value = 5;
+    zgincf::st.flag = 1;
+    zgincf::st.value = 5;
     m.alloc("p", 4, e);
     m.put(2, 9);
     m.alloc("? ", 3, e);
@@ -157,12 +157,12 @@ TEST_F(memories, ExtrapolationBuffersAndResults) {
   kxinc7::allucmextrap(3, e);
   simres0::allsmr(5, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(kxinc7::ducmemudx, 3);
-  for (auto* a : {&kxinc7::ucmemud5, &kxinc7::ucmemud6, &kxinc7::ucmemud7, &kxinc7::ucmemextrap})
+  EXPECT_EQ(kxinc7::st.ducmemudx, 3);
+  for (auto* a : {&kxinc7::st.ucmemud5, &kxinc7::st.ucmemud6, &kxinc7::st.ucmemud7, &kxinc7::st.ucmemextrap})
     EXPECT_EQ(a->size(), 3);
-  EXPECT_FALSE(kxinc7::ucmemud8.allocated());
-  EXPECT_EQ(simres0::dsmres, 5);
-  EXPECT_EQ(simres0::simres.size(), 5);
+  EXPECT_FALSE(kxinc7::st.ucmemud8.allocated());
+  EXPECT_EQ(simres0::st.dsmres, 5);
+  EXPECT_EQ(simres0::st.simres.size(), 5);
 
   simres0::allsmr(6, e);
   EXPECT_EQ(err(), "E-Insufficient memory") << "the driver frees it first";

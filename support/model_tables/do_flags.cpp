@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "command_file/zgbas1.h"
 #include "header_arrays/matrix_readers.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
@@ -23,7 +24,7 @@ constexpr int32_t flagsperline = 50;
 
 char ch(const vx::TextArr& t, int64_t k) { return static_cast<const vx::TextArr&>(t)(k)[0]; }
 void put(vx::TextArr& t, int64_t k, char c) { t(k)[0] = c; }
-std::string_view kind(int32_t k) { return static_cast<const vx::TextArr&>(kxinc5::igtp)(k); }
+std::string_view kind(int32_t k) { return static_cast<const vx::TextArr&>(kxinc5::st.igtp)(k); }
 
 // The state of one call: the pass and the switches, the position of every
 // statement's entries in CSRIG, and the number of every write among the
@@ -37,36 +38,36 @@ struct pass {
   std::vector<int32_t> writeno;  // writeno(k): the writes among statements 1 to k
   fstr errmes;
 
-  int32_t ncsiv(int32_t k) const { return kxinc5::ncsrig(k); }
+  int32_t ncsiv(int32_t k) const { return kxinc5::st.ncsrig(k); }
   // Entry J of statement K (checked against NCSRIG when the tables were
   // checked).
-  int32_t entry(int32_t k, int32_t j) const { return kxinc5::csrig(start[k] + j - 1); }
+  int32_t entry(int32_t k, int32_t j) const { return kxinc5::st.csrig(start[k] + j - 1); }
   // The statement's coefficient, or 0 for a statement without entries.
   int32_t cs(int32_t k) const { return ncsiv(k) > 0 ? entry(k, 1) : 0; }
   // The postsim mark that the statements of this pass carry.
   char part() const { return ps2 || ps3 ? 'y' : 'n'; }
-  char postsim(int32_t k) const { return ch(kxinc5::igpostsim, k); }
+  char postsim(int32_t k) const { return ch(kxinc5::st.igpostsim, k); }
 
   // A coefficient number taken from TABLE: out of range is an internal
   // error naming the table.
   bool coef_ok(int32_t c, std::string_view table) {
-    if (c >= 1 && c <= kxinc1::numcs) return true;
+    if (c >= 1 && c <= kxinc1::st.numcs) return true;
     vx::interr(errmes, std::string("E-Coefficient number out of range in ") + std::string(table), name);
     return false;
   }
   bool need(int32_t c, std::string_view table) {
     if (!coef_ok(c, table)) return false;
-    put(kxinc1::cscalc, c, 'y');
+    put(kxinc1::st.cscalc, c, 'y');
     return true;
   }
   // CSCALC(c) is "y" (false for c below 1).
   bool needed(int32_t c, bool& ok) {
     if (c < 1) return false;
     ok = coef_ok(c, "CSRIG");
-    return ok && ch(kxinc1::cscalc, c) == 'y';
+    return ok && ch(kxinc1::st.cscalc, c) == 'y';
   }
   bool mapping(int32_t c) const {
-    return c >= 1 && c <= kxinc1::numcs && kxinc1::csmpdm(c) > 0 && kxinc1::csmpcd(c) > 0;
+    return c >= 1 && c <= kxinc1::st.numcs && kxinc1::st.csmpdm(c) > 0 && kxinc1::st.csmpcd(c) > 0;
   }
 };
 
@@ -80,32 +81,33 @@ bool room(int64_t have, int32_t n, std::string_view table, fstr errmes) {
 // statement lie inside CSRIG.
 bool check_tables(pass& p) {
   using namespace kxinc5;
-  using kxinc1::numcs;
-  const int32_t n = numig;
-  if (n < 0 || numcs < 0) {
+  const int32_t n = st.numig;
+  if (n < 0 || kxinc1::st.numcs < 0) {
     vx::interr(p.errmes, "E-Negative NUMIG or NUMCS", name);
     return false;
   }
-  if (!room(doig.size(), n, "DOIG", p.errmes) || !room(igtp.size(), n, "IGTP", p.errmes) ||
-      !room(igpostsim.size(), n, "IGPOSTSIM", p.errmes) || !room(ncsrig.size(), n, "NCSRIG", p.errmes) ||
-      !room(igtbn.size(), n, "IGTBN", p.errmes) || !room(kxinc1::cscalc.size(), numcs, "CSCALC", p.errmes) ||
-      !room(kxinc1::csmpdm.size(), numcs, "CSMPDM", p.errmes) ||
-      !room(kxinc1::csmpcd.size(), numcs, "CSMPCD", p.errmes) ||
-      !room(kxinc1::csmptp.size(), numcs, "CSMPTP", p.errmes) ||
-      !room(kxinc1::cspostsim.size(), numcs, "CSPOSTSIM", p.errmes) ||
-      !room(kxinc1::csnud.size(), numcs, "CSNUD", p.errmes) || !room(kxinc1::csow.size(), numcs, "CSOW", p.errmes))
+  if (!room(st.doig.size(), n, "DOIG", p.errmes) || !room(st.igtp.size(), n, "IGTP", p.errmes) ||
+      !room(st.igpostsim.size(), n, "IGPOSTSIM", p.errmes) || !room(st.ncsrig.size(), n, "NCSRIG", p.errmes) ||
+      !room(st.igtbn.size(), n, "IGTBN", p.errmes) ||
+      !room(kxinc1::st.cscalc.size(), kxinc1::st.numcs, "CSCALC", p.errmes) ||
+      !room(kxinc1::st.csmpdm.size(), kxinc1::st.numcs, "CSMPDM", p.errmes) ||
+      !room(kxinc1::st.csmpcd.size(), kxinc1::st.numcs, "CSMPCD", p.errmes) ||
+      !room(kxinc1::st.csmptp.size(), kxinc1::st.numcs, "CSMPTP", p.errmes) ||
+      !room(kxinc1::st.cspostsim.size(), kxinc1::st.numcs, "CSPOSTSIM", p.errmes) ||
+      !room(kxinc1::st.csnud.size(), kxinc1::st.numcs, "CSNUD", p.errmes) ||
+      !room(kxinc1::st.csow.size(), kxinc1::st.numcs, "CSOW", p.errmes))
     return false;
   p.start.assign(static_cast<std::size_t>(n) + 1, 0);
   p.writeno.assign(static_cast<std::size_t>(n) + 1, 0);
   int64_t pos = 1;
   int32_t w = 0;
   for (int32_t k = 1; k <= n; ++k) {
-    if (ncsrig(k) < 0 || pos + ncsrig(k) - 1 > csrig.size()) {
+    if (st.ncsrig(k) < 0 || pos + st.ncsrig(k) - 1 > st.csrig.size()) {
       vx::interr(p.errmes, "E-NCSRIG passes the end of CSRIG", name);
       return false;
     }
     p.start[k] = pos;
-    pos += ncsrig(k);
+    pos += st.ncsrig(k);
     if (kind(k) == "wr") ++w;
     p.writeno[k] = w;
   }
@@ -120,46 +122,47 @@ bool preset(pass& p, int32_t axtunit, std::string_view csrc, int32_t pgdsim, int
   using namespace kxinc1;
   if (p.first && !csrc.empty() && csrc[0] != 'n') {
     vx::ftext ln(70);
-    getcvc(axtunit, "CSRC", cscalc, static_cast<int32_t>(cscalc.size()), 1, numcs, 1, ln, p.errmes);
+    getcvc(axtunit, "CSRC", st.cscalc, static_cast<int32_t>(st.cscalc.size()), 1, st.numcs, 1, ln, p.errmes);
     if (vx::passup(p.errmes, name)) return false;
   }
-  for (int32_t c = 1; c <= numcs; ++c) {
-    if (csmpdm(c) <= 0 || csmpcd(c) <= 0 || static_cast<const vx::TextArr&>(csmptp)(c)[1] != 'p') continue;
-    const char ps = ch(cspostsim, c);
-    if ((ps == 'n' && (p.first || p.prelim)) || (ps == 'y' && (p.ps2 || p.ps3))) put(cscalc, c, 'y');
+  for (int32_t c = 1; c <= st.numcs; ++c) {
+    if (st.csmpdm(c) <= 0 || st.csmpcd(c) <= 0 || static_cast<const vx::TextArr&>(st.csmptp)(c)[1] != 'p') continue;
+    const char ps = ch(st.cspostsim, c);
+    if ((ps == 'n' && (p.first || p.prelim)) || (ps == 'y' && (p.ps2 || p.ps3))) put(st.cscalc, c, 'y');
   }
   if (allcsnops || allcs) {
-    const int32_t last = allcsnum ? numcs : p.nucs;
-    if (last > numcs) {
+    const int32_t last = allcsnum ? st.numcs : p.nucs;
+    if (last > st.numcs) {
       vx::interr(p.errmes, "E-NUCS is larger than NUMCS", name);
       return false;
     }
     for (int32_t c = 1; c <= last; ++c) {
-      if (csow(c)) continue;
-      if (allcsnops ? ch(cspostsim, c) == 'n' : true) put(cscalc, c, 'y');
+      if (st.csow(c)) continue;
+      if (allcsnops ? ch(st.cspostsim, c) == 'n' : true) put(st.cscalc, c, 'y');
     }
   }
-  if (dolevl::w(1) && p.first) {
-    if (!room(vclev.size(), numvc, "VCLEV", p.errmes)) return false;
-    for (int32_t v = 1; v <= numvc; ++v)
-      if (vclev(v) > 0 && !p.need(vclev(v), "VCLEV")) return false;
+  if (dolevl::st.w(1) && p.first) {
+    if (!room(st.vclev.size(), st.numvc, "VCLEV", p.errmes)) return false;
+    for (int32_t v = 1; v <= st.numvc; ++v)
+      if (st.vclev(v) > 0 && !p.need(st.vclev(v), "VCLEV")) return false;
   }
   const bool mainpass = !p.prelim && !p.ps1 && !p.ps2 && !p.ps3;
   if (pgdsim && mainpass)
-    for (int32_t c = 1; c <= numcs; ++c)
-      if (ch(csnud, c) == 'y') put(cscalc, c, 'y');
+    for (int32_t c = 1; c <= st.numcs; ++c)
+      if (ch(st.csnud, c) == 'y') put(st.cscalc, c, 'y');
   if (pflag2 && mainpass) {
-    if (!room(smnd.size(), numvc, "SMND", p.errmes) || !room(ncsmvc.size(), numvc, "NCSMVC", p.errmes)) return false;
+    if (!room(st.smnd.size(), st.numvc, "SMND", p.errmes) || !room(st.ncsmvc.size(), st.numvc, "NCSMVC", p.errmes))
+      return false;
     int64_t pos = 0;
-    for (int32_t v = 1; v <= numvc; ++v) {
-      const int32_t n = ncsmvc(v);
-      if (n < 0 || pos + n > csmvc.size()) {
+    for (int32_t v = 1; v <= st.numvc; ++v) {
+      const int32_t n = st.ncsmvc(v);
+      if (n < 0 || pos + n > st.csmvc.size()) {
         vx::interr(p.errmes, "E-NCSMVC passes the end of CSMVC", name);
         return false;
       }
-      if (ch(smnd, v) == 'y')
+      if (ch(st.smnd, v) == 'y')
         for (int32_t j = 1; j <= n; ++j)
-          if (!p.need(csmvc(pos + j), "CSMVC")) return false;
+          if (!p.need(st.csmvc(pos + j), "CSMVC")) return false;
       pos += n;
     }
   }
@@ -180,29 +183,29 @@ bool display_or_write(pass& p, int32_t k, bool display) {
   bool d = p.ps3 ? on && ps == 'y' : on && (p.first || allsteps) && ps == 'n';
   if (!d && ps == 'n' && p.cpl && !p.cpla) d = on;
   if (!d) {
-    put(kxinc5::doig, k, 'n');
+    put(kxinc5::st.doig, k, 'n');
     return true;
   }
   const int32_t cs = p.cs(k);
   if (display) {
     if (cs > 0 && !p.need(cs, "CSRIG")) return false;
-    put(kxinc5::doig, k, 'y');
+    put(kxinc5::st.doig, k, 'y');
     return true;
   }
   if (cs < 1) {
-    put(kxinc5::doig, k, 'y');
+    put(kxinc5::st.doig, k, 'y');
     return true;
   }
   const int32_t w = p.writeno[k];
-  if (!room(kxinc5::wrvltp.size(), w, "WRVLTP", p.errmes)) return false;
-  const char t = ch(kxinc5::wrvltp, w);
+  if (!room(kxinc5::st.wrvltp.size(), w, "WRVLTP", p.errmes)) return false;
+  const char t = ch(kxinc5::st.wrvltp, w);
   if (t == 'c') {
     if (!p.need(cs, "CSRIG")) return false;
   } else if (t != 'v') {
     vx::interr(p.errmes, "E-Expect WRVLTP to be c or v", name);
     return false;
   }
-  put(kxinc5::doig, k, 'y');
+  put(kxinc5::st.doig, k, 'y');
   return true;
 }
 
@@ -225,8 +228,8 @@ bool read(pass& p, int32_t k) {
   } else {
     run = ((p.first || p.prelim) && ps == 'n') || ((p.ps2 || p.ps3) && ps == 'y');
   }
-  if (run) put(kxinc5::doig, k, 'y');
-  if (ch(kxinc5::doig, k) == 'y' && cs > 0 && !p.need(cs, "CSRIG")) return false;
+  if (run) put(kxinc5::st.doig, k, 'y');
+  if (ch(kxinc5::st.doig, k) == 'y' && cs > 0 && !p.need(cs, "CSRIG")) return false;
   return true;
 }
 
@@ -253,12 +256,12 @@ bool formula(pass& p, int32_t k) {
     d = ((p.first || p.prelim) && ps == 'n') || ((p.ps2 || p.ps3) && ps == 'y');
   }
 
-  const int32_t f = kxinc5::igtbn(k);
-  if (f < 1 || f > kxinc5::fmhasras.size()) {
+  const int32_t f = kxinc5::st.igtbn(k);
+  if (f < 1 || f > kxinc5::st.fmhasras.size()) {
     vx::interr(p.errmes, "E-Formula number in IGTBN out of range of FMHASRAS", name);
     return false;
   }
-  const char ras = ch(kxinc5::fmhasras, f);
+  const char ras = ch(kxinc5::st.fmhasras, f);
   if (ras == 'y' || ras == 'Y') {
     if (n != 7 && n != 8) {
       vxto1("  [NCSIV=%i]", "", n, p.errmes);
@@ -276,7 +279,7 @@ bool formula(pass& p, int32_t k) {
   if (p.ps3 && cs > 0 && ps == 'y') d = true;
 
   if (d || (p.ps1 && ps == 'n' && cs > 0 && cs <= p.nucs)) {
-    put(kxinc5::doig, k, 'y');
+    put(kxinc5::st.doig, k, 'y');
     for (int32_t j = 2; j <= n; ++j) {
       const int32_t e = p.entry(k, j);
       if (e < 1) {
@@ -287,12 +290,12 @@ bool formula(pass& p, int32_t k) {
       if (!p.need(e, "CSRIG")) return false;
     }
   }
-  if (ch(kxinc5::doig, k) == 'y' && cs > 0 && !p.need(cs, "CSRIG")) return false;
+  if (ch(kxinc5::st.doig, k) == 'y' && cs > 0 && !p.need(cs, "CSRIG")) return false;
   return true;
 }
 
 bool backward(pass& p) {
-  for (int32_t k = kxinc5::numig; k >= 1; --k) {
+  for (int32_t k = kxinc5::st.numig; k >= 1; --k) {
     if (p.postsim(k) != p.part()) continue;
     const std::string_view t = kind(k);
     const int32_t n = p.ncsiv(k);
@@ -323,12 +326,12 @@ bool backward(pass& p) {
 // Reads that share their second entry with a read that runs run too.
 void shared_reads(pass& p) {
   auto tworead = [&](int32_t k) { return kind(k) == "rd" && p.ncsiv(k) == 2; };
-  for (int32_t k = kxinc5::numig; k >= 1; --k) {
-    if (!tworead(k) || ch(kxinc5::doig, k) != 'y') continue;
+  for (int32_t k = kxinc5::st.numig; k >= 1; --k) {
+    if (!tworead(k) || ch(kxinc5::st.doig, k) != 'y') continue;
     const int32_t second = p.entry(k, 2);
-    const int32_t last = p.prelim ? kxinc5::numig : k - 1;
+    const int32_t last = p.prelim ? kxinc5::st.numig : k - 1;
     for (int32_t j = 1; j <= last; ++j)
-      if (tworead(j) && p.entry(j, 2) == second) put(kxinc5::doig, j, 'y');
+      if (tworead(j) && p.entry(j, 2) == second) put(kxinc5::st.doig, j, 'y');
   }
 }
 
@@ -337,10 +340,10 @@ void shared_reads(pass& p) {
 bool forward(pass& p, bool& changed) {
   changed = false;
   auto set = [&](int32_t k, char c) {
-    if (c == 'y' && ch(kxinc5::doig, k) != 'y') changed = true;
-    put(kxinc5::doig, k, c);
+    if (c == 'y' && ch(kxinc5::st.doig, k) != 'y') changed = true;
+    put(kxinc5::st.doig, k, c);
   };
-  for (int32_t k = 1; k <= kxinc5::numig; ++k) {
+  for (int32_t k = 1; k <= kxinc5::st.numig; ++k) {
     const std::string_view t = kind(k);
     const int32_t cs = p.cs(k);
     const bool assertion = t == "fm" && cs == -100;
@@ -351,20 +354,20 @@ bool forward(pass& p, bool& changed) {
       continue;
     }
     if (assertion) {
-      bool run = zgbas1::doasch.first() != 'n';
+      bool run = zgbas1::st.doasch.first() != 'n';
       for (int32_t j = 2; j <= p.ncsiv(k) && run; ++j) {
         const int32_t e = p.entry(k, j);
         if (e < 1) continue;
         if (!p.coef_ok(e, "CSRIG")) return false;
-        if (p.ps2 && ch(kxinc1::cspostsim, e) != 'y') continue;
-        if (ch(kxinc1::cscalc, e) == 'n') run = false;
+        if (p.ps2 && ch(kxinc1::st.cspostsim, e) != 'y') continue;
+        if (ch(kxinc1::st.cscalc, e) == 'n') run = false;
       }
       set(k, run ? 'y' : 'n');
     } else if (!p.dowrites) {
       set(k, 'n');
     } else if (cs > 0) {
       if (!p.coef_ok(cs, "CSRIG")) return false;
-      set(k, ch(kxinc1::cscalc, cs) == 'y' ? 'y' : 'n');
+      set(k, ch(kxinc1::st.cscalc, cs) == 'y' ? 'y' : 'n');
     }
   }
   return true;
@@ -373,9 +376,9 @@ bool forward(pass& p, bool& changed) {
 void list_flags(fstr errmes) {
   vxto("DOIG values at end of ZGRFTD:", errmes);
   if (vx::passup(errmes, name)) return;
-  for (int32_t k = 1; k <= kxinc5::numig; k += flagsperline) {
+  for (int32_t k = 1; k <= kxinc5::st.numig; k += flagsperline) {
     std::string line;
-    for (int32_t j = k; j <= kxinc5::numig && j < k + flagsperline; ++j) line += ch(kxinc5::doig, j);
+    for (int32_t j = k; j <= kxinc5::st.numig && j < k + flagsperline; ++j) line += ch(kxinc5::st.doig, j);
     vxto2(" %i: ", "%t", line, "", k, 0, errmes);
     if (vx::passup(errmes, name)) return;
   }
@@ -385,8 +388,8 @@ void decide(pass& p, int32_t axtunit, std::string_view csrc, int32_t pgdsim, int
             int32_t allcs, int32_t allcsnum) {
   if (p.prelim && p.doall) return vx::interr(p.errmes, "E-PRELIM/DOALLI problem", name);
   if (!check_tables(p)) return;
-  for (int32_t k = 1; k <= kxinc5::numig; ++k) put(kxinc5::doig, k, 'n');
-  for (int32_t c = 1; c <= kxinc1::numcs; ++c) put(kxinc1::cscalc, c, 'n');
+  for (int32_t k = 1; k <= kxinc5::st.numig; ++k) put(kxinc5::st.doig, k, 'n');
+  for (int32_t c = 1; c <= kxinc1::st.numcs; ++c) put(kxinc1::st.cscalc, c, 'n');
   if (!preset(p, axtunit, csrc, pgdsim, pflag2, allcsnops, allcs, allcsnum)) return;
   bool changed = true;
   while (changed) {
@@ -395,7 +398,7 @@ void decide(pass& p, int32_t axtunit, std::string_view csrc, int32_t pgdsim, int
     if (!p.prelim && !p.ps2) break;
     if (!forward(p, changed)) return;
   }
-  if (zgdebg::debg(176)) list_flags(p.errmes);
+  if (zgdebg::st.debg(176)) list_flags(p.errmes);
 }
 
 }  // namespace
@@ -409,14 +412,14 @@ void zgrftd(int32_t doall, int32_t axtunit, std::string_view csrc, int32_t passn
   vxseha("off", errmes);
   pass p;
   p.errmes = errmes;
-  p.prerun = zgprei::w(1) != 0;
-  p.prelim = zgprei::w(2) != 0;
-  p.ps1 = zgpostsim1::w(2) != 0;
-  p.ps2 = zgpostsim1::w(3) != 0;
-  p.ps3 = zgpostsim1::w(4) != 0;
+  p.prerun = zgprei::st.w(1) != 0;
+  p.prelim = zgprei::st.w(2) != 0;
+  p.ps1 = zgpostsim1::st.w(2) != 0;
+  p.ps2 = zgpostsim1::st.w(3) != 0;
+  p.ps3 = zgpostsim1::st.w(4) != 0;
   p.first = passno == 1 && kmstsl == 1 && ksint == 1;
-  p.cpl = cplog1::w(1) != 0;
-  p.cpla = cplog1a::w(1) != 0;
+  p.cpl = cplog1::st.w(1) != 0;
+  p.cpla = cplog1a::st.w(1) != 0;
   p.doall = doall;
   p.nucs = nucs;
   p.nmodelig = nmodelig;

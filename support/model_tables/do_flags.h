@@ -1,15 +1,15 @@
 // The do-flags of one pass: before every pass the driver calls zgrftd, which
 // decides for each statement k whether it is carried out in this pass
-// (kxinc5::doig(k) "y") or skipped ("n").  A read or a formula runs only when
+// (kxinc5::st.doig(k) "y") or skipped ("n").  A read or a formula runs only when
 // something later in the pass needs the coefficient it produces; which
 // coefficients are needed is worked out backwards from the displays,
-// writes, assertions and other needs into kxinc1::cscalc, and corrected
+// writes, assertions and other needs into kxinc1::st.cscalc, and corrected
 // forwards for writes and assertions until nothing changes.
 //
 // The tables come from the loaded families (kxinc5: statement list, CSRIG,
 // formulas, writes; kxinc1: coefficient and variable tables) and the pass
 // from the driver's shared blocks (zgprei, zgpostsim1, cplog1, cplog1a,
-// dolevl, zgbas1::doasch).  Debug option 176 prints the do-flags at the end.
+// dolevl, zgbas1::st.doasch).  Debug option 176 prints the do-flags at the end.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "axgen.h"
+#include "command_file/zgbas1.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/pass_state.h"
@@ -94,69 +95,68 @@ struct DoFlags : recdump::files {
     kxinc1::allvc(nvc < 1 ? 1 : nvc, e);
     kxinc1::allcmv(nmv < 1 ? 1 : nmv, e);
     ASSERT_EQ(trimmed(e), "");
-    numig = n;
-    numfm = nfm;
-    numwr = nwr;
+    kxinc5::st.numig = n;
+    kxinc5::st.numfm = nfm;
+    kxinc5::st.numwr = nwr;
     int32_t pos = 0, f = 0, w = 0;
     for (int32_t k = 1; k <= n; ++k) {
       const st& s = m.stmts[k - 1];
-      igtp(k).set(s.kind);
-      igpostsim(k).set(std::string(1, s.postsim));
-      kxinc5::doig(k).set("?");
-      ncsrig(k) = static_cast<int32_t>(s.entries.size());
-      for (int32_t x : s.entries) csrig(++pos) = x;
-      igtbn(k) = 0;
+      kxinc5::st.igtp(k).set(s.kind);
+      kxinc5::st.igpostsim(k).set(std::string(1, s.postsim));
+      kxinc5::st.doig(k).set("?");
+      kxinc5::st.ncsrig(k) = static_cast<int32_t>(s.entries.size());
+      for (int32_t x : s.entries) kxinc5::st.csrig(++pos) = x;
+      kxinc5::st.igtbn(k) = 0;
       if (s.kind == "fm") {
-        igtbn(k) = ++f;
-        fmhasras(f).set(std::string(1, s.ras));
+        kxinc5::st.igtbn(k) = ++f;
+        kxinc5::st.fmhasras(f).set(std::string(1, s.ras));
       }
-      if (s.kind == "wr") wrvltp(++w).set(std::string(1, s.vltp));
+      if (s.kind == "wr") kxinc5::st.wrvltp(++w).set(std::string(1, s.vltp));
     }
-    using namespace kxinc1;
-    numcs = m.ncs;
+    kxinc1::st.numcs = m.ncs;
     for (int32_t c = 1; c <= m.ncs; ++c) {
-      cspostsim(c).set("n");
-      csnud(c).set("n");
-      csmptp(c).set("  ");
-      kxinc1::cscalc(c).set("?");
-      csmpdm(c) = csmpcd(c) = 0;
-      csow(c) = 0;
+      kxinc1::st.cspostsim(c).set("n");
+      kxinc1::st.csnud(c).set("n");
+      kxinc1::st.csmptp(c).set("  ");
+      kxinc1::st.cscalc(c).set("?");
+      kxinc1::st.csmpdm(c) = kxinc1::st.csmpcd(c) = 0;
+      kxinc1::st.csow(c) = 0;
     }
     for (const coef& c : m.coefs) {
-      cspostsim(c.c).set(std::string(1, c.postsim));
-      csnud(c.c).set(std::string(1, c.nud));
-      csow(c.c) = c.ow;
+      kxinc1::st.cspostsim(c.c).set(std::string(1, c.postsim));
+      kxinc1::st.csnud(c.c).set(std::string(1, c.nud));
+      kxinc1::st.csow(c.c) = c.ow;
       if (c.mapping) {
-        csmpdm(c.c) = csmpcd(c.c) = 1;
-        csmptp(c.c).set("mp");
+        kxinc1::st.csmpdm(c.c) = kxinc1::st.csmpcd(c.c) = 1;
+        kxinc1::st.csmptp(c.c).set("mp");
       }
     }
-    numvc = nvc;
+    kxinc1::st.numvc = nvc;
     pos = 0;
     for (int32_t v = 1; v <= nvc; ++v) {
       const var& x = m.vars[v - 1];
-      vclev(v) = x.lev;
-      smnd(v).set(std::string(1, x.smnd));
-      ncsmvc(v) = static_cast<int32_t>(x.coefs.size());
-      for (int32_t c : x.coefs) csmvc(++pos) = c;
+      kxinc1::st.vclev(v) = x.lev;
+      kxinc1::st.smnd(v).set(std::string(1, x.smnd));
+      kxinc1::st.ncsmvc(v) = static_cast<int32_t>(x.coefs.size());
+      for (int32_t c : x.coefs) kxinc1::st.csmvc(++pos) = c;
     }
     nmodelig_ = m.nmodelig < 0 ? n : m.nmodelig;
   }
 
   void call(pass p, const run& r, int32_t axtunit = 0) {
-    zgprei::w(1) = r.prerun;
-    zgprei::w(2) = p == pass::prelim;
-    zgpostsim1::w(2) = p == pass::ps1;
-    zgpostsim1::w(3) = p == pass::ps2;
-    zgpostsim1::w(4) = p == pass::ps3;
-    cplog1::w(1) = r.cpl;
-    cplog1a::w(1) = r.cpla;
-    dolevl::w(1) = r.dolevl;
-    zgbas1::doasch = std::string(1, r.doasch);
+    zgprei::st.w(1) = r.prerun;
+    zgprei::st.w(2) = p == pass::prelim;
+    zgpostsim1::st.w(2) = p == pass::ps1;
+    zgpostsim1::st.w(3) = p == pass::ps2;
+    zgpostsim1::st.w(4) = p == pass::ps3;
+    cplog1::st.w(1) = r.cpl;
+    cplog1a::st.w(1) = r.cpla;
+    dolevl::st.w(1) = r.dolevl;
+    zgbas1::st.doasch = std::string(1, r.doasch);
     const int32_t passno = p == pass::prelim ? 0 : p == pass::first ? 1 : 2;
     zgrftd(r.doall, axtunit, r.csrc, passno, 1, 1, r.dowrites, r.dodisplays, r.doassert, r.wrallsteps, r.dsallsteps,
            r.pgdsim, r.pflag2, nmodelig_, r.dodisplays0, r.dowrites0, r.allcsnops, r.allcs,
-           r.nucs < 0 ? kxinc1::numcs : r.nucs, r.allcsnum, e);
+           r.nucs < 0 ? kxinc1::st.numcs : r.nucs, r.allcsnum, e);
   }
 
   static std::string flags(const vx::TextArr& t, int32_t n) {
@@ -164,8 +164,8 @@ struct DoFlags : recdump::files {
     for (int32_t k = 1; k <= n; ++k) s += t(k)[0];
     return s;
   }
-  static std::string doig() { return flags(kxinc5::doig, kxinc5::numig); }
-  static std::string cscalc() { return flags(kxinc1::cscalc, kxinc1::numcs); }
+  static std::string doig() { return flags(kxinc5::st.doig, kxinc5::st.numig); }
+  static std::string cscalc() { return flags(kxinc1::st.cscalc, kxinc1::st.numcs); }
 
  private:
   int32_t nmodelig_ = 0;
@@ -210,7 +210,7 @@ TEST_P(Passes, SetTheDoFlagsOfThePass) {
   if (c.cscalc) {
     EXPECT_EQ(cscalc(), c.cscalc);
   }
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -357,7 +357,7 @@ TEST_P(Refusals, AreInternalErrors) {
   call(c.p, c.r);
   EXPECT_EQ(err(), c.message);
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ZGRFTD)"), std::string::npos);
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -398,28 +398,28 @@ INSTANTIATE_TEST_SUITE_P(
                    pass::first,
                    {},
                    "E-NCSRIG passes the end of CSRIG",
-                   [] { kxinc5::ncsrig(2) = 2; }},
+                   [] { kxinc5::st.ncsrig(2) = 2; }},
         error_case{"negative NCSRIG",
                    {{rd({1}), rd({1})}, 1},
                    pass::first,
                    {},
                    "E-NCSRIG passes the end of CSRIG",
-                   [] { kxinc5::ncsrig(1) = -1; }},
+                   [] { kxinc5::st.ncsrig(1) = -1; }},
         error_case{"formula number out of range",
                    {{fm({1})}, 1},
                    pass::first,
                    {},
                    "E-Formula number in IGTBN out of range of FMHASRAS",
-                   [] { kxinc5::igtbn(1) = 2; }},
+                   [] { kxinc5::st.igtbn(1) = 2; }},
         error_case{"CSMVC lists past its end",
                    {{rd({1})}, 1, {}, {{.smnd = 'y', .coefs = {1}}}},
                    pass::first,
                    {.pflag2 = 1},
                    "E-NCSMVC passes the end of CSMVC",
-                   [] { kxinc1::ncsmvc(1) = 2; }},
+                   [] { kxinc1::st.ncsmvc(1) = 2; }},
         error_case{
             "NUMIG above the tables", {{rd({1})}, 1}, pass::first, {}, "E-Table DOIG is smaller than its count", [] {
-              kxinc5::numig = 2;
+              kxinc5::st.numig = 2;
             }}));
 
 TEST_F(DoFlags, RASFormulaWithTheWrongCountShowsIt) {
@@ -455,7 +455,7 @@ TEST_F(DoFlags, FirstPassStartsFromTheNeedsOnTheTableFile) {
 TEST_F(DoFlags, DebugOptionListsTheFlagsAndTheEchoSettingComesBack) {
   load(chain);
   vxseha("on", e);
-  zgdebg::debg(176) = 1;
+  zgdebg::st.debg(176) = 1;
   call(pass::first, {});
   ASSERT_EQ(err(), "");
   EXPECT_NE(out().find("DOIG values at end of ZGRFTD:"), std::string::npos) << out();
@@ -466,7 +466,7 @@ TEST_F(DoFlags, DebugOptionListsTheFlagsAndTheEchoSettingComesBack) {
 
   // Without the option nothing is printed.
   term.clear();
-  zgdebg::debg(176) = 0;
+  zgdebg::st.debg(176) = 0;
   call(pass::first, {});
   EXPECT_EQ(out(), "");
 }

@@ -44,8 +44,9 @@ class LoadFaults : public vxtest::in_temp_dir {
     auto names = [&](const vx::TextArr& a) {
       for (int64_t k = 1; k <= a.size(); ++k) v.push_back(trimmed(a(k)));
     };
-    for (const vx::TextArr* a : {&kxinc5::igtp, &kxinc1::csnam, &kxinc1::cslb, &kxinc5::stnm, &kxinc5::stlb,
-                                 &kxinc5::fllnam, &kxinc1::rdhd, &kxinc5::wrhd, &kxinc1::vcnam, &kxinc1::eqnam})
+    for (const vx::TextArr* a :
+         {&kxinc5::st.igtp, &kxinc1::st.csnam, &kxinc1::st.cslb, &kxinc5::st.stnm, &kxinc5::st.stlb, &kxinc5::st.fllnam,
+          &kxinc1::st.rdhd, &kxinc5::st.wrhd, &kxinc1::st.vcnam, &kxinc1::st.eqnam})
       names(*a);
     return v;
   }
@@ -59,13 +60,13 @@ class LoadFaults : public vxtest::in_temp_dir {
     kxinc1::reset();
     kxinc5::reset();
     kxcomp::reset();
-    zgbas1::reset_setexp();
+    zgbas1::reset();
     axsunit = axtunit = 0;
     vx::ftext e(70), axsstem(512), axtstem(512), stamp(40), ident(70);
     int32_t axsopened = 0, axtopened = 0, cp = 0, nucs = 0;
     axsprelude p;
-    zgoaxf("zg", axsstem, axtstem, axsunit, axtunit, axsopened, axtopened, 0, vxcm::mmcmch, vxcm::cmch, vxcm::mmcm,
-           vxcm::cmst, vxcm::cmen, vxcm::ncm, e);
+    zgoaxf("zg", axsstem, axtstem, axsunit, axtunit, axsopened, axtopened, 0, vxcm::st.mmcmch, vxcm::st.cmch,
+           vxcm::st.mmcm, vxcm::st.cmst, vxcm::st.cmen, vxcm::st.ncm, e);
     if (!vx::isE(e)) zgraxs(axsunit, 62, p, cp, e);
     if (!vx::isE(e)) zgcaxd("zg", p.axsstamp, stamp, axtunit, p.axsstamp, e);
     if (!vx::isE(e)) zgcgrn(axtunit, e);
@@ -92,7 +93,7 @@ class LoadFaults : public vxtest::in_temp_dir {
       vx::ftext e(70);
       if (vxfiles::connected(u)) clfile(u, "keep", e);
       int32_t lu = u;
-      if (!vx::isE(e) && vxbas1::unitalloc(u - vxbas1::first_unit + 1) != 0) vxunit("end", lu, e);
+      if (!vx::isE(e) && vxbas1::st.unitalloc(u - vxbas1::first_unit + 1) != 0) vxunit("end", lu, e);
       EXPECT_EQ(trimmed(e), "") << "closing and giving back unit " << u << " after the error";
     }
   }
@@ -117,8 +118,8 @@ void LoadFaults::every_fault_point(bool repeat) {
   const axgen::model m = d.build();
   ASSERT_TRUE(m.axs().save("small.axs"));
   ASSERT_TRUE(m.axt().save("small.axt"));
-  vxbas1::programfullpathname = dir + "/small";
-  vxbas1::programfullpathnameknown = 1;
+  vxbas1::st.programfullpathname = dir + "/small";
+  vxbas1::st.programfullpathnameknown = 1;
   vx::ftext e2(70), release(70);
   relinf(release, e2);  // the library's release, as start-up sets it
   vxseha("local", e2);
@@ -153,8 +154,8 @@ void LoadFaults::every_fault_point(bool repeat) {
         vx::ftext echo(5);
         vxeha(echo, e2);
         EXPECT_EQ(trimmed(echo), "local");
-        EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0) << "an I/O failure is no internal error";
-        vxbas1::vxinternalerroroccurred = 0;
+        EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0) << "an I/O failure is no internal error";
+        vxbas1::st.vxinternalerroroccurred = 0;
       });
   EXPECT_GT(points, 20);
   RecordProperty("fault_points", static_cast<int>(points));

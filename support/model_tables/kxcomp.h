@@ -6,21 +6,24 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace kxcomp {
 
-inline int32_t mmncp = 0, numcp = 0;
-// 11 integers per complementarity: cpint(i, c).
-inline vx::Arr2<int32_t> cpint;
-// 2 reals per complementarity: cpreal(2 * (c - 1) + i), i = 1, 2.
-inline vx::Arr1<float> cpreal;
-inline vx::TextArr cpchar;
-inline vx::Arr1<float> cpeactol, cpbactol;
-// Owned by the complementarity processing, which allocates it.
-inline int32_t dcpcst = 0;
-inline vx::Arr1<int32_t> cpcst;
-
-void reset();
+struct state {
+  int32_t mmncp = 0, numcp = 0;
+  // 11 integers per complementarity: cpint(i, c).
+  vx::Arr2<int32_t> cpint;
+  // 2 reals per complementarity: cpreal(2 * (c - 1) + i), i = 1, 2.
+  vx::Arr1<float> cpreal;
+  vx::TextArr cpchar;
+  vx::Arr1<float> cpeactol, cpbactol;
+  // Owned by the complementarity processing, which allocates it.
+  int32_t dcpcst = 0;
+  vx::Arr1<int32_t> cpcst;
+};
+inline vx::module_state<state> st{"kxcomp"};
+inline void reset() { st.reset(); }
 
 // The complementarity tables for N complementarities. "p" allocates, "d"
 // frees and allocates anew (contents lost).

@@ -7,16 +7,19 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace kxinc3 {
 
-// Element j of set s is stel(kxinc5::elad(s) + j - 1).
-inline int32_t mmel = 0;
-inline vx::TextArr stel;
-inline int32_t dim_iins_values_stack = 0;
-inline vx::Arr1<int32_t> iins_values_stack;
-
-void reset();
+struct state {
+  // Element j of set s is stel(kxinc5::st.elad(s) + j - 1).
+  int32_t mmel = 0;
+  vx::TextArr stel;
+  int32_t dim_iins_values_stack = 0;
+  vx::Arr1<int32_t> iins_values_stack;
+};
+inline vx::module_state<state> st{"kxinc3"};
+inline void reset() { st.reset(); }
 
 // STEL for N names (raised to 1), every name blank. "p" allocates, "d"
 // frees and allocates anew (contents lost).

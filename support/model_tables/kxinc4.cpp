@@ -4,18 +4,12 @@
 
 namespace kxinc4 {
 
-void reset() {
-  drcmem = dicmem = 0;
-  rcmem.deallocate();
-  icmem.deallocate();
-}
-
 void allrcm(std::string_view action, int32_t n, vx::fstr errmes) {
-  vxfam::memory(action, n, rcmem, drcmem, true, "ALLRCM", errmes);
+  vxfam::memory(action, n, st.rcmem, st.drcmem, true, "ALLRCM", errmes);
 }
 
 void allicm(std::string_view action, int32_t n, vx::fstr errmes) {
-  vxfam::memory(action, n, icmem, dicmem, true, "ALLICM", errmes);
+  vxfam::memory(action, n, st.icmem, st.dicmem, true, "ALLICM", errmes);
 }
 
 }  // namespace kxinc4

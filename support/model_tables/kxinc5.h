@@ -8,113 +8,117 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace kxinc5 {
 
-// Statements.
-inline int32_t mmnig = 0, numig = 0;
-inline vx::Arr1<int32_t> ncsrig, iglno, igtbn;
-inline vx::TextArr igtp, doig, igpostsim;
-inline int32_t dcsrig = 0;
-inline vx::Arr1<int32_t> csrig;
+struct state {
+  // Statements.
+  int32_t mmnig = 0, numig = 0;
+  vx::Arr1<int32_t> ncsrig, iglno, igtbn;
+  vx::TextArr igtp, doig, igpostsim;
+  int32_t dcsrig = 0;
+  vx::Arr1<int32_t> csrig;
 
-// Sets.
-inline int32_t mmnst = 0, numst = 0;
-inline vx::Arr1<int32_t> ssz, szub, stist, elad, stiscn, stiecn, stisin, stiein, stelfn;
-inline vx::TextArr sttp, stelst, stnm, stlb, stistm, stelhd, stpostsim;
+  // Sets.
+  int32_t mmnst = 0, numst = 0;
+  vx::Arr1<int32_t> ssz, szub, stist, elad, stiscn, stiecn, stisin, stiein, stelfn;
+  vx::TextArr sttp, stelst, stnm, stlb, stistm, stelhd, stpostsim;
 
-// Subsets.
-inline int32_t mmnss = 0, numss = 0;
-inline vx::Arr1<int32_t> ssios, ssltsn, ssbgsn, ssmpst, ssenfn;
-inline vx::TextArr ssenhd, sspostsim;
+  // Subsets.
+  int32_t mmnss = 0, numss = 0;
+  vx::Arr1<int32_t> ssios, ssltsn, ssbgsn, ssmpst, ssenfn;
+  vx::TextArr ssenhd, sspostsim;
 
-// Index names.
-inline int32_t mmnin = 0, numin = 0;
-inline vx::TextArr innam;
+  // Index names.
+  int32_t mmnin = 0, numin = 0;
+  vx::TextArr innam;
 
-// Formulas.
-inline int32_t mmnfm = 0, numfm = 0;
-inline vx::TextArr fmhasras;
+  // Formulas.
+  int32_t mmnfm = 0, numfm = 0;
+  vx::TextArr fmhasras;
 
-// Transfers.
-inline int32_t mmntr = 0, numtr = 0;
-inline vx::Arr1<int32_t> trfln1, trfln2;
-inline vx::TextArr trhd, trifheaderexists;
+  // Transfers.
+  int32_t mmntr = 0, numtr = 0;
+  vx::Arr1<int32_t> trfln1, trfln2;
+  vx::TextArr trhd, trifheaderexists;
 
-// Writes.
-inline int32_t mmnwr = 0, numwr = 0;
-inline vx::Arr1<int32_t> wrfln;
-inline vx::TextArr wrhd, wrvltp;
+  // Writes.
+  int32_t mmnwr = 0, numwr = 0;
+  vx::Arr1<int32_t> wrfln;
+  vx::TextArr wrhd, wrvltp;
 
-// Logical files. AFN and AFS hold 9 versions per file: see afv().
-inline int32_t mmnfl = 0;
-inline vx::TextArr afn, afs, fltyp, flfm, fludst, flstat, flspsp, fllnam, flanam, fltoo, fludh1, fltempcopy;
-inline vx::Arr1<int32_t> flrls, flsm, flntru;
+  // Logical files. AFN and AFS hold 9 versions per file: see afv().
+  int32_t mmnfl = 0;
+  vx::TextArr afn, afs, fltyp, flfm, fludst, flstat, flspsp, fllnam, flanam, fltoo, fludh1, fltempcopy;
+  vx::Arr1<int32_t> flrls, flsm, flntru;
+
+  // Simulation arrays (kxinc5_sim.cpp, sim_work_files.cpp).  MMSBT, the
+  // largest number of subtotals, and DMSTSL, the number of multi-step
+  // calculations, must be set before MSTSOL, LSTSOL, SHENV and CUMCOL are
+  // allocated, and keep their values while those are allocated.  The T-counts
+  // are the used lengths, set by the simulation routines.
+  int32_t mmsbt = 0, nsubto = 0, dmstsl = 0;
+  int32_t newterr_dim = 0;
+  vx::Arr1<float> newterr;
+  // Right-hand side and iterative-refinement work of the linear solve.
+  int32_t dkeep1 = 0;
+  vx::Arr1<float> rhs, itrefy, itrefr, itrfar, itrefaccwarnvalues;
+  vx::Arr1<double> itrfdr;
+  vx::Arr1<int32_t> iww, ikeep1;
+  // Row and column scaling factors.
+  int32_t dscal = 0;
+  vx::Arr1<float> rscal, cscal;
+  // MSTSOL(i, s, m): column i, subtotal s (1..MMSBT+1), calculation m
+  // (1..DMSTSL), held as a 2-D array whose second index is mstsol_col(s, m).
+  // After a page-out its first extent is 1.
+  int32_t dim1_mstsol = 0;
+  vx::Arr2<float> mstsol;
+  // LSTSOL(i, s), column i and subtotal s; first extent 1 after a page-out.
+  int32_t dim1_lstsol = 0;
+  vx::Arr2<float> lstsol;
+  vx::Arr1<float> fulsol, cpmsol;
+  int32_t dlevres = 0;
+  vx::Arr1<float> levres;
+  // Max and mean changes (percentage and ordinary) of the variables.
+  int32_t dimmv = 0, tnummv = 0;
+  vx::Arr1<float> mvmaxp, mvmaxc, mvmeap, mvmeac;
+  vx::Arr1<int32_t> mvsint;
+  vx::TextArr mvxtpc;
+  // Six-character names.
+  int32_t dvnfga = 0, tvnfga = 0;
+  vx::TextArr vnfga;
+  // Levels values before and after the simulation.
+  int32_t mmlval = 0, tlval = 0;
+  vx::Arr1<float> prelev, pstlev, prelvi, pstlvi;
+  int32_t dsimrw = 0;
+  vx::Arr1<float> simrw;
+  // Per column: COLPTR has MMNCOL+1 entries; SHENV(i, s) is at shenv_at(i, s).
+  int32_t mmncol = 0, zpcol = 0, mmcomp = 0;
+  vx::Arr1<int32_t> colptr, lhsmap;
+  vx::Arr1<float> xshock, xshoc2, xshoc3, cpfsol;
+  vx::TextArr env, bgset1, sbset1, cpxnap, cpshap, shenv;
+  // Per row and subtotal.
+  int32_t mmnrow = 0, totrow = 0;
+  vx::Arr2<float> cumcol;
+  // Solution values per column.
+  int32_t mbncol = 0, tbcol = 0;
+  vx::Arr1<float> endsol, pndsol;
+  // Lists of exogenous, endogenous, shocked and subtotal components.
+  int32_t mmlist = 0, texlst = 0, tndlst = 0, tshlst = 0, tsubli = 0, tcnlst = 0, tsxlst = 0;
+  vx::Arr1<int32_t> exlst, endlst, shlst, sblist;
+  int32_t mmshk = 0, tshock = 0;
+  vx::Arr1<float> shock;
+};
+inline vx::module_state<state> st{"kxinc5"};
+inline void reset() { st.reset(); }
+
 // Position in AFN and AFS of version V (1..9) of logical file F.
-inline int64_t afv(int32_t f, int32_t v) { return f + static_cast<int64_t>(v - 1) * mmnfl; }
-
-// Simulation arrays (kxinc5_sim.cpp, sim_work_files.cpp).  MMSBT, the
-// largest number of subtotals, and DMSTSL, the number of multi-step
-// calculations, must be set before MSTSOL, LSTSOL, SHENV and CUMCOL are
-// allocated, and keep their values while those are allocated.  The T-counts
-// are the used lengths, set by the simulation routines.
-inline int32_t mmsbt = 0, nsubto = 0, dmstsl = 0;
-inline int32_t newterr_dim = 0;
-inline vx::Arr1<float> newterr;
-// Right-hand side and iterative-refinement work of the linear solve.
-inline int32_t dkeep1 = 0;
-inline vx::Arr1<float> rhs, itrefy, itrefr, itrfar, itrefaccwarnvalues;
-inline vx::Arr1<double> itrfdr;
-inline vx::Arr1<int32_t> iww, ikeep1;
-// Row and column scaling factors.
-inline int32_t dscal = 0;
-inline vx::Arr1<float> rscal, cscal;
-// MSTSOL(i, s, m): column i, subtotal s (1..MMSBT+1), calculation m
-// (1..DMSTSL), held as a 2-D array whose second index is mstsol_col(s, m).
-// After a page-out its first extent is 1.
-inline int32_t dim1_mstsol = 0;
-inline vx::Arr2<float> mstsol;
-inline int64_t mstsol_col(int32_t s, int32_t m) { return s + static_cast<int64_t>(m - 1) * (int64_t{mmsbt} + 1); }
-// LSTSOL(i, s), column i and subtotal s; first extent 1 after a page-out.
-inline int32_t dim1_lstsol = 0;
-inline vx::Arr2<float> lstsol;
-inline vx::Arr1<float> fulsol, cpmsol;
-inline int32_t dlevres = 0;
-inline vx::Arr1<float> levres;
-// Max and mean changes (percentage and ordinary) of the variables.
-inline int32_t dimmv = 0, tnummv = 0;
-inline vx::Arr1<float> mvmaxp, mvmaxc, mvmeap, mvmeac;
-inline vx::Arr1<int32_t> mvsint;
-inline vx::TextArr mvxtpc;
-// Six-character names.
-inline int32_t dvnfga = 0, tvnfga = 0;
-inline vx::TextArr vnfga;
-// Levels values before and after the simulation.
-inline int32_t mmlval = 0, tlval = 0;
-inline vx::Arr1<float> prelev, pstlev, prelvi, pstlvi;
-inline int32_t dsimrw = 0;
-inline vx::Arr1<float> simrw;
-// Per column: COLPTR has MMNCOL+1 entries; SHENV(i, s) is at shenv_at(i, s).
-inline int32_t mmncol = 0, zpcol = 0, mmcomp = 0;
-inline vx::Arr1<int32_t> colptr, lhsmap;
-inline vx::Arr1<float> xshock, xshoc2, xshoc3, cpfsol;
-inline vx::TextArr env, bgset1, sbset1, cpxnap, cpshap, shenv;
-inline int64_t shenv_at(int32_t i, int32_t s) { return i + static_cast<int64_t>(s - 1) * mmncol; }
-// Per row and subtotal.
-inline int32_t mmnrow = 0, totrow = 0;
-inline vx::Arr2<float> cumcol;
-// Solution values per column.
-inline int32_t mbncol = 0, tbcol = 0;
-inline vx::Arr1<float> endsol, pndsol;
-// Lists of exogenous, endogenous, shocked and subtotal components.
-inline int32_t mmlist = 0, texlst = 0, tndlst = 0, tshlst = 0, tsubli = 0, tcnlst = 0, tsxlst = 0;
-inline vx::Arr1<int32_t> exlst, endlst, shlst, sblist;
-inline int32_t mmshk = 0, tshock = 0;
-inline vx::Arr1<float> shock;
-
-void reset();
-// The simulation part of reset().
-void reset_sim();
+inline int64_t afv(int32_t f, int32_t v) { return f + static_cast<int64_t>(v - 1) * st.mmnfl; }
+// The second index of MSTSOL(i, s, m).
+inline int64_t mstsol_col(int32_t s, int32_t m) { return s + static_cast<int64_t>(m - 1) * (int64_t{st.mmsbt} + 1); }
+// The position of SHENV(i, s).
+inline int64_t shenv_at(int32_t i, int32_t s) { return i + static_cast<int64_t>(s - 1) * st.mmncol; }
 
 }  // namespace kxinc5
 

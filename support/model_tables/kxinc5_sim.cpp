@@ -11,25 +11,6 @@ using vx::fstr;
 
 namespace kxinc5 {
 
-void reset_sim() {
-  mmsbt = nsubto = dmstsl = newterr_dim = dkeep1 = dscal = dim1_mstsol = dim1_lstsol = dlevres = 0;
-  dimmv = tnummv = dvnfga = tvnfga = mmlval = tlval = dsimrw = mmncol = zpcol = mmcomp = 0;
-  mmnrow = totrow = mbncol = tbcol = mmlist = texlst = tndlst = tshlst = tsubli = tcnlst = tsxlst = 0;
-  mmshk = tshock = 0;
-  for (auto* a : {&newterr, &rhs,    &itrefy, &itrefr, &itrfar, &itrefaccwarnvalues,
-                  &rscal,   &cscal,  &fulsol, &cpmsol, &levres, &mvmaxp,
-                  &mvmaxc,  &mvmeap, &mvmeac, &prelev, &pstlev, &prelvi,
-                  &pstlvi,  &simrw,  &xshock, &xshoc2, &xshoc3, &cpfsol,
-                  &endsol,  &pndsol, &shock})
-    a->deallocate();
-  for (auto* a : {&iww, &ikeep1, &mvsint, &colptr, &lhsmap, &exlst, &endlst, &shlst, &sblist}) a->deallocate();
-  for (auto* t : {&mvxtpc, &vnfga, &env, &bgset1, &sbset1, &cpxnap, &cpshap, &shenv}) t->deallocate();
-  itrfdr.deallocate();
-  mstsol.deallocate();
-  lstsol.deallocate();
-  cumcol.deallocate();
-}
-
 namespace {
 
 // The start value of LSTSOL, -167.123 as a 32-bit real.
@@ -103,8 +84,8 @@ void all_newterr(int32_t n, fstr errmes) {
   sizes z;
   const int64_t k = z.count(n, sizeof(float));
   if (!z.ok()) return no_memory("ALL_NewtErr", errmes);
-  newterr_dim = n;
-  if (!take(newterr, k)) no_memory("ALL_NewtErr", errmes);
+  st.newterr_dim = n;
+  if (!take(st.newterr, k)) no_memory("ALL_NewtErr", errmes);
 }
 
 void all_sim1(int32_t n, fstr errmes) {
@@ -115,75 +96,76 @@ void all_sim1(int32_t n, fstr errmes) {
   const int64_t keep = int64_t{n} * 10 + 7;
   const int64_t kk = z.count32(keep < 0 ? 0 : keep, sizeof(int32_t));
   if (!z.ok()) return no_memory(name, errmes);
-  if (itrefy.allocated() &&
-      !free_group(name, errmes, rhs, itrefy, itrefr, itrfar, itrefaccwarnvalues, itrfdr, iww, ikeep1))
+  if (st.itrefy.allocated() && !free_group(name, errmes, st.rhs, st.itrefy, st.itrefr, st.itrfar, st.itrefaccwarnvalues,
+                                           st.itrfdr, st.iww, st.ikeep1))
     return;
-  if (!take(rhs, k) || !take(itrefy, k) || !take(itrefr, k) || !take(itrfar, k) || !take(itrefaccwarnvalues, k) ||
-      !take(itrfdr, k) || !take(iww, kw))
+  if (!take(st.rhs, k) || !take(st.itrefy, k) || !take(st.itrefr, k) || !take(st.itrfar, k) ||
+      !take(st.itrefaccwarnvalues, k) || !take(st.itrfdr, k) || !take(st.iww, kw))
     return no_memory(name, errmes);
-  dkeep1 = static_cast<int32_t>(keep);
-  if (!take(ikeep1, kk)) no_memory(name, errmes);
+  st.dkeep1 = static_cast<int32_t>(keep);
+  if (!take(st.ikeep1, kk)) no_memory(name, errmes);
 }
 
 void all_scal(int32_t n, fstr errmes) {
   sizes z;
   const int64_t k = z.count(n, sizeof(float));
   if (!z.ok()) return no_memory("ALL_SCAL", errmes);
-  dscal = n;
-  if (rscal.allocated() && !free_group("ALL_SCAL", errmes, rscal, cscal)) return;
-  if (!take(rscal, k) || !take(cscal, k)) no_memory("ALL_SCAL", errmes);
+  st.dscal = n;
+  if (st.rscal.allocated() && !free_group("ALL_SCAL", errmes, st.rscal, st.cscal)) return;
+  if (!take(st.rscal, k) || !take(st.cscal, k)) no_memory("ALL_SCAL", errmes);
 }
 
 void all_mstsol(int32_t n, fstr errmes) {
   sizes z;
-  const int64_t cols = z.mul(int64_t{mmsbt} + 1, dmstsl);
+  const int64_t cols = z.mul(int64_t{st.mmsbt} + 1, st.dmstsl);
   z.count(z.mul(n, cols), sizeof(float));
-  if (!z.ok() || !take(mstsol, n, cols, 0.0f)) return no_memory("ALL_MSTSOL", errmes);
-  dim1_mstsol = n;
+  if (!z.ok() || !take(st.mstsol, n, cols, 0.0f)) return no_memory("ALL_MSTSOL", errmes);
+  st.dim1_mstsol = n;
 }
 
 void all_lstsol(int32_t n, fstr errmes) {
   sizes z;
-  const int64_t cols = z.mul(int64_t{mmsbt} + 1, 1);
+  const int64_t cols = z.mul(int64_t{st.mmsbt} + 1, 1);
   z.count(z.mul(n, cols), sizeof(float));
-  if (!z.ok() || !take(lstsol, n, cols, lstsol_start)) return no_memory("ALL_LSTSOL", errmes);
-  dim1_lstsol = n;
+  if (!z.ok() || !take(st.lstsol, n, cols, lstsol_start)) return no_memory("ALL_LSTSOL", errmes);
+  st.dim1_lstsol = n;
 }
 
 void all_sol1(int32_t n, fstr errmes) {
-  if (!take(fulsol, n, 0.0f) || !take(cpmsol, n, 0.0f)) no_memory("ALL_SOL1", errmes);
+  if (!take(st.fulsol, n, 0.0f) || !take(st.cpmsol, n, 0.0f)) no_memory("ALL_SOL1", errmes);
 }
 
 void all_levres(int32_t n, fstr errmes) {
-  dlevres = n;
-  if (!take(levres, n)) no_memory("ALL_LEVRES", errmes);
+  st.dlevres = n;
+  if (!take(st.levres, n)) no_memory("ALL_LEVRES", errmes);
 }
 
 void allmv(int32_t n, fstr errmes) {
-  dimmv = n;
-  if (!take(mvmaxp, n, 0.0f) || !take(mvmaxc, n, 0.0f) || !take(mvmeap, n, 0.0f) || !take(mvmeac, n, 0.0f) ||
-      !take(mvsint, n, 0) || !take(mvxtpc, n, 1))
+  st.dimmv = n;
+  if (!take(st.mvmaxp, n, 0.0f) || !take(st.mvmaxc, n, 0.0f) || !take(st.mvmeap, n, 0.0f) ||
+      !take(st.mvmeac, n, 0.0f) || !take(st.mvsint, n, 0) || !take(st.mvxtpc, n, 1))
     no_memory("ALLMV", errmes);
 }
 
 void allfga(int32_t n, fstr errmes) {
-  dvnfga = n;
-  if (!take(vnfga, n, 6)) no_memory("ALLFGA", errmes);
+  st.dvnfga = n;
+  if (!take(st.vnfga, n, 6)) no_memory("ALLFGA", errmes);
 }
 
 void alllva(int32_t n, int32_t zero, fstr errmes) {
   constexpr std::string_view name = "ALLLVA";
-  mmlval = n;
-  if (prelev.allocated() && !free_group(name, errmes, prelev, pstlev, prelvi, pstlvi)) return;
-  if (!take(prelev, n) || !take(pstlev, n) || !take(prelvi, n) || !take(pstlvi, n)) return no_memory(name, errmes);
+  st.mmlval = n;
+  if (st.prelev.allocated() && !free_group(name, errmes, st.prelev, st.pstlev, st.prelvi, st.pstlvi)) return;
+  if (!take(st.prelev, n) || !take(st.pstlev, n) || !take(st.prelvi, n) || !take(st.pstlvi, n))
+    return no_memory(name, errmes);
   if (zero != 0)
-    for (auto* a : {&prelev, &pstlev, &prelvi, &pstlvi}) a->fill(0.0f);
+    for (auto* a : {&st.prelev, &st.pstlev, &st.prelvi, &st.pstlvi}) a->fill(0.0f);
 }
 
 void allsrw(int32_t n, fstr errmes) {
-  dsimrw = n;
-  if (simrw.allocated()) simrw.deallocate();
-  if (!take(simrw, n)) no_memory("ALLSRW", errmes);
+  st.dsimrw = n;
+  if (st.simrw.allocated()) st.simrw.deallocate();
+  if (!take(st.simrw, n)) no_memory("ALLSRW", errmes);
 }
 
 void allmnc(int32_t n, fstr errmes) {
@@ -191,72 +173,73 @@ void allmnc(int32_t n, fstr errmes) {
   sizes z;
   const int64_t k = z.count(n, sizeof(float));
   const int64_t kp = z.count(int64_t{n} + 1, sizeof(int32_t));
-  const int64_t ks = z.count(z.mul(n, int64_t{mmsbt} + 1), 1);
+  const int64_t ks = z.count(z.mul(n, int64_t{st.mmsbt} + 1), 1);
   if (!z.ok()) return no_memory(name, errmes);
-  mmncol = n;
-  if (!take(colptr, kp) || !take(xshock, k) || !take(xshoc2, k) || !take(xshoc3, k) || !take(cpfsol, k) ||
-      !take(lhsmap, k) || !take(env, k, 1) || !take(bgset1, k, 1) || !take(sbset1, k, 1) || !take(cpxnap, k, 1) ||
-      !take(cpshap, k, 1) || !take(shenv, ks, 1))
+  st.mmncol = n;
+  if (!take(st.colptr, kp) || !take(st.xshock, k) || !take(st.xshoc2, k) || !take(st.xshoc3, k) ||
+      !take(st.cpfsol, k) || !take(st.lhsmap, k) || !take(st.env, k, 1) || !take(st.bgset1, k, 1) ||
+      !take(st.sbset1, k, 1) || !take(st.cpxnap, k, 1) || !take(st.cpshap, k, 1) || !take(st.shenv, ks, 1))
     no_memory(name, errmes);
 }
 
 void allmnr(int32_t n, fstr errmes) {
   sizes z;
-  z.count(z.mul(n, int64_t{mmsbt} + 1), sizeof(float));
+  z.count(z.mul(n, int64_t{st.mmsbt} + 1), sizeof(float));
   if (!z.ok()) return no_memory("ALLMNR", errmes);
-  mmnrow = n;
-  if (!take(cumcol, n, int64_t{mmsbt} + 1)) no_memory("ALLMNR", errmes);
+  st.mmnrow = n;
+  if (!take(st.cumcol, n, int64_t{st.mmsbt} + 1)) no_memory("ALLMNR", errmes);
 }
 
 void allbnc(int32_t n, fstr errmes) {
-  mbncol = n;
-  if (!take(endsol, n, 0.0f) || !take(pndsol, n, 0.0f)) no_memory("ALLBNC", errmes);
+  st.mbncol = n;
+  if (!take(st.endsol, n, 0.0f) || !take(st.pndsol, n, 0.0f)) no_memory("ALLBNC", errmes);
 }
 
 void allmli(int32_t n, fstr errmes) {
-  mmlist = n;
-  if (!take(exlst, n) || !take(endlst, n) || !take(shlst, n) || !take(sblist, n)) no_memory("ALLMLI", errmes);
+  st.mmlist = n;
+  if (!take(st.exlst, n) || !take(st.endlst, n) || !take(st.shlst, n) || !take(st.sblist, n))
+    no_memory("ALLMLI", errmes);
 }
 
 void allsh(int32_t n, fstr errmes) {
-  mmshk = n;
-  if (!take(shock, n)) no_memory("ALLSH", errmes);
+  st.mmshk = n;
+  if (!take(st.shock, n)) no_memory("ALLSH", errmes);
 }
 
-void dall_newterr(fstr) { newterr.deallocate(); }
+void dall_newterr(fstr) { st.newterr.deallocate(); }
 
 void dall_mstsol(fstr) {
-  mstsol.deallocate();
-  dim1_mstsol = 0;
+  st.mstsol.deallocate();
+  st.dim1_mstsol = 0;
 }
 
-void dall_lstsol(fstr) { lstsol.deallocate(); }
+void dall_lstsol(fstr) { st.lstsol.deallocate(); }
 
-void dall_levres(fstr) { levres.deallocate(); }
+void dall_levres(fstr) { st.levres.deallocate(); }
 
-void dalfga(fstr) { vnfga.deallocate(); }
+void dalfga(fstr) { st.vnfga.deallocate(); }
 
 void dall_sol1(fstr errmes) {
-  if (!fulsol.allocated()) return;
-  fulsol.deallocate();
-  if (!cpmsol.allocated()) {
+  if (!st.fulsol.allocated()) return;
+  st.fulsol.deallocate();
+  if (!st.cpmsol.allocated()) {
     vxderr(1, errmes);
     peretm("DALL_SOL1", errmes);
     return;
   }
-  cpmsol.deallocate();
+  st.cpmsol.deallocate();
 }
 
 void dallmv(fstr errmes) {
-  if (!mvmaxp.allocated()) return;
-  const int32_t missing =
-      !mvmaxc.allocated() + !mvmeap.allocated() + !mvmeac.allocated() + !mvsint.allocated() + !mvxtpc.allocated();
-  mvmaxp.deallocate();
-  mvmaxc.deallocate();
-  mvmeap.deallocate();
-  mvmeac.deallocate();
-  mvsint.deallocate();
-  mvxtpc.deallocate();
+  if (!st.mvmaxp.allocated()) return;
+  const int32_t missing = !st.mvmaxc.allocated() + !st.mvmeap.allocated() + !st.mvmeac.allocated() +
+                          !st.mvsint.allocated() + !st.mvxtpc.allocated();
+  st.mvmaxp.deallocate();
+  st.mvmaxc.deallocate();
+  st.mvmeap.deallocate();
+  st.mvmeac.deallocate();
+  st.mvsint.deallocate();
+  st.mvxtpc.deallocate();
   if (missing != 0) {
     vxderr(missing, errmes);
     peretm("DALLMV", errmes);
@@ -264,14 +247,14 @@ void dallmv(fstr errmes) {
 }
 
 void dallbnc(fstr errmes) {
-  if (!endsol.allocated()) return;
-  endsol.deallocate();
-  if (!pndsol.allocated()) {
+  if (!st.endsol.allocated()) return;
+  st.endsol.deallocate();
+  if (!st.pndsol.allocated()) {
     vxderr(1, errmes);
     peretm("DALLBNC", errmes);
     return;
   }
-  pndsol.deallocate();
+  st.pndsol.deallocate();
 }
 
 }  // namespace kxinc5

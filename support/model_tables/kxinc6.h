@@ -1,4 +1,4 @@
-// Module kxinc6: the subset maps. ssmp(kxinc5::ssmpst(k) + i - 1) is the
+// Module kxinc6: the subset maps. ssmp(kxinc5::st.ssmpst(k) + i - 1) is the
 // position in the big set of element i of the small set of subset k.
 #pragma once
 
@@ -7,13 +7,16 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace kxinc6 {
 
-inline int32_t dssmp = 0;
-inline vx::Arr1<int32_t> ssmp;
-
-void reset();
+struct state {
+  int32_t dssmp = 0;
+  vx::Arr1<int32_t> ssmp;
+};
+inline vx::module_state<state> st{"kxinc6"};
+inline void reset() { st.reset(); }
 
 // SSMP for N entries, every entry 0. "p" allocates, "d" frees and
 // allocates anew (contents lost).

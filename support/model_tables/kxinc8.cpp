@@ -4,15 +4,10 @@
 
 namespace kxinc8 {
 
-void reset() {
-  drcow = 0;
-  rcow.deallocate();
-}
-
 void allcow(std::string_view action, int32_t n, vx::fstr errmes) {
   if (!vxfam::known_letter(action, "ALLCOW", errmes)) return;
-  drcow = n;
-  vxfam::group(vxfam::letter(action) == "d", n, {vxfam::R(rcow)}, "ALLCOW", errmes);
+  st.drcow = n;
+  vxfam::group(vxfam::letter(action) == "d", n, {vxfam::R(st.rcow)}, "ALLCOW", errmes);
 }
 
 }  // namespace kxinc8

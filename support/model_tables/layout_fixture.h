@@ -42,9 +42,9 @@ inline void sets(const std::vector<int32_t>& sizes, int32_t nss = 0) {
   kxinc5::allst("p", static_cast<int32_t>(sizes.size()), e);
   kxinc5::allss("p", nss, e);
   expect_clean(e);
-  kxinc5::numst = static_cast<int32_t>(sizes.size());
-  kxinc5::numss = nss;
-  for (std::size_t i = 0; i < sizes.size(); ++i) kxinc5::ssz(static_cast<int64_t>(i) + 1) = sizes[i];
+  kxinc5::st.numst = static_cast<int32_t>(sizes.size());
+  kxinc5::st.numss = nss;
+  for (std::size_t i = 0; i < sizes.size(); ++i) kxinc5::st.ssz(static_cast<int64_t>(i) + 1) = sizes[i];
 }
 
 inline int32_t arg_count(const auto& list) {
@@ -60,18 +60,18 @@ inline void coefficients(const std::vector<coef>& cs) {
   kxinc1::allcs(n < 1 ? 1 : n, e);
   kxinc1::allcss(arg_count(cs) < 1 ? 1 : arg_count(cs), e);
   expect_clean(e);
-  kxinc1::numcs = n;
-  kxinc1::ncsstn = arg_count(cs);
+  kxinc1::st.numcs = n;
+  kxinc1::st.ncsstn = arg_count(cs);
   int32_t pos = 1;
   for (int32_t k = 1; k <= n; ++k) {
     const coef& c = vx::at1(cs, k);
-    kxinc1::csnam(k).set(c.name);
-    kxinc1::cstp(k).set(c.type);
-    kxinc1::cspostsim(k).set(c.post);
-    kxinc1::csiufm(k).set(c.upd);
-    kxinc1::csnind(k) = static_cast<int32_t>(c.args.size());
-    kxinc1::csstnp(k) = pos;
-    for (int32_t s : c.args) kxinc1::csstn(pos++) = s;
+    kxinc1::st.csnam(k).set(c.name);
+    kxinc1::st.cstp(k).set(c.type);
+    kxinc1::st.cspostsim(k).set(c.post);
+    kxinc1::st.csiufm(k).set(c.upd);
+    kxinc1::st.csnind(k) = static_cast<int32_t>(c.args.size());
+    kxinc1::st.csstnp(k) = pos;
+    for (int32_t s : c.args) kxinc1::st.csstn(pos++) = s;
   }
 }
 
@@ -81,18 +81,18 @@ inline void variables(const std::vector<obj>& vs) {
   kxinc1::allvc(n < 1 ? 1 : n, e);
   kxinc1::allvcs(arg_count(vs) < 1 ? 1 : arg_count(vs), e);
   expect_clean(e);
-  kxinc1::numvc = n;
-  kxinc1::nvcstn = arg_count(vs);
+  kxinc1::st.numvc = n;
+  kxinc1::st.nvcstn = arg_count(vs);
   int32_t pos = 1;
   for (int32_t j = 1; j <= n; ++j) {
     const obj& v = vx::at1(vs, j);
-    kxinc1::vcnam(j).set(v.name);
-    kxinc1::vcstat(j).set(v.status);
-    kxinc1::vcpgch(j).set(v.flag);
-    kxinc1::vclev(j) = v.lev;
-    kxinc1::vcnind(j) = static_cast<int32_t>(v.args.size());
-    kxinc1::vcstnp(j) = pos;
-    for (int32_t s : v.args) kxinc1::vcstn(pos++) = s;
+    kxinc1::st.vcnam(j).set(v.name);
+    kxinc1::st.vcstat(j).set(v.status);
+    kxinc1::st.vcpgch(j).set(v.flag);
+    kxinc1::st.vclev(j) = v.lev;
+    kxinc1::st.vcnind(j) = static_cast<int32_t>(v.args.size());
+    kxinc1::st.vcstnp(j) = pos;
+    for (int32_t s : v.args) kxinc1::st.vcstn(pos++) = s;
   }
 }
 
@@ -102,17 +102,17 @@ inline void equations(const std::vector<obj>& es) {
   kxinc1::alleq(n < 1 ? 1 : n, e);
   kxinc1::alleqs(arg_count(es) < 1 ? 1 : arg_count(es), e);
   expect_clean(e);
-  kxinc1::numeq = n;
-  kxinc1::neqstn = arg_count(es);
+  kxinc1::st.numeq = n;
+  kxinc1::st.neqstn = arg_count(es);
   int32_t pos = 1;
   for (int32_t q = 1; q <= n; ++q) {
     const obj& x = vx::at1(es, q);
-    kxinc1::eqnam(q).set(x.name);
-    kxinc1::eqstat(q).set(x.status);
-    kxinc1::eqpgch(q).set(x.flag);
-    kxinc1::eqnind(q) = static_cast<int32_t>(x.args.size());
-    kxinc1::eqstnp(q) = pos;
-    for (int32_t s : x.args) kxinc1::eqstn(pos++) = s;
+    kxinc1::st.eqnam(q).set(x.name);
+    kxinc1::st.eqstat(q).set(x.status);
+    kxinc1::st.eqpgch(q).set(x.flag);
+    kxinc1::st.eqnind(q) = static_cast<int32_t>(x.args.size());
+    kxinc1::st.eqstnp(q) = pos;
+    for (int32_t s : x.args) kxinc1::st.eqstn(pos++) = s;
   }
 }
 

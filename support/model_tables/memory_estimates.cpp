@@ -110,8 +110,7 @@ void zgmem1(std::string_view caller, int32_t pgdsim, int32_t extrasim, std::stri
 
   // Running counts of reals, integers and plain bytes.
   float reals = static_cast<float>(rtot), ints = static_cast<float>(itot), bytes = 0;
-  using zgmemwf::dimmvmem, zgmemwf::mstsolmem, zgmemwf::sol1mem, zgmemwf::vnfgamem;
-  mstsolmem = vnfgamem = dimmvmem = sol1mem = 0;
+  zgmemwf::st.mstsolmem = zgmemwf::st.vnfgamem = zgmemwf::st.dimmvmem = zgmemwf::st.sol1mem = 0;
 
   // The condensed matrix.
   float xmnrowmem = 0, xmncolmem = 0, mmlistmem = 0, mcomem = 0;
@@ -140,22 +139,22 @@ void zgmem1(std::string_view caller, int32_t pgdsim, int32_t extrasim, std::stri
     xbncolmem = static_cast<float>(2 * cb * chprl);
     const double m = sbt1 * cb * nmstsl;
     reals += static_cast<float>(m);
-    mstsolmem = static_cast<float>(m * chprl);
+    zgmemwf::st.mstsolmem = static_cast<float>(m * chprl);
     if (nsubint > 1 || subintwk) {
-      vnfgamem = static_cast<float>(6 * cb);
+      zgmemwf::st.vnfgamem = static_cast<float>(6 * cb);
       dvnfgause = ncolcb;
       reals += static_cast<float>(4 * cb);
       ints += static_cast<float>(cb);
       bytes += static_cast<float>(7 * cb);
-      dimmvmem = static_cast<float>(cb * (1.0 + chpi + 4.0 * chprl));
+      zgmemwf::st.dimmvmem = static_cast<float>(cb * (1.0 + chpi + 4.0 * chprl));
       dimmvuse = ncolcb;
     } else {
-      vnfgamem = 6;
+      zgmemwf::st.vnfgamem = 6;
       dvnfgause = 1;
       reals += 4;
       ints += 1;
       bytes += 7;
-      dimmvmem = 1 + chpi + 4 * chprl;
+      zgmemwf::st.dimmvmem = 1 + chpi + 4 * chprl;
       dimmvuse = 1;
     }
     const double l = pgdsim ? cb : 1;
@@ -164,7 +163,7 @@ void zgmem1(std::string_view caller, int32_t pgdsim, int32_t extrasim, std::stri
     dlevresuse = static_cast<int32_t>(l);
     const double q = gm ? sbt1 + 2 : 2;
     reals += static_cast<float>(q * cb);
-    sol1mem = static_cast<float>(q * cb * chprl);
+    zgmemwf::st.sol1mem = static_cast<float>(q * cb * chprl);
     release8 = static_cast<float>(cb * ((4.0 * mmsbt + 17) * chprl + 2.0 * chpi + 28));
   }
 
@@ -178,36 +177,36 @@ void zgmem1(std::string_view caller, int32_t pgdsim, int32_t extrasim, std::stri
   ints += luints;
   reals += lureals;
   reals += 4.0f * static_cast<float>(tlval);
-  zgmemwf::tmem1 = reals * chprl + ints * chpi + bytes;
+  zgmemwf::st.tmem1 = reals * chprl + ints * chpi + bytes;
 
   // Figures for the total.
   using namespace zgmemwf;
-  coeffmem = static_cast<float>(rtot * chprl + itot * chpi);
-  updatedcoeffmem = pgdsim ? static_cast<float>(nupdval) * chprl : 0.0f;
-  variablesmem = static_cast<float>(nsimres) * chprl;
-  formulasmem = coeffmem + updatedcoeffmem;
+  st.coeffmem = static_cast<float>(rtot * chprl + itot * chpi);
+  st.updatedcoeffmem = pgdsim ? static_cast<float>(nupdval) * chprl : 0.0f;
+  st.variablesmem = static_cast<float>(nsimres) * chprl;
+  st.formulasmem = st.coeffmem + st.updatedcoeffmem;
   const float lu = luints * chpi + lureals * chprl;
-  lusolvememexcmmnz = lu + mstsolmem;
-  submatricesmem = mcomem;
-  backsolvemem = coeffmem + variablesmem + dimmvmem + sol1mem + mstsolmem;
-  updatemem = coeffmem + updatedcoeffmem + variablesmem;
-  extrapmem = mstsolmem + dimmvmem + vnfgamem;
+  st.lusolvememexcmmnz = lu + st.mstsolmem;
+  st.submatricesmem = mcomem;
+  st.backsolvemem = st.coeffmem + st.variablesmem + st.dimmvmem + st.sol1mem + st.mstsolmem;
+  st.updatemem = st.coeffmem + st.updatedcoeffmem + st.variablesmem;
+  st.extrapmem = st.mstsolmem + st.dimmvmem + st.vnfgamem;
   const float mmlvalmem = 4.0f * static_cast<float>(tlval) * chprl;
   const float simwk =
       static_cast<float>(2 * cb * chprl) + mmlvalmem + static_cast<float>((chpi + 4.0 * chprl + 5) * cols);
-  unshareablezgmem1 = tmem1 - (coeffmem + updatedcoeffmem + variablesmem) -
-                      (dimmvmem + vnfgamem + sol1mem + mstsolmem) - (lu + simwk) - mcomem;
+  st.unshareablezgmem1 = st.tmem1 - (st.coeffmem + st.updatedcoeffmem + st.variablesmem) -
+                         (st.dimmvmem + st.vnfgamem + st.sol1mem + st.mstsolmem) - (lu + simwk) - mcomem;
 
   if (!debg(96)) return;
   vx::ftext t(20);
   int32_t len = 0;
-  if (!mb_text(tmem1 * to_mb, t, len, name, errmes)) return;
+  if (!mb_text(st.tmem1 * to_mb, t, len, name, errmes)) return;
   vxtog("t", 0, "\\n Memory required for coefficient and sim-related",
         "\\n  arrays (ZGMEM1 part) in this program will be", "\\n   approximately %t MB (megabytes).", head(t, len),
         " ", " ", 0, 0, 0.0f, 0.0f, errmes);
   if (vx::passup(errmes, name)) return;
   vxto2r("  [This includes %r MB for the Coefficients and\\x", "\\n   %r MB for the Updated Coefficients.]", " ", " ",
-         coeffmem * to_mb, updatedcoeffmem * to_mb, errmes);
+         st.coeffmem * to_mb, st.updatedcoeffmem * to_mb, errmes);
   if (vx::passup(errmes, name)) return;
   if (pgdsim) {
     const float v = static_cast<float>(nsimres) * chprl * (who == "zg" ? 2.0f : 1.0f);
@@ -228,22 +227,22 @@ void zgmem1(std::string_view caller, int32_t pgdsim, int32_t extrasim, std::stri
     if (!say("  [XBNCOLMEM=%r MB (MBNCOL=%i).]", xbncolmem * to_mb, 0, ncolcb, name, errmes) ||
         !say("  [XBNCOLMEM was %r MB for Release 8.0.]", release8 * to_mb, 0, 0, name, errmes) ||
         !say("  [MMSHKMEM=%r MB (MMSHKUSE=%i).]", mmshkmem * to_mb, 0, mmshkuse, name, errmes) ||
-        !say("  [DIMMVMEM=%r MB (DIMMVUSE=%i).]", dimmvmem * to_mb, 0, dimmvuse, name, errmes) ||
-        !say("  [VNFGAMEM=%r MB (DVNFGAUSE=%i).]", vnfgamem * to_mb, 0, dvnfgause, name, errmes) ||
+        !say("  [DIMMVMEM=%r MB (DIMMVUSE=%i).]", st.dimmvmem * to_mb, 0, dimmvuse, name, errmes) ||
+        !say("  [VNFGAMEM=%r MB (DVNFGAUSE=%i).]", st.vnfgamem * to_mb, 0, dvnfgause, name, errmes) ||
         !say("  [LEVRESMEM is %r MB (DLEVRESUSE=%i).]", levresmem * to_mb, 0, dlevresuse, name, errmes) ||
-        !say("  [SOL1MEM is %r MB (MBNCOL=%i).]", sol1mem * to_mb, 0, ncolcb, name, errmes) ||
-        !say("  [MSTSOLMEM is %r MB (MBNCOL=%i).]", mstsolmem * to_mb, 0, ncolcb, name, errmes) ||
+        !say("  [SOL1MEM is %r MB (MBNCOL=%i).]", st.sol1mem * to_mb, 0, ncolcb, name, errmes) ||
+        !say("  [MSTSOLMEM is %r MB (MBNCOL=%i).]", st.mstsolmem * to_mb, 0, ncolcb, name, errmes) ||
         !say("  [MMLVALMEM is %r MB (TLVAL=%i).]", mmlvalmem * to_mb, 0, tlval, name, errmes) ||
         !say("  [SIMWKMEM is %r MB.]", simwk * to_mb, 0, 0, name, errmes))
       return;
   }
-  if (!say("  [FormulasMem is %r MB, LUSolveMemExcMMNZ is %r MB.]", formulasmem * to_mb, lusolvememexcmmnz * to_mb, 0,
+  if (!say("  [FormulasMem is %r MB, LUSolveMemExcMMNZ is %r MB.]", st.formulasmem * to_mb,
+           st.lusolvememexcmmnz * to_mb, 0, name, errmes) ||
+      !say("  [BacksolveMem is %r MB, UpdateMem is %r MB.]", st.backsolvemem * to_mb, st.updatemem * to_mb, 0, name,
+           errmes) ||
+      !say("  [ExtrapMem is %r MB, UnShareableZGMem1 is %r MB.]", st.extrapmem * to_mb, st.unshareablezgmem1 * to_mb, 0,
            name, errmes) ||
-      !say("  [BacksolveMem is %r MB, UpdateMem is %r MB.]", backsolvemem * to_mb, updatemem * to_mb, 0, name,
-           errmes) ||
-      !say("  [ExtrapMem is %r MB, UnShareableZGMem1 is %r MB.]", extrapmem * to_mb, unshareablezgmem1 * to_mb, 0, name,
-           errmes) ||
-      !say("  [SubmatricesMem is %r MB, Sim1Mem is %r MB.]", submatricesmem * to_mb, lu * to_mb, 0, name, errmes))
+      !say("  [SubmatricesMem is %r MB, Sim1Mem is %r MB.]", st.submatricesmem * to_mb, lu * to_mb, 0, name, errmes))
     return;
 }
 
@@ -273,7 +272,7 @@ void zgmem2(std::string_view caller, int32_t solve, int32_t pgdsim, const zgmem2
     o = d(c.mxgsrs) * (1 + d(c.v));
   }
   const float t = static_cast<float>(m * chpi + o * chprl + n);
-  zgmemwf::tmem2 = t;
+  zgmemwf::st.tmem2 = t;
 
   if (!debg(96)) return;
   vx::ftext text(20);
@@ -310,9 +309,9 @@ void zgtmem(int32_t subintwk, int32_t nsubint, int32_t pgdsim, int32_t withlu, i
   using namespace zgmemwf;
   float chprl = 0, chpi = 0;
   if (!byte_sizes(chprl, chpi, name, errmes)) return finish();
-  const int32_t z = nzshm ? mmnzsh : mmnz;
-  const int32_t z1 = nzshm ? mmnz1sh : mmnz1;
-  const int32_t z2 = nzshm ? mmnz2sh : mmnz2;
+  const int32_t z = st.nzshm ? mmnzsh : mmnz;
+  const int32_t z1 = st.nzshm ? mmnz1sh : mmnz1;
+  const int32_t z2 = st.nzshm ? mmnz2sh : mmnz2;
   const float mmnzmb =
       static_cast<float>((static_cast<double>(z) + z2) * chpi + static_cast<double>(z1) * chprl) * to_mb;
   float ma48b = 0, lumb = mmnzmb;
@@ -320,27 +319,28 @@ void zgtmem(int32_t subintwk, int32_t nsubint, int32_t pgdsim, int32_t withlu, i
     ma48b = static_cast<float>(static_cast<double>(z) * chprl + (static_cast<double>(z1) + lhsnzbig) * chpi) * to_mb;
     lumb = mmnzmb > ma48b ? mmnzmb : ma48b;
   }
-  const float excmb = lusolvememexcmmnz * to_mb;
+  const float excmb = st.lusolvememexcmmnz * to_mb;
   const float noshare = mmnzmb + excmb;
   const float share = lumb + excmb;
   const bool subints = nsubint > 1 || subintwk;
-  const bool sharing = nzshm && csshm && (!pgdsim || (usesol1wk && usemstsolwk)) && (!subints || (usemvwk && usefgawk));
+  const bool sharing = st.nzshm && st.csshm && (!pgdsim || (st.usesol1wk && st.usemstsolwk)) &&
+                       (!subints || (st.usemvwk && st.usefgawk));
 
   float all = 0, shared = 0;
-  const float t2 = tmem2 * to_mb, un = unshareablezgmem1 * to_mb;
+  const float t2 = st.tmem2 * to_mb, un = st.unshareablezgmem1 * to_mb;
   if (pgdsim) {
-    all = noshare + (t2 + un + coeffmem * to_mb + updatedcoeffmem * to_mb + variablesmem * to_mb + dimmvmem * to_mb +
-                     vnfgamem * to_mb + sol1mem * to_mb + mstsolmem * to_mb);
-    float biggest = formulasmem;
-    for (float f : {backsolvemem, updatemem, extrapmem})
+    all = noshare + (t2 + un + st.coeffmem * to_mb + st.updatedcoeffmem * to_mb + st.variablesmem * to_mb +
+                     st.dimmvmem * to_mb + st.vnfgamem * to_mb + st.sol1mem * to_mb + st.mstsolmem * to_mb);
+    float biggest = st.formulasmem;
+    for (float f : {st.backsolvemem, st.updatemem, st.extrapmem})
       if (f > biggest) biggest = f;
     shared = t2 + un + (share > biggest * to_mb ? share : biggest * to_mb);
   } else if (withlu) {
-    all = noshare +
-          (t2 + un + coeffmem * to_mb + dimmvmem * to_mb + vnfgamem * to_mb + sol1mem * to_mb + mstsolmem * to_mb);
-    shared = t2 + un + (share > formulasmem * to_mb ? share : formulasmem * to_mb);
+    all = noshare + (t2 + un + st.coeffmem * to_mb + st.dimmvmem * to_mb + st.vnfgamem * to_mb + st.sol1mem * to_mb +
+                     st.mstsolmem * to_mb);
+    shared = t2 + un + (share > st.formulasmem * to_mb ? share : st.formulasmem * to_mb);
   } else {
-    all = t2 + un + coeffmem * to_mb;
+    all = t2 + un + st.coeffmem * to_mb;
     shared = t2;
   }
   const float shown = sharing ? shared : all;
@@ -349,9 +349,9 @@ void zgtmem(int32_t subintwk, int32_t nsubint, int32_t pgdsim, int32_t withlu, i
   int32_t len = 0;
   if (!mb_text(shown, t, len, name, errmes)) return finish();
   vxtog("t", 0,
-        nzshm ? "\\n Total memory estimate %s is approximately %t megabytes."
-              : "\\n Total memory currently %s is approximately %t megabytes.",
-        "\\x", "\\x", nzshm ? "for all arrays" : "used for all arrays", head(t, len), " ", 0, 0, 0.0f, 0.0f, errmes);
+        st.nzshm ? "\\n Total memory estimate %s is approximately %t megabytes."
+                 : "\\n Total memory currently %s is approximately %t megabytes.",
+        "\\x", "\\x", st.nzshm ? "for all arrays" : "used for all arrays", head(t, len), " ", 0, 0, 0.0f, 0.0f, errmes);
   if (vx::passup(errmes, name)) return finish();
   if (pgdsim || withlu) {
     if (z == 1 && z1 == 1 && z2 == 1) {
@@ -376,9 +376,10 @@ void zgtmem(int32_t subintwk, int32_t nsubint, int32_t pgdsim, int32_t withlu, i
 
   if (debg(96) || entered_with_error) {
     const bool ok =
-        say(" [FormulasMem=%r MB, LUSolveMemExcMMNZ=%r MB.]", formulasmem * to_mb, excmb, 0, name, errmes) &&
-        say(" [BacksolveMem=%r MB, UpdateMem=%r MB.]", backsolvemem * to_mb, updatemem * to_mb, 0, name, errmes) &&
-        say(" [ExtrapMem=%r MB.]", extrapmem * to_mb, 0, 0, name, errmes) &&
+        say(" [FormulasMem=%r MB, LUSolveMemExcMMNZ=%r MB.]", st.formulasmem * to_mb, excmb, 0, name, errmes) &&
+        say(" [BacksolveMem=%r MB, UpdateMem=%r MB.]", st.backsolvemem * to_mb, st.updatemem * to_mb, 0, name,
+            errmes) &&
+        say(" [ExtrapMem=%r MB.]", st.extrapmem * to_mb, 0, 0, name, errmes) &&
         (!ma48flag || say(" [LHSNZBIG=%i.]", 0, 0, lhsnzbig, name, errmes)) &&
         say(" In megabytes, LUSolveMemUse_RMB = %r", sharing ? share : noshare, 0, 0, name, errmes) &&
         say(" In megabytes, TmemUseIfShare_RMB = %r", shared, 0, 0, name, errmes) &&
@@ -402,7 +403,7 @@ void zgtmem(int32_t subintwk, int32_t nsubint, int32_t pgdsim, int32_t withlu, i
       }
     }
     if (sharing) {
-      const float w = 1.1f * ((vnfgamem + dimmvmem + sol1mem + mstsolmem + coeffmem) * to_mb + lumb);
+      const float w = 1.1f * ((st.vnfgamem + st.dimmvmem + st.sol1mem + st.mstsolmem + st.coeffmem) * to_mb + lumb);
       if (w > 0.1f) {
         zgr2dnc(w, "F", 10, 1, 0, t, len, errmes);
         if (vx::passup(errmes, name)) return finish();

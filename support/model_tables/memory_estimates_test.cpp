@@ -60,7 +60,7 @@ TEST_F(size_texts, TheTextMustFitWithRoomToSpare) {
   vx::ftext out(20);
   vxrpsize(-1.0f, out, e);
   EXPECT_EQ(trimmed(e), "E-Expect InputReal to be positive");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(size_texts, NumbersWithAnEditDescriptor) {
@@ -185,10 +185,10 @@ TEST_F(estimates, FiguresOfTheCoefficientsAndTheSimulation) {
     mem1(c.s);
     ASSERT_EQ(trimmed(e), "");
     using namespace zgmemwf;
-    const std::vector<float> got{tmem1,       coeffmem,          updatedcoeffmem, variablesmem,
-                                 formulasmem, lusolvememexcmmnz, backsolvemem,    updatemem,
-                                 extrapmem,   unshareablezgmem1, submatricesmem,  mstsolmem,
-                                 vnfgamem,    dimmvmem,          sol1mem};
+    const std::vector<float> got{st.tmem1,       st.coeffmem,          st.updatedcoeffmem, st.variablesmem,
+                                 st.formulasmem, st.lusolvememexcmmnz, st.backsolvemem,    st.updatemem,
+                                 st.extrapmem,   st.unshareablezgmem1, st.submatricesmem,  st.mstsolmem,
+                                 st.vnfgamem,    st.dimmvmem,          st.sol1mem};
     EXPECT_EQ(got, c.figures);
   }
   EXPECT_EQ(out(), "");  // detail lines only on request
@@ -229,7 +229,7 @@ TEST_F(estimates, TablesOfTheModelDescription) {
     SCOPED_TRACE(testing::Message() << k.caller << k.solve << k.pgdsim);
     zgmem2(k.caller, k.solve, k.pgdsim, c, debg, e);
     ASSERT_EQ(trimmed(e), "");
-    EXPECT_EQ(zgmemwf::tmem2, k.t);
+    EXPECT_EQ(zgmemwf::st.tmem2, k.t);
   }
   debg(96) = 1;
   zgmem2("zg", 0, 0, c, debg, e);
@@ -254,9 +254,9 @@ class total_estimate : public estimates {
  protected:
   void SetUp() override {
     estimates::SetUp();
-    zgmemwf::coeffmem = 3 * mib;
-    zgmemwf::tmem2 = 1 * mib;
-    zgmemwf::unshareablezgmem1 = mib / 2;
+    zgmemwf::st.coeffmem = 3 * mib;
+    zgmemwf::st.tmem2 = 1 * mib;
+    zgmemwf::st.unshareablezgmem1 = mib / 2;
   }
   void tmem(int32_t pgdsim, int32_t withlu, std::vector<int32_t> z) {
     zgtmem(0, 1, pgdsim, withlu, z[0], z[1], z[2], z[3], z[4], z[5], 0, 0, debg, e);
@@ -285,10 +285,10 @@ TEST_F(total_estimate, FactorisationArraysNotAllocated) {
 
 TEST_F(total_estimate, SharedMemory) {
   // 131072 and 65536 values of 4 bytes: 0.75 MB of factorisation arrays.
-  zgmemwf::nzshm = 1;
-  zgmemwf::csshm = 1;
-  zgmemwf::usesol1wk = zgmemwf::usemstsolwk = 1;
-  zgmemwf::formulasmem = 2 * mib;
+  zgmemwf::st.nzshm = 1;
+  zgmemwf::st.csshm = 1;
+  zgmemwf::st.usesol1wk = zgmemwf::st.usemstsolwk = 1;
+  zgmemwf::st.formulasmem = 2 * mib;
   tmem(1, 0, {1, 1, 1, 131072, 65536, 0});
   ASSERT_EQ(trimmed(e), "");
   // Shared: TMEM2 + unshareable + the larger of the LU arrays (0.75 MB) and
@@ -303,7 +303,7 @@ TEST_F(total_estimate, SharedMemory) {
 
   // Sharing needs the work files of the simulation arrays.
   term.clear();
-  zgmemwf::usemstsolwk = 0;
+  zgmemwf::st.usemstsolwk = 0;
   tmem(1, 0, {1, 1, 1, 131072, 65536, 0});
   EXPECT_NE(out().find("approximately 5.25 megabytes."), std::string::npos) << out();
   EXPECT_EQ(out().find("If memory sharing"), std::string::npos) << out();
@@ -316,8 +316,8 @@ TEST_F(total_estimate, TenThousandMegabytesWithOneDecimal) {
   } cases[] = {{9999.0f, "9999.00"}, {10000.0f, "10000.0"}, {12345.0f, "12345.0"}};
   for (const auto& c : cases) {
     term.clear();
-    zgmemwf::coeffmem = zgmemwf::unshareablezgmem1 = 0;
-    zgmemwf::tmem2 = c.mb * mib;
+    zgmemwf::st.coeffmem = zgmemwf::st.unshareablezgmem1 = 0;
+    zgmemwf::st.tmem2 = c.mb * mib;
     tmem(0, 0, {1, 1, 1, 1, 1, 1});
     EXPECT_NE(out().find(std::string("approximately ") + c.text + " megabytes."), std::string::npos) << out();
   }

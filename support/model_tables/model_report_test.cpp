@@ -21,8 +21,9 @@ class model_report : public vxtest::fresh {
  protected:
   void apr2(int32_t report, int32_t pgdsim) {
     using namespace kxinc1;
-    zgapr2(mmnvc, numvc, vcnind, vcstnp, vcdim, vcstat, dvcstn, vcstn, kxinc5::mmnst, kxinc5::ssz, mmneq, numeq, eqnind,
-           eqstnp, eqstat, deqstn, eqstn, report, pgdsim, nrows, ncols, maxcomp, rows, cols, maxcompr, e);
+    zgapr2(st.mmnvc, st.numvc, st.vcnind, st.vcstnp, st.vcdim, st.vcstat, st.dvcstn, st.vcstn, kxinc5::st.mmnst,
+           kxinc5::st.ssz, st.mmneq, st.numeq, st.eqnind, st.eqstnp, st.eqstat, st.deqstn, st.eqstn, report, pgdsim,
+           nrows, ncols, maxcomp, rows, cols, maxcompr, e);
   }
   int32_t nrows = -1, ncols = -1, maxcomp = -1;
   double rows = -1, cols = -1, maxcompr = -1;
@@ -106,18 +107,18 @@ TEST_F(model_report, SmallModel) {
       {2, 3, 1, 1, 1, 1, 1}, {4, 1, 1, 1, 1, 1, 1}, {5000, 2, 1, 1, 1, 1, 1}, {3, 1, 1, 1, 1, 1, 1}};
   const int32_t which[] = {1, 2, 5, 6};
   for (int32_t w = 0; w < 4; ++w)
-    for (int32_t i = 1; i <= 7; ++i) EXPECT_EQ(kxinc1::vcdim(which[w], i), want[w][i - 1]) << which[w] << " " << i;
+    for (int32_t i = 1; i <= 7; ++i) EXPECT_EQ(kxinc1::st.vcdim(which[w], i), want[w][i - 1]) << which[w] << " " << i;
 }
 
 TEST_F(model_report, NoReportDoesNothing) {
   small_model();
-  kxinc1::vcdim.fill(-3);
+  kxinc1::st.vcdim.fill(-3);
   apr2(0, 1);
   ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(out(), "");
   EXPECT_EQ(nrows + ncols + maxcomp, 0);
   EXPECT_EQ(rows + cols + maxcompr, 0);
-  EXPECT_EQ(kxinc1::vcdim(1, 1), -3);
+  EXPECT_EQ(kxinc1::st.vcdim(1, 1), -3);
 }
 
 // Sets of 30000, 50000 and 20000 elements: products of 1.5e9, 1e9 and
@@ -169,7 +170,7 @@ TEST_F(model_report, SizeLimits) {
       EXPECT_NE(out().find("At present VORANEX does not allow this."), std::string::npos);
       EXPECT_NE(out().find("[TopicID:vxk9.4.1.1]"), std::string::npos);
       EXPECT_EQ(out().find("MODEL REPORT"), std::string::npos);
-      EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+      EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
     }
   }
 }
@@ -186,20 +187,22 @@ TEST_F(object_sizes, ComponentsStartsAndCapacities) {
   layout::equations({{"E1", "c", {2}}, {"E2", "c", {1, 3}}});
   using namespace kxinc1;
   int32_t totcol = -1, totrow = -1;
-  zgpreq(numvc, vcnind, vcpgch, ncp, vcstat, dvcstn, vcstn, numeq, eqnind, eqpgch, neq, eqstat, deqstn, eqstn,
-         kxinc5::mmnst, kxinc5::ssz, 10, 11, colbf, totcol, rowbf, totrow, e);
+  zgpreq(st.numvc, st.vcnind, st.vcpgch, st.ncp, st.vcstat, st.dvcstn, st.vcstn, st.numeq, st.eqnind, st.eqpgch, st.neq,
+         st.eqstat, st.deqstn, st.eqstn, kxinc5::st.mmnst, kxinc5::st.ssz, 10, 11, st.colbf, totcol, st.rowbf, totrow,
+         e);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(std::vector<int32_t>(ncp.begin(), ncp.end()), (std::vector<int32_t>{6, 0, 4}));
-  EXPECT_EQ(std::vector<int32_t>(colbf.begin(), colbf.end()), (std::vector<int32_t>{0, 6, 6}));
+  EXPECT_EQ(std::vector<int32_t>(st.ncp.begin(), st.ncp.end()), (std::vector<int32_t>{6, 0, 4}));
+  EXPECT_EQ(std::vector<int32_t>(st.colbf.begin(), st.colbf.end()), (std::vector<int32_t>{0, 6, 6}));
   EXPECT_EQ(totcol, 10);
-  EXPECT_EQ(std::vector<int32_t>(neq.begin(), neq.end()), (std::vector<int32_t>{3, 8}));
-  EXPECT_EQ(std::vector<int32_t>(rowbf.begin(), rowbf.end()), (std::vector<int32_t>{0, 3}));
+  EXPECT_EQ(std::vector<int32_t>(st.neq.begin(), st.neq.end()), (std::vector<int32_t>{3, 8}));
+  EXPECT_EQ(std::vector<int32_t>(st.rowbf.begin(), st.rowbf.end()), (std::vector<int32_t>{0, 3}));
   EXPECT_EQ(totrow, 11);
   EXPECT_EQ(out(), "");
 
   // Too few rows: only that parameter is reported, then the common error.
-  zgpreq(numvc, vcnind, vcpgch, ncp, vcstat, dvcstn, vcstn, numeq, eqnind, eqpgch, neq, eqstat, deqstn, eqstn,
-         kxinc5::mmnst, kxinc5::ssz, 10, 10, colbf, totcol, rowbf, totrow, e);
+  zgpreq(st.numvc, st.vcnind, st.vcpgch, st.ncp, st.vcstat, st.dvcstn, st.vcstn, st.numeq, st.eqnind, st.eqpgch, st.neq,
+         st.eqstat, st.deqstn, st.eqstn, kxinc5::st.mmnst, kxinc5::st.ssz, 10, 10, st.colbf, totcol, st.rowbf, totrow,
+         e);
   EXPECT_EQ(trimmed(e), "E-At least one of MMNROW,MMNCOL is too small");
   const std::string text = out();
   EXPECT_NE(text.find("(Parameter problem with 'MMNROW'.)"), std::string::npos) << text;
@@ -211,8 +214,9 @@ TEST_F(object_sizes, ComponentsStartsAndCapacities) {
   // Both too small: both are reported.
   term.clear();
   e.fill();
-  zgpreq(numvc, vcnind, vcpgch, ncp, vcstat, dvcstn, vcstn, numeq, eqnind, eqpgch, neq, eqstat, deqstn, eqstn,
-         kxinc5::mmnst, kxinc5::ssz, 9, 10, colbf, totcol, rowbf, totrow, e);
+  zgpreq(st.numvc, st.vcnind, st.vcpgch, st.ncp, st.vcstat, st.dvcstn, st.vcstn, st.numeq, st.eqnind, st.eqpgch, st.neq,
+         st.eqstat, st.deqstn, st.eqstn, kxinc5::st.mmnst, kxinc5::st.ssz, 9, 10, st.colbf, totcol, st.rowbf, totrow,
+         e);
   EXPECT_EQ(trimmed(e), "E-At least one of MMNROW,MMNCOL is too small");
   EXPECT_NE(out().find("'MMNROW'"), std::string::npos);
   EXPECT_NE(out().find("'MMNCOL'"), std::string::npos);
@@ -222,16 +226,16 @@ TEST_F(object_sizes, FlagsAreLowerCaseLetters) {
   layout::sets({2});
   layout::variables({{"a", "c", {1}, "N"}});
   using namespace kxinc1;
-  zgobsz(mmnvc, numvc, vcnind, dvcstn, vcstn, vcpgch, kxinc5::mmnst, kxinc5::ssz, ncp, e);
+  zgobsz(st.mmnvc, st.numvc, st.vcnind, st.dvcstn, st.vcstn, st.vcpgch, kxinc5::st.mmnst, kxinc5::st.ssz, st.ncp, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected OBINCH");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(object_sizes, SizesThatCannotBeHeld) {
   layout::sets({100000, 100000});
   layout::variables({{"a", "o", {1, 2}}});
   using namespace kxinc1;
-  zgobsz(mmnvc, numvc, vcnind, dvcstn, vcstn, vcpgch, kxinc5::mmnst, kxinc5::ssz, ncp, e);
+  zgobsz(st.mmnvc, st.numvc, st.vcnind, st.dvcstn, st.vcstn, st.vcpgch, kxinc5::st.mmnst, kxinc5::st.ssz, st.ncp, e);
   EXPECT_EQ(trimmed(e), "E-One array too large");
 }
 
@@ -245,7 +249,7 @@ class variable_lists : public vxtest::fresh {
                        {"v3", "s", {}},
                        {"v4", "c", {}, "y", 2},
                        {"v5", "b", {}, "y", 0}});
-    for (int32_t j = 1; j <= 5; ++j) kxinc1::ncp(j) = 10 * j;
+    for (int32_t j = 1; j <= 5; ++j) kxinc1::st.ncp(j) = 10 * j;
     names.allocate(4, 15);
     counts.allocate(4);
   }
@@ -266,7 +270,7 @@ TEST_F(variable_lists, CondensedAndBacksolvedInVariableOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);
     using namespace kxinc1;
-    zgcvc(c.action, numvc, vcnam, ncp, vcstat, c.expect, names, counts, e);
+    zgcvc(c.action, st.numvc, st.vcnam, st.ncp, st.vcstat, c.expect, names, counts, e);
     ASSERT_EQ(trimmed(e), "");
     for (std::size_t n = 0; n < c.names.size(); ++n) {
       EXPECT_EQ(names(static_cast<int64_t>(n) + 1).view(), vx::padded(c.names[n], 15));
@@ -277,10 +281,10 @@ TEST_F(variable_lists, CondensedAndBacksolvedInVariableOrder) {
 
 TEST_F(variable_lists, CountsMustAgree) {
   using namespace kxinc1;
-  zgcvc("c", numvc, vcnam, ncp, vcstat, 3, names, counts, e);
+  zgcvc("c", st.numvc, st.vcnam, st.ncp, st.vcstat, 3, names, counts, e);
   EXPECT_EQ(trimmed(e), "E--TYPE: 1  POSITION: 100");
   e.fill();
-  zgcvc("x", numvc, vcnam, ncp, vcstat, 2, names, counts, e);
+  zgcvc("x", st.numvc, st.vcnam, st.ncp, st.vcstat, 2, names, counts, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected ACTION");
 }
 
@@ -288,13 +292,13 @@ TEST_F(variable_lists, LevelsValues) {
   using namespace kxinc1;
   vx::TextArr lv(4, 1);
   int32_t tlval = -1;
-  zglevc(mmnvc, numvc, vcstat, ncp, vclev, 4, 4, lv, tlval, e);
+  zglevc(st.mmnvc, st.numvc, st.vcstat, st.ncp, st.vclev, 4, 4, lv, tlval, e);
   ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(tlval, 50);  // v1 and v4
   const char* want[] = {"y", "n", "y", "n"};
   for (int32_t n = 1; n <= 4; ++n) EXPECT_EQ(lv(n).view(), want[n - 1]) << n;
 
-  zglevc(mmnvc, numvc, vcstat, ncp, vclev, 4, 3, lv, tlval, e);
+  zglevc(st.mmnvc, st.numvc, st.vcstat, st.ncp, st.vclev, 4, 3, lv, tlval, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected KBVC");
 }
 
@@ -340,11 +344,11 @@ TEST_F(coefficient_sizes, Failures) {
     SCOPED_TRACE(c.message);
     e.fill();
     term.clear();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     int32_t size = -1;
     zgcvsiz(c.kind, c.n, size, e);
     EXPECT_EQ(trimmed(e), c.message);
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, c.internal ? 1 : 0);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, c.internal ? 1 : 0);
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ZGCVSIZ)"), std::string::npos);
   }
   e.fill();

@@ -10,21 +10,20 @@
 #include <cstdint>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace mslave {
 
-// 1 when the program runs as a servant.
-inline int32_t isslave = 0;
-// The servant's stems of its Auxiliary Statement and Table files (without
-// suffix), in its directory.
-inline vx::ftext thisslavexsfile{512};
-inline vx::ftext thisslavextfile{512};
-
+struct state {
+  // 1 when the program runs as a servant.
+  int32_t isslave = 0;
+  // The servant's stems of its Auxiliary Statement and Table files (without
+  // suffix), in its directory.
+  vx::ftext thisslavexsfile{512};
+  vx::ftext thisslavextfile{512};
+};
+inline vx::module_state<state> st{"mslave"};
 // Puts the state back to its state at load.
-inline void reset() {
-  isslave = 0;
-  thisslavexsfile.fill();
-  thisslavextfile.fill();
-}
+inline void reset() { st.reset(); }
 
 }  // namespace mslave

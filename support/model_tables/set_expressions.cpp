@@ -117,11 +117,11 @@ bool counts_ok(const vx::Arr1<int32_t>& a, int32_t numst, std::string_view heade
 bool items_ok(int32_t numst, std::string_view name, fstr errmes) {
   int32_t pos = 0;
   for (int32_t s = 1; s <= numst; ++s) {
-    for (int32_t k = 1; k <= ntermssetexp(s); ++k) {
-      const int32_t item = setexparray(++pos);
+    for (int32_t k = 1; k <= st.ntermssetexp(s); ++k) {
+      const int32_t item = st.setexparray(++pos);
       const bool ok =
           (item >= 1 && item <= numst) || (item <= -1 && item >= -7) ||
-          (item <= -(singletonbase + 1) && static_cast<int64_t>(-item) - singletonbase <= numsetsingleton(s));
+          (item <= -(singletonbase + 1) && static_cast<int64_t>(-item) - singletonbase <= st.numsetsingleton(s));
       if (!ok) {
         incompatible("\\n \\%\\% Item %i of the set expression of set %i is out of range.", "", k, s, name, errmes);
         return false;
@@ -133,22 +133,12 @@ bool items_ok(int32_t numst, std::string_view name, fstr errmes) {
 
 }  // namespace
 
-void reset_setexp() {
-  dimntermssetexp = dimsetexparray = dimnumsetsingleton = dimsetsingletonarray = 0;
-  dimsetexpstack = dimsetexpeltstack = dimsetexpopstack = 0;
-  topsetexpstack = topsetexpeltstack = topsetexpopstack = 0;
-  for (auto* a : {&ntermssetexp, &setexparray, &numsetsingleton, &setexpstartstack, &setexpsizestack, &setexpstposstack,
-                  &setexpendposstack, &setexpopposstack})
-    a->deallocate();
-  for (auto* t : {&setsingletonarray, &setexpeltstack, &setexpopstack}) t->deallocate();
-}
-
 void zgantermssetexp(int32_t n, fstr errmes) {
-  allocate({I(ntermssetexp)}, n, dimntermssetexp, "ZGANTermsSetExp", errmes);
+  allocate({I(st.ntermssetexp)}, n, st.dimntermssetexp, "ZGANTermsSetExp", errmes);
 }
 
 void zganumsetsingleton(int32_t n, fstr errmes) {
-  allocate({I(numsetsingleton)}, n, dimnumsetsingleton, "ZGANumSetSingleton", errmes);
+  allocate({I(st.numsetsingleton)}, n, st.dimnumsetsingleton, "ZGANumSetSingleton", errmes);
 }
 
 void zgantermnsing(int32_t n, fstr errmes) {
@@ -158,10 +148,12 @@ void zgantermnsing(int32_t n, fstr errmes) {
   if (vx::passup(errmes, "ZGANTermNSing")) return;
 }
 
-void zgasetexparray(int32_t n, fstr errmes) { allocate({I(setexparray)}, n, dimsetexparray, "ZGASetExpArray", errmes); }
+void zgasetexparray(int32_t n, fstr errmes) {
+  allocate({I(st.setexparray)}, n, st.dimsetexparray, "ZGASetExpArray", errmes);
+}
 
 void zgasetsingletonarray(int32_t n, fstr errmes) {
-  allocate({T(setsingletonarray, setsingletonlen)}, n, dimsetsingletonarray, "ZGASetSingletonArray", errmes);
+  allocate({T(st.setsingletonarray, setsingletonlen)}, n, st.dimsetsingletonarray, "ZGASetSingletonArray", errmes);
 }
 
 void zgasetexpstack(int32_t small, fstr errmes) {
@@ -169,46 +161,46 @@ void zgasetexpstack(int32_t small, fstr errmes) {
   const int32_t n1 = small ? smallstackdim : stackdim;
   const int32_t n2 = small ? smallstackdim : eltstackdim;
   const int32_t n3 = small ? smallstackdim : opstackdim;
-  allocate({I(setexpstartstack), I(setexpsizestack), I(setexpstposstack), I(setexpendposstack)}, n1, dimsetexpstack,
-           name, errmes);
+  allocate({I(st.setexpstartstack), I(st.setexpsizestack), I(st.setexpstposstack), I(st.setexpendposstack)}, n1,
+           st.dimsetexpstack, name, errmes);
   if (vx::isE(errmes)) return;
-  allocate({T(setexpeltstack, setsingletonlen)}, n2, dimsetexpeltstack, name, errmes);
+  allocate({T(st.setexpeltstack, setsingletonlen)}, n2, st.dimsetexpeltstack, name, errmes);
   if (vx::isE(errmes)) return;
-  allocate({T(setexpopstack, 1), I(setexpopposstack)}, n3, dimsetexpopstack, name, errmes);
+  allocate({T(st.setexpopstack, 1), I(st.setexpopposstack)}, n3, st.dimsetexpopstack, name, errmes);
 }
 
 void zgrasetexpstack(int32_t newdim, fstr errmes) {
-  grow({I(setexpstartstack), I(setexpsizestack), I(setexpstposstack), I(setexpendposstack)}, newdim, dimsetexpstack,
-       true, "E-Expect already allocated", "ZGRASetExpStack", errmes);
+  grow({I(st.setexpstartstack), I(st.setexpsizestack), I(st.setexpstposstack), I(st.setexpendposstack)}, newdim,
+       st.dimsetexpstack, true, "E-Expect already allocated", "ZGRASetExpStack", errmes);
 }
 
 void zgrasetexpeltstack(int32_t newdim, fstr errmes) {
-  grow({T(setexpeltstack, setsingletonlen)}, newdim, dimsetexpeltstack, true, "E-Expect already allocated",
+  grow({T(st.setexpeltstack, setsingletonlen)}, newdim, st.dimsetexpeltstack, true, "E-Expect already allocated",
        "ZGRASetExpEltStack", errmes);
 }
 
 void zgrasetexpopstack(int32_t newdim, fstr errmes) {
-  grow({T(setexpopstack, 1), I(setexpopposstack)}, newdim, dimsetexpopstack, true, "E-Expect already allocated",
-       "ZGRASetExpOpStack", errmes);
+  grow({T(st.setexpopstack, 1), I(st.setexpopposstack)}, newdim, st.dimsetexpopstack, true,
+       "E-Expect already allocated", "ZGRASetExpOpStack", errmes);
 }
 
 void zgrasetexparray(int32_t newdim, fstr errmes) {
-  grow({I(setexparray)}, newdim, dimsetexparray, true, "E-Expect SetExpArray to be allocated", "ZGRASetExpArray",
+  grow({I(st.setexparray)}, newdim, st.dimsetexparray, true, "E-Expect SetExpArray to be allocated", "ZGRASetExpArray",
        errmes);
 }
 
 void zgrantermssetexp(int32_t newdim, fstr errmes) {
-  grow({I(ntermssetexp)}, newdim, dimntermssetexp, true, "E-Expect NTermsSetExp to be allocated", "ZGRANTermsSetExp",
-       errmes);
+  grow({I(st.ntermssetexp)}, newdim, st.dimntermssetexp, true, "E-Expect NTermsSetExp to be allocated",
+       "ZGRANTermsSetExp", errmes);
 }
 
 void zgranumsetsingleton(int32_t newdim, fstr errmes) {
-  grow({I(numsetsingleton)}, newdim, dimnumsetsingleton, false, "E-Expect NumSetSingleton to be allocated",
+  grow({I(st.numsetsingleton)}, newdim, st.dimnumsetsingleton, false, "E-Expect NumSetSingleton to be allocated",
        "ZGRANumSetSingleton", errmes);
 }
 
 void zgrasetsingletonarray(int32_t newdim, fstr errmes) {
-  grow({T(setsingletonarray, setsingletonlen)}, newdim, dimsetsingletonarray, false,
+  grow({T(st.setsingletonarray, setsingletonlen)}, newdim, st.dimsetsingletonarray, false,
        "E-Expect SetSingletonArray to be allocated", "ZGRASetSingletonArray", errmes);
 }
 
@@ -250,8 +242,8 @@ bool zgintissetop(int32_t item, char& c, fstr errmes) {
 
 void zgrdsetexpinfo(int32_t axtunit, int32_t numst, fstr errmes) {
   constexpr std::string_view name = "ZGRDSetExpInfo";
-  if (numst < 0 || !ntermssetexp.allocated() || !numsetsingleton.allocated() || dimntermssetexp < numst ||
-      dimnumsetsingleton < numst || ntermssetexp.size() < numst || numsetsingleton.size() < numst) {
+  if (numst < 0 || !st.ntermssetexp.allocated() || !st.numsetsingleton.allocated() || st.dimntermssetexp < numst ||
+      st.dimnumsetsingleton < numst || st.ntermssetexp.size() < numst || st.numsetsingleton.size() < numst) {
     vx::interr(errmes, "E-NTermsSetExp or NumSetSingleton has no room for the sets", name);
     return;
   }
@@ -260,7 +252,7 @@ void zgrdsetexpinfo(int32_t axtunit, int32_t numst, fstr errmes) {
   psfils(axtunit, "NTSE", lead, found, errmes);
   if (vx::passup(errmes, name)) return;
   if (!found) {
-    for (int32_t s = 1; s <= numst; ++s) ntermssetexp(s) = numsetsingleton(s) = 0;
+    for (int32_t s = 1; s <= numst; ++s) st.ntermssetexp(s) = st.numsetsingleton(s) = 0;
     zgasetexparray(1, errmes);
     if (vx::passup(errmes, name)) return;
     zgasetsingletonarray(1, errmes);
@@ -268,53 +260,54 @@ void zgrdsetexpinfo(int32_t axtunit, int32_t numst, fstr errmes) {
     return;
   }
   vx::ftext ln(70);
-  getimc(axtunit, "NTSE", whole(ntermssetexp), dimntermssetexp, 1, numst, 1, ln, errmes);
+  getimc(axtunit, "NTSE", whole(st.ntermssetexp), st.dimntermssetexp, 1, numst, 1, ln, errmes);
   if (vx::passup(errmes, name)) return;
   int32_t t = 0;
-  if (!counts_ok(ntermssetexp, numst, "NTSE", axtunit, 4, t, name, errmes)) return;
+  if (!counts_ok(st.ntermssetexp, numst, "NTSE", axtunit, 4, t, name, errmes)) return;
   zgasetexparray(t < 1 ? 1 : t, errmes);
   if (vx::passup(errmes, name)) return;
-  getimc(axtunit, "SXPA", whole(setexparray), dimsetexparray, 1, t, 1, ln, errmes);
+  getimc(axtunit, "SXPA", whole(st.setexparray), st.dimsetexparray, 1, t, 1, ln, errmes);
   if (vx::passup(errmes, name)) return;
 
-  getimc(axtunit, "NSSG", whole(numsetsingleton), dimnumsetsingleton, 1, numst, 1, ln, errmes);
+  getimc(axtunit, "NSSG", whole(st.numsetsingleton), st.dimnumsetsingleton, 1, numst, 1, ln, errmes);
   if (vx::passup(errmes, name)) return;
   int32_t s = 0;
-  if (!counts_ok(numsetsingleton, numst, "NSSG", axtunit, setsingletonlen, s, name, errmes)) return;
+  if (!counts_ok(st.numsetsingleton, numst, "NSSG", axtunit, setsingletonlen, s, name, errmes)) return;
   zgasetsingletonarray(s < 1 ? 1 : s, errmes);
   if (vx::passup(errmes, name)) return;
-  getcvc(axtunit, "SSGA", setsingletonarray, dimsetsingletonarray, 1, s, setsingletonlen, ln, errmes);
+  getcvc(axtunit, "SSGA", st.setsingletonarray, st.dimsetsingletonarray, 1, s, setsingletonlen, ln, errmes);
   if (vx::passup(errmes, name)) return;
   items_ok(numst, name, errmes);
 }
 
 void zgwrsetexpinfo(int32_t unit, int32_t numst, fstr errmes) {
   constexpr std::string_view name = "ZGWRSetExpInfo";
-  if (numst < 0 || !ntermssetexp.allocated() || !numsetsingleton.allocated() || ntermssetexp.size() < numst ||
-      numsetsingleton.size() < numst) {
+  if (numst < 0 || !st.ntermssetexp.allocated() || !st.numsetsingleton.allocated() || st.ntermssetexp.size() < numst ||
+      st.numsetsingleton.size() < numst) {
     vx::interr(errmes, "E-NTermsSetExp or NumSetSingleton has no room for the sets", name);
     return;
   }
-  const int64_t t = total(ntermssetexp, numst), s = total(numsetsingleton, numst);
+  const int64_t t = total(st.ntermssetexp, numst), s = total(st.numsetsingleton, numst);
   for (int32_t k = 1; k <= numst; ++k)
-    if (ntermssetexp(k) < 0 || numsetsingleton(k) < 0) {
+    if (st.ntermssetexp(k) < 0 || st.numsetsingleton(k) < 0) {
       vx::interr(errmes, "E-Negative count in NTermsSetExp or NumSetSingleton", name);
       return;
     }
-  if (t > setexparray.size() || s > setsingletonarray.size()) {
+  if (t > st.setexparray.size() || s > st.setsingletonarray.size()) {
     vx::interr(errmes, "E-SetExpArray or SetSingletonArray shorter than its counts", name);
     return;
   }
   const int32_t t32 = static_cast<int32_t>(t), s32 = static_cast<int32_t>(s);
-  putim(unit, "NTSE", whole(ntermssetexp), static_cast<int32_t>(ntermssetexp.size()), 1, numst, 1, "NTermsSetExp",
+  putim(unit, "NTSE", whole(st.ntermssetexp), static_cast<int32_t>(st.ntermssetexp.size()), 1, numst, 1, "NTermsSetExp",
         errmes);
   if (vx::passup(errmes, name)) return;
-  putim(unit, "SXPA", whole(setexparray), static_cast<int32_t>(setexparray.size()), 1, t32, 1, "SetExpArray", errmes);
+  putim(unit, "SXPA", whole(st.setexparray), static_cast<int32_t>(st.setexparray.size()), 1, t32, 1, "SetExpArray",
+        errmes);
   if (vx::passup(errmes, name)) return;
-  putim(unit, "NSSG", whole(numsetsingleton), static_cast<int32_t>(numsetsingleton.size()), 1, numst, 1,
+  putim(unit, "NSSG", whole(st.numsetsingleton), static_cast<int32_t>(st.numsetsingleton.size()), 1, numst, 1,
         "NumSetSingleton", errmes);
   if (vx::passup(errmes, name)) return;
-  putcv(unit, "SSGA", setsingletonarray, static_cast<int32_t>(setsingletonarray.size()), 1, s32, setsingletonlen,
+  putcv(unit, "SSGA", st.setsingletonarray, static_cast<int32_t>(st.setsingletonarray.size()), 1, s32, setsingletonlen,
         "SetSingletonArray", errmes);
   vx::passup(errmes, name);
 }

@@ -1,10 +1,8 @@
-// Module zgbas1, set expressions: the sets of the model that are defined by
-// a set expression keep it here as a run of integer codes per set, with the
-// single quoted elements it names, so that the sets can be recomputed at run
-// time.  Also the evaluation stacks used while an expression is computed,
-// the routines that allocate and grow all of them, the conversion between
-// operator characters and codes, and the four Auxiliary Table file headers
-// that carry the expressions (NTSE, SXPA, NSSG, SSGA).
+// Module zgbas1, set expressions: the routines that allocate and grow the
+// set-expression arrays and evaluation stacks of module zgbas1
+// (command_file/zgbas1.h), the conversion between operator characters and
+// codes, and the four Auxiliary Table file headers that carry the
+// expressions (NTSE, SXPA, NSSG, SSGA).
 //
 // Items of an encoded expression:
 //   1 or more   a set number
@@ -20,32 +18,10 @@
 
 #include <cstdint>
 
-#include "run_frame/arrays.h"
+#include "command_file/zgbas1.h"
 #include "run_frame/fixed_text.h"
 
 namespace zgbas1 {
-
-// Length of a quoted element name.
-constexpr int32_t setsingletonlen = 12;
-// Code of the first quoted element: item -(singletonbase + j) is element j.
-constexpr int32_t singletonbase = 20;
-
-// Encoded expressions and their quoted elements.
-inline int32_t dimntermssetexp = 0, dimsetexparray = 0, dimnumsetsingleton = 0, dimsetsingletonarray = 0;
-inline vx::Arr1<int32_t> ntermssetexp, setexparray, numsetsingleton;
-inline vx::TextArr setsingletonarray;
-
-// Evaluation stacks.  The four integer operand stacks share dimsetexpstack;
-// setexpopstack and setexpopposstack share dimsetexpopstack.
-inline int32_t dimsetexpstack = 0, dimsetexpeltstack = 0, dimsetexpopstack = 0;
-inline int32_t topsetexpstack = 0, topsetexpeltstack = 0, topsetexpopstack = 0;
-inline vx::Arr1<int32_t> setexpstartstack, setexpsizestack, setexpstposstack, setexpendposstack;
-inline vx::TextArr setexpeltstack;  // 12 characters each
-inline vx::TextArr setexpopstack;   // 1 character each
-inline vx::Arr1<int32_t> setexpopposstack;
-
-// Puts the set-expression arrays and stacks back to their state at load.
-void reset_setexp();
 
 // Allocation: set the capacity to N, then allocate N elements (none when N
 // is 0 or less).  An array that is already allocated is a failed

@@ -58,8 +58,8 @@ struct SetExp : recdump::files {
   void counts(int32_t n) {
     zgbas1::zgantermnsing(n, e);
     ASSERT_EQ(trimmed(e), "");
-    zgbas1::ntermssetexp.fill(9);
-    zgbas1::numsetsingleton.fill(9);
+    zgbas1::st.ntermssetexp.fill(9);
+    zgbas1::st.numsetsingleton.fill(9);
   }
   bool traced(std::string_view routine) const {
     return out().find("(ERROR RETURN FROM ROUTINE: " + std::string(routine) + ")") != std::string::npos;
@@ -71,27 +71,27 @@ struct SetExp : recdump::files {
   }
   static names singletons(int32_t n) {
     names v;
-    const vx::TextArr& a = zgbas1::setsingletonarray;
+    const vx::TextArr& a = zgbas1::st.setsingletonarray;
     for (int32_t k = 1; k <= n; ++k) v.emplace_back(vx::rtrim(a(k)));
     return v;
   }
   void expect_loaded(const expressions& x, int32_t numst) {
     using namespace zgbas1;
-    EXPECT_EQ(items(ntermssetexp, numst), x.ntse);
-    EXPECT_EQ(items(numsetsingleton, numst), x.nssg);
-    EXPECT_EQ(items(setexparray, static_cast<int32_t>(x.sxpa.size())), x.sxpa);
+    EXPECT_EQ(items(st.ntermssetexp, numst), x.ntse);
+    EXPECT_EQ(items(st.numsetsingleton, numst), x.nssg);
+    EXPECT_EQ(items(st.setexparray, static_cast<int32_t>(x.sxpa.size())), x.sxpa);
     EXPECT_EQ(singletons(static_cast<int32_t>(x.ssga.size())), x.ssga);
-    EXPECT_EQ(dimsetexparray, std::max<int32_t>(1, static_cast<int32_t>(x.sxpa.size())));
-    EXPECT_EQ(dimsetsingletonarray, std::max<int32_t>(1, static_cast<int32_t>(x.ssga.size())));
-    EXPECT_EQ(setexparray.size(), dimsetexparray);
-    EXPECT_EQ(setsingletonarray.size(), dimsetsingletonarray);
+    EXPECT_EQ(st.dimsetexparray, std::max<int32_t>(1, static_cast<int32_t>(x.sxpa.size())));
+    EXPECT_EQ(st.dimsetsingletonarray, std::max<int32_t>(1, static_cast<int32_t>(x.ssga.size())));
+    EXPECT_EQ(st.setexparray.size(), st.dimsetexparray);
+    EXPECT_EQ(st.setsingletonarray.size(), st.dimsetsingletonarray);
   }
 };
 
 TEST_F(SetExp, ReadsTheFourHeadersFromWhereverTheFileStands) {
   for (bool at_end : {false, true}) {
     SCOPED_TRACE(at_end ? "file at its end" : "file at its top");
-    zgbas1::reset_setexp();
+    zgbas1::reset();
     const int32_t u = axt(three_sets);
     if (at_end) {
       vx::ftext lead(4);
@@ -103,8 +103,8 @@ TEST_F(SetExp, ReadsTheFourHeadersFromWhereverTheFileStands) {
     zgbas1::zgrdsetexpinfo(u, 3, e);
     ASSERT_EQ(err(), "");
     expect_loaded(three_sets, 3);
-    EXPECT_EQ(zgbas1::ntermssetexp(4), 9);
-    EXPECT_EQ(zgbas1::dimntermssetexp, 5);
+    EXPECT_EQ(zgbas1::st.ntermssetexp(4), 9);
+    EXPECT_EQ(zgbas1::st.dimntermssetexp, 5);
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(SetExp, FileWithoutExpressionsOrWithEmptyOnes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    zgbas1::reset_setexp();
+    zgbas1::reset();
     const int32_t u = axt(c.x, c.none);
     counts(2);
     zgbas1::zgrdsetexpinfo(u, 2, e);
@@ -137,20 +137,20 @@ TEST_F(SetExp, WrittenExpressionsReadBackWhole) {
   zgasetsingletonarray(7, e);
   ASSERT_EQ(err(), "");
   for (int32_t s = 1; s <= 3; ++s) {
-    ntermssetexp(s) = three_sets.ntse[s - 1];
-    numsetsingleton(s) = three_sets.nssg[s - 1];
+    st.ntermssetexp(s) = three_sets.ntse[s - 1];
+    st.numsetsingleton(s) = three_sets.nssg[s - 1];
   }
   for (std::size_t k = 0; k < three_sets.sxpa.size(); ++k)
-    setexparray(static_cast<int64_t>(k) + 1) = three_sets.sxpa[k];
+    st.setexparray(static_cast<int64_t>(k) + 1) = three_sets.sxpa[k];
   for (std::size_t k = 0; k < three_sets.ssga.size(); ++k)
-    setsingletonarray(static_cast<int64_t>(k) + 1).set(three_sets.ssga[k]);
+    st.setsingletonarray(static_cast<int64_t>(k) + 1).set(three_sets.ssga[k]);
 
   const int32_t u = ha_unit("");
   zgwrsetexpinfo(u, 3, e);
   ASSERT_EQ(err(), "");
   vxrew(u, e);
 
-  reset_setexp();
+  zgbas1::reset();
   counts(3);
   zgrdsetexpinfo(u, 3, e);
   ASSERT_EQ(err(), "");
@@ -203,7 +203,7 @@ TEST_F(SetExp, BadCountsAndItemsOnTheFileAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    zgbas1::reset_setexp();
+    zgbas1::reset();
     e.fill();
     term.clear();
     const int32_t u = axt(c.x);
@@ -214,7 +214,7 @@ TEST_F(SetExp, BadCountsAndItemsOnTheFileAreRefused) {
       EXPECT_EQ(err(), c.message);
     }
     EXPECT_TRUE(traced("ZGRDSetExpInfo"));
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0) << "a bad file is no internal error";
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0) << "a bad file is no internal error";
     EXPECT_NE(out().find(c.explains), std::string::npos) << out();
   }
 }
@@ -233,26 +233,26 @@ TEST_F(SetExp, CountsWithoutRoomForTheSetsAreAnInternalError) {
   zgbas1::zgrdsetexpinfo(u, 3, e);
   EXPECT_EQ(err().substr(0, 2), "E-");
   EXPECT_NE(err().find("NTermsSetExp"), std::string::npos);
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(SetExp, AllocationSetsCapacityAndRefusesASecondAllocation) {
   using namespace zgbas1;
   zgantermnsing(4, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(dimntermssetexp, 4);
-  EXPECT_EQ(dimnumsetsingleton, 4);
-  EXPECT_EQ(items(ntermssetexp, 4), (ints{0, 0, 0, 0}));
-  EXPECT_EQ(items(numsetsingleton, 4), (ints{0, 0, 0, 0}));
+  EXPECT_EQ(st.dimntermssetexp, 4);
+  EXPECT_EQ(st.dimnumsetsingleton, 4);
+  EXPECT_EQ(items(st.ntermssetexp, 4), (ints{0, 0, 0, 0}));
+  EXPECT_EQ(items(st.numsetsingleton, 4), (ints{0, 0, 0, 0}));
   zgasetexparray(0, e);
   ASSERT_EQ(err(), "");
-  EXPECT_TRUE(setexparray.allocated());
-  EXPECT_EQ(dimsetexparray, 0);
+  EXPECT_TRUE(st.setexparray.allocated());
+  EXPECT_EQ(st.dimsetexparray, 0);
 
   zgantermssetexp(8, e);
   EXPECT_EQ(err(), "E-Insufficient memory");
   EXPECT_TRUE(traced("ZGANTermsSetExp"));
-  EXPECT_EQ(dimntermssetexp, 4) << "the capacity still matches the array";
+  EXPECT_EQ(st.dimntermssetexp, 4) << "the capacity still matches the array";
 }
 
 TEST_F(SetExp, GrowthKeepsContentsAndZeroesNewCounts) {
@@ -261,25 +261,25 @@ TEST_F(SetExp, GrowthKeepsContentsAndZeroesNewCounts) {
   zgasetexparray(3, e);
   zgasetsingletonarray(2, e);
   ASSERT_EQ(err(), "");
-  for (int32_t k = 1; k <= 5; ++k) ntermssetexp(k) = numsetsingleton(k) = 10 + k;
-  for (int32_t k = 1; k <= 3; ++k) setexparray(k) = -k;
-  setsingletonarray(1).set("one");
-  setsingletonarray(2).set("two");
+  for (int32_t k = 1; k <= 5; ++k) st.ntermssetexp(k) = st.numsetsingleton(k) = 10 + k;
+  for (int32_t k = 1; k <= 3; ++k) st.setexparray(k) = -k;
+  st.setsingletonarray(1).set("one");
+  st.setsingletonarray(2).set("two");
 
   zgrantermnsing(8, e);
   zgrasetexparray(4, e);
   zgrasetsingletonarray(3, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(items(ntermssetexp, 8), (ints{11, 12, 13, 14, 15, 0, 0, 0}));
-  EXPECT_EQ(items(numsetsingleton, 8), (ints{11, 12, 13, 14, 15, 0, 0, 0}));
-  EXPECT_EQ(items(setexparray, 3), (ints{-1, -2, -3}));
+  EXPECT_EQ(items(st.ntermssetexp, 8), (ints{11, 12, 13, 14, 15, 0, 0, 0}));
+  EXPECT_EQ(items(st.numsetsingleton, 8), (ints{11, 12, 13, 14, 15, 0, 0, 0}));
+  EXPECT_EQ(items(st.setexparray, 3), (ints{-1, -2, -3}));
   EXPECT_EQ(singletons(2), (names{"one", "two"}));
-  EXPECT_EQ(dimntermssetexp, 8);
-  EXPECT_EQ(dimnumsetsingleton, 8);
-  EXPECT_EQ(dimsetexparray, 4);
-  EXPECT_EQ(dimsetsingletonarray, 3);
-  EXPECT_EQ(setexparray.size(), 4);
-  EXPECT_EQ(setsingletonarray.size(), 3);
+  EXPECT_EQ(st.dimntermssetexp, 8);
+  EXPECT_EQ(st.dimnumsetsingleton, 8);
+  EXPECT_EQ(st.dimsetexparray, 4);
+  EXPECT_EQ(st.dimsetsingletonarray, 3);
+  EXPECT_EQ(st.setexparray.size(), 4);
+  EXPECT_EQ(st.setsingletonarray.size(), 3);
 }
 
 TEST_F(SetExp, GrowthRefusals) {
@@ -310,14 +310,14 @@ TEST_F(SetExp, GrowthRefusals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    reset_setexp();
+    zgbas1::reset();
     term.clear();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     e.fill();
     c.grow(5, e);
     EXPECT_EQ(err(), c.missing);
     EXPECT_TRUE(traced(c.trace));
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 
     e.fill();
     zgasetexpstack(1, e);  // capacity 2 for every stack
@@ -332,60 +332,60 @@ TEST_F(SetExp, GrowthRefusals) {
     }
   }
   // Those that accept a smaller size leave the array as it was.
-  EXPECT_EQ(dimsetsingletonarray, 2);
-  EXPECT_EQ(setsingletonarray.size(), 2);
+  EXPECT_EQ(st.dimsetsingletonarray, 2);
+  EXPECT_EQ(st.setsingletonarray.size(), 2);
 }
 
 TEST_F(SetExp, StacksStartSmallUnderDebugOptionAndGrowKeepingWhatWasStacked) {
   using namespace zgbas1;
   for (bool small : {false, true}) {
     SCOPED_TRACE(small ? "small" : "normal");
-    reset_setexp();
-    zgdebg::debg(211) = small ? 1 : 0;
-    zgasetexpstack(zgdebg::debg(211), e);
+    zgbas1::reset();
+    zgdebg::st.debg(211) = small ? 1 : 0;
+    zgasetexpstack(zgdebg::st.debg(211), e);
     ASSERT_EQ(err(), "");
-    EXPECT_EQ(dimsetexpstack, small ? 2 : 100);
-    EXPECT_EQ(dimsetexpeltstack, small ? 2 : 20000);
-    EXPECT_EQ(dimsetexpopstack, small ? 2 : 100);
-    for (auto* a : {&setexpstartstack, &setexpsizestack, &setexpstposstack, &setexpendposstack})
-      EXPECT_EQ(a->size(), dimsetexpstack);
-    EXPECT_EQ(setexpeltstack.size(), dimsetexpeltstack);
-    EXPECT_EQ(setexpeltstack.elem_len(), 12u);
-    EXPECT_EQ(setexpopstack.size(), dimsetexpopstack);
-    EXPECT_EQ(setexpopstack.elem_len(), 1u);
-    EXPECT_EQ(setexpopposstack.size(), dimsetexpopstack);
+    EXPECT_EQ(st.dimsetexpstack, small ? 2 : 100);
+    EXPECT_EQ(st.dimsetexpeltstack, small ? 2 : 20000);
+    EXPECT_EQ(st.dimsetexpopstack, small ? 2 : 100);
+    for (auto* a : {&st.setexpstartstack, &st.setexpsizestack, &st.setexpstposstack, &st.setexpendposstack})
+      EXPECT_EQ(a->size(), st.dimsetexpstack);
+    EXPECT_EQ(st.setexpeltstack.size(), st.dimsetexpeltstack);
+    EXPECT_EQ(st.setexpeltstack.elem_len(), 12u);
+    EXPECT_EQ(st.setexpopstack.size(), st.dimsetexpopstack);
+    EXPECT_EQ(st.setexpopstack.elem_len(), 1u);
+    EXPECT_EQ(st.setexpopposstack.size(), st.dimsetexpopstack);
   }
-  zgdebg::debg(211) = 0;
+  zgdebg::st.debg(211) = 0;
 
   // Pushes past the capacity grow each stack to the new top, as the
   // evaluator does.
   for (int32_t top = 1; top <= 5; ++top) {
-    if (top > dimsetexpstack) zgrasetexpstack(top, e);
-    if (top > dimsetexpeltstack) zgrasetexpeltstack(top, e);
-    if (top > dimsetexpopstack) zgrasetexpopstack(top, e);
+    if (top > st.dimsetexpstack) zgrasetexpstack(top, e);
+    if (top > st.dimsetexpeltstack) zgrasetexpeltstack(top, e);
+    if (top > st.dimsetexpopstack) zgrasetexpopstack(top, e);
     ASSERT_EQ(err(), "") << top;
-    setexpstartstack(top) = top;
-    setexpsizestack(top) = 10 * top;
-    setexpstposstack(top) = 100 * top;
-    setexpendposstack(top) = 1000 * top;
-    setexpeltstack(top).set("e" + std::to_string(top));
-    setexpopstack(top).set(std::string(1, "(u)i+"[top - 1]));
-    setexpopposstack(top) = -top;
+    st.setexpstartstack(top) = top;
+    st.setexpsizestack(top) = 10 * top;
+    st.setexpstposstack(top) = 100 * top;
+    st.setexpendposstack(top) = 1000 * top;
+    st.setexpeltstack(top).set("e" + std::to_string(top));
+    st.setexpopstack(top).set(std::string(1, "(u)i+"[top - 1]));
+    st.setexpopposstack(top) = -top;
   }
-  EXPECT_EQ(dimsetexpstack, 5);
-  EXPECT_EQ(dimsetexpeltstack, 5);
-  EXPECT_EQ(dimsetexpopstack, 5);
-  const vx::TextArr& elts = setexpeltstack;
-  const vx::TextArr& ops = setexpopstack;
+  EXPECT_EQ(st.dimsetexpstack, 5);
+  EXPECT_EQ(st.dimsetexpeltstack, 5);
+  EXPECT_EQ(st.dimsetexpopstack, 5);
+  const vx::TextArr& elts = st.setexpeltstack;
+  const vx::TextArr& ops = st.setexpopstack;
   std::string opchars;
   for (int32_t k = 1; k <= 5; ++k) {
-    EXPECT_EQ(setexpstartstack(k), k);
-    EXPECT_EQ(setexpsizestack(k), 10 * k);
-    EXPECT_EQ(setexpstposstack(k), 100 * k);
-    EXPECT_EQ(setexpendposstack(k), 1000 * k);
+    EXPECT_EQ(st.setexpstartstack(k), k);
+    EXPECT_EQ(st.setexpsizestack(k), 10 * k);
+    EXPECT_EQ(st.setexpstposstack(k), 100 * k);
+    EXPECT_EQ(st.setexpendposstack(k), 1000 * k);
     EXPECT_EQ(vx::rtrim(elts(k)), "e" + std::to_string(k));
     opchars += ops(k);
-    EXPECT_EQ(setexpopposstack(k), -k);
+    EXPECT_EQ(st.setexpopposstack(k), -k);
   }
   EXPECT_EQ(opchars, "(u)i+");
 }
@@ -424,20 +424,20 @@ TEST_F(SetExp, OperatorCharactersAndCodes) {
     EXPECT_EQ(err(), "E-Unexpected ThisOpInt") << bad;
     EXPECT_EQ(c, '?') << "left unchanged";
   }
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(SetExp, ItemsFromMinus8ToMinus19AreRefused) {
   for (int32_t item = -8; item >= -19; --item) {
     e.fill();
     term.clear();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     char c = '?';
     zgbas1::zgintissetop(item, c, e);
     EXPECT_EQ(err(), "E-Unexpected ThisOpInt") << item;
     EXPECT_TRUE(traced("ZGSetOpAsChar")) << item;
     EXPECT_TRUE(traced("ZGIntIsSetOp")) << item;
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1) << item;
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1) << item;
   }
 }
 

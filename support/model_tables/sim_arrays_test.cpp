@@ -27,7 +27,7 @@ class sim : public recdump::files {
     zgmemwf::reset();
     e.fill();
     term.clear();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
   }
 };
 
@@ -83,60 +83,63 @@ bool floats_are(const vx::Arr2<float>& a, float v) {
 }
 
 const alloc_case alloc_cases[] = {
-    {"ALL_NewtErr", [](vx::fstr e) { k5::all_newterr(4, e); }, [] { return k5::newterr_dim; }, 4,
-     [] { return k5::newterr.size(); }, 4, [] { return true; }},
-    {"ALL_SIM1", [](vx::fstr e) { k5::all_sim1(4, e); }, [] { return k5::dkeep1; }, 47,
-     [] { return k5::ikeep1.size(); }, 47,
+    {"ALL_NewtErr", [](vx::fstr e) { k5::all_newterr(4, e); }, [] { return k5::st.newterr_dim; }, 4,
+     [] { return k5::st.newterr.size(); }, 4, [] { return true; }},
+    {"ALL_SIM1", [](vx::fstr e) { k5::all_sim1(4, e); }, [] { return k5::st.dkeep1; }, 47,
+     [] { return k5::st.ikeep1.size(); }, 47,
      [] {
-       return k5::rhs.size() == 4 && k5::itrefaccwarnvalues.size() == 4 && k5::itrfdr.size() == 4 &&
-              k5::iww.size() == 36;
+       return k5::st.rhs.size() == 4 && k5::st.itrefaccwarnvalues.size() == 4 && k5::st.itrfdr.size() == 4 &&
+              k5::st.iww.size() == 36;
      }},
-    {"ALL_SCAL", [](vx::fstr e) { k5::all_scal(4, e); }, [] { return k5::dscal; }, 4, [] { return k5::cscal.size(); },
-     4, [] { return k5::rscal.size() == 4; }},
-    {"ALL_MSTSOL", [](vx::fstr e) { k5::all_mstsol(4, e); }, [] { return k5::dim1_mstsol; }, 4,
-     [] { return k5::mstsol.size1() * k5::mstsol.size2(); }, 4 * 3 * 3,
-     [] { return k5::mstsol.size2() == 9 && floats_are(k5::mstsol, 0.0f); }},
-    {"ALL_LSTSOL", [](vx::fstr e) { k5::all_lstsol(4, e); }, [] { return k5::dim1_lstsol; }, 4,
-     [] { return k5::lstsol.size1() * k5::lstsol.size2(); }, 4 * 3,
-     [] { return floats_are(k5::lstsol, std::bit_cast<float>(0xC3271F7Du)); }},
-    {"ALL_SOL1", [](vx::fstr e) { k5::all_sol1(4, e); }, [] { return 4; }, 4, [] { return k5::cpmsol.size(); }, 4,
-     [] { return all_are(k5::fulsol, 0.0f) && all_are(k5::cpmsol, 0.0f) && k5::fulsol.size() == 4; }},
-    {"ALL_LEVRES", [](vx::fstr e) { k5::all_levres(4, e); }, [] { return k5::dlevres; }, 4,
-     [] { return k5::levres.size(); }, 4, [] { return true; }},
-    {"ALLMV", [](vx::fstr e) { k5::allmv(4, e); }, [] { return k5::dimmv; }, 4, [] { return k5::mvxtpc.size(); }, 4,
+    {"ALL_SCAL", [](vx::fstr e) { k5::all_scal(4, e); }, [] { return k5::st.dscal; }, 4,
+     [] { return k5::st.cscal.size(); }, 4, [] { return k5::st.rscal.size() == 4; }},
+    {"ALL_MSTSOL", [](vx::fstr e) { k5::all_mstsol(4, e); }, [] { return k5::st.dim1_mstsol; }, 4,
+     [] { return k5::st.mstsol.size1() * k5::st.mstsol.size2(); }, 4 * 3 * 3,
+     [] { return k5::st.mstsol.size2() == 9 && floats_are(k5::st.mstsol, 0.0f); }},
+    {"ALL_LSTSOL", [](vx::fstr e) { k5::all_lstsol(4, e); }, [] { return k5::st.dim1_lstsol; }, 4,
+     [] { return k5::st.lstsol.size1() * k5::st.lstsol.size2(); }, 4 * 3,
+     [] { return floats_are(k5::st.lstsol, std::bit_cast<float>(0xC3271F7Du)); }},
+    {"ALL_SOL1", [](vx::fstr e) { k5::all_sol1(4, e); }, [] { return 4; }, 4, [] { return k5::st.cpmsol.size(); }, 4,
+     [] { return all_are(k5::st.fulsol, 0.0f) && all_are(k5::st.cpmsol, 0.0f) && k5::st.fulsol.size() == 4; }},
+    {"ALL_LEVRES", [](vx::fstr e) { k5::all_levres(4, e); }, [] { return k5::st.dlevres; }, 4,
+     [] { return k5::st.levres.size(); }, 4, [] { return true; }},
+    {"ALLMV", [](vx::fstr e) { k5::allmv(4, e); }, [] { return k5::st.dimmv; }, 4, [] { return k5::st.mvxtpc.size(); },
+     4,
      [] {
-       return all_are(k5::mvmaxp, 0.0f) && all_are(k5::mvmeac, 0.0f) && all_are(k5::mvsint, 0) &&
-              all_blank(k5::mvxtpc) && k5::mvxtpc.elem_len() == 1;
+       return all_are(k5::st.mvmaxp, 0.0f) && all_are(k5::st.mvmeac, 0.0f) && all_are(k5::st.mvsint, 0) &&
+              all_blank(k5::st.mvxtpc) && k5::st.mvxtpc.elem_len() == 1;
      }},
-    {"ALLFGA", [](vx::fstr e) { k5::allfga(4, e); }, [] { return k5::dvnfga; }, 4, [] { return k5::vnfga.size(); }, 4,
-     [] { return k5::vnfga.elem_len() == 6; }},
-    {"ALLLVA zeroed", [](vx::fstr e) { k5::alllva(4, 1, e); }, [] { return k5::mmlval; }, 4,
-     [] { return k5::pstlvi.size(); }, 4,
-     [] { return all_are(k5::prelev, 0.0f) && all_are(k5::pstlvi, 0.0f) && k5::prelvi.size() == 4; }},
-    {"ALLSRW", [](vx::fstr e) { k5::allsrw(4, e); }, [] { return k5::dsimrw; }, 4, [] { return k5::simrw.size(); }, 4,
-     [] { return true; }},
-    {"ALLMNC", [](vx::fstr e) { k5::allmnc(4, e); }, [] { return k5::mmncol; }, 4, [] { return k5::shenv.size(); },
-     4 * 3,
+    {"ALLFGA", [](vx::fstr e) { k5::allfga(4, e); }, [] { return k5::st.dvnfga; }, 4,
+     [] { return k5::st.vnfga.size(); }, 4, [] { return k5::st.vnfga.elem_len() == 6; }},
+    {"ALLLVA zeroed", [](vx::fstr e) { k5::alllva(4, 1, e); }, [] { return k5::st.mmlval; }, 4,
+     [] { return k5::st.pstlvi.size(); }, 4,
+     [] { return all_are(k5::st.prelev, 0.0f) && all_are(k5::st.pstlvi, 0.0f) && k5::st.prelvi.size() == 4; }},
+    {"ALLSRW", [](vx::fstr e) { k5::allsrw(4, e); }, [] { return k5::st.dsimrw; }, 4,
+     [] { return k5::st.simrw.size(); }, 4, [] { return true; }},
+    {"ALLMNC", [](vx::fstr e) { k5::allmnc(4, e); }, [] { return k5::st.mmncol; }, 4,
+     [] { return k5::st.shenv.size(); }, 4 * 3,
      [] {
-       return k5::colptr.size() == 5 && k5::lhsmap.size() == 4 && k5::xshoc3.size() == 4 && k5::cpshap.size() == 4 &&
-              k5::cpshap.elem_len() == 1 && k5::shenv_at(4, 3) == 12;
+       return k5::st.colptr.size() == 5 && k5::st.lhsmap.size() == 4 && k5::st.xshoc3.size() == 4 &&
+              k5::st.cpshap.size() == 4 && k5::st.cpshap.elem_len() == 1 && k5::shenv_at(4, 3) == 12;
      }},
-    {"ALLMNR", [](vx::fstr e) { k5::allmnr(4, e); }, [] { return k5::mmnrow; }, 4,
-     [] { return k5::cumcol.size1() * k5::cumcol.size2(); }, 4 * 3, [] { return k5::cumcol.size2() == 3; }},
-    {"ALLBNC", [](vx::fstr e) { k5::allbnc(4, e); }, [] { return k5::mbncol; }, 4, [] { return k5::pndsol.size(); }, 4,
-     [] { return all_are(k5::endsol, 0.0f) && all_are(k5::pndsol, 0.0f); }},
-    {"ALLMLI", [](vx::fstr e) { k5::allmli(4, e); }, [] { return k5::mmlist; }, 4, [] { return k5::sblist.size(); }, 4,
-     [] { return k5::exlst.size() == 4 && k5::endlst.size() == 4 && k5::shlst.size() == 4; }},
-    {"ALLSH", [](vx::fstr e) { k5::allsh(4, e); }, [] { return k5::mmshk; }, 4, [] { return k5::shock.size(); }, 4,
-     [] { return true; }},
+    {"ALLMNR", [](vx::fstr e) { k5::allmnr(4, e); }, [] { return k5::st.mmnrow; }, 4,
+     [] { return k5::st.cumcol.size1() * k5::st.cumcol.size2(); }, 4 * 3, [] { return k5::st.cumcol.size2() == 3; }},
+    {"ALLBNC", [](vx::fstr e) { k5::allbnc(4, e); }, [] { return k5::st.mbncol; }, 4,
+     [] { return k5::st.pndsol.size(); }, 4,
+     [] { return all_are(k5::st.endsol, 0.0f) && all_are(k5::st.pndsol, 0.0f); }},
+    {"ALLMLI", [](vx::fstr e) { k5::allmli(4, e); }, [] { return k5::st.mmlist; }, 4,
+     [] { return k5::st.sblist.size(); }, 4,
+     [] { return k5::st.exlst.size() == 4 && k5::st.endlst.size() == 4 && k5::st.shlst.size() == 4; }},
+    {"ALLSH", [](vx::fstr e) { k5::allsh(4, e); }, [] { return k5::st.mmshk; }, 4, [] { return k5::st.shock.size(); },
+     4, [] { return true; }},
 };
 
 TEST_F(sim, AllocatorsSizeTheirGroupsAndSetTheStartValues) {
   for (const alloc_case& c : alloc_cases) {
     SCOPED_TRACE(c.name);
     k5::reset();
-    k5::mmsbt = 2;
-    k5::dmstsl = 3;
+    k5::st.mmsbt = 2;
+    k5::st.dmstsl = 3;
     c.alloc(e);
     ASSERT_EQ(err(), "");
     EXPECT_EQ(c.capacity(), c.want_capacity);
@@ -162,35 +165,35 @@ TEST_F(sim, AllocatorsSizeTheirGroupsAndSetTheStartValues) {
 }
 
 TEST_F(sim, SizesAtOrBelowZeroGiveEmptyArrays) {
-  k5::mmsbt = 0;
-  k5::dmstsl = 1;
+  k5::st.mmsbt = 0;
+  k5::st.dmstsl = 1;
   k5::all_sim1(0, e);
   k5::allmnc(-3, e);
   k5::all_mstsol(0, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(k5::dkeep1, 7);
-  EXPECT_EQ(k5::ikeep1.size(), 7);
-  EXPECT_EQ(k5::rhs.size(), 0);
-  EXPECT_EQ(k5::mmncol, -3);
-  EXPECT_EQ(k5::colptr.size(), 0);
-  EXPECT_TRUE(k5::colptr.allocated());
-  EXPECT_EQ(k5::mstsol.size1(), 0);
+  EXPECT_EQ(k5::st.dkeep1, 7);
+  EXPECT_EQ(k5::st.ikeep1.size(), 7);
+  EXPECT_EQ(k5::st.rhs.size(), 0);
+  EXPECT_EQ(k5::st.mmncol, -3);
+  EXPECT_EQ(k5::st.colptr.size(), 0);
+  EXPECT_TRUE(k5::st.colptr.allocated());
+  EXPECT_EQ(k5::st.mstsol.size1(), 0);
 }
 
 TEST_F(sim, LevelsAreZeroedOnlyWhenAskedAndRefilledWhenAllocatedAgain) {
   k5::alllva(3, 1, e);
-  k5::prelev(2) = 5.0f;
+  k5::st.prelev(2) = 5.0f;
   k5::alllva(5, 0, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(k5::mmlval, 5);
-  EXPECT_EQ(k5::prelev.size(), 5);
+  EXPECT_EQ(k5::st.mmlval, 5);
+  EXPECT_EQ(k5::st.prelev.size(), 5);
 
   // A group found partly allocated is reported and not allocated again.
-  k5::pstlev.deallocate();
+  k5::st.pstlev.deallocate();
   k5::alllva(2, 1, e);
   EXPECT_EQ(err(), "E-Trying to deallocate something not allocated");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
-  EXPECT_EQ(k5::prelev.size(), 5);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  EXPECT_EQ(k5::st.prelev.size(), 5);
 }
 
 TEST_F(sim, SizesThatCannotBeHeldAreRefusedBeforeAnythingIsAllocated) {
@@ -202,22 +205,24 @@ TEST_F(sim, SizesThatCannotBeHeldAreRefusedBeforeAnythingIsAllocated) {
   const refused cases[] = {
       // 10N + 7 and 9N do not fit their 32-bit capacities.
       {"ALL_SIM1", [](vx::fstr e) { k5::all_sim1(300000000, e); },
-       [] { return !k5::rhs.allocated() && !k5::iww.allocated() && !k5::ikeep1.allocated() && k5::dkeep1 == 0; }},
+       [] {
+         return !k5::st.rhs.allocated() && !k5::st.iww.allocated() && !k5::st.ikeep1.allocated() && k5::st.dkeep1 == 0;
+       }},
       // N x (MMSBT+1) x DMSTSL overflows 64 bits.
       {"ALL_MSTSOL",
        [](vx::fstr e) {
-         k5::mmsbt = INT32_MAX - 1;
-         k5::dmstsl = INT32_MAX;
+         k5::st.mmsbt = INT32_MAX - 1;
+         k5::st.dmstsl = INT32_MAX;
          k5::all_mstsol(INT32_MAX, e);
        },
-       [] { return !k5::mstsol.allocated() && k5::dim1_mstsol == 0; }},
+       [] { return !k5::st.mstsol.allocated() && k5::st.dim1_mstsol == 0; }},
       // N x (MMSBT+1) reals are more bytes than can be addressed.
       {"ALLMNR",
        [](vx::fstr e) {
-         k5::mmsbt = INT32_MAX - 1;
+         k5::st.mmsbt = INT32_MAX - 1;
          k5::allmnr(INT32_MAX, e);
        },
-       [] { return !k5::cumcol.allocated() && k5::mmnrow == 0; }},
+       [] { return !k5::st.cumcol.allocated() && k5::st.mmnrow == 0; }},
   };
   for (const refused& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,14 +244,14 @@ TEST_F(sim, DeallocatorsReportOnlyAMissingPartner) {
     d(e);
   EXPECT_EQ(err(), "");
 
-  k5::mmsbt = 0;
-  k5::dmstsl = 1;
+  k5::st.mmsbt = 0;
+  k5::st.dmstsl = 1;
   k5::all_mstsol(3, e);
   k5::all_lstsol(3, e);
   k5::dall_mstsol(e);
   k5::dall_lstsol(e);
-  EXPECT_EQ(k5::dim1_mstsol, 0);
-  EXPECT_EQ(k5::dim1_lstsol, 3);
+  EXPECT_EQ(k5::st.dim1_mstsol, 0);
+  EXPECT_EQ(k5::st.dim1_lstsol, 3);
 
   struct partner {
     const char* name;
@@ -257,20 +262,20 @@ TEST_F(sim, DeallocatorsReportOnlyAMissingPartner) {
       {"DALL_SOL1",
        [](vx::fstr e) {
          k5::all_sol1(2, e);
-         k5::cpmsol.deallocate();
+         k5::st.cpmsol.deallocate();
        },
        k5::dall_sol1, "E-Trying to deallocate something not allocated"},
       {"DALLBNC",
        [](vx::fstr e) {
          k5::allbnc(2, e);
-         k5::pndsol.deallocate();
+         k5::st.pndsol.deallocate();
        },
        k5::dallbnc, "E-Trying to deallocate something not allocated"},
       {"DALLMV",
        [](vx::fstr e) {
          k5::allmv(2, e);
-         k5::mvsint.deallocate();
-         k5::mvxtpc.deallocate();
+         k5::st.mvsint.deallocate();
+         k5::st.mvxtpc.deallocate();
        },
        k5::dallmv, "E-Deallocation error"},
   };
@@ -283,8 +288,8 @@ TEST_F(sim, DeallocatorsReportOnlyAMissingPartner) {
     EXPECT_EQ(err(), c.message);
     EXPECT_NE(out().find(std::string("(ERROR RETURN FROM ROUTINE: ") + c.name + ")"), std::string::npos);
   }
-  EXPECT_FALSE(k5::fulsol.allocated());
-  EXPECT_FALSE(k5::mvmaxp.allocated());
+  EXPECT_FALSE(k5::st.fulsol.allocated());
+  EXPECT_FALSE(k5::st.mvmaxp.allocated());
 }
 
 // ---------------------------------------------------------------------------
@@ -299,17 +304,17 @@ class mstsol_files : public sim {
   // MSTSOL of 4 columns, 2 subtotals and 2 calculations, on a new work file.
   void prepare() {
     restart();
-    k5::mmsbt = 1;  // subtotals 1..2
-    k5::nsubto = 1;
-    k5::dmstsl = 2;
-    k5::mbncol = 4;
-    k5::tbcol = 3;
+    k5::st.mmsbt = 1;  // subtotals 1..2
+    k5::st.nsubto = 1;
+    k5::st.dmstsl = 2;
+    k5::st.mbncol = 4;
+    k5::st.tbcol = 3;
     k5::all_mstsol(4, e);
     for (int32_t s = 1; s <= 2; ++s)
       for (int32_t m = 1; m <= 2; ++m)
-        for (int32_t i = 1; i <= 4; ++i) k5::mstsol(i, k5::mstsol_col(s, m)) = value(i, s, m);
-    zgmemwf::usemstsolwk = 1;
-    unit = zgmemwf::mstsolwkun = unit_on();
+        for (int32_t i = 1; i <= 4; ++i) k5::st.mstsol(i, k5::mstsol_col(s, m)) = value(i, s, m);
+    zgmemwf::st.usemstsolwk = 1;
+    unit = zgmemwf::st.mstsolwkun = unit_on();
   }
   static float value(int32_t i, int32_t s, int32_t m) { return static_cast<float>(100 * s + 10 * m + i); }
   int32_t unit = 0;
@@ -318,11 +323,11 @@ class mstsol_files : public sim {
 TEST_F(mstsol_files, PageOutWritesEachColumnBySubtotalThenCalculationAndShrinks) {
   k5::zgwdmstsol(3, 0, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(k5::dim1_mstsol, 1);
-  EXPECT_EQ(k5::mstsol.size1(), 1);
-  EXPECT_EQ(k5::mstsol.size2(), 4);
-  EXPECT_TRUE(floats_are(k5::mstsol, 0.0f));
-  EXPECT_EQ(zgmemwf::mstsolpaged, 1);
+  EXPECT_EQ(k5::st.dim1_mstsol, 1);
+  EXPECT_EQ(k5::st.mstsol.size1(), 1);
+  EXPECT_EQ(k5::st.mstsol.size2(), 4);
+  EXPECT_TRUE(floats_are(k5::st.mstsol, 0.0f));
+  EXPECT_EQ(zgmemwf::st.mstsolpaged, 1);
 
   std::vector<std::string> want;
   for (int32_t s = 1; s <= 2; ++s)
@@ -334,7 +339,7 @@ TEST_F(mstsol_files, PageOutWritesEachColumnBySubtotalThenCalculationAndShrinks)
   k5::readpartmstsol(2, 1, 5, w, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(w, (std::vector<float>{211, 212, 213, -1, -1}));
-  EXPECT_EQ(k5::tbcol, 3);
+  EXPECT_EQ(k5::st.tbcol, 3);
 
   // Page in with reading: the first NCOL values of every column come back,
   // the rest are 0.
@@ -342,16 +347,16 @@ TEST_F(mstsol_files, PageOutWritesEachColumnBySubtotalThenCalculationAndShrinks)
   k5::zgarmstsol(1, ncol, 0, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(ncol, 3);
-  EXPECT_EQ(k5::dim1_mstsol, 4);
-  EXPECT_EQ(zgmemwf::mstsolpaged, 0);
+  EXPECT_EQ(k5::st.dim1_mstsol, 4);
+  EXPECT_EQ(zgmemwf::st.mstsolpaged, 0);
   for (int32_t s = 1; s <= 2; ++s)
     for (int32_t m = 1; m <= 2; ++m) {
-      for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(k5::mstsol(i, k5::mstsol_col(s, m)), value(i, s, m));
-      EXPECT_EQ(k5::mstsol(4, k5::mstsol_col(s, m)), 0.0f);
+      for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(k5::st.mstsol(i, k5::mstsol_col(s, m)), value(i, s, m));
+      EXPECT_EQ(k5::st.mstsol(4, k5::mstsol_col(s, m)), 0.0f);
     }
 
   // In memory, one column is copied from there.
-  k5::mstsol(1, k5::mstsol_col(1, 2)) = 7.5f;
+  k5::st.mstsol(1, k5::mstsol_col(1, 2)) = 7.5f;
   k5::readpartmstsol(1, 2, 3, w, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(w[0], 7.5f);
@@ -359,12 +364,12 @@ TEST_F(mstsol_files, PageOutWritesEachColumnBySubtotalThenCalculationAndShrinks)
 }
 
 TEST_F(mstsol_files, WithoutPagingNothingIsWrittenButTheDebugPrintStillComes) {
-  zgmemwf::usemstsolwk = 0;
-  k5::tbcol = 1;  // the print shows DMSTSL x TBCOL x (MMSBT+1) values
+  zgmemwf::st.usemstsolwk = 0;
+  k5::st.tbcol = 1;  // the print shows DMSTSL x TBCOL x (MMSBT+1) values
   k5::zgwdmstsol(3, 1, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(k5::mstsol.size1(), 4);
-  EXPECT_EQ(k5::mstsol(2, k5::mstsol_col(2, 2)), value(2, 2, 2));
+  EXPECT_EQ(k5::st.mstsol.size1(), 4);
+  EXPECT_EQ(k5::st.mstsol(2, k5::mstsol_col(2, 2)), value(2, 2, 2));
   EXPECT_TRUE(written(unit).empty());
   EXPECT_EQ(out(), "   111.00000       112.00000       113.00000       114.00000\n");
 
@@ -374,7 +379,7 @@ TEST_F(mstsol_files, WithoutPagingNothingIsWrittenButTheDebugPrintStillComes) {
   k5::zgarmstsol(1, ncol, 0, e);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(ncol, 9);
-  EXPECT_EQ(k5::mstsol(2, k5::mstsol_col(2, 2)), value(2, 2, 2));
+  EXPECT_EQ(k5::st.mstsol(2, k5::mstsol_col(2, 2)), value(2, 2, 2));
 }
 
 TEST_F(mstsol_files, ThePageStateIsChecked) {
@@ -416,14 +421,14 @@ TEST_F(mstsol_files, ThePageStateIsChecked) {
          int32_t n = 0;
          k5::zgwdmstsol(3, 0, e);
          k5::dall_mstsol(e);
-         k5::mmsbt = 2;
+         k5::st.mmsbt = 2;
          k5::all_mstsol(1, e);
          k5::zgarmstsol(1, n, 0, e);
        },
        "E--END OF FILE DURING READ", "ZGARMSTSOL"},
       {"subtotal extent changed while allocated",
        [](vx::fstr e) {
-         k5::mmsbt = 3;
+         k5::st.mmsbt = 3;
          k5::zgwdmstsol(3, 0, e);
        },
        "E-Unexpected subtotal or calculation extent", "ZGWDMSTSOL"},
@@ -453,15 +458,15 @@ TEST_F(mstsol_files, OneColumnIsCheckedForRoomAndRange) {
   for (const part_case& c : cases) {
     SCOPED_TRACE(c.message);
     e.fill();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     k5::readpartmstsol(c.subto, c.mstsl, c.room, w, e);
     EXPECT_EQ(err(), c.message);
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   }
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ReadPartMSTSOL)"), std::string::npos);
 
   // A subtotal the counts allow but the array does not hold.
-  k5::nsubto = 5;
+  k5::st.nsubto = 5;
   e.fill();
   k5::readpartmstsol(3, 1, 4, w, e);
   EXPECT_EQ(err(), "E-ThisSubto or ThisMSTSL out of expected range");
@@ -480,24 +485,24 @@ TEST_F(sim, SolutionVectorsRoundTripWithLstsolForTheMethodsThatKeepIt) {
     SCOPED_TRACE(c.method);
     k5::reset();
     zgmemwf::reset();
-    k5::mmsbt = 1;
-    k5::mbncol = 4;
+    k5::st.mmsbt = 1;
+    k5::st.mbncol = 4;
     k5::all_sol1(4, e);
     k5::all_lstsol(4, e);
     for (int32_t i = 1; i <= 4; ++i) {
-      k5::fulsol(i) = static_cast<float>(i);
-      k5::cpmsol(i) = static_cast<float>(-i);
-      k5::lstsol(i, 1) = static_cast<float>(10 + i);
-      k5::lstsol(i, 2) = static_cast<float>(20 + i);
+      k5::st.fulsol(i) = static_cast<float>(i);
+      k5::st.cpmsol(i) = static_cast<float>(-i);
+      k5::st.lstsol(i, 1) = static_cast<float>(10 + i);
+      k5::st.lstsol(i, 2) = static_cast<float>(20 + i);
     }
-    zgmemwf::usesol1wk = 1;
-    const int32_t u = zgmemwf::sol1wkun = unit_on();
+    zgmemwf::st.usesol1wk = 1;
+    const int32_t u = zgmemwf::st.sol1wkun = unit_on();
 
     k5::zgwdsol1(2, c.method, e);
     ASSERT_EQ(err(), "");
-    EXPECT_FALSE(k5::fulsol.allocated());
-    EXPECT_FALSE(k5::cpmsol.allocated());
-    EXPECT_EQ(k5::lstsol.size1(), c.lstsol ? 1 : 4);
+    EXPECT_FALSE(k5::st.fulsol.allocated());
+    EXPECT_FALSE(k5::st.cpmsol.allocated());
+    EXPECT_EQ(k5::st.lstsol.size1(), c.lstsol ? 1 : 4);
     std::vector<std::string> want = {reals({1, 2}), reals({-1, -2})};
     if (c.lstsol) want.insert(want.end(), {reals({11, 12}), reals({21, 22})});
     EXPECT_EQ(written(u), want);
@@ -506,16 +511,16 @@ TEST_F(sim, SolutionVectorsRoundTripWithLstsolForTheMethodsThatKeepIt) {
     k5::zgarsol1(1, ncol, c.method, e);
     ASSERT_EQ(err(), "");
     EXPECT_EQ(ncol, 2);
-    EXPECT_EQ(k5::fulsol.size(), 4);
-    EXPECT_EQ(k5::fulsol(2), 2.0f);
-    EXPECT_EQ(k5::fulsol(3), 0.0f);
-    EXPECT_EQ(k5::cpmsol(2), -2.0f);
+    EXPECT_EQ(k5::st.fulsol.size(), 4);
+    EXPECT_EQ(k5::st.fulsol(2), 2.0f);
+    EXPECT_EQ(k5::st.fulsol(3), 0.0f);
+    EXPECT_EQ(k5::st.cpmsol(2), -2.0f);
     if (c.lstsol) {
-      EXPECT_EQ(k5::lstsol.size1(), 4);
-      EXPECT_EQ(k5::lstsol(2, 2), 22.0f);
-      EXPECT_EQ(k5::lstsol(3, 2), std::bit_cast<float>(0xC3271F7Du));
+      EXPECT_EQ(k5::st.lstsol.size1(), 4);
+      EXPECT_EQ(k5::st.lstsol(2, 2), 22.0f);
+      EXPECT_EQ(k5::st.lstsol(3, 2), std::bit_cast<float>(0xC3271F7Du));
     } else {
-      EXPECT_EQ(k5::lstsol(3, 2), 23.0f);  // left alone
+      EXPECT_EQ(k5::st.lstsol(3, 2), 23.0f);  // left alone
     }
 
     // Paged in already: reading again is refused; a page-out of vectors
@@ -536,43 +541,43 @@ TEST_F(sim, SolutionVectorsRoundTripWithLstsolForTheMethodsThatKeepIt) {
 
 TEST_F(sim, MaxMeanChangesRoundTripInTheirOrder) {
   k5::allmv(4, e);
-  k5::tnummv = 3;
+  k5::st.tnummv = 3;
   for (int32_t i = 1; i <= 3; ++i) {
-    k5::mvmaxp(i) = static_cast<float>(i);
-    k5::mvmaxc(i) = static_cast<float>(10 * i);
-    k5::mvmeap(i) = static_cast<float>(100 * i);
-    k5::mvmeac(i) = static_cast<float>(1000 * i);
-    k5::mvsint(i) = -i;
+    k5::st.mvmaxp(i) = static_cast<float>(i);
+    k5::st.mvmaxc(i) = static_cast<float>(10 * i);
+    k5::st.mvmeap(i) = static_cast<float>(100 * i);
+    k5::st.mvmeac(i) = static_cast<float>(1000 * i);
+    k5::st.mvsint(i) = -i;
   }
-  k5::mvxtpc(1).set("a");
-  k5::mvxtpc(3).set("c");
-  zgmemwf::usemvwk = 1;
-  const int32_t u = zgmemwf::mvwkun = unit_on();
+  k5::st.mvxtpc(1).set("a");
+  k5::st.mvxtpc(3).set("c");
+  zgmemwf::st.usemvwk = 1;
+  const int32_t u = zgmemwf::st.mvwkun = unit_on();
 
   k5::zgwdmv(e);
   ASSERT_EQ(err(), "");
-  EXPECT_FALSE(k5::mvmaxp.allocated());
-  EXPECT_FALSE(k5::mvxtpc.allocated());
+  EXPECT_FALSE(k5::st.mvmaxp.allocated());
+  EXPECT_FALSE(k5::st.mvxtpc.allocated());
   EXPECT_EQ(written(u), (std::vector<std::string>{reals({1, 2, 3}), reals({10, 20, 30}), reals({100, 200, 300}),
                                                   reals({1000, 2000, 3000}), ints({-1, -2, -3}), letters("a c")}));
 
   k5::zgarmv(1, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(k5::dimmv, 3);
-  EXPECT_EQ(k5::tnummv, 3);
-  EXPECT_EQ(k5::mvmaxc(1), 10.0f);
-  EXPECT_EQ(k5::mvmeac(3), 3000.0f);
-  EXPECT_EQ(k5::mvsint(2), -2);
-  EXPECT_EQ(std::string(k5::mvxtpc(3)), "c");
+  EXPECT_EQ(k5::st.dimmv, 3);
+  EXPECT_EQ(k5::st.tnummv, 3);
+  EXPECT_EQ(k5::st.mvmaxc(1), 10.0f);
+  EXPECT_EQ(k5::st.mvmeac(3), 3000.0f);
+  EXPECT_EQ(k5::st.mvsint(2), -2);
+  EXPECT_EQ(std::string(k5::st.mvxtpc(3)), "c");
 
   // The file is read as it stands: a short one gives TNUMMV its count.
   refill(u,
          recdump::frame({reals({5, 6}), reals({7, 8}), reals({9, 10}), reals({11, 12}), ints({1, 2}), letters("pq")}));
   k5::zgrmvk(e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(k5::tnummv, 2);
-  EXPECT_EQ(k5::mvmeac(2), 12.0f);
-  EXPECT_EQ(std::string(k5::mvxtpc(2)), "q");
+  EXPECT_EQ(k5::st.tnummv, 2);
+  EXPECT_EQ(k5::st.mvmeac(2), 12.0f);
+  EXPECT_EQ(std::string(k5::st.mvxtpc(2)), "q");
 
   // Page-out twice, and page-in with reading when not paged out.
   k5::zgwdmv(e);
@@ -581,7 +586,7 @@ TEST_F(sim, MaxMeanChangesRoundTripInTheirOrder) {
   e.fill();
   k5::zgarmv(0, e);  // without reading: the values are given up
   ASSERT_EQ(err(), "");
-  EXPECT_TRUE(all_are(k5::mvmaxp, 0.0f));
+  EXPECT_TRUE(all_are(k5::st.mvmaxp, 0.0f));
   k5::zgarmv(1, e);
   EXPECT_EQ(err(), "E-Unexpected page-in of arrays not paged out");
 }
@@ -589,28 +594,28 @@ TEST_F(sim, MaxMeanChangesRoundTripInTheirOrder) {
 TEST_F(sim, MaxMeanPageInWithNoneInUseAllocatesOneEntry) {
   k5::zgarmv(0, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(k5::dimmv, 1);
-  EXPECT_EQ(k5::mvxtpc.size(), 1);
-  EXPECT_EQ(k5::mvmaxp(1), 0.0f);
+  EXPECT_EQ(k5::st.dimmv, 1);
+  EXPECT_EQ(k5::st.mvxtpc.size(), 1);
+  EXPECT_EQ(k5::st.mvmaxp(1), 0.0f);
 }
 
 TEST_F(sim, FgaNamesStayInMemoryWhenWrittenAndAreReadBack) {
   k5::allfga(3, e);
-  k5::tvnfga = 2;
-  k5::vnfga(1).set("abcdef");
-  k5::vnfga(2).set("xyz");
-  zgmemwf::usefgawk = 1;
-  const int32_t u = zgmemwf::fgawkun = unit_on();
+  k5::st.tvnfga = 2;
+  k5::st.vnfga(1).set("abcdef");
+  k5::st.vnfga(2).set("xyz");
+  zgmemwf::st.usefgawk = 1;
+  const int32_t u = zgmemwf::st.fgawkun = unit_on();
   k5::zgwfga(e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(written(u), std::vector<std::string>{letters("abcdefxyz   ", 6)});
-  EXPECT_EQ(std::string(k5::vnfga(2)), "xyz   ");
+  EXPECT_EQ(std::string(k5::st.vnfga(2)), "xyz   ");
 
-  k5::vnfga(1).set("gone");
+  k5::st.vnfga(1).set("gone");
   k5::zgarfga(1, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(k5::dvnfga, 2);
-  EXPECT_EQ(std::string(k5::vnfga(1)), "abcdef");
+  EXPECT_EQ(k5::st.dvnfga, 2);
+  EXPECT_EQ(std::string(k5::st.vnfga(1)), "abcdef");
 
   k5::zgarfga(1, e);
   EXPECT_EQ(err(), "E-Unexpected page-in of arrays not paged out");
@@ -628,31 +633,31 @@ class simwk_files : public sim {
   // The arrays of the group, allocated and filled, on a new work file.
   void prepare() {
     restart();
-    k5::mmsbt = 0;
-    k5::tlval = 2;
-    k5::tbcol = 3;
+    k5::st.mmsbt = 0;
+    k5::st.tlval = 2;
+    k5::st.tbcol = 3;
     k5::alllva(2, 1, e);
     k5::allbnc(4, e);
     k5::allmnc(3, e);
     for (int32_t i = 1; i <= 2; ++i) {
-      k5::prelev(i) = static_cast<float>(i);
-      k5::pstlev(i) = static_cast<float>(10 + i);
-      k5::prelvi(i) = static_cast<float>(20 + i);
-      k5::pstlvi(i) = static_cast<float>(30 + i);
+      k5::st.prelev(i) = static_cast<float>(i);
+      k5::st.pstlev(i) = static_cast<float>(10 + i);
+      k5::st.prelvi(i) = static_cast<float>(20 + i);
+      k5::st.pstlvi(i) = static_cast<float>(30 + i);
     }
     for (int32_t i = 1; i <= 3; ++i) {
-      k5::endsol(i) = static_cast<float>(40 + i);
-      k5::pndsol(i) = static_cast<float>(50 + i);
-      k5::lhsmap(i) = 60 + i;
-      k5::cpfsol(i) = static_cast<float>(70 + i);
+      k5::st.endsol(i) = static_cast<float>(40 + i);
+      k5::st.pndsol(i) = static_cast<float>(50 + i);
+      k5::st.lhsmap(i) = 60 + i;
+      k5::st.cpfsol(i) = static_cast<float>(70 + i);
     }
-    k5::cpxnap(1).set("x");
-    k5::cpshap(2).set("s");
-    k5::colptr(4) = 99;
-    k5::shenv(1).set("e");
+    k5::st.cpxnap(1).set("x");
+    k5::st.cpshap(2).set("s");
+    k5::st.colptr(4) = 99;
+    k5::st.shenv(1).set("e");
     ASSERT_EQ(err(), "");
-    zgmemwf::usesimwk = 1;
-    unit = zgmemwf::simwkun = unit_on();
+    zgmemwf::st.usesimwk = 1;
+    unit = zgmemwf::st.simwkun = unit_on();
   }
   // The file as a full page-out with NCOL 2 writes it.
   static std::vector<std::string> full_file() {
@@ -666,43 +671,44 @@ TEST_F(simwk_files, FullPageOutWritesTheLayoutAndPageInRestoresIt) {
   k5::zgwdsimwk(2, 1, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(written(unit), full_file());
-  EXPECT_EQ(k5::prelev.size(), 1);
-  EXPECT_EQ(k5::mmlval, 1);
-  for (bool gone : {!k5::endsol.allocated(), !k5::pndsol.allocated(), !k5::env.allocated(), !k5::xshoc3.allocated(),
-                    !k5::lhsmap.allocated(), !k5::cpshap.allocated(), !k5::cpfsol.allocated()})
+  EXPECT_EQ(k5::st.prelev.size(), 1);
+  EXPECT_EQ(k5::st.mmlval, 1);
+  for (bool gone :
+       {!k5::st.endsol.allocated(), !k5::st.pndsol.allocated(), !k5::st.env.allocated(), !k5::st.xshoc3.allocated(),
+        !k5::st.lhsmap.allocated(), !k5::st.cpshap.allocated(), !k5::st.cpfsol.allocated()})
     EXPECT_TRUE(gone);
-  EXPECT_EQ(k5::colptr(4), 99);  // stays
-  EXPECT_EQ(std::string(k5::shenv(1)), "e");
+  EXPECT_EQ(k5::st.colptr(4), 99);  // stays
+  EXPECT_EQ(std::string(k5::st.shenv(1)), "e");
 
   k5::zgarsimwk(2, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(k5::mmlval, 2);
-  EXPECT_EQ(k5::pstlvi(2), 32.0f);
-  EXPECT_EQ(k5::endsol.size(), 4);
-  EXPECT_EQ(k5::pndsol(3), 53.0f);
-  EXPECT_EQ(k5::endsol(4), 0.0f);
-  EXPECT_EQ(k5::lhsmap(2), 62);
-  EXPECT_EQ(k5::cpfsol(1), 71.0f);
-  EXPECT_EQ(std::string(k5::cpxnap(1)), "x");
-  EXPECT_EQ(std::string(k5::cpshap(2)), "s");
-  EXPECT_EQ(k5::env.size(), 3);
-  EXPECT_EQ(k5::xshock.size(), 3);
-  EXPECT_EQ(zgmemwf::simpaged, 0);
+  EXPECT_EQ(k5::st.mmlval, 2);
+  EXPECT_EQ(k5::st.pstlvi(2), 32.0f);
+  EXPECT_EQ(k5::st.endsol.size(), 4);
+  EXPECT_EQ(k5::st.pndsol(3), 53.0f);
+  EXPECT_EQ(k5::st.endsol(4), 0.0f);
+  EXPECT_EQ(k5::st.lhsmap(2), 62);
+  EXPECT_EQ(k5::st.cpfsol(1), 71.0f);
+  EXPECT_EQ(std::string(k5::st.cpxnap(1)), "x");
+  EXPECT_EQ(std::string(k5::st.cpshap(2)), "s");
+  EXPECT_EQ(k5::st.env.size(), 3);
+  EXPECT_EQ(k5::st.xshock.size(), 3);
+  EXPECT_EQ(zgmemwf::st.simpaged, 0);
 
   // A page-out without FULL frees the same arrays but writes nothing: the
   // next page-in reads what the last full one wrote.
-  k5::cpfsol(1) = -1.0f;
+  k5::st.cpfsol(1) = -1.0f;
   k5::zgwdsimwk(2, 0, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(written(unit), full_file());
-  EXPECT_FALSE(k5::cpfsol.allocated());
+  EXPECT_FALSE(k5::st.cpfsol.allocated());
   k5::zgarsimwk(2, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(k5::cpfsol(1), 71.0f);
+  EXPECT_EQ(k5::st.cpfsol(1), 71.0f);
 }
 
 TEST_F(simwk_files, WithoutLevelsValuesOneElementLevelsComeBack) {
-  k5::tlval = 0;
+  k5::st.tlval = 0;
   k5::zgwdsimwk(2, 1, e);
   ASSERT_EQ(err(), "");
   auto want = full_file();
@@ -710,9 +716,9 @@ TEST_F(simwk_files, WithoutLevelsValuesOneElementLevelsComeBack) {
   EXPECT_EQ(written(unit), want);
   k5::zgarsimwk(2, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(k5::prelev.size(), 1);
-  EXPECT_EQ(k5::mmlval, 1);
-  EXPECT_EQ(k5::pndsol(1), 51.0f);
+  EXPECT_EQ(k5::st.prelev.size(), 1);
+  EXPECT_EQ(k5::st.mmlval, 1);
+  EXPECT_EQ(k5::st.pndsol(1), 51.0f);
 }
 
 TEST_F(simwk_files, AFileOutOfStepWithTheCountsIsAnInternalError) {
@@ -742,10 +748,10 @@ TEST_F(simwk_files, AFileOutOfStepWithTheCountsIsAnInternalError) {
     auto f = full_file();
     c.spoil(f);
     refill(unit, recdump::frame(f));
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     k5::zgarsimwk(2, e);
     EXPECT_EQ(err(), c.message);
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, std::string_view(c.message).find("NHERE") != std::string::npos);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, std::string_view(c.message).find("NHERE") != std::string::npos);
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ZGARSIMWK)"), std::string::npos);
   }
   prepare();
@@ -758,11 +764,11 @@ TEST_F(simwk_files, AFileOutOfStepWithTheCountsIsAnInternalError) {
 }
 
 TEST_F(simwk_files, ThePageStateIsChecked) {
-  k5::lhsmap.deallocate();
+  k5::st.lhsmap.deallocate();
   k5::zgwdsimwk(2, 1, e);
   EXPECT_EQ(err(), "E-Trying to deallocate something not allocated");
   EXPECT_TRUE(written(unit).empty());
-  EXPECT_TRUE(k5::endsol.allocated());
+  EXPECT_TRUE(k5::st.endsol.allocated());
 
   e.fill();
   k5::zgarsimwk(2, e);
@@ -776,8 +782,8 @@ TEST_F(simwk_files, ThePageStateIsChecked) {
 }
 
 TEST_F(sim, WithTheUseFlagsOffNothingIsPaged) {
-  k5::mmsbt = 0;
-  k5::dmstsl = 1;
+  k5::st.mmsbt = 0;
+  k5::st.dmstsl = 1;
   k5::all_sol1(2, e);
   k5::allbnc(2, e);
   k5::allmnc(2, e);
@@ -791,9 +797,9 @@ TEST_F(sim, WithTheUseFlagsOffNothingIsPaged) {
   k5::zgrfga(e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(ncol, 5);
-  EXPECT_TRUE(k5::fulsol.allocated());
-  EXPECT_TRUE(k5::endsol.allocated());
-  EXPECT_EQ(k5::prelev.size(), 2);
+  EXPECT_TRUE(k5::st.fulsol.allocated());
+  EXPECT_TRUE(k5::st.endsol.allocated());
+  EXPECT_EQ(k5::st.prelev.size(), 2);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ bool shaped(const vx::Arr2<float>& a, int64_t cols, std::string_view name, fstr 
   vx::interr(errmes, "E-Unexpected subtotal or calculation extent", name);
   return false;
 }
-int64_t mstsol_cols() { return (int64_t{mmsbt} + 1) * dmstsl; }
+int64_t mstsol_cols() { return (int64_t{st.mmsbt} + 1) * st.dmstsl; }
 
 // The group about to be paged out must be wholly allocated: the number of
 // its arrays that are not goes to vxderr, as freeing them would report.
@@ -96,11 +96,11 @@ bool lstsol_too(std::string_view method) {
 // The debug print of MSTSOL: DMSTSL x TBCOL x (MMSBT+1) values from the
 // first, as far as the array holds them.
 void print_mstsol(std::string_view name, fstr errmes) {
-  const int64_t total = mstsol.allocated() ? mstsol.size1() * mstsol.size2() : 0;
-  const int64_t want = int64_t{dmstsl} * tbcol * (int64_t{mmsbt} + 1);
+  const int64_t total = st.mstsol.allocated() ? st.mstsol.size1() * st.mstsol.size2() : 0;
+  const int64_t want = int64_t{st.dmstsl} * st.tbcol * (int64_t{st.mmsbt} + 1);
   const int32_t count = static_cast<int32_t>(std::clamp<int64_t>(std::min(want, total), 0, INT32_MAX));
   const int32_t d = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
-  vxtoar("t", 0, d, {mstsol.data(), static_cast<std::size_t>(total)}, 1, count, 1, errmes);
+  vxtoar("t", 0, d, {st.mstsol.data(), static_cast<std::size_t>(total)}, 1, count, 1, errmes);
   vx::passup(errmes, name);
 }
 
@@ -112,38 +112,38 @@ void zgwdmstsol(int32_t ncol, int32_t debug, fstr errmes) {
     print_mstsol(name, errmes);
     if (vx::isE(errmes)) return;
   }
-  if (zgmemwf::usemstsolwk == 0) return;
-  if (zgmemwf::mstsolpaged != 0) return vx::interr(errmes, paged_twice, name);
-  if (!resident(name, errmes, mstsol) || !shaped(mstsol, mstsol_cols(), name, errmes)) return;
+  if (zgmemwf::st.usemstsolwk == 0) return;
+  if (zgmemwf::st.mstsolpaged != 0) return vx::interr(errmes, paged_twice, name);
+  if (!resident(name, errmes, st.mstsol) || !shaped(st.mstsol, mstsol_cols(), name, errmes)) return;
   int32_t mmrlr = 0;
-  if (!record_length("mmrlr", mmrlr, name, errmes) || !rewound(zgmemwf::mstsolwkun, name, errmes)) return;
-  for (int32_t s = 1; s <= mmsbt + 1; ++s)
-    for (int32_t m = 1; m <= dmstsl; ++m) {
-      wr1r1(zgmemwf::mstsolwkun, dim1(mstsol), column(mstsol, mstsol_col(s, m)), 1, ncol, mmrlr, errmes);
+  if (!record_length("mmrlr", mmrlr, name, errmes) || !rewound(zgmemwf::st.mstsolwkun, name, errmes)) return;
+  for (int32_t s = 1; s <= st.mmsbt + 1; ++s)
+    for (int32_t m = 1; m <= st.dmstsl; ++m) {
+      wr1r1(zgmemwf::st.mstsolwkun, dim1(st.mstsol), column(st.mstsol, mstsol_col(s, m)), 1, ncol, mmrlr, errmes);
       if (vx::passup(errmes, name)) return;
     }
   dall_mstsol(errmes);
   all_mstsol(1, errmes);
   if (vx::passup(errmes, name)) return;
-  zgmemwf::mstsolpaged = 1;
+  zgmemwf::st.mstsolpaged = 1;
 }
 
 void zgarmstsol(int32_t read, int32_t& ncol, int32_t debug, fstr errmes) {
   constexpr std::string_view name = "ZGARMSTSOL";
-  if (zgmemwf::usemstsolwk != 0) {
-    if (read != 0 && zgmemwf::mstsolpaged == 0) return vx::interr(errmes, not_paged, name);
+  if (zgmemwf::st.usemstsolwk != 0) {
+    if (read != 0 && zgmemwf::st.mstsolpaged == 0) return vx::interr(errmes, not_paged, name);
     dall_mstsol(errmes);
-    all_mstsol(mbncol, errmes);
+    all_mstsol(st.mbncol, errmes);
     if (vx::passup(errmes, name)) return;
     if (read != 0) {
-      if (!rewound(zgmemwf::mstsolwkun, name, errmes)) return;
-      for (int32_t s = 1; s <= mmsbt + 1; ++s)
-        for (int32_t m = 1; m <= dmstsl; ++m) {
-          rd1r1(zgmemwf::mstsolwkun, dim1(mstsol), column(mstsol, mstsol_col(s, m)), 1, ncol, errmes);
+      if (!rewound(zgmemwf::st.mstsolwkun, name, errmes)) return;
+      for (int32_t s = 1; s <= st.mmsbt + 1; ++s)
+        for (int32_t m = 1; m <= st.dmstsl; ++m) {
+          rd1r1(zgmemwf::st.mstsolwkun, dim1(st.mstsol), column(st.mstsol, mstsol_col(s, m)), 1, ncol, errmes);
           if (vx::passup(errmes, name)) return;
         }
     }
-    zgmemwf::mstsolpaged = 0;
+    zgmemwf::st.mstsolpaged = 0;
   }
   if (debug != 0) print_mstsol(name, errmes);
 }
@@ -152,42 +152,44 @@ void readpartmstsol(int32_t thissubto, int32_t thismstsl, int32_t dimworkarray, 
                     fstr errmes) {
   constexpr std::string_view name = "ReadPartMSTSOL";
   const int32_t room = static_cast<int32_t>(std::min<int64_t>(dimworkarray, static_cast<int64_t>(workarray.size())));
-  if (room < tbcol) return vx::interr(errmes, "E-DimWorkArray is too small", name);
-  if (thismstsl > dmstsl || thissubto > nsubto + 1 || thissubto > mmsbt + 1 || thismstsl < 1 || thissubto < 1)
+  if (room < st.tbcol) return vx::interr(errmes, "E-DimWorkArray is too small", name);
+  if (thismstsl > st.dmstsl || thissubto > st.nsubto + 1 || thissubto > st.mmsbt + 1 || thismstsl < 1 || thissubto < 1)
     return vx::interr(errmes, "E-ThisSubto or ThisMSTSL out of expected range", name);
-  if (zgmemwf::usemstsolwk != 0 && zgmemwf::mstsolpaged != 0) {
-    if (!rewound(zgmemwf::mstsolwkun, name, errmes)) return;
+  if (zgmemwf::st.usemstsolwk != 0 && zgmemwf::st.mstsolpaged != 0) {
+    if (!rewound(zgmemwf::st.mstsolwkun, name, errmes)) return;
     for (int32_t s = 1; s <= thissubto; ++s)
-      for (int32_t m = 1; m <= dmstsl && (s < thissubto || m <= thismstsl); ++m) {
-        rd1r1(zgmemwf::mstsolwkun, room, workarray, 1, tbcol, errmes);
+      for (int32_t m = 1; m <= st.dmstsl && (s < thissubto || m <= thismstsl); ++m) {
+        rd1r1(zgmemwf::st.mstsolwkun, room, workarray, 1, st.tbcol, errmes);
         if (vx::passup(errmes, name)) return;
       }
     return;
   }
   // In memory: the values there are the current ones.
-  if (!mstsol.allocated() || mstsol.size1() < tbcol) return vx::interr(errmes, "E-Unexpected size of MSTSOL", name);
-  if (!shaped(mstsol, mstsol_cols(), name, errmes)) return;
-  const std::span<float> col = column(mstsol, mstsol_col(thissubto, thismstsl));
-  std::copy_n(col.begin(), std::max(tbcol, 0), workarray.begin());
+  if (!st.mstsol.allocated() || st.mstsol.size1() < st.tbcol)
+    return vx::interr(errmes, "E-Unexpected size of MSTSOL", name);
+  if (!shaped(st.mstsol, mstsol_cols(), name, errmes)) return;
+  const std::span<float> col = column(st.mstsol, mstsol_col(thissubto, thismstsl));
+  std::copy_n(col.begin(), std::max(st.tbcol, 0), workarray.begin());
 }
 
 void zgwdsol1(int32_t ncol, std::string_view method, fstr errmes) {
   constexpr std::string_view name = "ZGWDSOL1";
-  if (zgmemwf::usesol1wk == 0) return;
-  if (zgmemwf::sol1paged != 0) return vx::interr(errmes, paged_twice, name);
+  if (zgmemwf::st.usesol1wk == 0) return;
+  if (zgmemwf::st.sol1paged != 0) return vx::interr(errmes, paged_twice, name);
   const bool too = lstsol_too(method);
-  if (!(too ? resident(name, errmes, fulsol, cpmsol, lstsol) : resident(name, errmes, fulsol, cpmsol))) return;
-  if (too && !shaped(lstsol, int64_t{mmsbt} + 1, name, errmes)) return;
+  if (!(too ? resident(name, errmes, st.fulsol, st.cpmsol, st.lstsol) : resident(name, errmes, st.fulsol, st.cpmsol)))
+    return;
+  if (too && !shaped(st.lstsol, int64_t{st.mmsbt} + 1, name, errmes)) return;
   int32_t mmrlr = 0;
-  const int32_t unit = zgmemwf::sol1wkun;
+  const int32_t unit = zgmemwf::st.sol1wkun;
   if (!record_length("mmrlr", mmrlr, name, errmes) || !rewound(unit, name, errmes)) return;
-  wr1r1(unit, dim(fulsol), all(fulsol), 1, ncol, mmrlr, errmes);
+  wr1r1(unit, dim(st.fulsol), all(st.fulsol), 1, ncol, mmrlr, errmes);
   if (vx::passup(errmes, name)) return;
-  wr1r1(unit, dim(cpmsol), all(cpmsol), 1, ncol, mmrlr, errmes);
+  wr1r1(unit, dim(st.cpmsol), all(st.cpmsol), 1, ncol, mmrlr, errmes);
   if (vx::passup(errmes, name)) return;
   if (too)
-    for (int32_t s = 1; s <= mmsbt + 1; ++s) {
-      wr1r1(unit, dim1(lstsol), column(lstsol, s), 1, ncol, mmrlr, errmes);
+    for (int32_t s = 1; s <= st.mmsbt + 1; ++s) {
+      wr1r1(unit, dim1(st.lstsol), column(st.lstsol, s), 1, ncol, mmrlr, errmes);
       if (vx::passup(errmes, name)) return;
     }
   dall_sol1(errmes);
@@ -197,219 +199,221 @@ void zgwdsol1(int32_t ncol, std::string_view method, fstr errmes) {
     all_lstsol(1, errmes);
     if (vx::passup(errmes, name)) return;
   }
-  zgmemwf::sol1paged = 1;
+  zgmemwf::st.sol1paged = 1;
 }
 
 void zgarsol1(int32_t read, int32_t& ncol, std::string_view method, fstr errmes) {
   constexpr std::string_view name = "ZGARSOL1";
-  if (zgmemwf::usesol1wk == 0) return;
-  if (read != 0 && zgmemwf::sol1paged == 0) return vx::interr(errmes, not_paged, name);
+  if (zgmemwf::st.usesol1wk == 0) return;
+  if (read != 0 && zgmemwf::st.sol1paged == 0) return vx::interr(errmes, not_paged, name);
   const bool too = lstsol_too(method);
-  fulsol.deallocate();
-  cpmsol.deallocate();
-  all_sol1(mbncol, errmes);
+  st.fulsol.deallocate();
+  st.cpmsol.deallocate();
+  all_sol1(st.mbncol, errmes);
   if (vx::passup(errmes, name)) return;
   if (too) {
     dall_lstsol(errmes);
-    all_lstsol(mbncol, errmes);
+    all_lstsol(st.mbncol, errmes);
     if (vx::passup(errmes, name)) return;
   }
   if (read != 0) {
-    const int32_t unit = zgmemwf::sol1wkun;
+    const int32_t unit = zgmemwf::st.sol1wkun;
     if (!rewound(unit, name, errmes)) return;
-    rd1r1(unit, dim(fulsol), all(fulsol), 1, ncol, errmes);
+    rd1r1(unit, dim(st.fulsol), all(st.fulsol), 1, ncol, errmes);
     if (vx::passup(errmes, name)) return;
-    rd1r1(unit, dim(cpmsol), all(cpmsol), 1, ncol, errmes);
+    rd1r1(unit, dim(st.cpmsol), all(st.cpmsol), 1, ncol, errmes);
     if (vx::passup(errmes, name)) return;
     if (too)
-      for (int32_t s = 1; s <= mmsbt + 1; ++s) {
-        rd1r1(unit, dim1(lstsol), column(lstsol, s), 1, ncol, errmes);
+      for (int32_t s = 1; s <= st.mmsbt + 1; ++s) {
+        rd1r1(unit, dim1(st.lstsol), column(st.lstsol, s), 1, ncol, errmes);
         if (vx::passup(errmes, name)) return;
       }
   }
-  zgmemwf::sol1paged = 0;
+  zgmemwf::st.sol1paged = 0;
 }
 
 void zgwmvk(fstr errmes) {
   constexpr std::string_view name = "ZGWMVK";
-  if (zgmemwf::usemvwk == 0) return;
-  if (!resident(name, errmes, mvmaxp, mvmaxc, mvmeap, mvmeac, mvsint, mvxtpc)) return;
+  if (zgmemwf::st.usemvwk == 0) return;
+  if (!resident(name, errmes, st.mvmaxp, st.mvmaxc, st.mvmeap, st.mvmeac, st.mvsint, st.mvxtpc)) return;
   int32_t mmrlr = 0, mmrli = 0, mmrlch = 0;
-  const int32_t unit = zgmemwf::mvwkun;
+  const int32_t unit = zgmemwf::st.mvwkun;
   if (!record_length("mmrlr", mmrlr, name, errmes) || !record_length("mmrli", mmrli, name, errmes) ||
       !record_length("mmrlch", mmrlch, name, errmes) || !rewound(unit, name, errmes))
     return;
-  for (auto* a : {&mvmaxp, &mvmaxc, &mvmeap, &mvmeac}) {
-    wr1r1(unit, dim(*a), all(*a), 1, tnummv, mmrlr, errmes);
+  for (auto* a : {&st.mvmaxp, &st.mvmaxc, &st.mvmeap, &st.mvmeac}) {
+    wr1r1(unit, dim(*a), all(*a), 1, st.tnummv, mmrlr, errmes);
     if (vx::passup(errmes, name)) return;
   }
-  wr1i1(unit, dim(mvsint), all(mvsint), 1, tnummv, mmrli, errmes);
+  wr1i1(unit, dim(st.mvsint), all(st.mvsint), 1, st.tnummv, mmrli, errmes);
   if (vx::passup(errmes, name)) return;
-  wr1c1(unit, dim(mvxtpc), mvxtpc, 1, tnummv, mmrlch, errmes);
+  wr1c1(unit, dim(st.mvxtpc), st.mvxtpc, 1, st.tnummv, mmrlch, errmes);
   vx::passup(errmes, name);
 }
 
 void zgrmvk(fstr errmes) {
   constexpr std::string_view name = "ZGRMVK";
-  if (zgmemwf::usemvwk == 0) return;
-  const int32_t unit = zgmemwf::mvwkun;
+  if (zgmemwf::st.usemvwk == 0) return;
+  const int32_t unit = zgmemwf::st.mvwkun;
   if (!rewound(unit, name, errmes)) return;
-  for (auto* a : {&mvmaxp, &mvmaxc, &mvmeap, &mvmeac}) {
-    rd1r1(unit, dim(*a), all(*a), 1, tnummv, errmes);
+  for (auto* a : {&st.mvmaxp, &st.mvmaxc, &st.mvmeap, &st.mvmeac}) {
+    rd1r1(unit, dim(*a), all(*a), 1, st.tnummv, errmes);
     if (vx::passup(errmes, name)) return;
   }
-  rd1i1(unit, dim(mvsint), all(mvsint), 1, tnummv, errmes);
+  rd1i1(unit, dim(st.mvsint), all(st.mvsint), 1, st.tnummv, errmes);
   if (vx::passup(errmes, name)) return;
-  rd1c1(unit, dim(mvxtpc), mvxtpc, 1, tnummv, errmes);
+  rd1c1(unit, dim(st.mvxtpc), st.mvxtpc, 1, st.tnummv, errmes);
   vx::passup(errmes, name);
 }
 
 void zgwdmv(fstr errmes) {
   constexpr std::string_view name = "ZGWDMV";
-  if (zgmemwf::usemvwk != 0 && zgmemwf::mvpaged != 0) return vx::interr(errmes, paged_twice, name);
+  if (zgmemwf::st.usemvwk != 0 && zgmemwf::st.mvpaged != 0) return vx::interr(errmes, paged_twice, name);
   zgwmvk(errmes);
   if (vx::passup(errmes, name)) return;
   dallmv(errmes);
   if (vx::passup(errmes, name)) return;
-  if (zgmemwf::usemvwk != 0) zgmemwf::mvpaged = 1;
+  if (zgmemwf::st.usemvwk != 0) zgmemwf::st.mvpaged = 1;
 }
 
 void zgarmv(int32_t read, fstr errmes) {
   constexpr std::string_view name = "ZGARMV";
-  if (read != 0 && zgmemwf::usemvwk != 0 && zgmemwf::mvpaged == 0) return vx::interr(errmes, not_paged, name);
+  if (read != 0 && zgmemwf::st.usemvwk != 0 && zgmemwf::st.mvpaged == 0) return vx::interr(errmes, not_paged, name);
   dallmv(errmes);
   if (vx::passup(errmes, name)) return;
-  allmv(std::max(tnummv, 1), errmes);
+  allmv(std::max(st.tnummv, 1), errmes);
   if (vx::passup(errmes, name)) return;
   if (read != 0) {
     zgrmvk(errmes);
     if (vx::passup(errmes, name)) return;
   }
-  zgmemwf::mvpaged = 0;
+  zgmemwf::st.mvpaged = 0;
 }
 
 void zgwfga(fstr errmes) {
   constexpr std::string_view name = "ZGWFGA";
-  if (zgmemwf::usefgawk == 0) return;
-  if (!resident(name, errmes, vnfga)) return;
+  if (zgmemwf::st.usefgawk == 0) return;
+  if (!resident(name, errmes, st.vnfga)) return;
   int32_t mmrlch = 0;
-  if (!record_length("mmrlch", mmrlch, name, errmes) || !rewound(zgmemwf::fgawkun, name, errmes)) return;
-  wr1c1(zgmemwf::fgawkun, dim(vnfga), vnfga, 1, tvnfga, mmrlch, errmes);
+  if (!record_length("mmrlch", mmrlch, name, errmes) || !rewound(zgmemwf::st.fgawkun, name, errmes)) return;
+  wr1c1(zgmemwf::st.fgawkun, dim(st.vnfga), st.vnfga, 1, st.tvnfga, mmrlch, errmes);
   if (vx::passup(errmes, name)) return;
-  zgmemwf::fgapaged = 1;
+  zgmemwf::st.fgapaged = 1;
 }
 
 void zgrfga(fstr errmes) {
   constexpr std::string_view name = "ZGRFGA";
-  if (zgmemwf::usefgawk == 0) return;
-  if (!rewound(zgmemwf::fgawkun, name, errmes)) return;
-  rd1c1(zgmemwf::fgawkun, dim(vnfga), vnfga, 1, tvnfga, errmes);
+  if (zgmemwf::st.usefgawk == 0) return;
+  if (!rewound(zgmemwf::st.fgawkun, name, errmes)) return;
+  rd1c1(zgmemwf::st.fgawkun, dim(st.vnfga), st.vnfga, 1, st.tvnfga, errmes);
   vx::passup(errmes, name);
 }
 
 void zgarfga(int32_t read, fstr errmes) {
   constexpr std::string_view name = "ZGARFGA";
-  if (read != 0 && zgmemwf::usefgawk != 0 && zgmemwf::fgapaged == 0) return vx::interr(errmes, not_paged, name);
+  if (read != 0 && zgmemwf::st.usefgawk != 0 && zgmemwf::st.fgapaged == 0) return vx::interr(errmes, not_paged, name);
   dalfga(errmes);
-  allfga(std::max(tvnfga, 1), errmes);
+  allfga(std::max(st.tvnfga, 1), errmes);
   if (vx::passup(errmes, name)) return;
   if (read != 0) {
     zgrfga(errmes);
     if (vx::passup(errmes, name)) return;
   }
-  zgmemwf::fgapaged = 0;
+  zgmemwf::st.fgapaged = 0;
 }
 
 void zgwdsimwk(int32_t ncol, int32_t full, fstr errmes) {
   constexpr std::string_view name = "ZGWDSIMWK";
-  if (zgmemwf::usesimwk == 0) return;
-  if (zgmemwf::simpaged != 0) return vx::interr(errmes, paged_twice, name);
-  if (!resident(name, errmes, endsol, pndsol) ||
-      !resident(name, errmes, env, bgset1, sbset1, xshock, xshoc2, xshoc3, lhsmap, cpxnap, cpshap, cpfsol))
+  if (zgmemwf::st.usesimwk == 0) return;
+  if (zgmemwf::st.simpaged != 0) return vx::interr(errmes, paged_twice, name);
+  if (!resident(name, errmes, st.endsol, st.pndsol) ||
+      !resident(name, errmes, st.env, st.bgset1, st.sbset1, st.xshock, st.xshoc2, st.xshoc3, st.lhsmap, st.cpxnap,
+                st.cpshap, st.cpfsol))
     return;
-  const int32_t unit = zgmemwf::simwkun;
+  const int32_t unit = zgmemwf::st.simwkun;
   int32_t mmrlr = 0, mmrli = 0, mmrlch = 0;
   if (full != 0) {
     if (!record_length("mmrlr", mmrlr, name, errmes) || !record_length("mmrli", mmrli, name, errmes) ||
         !record_length("mmrlch", mmrlch, name, errmes) || !rewound(unit, name, errmes))
       return;
-    if (tlval > 0)
-      for (auto* a : {&prelev, &pstlev, &prelvi, &pstlvi}) {
-        wr1r1(unit, dim(*a), all(*a), 1, tlval, mmrlr, errmes);
+    if (st.tlval > 0)
+      for (auto* a : {&st.prelev, &st.pstlev, &st.prelvi, &st.pstlvi}) {
+        wr1r1(unit, dim(*a), all(*a), 1, st.tlval, mmrlr, errmes);
         if (vx::passup(errmes, name)) return;
       }
   }
   alllva(1, 0, errmes);
   if (vx::passup(errmes, name)) return;
   if (full != 0)
-    for (auto* a : {&endsol, &pndsol}) {
-      wr1r1(unit, dim(*a), all(*a), 1, tbcol, mmrlr, errmes);
+    for (auto* a : {&st.endsol, &st.pndsol}) {
+      wr1r1(unit, dim(*a), all(*a), 1, st.tbcol, mmrlr, errmes);
       if (vx::passup(errmes, name)) return;
     }
-  endsol.deallocate();
-  pndsol.deallocate();
+  st.endsol.deallocate();
+  st.pndsol.deallocate();
   if (full != 0) {
-    wr1i1(unit, dim(lhsmap), all(lhsmap), 1, ncol, mmrli, errmes);
+    wr1i1(unit, dim(st.lhsmap), all(st.lhsmap), 1, ncol, mmrli, errmes);
     if (vx::passup(errmes, name)) return;
-    wr1r1(unit, dim(cpfsol), all(cpfsol), 1, ncol, mmrlr, errmes);
+    wr1r1(unit, dim(st.cpfsol), all(st.cpfsol), 1, ncol, mmrlr, errmes);
     if (vx::passup(errmes, name)) return;
-    for (auto* t : {&cpxnap, &cpshap}) {
+    for (auto* t : {&st.cpxnap, &st.cpshap}) {
       wr1c1(unit, dim(*t), *t, 1, ncol, mmrlch, errmes);
       if (vx::passup(errmes, name)) return;
     }
   }
-  for (auto* t : {&env, &bgset1, &sbset1, &cpxnap, &cpshap}) t->deallocate();
-  for (auto* a : {&xshock, &xshoc2, &xshoc3, &cpfsol}) a->deallocate();
-  lhsmap.deallocate();
-  zgmemwf::simpaged = 1;
+  for (auto* t : {&st.env, &st.bgset1, &st.sbset1, &st.cpxnap, &st.cpshap}) t->deallocate();
+  for (auto* a : {&st.xshock, &st.xshoc2, &st.xshoc3, &st.cpfsol}) a->deallocate();
+  st.lhsmap.deallocate();
+  zgmemwf::st.simpaged = 1;
 }
 
 void zgarsimwk(int32_t ncol, fstr errmes) {
   constexpr std::string_view name = "ZGARSIMWK";
-  if (zgmemwf::usesimwk == 0) return;
-  if (zgmemwf::simpaged == 0) return vx::interr(errmes, not_paged, name);
-  const int32_t unit = zgmemwf::simwkun;
+  if (zgmemwf::st.usesimwk == 0) return;
+  if (zgmemwf::st.simpaged == 0) return vx::interr(errmes, not_paged, name);
+  const int32_t unit = zgmemwf::st.simwkun;
   if (!rewound(unit, name, errmes)) return;
-  alllva(std::max(tlval, 1), 0, errmes);
+  alllva(std::max(st.tlval, 1), 0, errmes);
   if (vx::passup(errmes, name)) return;
   int32_t nhere = 0;
-  if (tlval > 0)
-    for (auto* a : {&prelev, &pstlev, &prelvi, &pstlvi}) {
+  if (st.tlval > 0)
+    for (auto* a : {&st.prelev, &st.pstlev, &st.prelvi, &st.pstlvi}) {
       rd1r1(unit, dim(*a), all(*a), 1, nhere, errmes);
       if (vx::passup(errmes, name)) return;
-      if (nhere != tlval) return vx::interr(errmes, "E-NHERE,TLVAL problem", name);
+      if (nhere != st.tlval) return vx::interr(errmes, "E-NHERE,TLVAL problem", name);
     }
-  allbnc(mbncol, errmes);
+  allbnc(st.mbncol, errmes);
   if (vx::passup(errmes, name)) return;
-  for (auto* a : {&endsol, &pndsol}) {
+  for (auto* a : {&st.endsol, &st.pndsol}) {
     rd1r1(unit, dim(*a), all(*a), 1, nhere, errmes);
     if (vx::passup(errmes, name)) return;
-    if (nhere != tbcol) return vx::interr(errmes, "E-NHERE,TBCOL problem", name);
+    if (nhere != st.tbcol) return vx::interr(errmes, "E-NHERE,TBCOL problem", name);
   }
   // COLPTR and SHENV stayed in memory; the others come back at full size,
   // ENV, BGSET1, SBSET1 and the shocks unset.
-  const int64_t n = std::max(mmncol, 0);
+  const int64_t n = std::max(st.mmncol, 0);
   bool ok = true;
-  for (auto* t : {&env, &bgset1, &sbset1, &cpxnap, &cpshap}) ok = ok && !t->allocated() && t->allocate(n, 1) == 0;
-  for (auto* a : {&xshock, &xshoc2, &xshoc3, &cpfsol}) ok = ok && !a->allocated() && a->allocate(n) == 0;
-  ok = ok && !lhsmap.allocated() && lhsmap.allocate(n) == 0;
+  for (auto* t : {&st.env, &st.bgset1, &st.sbset1, &st.cpxnap, &st.cpshap})
+    ok = ok && !t->allocated() && t->allocate(n, 1) == 0;
+  for (auto* a : {&st.xshock, &st.xshoc2, &st.xshoc3, &st.cpfsol}) ok = ok && !a->allocated() && a->allocate(n) == 0;
+  ok = ok && !st.lhsmap.allocated() && st.lhsmap.allocate(n) == 0;
   if (!ok) {
     vxaerr(5014, errmes);
     peretm(name, errmes);
     return;
   }
-  rd1i1(unit, dim(lhsmap), all(lhsmap), 1, nhere, errmes);
+  rd1i1(unit, dim(st.lhsmap), all(st.lhsmap), 1, nhere, errmes);
   if (vx::passup(errmes, name)) return;
   if (nhere != ncol) return vx::interr(errmes, "E-NHERE,TOTCOL problem", name);
-  rd1r1(unit, dim(cpfsol), all(cpfsol), 1, nhere, errmes);
+  rd1r1(unit, dim(st.cpfsol), all(st.cpfsol), 1, nhere, errmes);
   if (vx::passup(errmes, name)) return;
   if (nhere != ncol) return vx::interr(errmes, "E-NHERE,TOTCOL problem", name);
-  for (auto* t : {&cpxnap, &cpshap}) {
+  for (auto* t : {&st.cpxnap, &st.cpshap}) {
     rd1c1(unit, dim(*t), *t, 1, nhere, errmes);
     if (vx::passup(errmes, name)) return;
     if (nhere != ncol) return vx::interr(errmes, "E-NHERE,TOTCOL problem", name);
   }
-  zgmemwf::simpaged = 0;
+  zgmemwf::st.simpaged = 0;
 }
 
 }  // namespace kxinc5

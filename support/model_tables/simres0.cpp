@@ -4,14 +4,9 @@
 
 namespace simres0 {
 
-void reset() {
-  dsmres = 0;
-  simres.deallocate();
-}
-
 void allsmr(int32_t n, vx::fstr errmes) {
-  dsmres = n;
-  vxfam::group(false, n, {vxfam::R(simres)}, "ALLSMR", errmes);
+  st.dsmres = n;
+  vxfam::group(false, n, {vxfam::R(st.simres)}, "ALLSMR", errmes);
 }
 
 }  // namespace simres0

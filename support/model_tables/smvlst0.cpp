@@ -4,11 +4,9 @@
 
 namespace smvlst0 {
 
-void reset() { smvlst.deallocate(); }
-
 void all_smvlst(int32_t n, vx::fstr errmes) {
-  if (!vxfam::group(false, n, {vxfam::I(smvlst)}, "ALL_SMVLST", errmes)) return;
-  smvlst.fill(-1);
+  if (!vxfam::group(false, n, {vxfam::I(st.smvlst)}, "ALL_SMVLST", errmes)) return;
+  st.smvlst.fill(-1);
 }
 
 }  // namespace smvlst0

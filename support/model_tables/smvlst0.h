@@ -5,12 +5,15 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace smvlst0 {
 
-inline vx::Arr1<int32_t> smvlst;
-
-void reset();
+struct state {
+  vx::Arr1<int32_t> smvlst;
+};
+inline vx::module_state<state> st{"smvlst0"};
+inline void reset() { st.reset(); }
 
 // SMVLST for N entries, every entry -1.
 void all_smvlst(int32_t n, vx::fstr errmes);

@@ -96,18 +96,18 @@ void zgcvsiz(std::string_view kind, int32_t n, int32_t& size, vx::fstr errmes) {
   std::string object;
   bool checked = true;
   if (k == "cs") {
-    if (n < 1 || n > kxinc1::numcs) return vx::interr(errmes, "E - csno out of range", name);
-    nind = kxinc1::csnind(n);
-    first = kxinc1::csstnp(n);
-    stn = &kxinc1::csstn;
-    object = "Coefficient " + std::string(kxinc1::csnam(n));
+    if (n < 1 || n > kxinc1::st.numcs) return vx::interr(errmes, "E - csno out of range", name);
+    nind = kxinc1::st.csnind(n);
+    first = kxinc1::st.csstnp(n);
+    stn = &kxinc1::st.csstn;
+    object = "Coefficient " + std::string(kxinc1::st.csnam(n));
   } else if (k == "vc") {
-    if (n < 1 || n > kxinc1::numvc) return vx::interr(errmes, "E - vcno out of range", name);
-    nind = kxinc1::vcnind(n);
-    first = kxinc1::vcstnp(n);
-    stn = &kxinc1::vcstn;
-    object = "Variable " + std::string(kxinc1::vcnam(n));
-    const char s = kxinc1::vcstat(n)[0];
+    if (n < 1 || n > kxinc1::st.numvc) return vx::interr(errmes, "E - vcno out of range", name);
+    nind = kxinc1::st.vcnind(n);
+    first = kxinc1::st.vcstnp(n);
+    stn = &kxinc1::st.vcstn;
+    object = "Variable " + std::string(kxinc1::st.vcnam(n));
+    const char s = kxinc1::st.vcstat(n)[0];
     checked = s == 'b' || s == 'c' || s == 'B';
   } else {
     return vx::interr(errmes, "E-bad csvctp (cs/vc)", name);
@@ -118,8 +118,8 @@ void zgcvsiz(std::string_view kind, int32_t n, int32_t& size, vx::fstr errmes) {
     const int64_t pos = static_cast<int64_t>(first) + i - 1;
     if (pos < 1 || pos > stn->size()) return vx::interr(errmes, "E-Unexpected argument list position", name);
     const int32_t set = (*stn)(pos);
-    if (set < 1 || set > kxinc5::ssz.size()) return vx::interr(errmes, "E-Unexpected set of argument", name);
-    ext(i) = kxinc5::ssz(set);
+    if (set < 1 || set > kxinc5::st.ssz.size()) return vx::interr(errmes, "E-Unexpected set of argument", name);
+    ext(i) = kxinc5::st.ssz(set);
     if (ext(i) < 0) return vx::interr(errmes, "E-Set size should not be negative", name);
     prod *= static_cast<uint32_t>(ext(i));
   }

@@ -5,14 +5,15 @@
 
 #include <cstdint>
 
+#include "run_frame/module_state.h"
+
 namespace zgincf {
 
-inline int32_t flag = 0;
-inline float value = 0.0f;
-
-inline void reset() {
-  flag = 0;
-  value = 0.0f;
-}
+struct state {
+  int32_t flag = 0;
+  float value = 0.0f;
+};
+inline vx::module_state<state> st{"zgincf"};
+inline void reset() { st.reset(); }
 
 }  // namespace zgincf

@@ -19,45 +19,39 @@
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace zgmemwf {
 
-// Sharing switches: the factorisation (LU) arrays share memory; the
-// coefficients share memory.
-inline int32_t nzshm = 0;
-inline int32_t csshm = 0;
+struct state {
+  // Sharing switches: the factorisation (LU) arrays share memory; the
+  // coefficients share memory.
+  int32_t nzshm = 0;
+  int32_t csshm = 0;
 
-// Memory figures in bytes (32-bit reals) of the estimates: the parts and
-// the totals of the two estimates.
-inline float coeffmem = 0, updatedcoeffmem = 0, variablesmem = 0, formulasmem = 0, lusolvememexcmmnz = 0,
-             backsolvemem = 0, updatemem = 0, extrapmem = 0, unshareablezgmem1 = 0, submatricesmem = 0, mstsolmem = 0,
-             vnfgamem = 0, dimmvmem = 0, sol1mem = 0, tmem1 = 0, tmem2 = 0;
+  // Memory figures in bytes (32-bit reals) of the estimates: the parts and
+  // the totals of the two estimates.
+  float coeffmem = 0, updatedcoeffmem = 0, variablesmem = 0, formulasmem = 0, lusolvememexcmmnz = 0, backsolvemem = 0,
+        updatemem = 0, extrapmem = 0, unshareablezgmem1 = 0, submatricesmem = 0, mstsolmem = 0, vnfgamem = 0,
+        dimmvmem = 0, sol1mem = 0, tmem1 = 0, tmem2 = 0;
 
-// Paging in use (logicals).
-inline int32_t usemstsolwk = 0, usesol1wk = 0, usemvwk = 0, usefgawk = 0, usesimwk = 0;
-// Units of the work files.
-inline int32_t mstsolwkun = 0, sol1wkun = 0, mvwkun = 0, fgawkun = 0, simwkun = 0;
-// The work file is open on its unit.
-inline int32_t mstsolwkopen = 0, sol1wkopen = 0, mvwkopen = 0, fgawkopen = 0, simwkopen = 0;
-// File names, 512 characters.
-inline vx::ftext mstsolwkfile{512}, sol1wkfile{512}, mvwkfile{512}, fgawkfile{512}, simwkfile{512}, cdkfile{512};
-// The group is paged out: its values are on the work file only.  Set by a
-// page-out that writes, cleared by every page-in.
-inline int32_t mstsolpaged = 0, sol1paged = 0, mvpaged = 0, fgapaged = 0, simpaged = 0;
+  // Paging in use (logicals).
+  int32_t usemstsolwk = 0, usesol1wk = 0, usemvwk = 0, usefgawk = 0, usesimwk = 0;
+  // Units of the work files.
+  int32_t mstsolwkun = 0, sol1wkun = 0, mvwkun = 0, fgawkun = 0, simwkun = 0;
+  // The work file is open on its unit.
+  int32_t mstsolwkopen = 0, sol1wkopen = 0, mvwkopen = 0, fgawkopen = 0, simwkopen = 0;
+  // File names, 512 characters.
+  vx::ftext mstsolwkfile{512}, sol1wkfile{512}, mvwkfile{512}, fgawkfile{512}, simwkfile{512}, cdkfile{512};
+  // The group is paged out: its values are on the work file only.  Set by a
+  // page-out that writes, cleared by every page-in.
+  int32_t mstsolpaged = 0, sol1paged = 0, mvpaged = 0, fgapaged = 0, simpaged = 0;
+};
+inline vx::module_state<state> st{"zgmemwf"};
+inline void reset() { st.reset(); }
 
 // Suffixes of the work files.
 inline constexpr std::string_view mstsolwksuffix = ".msk", sol1wksuffix = ".s1k", mvwksuffix = ".mvk",
                                   fgawksuffix = ".fak", simwksuffix = ".smk", cdksuffix = ".cdk";
-
-inline void reset() {
-  nzshm = csshm = 0;
-  coeffmem = updatedcoeffmem = variablesmem = formulasmem = lusolvememexcmmnz = backsolvemem = updatemem = extrapmem =
-      unshareablezgmem1 = submatricesmem = mstsolmem = vnfgamem = dimmvmem = sol1mem = tmem1 = tmem2 = 0;
-  usemstsolwk = usesol1wk = usemvwk = usefgawk = usesimwk = 0;
-  mstsolwkun = sol1wkun = mvwkun = fgawkun = simwkun = 0;
-  mstsolwkopen = sol1wkopen = mvwkopen = fgawkopen = simwkopen = 0;
-  for (vx::ftext* f : {&mstsolwkfile, &sol1wkfile, &mvwkfile, &fgawkfile, &simwkfile, &cdkfile}) f->fill();
-  mstsolpaged = sol1paged = mvpaged = fgapaged = simpaged = 0;
-}
 
 }  // namespace zgmemwf

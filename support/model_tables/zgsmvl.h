@@ -6,14 +6,17 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace zgsmvl {
 
-// Entries 1..tpsmvl of stmval are in use.
-inline int32_t dsmval = 0, tpsmvl = 0;
-inline vx::Arr1<int32_t> stmval;
-
-void reset();
+struct state {
+  // Entries 1..tpsmvl of stmval are in use.
+  int32_t dsmval = 0, tpsmvl = 0;
+  vx::Arr1<int32_t> stmval;
+};
+inline vx::module_state<state> st{"zgsmvl"};
+inline void reset() { st.reset(); }
 
 // "p": STMVAL for N entries. "d": grows STMVAL to N entries when it is
 // smaller, keeping the entries in use. Any other letter does nothing.

@@ -13,23 +13,26 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace zpzgcom1 {
 
-// Mappings 1..nummf are in use; the per-mapping arrays have mmnmf entries.
-inline int32_t nummf = 0, mmnmf = 0;
-inline vx::Arr1<int32_t> mfdomain, mfcodomain;
-inline vx::TextArr mfneededforzgorkx, mfneededhere, mfpostsim, mfvalueschecked;
-// -1 after allocation and at the start of the preliminary pass.
-inline vx::Arr1<int32_t> mfskippos;
-// Values of the needed mappings; -1 marks a value not stored.  Entries
-// 1..topmfvaluesarray are in use.
-inline int32_t dimmfvaluesarray = 0, topmfvaluesarray = 0;
-inline vx::Arr1<int32_t> mfvaluesarray;
-// Flags (0/1): no mappings to do in the first pass; header CITS said "y".
-inline int32_t mfalldonefstpas = 0, haveconvertediinstosums = 0;
-
-void reset();
+struct state {
+  // Mappings 1..nummf are in use; the per-mapping arrays have mmnmf entries.
+  int32_t nummf = 0, mmnmf = 0;
+  vx::Arr1<int32_t> mfdomain, mfcodomain;
+  vx::TextArr mfneededforzgorkx, mfneededhere, mfpostsim, mfvalueschecked;
+  // -1 after allocation and at the start of the preliminary pass.
+  vx::Arr1<int32_t> mfskippos;
+  // Values of the needed mappings; -1 marks a value not stored.  Entries
+  // 1..topmfvaluesarray are in use.
+  int32_t dimmfvaluesarray = 0, topmfvaluesarray = 0;
+  vx::Arr1<int32_t> mfvaluesarray;
+  // Flags (0/1): no mappings to do in the first pass; header CITS said "y".
+  int32_t mfalldonefstpas = 0, haveconvertediinstosums = 0;
+};
+inline vx::module_state<state> st{"zpzgcom1"};
+inline void reset() { st.reset(); }
 
 // The six per-mapping arrays with N entries: "p" allocates; "d" keeps the
 // old entries, "dnc" does not; with "d" or "dnc" and N not above MMNMF

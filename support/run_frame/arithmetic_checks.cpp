@@ -31,9 +31,9 @@ constexpr int32_t status_bits = 0x3f;
 }  // namespace
 
 void mxcsr_init() {
-  if (mxcsr_allocated == 1) return;
+  if (st.mxcsr_allocated == 1) return;
   // Nothing to prepare: the flags are reached through <cfenv>.
-  mxcsr_allocated = 1;
+  st.mxcsr_allocated = 1;
 }
 
 int32_t stmxcsr() {
@@ -52,10 +52,7 @@ void ldmxcsr(int32_t value) {
   if (raise) std::feraiseexcept(raise);
 }
 
-void reset() {
-  mxcsr_allocated = 0;
-  std::feclearexcept(FE_ALL_EXCEPT);
-}
+void clear_flags() { std::feclearexcept(FE_ALL_EXCEPT); }
 }  // namespace mxcsr
 
 void vxaprb(int32_t clear, int32_t& found, fstr text, fstr) {
@@ -85,7 +82,7 @@ void vxapw3(int32_t report, int32_t unit, int32_t completion, int32_t unit2, std
   vxaprb(1, found, problem, errmes);
   if (vx::passup(errmes, "VXAPW3")) return;
 
-  if (vxbas1::intarithproblem != 0) {
+  if (vxbas1::st.intarithproblem != 0) {
     if (!found) {
       found = 1;
       problem = "integer overflow";
@@ -96,8 +93,8 @@ void vxapw3(int32_t report, int32_t unit, int32_t completion, int32_t unit2, std
   }
   if (!found) return;
 
-  const int32_t n = ++vxbas1::numberarithmeticproblemsfound;
-  const bool fatal = vxbas1::arithmeticproblemfatal != 0;
+  const int32_t n = ++vxbas1::st.numberarithmeticproblemsfound;
+  const bool fatal = vxbas1::st.arithmeticproblemfatal != 0;
 
   bool printed = false;
   if (fatal) {
@@ -153,7 +150,7 @@ void vxaprw(std::string_view where, std::string_view where2, fstr errmes) {
 void vxaprw2(int32_t report, int32_t unit, int32_t completion, int32_t unit2, std::string_view where,
              std::string_view where2, fstr errmes) {
   int32_t foundfatal = 0;
-  vxapw3(report, unit, completion, unit2, where, where2, vxbas1::arithmeticproblemfatal, foundfatal, errmes);
+  vxapw3(report, unit, completion, unit2, where, where2, vxbas1::st.arithmeticproblemfatal, foundfatal, errmes);
   vx::passup(errmes, "VXAPRW2");
 }
 
@@ -196,7 +193,7 @@ float real_power(float x, int32_t j) {
 }  // namespace
 
 int32_t vxintop(std::string_view op, int32_t i, int32_t j) {
-  if (vxbas1::intarithproblem != 0) return 1;
+  if (vxbas1::st.intarithproblem != 0) return 1;
   const char o = op.size() == 1 ? op[0] : ' ';
   const auto ui = static_cast<uint32_t>(i), uj = static_cast<uint32_t>(j);
   const double di = i, dj = j;
@@ -231,12 +228,12 @@ int32_t vxintop(std::string_view op, int32_t i, int32_t j) {
   }
   const double dr = r;
   if (d - 10000.0 <= dr && dr <= d + 10000.0) return r;
-  vxbas1::intarithproblem = 1;
+  vxbas1::st.intarithproblem = 1;
   return 1;
 }
 
 int32_t vxrintop(std::string_view op, float x, int32_t j, fstr errmes) {
-  if (vxbas1::intarithproblem != 0) return 1;
+  if (vxbas1::st.intarithproblem != 0) return 1;
   const char o = op.size() == 1 ? op[0] : ' ';
   if (o != '+' && o != '-' && o != '*' && o != '^') {
     vx::interr(errmes, "E-Unexpected OpType: " + std::string(op), "VXRINTOP");
@@ -280,6 +277,6 @@ int32_t vxrintop(std::string_view op, float x, int32_t j, fstr errmes) {
     return 1;
   }
   if (minint <= r && r <= maxint) return static_cast<int32_t>(r);
-  vxbas1::intarithproblem = 1;
+  vxbas1::st.intarithproblem = 1;
   return 1;
 }

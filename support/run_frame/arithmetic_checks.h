@@ -4,10 +4,10 @@
 // are read from the processor's sticky status flags, which gather every
 // problem since they were last cleared; integer overflow is recorded by the
 // overflow-detecting operations vxintop and vxrintop in the sticky flag
-// vxbas1::intarithproblem.  A generated formula calls vxaprw before it
+// vxbas1::st.intarithproblem.  A generated formula calls vxaprw before it
 // computes (problems left over from earlier work are reported and the flags
 // cleared) and vxaprw2 after it.  By default a problem is fatal; with
-// vxbas1::arithmeticproblemfatal 0 it is a counted warning, and only the
+// vxbas1::st.arithmeticproblemfatal 0 it is a counted warning, and only the
 // first 20 of a run are shown.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 // Access to the floating-point status flags.  The six low bits of a status
 // value are those of the processor's control and status register: bit 0
@@ -23,7 +24,15 @@
 // written through <cfenv>, which reaches the same flags (the denormal flag
 // is not exposed there and always reads 0).
 namespace mxcsr {
-inline int32_t mxcsr_allocated = 0;
+// Clears the processor's status flags.
+void clear_flags();
+
+struct state {
+  int32_t mxcsr_allocated = 0;
+};
+inline vx::module_state<state> st{"mxcsr", clear_flags};
+// Back to the state at load; also clears the processor's status flags.
+inline void reset() { st.reset(); }
 
 // Makes the two register operations ready, once per run.
 void mxcsr_init();
@@ -32,9 +41,6 @@ int32_t stmxcsr();
 // Sets the status flags to the six low bits of value (the other bits are
 // ignored: no part of the system changes the exception masks or rounding).
 void ldmxcsr(int32_t value);
-
-// Back to the state at load; also clears the processor's status flags.
-void reset();
 }  // namespace mxcsr
 
 // Reads the floating-point status flags and describes the problems among
@@ -59,9 +65,9 @@ void vxaprw2(int32_t report, int32_t unit, int32_t completion, int32_t unit2, st
 void vxapw2(std::string_view where, std::string_view where2, int32_t makeerror, int32_t& foundfatal, vx::fstr errmes);
 
 // i op j for op "+", "-", "*" or "^" in 32-bit integers; on overflow (and
-// while vxbas1::intarithproblem is set) 1, with the flag set.
+// while vxbas1::st.intarithproblem is set) 1, with the flag set.
 int32_t vxintop(std::string_view op, int32_t i, int32_t j);
 // x op j for op "+", "-", "*" or "^", truncated toward zero to an integer;
-// on overflow (and while vxbas1::intarithproblem is set) 1, with the flag
+// on overflow (and while vxbas1::st.intarithproblem is set) 1, with the flag
 // set.  Any other operator is an internal error.
 int32_t vxrintop(std::string_view op, float x, int32_t j, vx::fstr errmes);

@@ -45,7 +45,7 @@ class Arith : public vxtest::fresh {
   void SetUp() override {
     vxtest::fresh::SetUp();
     mxcsr::reset();
-    vxbas1::arithmeticproblemfatal = 1;  // as start-up sets it
+    vxbas1::st.arithmeticproblemfatal = 1;  // as start-up sets it
   }
   void TearDown() override {
     mxcsr::reset();
@@ -91,7 +91,7 @@ TEST_F(Arith, TheFlagsTellWhichProblemsOccurred) {
   vxaprb(0, found, text, e);
   EXPECT_EQ(text.str(), " division");
   EXPECT_EQ(mxcsr::stmxcsr() & 4, 4);
-  EXPECT_EQ(mxcsr::mxcsr_allocated, 1);
+  EXPECT_EQ(mxcsr::st.mxcsr_allocated, 1);
 }
 
 TEST_F(Arith, OnlyUnderflowOrInexactIsNoProblem) {
@@ -100,7 +100,7 @@ TEST_F(Arith, OnlyUnderflowOrInexactIsNoProblem) {
   vx::ftext e(70);
   vxaprw("  before calculating formula", " ", e);
   EXPECT_TRUE(trimmed(e).empty());
-  EXPECT_EQ(vxbas1::numberarithmeticproblemsfound, 0);
+  EXPECT_EQ(vxbas1::st.numberarithmeticproblemsfound, 0);
   EXPECT_EQ(out(), "");
   EXPECT_EQ(mxcsr::stmxcsr(), 0);
 }
@@ -110,7 +110,7 @@ TEST_F(Arith, AProblemBeforeAFormulaIsFatalWithItsPlace) {
   vx::ftext e(70);
   vxaprw(" before calculating formula for coefficient \"COEF\"", "at line 160 in the ZEP file", e);
   EXPECT_EQ(trimmed(e), "E-Arithmetic problem -  division by zero");
-  EXPECT_EQ(vxbas1::numberarithmeticproblemsfound, 1);
+  EXPECT_EQ(vxbas1::st.numberarithmeticproblemsfound, 1);
   EXPECT_TRUE(
       has("  %% Have encountered the following arithmetic problem(s)\n"
           "     division by zero\n"
@@ -170,7 +170,7 @@ TEST_F(Arith, ACheckInAFailingRunOnlyClearsTheFlags) {
   vxaprw(" before", " ", e);
   EXPECT_EQ(trimmed(e), "E-Earlier failure");
   EXPECT_EQ(mxcsr::stmxcsr(), 0);
-  EXPECT_EQ(vxbas1::numberarithmeticproblemsfound, 0);
+  EXPECT_EQ(vxbas1::st.numberarithmeticproblemsfound, 0);
   EXPECT_EQ(out(),
             "   (ERROR RETURN FROM ROUTINE: VXAPW3)\n"
             "   (ERROR RETURN FROM ROUTINE: VXAPRW2)\n"
@@ -178,7 +178,7 @@ TEST_F(Arith, ACheckInAFailingRunOnlyClearsTheFlags) {
 }
 
 TEST_F(Arith, AsWarningsOnlyTheFirstTwentyAreShownButAllAreCounted) {
-  vxbas1::arithmeticproblemfatal = 0;
+  vxbas1::st.arithmeticproblemfatal = 0;
   for (int k = 1; k <= 25; ++k) {
     divide_by_zero();
     vx::ftext e(70);
@@ -186,7 +186,7 @@ TEST_F(Arith, AsWarningsOnlyTheFirstTwentyAreShownButAllAreCounted) {
     EXPECT_EQ(trimmed(e), "W-Arithmetic problem -  division by zero") << k;
   }
   EXPECT_EQ(count("%%WARNING. Have encountered the following arithmetic problem(s)"), 20);
-  EXPECT_EQ(vxbas1::numberarithmeticproblemsfound, 25);
+  EXPECT_EQ(vxbas1::st.numberarithmeticproblemsfound, 25);
   int32_t warnings = 0;
   vxwrn("hm", warnings);
   EXPECT_EQ(warnings, 25);
@@ -194,9 +194,9 @@ TEST_F(Arith, AsWarningsOnlyTheFirstTwentyAreShownButAllAreCounted) {
 }
 
 TEST_F(Arith, IntegerOverflowIsStickyAndJoinsTheFloatingPointProblems) {
-  vxbas1::arithmeticproblemfatal = 0;
+  vxbas1::st.arithmeticproblemfatal = 0;
   EXPECT_EQ(vxintop("+", 2147483647, 1), 1);
-  EXPECT_EQ(vxbas1::intarithproblem, 1);
+  EXPECT_EQ(vxbas1::st.intarithproblem, 1);
   EXPECT_EQ(vxintop("+", 2, 3), 1);  // no computing while the flag is set
   vx::ftext e(70);
   vxaprw(" here", " ", e);
@@ -210,8 +210,8 @@ TEST_F(Arith, IntegerOverflowIsStickyAndJoinsTheFloatingPointProblems) {
   vxaprw(" here", " ", wide);
   EXPECT_EQ(trimmed(wide),
             "W-Arithmetic problem -  arithmetic overflow, division by zero, invalid operation, integer overflow");
-  EXPECT_EQ(vxbas1::intarithproblem, 1);
-  EXPECT_EQ(vxbas1::numberarithmeticproblemsfound, 2);
+  EXPECT_EQ(vxbas1::st.intarithproblem, 1);
+  EXPECT_EQ(vxbas1::st.numberarithmeticproblemsfound, 2);
 }
 
 TEST_F(Arith, IntegerOperationsDetectOverflow) {
@@ -241,9 +241,9 @@ TEST_F(Arith, IntegerOperationsDetectOverflow) {
       {"^", 0, -1, 1, 1},
   };
   for (const auto& r : rows) {
-    vxbas1::intarithproblem = 0;
+    vxbas1::st.intarithproblem = 0;
     EXPECT_EQ(vxintop(r.op, r.i, r.j), r.result) << r.i << r.op << r.j;
-    EXPECT_EQ(vxbas1::intarithproblem, r.overflowed) << r.i << r.op << r.j;
+    EXPECT_EQ(vxbas1::st.intarithproblem, r.overflowed) << r.i << r.op << r.j;
     // Measuring the result leaves no floating-point problem behind.
     int32_t found = 0;
     vx::ftext text(78), e(70);
@@ -277,13 +277,13 @@ TEST_F(Arith, RealTimesIntegerOperationsDetectOverflow) {
       {"+", nan, 1, 1, 1},
   };
   for (const auto& r : rows) {
-    vxbas1::intarithproblem = 0;
+    vxbas1::st.intarithproblem = 0;
     vx::ftext e(70);
     EXPECT_EQ(vxrintop(r.op, r.x, r.j, e), r.result) << r.x << r.op << r.j;
-    EXPECT_EQ(vxbas1::intarithproblem, r.overflowed) << r.x << r.op << r.j;
+    EXPECT_EQ(vxbas1::st.intarithproblem, r.overflowed) << r.x << r.op << r.j;
     EXPECT_TRUE(trimmed(e).empty());
   }
-  vxbas1::intarithproblem = 1;
+  vxbas1::st.intarithproblem = 1;
   vx::ftext e(70);
   EXPECT_EQ(vxrintop("+", 1.0f, 1, e), 1);
 }
@@ -292,8 +292,8 @@ TEST_F(Arith, AnUnknownOperationIsAnInternalError) {
   vx::ftext e(70);
   EXPECT_EQ(vxrintop("/", 4.0f, 2, e), 1);
   EXPECT_EQ(trimmed(e), "E-Unexpected OpType: /");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
-  EXPECT_EQ(vxbas1::intarithproblem, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.intarithproblem, 0);
   EXPECT_TRUE(has("(ERROR RETURN FROM ROUTINE: VXRINTOP)"));
 }
 

@@ -151,6 +151,8 @@ class FixArr1 {
  public:
   static constexpr int64_t extent = N;
   FixArr1() { a_.fill(T{}); }
+  // Every element x.
+  explicit FixArr1(const T& x) { a_.fill(x); }
   int64_t size() const { return N; }
   T& operator()(int64_t i) { return at1(a_, i); }
   const T& operator()(int64_t i) const { return at1(a_, i); }

@@ -17,14 +17,6 @@
 
 using vx::fstr;
 
-namespace vxbopts {
-void reset() {
-  stiun = 0;
-  sifun = 0;
-  logun = 0;
-}
-}  // namespace vxbopts
-
 namespace {
 
 constexpr std::string_view codes[] = {"bat", "bpr", "asi", "sti", "sif", "log", "rpt",
@@ -100,16 +92,16 @@ void select_stored_input(choice& c, bool asi) {
   }
   char mode = 'b';
   if (!asi && c.logf) {
-    if (vxbas1::sticml) {
-      mode = vxbas1::loncml ? 'l' : 'b';
+    if (vxbas1::st.sticml) {
+      mode = vxbas1::st.loncml ? 'l' : 'b';
     } else {
       mode = ask_log_mode(errmes);
       if (c.failed()) return;
     }
   }
-  vxbopts::stiun = new_unit(asi ? "w512" : "", errmes);
+  vxbopts::st.stiun = new_unit(asi ? "w512" : "", errmes);
   if (c.failed()) return;
-  if (!vxbas1::sticml) {
+  if (!vxbas1::st.sticml) {
     vxto("\\n STORED-INPUT FILE TO USE", errmes);
     if (c.failed()) return;
   }
@@ -117,19 +109,19 @@ void select_stored_input(choice& c, bool asi) {
   vx::ftext name(512);
   vxseci(0);
   if (asi) {
-    opfile(vxbopts::stiun, "wro", "formatted", name, ok, errmes);
-  } else if (vxbas1::sticml) {
-    vxto1("\\n (Opening Stored-input file '%t')", vxbas1::stifil, 0, errmes);
-    if (!vx::isE(errmes)) opflpn(vxbopts::stiun, vx::rtrim(vxbas1::stifil), "old", "formatted", ok, errmes);
+    opfile(vxbopts::st.stiun, "wro", "formatted", name, ok, errmes);
+  } else if (vxbas1::st.sticml) {
+    vxto1("\\n (Opening Stored-input file '%t')", vxbas1::st.stifil, 0, errmes);
+    if (!vx::isE(errmes)) opflpn(vxbopts::st.stiun, vx::rtrim(vxbas1::st.stifil), "old", "formatted", ok, errmes);
   } else {
-    opfile(vxbopts::stiun, "old", "formatted", name, ok, errmes);
+    opfile(vxbopts::st.stiun, "old", "formatted", name, ok, errmes);
   }
   vxseci(1);
   if (c.failed()) return;
 
   if (!ok) {
     c.desc.set("(Not taking inputs from a Stored-input file)");
-    release(vxbopts::stiun, errmes);
+    release(vxbopts::st.stiun, errmes);
     if (c.failed()) return;
     if (!c.interactive()) c.refuse();
     return;
@@ -144,18 +136,18 @@ void select_stored_input(choice& c, bool asi) {
       drop_file(sifunit, errmes);
       if (c.failed()) return;
       vxssif(0, 0);
-      vxbopts::sifun = 0;
+      vxbopts::st.sifun = 0;
     }
     c.sif = 0;
   } else {
     c.desc.set("Taking inputs from a Stored-input file");
     c.stiletter = 'u';
     if (c.logf) {
-      vxslog(1, vxbopts::logun, std::string_view(&mode, 1), errmes);
+      vxslog(1, vxbopts::st.logun, std::string_view(&mode, 1), errmes);
       if (c.failed()) return;
     }
   }
-  vxssti(c.stiletter, vxbopts::stiun, errmes);
+  vxssti(c.stiletter, vxbopts::st.stiun, errmes);
   if (c.failed()) return;
   c.batch = 1;
   vxsrec(0);
@@ -163,27 +155,27 @@ void select_stored_input(choice& c, bool asi) {
 
 void select_store_inputs(choice& c) {
   fstr errmes = c.errmes;
-  vxbopts::sifun = new_unit("w512", errmes);
+  vxbopts::st.sifun = new_unit("w512", errmes);
   if (c.failed()) return;
   vxto("\\n FILE TO STORE INPUTS ON", errmes);
   if (c.failed()) return;
   int32_t ok = 0;
   vx::ftext name(512);
-  opfile(vxbopts::sifun, "nwk", "formatted", name, ok, errmes);
+  opfile(vxbopts::st.sifun, "nwk", "formatted", name, ok, errmes);
   if (c.failed()) return;
   if (!ok) {
     c.desc.set("(Not storing inputs on a file)");
-    release(vxbopts::sifun, errmes);
+    release(vxbopts::st.sifun, errmes);
     if (c.failed()) return;
     if (!c.interactive()) c.refuse();
     return;
   }
   c.desc.set("Storing inputs on a file");
   c.sif = 1;
-  vxssif(1, vxbopts::sifun);
+  vxssif(1, vxbopts::st.sifun);
   c.batch = 1;
   vxsrec(0);
-  vxtow("f", vxbopts::sifun, "a", "bat  !  This runs the program in \"batch\" mode", errmes);
+  vxtow("f", vxbopts::st.sifun, "a", "bat  !  This runs the program in \"batch\" mode", errmes);
   c.failed();
 }
 
@@ -195,13 +187,13 @@ void select_log(choice& c) {
     if (!c.interactive()) c.refuse();
     return;
   }
-  const bool named = vxbas1::logcml || vxbas1::loncml;
+  const bool named = vxbas1::st.logcml || vxbas1::st.loncml;
   char mode = 'b';
   if (c.interactive() && !c.sif) {
-    mode = vxbas1::loncml ? 'l' : 'b';
-  } else if (vxbas1::logcml) {
+    mode = vxbas1::st.loncml ? 'l' : 'b';
+  } else if (vxbas1::st.logcml) {
     mode = 'b';
-  } else if (vxbas1::loncml) {
+  } else if (vxbas1::st.loncml) {
     mode = 'l';
   } else {
     const int32_t recover = vxrec(errmes);
@@ -212,23 +204,23 @@ void select_log(choice& c) {
     if (c.failed()) return;
   }
 
-  vxbopts::logun = new_unit("", errmes);
+  vxbopts::st.logun = new_unit("", errmes);
   if (c.failed()) return;
   int32_t ok = 0;
   if (named) {
-    vxto1("\\n (Opening log file '%t')", vxbas1::logfil, 0, errmes);
+    vxto1("\\n (Opening log file '%t')", vxbas1::st.logfil, 0, errmes);
     if (c.failed()) return;
-    opflpn(vxbopts::logun, vx::rtrim(vxbas1::logfil), "nwk", "formatted", ok, errmes);
+    opflpn(vxbopts::st.logun, vx::rtrim(vxbas1::st.logfil), "nwk", "formatted", ok, errmes);
   } else {
     vxto("\\n FILE TO WRITE OUTPUT TO", errmes);
     if (c.failed()) return;
     vx::ftext name(512);
-    opfile(vxbopts::logun, "nwk", "formatted", name, ok, errmes);
+    opfile(vxbopts::st.logun, "nwk", "formatted", name, ok, errmes);
   }
   if (c.failed()) return;
   if (!ok) {
     c.desc.set("(Not sending output to a log file)");
-    release(vxbopts::logun, errmes);
+    release(vxbopts::st.logun, errmes);
     if (c.failed()) return;
     // A silent run (-los) would show its output nowhere.
     const int32_t silent = vxsil(errmes);
@@ -241,21 +233,21 @@ void select_log(choice& c) {
   c.logf = 1;
   const std::string_view m(&mode, 1);
   if (c.templog) {
-    vxplog(vxbopts::logun, errmes);
+    vxplog(vxbopts::st.logun, errmes);
     if (c.failed()) return;
     c.templog = 0;
-    vxslog(1, vxbopts::logun, m, errmes);
+    vxslog(1, vxbopts::st.logun, m, errmes);
     c.failed();
     return;
   }
-  vxslog(1, vxbopts::logun, m, errmes);
+  vxslog(1, vxbopts::st.logun, m, errmes);
   if (c.failed()) return;
   vx::ftext stamp(40), release_text(70);
   vxtdc(stamp, errmes);
   if (c.failed()) return;
   relinf(release_text, errmes);
   if (c.failed()) return;
-  vxtog("f", vxbopts::logun, "\\n This VORANEX log file was created %t by the program",
+  vxtog("f", vxbopts::st.logun, "\\n This VORANEX log file was created %t by the program",
         "\\n  %t\\n which accesses some of the routines in", " the VORANEX software release\\n  %t\\n", stamp,
         c.progtext, release_text, 0, 0, 0.0f, 0.0f, errmes);
   c.failed();
@@ -289,7 +281,7 @@ void select_report(choice& c) {
   vxtow("f", unit, "a", "[Result]", errmes);
   if (c.failed()) return;
   vxsrpt(1, unit);
-  const int32_t release_int = vxrun::vxruni(14);
+  const int32_t release_int = vxrun::st.vxruni(14);
   if (release_int > 0) {
     vxtow("f", unit, "a", "VXVer Large = " + vx::itoa(release_int), errmes);
     if (c.failed()) return;
@@ -343,8 +335,8 @@ void ask_v2_headers(choice& c) {
   vx::ftext a(1);
   ansck(a, "nay ", errmes);
   if (c.failed()) return;
-  vxbas1::writehav2char = a[0] == 'n' ? 'n' : a[0] == 'a' ? 'a' : 'y';
-  c.desc.set(std::string("Set WriteHAV2Char=") + vxbas1::writehav2char);
+  vxbas1::st.writehav2char = a[0] == 'n' ? 'n' : a[0] == 'a' ? 'a' : 'y';
+  c.desc.set(std::string("Set WriteHAV2Char=") + vxbas1::st.writehav2char);
 }
 
 void invalid(choice& c) {
@@ -377,16 +369,16 @@ void select(choice& c, std::string_view code) {
     c.klg = 1;
   } else if (code == "whs") {
     c.desc.set("Writing Header Arrays in sparse format");
-    vxbas1::writesparseha = 1;
+    vxbas1::st.writesparseha = 1;
   } else if (code == "rh2") {
-    c.desc.set(vxbas1::writehav2char == 'n'   ? "Never writing V2 header arrays"
-               : vxbas1::writehav2char == 'a' ? "Always writing V2 header arrays"
-                                              : "Only writing V2 header arrays if needed");
+    c.desc.set(vxbas1::st.writehav2char == 'n'   ? "Never writing V2 header arrays"
+               : vxbas1::st.writehav2char == 'a' ? "Always writing V2 header arrays"
+                                                 : "Only writing V2 header arrays if needed");
   } else if (code == "sh2") {
     ask_v2_headers(c);
   } else if (code == "esh") {
     c.desc.set("Echoing sparse header reads and writes");
-    vxbas1::echosparseheaderreadswrites = 1;
+    vxbas1::st.echosparseheaderreadswrites = 1;
   } else if (code == "dro" || code == "dre") {
     select_delete_file(c, code == "dro");
   } else {
@@ -420,23 +412,23 @@ void deselect(choice& c, std::string_view code) {
     int32_t unit = 0;
     const int32_t storing = vxsif(unit, errmes);
     if (c.failed()) return;
-    if (storing && vxbopts::sifun != 0 && unit == vxbopts::sifun) {
+    if (storing && vxbopts::st.sifun != 0 && unit == vxbopts::st.sifun) {
       vxssif(0, 0);
-      drop_file(vxbopts::sifun, errmes);
+      drop_file(vxbopts::st.sifun, errmes);
       c.failed();
     }
   } else if (code == "log") {
-    if (vxbas1::logcml || vxbas1::loncml) {
+    if (vxbas1::st.logcml || vxbas1::st.loncml) {
       c.desc.set("Cannot turn off since -LOG or -LON was on command line");
       return;
     }
     c.desc.set("Not sending output to a log file");
     // Only a log file that selecting log opened is closed and deleted; the
     // temporary log goes on when there is none.
-    if (c.logf && vxbopts::logun != 0) {
-      vxslog(0, vxbopts::logun, "n", errmes);
+    if (c.logf && vxbopts::st.logun != 0) {
+      vxslog(0, vxbopts::st.logun, "n", errmes);
       if (c.failed()) return;
-      drop_file(vxbopts::logun, errmes);
+      drop_file(vxbopts::st.logun, errmes);
       if (c.failed()) return;
     }
     c.logf = 0;
@@ -456,10 +448,10 @@ void deselect(choice& c, std::string_view code) {
     c.klg = 0;
   } else if (code == "whs") {
     c.desc.set("Not writing Header Arrays in sparse format");
-    vxbas1::writesparseha = 0;
+    vxbas1::st.writesparseha = 0;
   } else if (code == "esh") {
     c.desc.set("Not echoing sparse header reads and writes");
-    vxbas1::echosparseheaderreadswrites = 0;
+    vxbas1::st.echosparseheaderreadswrites = 0;
   } else {
     invalid(c);
   }

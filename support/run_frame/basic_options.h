@@ -21,14 +21,18 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 // The units of the files that selecting sti/asi, sif and log opened, kept
 // from one vxpbop to the next so that deselecting can close them (0: none).
 namespace vxbopts {
-inline int32_t stiun = 0;
-inline int32_t sifun = 0;
-inline int32_t logun = 0;
-void reset();
+struct state {
+  int32_t stiun = 0;
+  int32_t sifun = 0;
+  int32_t logun = 0;
+};
+inline vx::module_state<state> st{"vxbopts"};
+inline void reset() { st.reset(); }
 }  // namespace vxbopts
 
 // isopt 1 when code (letter case counts, trailing blanks ignored) is one of

@@ -104,8 +104,8 @@ TEST_F(BasicOptions, SimpleSwitchesDescribeTheirOutcome) {
   }
   // The last two flags of each pair were deselected.
   EXPECT_EQ(s.batch + s.bprompt + s.klg, 0);
-  EXPECT_EQ(vxbas1::writesparseha, 0);
-  EXPECT_EQ(vxbas1::echosparseheaderreadswrites, 0);
+  EXPECT_EQ(vxbas1::st.writesparseha, 0);
+  EXPECT_EQ(vxbas1::st.echosparseheaderreadswrites, 0);
   EXPECT_EQ(choose("+", "bat"), "");
   EXPECT_EQ(s.batch, 1);
 }
@@ -122,7 +122,7 @@ TEST_F(BasicOptions, VersionTwoHeadersAreSetByTheAnswerAndReported) {
   for (const auto& r : rows) {
     in.answers = {r.answer};
     EXPECT_EQ(choose("+", "sh2"), "");
-    EXPECT_EQ(vxbas1::writehav2char, r.letter);
+    EXPECT_EQ(vxbas1::st.writehav2char, r.letter);
     EXPECT_EQ(description(), std::string("Set WriteHAV2Char=") + r.letter);
     EXPECT_EQ(choose("+", "rh2"), "");
     EXPECT_EQ(description(), r.report);
@@ -145,7 +145,7 @@ TEST_F(BasicOptions, ChoicesThatABatchRunCannotMakeStopIt) {
 
 TEST_F(BasicOptions, AWrongSignIsAnInternalError) {
   EXPECT_EQ(choose("x", "bat"), "E-Unexpcted ONOFF");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(BasicOptions, StoringInputsWritesTheBatchLineAndTurnsBatchOn) {
@@ -166,7 +166,7 @@ TEST_F(BasicOptions, StoringInputsWritesTheBatchLineAndTurnsBatchOn) {
   EXPECT_FALSE(std::filesystem::exists("stored.sti"));
   int32_t unit = 0;
   EXPECT_EQ(vxsif(unit, e), 0);
-  EXPECT_EQ(vxbopts::sifun, 0);
+  EXPECT_EQ(vxbopts::st.sifun, 0);
 }
 
 TEST_F(BasicOptions, ASecondLogFileIsRefusedAndTheDescriptionStays) {
@@ -209,7 +209,7 @@ TEST_F(BasicOptions, ALogFileWithoutTheTemporaryLogGetsItsOwnHeading) {
 }
 
 TEST_F(BasicOptions, TheLogNamedOnTheCommandLineCannotBeTurnedOff) {
-  vxbas1::loncml = 1;
+  vxbas1::st.loncml = 1;
   ASSERT_EQ(choose("-", "log"), "");
   EXPECT_EQ(description(), "Cannot turn off since -LOG or -LON was on command line");
 }
@@ -220,7 +220,7 @@ TEST_F(BasicOptions, AStoredInputFileThatDoesNotOpenIsDescribedInAnInteractiveRu
   EXPECT_EQ(description(), "(Not taking inputs from a Stored-input file)");
   EXPECT_TRUE(printed("  STORED-INPUT FILE TO USE")) << out();
   EXPECT_EQ(s.sti, 'n');
-  EXPECT_EQ(vxbopts::stiun, 0);
+  EXPECT_EQ(vxbopts::st.stiun, 0);
   vx::ftext e(70);
   EXPECT_EQ(vxeci(e), 1);  // the echo of creation information is back on
 }
@@ -305,11 +305,11 @@ TEST_F(BasicOptions, TheMenuMarksTheOptionsInEffect) {
 }
 
 TEST_F(BasicOptions, ApplyingTheChoiceKeepsTheDebugFlags) {
-  zgdebg::debg(184) = 1;
+  zgdebg::st.debg(184) = 1;
   vx::ftext e(70);
   vxsbop(1, 1, e);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(zgdebg::debg(184), 1);
+  EXPECT_EQ(zgdebg::st.debg(184), 1);
   EXPECT_EQ(recovery(), 0);
   EXPECT_EQ(vxfprt(e), 0);
 }
@@ -347,14 +347,14 @@ TEST_F(BasicOptions, IntegersOutsideTheirBoundsAreAskedForAgain) {
 }
 
 TEST_F(BasicOptions, DebugNumbersChosenAtTheTerminal) {
-  zgdebg::debg(9) = 1;
+  zgdebg::st.debg(9) = 1;
   in.answers = {"3", "5 0 7"};
   vx::ftext e(70);
-  vxdbsl(10, zgdebg::debg, e);
+  vxdbsl(10, zgdebg::st.debg, e);
   ASSERT_EQ(trimmed(e), "");
   std::vector<int32_t> set;
   for (int32_t k = 1; k <= 400; ++k)
-    if (zgdebg::debg(k)) set.push_back(k);
+    if (zgdebg::st.debg(k)) set.push_back(k);
   EXPECT_EQ(set, (std::vector<int32_t>{5, 7}));
   const std::string o = out();
   const std::string message = " DEBUG option number 0 is invalid and has been ignored.";
@@ -363,12 +363,12 @@ TEST_F(BasicOptions, DebugNumbersChosenAtTheTerminal) {
 
   vxsrec(0);
   in.answers = {"1", "11"};
-  vxdbsl(10, zgdebg::debg, e);
+  vxdbsl(10, zgdebg::st.debg, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected input in non-recovery mode");
   e.fill();
-  vxdbsl(401, zgdebg::debg, e);
+  vxdbsl(401, zgdebg::st.debg, e);
   EXPECT_EQ(trimmed(e), "E-Must increase DDNO");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 }  // namespace

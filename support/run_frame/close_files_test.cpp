@@ -40,7 +40,7 @@ class Close : public vxtest::in_temp_dir {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
-  static char tempmark(int32_t u) { return vxbas1::istempcopyopen(u - 50); }
+  static char tempmark(int32_t u) { return vxbas1::st.istempcopyopen(u - 50); }
 };
 
 TEST_F(Close, StatusMustBeLowerCase) {
@@ -48,7 +48,7 @@ TEST_F(Close, StatusMustBeLowerCase) {
   vx::ftext e(70);
   clfile(u, "KEEP", e);
   EXPECT_EQ(trimmed(e), "E-Unexpected status");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_TRUE(has("  Status must be lowercase 'keep' or 'delete'\n"));
   EXPECT_TRUE(vxfiles::connected(u));  // not closed
 
@@ -68,7 +68,7 @@ TEST_F(Close, ATemporaryCopyIsDeletedWhateverTheCloseAsks) {
   EXPECT_TRUE(blank(e));
   EXPECT_FALSE(fs::exists("copy.tmg"));
   EXPECT_EQ(tempmark(u), 'n');
-  EXPECT_EQ(vxbas1::unitalloc(u - 50), 1);  // still handed out
+  EXPECT_EQ(vxbas1::st.unitalloc(u - 50), 1);  // still handed out
 }
 
 TEST_F(Close, AnUnexpectedStatusInAFatalSituationKeepsTheFile) {
@@ -81,12 +81,12 @@ TEST_F(Close, AnUnexpectedStatusInAFatalSituationKeepsTheFile) {
             "   status set to 'keep' for file in fatal error situation.)\n");
   EXPECT_FALSE(vxfiles::connected(u));
   EXPECT_TRUE(fs::exists("f.txt"));
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 }
 
 TEST_F(Close, FailedClosesAreTriedFourTimes) {
   const int32_t u = opened("r.txt");
-  vxfiles::failing_closes = 1;
+  vxfiles::st.failing_closes = 1;
   vx::ftext e(70);
   clfile(u, "delete", e);
   EXPECT_TRUE(blank(e));
@@ -94,7 +94,7 @@ TEST_F(Close, FailedClosesAreTriedFourTimes) {
   EXPECT_FALSE(fs::exists("r.txt"));
 
   const int32_t u2 = opened("s.txt");
-  vxfiles::failing_closes = 4;
+  vxfiles::st.failing_closes = 4;
   clfile(u2, "keep", e);
   EXPECT_EQ(trimmed(e), "E-Error closing unit");
   EXPECT_TRUE(
@@ -102,11 +102,11 @@ TEST_F(Close, FailedClosesAreTriedFourTimes) {
           "       (IOSTAT value is      5.)\n"));
   EXPECT_TRUE(has(" Input/output error\n"));
   EXPECT_TRUE(vxfiles::connected(u2));
-  EXPECT_EQ(vxfiles::failing_closes, 0);
+  EXPECT_EQ(vxfiles::st.failing_closes, 0);
 
   // In a fatal-error situation a close that never works says nothing.
   term.clear();
-  vxfiles::failing_closes = 4;
+  vxfiles::st.failing_closes = 4;
   vx::ftext e2(70, "E-Earlier");
   clfile(u2, "keep", e2);
   EXPECT_EQ(trimmed(e2), "E-Earlier");
@@ -120,7 +120,7 @@ TEST_F(Close, ClseqInAFatalSituationRewindsClosesAndClearsTheMark) {
   clseq(u, "keep", e);
   EXPECT_EQ(trimmed(e), "E-Something failed");
   EXPECT_FALSE(vxfiles::connected(u));
-  EXPECT_EQ(vxbas1::vxishafile(u - 50), 0);
+  EXPECT_EQ(vxbas1::st.vxishafile(u - 50), 0);
   EXPECT_EQ(vxtest::read_file("h.har"), std::string("\x04\0\0\0ABCD\x04\0\0\0", 12));
   EXPECT_EQ(out(), "");
 
@@ -229,14 +229,14 @@ TEST_F(Close, PosfilFindsALabelBeforeThePosition) {
   vxrew(u, e);
   std::string rec;
   for (int i = 0; i < 3; ++i) vxfiles::read_record(u, rec);
-  posfil(u, "XXNB", vxbas1::tfilpb, e);
+  posfil(u, "XXNB", vxbas1::st.tfilpb, e);
   EXPECT_TRUE(blank(e));
-  EXPECT_EQ(vxbas1::tfilpb.str(), "XXNB");
+  EXPECT_EQ(vxbas1::st.tfilpb.str(), "XXNB");
   ASSERT_EQ(vxfiles::read_record(u, rec), 0);
   EXPECT_EQ(rec, "CCCC third");
 
   // The search is exact: another letter case is another label.
-  posfil(u, "xxnb", vxbas1::tfilpb, e);
+  posfil(u, "xxnb", vxbas1::st.tfilpb, e);
   EXPECT_EQ(trimmed(e), "E-Header \"xxnb\" not found");
   EXPECT_TRUE(has("  %% While searching unit number 51,\n   unable to find header 'xxnb'.\n"));
   ASSERT_EQ(vxfiles::read_record(u, rec), 0);
@@ -254,7 +254,7 @@ TEST_F(Close, PsfilsReportsARecordTooShortForTheLabel) {
   vx::ftext e(70);
   vxrew(u, e);
   int32_t found = -1;
-  psfils(u, "XXNB", vxbas1::tfilpb, found, e);
+  psfils(u, "XXNB", vxbas1::st.tfilpb, found, e);
   EXPECT_EQ(trimmed(e), "E-Read error");
   EXPECT_TRUE(has(" Header is: XXNB\n"));
   EXPECT_TRUE(has("  (ERROR RETURN FROM ROUTINE: PSFILS)\n"));
@@ -282,8 +282,8 @@ TEST_F(Close, DeletingIsDoneWithoutAShell) {
   vxtd1fl("second.way", "filelayer", e);
   EXPECT_TRUE(blank(e));
   EXPECT_FALSE(fs::exists("second.way"));
-  EXPECT_EQ(vxrun::col(15), 'y');      // echo setting restored
-  EXPECT_EQ(vxbas1::unitalloc(1), 0);  // unit given back
+  EXPECT_EQ(vxrun::col(15), 'y');         // echo setting restored
+  EXPECT_EQ(vxbas1::st.unitalloc(1), 0);  // unit given back
 
   vxtd1fl("x", "shell", e);
   EXPECT_EQ(trimmed(e), "E-Unexpected MethodToUse shell");

@@ -17,10 +17,9 @@ using vx::fstr;
 
 namespace vxcmdarg {
 void set(int argc, const char* const* argv) {
-  args.clear();
-  for (int k = 1; k < argc; ++k) args.emplace_back(argv[k] ? argv[k] : "");
+  st.args.clear();
+  for (int k = 1; k < argc; ++k) st.args.emplace_back(argv[k] ? argv[k] : "");
 }
-void reset() { args.clear(); }
 }  // namespace vxcmdarg
 
 namespace {
@@ -72,15 +71,15 @@ bool keep_other_word(std::string word, int32_t len, fstr errmes) {
   word = without_quotes(word, errmes);
   if (vx::passup(errmes, "VXPCML")) return false;
   using namespace vxbas1;
-  ++pgnumotherwordscommandline;
+  ++st.pgnumotherwordscommandline;
   const int32_t room =
-      static_cast<int32_t>(std::min<int64_t>(pgmaxotherwordscommandline, pgotherwordscommandline.size()));
-  if (pgnumotherwordscommandline <= room) {
-    pgotherwordscommandline(pgnumotherwordscommandline).set(word);
-    lenpgotherwordscmdline(pgnumotherwordscommandline) = std::min<int32_t>(len, static_cast<int32_t>(keptlen));
+      static_cast<int32_t>(std::min<int64_t>(st.pgmaxotherwordscommandline, st.pgotherwordscommandline.size()));
+  if (st.pgnumotherwordscommandline <= room) {
+    st.pgotherwordscommandline(st.pgnumotherwordscommandline).set(word);
+    st.lenpgotherwordscmdline(st.pgnumotherwordscommandline) = std::min<int32_t>(len, static_cast<int32_t>(keptlen));
     return true;
   }
-  if (pgmaxotherwordscommandline == 0) {
+  if (st.pgmaxotherwordscommandline == 0) {
     vxto1(" \\%\\% Found unexpected word %t on the Command line.", word, 0, errmes);
     if (vx::passup(errmes, "VXPCML")) return false;
     refuse(errmes, "E-No extra words allowed on the Command line");
@@ -97,9 +96,9 @@ bool keep_file_list_word(bool in, std::string_view typed, std::string_view key, 
   const std::string name = without_quotes(key.substr(key.find('=') + 1), errmes);
   if (vx::passup(errmes, "VXPCML")) return false;
   using namespace vxbas1;
-  int32_t& count = in ? pgnuminfiles : pgnumoutfiles;
-  const int32_t allowed = in ? pgmaxallowedinfiles : pgmaxallowedoutfiles;
-  vx::TextArr& list = in ? pginfiles : pgoutfiles;
+  int32_t& count = in ? st.pgnuminfiles : st.pgnumoutfiles;
+  const int32_t allowed = in ? st.pgmaxallowedinfiles : st.pgmaxallowedoutfiles;
+  vx::TextArr& list = in ? st.pginfiles : st.pgoutfiles;
   ++count;
   if (count <= std::min<int64_t>(allowed, list.size())) {
     list(count).set(name);
@@ -125,7 +124,7 @@ bool derived_log_name(std::string_view name, fstr errmes) {
   const bool sti = head == "%sti" || head == "#sti";
   const bool cmf = head == "%cmf" || head == "#cmf";
   if (!sti && !cmf) return true;
-  const int32_t given = sti ? vxbas1::sticml : vxbas1::cmfcml;
+  const int32_t given = sti ? vxbas1::st.sticml : vxbas1::st.cmfcml;
   if (!given) {
     vxto2(sti ? "\\n \\%\\% \"-log %t\" can only appear after \"-sti\" part of "
               : "\\n \\%\\% \"-log %t\" can only appear after \"-cmf\" part of ",
@@ -135,7 +134,7 @@ bool derived_log_name(std::string_view name, fstr errmes) {
     return false;
   }
   const std::string suffix = head[0] == '%' ? std::string(".log") : std::string(vx::rtrim(name.substr(4)));
-  vxcfe(vx::rtrim(sti ? vxbas1::stifil.view() : vxbas1::cmdfil.view()), suffix, vxbas1::logfil, errmes);
+  vxcfe(vx::rtrim(sti ? vxbas1::st.stifil.view() : vxbas1::st.cmdfil.view()), suffix, vxbas1::st.logfil, errmes);
   return !vx::passup(errmes, "VXPCML");
 }
 
@@ -149,7 +148,7 @@ bool kind_takes_cmf(std::string_view progkind) {
 void vxcml(fstr line, fstr errmes) {
   line.fill();
   std::string joined = " ";
-  for (const std::string& a : vxcmdarg::args) {
+  for (const std::string& a : vxcmdarg::st.args) {
     const std::string arg = vx::padded(std::string_view(a).substr(0, std::min(a.size(), arglen)), arglen);
     const int32_t l = zpsll(arg);
     const std::string_view used = std::string_view(arg).substr(0, static_cast<std::size_t>(l));
@@ -168,17 +167,17 @@ void vxpcml(std::string_view progkind, fstr errmes) {
   // The terminal is not silent unless -los says so: a refusal below leaves
   // the column defined for the stop that follows.
   vxssil(0);
-  logcml = loncml = sticml = cmfcml = 0;
-  logfil.fill();
-  stifil.fill();
-  cmdfil.fill();
+  st.logcml = st.loncml = st.sticml = st.cmfcml = 0;
+  st.logfil.fill();
+  st.stifil.fill();
+  st.cmdfil.fill();
   bool silent = false;
 
   vx::ftext text(linelen);
   vxcml(text, errmes);
   if (vx::passup(errmes, "VXPCML")) return;
-  vxcommandline = text.view();
-  if (donovxparsecommandline) return;
+  st.vxcommandline = text.view();
+  if (st.donovxparsecommandline) return;
   if (vx::rtrim(text).empty()) {
     vxssil(0);
     return;
@@ -271,37 +270,37 @@ void vxpcml(std::string_view progkind, fstr errmes) {
 
     switch (kind) {
       case word_kind::sti:
-        if (sticml) return repeated();
-        if (cmfcml) return both(sti_cmf, "E-sti and cmf both on command line");
-        sticml = 1;
-        stifil = name;
+        if (st.sticml) return repeated();
+        if (st.cmfcml) return both(sti_cmf, "E-sti and cmf both on command line");
+        st.sticml = 1;
+        st.stifil = name;
         break;
       case word_kind::cmf:
-        if (cmfcml) return repeated();
-        if (sticml) return both(sti_cmf, "E-sti and cmf both on command line");
+        if (st.cmfcml) return repeated();
+        if (st.sticml) return both(sti_cmf, "E-sti and cmf both on command line");
         if (!kind_takes_cmf(progkind)) {
           vxto1("\\n \\%\\% \"-cmf\" cannot appear on the command line %s.", "with this program", 0, errmes);
           if (vx::passup(errmes, "VXPCML")) return;
           return refuse(errmes, "E-\"-cmf\" not allowed here on command line");
         }
-        cmfcml = 1;
-        cmdfil = name;
+        st.cmfcml = 1;
+        st.cmdfil = name;
         break;
       case word_kind::log:
-        if (logcml) return repeated();
-        if (loncml) return both(log_lon, "E-log and lon both on command line");
-        logcml = 1;
+        if (st.logcml) return repeated();
+        if (st.loncml) return both(log_lon, "E-log and lon both on command line");
+        st.logcml = 1;
         break;
       case word_kind::lon:
-        if (logcml) return both(log_lon, "E-log and lon both on command line");
-        if (loncml) return repeated();
-        loncml = 1;
+        if (st.logcml) return both(log_lon, "E-log and lon both on command line");
+        if (st.loncml) return repeated();
+        st.loncml = 1;
         break;
       default:
         break;
     }
     if (kind == word_kind::log || kind == word_kind::lon) {
-      logfil = name;
+      st.logfil = name;
       if (!derived_log_name(name, errmes)) return;
     }
   }
@@ -333,13 +332,13 @@ void vxcbop(std::string_view banner, int32_t apply, int32_t nomenu, fstr errmes)
     return !vx::passup(errmes, "VXCBOP");
   };
 
-  const bool from_command_line = apply && (sticml || cmfcml || logcml || loncml);
+  const bool from_command_line = apply && (st.sticml || st.cmfcml || st.logcml || st.loncml);
   if (from_command_line) {
     vxto("\\n (Processing command line options.)\\n", errmes);
     if (vx::passup(errmes, "VXCBOP")) return;
-    batch = sticml || cmfcml ? 1 : 0;
-    if ((logcml || loncml) && !choose("+", "log")) return;
-    if (sticml && !choose("+", "sti")) return;
+    batch = st.sticml || st.cmfcml ? 1 : 0;
+    if ((st.logcml || st.loncml) && !choose("+", "log")) return;
+    if (st.sticml && !choose("+", "sti")) return;
   }
 
   if (!from_command_line || !nomenu) {
@@ -375,7 +374,7 @@ void vxcbop(std::string_view banner, int32_t apply, int32_t nomenu, fstr errmes)
 
   vxsbop(batch, bprompt, errmes);
   if (vx::passup(errmes, "VXCBOP")) return;
-  if (nomenu && !logcml && !loncml) return;
+  if (nomenu && !st.logcml && !st.loncml) return;
   vxtlg(templog, klg, errmes);
   vx::passup(errmes, "VXCBOP");
 }

@@ -15,13 +15,17 @@
 #include <vector>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 // The process arguments after the program's own name, as main received them.
 namespace vxcmdarg {
-inline std::vector<std::string> args;
+struct state {
+  std::vector<std::string> args;
+};
+inline vx::module_state<state> st{"vxcmdarg"};
+inline void reset() { st.reset(); }
 // Takes the arguments from main.
 void set(int argc, const char* const* argv);
-void reset();
 }  // namespace vxcmdarg
 
 // The arguments joined into one line (1024 characters): each argument

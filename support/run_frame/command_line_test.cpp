@@ -25,7 +25,7 @@ class CommandLine : public vxtest::in_temp_dir {
     vxtest::in_temp_dir::SetUp();
     vxcmdarg::reset();
     vxbopts::reset();
-    vxbas1::pgmaxotherwordscommandline = 15;
+    vxbas1::st.pgmaxotherwordscommandline = 15;
   }
   void TearDown() override {
     vxcmdarg::reset();
@@ -34,16 +34,16 @@ class CommandLine : public vxtest::in_temp_dir {
   }
   // Analyses the command line made of the arguments; ERRMES trimmed.
   std::string parse(const std::vector<std::string>& args, std::string_view kind = "ZGPROG") {
-    vxcmdarg::args = args;
+    vxcmdarg::st.args = args;
     vx::ftext e(70);
     vxpcml(kind, e);
     return trimmed(e);
   }
   static std::vector<std::string> other_words() {
     std::vector<std::string> w;
-    for (int32_t k = 1; k <= vxbas1::pgnumotherwordscommandline; ++k)
-      w.emplace_back(vxbas1::pgotherwordscommandline(k).view().substr(
-          0, static_cast<std::size_t>(vxbas1::lenpgotherwordscmdline(k))));
+    for (int32_t k = 1; k <= vxbas1::st.pgnumotherwordscommandline; ++k)
+      w.emplace_back(vxbas1::st.pgotherwordscommandline(k).view().substr(
+          0, static_cast<std::size_t>(vxbas1::st.lenpgotherwordscmdline(k))));
     return w;
   }
   bool printed(std::string_view part) const { return out().find(part) != std::string::npos; }
@@ -69,14 +69,14 @@ TEST_F(CommandLine, ArgumentsAreJoinedWithABlankBeforeEachAndQuotedWhenTheyHoldB
       {{"a  "}, "  a"},
   };
   for (const auto& r : rows) {
-    vxcmdarg::args = r.args;
+    vxcmdarg::st.args = r.args;
     vx::ftext line(1024), e(70);
     vxcml(line, e);
     EXPECT_EQ(trimmed(line), r.line);
     EXPECT_EQ(trimmed(e), "");
   }
   // An argument is taken with at most 512 characters; the line is cut.
-  vxcmdarg::args = std::vector<std::string>(3, std::string(600, 'x'));
+  vxcmdarg::st.args = std::vector<std::string>(3, std::string(600, 'x'));
   vx::ftext line(1024), e(70);
   vxcml(line, e);
   EXPECT_EQ(line.str(), " " + std::string(" ") + std::string(512, 'x') + " " + std::string(509, 'x'));
@@ -101,15 +101,15 @@ TEST_F(CommandLine, GeneralWordsNameTheFilesAndOtherWordsAreKeptForTheDriver) {
   };
   for (const auto& r : rows) {
     vxbas1::reset();
-    vxbas1::pgmaxotherwordscommandline = 15;
+    vxbas1::st.pgmaxotherwordscommandline = 15;
     ASSERT_EQ(parse(r.args), "") << r.args[0];
-    EXPECT_EQ(vxbas1::logcml, r.logcml) << r.args[0];
-    EXPECT_EQ(vxbas1::loncml, r.loncml) << r.args[0];
-    EXPECT_EQ(vxbas1::sticml, r.sticml) << r.args[0];
-    EXPECT_EQ(vxbas1::cmfcml, r.cmfcml) << r.args[0];
-    EXPECT_EQ(trimmed(vxbas1::logfil), r.logfil) << r.args[0];
-    EXPECT_EQ(trimmed(vxbas1::stifil), r.stifil) << r.args[0];
-    EXPECT_EQ(trimmed(vxbas1::cmdfil), r.cmdfil) << r.args[0];
+    EXPECT_EQ(vxbas1::st.logcml, r.logcml) << r.args[0];
+    EXPECT_EQ(vxbas1::st.loncml, r.loncml) << r.args[0];
+    EXPECT_EQ(vxbas1::st.sticml, r.sticml) << r.args[0];
+    EXPECT_EQ(vxbas1::st.cmfcml, r.cmfcml) << r.args[0];
+    EXPECT_EQ(trimmed(vxbas1::st.logfil), r.logfil) << r.args[0];
+    EXPECT_EQ(trimmed(vxbas1::st.stifil), r.stifil) << r.args[0];
+    EXPECT_EQ(trimmed(vxbas1::st.cmdfil), r.cmdfil) << r.args[0];
     EXPECT_EQ(other_words(), r.others) << r.args[0];
     vx::ftext e(70);
     EXPECT_EQ(vxsil(e), 0);
@@ -120,29 +120,29 @@ TEST_F(CommandLine, QuotedWordsLoseTheirQuotesAndTheLengthCountsNoQuotes) {
   // An argument with a blank reaches the line in double quotes.
   ASSERT_EQ(parse({"my file.txt"}), "");
   EXPECT_EQ(other_words(), std::vector<std::string>{"my file.txt"});
-  EXPECT_EQ(vxbas1::lenpgotherwordscmdline(1), 11);
+  EXPECT_EQ(vxbas1::st.lenpgotherwordscmdline(1), 11);
   EXPECT_TRUE(printed("VXPCML. OrigWord='\"my file.txt\"', LenThisWord=11")) << out();
-  EXPECT_EQ(trimmed(vxbas1::vxcommandline), "  \"my file.txt\"");
+  EXPECT_EQ(trimmed(vxbas1::st.vxcommandline), "  \"my file.txt\"");
 
   // A value in quotes after "=" that holds a blank spans two arguments.
   vxbas1::reset();
-  vxbas1::pgmaxotherwordscommandline = 15;
+  vxbas1::st.pgmaxotherwordscommandline = 15;
   term.clear();
   ASSERT_EQ(parse({"-p1=\"a", "b\"", "next"}), "");
   EXPECT_EQ(other_words(), (std::vector<std::string>{"-p1=a b", "next"}));
-  EXPECT_EQ(vxbas1::lenpgotherwordscmdline(1), 7);
+  EXPECT_EQ(vxbas1::st.lenpgotherwordscmdline(1), 7);
   EXPECT_TRUE(printed("LenThisWord for word '-p1=a b' is 7 [2]")) << out();
 }
 
 TEST_F(CommandLine, AnEmptyCommandLineLeavesEverythingFalseAndTheTerminalNotSilent) {
-  vxbas1::logcml = vxbas1::sticml = 1;
-  vxbas1::stifil = "old.sti";
+  vxbas1::st.logcml = vxbas1::st.sticml = 1;
+  vxbas1::st.stifil = "old.sti";
   ASSERT_EQ(parse({}), "");
-  EXPECT_EQ(vxbas1::logcml + vxbas1::loncml + vxbas1::sticml + vxbas1::cmfcml, 0);
-  EXPECT_EQ(trimmed(vxbas1::stifil), "");
-  EXPECT_EQ(vxbas1::pgnumotherwordscommandline, 0);
+  EXPECT_EQ(vxbas1::st.logcml + vxbas1::st.loncml + vxbas1::st.sticml + vxbas1::st.cmfcml, 0);
+  EXPECT_EQ(trimmed(vxbas1::st.stifil), "");
+  EXPECT_EQ(vxbas1::st.pgnumotherwordscommandline, 0);
   EXPECT_EQ(vxrun::col(8), 'n');
-  EXPECT_EQ(vxbas1::vxcommandline.size(), 2048u);
+  EXPECT_EQ(vxbas1::st.vxcommandline.size(), 2048u);
 }
 
 TEST_F(CommandLine, TheFifteenOtherWordsAreKeptAndTheSixteenthIsRefused) {
@@ -151,13 +151,13 @@ TEST_F(CommandLine, TheFifteenOtherWordsAreKeptAndTheSixteenthIsRefused) {
   ASSERT_EQ(parse(args), "");
   EXPECT_EQ(other_words(), args);
   vxbas1::reset();
-  vxbas1::pgmaxotherwordscommandline = 15;
+  vxbas1::st.pgmaxotherwordscommandline = 15;
   args.push_back("w16");
   args.push_back("-log");
   args.push_back("after.log");
   EXPECT_EQ(parse(args), "E-Too many extra words on the Command line");
   EXPECT_TRUE(printed(" %% Found w16 on the Command line")) << out();
-  EXPECT_EQ(vxbas1::logcml, 0);  // nothing after the refusal is looked at
+  EXPECT_EQ(vxbas1::st.logcml, 0);  // nothing after the refusal is looked at
 }
 
 TEST_F(CommandLine, EveryRefusalPrintsItsMessageAndSetsItsError) {
@@ -224,7 +224,7 @@ TEST_F(CommandLine, EveryRefusalPrintsItsMessageAndSetsItsError) {
   };
   for (const auto& r : rows) {
     vxbas1::reset();
-    vxbas1::pgmaxotherwordscommandline = r.maxother;
+    vxbas1::st.pgmaxotherwordscommandline = r.maxother;
     term.clear();
     EXPECT_EQ(parse(r.args, r.kind), r.errmes) << r.args[0];
     EXPECT_TRUE(printed(r.printed)) << out();
@@ -233,18 +233,18 @@ TEST_F(CommandLine, EveryRefusalPrintsItsMessageAndSetsItsError) {
 }
 
 TEST_F(CommandLine, FileListWordsAreKeptUpToTheAllowedNumber) {
-  vxbas1::pgmaxallowedinfiles = 1;
+  vxbas1::st.pgmaxallowedinfiles = 1;
   EXPECT_EQ(parse({"-in=\"My", "Data.har\"", "-in=b.har"}), "E-Too many -in=<filename> on the Command line");
-  EXPECT_EQ(vxbas1::pgnuminfiles, 2);
-  EXPECT_EQ(trimmed(vxbas1::pginfiles(1)), "My Data.har");  // the letter case of a quoted name stays
+  EXPECT_EQ(vxbas1::st.pgnuminfiles, 2);
+  EXPECT_EQ(trimmed(vxbas1::st.pginfiles(1)), "My Data.har");  // the letter case of a quoted name stays
   EXPECT_TRUE(printed(" %% Found -in=b.har on the Command line")) << out();
 }
 
 TEST_F(CommandLine, LosMakesTheTemporaryLogLogOnlyAndTheTerminalSilent) {
   temporary_log();
   ASSERT_EQ(parse({"-los", "x.log"}), "");
-  EXPECT_EQ(vxbas1::loncml, 1);
-  EXPECT_EQ(trimmed(vxbas1::logfil), "x.log");
+  EXPECT_EQ(vxbas1::st.loncml, 1);
+  EXPECT_EQ(trimmed(vxbas1::st.logfil), "x.log");
   vx::ftext e(70);
   char mode = ' ';
   int32_t unit = 0;
@@ -255,15 +255,15 @@ TEST_F(CommandLine, LosMakesTheTemporaryLogLogOnlyAndTheTerminalSilent) {
   // Without a temporary log in mode "b" the request is an internal error.
   vxslog(0, 0, "n", e);
   EXPECT_EQ(parse({"-los", "x.log"}), "E-Unexpected TLOGCH");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(CommandLine, TheLineIsKeptButNotAnalysedWhenTheDriverSaysSo) {
-  vxbas1::donovxparsecommandline = 1;
+  vxbas1::st.donovxparsecommandline = 1;
   ASSERT_EQ(parse({"-log", "x.log", "word"}), "");
-  EXPECT_EQ(trimmed(vxbas1::vxcommandline), "  -log x.log word");
-  EXPECT_EQ(vxbas1::logcml, 0);
-  EXPECT_EQ(vxbas1::pgnumotherwordscommandline, 0);
+  EXPECT_EQ(trimmed(vxbas1::st.vxcommandline), "  -log x.log word");
+  EXPECT_EQ(vxbas1::st.logcml, 0);
+  EXPECT_EQ(vxbas1::st.pgnumotherwordscommandline, 0);
 }
 
 // The basic-options stage of start-up.
@@ -281,7 +281,7 @@ TEST_F(CommandLine, LogOnTheCommandLineOpensTheLogAndCopiesTheTemporaryLog) {
   int32_t unit = 0;
   vxlog(mode, unit, e);
   EXPECT_EQ(mode, 'b');
-  EXPECT_EQ(unit, vxbopts::logun);
+  EXPECT_EQ(unit, vxbopts::st.logun);
   vxto(" Shown after.", e);
   const std::string log = vxtest::read_file("run.log");
   EXPECT_NE(log.find(" This VORANEX log file was created"), std::string::npos) << log;

@@ -50,7 +50,7 @@ TEST_F(Constants, UnknownIntegerKeyIsAnInternalError) {
     EXPECT_EQ(trimmed(e), "E-Unexpected key") << key;
     EXPECT_EQ(v, -5) << key;
   }
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_NE(out().find("VXBNF1"), std::string::npos);
 }
 
@@ -84,7 +84,7 @@ TEST_F(Constants, UnknownTextKeyIsAnOrdinaryError) {
   int32_t n = 0;
   vxbnfc("MAX INT", v, n, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected key");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   EXPECT_NE(out().find(" Unexpected KEY 'MAX INT'."), std::string::npos);
   EXPECT_NE(out().find("VXBNFC"), std::string::npos);
 }

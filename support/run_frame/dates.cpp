@@ -14,11 +14,10 @@ reading system_now() {
   localtime_r(&t, &tm);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
-void reset() { now = system_now; }
 }  // namespace vxclock
 
 namespace {
-vxclock::reading clock_now() { return vxclock::now ? vxclock::now() : vxclock::system_now(); }
+vxclock::reading clock_now() { return vxclock::st.now ? vxclock::st.now() : vxclock::system_now(); }
 
 std::string two(int32_t v) {
   std::string s = vx::itoa(v);
@@ -29,7 +28,7 @@ constexpr const char* months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "J
 }  // namespace
 
 void relinf(vx::fstr release, vx::fstr /*errmes*/) {
-  vxrun::vxruni(14) = 112003;
+  vxrun::st.vxruni(14) = 112003;
   const std::string d = vx::itoa(112003);
   const std::string version = d.substr(0, 2) + "." + d.substr(2, 1) + "." + d.substr(3, 3);
   release.set("<VORANEX Release " + version + "   June 2013>");

@@ -7,17 +7,21 @@
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace vxclock {
 struct reading {
   int32_t year, month, day, hour, minute, second;
 };
-// The local date and time now; tests put a fixed clock in place.
-inline std::function<reading()> now;
 // The system clock.
 reading system_now();
+struct state {
+  // The local date and time now; tests put a fixed clock in place.
+  std::function<reading()> now = system_now;
+};
+inline vx::module_state<state> st{"vxclock"};
 // Puts the system clock back in place.
-void reset();
+inline void reset() { st.reset(); }
 }  // namespace vxclock
 
 void relinf(vx::fstr release, vx::fstr errmes);

@@ -25,7 +25,7 @@ TEST_F(Dates, DateAndTimeTexts) {
       {{987, 1, 1, 23, 59, 59}, "01-JAN-0987", "23:59:59"},
   };
   for (const auto& c : cases) {
-    vxclock::now = [&] { return c.now; };
+    vxclock::st.now = [&] { return c.now; };
     vx::ftext d(11), t(8), e(70);
     vxdate(d, e);
     vxtime(t, e);
@@ -36,7 +36,7 @@ TEST_F(Dates, DateAndTimeTexts) {
 }
 
 TEST_F(Dates, BadMonthFromTheClock) {
-  vxclock::now = [] { return vxclock::reading{2013, 13, 5, 1, 2, 3}; };
+  vxclock::st.now = [] { return vxclock::reading{2013, 13, 5, 1, 2, 3}; };
   vx::ftext d(11), e(70);
   vxdate(d, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected MM");
@@ -65,7 +65,7 @@ TEST_F(Dates, Months) {
   vxmnth("13", a, e);
   EXPECT_EQ(a.str(), "???");
   EXPECT_EQ(trimmed(e), "E-Unexpected MM");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   int32_t n = 7, valid = 1;
   vxcmn("jan", n, valid);
   EXPECT_EQ(valid, 0);
@@ -87,7 +87,7 @@ TEST_F(Dates, ReleaseAndOperatingSystem) {
   vx::ftext r(70), e(70), os(7), shortos(2);
   relinf(r, e);
   EXPECT_EQ(r.str(), "<VORANEX Release 11.2.003   June 2013>" + std::string(32, ' '));
-  EXPECT_EQ(vxrun::vxruni(14), 112003);
+  EXPECT_EQ(vxrun::st.vxruni(14), 112003);
   vxwopsys(os);
   EXPECT_EQ(os.str(), "unix   ");
   vxwopsys(shortos);

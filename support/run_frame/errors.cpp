@@ -39,7 +39,7 @@ void peret(std::string_view name) {
 }
 
 void vxpger(int32_t unit) {
-  vxbas1::vxinternalerroroccurred = 1;
+  vxbas1::st.vxinternalerroroccurred = 1;
   const std::string pct = "  " + std::string(56, '%');
   const char* lines[] = {
       " ",
@@ -111,11 +111,11 @@ void vxderr(int32_t status, fstr errmes) { alloc_report(status, errmes, false); 
 void vxwrn(std::string_view action, int32_t& n) {
   const std::string_view a = vx::rtrim(action);
   if (a == "st")
-    vxrun::vxruni(4) = n;
+    vxrun::st.vxruni(4) = n;
   else if (a == "in")
-    vxrun::vxruni(4) += n;
+    vxrun::st.vxruni(4) += n;
   else if (a == "hm")
-    n = vxrun::vxruni(4);
+    n = vxrun::st.vxruni(4);
 }
 
 void incpar(int32_t needed, int32_t current, std::string_view name, fstr errmes) {
@@ -233,7 +233,7 @@ void vxefer(int32_t unit, int32_t iostat, fstr errmes) {
 }
 
 void vxtios(int32_t iostat) {
-  std::string text(vx::rtrim(vxbas1::iomsgstring));
+  std::string text(vx::rtrim(vxbas1::st.iomsgstring));
   if (text.empty()) {
     switch (iostat) {
       case -1:

@@ -32,7 +32,7 @@ TEST_F(Errors, ThreeDeepTracePrintsBlankReturnMessageThenOneLinePerCaller) {
             "   (ERROR RETURN FROM ROUTINE: MIDDLE)\n"
             "   (ERROR RETURN FROM ROUTINE: OUTER )\n");
   EXPECT_EQ(trimmed(e), "E-Something went wrong");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 }
 
 TEST_F(Errors, TraceLinesThatDoNotFitGiveTheFixedFallback) {
@@ -56,7 +56,7 @@ TEST_F(Errors, TraceLinesThatDoNotFitGiveTheFixedFallback) {
 
 TEST_F(Errors, InternalErrorBoxSetsTheFlagAndLeavesErrmes) {
   vxpger(0);
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   ASSERT_GE(term.lines.size(), 5u);
   EXPECT_EQ(term.lines[0], "  ");
   EXPECT_EQ(term.lines[1], "   " + std::string(56, '%'));
@@ -73,14 +73,14 @@ TEST_F(Errors, FailedAllocationUnderGF32IsLackOfMemoryWithoutTraceLine) {
             "  \n"
             "  %% Unable to allocate sufficient memory.\n"
             "  (IOSTAT value is 151.)\n");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 }
 
 TEST_F(Errors, DeallocationWithStatusOneIsAnInternalError) {
   vx::ftext e(70);
   vxderr(1, e);
   EXPECT_EQ(trimmed(e), "E-Trying to deallocate something not allocated");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_NE(out().find("%% Trying to deallocate something not allocated."), std::string::npos);
   EXPECT_EQ(term.lines.back(), "   (E-Trying to deallocate something not allocated)");
 
@@ -109,7 +109,7 @@ TEST_F(Errors, IncparReportsTheCapacity) {
   EXPECT_EQ(trimmed(e), "E-Parameter value problem");
   EXPECT_NE(out().find("  (Parameter problem with 'MMX'.)\n"), std::string::npos);
   EXPECT_NE(out().find("  (Current value is 4 but should be at least 9.)\n"), std::string::npos);
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 struct dcdev_case {
@@ -140,7 +140,7 @@ TEST_F(Errors, AssertionsPassQuietlyOrFailWithTheExpandedCode) {
   EXPECT_NE(out().find("  %% One integer with value 4  should not have been greater than 3.\n"), std::string::npos);
   EXPECT_EQ(term.lines.back(), "   (E--TYPE: 1  POSITION: 110)");
   EXPECT_EQ(term.lines[term.lines.size() - 2], "   (ERROR RETURN FROM ROUTINE: TSTLEI)");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(Errors, TsteqcWarnsOnUnequalLengthsAndComparesPadded) {
@@ -151,7 +151,7 @@ TEST_F(Errors, TsteqcWarnsOnUnequalLengthsAndComparesPadded) {
   int32_t n = 0;
   vxwrn("hm", n);
   EXPECT_EQ(n, 1);
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 
   vx::ftext e2(70);
   tsteqc("abc", "abd", "E 2 200", e2);
@@ -168,7 +168,7 @@ TEST_F(Errors, ACodeNotBeginningWithEIsAFaultOfTheCaller) {
   int32_t n = 0;
   vxwrn("hm", n);
   EXPECT_EQ(n, 2);
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   EXPECT_NE(out().find(" %%WARNING in subroutine 'TSTEQI'\n"), std::string::npos);
   EXPECT_NE(out().find("  ERRVAL is 'W 1 110'.\n"), std::string::npos);
 }
@@ -183,7 +183,7 @@ TEST_F(Errors, StatusExplanations) {
             " end-of-file condition occurred\n"
             "  \n");
   term.clear();
-  vxbas1::iomsgstring = "No such file or directory";
+  vxbas1::st.iomsgstring = "No such file or directory";
   vxtios(0);
   EXPECT_EQ(term.lines[2], " No such file or directory");
 }
@@ -217,7 +217,7 @@ TEST_F(Errors, RoutinesThatMustNotBeCalledAndFileHandleAdvice) {
   vxncal("ZPSTUB", e);
   EXPECT_EQ(trimmed(e), "E-Routine should not be called");
   EXPECT_NE(out().find("  Subroutine 'ZPSTUB' should not be called in this setting."), std::string::npos);
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 }  // namespace

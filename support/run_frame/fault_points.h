@@ -12,37 +12,42 @@
 
 #include <cstdint>
 
+#include "run_frame/module_state.h"
+
 namespace vxfault {
 
-// Fault points still to pass before the failing one (0: disarmed).
-inline int64_t countdown = 0;
-// Every fault point from the failing one on fails too.
-inline bool repeat = false;
-// Failures made since the last arm.
-inline int64_t fired = 0;
+struct state {
+  // Fault points still to pass before the failing one (0: disarmed).
+  int64_t countdown = 0;
+  // Every fault point from the failing one on fails too.
+  bool repeat = false;
+  // Failures made since the last arm.
+  int64_t fired = 0;
+};
+inline vx::module_state<state> st{"vxfault"};
 
 // Does the fault point fail?
 inline bool hit() {
-  if (countdown == 0) [[likely]]
+  if (st.countdown == 0) [[likely]]
     return false;
-  if (countdown > 1) {
-    --countdown;
+  if (st.countdown > 1) {
+    --st.countdown;
     return false;
   }
-  if (!repeat) countdown = 0;
-  ++fired;
+  if (!st.repeat) st.countdown = 0;
+  ++st.fired;
   return true;
 }
 
 // Makes the n-th fault point from now fail (and, with repeat, every one
 // after it); n = 0 disarms.
 inline void arm(int64_t n, bool again = false) {
-  countdown = n < 0 ? 0 : n;
-  repeat = again;
-  fired = 0;
+  st.countdown = n < 0 ? 0 : n;
+  st.repeat = again;
+  st.fired = 0;
 }
 inline void disarm() { arm(0); }
 
-inline void reset() { arm(0); }
+inline void reset() { st.reset(); }
 
 }  // namespace vxfault

@@ -77,7 +77,7 @@ TEST_F(FileNames, UnknownCodewords) {
     EXPECT_EQ(trimmed(e), "E-Unknown codeword") << code;
     EXPECT_EQ(len, 4) << code;
   }
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   EXPECT_NE(out().find("VXSUF"), std::string::npos);
   vx::ftext two(2), e(70);
   int32_t len = 0;
@@ -126,7 +126,7 @@ TEST_F(FileNames, ParentOfADirectoryWithoutSeparator) {
   vx::ftext full(40), e(70);
   vxflpn("work", "../x", full, e);
   EXPECT_EQ(trimmed(e), "E-Expect / in DirectoryName here");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   const std::string o = out();
   EXPECT_NE(o.find("Making full path name. Illegal combination:"), std::string::npos);
   EXPECT_NE(o.find("DirectoryName=\"work\""), std::string::npos);
@@ -150,7 +150,7 @@ TEST_F(FileNames, LongestFullPath) {
   vx::ftext e4(70);
   vxflpn("/a", "/" + std::string(512, 'x'), full, e4);
   EXPECT_EQ(trimmed(e4), "E-Output name too long");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 }
 
 TEST_F(FileNames, NewSuffix) {
@@ -246,7 +246,7 @@ TEST_F(FileReport, UnitWithoutAFile) {
   EXPECT_NE(out().find("   ** INQUIRE ERROR on unit number     60."), std::string::npos);
   EXPECT_NE(out().find("      (IOSTAT value is      0.)"), std::string::npos);
   EXPECT_NE(out().find("VXIEFN"), std::string::npos);
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   // In a fatal-error situation nothing is written.
   term.clear();
   vx::ftext fatal(70, "E-Earlier");

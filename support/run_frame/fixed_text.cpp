@@ -61,7 +61,7 @@ void TextArr::deallocate() {
 }
 
 void TextArr::fill(char c) {
-  for (auto& ch : buf_) ch = c;
+  if (!buf_.empty()) std::memset(buf_.data(), c, buf_.size());
 }
 
 bool same(std::string_view a, std::string_view b) {

@@ -54,7 +54,7 @@ class Logs : public vxtest::in_temp_dir {
   }
   static int32_t units_in_use() {
     int32_t n = 0;
-    for (int32_t i = 1; i <= vxbas1::npool; ++i) n += vxbas1::unitalloc(i) != 0;
+    for (int32_t i = 1; i <= vxbas1::npool; ++i) n += vxbas1::st.unitalloc(i) != 0;
     return n;
   }
 };
@@ -117,7 +117,7 @@ TEST_F(Logs, TheLogModeMustSuitTheTerminal) {
   const int32_t real = new_file("run.log");
   vxplog(real, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected TLOGCH");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_TRUE(exists("vxxx1.log"));
 
   vx::ftext e2(70);
@@ -163,7 +163,7 @@ TEST_F(Logs, ATemporaryLogNotInModeBIsAnInternalError) {
   int32_t active = 1;
   vxtlg(active, 0, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected TLOGCH");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(Logs, TheReportFileNamesTheLogAndOtherFiles) {

@@ -257,7 +257,7 @@ class engine {
 void vxtog(std::string_view dest, int32_t unit, std::string_view f1, std::string_view f2, std::string_view f3,
            std::string_view t1, std::string_view t2, std::string_view t3, int32_t i1, int32_t i2, float r1, float r2,
            fstr errmes) {
-  vxmsg::vxtoxx = 0;
+  vxmsg::st.vxtoxx = 0;
   if (vx::isE(errmes)) {
     vxtowe("t", 0, "x", " ");
     vxtowe("t", 0, "x", "(Stopping because VXTOG called in a fatal error situation.)");
@@ -294,8 +294,8 @@ void vxtog(std::string_view dest, int32_t unit, std::string_view f1, std::string
     engine file(dest, unit, "a", width, errmes);
     if (!file.run(parts, texts, ints, reals)) return;
   }
-  if (d == 't' && vxmsg::vxtoxx >= 1) {
-    vxtow("t", 0, "x", "[[" + vx::itoa(vxmsg::vxtoxx) + " control characters replaced in above by ?]]", errmes);
+  if (d == 't' && vxmsg::st.vxtoxx >= 1) {
+    vxtow("t", 0, "x", "[[" + vx::itoa(vxmsg::st.vxtoxx) + " control characters replaced in above by ?]]", errmes);
     if (vx::passup(errmes, "VXTOG ")) return;
   }
 }
@@ -435,7 +435,7 @@ void vxtow(std::string_view dest, int32_t unit, std::string_view kind, std::stri
       const unsigned char u = static_cast<unsigned char>(c);
       if (u < 32 || u == 127) {
         c = '?';
-        ++vxmsg::vxtoxx;
+        ++vxmsg::st.vxtoxx;
       }
     }
     if (mode == 'n' || mode == 'b') {
@@ -464,7 +464,7 @@ void vxtowe(std::string_view dest, int32_t unit, std::string_view kind, std::str
   if (d == 't' || (d == 'u' && unit == 0)) {
     const char mode = vxrun::col(19);
     if (mode == 'n' || mode == 'b') vxterm::terminal_out().write_line(out);
-    if (mode == 'b' || mode == 'l') vxfiles::write_line(vxrun::vxruni(3), out);
+    if (mode == 'b' || mode == 'l') vxfiles::write_line(vxrun::st.vxruni(3), out);
   } else if (d == 'f' || d == 'u') {
     if (unit == 0)
       vxterm::terminal_err().write_line(out);

@@ -13,11 +13,16 @@
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace vxmsg {
-// Control characters replaced by "?" in terminal output since the current
-// message began.
-inline int32_t vxtoxx = 0;
+struct state {
+  // Control characters replaced by "?" in terminal output since the current
+  // message began.
+  int32_t vxtoxx = 0;
+};
+inline vx::module_state<state> st{"vxmsg"};
+inline void reset() { st.reset(); }
 }  // namespace vxmsg
 
 void vxtog(std::string_view dest, int32_t unit, std::string_view f1, std::string_view f2, std::string_view f3,

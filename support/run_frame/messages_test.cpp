@@ -153,12 +153,12 @@ TEST_F(Engine, InternalErrorsSetTheirMessageAndTheFlag) {
       {"%r%r%r", "E - Too many real strings"},  {"%s%t%s%t", "E -Too many character strings"},
   };
   for (const auto& [fmt, msg] : cases) {
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     term.clear();
     vx::ftext e(70);
     vxtog("t", 0, fmt, "\\x", "\\x", "a", "b", "c", 1, 2, 1.0f, 2.0f, e);
     EXPECT_EQ(trimmed(e), msg) << fmt;
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1) << fmt;
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1) << fmt;
     EXPECT_EQ(term.lines.back(), "   (" + std::string(msg) + ")") << fmt;
   }
 }
@@ -178,7 +178,7 @@ TEST_F(Engine, WidthProblemsOfTheUnit) {
   vxuni2("w0", u, d, e);
   vxtog("f", unit, "x", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, e);
   EXPECT_EQ(trimmed(e), "E Output width not positive integer");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 
   vx::ftext e2(70);
   vxtog("b", 0, "x", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, e2);
@@ -236,7 +236,7 @@ using EngineDeath = vxtest::fresh;
 TEST_F(EngineDeath, EnteredInAFatalErrorSituationItStopsTheRun) {
   EXPECT_EXIT(
       {
-        vxterm::out = &vxterm::stderr_sink();
+        vxterm::st.out = &vxterm::stderr_sink();
         vx::ftext e(70, "E-Earlier failure");
         vxto("never shown", e);
       },
@@ -244,7 +244,7 @@ TEST_F(EngineDeath, EnteredInAFatalErrorSituationItStopsTheRun) {
       "\\(Stopping because VXTOG called in a fatal error situation.\\)\n +E-Earlier failure");
   EXPECT_EXIT(
       {
-        vxterm::out = &vxterm::stderr_sink();
+        vxterm::st.out = &vxterm::stderr_sink();
         vxpger(0);
         vx::ftext e(70, "E-Earlier failure");
         vxto("never shown", e);

@@ -207,7 +207,7 @@ TEST_F(Rtoch, DecimalsThatDoNotFit) {
   vx::ftext e2(70);
   rtoch(1.0f, -1, t, e2);
   EXPECT_EQ(std::string(vx::rtrim(e2)), "E-NDEC too small");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   EXPECT_NE(out().find("RTOCH"), std::string::npos);
 }
 
@@ -255,7 +255,7 @@ TEST_F(NumberText, DigitsToInteger) {
   EXPECT_EQ(v, 42);
   vxchti("4 2", v, e);
   EXPECT_EQ(trimmed(e), "E-Character is not a digit");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 std::string blank70() { return std::string(70, ' '); }
@@ -296,7 +296,7 @@ TEST_F(NumberText, IntegersInText) {
     EXPECT_EQ(v2, c.valid && !c.toolarge ? 1 : 0) << c.text;
     EXPECT_EQ(val2, v2 ? c.value : -1) << c.text;
   }
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 }
 
 TEST_F(NumberText, SignedIntegersInText) {
@@ -371,7 +371,7 @@ TEST_F(NumberText, RealsInText) {
     EXPECT_EQ(valid, c.valid) << c.text;
     EXPECT_EQ(value, c.value) << c.text;
   }
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 }
 
 TEST_F(NumberText, RealTextLongerThanTheWorkText) {
@@ -381,7 +381,7 @@ TEST_F(NumberText, RealTextLongerThanTheWorkText) {
   vxchtr(std::string(70, '1'), valid, value, e);
   EXPECT_EQ(trimmed(e), "E-LocalCh not long enough");
   EXPECT_EQ(valid, 1);
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_NE(out().find("VXCHTR"), std::string::npos);
   // 64 characters are still converted.
   vx::ftext e2(70);

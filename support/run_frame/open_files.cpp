@@ -24,22 +24,13 @@
 
 using vx::fstr;
 
-namespace vxopen {
-void reset() {
-  oseq = oseqrec{};
-  vxcvnm.converted = 'n';
-  vxcvnm.opened.fill();
-  vxcvnm.asked.fill();
-}
-}  // namespace vxopen
-
 namespace vxbas1 {
 
 namespace {
 // The handed-out slot of the unit, or 0.
 int32_t slot_of(int32_t unit) {
   for (int32_t i = 1; i <= npool; ++i)
-    if (unitalloc(i) != 0 && first_unit - 1 + i == unit) return i;
+    if (st.unitalloc(i) != 0 && first_unit - 1 + i == unit) return i;
   return 0;
 }
 }  // namespace
@@ -50,7 +41,7 @@ void setvxishafile(int32_t unit, int32_t value, fstr errmes) {
     vx::interr(errmes, "E-Unit not allocated", "SetVXIsHAFile");
     return;
   }
-  vxishafile(i) = value;
+  st.vxishafile(i) = value;
 }
 
 void getvxishafile(int32_t unit, int32_t& value, fstr errmes) {
@@ -60,7 +51,7 @@ void getvxishafile(int32_t unit, int32_t& value, fstr errmes) {
     vx::interr(errmes, "E-Unit not allocated", "GetVXISHAFile");
     return;
   }
-  value = vxishafile(i);
+  value = st.vxishafile(i);
 }
 
 }  // namespace vxbas1
@@ -83,8 +74,7 @@ enum class pass_end { done, failed_try, failed_open, inquiry_failed, error };
 
 void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::string_view form, int32_t reclask,
             int32_t& reclused, int32_t& ok, int32_t, fstr errmes) {
-  using vxopen::oseq;
-  oseq = vxopen::oseqrec{};
+  vxopen::st.oseq = vxopen::oseqrec{};
   ok = 0;
   reclused = 0;
   const status_word sw = status_of(status);
@@ -98,8 +88,8 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
   const std::string name(fname.substr(0, static_cast<std::size_t>(std::max(0, n))));
   if (vx::rtrim(name).empty()) {
     // No name: nothing can be opened (a file named by blanks is never made).
-    oseq.iostat = ENOENT;
-    oseq.iostat_known = 1;
+    vxopen::st.oseq.iostat = ENOENT;
+    vxopen::st.oseq.iostat_known = 1;
     return;
   }
 
@@ -144,13 +134,13 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
     int32_t ex = 0, op = 0;
     if (!exists(ex)) return pass_end::inquiry_failed;
     if (!ex) {
-      oseq.omess = 4;
+      vxopen::st.oseq.omess = 4;
       return pass_end::failed_try;
     }
     if (sw == status_word::old && !formatted) {
-      vxlahtbf(name, oseq.omess, errmes);
+      vxlahtbf(name, vxopen::st.oseq.omess, errmes);
       if (vx::isE(errmes)) return pass_end::error;
-      if (oseq.omess != 0) return pass_end::failed_try;
+      if (vxopen::st.oseq.omess != 0) return pass_end::failed_try;
     }
     vxfiles::open_options opts;
     opts.status = 'o';
@@ -161,15 +151,15 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
     if (last_status != 0) return pass_end::failed_open;
     if (!opened_here(op)) return pass_end::inquiry_failed;
     if (!op) {
-      oseq.omess = 1;
+      vxopen::st.oseq.omess = 1;
       return pass_end::failed_try;
     }
     if (pass == passes && (last_status = vxfiles::rewind(unit)) != 0) {
-      oseq.omess = 1;
+      vxopen::st.oseq.omess = 1;
       return pass_end::failed_open;
     }
     if (sw == status_word::wro && pass == 1 && (last_status = vxfiles::close(unit, false)) != 0) {
-      oseq.omess = 1;
+      vxopen::st.oseq.omess = 1;
       return pass_end::failed_open;
     }
     return pass_end::done;
@@ -192,23 +182,23 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
       if (!is_open) {
         old.form = formatted ? 'u' : 'f';
         if (vxfiles::open(unit, name, old) != 0) {
-          oseq.omess = 2;
+          vxopen::st.oseq.omess = 2;
           return pass_end::failed_try;
         }
         if (!opened_here(op)) return pass_end::inquiry_failed;
         if (!op) {
-          oseq.omess = 2;
+          vxopen::st.oseq.omess = 2;
           return pass_end::failed_try;
         }
       }
       if (vxfiles::close(unit, true) != 0) {
-        oseq.omess = 2;
+        vxopen::st.oseq.omess = 2;
         return pass_end::failed_try;
       }
       created = false;
       if (!exists(ex)) return pass_end::inquiry_failed;
       if (ex) {
-        oseq.omess = 2;
+        vxopen::st.oseq.omess = 2;
         return pass_end::failed_try;
       }
       vxto1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, errmes);
@@ -226,13 +216,13 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
     if (pass == 1) {
       const int32_t w = formatted ? vxfiles::write_line(unit, "OPSEQ2") : vxfiles::write_record(unit, "OPSEQ2");
       if (w != 0 || vxfiles::close(unit, true) != 0) {
-        oseq.omess = 3;
+        vxopen::st.oseq.omess = 3;
         return pass_end::failed_try;
       }
       created = false;
       if (!exists(ex)) return pass_end::inquiry_failed;
       if (ex) {
-        oseq.omess = 3;
+        vxopen::st.oseq.omess = 3;
         return pass_end::failed_try;
       }
     }
@@ -240,7 +230,7 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
   };
 
   for (int32_t thistry = 1; thistry <= 4; ++thistry) {
-    oseq.omess = 0;
+    vxopen::st.oseq.omess = 0;
     pass_end end = pass_end::done;
     for (int pass = 1; pass <= passes && end == pass_end::done; ++pass)
       end = sw == status_word::fresh ? new_pass(pass) : old_pass(pass);
@@ -257,17 +247,17 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
         let_go();
         return;
       case pass_end::inquiry_failed:
-        oseq.inquiry_failed = 1;
-        oseq.iostat = last_status;
-        oseq.iostat_known = 1;
+        vxopen::st.oseq.inquiry_failed = 1;
+        vxopen::st.oseq.iostat = last_status;
+        vxopen::st.oseq.iostat_known = 1;
         let_go();
         opnofh(name, n, last_status, errmes);
         vx::passup(errmes, "OPSEQ2");
         return;
       case pass_end::failed_open:
         if (thistry == 4) {
-          oseq.iostat = last_status;
-          oseq.iostat_known = 1;
+          vxopen::st.oseq.iostat = last_status;
+          vxopen::st.oseq.iostat_known = 1;
           let_go();
           opnofh(name, n, last_status, errmes);
           vx::passup(errmes, "OPSEQ2");
@@ -295,7 +285,7 @@ namespace {
 
 // The lines of a failed open, by what opseq2 found.
 void explain_failure(status_word sw, std::string_view name, fstr errmes) {
-  const int32_t omess = vxopen::oseq.omess;
+  const int32_t omess = vxopen::st.oseq.omess;
   auto say = [&](std::string_view fmt) {
     vxto(fmt, errmes);
     return !vx::isE(errmes);
@@ -353,10 +343,11 @@ void explain_failure(status_word sw, std::string_view name, fstr errmes) {
       return;
     }
   }
-  if (vxopen::oseq.iostat_known) {
-    vxtios(vxopen::oseq.iostat);
-    vxto1(vxopen::oseq.inquiry_failed ? "     [IOSTAT value is %i, an Inquire error.]" : "     [IOSTAT value is %i.]",
-          " ", vxopen::oseq.iostat, errmes);
+  if (vxopen::st.oseq.iostat_known) {
+    vxtios(vxopen::st.oseq.iostat);
+    vxto1(
+        vxopen::st.oseq.inquiry_failed ? "     [IOSTAT value is %i, an Inquire error.]" : "     [IOSTAT value is %i.]",
+        " ", vxopen::st.oseq.iostat, errmes);
   }
 }
 
@@ -364,7 +355,7 @@ void explain_failure(status_word sw, std::string_view name, fstr errmes) {
 
 void opsfpn(int32_t unit, std::string_view fname, std::string_view status, std::string_view type, int32_t reclask,
             int32_t& reclused, int32_t& ok, fstr errmes) {
-  vxopen::oseq.omess = 0;
+  vxopen::st.oseq.omess = 0;
   ok = 0;
   const status_word sw = status_of(status);
   const bool header = iccheq(type, "header"), unformatted = iccheq(type, "unformatted");
@@ -390,9 +381,9 @@ void opsfpn(int32_t unit, std::string_view fname, std::string_view status, std::
   } else {
     toopen = fname;
   }
-  vxopen::vxcvnm.converted = converted ? 'y' : 'n';
-  vxopen::vxcvnm.opened = toopen.view();
-  vxopen::vxcvnm.asked = fname;
+  vxopen::st.vxcvnm.converted = converted ? 'y' : 'n';
+  vxopen::st.vxcvnm.opened = toopen.view();
+  vxopen::st.vxcvnm.asked = fname;
 
   opseq(unit, toopen, status, binary ? "unformatted" : "formatted", reclask, reclused, ok, errmes);
   if (vx::passup(errmes, "OPSFPN")) return;

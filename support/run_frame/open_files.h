@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace vxopen {
 
@@ -22,7 +23,6 @@ struct oseqrec {
   int32_t iostat_known = 0;    // 1 when iostat holds it
   int32_t inquiry_failed = 0;  // 1 when asking about the file failed
 };
-inline oseqrec oseq;
 
 // The file that the latest opsfpn opened: a temporary converted copy ("y")
 // or the file itself ("n").
@@ -31,9 +31,13 @@ struct cvnmrec {
   vx::ftext opened{512};
   vx::ftext asked{512};
 };
-inline cvnmrec vxcvnm;
 
-void reset();
+struct state {
+  oseqrec oseq;
+  cvnmrec vxcvnm;
+};
+inline vx::module_state<state> st{"vxopen"};
+inline void reset() { st.reset(); }
 
 }  // namespace vxopen
 

@@ -63,7 +63,7 @@ TEST_F(Open, StatusWordsIgnoreCaseButMustHaveTheirLength) {
     EXPECT_EQ(trimmed(e), r.error) << r.status;
     if (ok) clseq(u, "keep", e);
   }
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 
   vx::ftext e(70);
   int32_t ok = 0;
@@ -80,7 +80,7 @@ TEST_F(Open, OldOnAMissingNameExplainsAndLeavesErrmesBlank) {
   opflpn(new_unit(), "missing.txt", "old", "formatted", ok, e);
   EXPECT_EQ(ok, 0);
   EXPECT_TRUE(blank(e));
-  EXPECT_EQ(vxopen::oseq.omess, 4);
+  EXPECT_EQ(vxopen::st.oseq.omess, 4);
   EXPECT_EQ(out(),
             "  \n"
             "  %% UNABLE TO OPEN EXISTING FILE 'missing.txt'.\n"
@@ -157,8 +157,8 @@ TEST_F(Open, EchoLinesAndTheHeaderArrayMark) {
     ASSERT_EQ(ok, 1) << r.type;
     EXPECT_TRUE(has(std::string(" ") + r.echo + "\n")) << out();
     EXPECT_EQ(mark(u), r.mark) << r.type;
-    EXPECT_EQ(vxopen::vxcvnm.converted, 'n');
-    EXPECT_EQ(trimmed(vxopen::vxcvnm.asked), "x.har");
+    EXPECT_EQ(vxopen::st.vxcvnm.converted, 'n');
+    EXPECT_EQ(trimmed(vxopen::st.vxcvnm.asked), "x.har");
     clseq(u, "keep", e);
     EXPECT_EQ(mark(u), 0);
     EXPECT_TRUE(blank(e));
@@ -193,7 +193,7 @@ TEST_F(Open, WroOpensForWritingAtTheStart) {
 TEST_F(Open, ARetriedOpenSaysOnWhichTryItWorked) {
   // The first close of the test record fails: the first try fails and the
   // second finds and deletes the test file before it succeeds.
-  vxfiles::failing_closes = 1;
+  vxfiles::st.failing_closes = 1;
   vx::ftext e(70);
   int32_t ok = 0, used = 0;
   const int32_t u = new_unit();
@@ -211,8 +211,8 @@ TEST_F(Open, AFailedInquiryEndsTheOpenAtOnce) {
   opflpn(new_unit(), name, "new", "formatted", ok, e);
   EXPECT_EQ(ok, 0);
   EXPECT_TRUE(blank(e));
-  EXPECT_EQ(vxopen::oseq.inquiry_failed, 1);
-  EXPECT_EQ(vxopen::oseq.iostat, ENAMETOOLONG);
+  EXPECT_EQ(vxopen::st.oseq.inquiry_failed, 1);
+  EXPECT_EQ(vxopen::st.oseq.iostat, ENAMETOOLONG);
   EXPECT_TRUE(has("  %% UNABLE TO CREATE NEW FILE"));
   EXPECT_TRUE(has(" File name too long\n"));
   EXPECT_TRUE(has("      [IOSTAT value is 36, an Inquire error.]\n"));

@@ -230,8 +230,8 @@ void getvxdir(vx::fstr directory, int32_t& length, vx::fstr errmes) {
     vx::interr(errmes, "E-ENV too short", "GETVXDIR");
     return;
   }
-  if (vxbas1::envvaluevxdirknown == 1) {
-    directory.set(vxbas1::envvaluevxdirasstring);
+  if (vxbas1::st.envvaluevxdirknown == 1) {
+    directory.set(vxbas1::st.envvaluevxdirasstring);
     length = zpsll(directory);
     return;
   }
@@ -248,8 +248,8 @@ void getvxdir(vx::fstr directory, int32_t& length, vx::fstr errmes) {
       length = 1;
     }
   }
-  vxbas1::envvaluevxdirasstring = directory.view().substr(0, static_cast<std::size_t>(length));
-  vxbas1::envvaluevxdirknown = 1;
+  vxbas1::st.envvaluevxdirasstring = directory.view().substr(0, static_cast<std::size_t>(length));
+  vxbas1::st.envvaluevxdirknown = 1;
 }
 
 void vxmkdir(std::string_view directory, vx::fstr) {

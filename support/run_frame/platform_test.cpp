@@ -77,7 +77,7 @@ TEST_F(Platform, ProductDirectoryIsFoundOnceAndStaysBlankWhenUnset) {
   }
   EXPECT_TRUE(vx::rtrim(d).empty());
   EXPECT_EQ(length, 1);
-  EXPECT_EQ(vxbas1::envvaluevxdirknown, 1);
+  EXPECT_EQ(vxbas1::st.envvaluevxdirknown, 1);
   {
     env_var v("VXDIR", "/opt/vx");
     getvxdir(d, length, e);  // later changes of the environment are not seen
@@ -91,12 +91,12 @@ TEST_F(Platform, ProductDirectoryIsFoundOnceAndStaysBlankWhenUnset) {
   }
   EXPECT_EQ(trimmed(d), "/opt/vx");
   EXPECT_EQ(length, 7);
-  EXPECT_EQ(trimmed(vxbas1::envvaluevxdirasstring), "/opt/vx");
+  EXPECT_EQ(trimmed(vxbas1::st.envvaluevxdirasstring), "/opt/vx");
 
   vx::ftext short_dir(100);
   getvxdir(short_dir, length, e);
   EXPECT_EQ(trimmed(e), "E-ENV too short");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(Platform, FilesAndDirectoriesAreToldApart) {

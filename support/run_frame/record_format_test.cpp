@@ -50,7 +50,7 @@ class RecordFormat : public vxtest::with_temp_copies {
   static bytes letters(const std::string& s) { return bytes(s.begin(), s.end()); }
   static int used_units() {
     int n = 0;
-    for (int32_t i = 1; i <= vxbas1::npool; ++i) n += vxbas1::unitalloc(i);
+    for (int32_t i = 1; i <= vxbas1::npool; ++i) n += vxbas1::st.unitalloc(i);
     return n;
   }
   static int temp_files() {
@@ -128,7 +128,7 @@ TEST_F(RecordFormat, MarkersOfTheOtherFormat) {
   vxunit("new", u, e);
   wr_lse(u, "x", 1, extra, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected ACTION");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(RecordFormat, ConvertsBothWaysByteForByte) {
@@ -244,7 +244,7 @@ TEST_F(RecordFormat, ModesAreChecked) {
   int32_t done = 0, result = 0;
   EXPECT_EQ(run("foreign", "x", " ", " ", done, result), "E-Unexpected RDFLTP");
   EXPECT_EQ(run("other", "x", "theirs", "y", done, result), "E-Unexpected WRFLTP");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(RecordFormat, ConversionThroughTemporaryCopies) {
@@ -277,7 +277,7 @@ TEST_F(RecordFormat, BadTrailingMarkersEndInCouldNotConvert) {
   vxlahcvb("bad.bin", 1, converted, name, e);
   EXPECT_EQ(trimmed(e), "E-Could not do file conversion");
   EXPECT_EQ(converted, 0);
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   EXPECT_TRUE(printed(" ThisTry=31\n")) << out();
   EXPECT_EQ(temp_files(), 0);
   EXPECT_EQ(used_units(), 0);

@@ -16,13 +16,6 @@
 
 using vx::fstr;
 
-namespace vxstart {
-void reset() {
-  getcurrentdirectory = vxjobs::vxgetcurrentdirectory;
-  getprogrampathname = vxjobs::vxgetprogrampathname;
-}
-}  // namespace vxstart
-
 namespace {
 
 constexpr std::size_t bannerlen = 70;
@@ -99,10 +92,10 @@ void vxstrt(std::string_view banner, std::string_view years, int32_t notice, int
   vxctip(date.view().substr(7, 4), yearok, year, errmes);
   if (vx::passup(errmes, "VXSTRT")) return;
   if (dayok && monthok && yearok) {
-    vxrun::vxruni(49) = vxdno(month, day, year);
-    vxrun::vxruni(50) = year;
+    vxrun::st.vxruni(49) = vxdno(month, day, year);
+    vxrun::st.vxruni(50) = year;
   }
-  vxielaps(vxbas1::runstartyear, vxbas1::runstartdayno, vxbas1::runstartsecondsno, errmes);
+  vxielaps(vxbas1::st.runstartyear, vxbas1::st.runstartdayno, vxbas1::st.runstartsecondsno, errmes);
   if (vx::passup(errmes, "VXSTRT")) return;
 
   const std::string bannertext = vx::padded(banner, bannerlen);
@@ -111,9 +104,10 @@ void vxstrt(std::string_view banner, std::string_view years, int32_t notice, int
   vxpcml(progkind, errmes);
   if (vx::passup(errmes, "VXSTRT")) return;
 
-  if (basicopts != 0 || vxbas1::sticml || vxbas1::logcml || vxbas1::loncml) {
+  if (basicopts != 0 || vxbas1::st.sticml || vxbas1::st.logcml || vxbas1::st.loncml) {
     int32_t nomenu = basicopts != 0 ? 0 : 1;
-    if (vxbas1::pgnuminfiles > 0 || vxbas1::pgnumoutfiles > 0 || vxbas1::pgnumotherwordscommandline > 0) nomenu = 1;
+    if (vxbas1::st.pgnuminfiles > 0 || vxbas1::st.pgnumoutfiles > 0 || vxbas1::st.pgnumotherwordscommandline > 0)
+      nomenu = 1;
     vxcbop(bannertext, 1, nomenu, errmes);
     if (vx::passup(errmes, "VXSTRT")) return;
   }
@@ -137,8 +131,8 @@ void vxstrt(std::string_view banner, std::string_view years, int32_t notice, int
 
   vxeopsys(errmes);
   if (vx::passup(errmes, "VXSTRT")) return;
-  vxbas1::arithmeticproblemfatal = 1;
-  vxbas1::numberarithmeticproblemsfound = 0;
+  vxbas1::st.arithmeticproblemfatal = 1;
+  vxbas1::st.numberarithmeticproblemsfound = 0;
 }
 
 void echprv(std::string_view banner, fstr errmes) {
@@ -192,17 +186,17 @@ void vxeopsys(fstr errmes) {
 
 void vxpncd(fstr errmes) {
   using namespace vxbas1;
-  programfullpathname.fill();
-  currentdirectory.fill();
-  programfullpathnameknown = 0;
-  currentdirectoryknown = 0;
+  st.programfullpathname.fill();
+  st.currentdirectory.fill();
+  st.programfullpathnameknown = 0;
+  st.currentdirectoryknown = 0;
 
   vx::ftext dir(512);
   int32_t found = 0;
-  vxstart::getcurrentdirectory(dir, found);
+  vxstart::st.getcurrentdirectory(dir, found);
   if (found && !vx::rtrim(dir).empty()) {
-    currentdirectory = dir.view();
-    currentdirectoryknown = 1;
+    st.currentdirectory = dir.view();
+    st.currentdirectoryknown = 1;
     vxto1("\\n Current directory is: %t\\n", dir, 0, errmes);
   } else {
     vxto("\\n Cannot find current directory.\\n", errmes);
@@ -211,22 +205,22 @@ void vxpncd(fstr errmes) {
 
   vx::ftext path(512);
   int32_t status = 0;
-  vxstart::getprogrampathname(path, found, status);
+  vxstart::st.getprogrampathname(path, found, status);
   const std::string_view p = vx::rtrim(path);
   if (found && full_path(p)) {
-    programfullpathname = p;
-    programfullpathnameknown = 1;
-  } else if (found && !p.empty() && currentdirectoryknown) {
+    st.programfullpathname = p;
+    st.programfullpathnameknown = 1;
+  } else if (found && !p.empty() && st.currentdirectoryknown) {
     vx::ftext joined(512);
-    vxflpn(vx::rtrim(currentdirectory), p, joined, errmes);
+    vxflpn(vx::rtrim(st.currentdirectory), p, joined, errmes);
     if (vx::passup(errmes, "VXPNCD")) return;
-    programfullpathname = joined.view();
-    programfullpathnameknown = 1;
+    st.programfullpathname = joined.view();
+    st.programfullpathnameknown = 1;
   } else {
     vxto("\\n Cannot find full pathname of running EXE.", errmes);
     vx::passup(errmes, "VXPNCD");
     return;
   }
-  vxto1("\\n Full path name of running EXE is: %t", programfullpathname, 0, errmes);
+  vxto1("\\n Full path name of running EXE is: %t", st.programfullpathname, 0, errmes);
   vx::passup(errmes, "VXPNCD");
 }

@@ -11,15 +11,19 @@
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 #include "run_frame/platform.h"
 
 // Where vxpncd asks for the current directory and the program's path: the
 // operating-system services unless a test puts others in place.
 namespace vxstart {
-inline std::function<void(vx::fstr, int32_t&)> getcurrentdirectory = vxjobs::vxgetcurrentdirectory;
-inline std::function<void(vx::fstr, int32_t&, int32_t&)> getprogrampathname = vxjobs::vxgetprogrampathname;
+struct state {
+  std::function<void(vx::fstr, int32_t&)> getcurrentdirectory = vxjobs::vxgetcurrentdirectory;
+  std::function<void(vx::fstr, int32_t&, int32_t&)> getprogrampathname = vxjobs::vxgetprogrampathname;
+};
+inline vx::module_state<state> st{"vxstart"};
 // Puts the operating-system services back in place.
-void reset();
+inline void reset() { st.reset(); }
 }  // namespace vxstart
 
 // Starts a run.  banner: the program's banner (70 characters); years: the

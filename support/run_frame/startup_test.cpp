@@ -51,8 +51,8 @@ class Startup : public vxtest::in_temp_dir {
     vxtest::in_temp_dir::TearDown();
   }
   std::string start(const std::vector<std::string>& args = {}, int32_t request = 0) {
-    vxcmdarg::args = args;
-    vxbas1::pgmaxotherwordscommandline = 15;
+    vxcmdarg::st.args = args;
+    vxbas1::st.pgmaxotherwordscommandline = 15;
     vx::ftext e(70);
     vxstrt(banner, "2013", 1, request, "ZGPROG", 7, e);
     return trimmed(e);
@@ -61,18 +61,18 @@ class Startup : public vxtest::in_temp_dir {
 };
 
 TEST_F(Startup, StartValuesOfTheRun) {
-  zgdebg::debg(5) = 1;
+  zgdebg::st.debg(5) = 1;
   vxrun::col(40) = 'x';
   ASSERT_EQ(start(), "");
-  EXPECT_EQ(vxrun::vxruni(49), 156);  // 5 June 2013
-  EXPECT_EQ(vxrun::vxruni(50), 2013);
-  EXPECT_EQ(vxrun::vxruni(15), 7);
-  EXPECT_EQ(vxbas1::runstartyear, 2013);
-  EXPECT_EQ(vxbas1::runstartdayno, 156);
-  EXPECT_EQ(vxbas1::runstartsecondsno, 14 * 3600 + 3 * 60 + 9);
+  EXPECT_EQ(vxrun::st.vxruni(49), 156);  // 5 June 2013
+  EXPECT_EQ(vxrun::st.vxruni(50), 2013);
+  EXPECT_EQ(vxrun::st.vxruni(15), 7);
+  EXPECT_EQ(vxbas1::st.runstartyear, 2013);
+  EXPECT_EQ(vxbas1::st.runstartdayno, 156);
+  EXPECT_EQ(vxbas1::st.runstartsecondsno, 14 * 3600 + 3 * 60 + 9);
   EXPECT_EQ(vxrun::col(40), '?');
-  EXPECT_EQ(zgdebg::debg(5), 0);
-  EXPECT_EQ(vxbas1::arithmeticproblemfatal, 1);
+  EXPECT_EQ(zgdebg::st.debg(5), 0);
+  EXPECT_EQ(vxbas1::st.arithmeticproblemfatal, 1);
   EXPECT_EQ(std::string(&vxrun::col(27), 2), "G3");
   vx::ftext code(6), name(8), e(70);
   vxccmp(code, e);
@@ -107,10 +107,10 @@ TEST_F(Startup, TheOpeningLinesComeInTheirOrder) {
     ASSERT_NE(p, std::string::npos) << l << "\n" << o;
     at = p + l.size();
   }
-  EXPECT_EQ(trimmed(vxbas1::currentdirectory), dir);
-  EXPECT_EQ(vxbas1::currentdirectoryknown, 1);
-  EXPECT_EQ(vxbas1::programfullpathnameknown, 1);
-  EXPECT_NE(o.find(trimmed(vxbas1::programfullpathname)), std::string::npos);
+  EXPECT_EQ(trimmed(vxbas1::st.currentdirectory), dir);
+  EXPECT_EQ(vxbas1::st.currentdirectoryknown, 1);
+  EXPECT_EQ(vxbas1::st.programfullpathnameknown, 1);
+  EXPECT_NE(o.find(trimmed(vxbas1::st.programfullpathname)), std::string::npos);
 }
 
 TEST_F(Startup, ARefusedCommandLineStopsStartUpBeforeTheBanner) {
@@ -123,7 +123,7 @@ TEST_F(Startup, TheBasicOptionsRunForTheMenuOrForStiLogAndLonOnly) {
   // -cmf alone: no basic-options stage.
   ASSERT_EQ(start({"-cmf", "run.cmf"}), "");
   EXPECT_FALSE(printed("Processing command line options")) << out();
-  EXPECT_EQ(vxbas1::cmfcml, 1);
+  EXPECT_EQ(vxbas1::st.cmfcml, 1);
   vx::ftext e(70);
   EXPECT_EQ(vxrec(e), 1);
   // The menu asked for, with another word on the command line: no menu.
@@ -157,9 +157,9 @@ TEST_F(Startup, ALogFileThatCannotBeOpened) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.key);
     term.clear();
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     EXPECT_EQ(start({r.key, "no_such_directory/run.log"}), r.errmes);
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
     if (std::string_view(r.key) != "-los") {
       EXPECT_TRUE(printed("(Not sending output to a log file)")) << out();
     }
@@ -183,11 +183,11 @@ TEST_F(Startup, ThePathOfTheProgramAndTheCurrentDirectory) {
   };
   for (const auto& r : rows) {
     term.clear();
-    vxstart::getcurrentdirectory = [&](vx::fstr d, int32_t& ok) {
+    vxstart::st.getcurrentdirectory = [&](vx::fstr d, int32_t& ok) {
       d.set(r.cwd ? r.cwd : "");
       ok = r.cwd ? 1 : 0;
     };
-    vxstart::getprogrampathname = [&](vx::fstr p, int32_t& ok, int32_t& status) {
+    vxstart::st.getprogrampathname = [&](vx::fstr p, int32_t& ok, int32_t& status) {
       p.set(r.path ? r.path : "");
       ok = r.path ? 1 : 0;
       status = 0;
@@ -196,9 +196,9 @@ TEST_F(Startup, ThePathOfTheProgramAndTheCurrentDirectory) {
     vxpncd(e);
     ASSERT_EQ(trimmed(e), "");
     EXPECT_TRUE(printed(r.printed)) << out();
-    EXPECT_EQ(vxbas1::currentdirectoryknown, r.cwd ? 1 : 0);
-    EXPECT_EQ(vxbas1::programfullpathnameknown, r.full ? 1 : 0);
-    EXPECT_EQ(trimmed(vxbas1::programfullpathname), r.full ? r.full : "");
+    EXPECT_EQ(vxbas1::st.currentdirectoryknown, r.cwd ? 1 : 0);
+    EXPECT_EQ(vxbas1::st.programfullpathnameknown, r.full ? 1 : 0);
+    EXPECT_EQ(trimmed(vxbas1::st.programfullpathname), r.full ? r.full : "");
   }
 }
 

@@ -17,7 +17,7 @@
 #include "run_frame/vxrun.h"
 
 int32_t vx_exit_status(std::string_view errmes) {
-  if (vxbas1::vxinternalerroroccurred == 1) return 4;
+  if (vxbas1::st.vxinternalerroroccurred == 1) return 4;
   if (errmes.size() >= 2 && errmes[0] == 'E' && errmes[1] == '2') return 2;
   if (vx::isE(errmes)) return 1;
   return 0;
@@ -49,8 +49,8 @@ void close_marked(int32_t unit, std::string_view name, bool del, vx::fstr errmes
 
 // The summary of arithmetic problems counted as warnings.
 void arithmetic_summary(vx::fstr errmes) {
-  const int32_t n = vxbas1::numberarithmeticproblemsfound;
-  if (vxbas1::arithmeticproblemfatal != 0 || n <= 0) return;
+  const int32_t n = vxbas1::st.numberarithmeticproblemsfound;
+  if (vxbas1::st.arithmeticproblemfatal != 0 || n <= 0) return;
   say(" ");
   say("  %%WARNING. There have been" + vx::rjust(n, n > 9999 ? 9 : 4) + " arithmetic problems.");
   if (n > 20) {
@@ -71,19 +71,19 @@ void report_file(vx::fstr errmes) {
   int32_t unit = 0;
   if (!vxrpt(unit, st)) return;
   auto put = [&](std::string_view s) { vxtowe("f", unit, "a", s); };
-  if (vxbas1::programfullpathnameknown) {
+  if (vxbas1::st.programfullpathnameknown) {
     put("Full path name of EXE known = yes");
-    put("Full path name of EXE = " + std::string(vx::rtrim(vxbas1::programfullpathname)));
+    put("Full path name of EXE = " + std::string(vx::rtrim(vxbas1::st.programfullpathname)));
   } else {
     put("Full path name of EXE known = no");
   }
-  if (vxbas1::currentdirectoryknown) {
+  if (vxbas1::st.currentdirectoryknown) {
     put("Current directory known = yes");
-    put("CurrentDirectory = " + std::string(vx::rtrim(vxbas1::currentdirectory)));
+    put("CurrentDirectory = " + std::string(vx::rtrim(vxbas1::st.currentdirectory)));
   } else {
     put("Current directory known = no");
   }
-  put(vxbas1::vxinternalerroroccurred == 1 ? "Internal error = yes" : "Internal error = no");
+  put(vxbas1::st.vxinternalerroroccurred == 1 ? "Internal error = yes" : "Internal error = no");
   if (vx::isE(errmes)) {
     put("Status = error");
     put(("Error = " + errmes.str()).substr(0, 100));
@@ -115,7 +115,7 @@ void vxstop(vx::fstr errmes) {
     vx::ftext problem(128);
     vxaprb(1, found, problem, errmes);
     if (found) {
-      if (vxbas1::arithmeticproblemfatal == 1) {
+      if (vxbas1::st.arithmeticproblemfatal == 1) {
         say("%% Have encountered the arithmetic problem:");
         say(problem);
         if (!vx::isE(errmes)) errmes.set("E-Arithmetic problem");
@@ -199,8 +199,8 @@ void vxstop(vx::fstr errmes) {
     }
   }
 
-  vxrelaps(" Total elapsed time is:", " ", " ", " ", vxbas1::runstartyear, vxbas1::runstartdayno,
-           vxbas1::runstartsecondsno, errmes);
+  vxrelaps(" Total elapsed time is:", " ", " ", " ", vxbas1::st.runstartyear, vxbas1::st.runstartdayno,
+           vxbas1::st.runstartsecondsno, errmes);
   say(" ");
 
   // The log: the last line, then it is closed and kept.

@@ -25,7 +25,7 @@ using Stop = vxtest::fresh;
 // Runs vxstop with the terminal on the standard error stream, where the
 // death test can see it.
 [[noreturn]] void stop_with(const char* errmes) {
-  vxterm::out = &vxterm::stderr_sink();
+  vxterm::st.out = &vxterm::stderr_sink();
   vx::ftext e(70, errmes);
   vxstop(e);
 }
@@ -57,8 +57,8 @@ TEST_F(Stop, AWarningEndReportsTheWarningsAndTheLastOne) {
 TEST_F(Stop, ArithmeticProblemsCountedAsWarnings) {
   EXPECT_EXIT(
       {
-        vxbas1::arithmeticproblemfatal = 0;
-        vxbas1::numberarithmeticproblemsfound = 21;
+        vxbas1::st.arithmeticproblemfatal = 0;
+        vxbas1::st.numberarithmeticproblemsfound = 21;
         stop_with("");
       },
       ::testing::ExitedWithCode(0),
@@ -66,8 +66,8 @@ TEST_F(Stop, ArithmeticProblemsCountedAsWarnings) {
       "were        1 warnings");
   EXPECT_EXIT(
       {
-        vxbas1::arithmeticproblemfatal = 0;
-        vxbas1::numberarithmeticproblemsfound = 20;
+        vxbas1::st.arithmeticproblemfatal = 0;
+        vxbas1::st.numberarithmeticproblemsfound = 20;
         stop_with("");
       },
       ::testing::ExitedWithCode(0), "in your LOG file to see them.");
@@ -79,7 +79,7 @@ TEST_F(Stop, ExitStatusRule) {
   EXPECT_EQ(vx_exit_status("E-x"), 1);
   EXPECT_EQ(vx_exit_status("E x"), 1);
   EXPECT_EQ(vx_exit_status("E2x"), 2);
-  vxbas1::vxinternalerroroccurred = 1;
+  vxbas1::st.vxinternalerroroccurred = 1;
   EXPECT_EQ(vx_exit_status(""), 4);
 }
 
@@ -316,7 +316,7 @@ TEST_F(Dates, TextsOfTheDay) {
   EXPECT_EQ(t.str(), "14:03:09");
   relinf(rel, e);
   EXPECT_EQ(trimmed(rel), "<VORANEX Release 11.2.003   June 2013>");
-  EXPECT_EQ(vxrun::vxruni(14), 112003);
+  EXPECT_EQ(vxrun::st.vxruni(14), 112003);
   vxwopsys(os);
   EXPECT_EQ(os.str(), "unix   ");
   EXPECT_EQ(e.str(), vxtest::blank_errmes);
@@ -337,7 +337,7 @@ TEST_F(Dates, DayOfTheYearAndMonths) {
   vxmnth("13", abbrev, e);
   EXPECT_EQ(abbrev.str(), "???");
   EXPECT_EQ(trimmed(e), "E-Unexpected MM");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 }  // namespace

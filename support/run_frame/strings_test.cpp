@@ -39,7 +39,7 @@ TEST_F(Strings, CaseTranslation) {
   EXPECT_EQ(t.str(), "a1-b");
   zptrcs(t, "Upper", e);
   EXPECT_EQ(trimmed(e), "E - Invalid TYPE of case translation");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   vx::ftext e2(70);
   zptrcs(t, "", e2);
   EXPECT_EQ(trimmed(e2), "E - Empty TYPE");
@@ -491,7 +491,7 @@ TEST_F(Strings, ReplacingAndCopyingCharacters) {
   EXPECT_EQ(blank.str(), "x   ");
   vxrcst(t, "ab", "/", e);
   EXPECT_EQ(trimmed(e), "E-Expect InChar and OutChar to be single characters");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 
   vx::Arr1<char> arr(6, '.');
   vx::ftext e2(70);

@@ -63,7 +63,7 @@ void vxtmn2(std::string_view suffix, std::string_view avoid, fstr name, fstr err
 }
 
 void vxlahtmn(std::string_view suffix, fstr name, fstr errmes) {
-  if (vxbas1::envvaluetempknown != 1) {
+  if (vxbas1::st.envvaluetempknown != 1) {
     vx::ftext value(512);
     int32_t length = 0;
     vxgetenv("TEMP", value, length, errmes);
@@ -72,13 +72,13 @@ void vxlahtmn(std::string_view suffix, fstr name, fstr errmes) {
       vxgetenv("TMPDIR", value, length, errmes);
       if (vx::passup(errmes, "VXLAHTMN")) return;
     }
-    vxbas1::envvaluetempasstring = value.view();
-    vxbas1::envvaluetempknown = 1;
+    vxbas1::st.envvaluetempasstring = value.view();
+    vxbas1::st.envvaluetempknown = 1;
   }
-  const std::string_view temp = vx::rtrim(vxbas1::envvaluetempasstring);
+  const std::string_view temp = vx::rtrim(vxbas1::st.envvaluetempasstring);
   const std::string dir = temp.empty() ? std::string(".") : std::string(temp);
 
-  const int32_t day = vxrun::vxruni(49);
+  const int32_t day = vxrun::st.vxruni(49);
   if (day < 1 || day > 366) {
     vx::interr(errmes, "E-Unexpected DAYNO", "VXLAHTMN");
     return;

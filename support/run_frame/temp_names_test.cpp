@@ -101,7 +101,7 @@ TEST_F(Temp, WhenEveryNameIsTakenNoneIsGivenAndNothingIsDeleted) {
 }
 
 TEST_F(Temp, ConvertedCopyNamesInTheTempDirectory) {
-  vxrun::vxruni(49) = 42;
+  vxrun::st.vxruni(49) = 42;
   vx::ftext name(512), e(70);
   vxlahtmn(".tmg", name, e);
   EXPECT_EQ(trimmed(e), "");
@@ -119,7 +119,7 @@ TEST_F(Temp, ConvertedCopyNamesInTheTempDirectory) {
   EXPECT_EQ(trimmed(name), "./g0420002.tmg");
 
   vxbas1::reset();
-  vxrun::vxruni(49) = 7;
+  vxrun::st.vxruni(49) = 7;
   vx::ftext narrow(12);
   vxlahtmn(".tmg", narrow, e);
   EXPECT_EQ(narrow.str(), (dir + "/t/g0070001.tmg").substr(0, 12));
@@ -134,12 +134,12 @@ TEST_F(Temp, ConvertedCopyNamesInTheTempDirectory) {
 TEST_F(Temp, ConvertedCopyNameFailures) {
   setenv("TEMP", "/no/such/place", 1);
   vx::ftext name(512), e(70);
-  vxrun::vxruni(49) = 367;
+  vxrun::st.vxruni(49) = 367;
   vxlahtmn(".tmg", name, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected DAYNO");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 
-  vxrun::vxruni(49) = 1;
+  vxrun::st.vxruni(49) = 1;
   vx::ftext e2(70);
   vxlahtmn(".tmg", name, e2);
   EXPECT_EQ(trimmed(e2), "E-Cannot find new temporary file name");
@@ -150,7 +150,7 @@ TEST_F(Temp, ConvertedCopyNameFailures) {
           "    simple place such as C:\\TEMP and try again.\n"
           "  [At present, it seems that TEMP points to\n"
           "    /no/such/place]\n"));
-  EXPECT_EQ(vxbas1::unitalloc(1), 0);  // its unit given back
+  EXPECT_EQ(vxbas1::st.unitalloc(1), 0);  // its unit given back
 }
 
 TEST_F(Temp, DirectAccessFilesOpenNewOverOldWithTheirRecordLength) {
@@ -202,7 +202,7 @@ TEST_F(Temp, DirectAccessFailures) {
   vx::ftext e2(70);
   opdpfn(u, "x.dat", "new ", "formatted", 80, 0, 0, ok, e2);
   EXPECT_EQ(trimmed(e2), "E-UNEXPECTED STATUS OR TYPE");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 
   term.clear();
   vx::ftext e3(70);

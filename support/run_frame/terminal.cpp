@@ -53,14 +53,8 @@ source& stdin_source() {
   return s;
 }
 
-void reset() {
-  out = &stdout_sink();
-  err = &stderr_sink();
-  in = &stdin_source();
-}
-
-sink& terminal_out() { return out ? *out : stdout_sink(); }
-sink& terminal_err() { return err ? *err : stderr_sink(); }
-source& terminal_in() { return in ? *in : stdin_source(); }
+sink& terminal_out() { return st.out ? *st.out : stdout_sink(); }
+sink& terminal_err() { return st.err ? *st.err : stderr_sink(); }
+source& terminal_in() { return st.in ? *st.in : stdin_source(); }
 
 }  // namespace vxterm

@@ -1,13 +1,15 @@
 // The terminal: one replaceable sink for standard output, one for the
 // standard error stream and one replaceable source for standard input.
-// Every line the programs show goes through vxterm::out; every answer read
-// from the terminal comes from vxterm::in.  Tests put their own sink and
+// Every line the programs show goes through vxterm::st.out; every answer read
+// from the terminal comes from vxterm::st.in.  Tests put their own sink and
 // source in place to capture output and feed answers in-process.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "run_frame/module_state.h"
 
 namespace vxterm {
 
@@ -31,12 +33,14 @@ sink& stdout_sink();
 sink& stderr_sink();
 source& stdin_source();
 
-inline sink* out = nullptr;   // standard output (set by reset)
-inline sink* err = nullptr;   // standard error stream
-inline source* in = nullptr;  // standard input
-
+struct state {
+  sink* out = &stdout_sink();    // standard output
+  sink* err = &stderr_sink();    // standard error stream
+  source* in = &stdin_source();  // standard input
+};
+inline vx::module_state<state> st{"vxterm"};
 // Puts the process's own streams back in place.
-void reset();
+inline void reset() { st.reset(); }
 
 // Convenience for writers: the current sinks, never null.
 sink& terminal_out();

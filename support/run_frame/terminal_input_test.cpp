@@ -256,7 +256,7 @@ class failing_source final : public vxterm::source {
 TEST_F(Input, ReadErrorsAreAskedAgainOnlyWithRecoveryAndNotForever) {
   {
     failing_source src(1);
-    vxterm::in = &src;
+    vxterm::st.in = &src;
     vx::ftext e(70), line(10);
     vxincs(line, e);
     EXPECT_TRUE(blank(e));
@@ -265,7 +265,7 @@ TEST_F(Input, ReadErrorsAreAskedAgainOnlyWithRecoveryAndNotForever) {
   }
   {
     failing_source src(-1);
-    vxterm::in = &src;
+    vxterm::st.in = &src;
     vx::ftext e(70), line(10);
     vxincs(line, e);
     EXPECT_EQ(trimmed(e), "E--READ ERROR");
@@ -274,13 +274,13 @@ TEST_F(Input, ReadErrorsAreAskedAgainOnlyWithRecoveryAndNotForever) {
   {
     vxsrec(0);
     failing_source src(-1);
-    vxterm::in = &src;
+    vxterm::st.in = &src;
     vx::ftext e(70), line(10);
     vxincs(line, e);
     EXPECT_EQ(trimmed(e), "E-Unexpected input in non-recovery mode");
     EXPECT_EQ(src.reads, 1);
   }
-  vxterm::in = &in;
+  vxterm::st.in = &in;
 }
 
 TEST_F(Input, AFileUnitIsReadWithoutEchoAndItsEndDependsOnRecovery) {
@@ -373,7 +373,7 @@ TEST_F(Input, AnAnswerOfMoreThanOneCharacterIsAnInternalError) {
   vx::ftext a(2), e(70);
   ansck(a, "yn", e);
   EXPECT_EQ(e.first(), 'E');
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_EQ(in.answers.size(), 1u);
 }
 

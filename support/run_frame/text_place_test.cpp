@@ -55,7 +55,7 @@ TEST_F(TextPlace, TextsThatFitAndTextsThatAreCut) {
     EXPECT_EQ(e.str(), vxtest::blank_errmes);
     EXPECT_EQ(field, c.field);
   }
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   EXPECT_EQ(out(), "");
 }
 
@@ -81,7 +81,7 @@ TEST_F(TextPlace, MisuseIsAnInternalError) {
     vx::ftext e(70);
     vxptcs2(m.posch, m.text, vx::fstr(field), m.cut, e);
     EXPECT_EQ(trimmed(e), m.message);
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
     EXPECT_NE(out().find("VXPTCS2"), std::string::npos);
     EXPECT_EQ(field, std::string(static_cast<std::size_t>(m.width), '-'));
   }

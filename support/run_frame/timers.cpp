@@ -14,10 +14,6 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 
-namespace vxrand {
-void reset() { generator.seed(std::mt19937::default_seed); }
-}  // namespace vxrand
-
 namespace {
 
 // The probes pass through here so that the compiler keeps every allocation.
@@ -104,7 +100,7 @@ void vxsrnd(int32_t /*ignored*/, int32_t flag, vx::fstr /*errmes*/) {
 void vxcpu(float& seconds) {
   const std::clock_t c = std::clock();
   seconds = c == static_cast<std::clock_t>(-1) ? 0.0f : static_cast<float>(static_cast<double>(c) / CLOCKS_PER_SEC);
-  vxbas1::pgknowscputimes = 1;
+  vxbas1::st.pgknowscputimes = 1;
 }
 
 void vxielaps(int32_t& year, int32_t& dayno, int32_t& secondno, vx::fstr errmes) {

@@ -7,12 +7,16 @@
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace vxrand {
-// The run's random-number generator, at its default seed at load.
-inline std::mt19937 generator;
+struct state {
+  // The run's random-number generator, at its default seed at load.
+  std::mt19937 generator;
+};
+inline vx::module_state<state> st{"vxrand"};
 // Puts the generator back to its default seed.
-void reset();
+inline void reset() { st.reset(); }
 }  // namespace vxrand
 
 // Estimates the memory that can still be allocated (megabytes) by trial

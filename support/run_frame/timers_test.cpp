@@ -32,7 +32,7 @@ TEST_F(Timers, PresentMoment) {
       {{2012, 12, 31, 12, 0, 0}, 2012, 366, 43200},
   };
   for (const auto& c : cases) {
-    vxclock::now = [&] { return c.now; };
+    vxclock::st.now = [&] { return c.now; };
     int32_t y = 0, d = 0, s = 0;
     vx::ftext e(70);
     vxielaps(y, d, s, e);
@@ -44,7 +44,7 @@ TEST_F(Timers, PresentMoment) {
 }
 
 TEST_F(Timers, BadClockWhileStoppingIsTolerated) {
-  vxclock::now = [] { return vxclock::reading{2013, 13, 5, 1, 2, 3}; };
+  vxclock::st.now = [] { return vxclock::reading{2013, 13, 5, 1, 2, 3}; };
   vxsstp(1);
   int32_t y = 0, d = 0, s = 0;
   vx::ftext e(70);
@@ -111,7 +111,7 @@ TEST_F(Timers, ElapsedTimeOverTheEndOfAYear) {
       {{2013, 1, 1, 0, 0, 0}, 2012, 1, 0, " 366 days, "},
   };
   for (const auto& c : cases) {
-    vxclock::now = [&] { return c.now; };
+    vxclock::st.now = [&] { return c.now; };
     vx::ftext t(80), e(70);
     int32_t n = 0;
     vxrelaps2("x", " ", " ", " ", c.sy, c.sd, c.ss, t, n, e);
@@ -205,23 +205,23 @@ TEST_F(Timers, AllocatableMemoryFollowsTheAddressSpaceLimit) {
 
 TEST_F(Timers, RandomGeneratorReset) {
   vxrand::reset();
-  const auto a = vxrand::generator();
-  const auto b = vxrand::generator();
+  const auto a = vxrand::st.generator();
+  const auto b = vxrand::st.generator();
   vx::ftext e(70);
   vxsrnd(0, 0, e);
-  const auto c = vxrand::generator();
+  const auto c = vxrand::st.generator();
   EXPECT_NE(c, a);  // the sequence went on
   vxsrnd(0, 1, e);
-  EXPECT_EQ(vxrand::generator(), a);
-  EXPECT_EQ(vxrand::generator(), b);
+  EXPECT_EQ(vxrand::st.generator(), a);
+  EXPECT_EQ(vxrand::st.generator(), b);
 }
 
 TEST_F(Timers, ProcessorTime) {
-  EXPECT_EQ(vxbas1::pgknowscputimes, 0);
+  EXPECT_EQ(vxbas1::st.pgknowscputimes, 0);
   float s = -1.0f;
   vxcpu(s);
   EXPECT_GE(s, 0.0f);
-  EXPECT_EQ(vxbas1::pgknowscputimes, 1);
+  EXPECT_EQ(vxbas1::st.pgknowscputimes, 1);
 }
 
 }  // namespace

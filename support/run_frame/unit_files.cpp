@@ -244,8 +244,8 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
 int32_t close(int32_t unit, bool del) {
   auto it = table().find(unit);
   if (it == table().end()) return 0;
-  if (failing_closes > 0) {
-    --failing_closes;
+  if (st.failing_closes > 0) {
+    --st.failing_closes;
     return ios_io_error;
   }
   if (vxfault::hit()) return ios_io_error;
@@ -601,11 +601,10 @@ std::string ios_text(int32_t iostat) {
   return {};
 }
 
-void reset() {
+void close_all() {
   for (auto& [u, e] : table())
     if (e.f.fp) std::fclose(e.f.fp);
   table().clear();
-  failing_closes = 0;
 }
 
 }  // namespace vxfiles

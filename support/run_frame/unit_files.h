@@ -32,6 +32,7 @@
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace vxfiles {
 
@@ -150,12 +151,17 @@ int32_t endfile(int32_t unit);
 // The explanation of an I/O status ("" when there is none).
 std::string ios_text(int32_t iostat);
 
-// For tests of the retry paths: the next n closes fail with ios_io_error
-// without touching the file.
-inline int32_t failing_closes = 0;
-
 // Closes every file and empties the table.
-void reset();
+void close_all();
+
+struct state {
+  // For tests of the retry paths: the next n closes fail with ios_io_error
+  // without touching the file.
+  int32_t failing_closes = 0;
+};
+inline vx::module_state<state> st{"vxfiles", close_all};
+// Closes every file and empties the table.
+inline void reset() { st.reset(); }
 
 }  // namespace vxfiles
 

@@ -163,7 +163,7 @@ TEST_F(Layer, CloseWithDeleteRemovesOnlyTheFileOpened) {
 
   // A failed close leaves the file connected for another try.
   ASSERT_EQ(vxfiles::open(62, "again.txt", opts('n')), 0);
-  vxfiles::failing_closes = 1;
+  vxfiles::st.failing_closes = 1;
   EXPECT_EQ(vxfiles::close(62, true), vxfiles::ios_io_error);
   EXPECT_TRUE(vxfiles::connected(62));
   EXPECT_EQ(vxfiles::close(62, true), 0);

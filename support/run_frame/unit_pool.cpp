@@ -10,7 +10,7 @@ using vx::fstr;
 
 void vxuni2(std::string_view action, int32_t& lunit, fstr undesc, fstr errmes) {
   using namespace vxbas1;
-  for (int32_t i = 1; i <= npool; ++i) vxunitnumber(i) = first_unit - 1 + i;
+  for (int32_t i = 1; i <= npool; ++i) st.vxunitnumber(i) = first_unit - 1 + i;
   const std::string_view act = vx::rtrim(action);
 
   if (act == "w?") {
@@ -20,20 +20,20 @@ void vxuni2(std::string_view action, int32_t& lunit, fstr undesc, fstr errmes) {
   }
   if (act == "begin") {
     for (int32_t i = 1; i <= npool; ++i) {
-      unitalloc(i) = 0;
-      istempcopyopen(i) = '?';
+      st.unitalloc(i) = 0;
+      st.istempcopyopen(i) = '?';
     }
     return;
   }
   if (act == "new") {
     for (int32_t i = 1; i <= npool; ++i)
-      if (unitalloc(i) == 0) {
-        lunit = vxunitnumber(i);
-        unitalloc(i) = 1;
-        unitwidth(i) = 80;
-        undsc(i).set(undesc.view().substr(0, 6));
-        istempcopyopen(i) = 'n';
-        vxishafile(i) = 0;
+      if (st.unitalloc(i) == 0) {
+        lunit = st.vxunitnumber(i);
+        st.unitalloc(i) = 1;
+        st.unitwidth(i) = 80;
+        st.undsc(i).set(undesc.view().substr(0, 6));
+        st.istempcopyopen(i) = 'n';
+        st.vxishafile(i) = 0;
         return;
       }
     vx::fail(errmes, "E - No unit numbers left", "VXUNI2");
@@ -47,7 +47,7 @@ void vxuni2(std::string_view action, int32_t& lunit, fstr undesc, fstr errmes) {
   }
   int32_t pos = 0;
   for (int32_t i = 1; i <= npool; ++i)
-    if (vxunitnumber(i) == lunit) {
+    if (st.vxunitnumber(i) == lunit) {
       pos = i;
       break;
     }
@@ -55,27 +55,28 @@ void vxuni2(std::string_view action, int32_t& lunit, fstr undesc, fstr errmes) {
     vx::fail(errmes, "E - LUNIT does not exist", "VXUNI2");
     return;
   }
-  if (vxunitnumber(pos) != lunit) {
+  if (st.vxunitnumber(pos) != lunit) {
     vx::interr(errmes, "E-Unexpected VXUnitNumber(POS)", "VXUNI2");
     return;
   }
   if (act == "end") {
-    unitalloc(pos) = 0;
-    istempcopyopen(pos) = '?';
-    vxishafile(pos) = 0;
+    st.unitalloc(pos) = 0;
+    st.istempcopyopen(pos) = '?';
+    st.vxishafile(pos) = 0;
   } else if (act == "width") {
-    lunit = unitwidth(pos);
+    lunit = st.unitwidth(pos);
   } else if (act == "desc") {
-    undesc.set(undsc(pos));
+    undesc.set(st.undsc(pos));
   } else if (act == "tempcopy") {
-    istempcopyopen(pos) = 'y';
+    st.istempcopyopen(pos) = 'y';
   } else if (act == "nottempc") {
-    istempcopyopen(pos) = 'n';
+    st.istempcopyopen(pos) = 'n';
   } else if (act == "tempc?") {
-    const char m = istempcopyopen(pos);
+    const char m = st.istempcopyopen(pos);
     if (m != 'y' && m != 'n') {
       vxtowe("t", 0, "x", " ");
-      vxtowe("t", 0, "x", "VXUNI2. ACTION=tempc?. UNIT=" + vx::rjust(lunit, 6) + ". UNDESC=" + std::string(undsc(pos)));
+      vxtowe("t", 0, "x",
+             "VXUNI2. ACTION=tempc?. UNIT=" + vx::rjust(lunit, 6) + ". UNDESC=" + std::string(st.undsc(pos)));
       vx::interr(errmes, std::string("E-Unexpected value \"") + m + "\" in IsTempCopyOpen array", "VXUNI2");
       return;
     }
@@ -87,7 +88,7 @@ void vxuni2(std::string_view action, int32_t& lunit, fstr undesc, fstr errmes) {
     int32_t w = 0;
     vxchti(action.substr(1, static_cast<std::size_t>(n > 1 ? n - 1 : 0)), w, errmes);
     if (vx::passup(errmes, "VXUNI2")) return;
-    unitwidth(pos) = w > 999 ? 999 : w;
+    st.unitwidth(pos) = w > 999 ? 999 : w;
   }
 }
 

@@ -63,7 +63,7 @@ TEST_F(UnitPool, DescriptionsWidthsAndMarks) {
   EXPECT_EQ(e.str(), vxtest::blank_errmes);
   vxuni2("tempc?", unit, mark, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected value \"?\" in IsTempCopyOpen array");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 TEST_F(UnitPool, RefusedActions) {
@@ -79,12 +79,12 @@ TEST_F(UnitPool, RefusedActions) {
       {"w12x", 51, "E-Character is not a digit", true},
   };
   for (const auto& c : cases) {
-    vxbas1::vxinternalerroroccurred = 0;
+    vxbas1::st.vxinternalerroroccurred = 0;
     vx::ftext e(70), d(6);
     int32_t u = c.unit;
     vxuni2(c.action, u, d, e);
     EXPECT_EQ(trimmed(e), c.message) << c.action;
-    EXPECT_EQ(vxbas1::vxinternalerroroccurred, c.internal ? 1 : 0) << c.action;
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, c.internal ? 1 : 0) << c.action;
   }
   vx::ftext e(70);
   int32_t u = 51;

@@ -8,20 +8,6 @@
 
 using vx::fstr;
 
-namespace vxrun {
-void reset() {
-  vxrcon.fill('?');
-  vxruni.fill(-1);
-  dupfil.fill();
-  drofl.fill();
-  drefl.fill();
-  svech = {' ', ' '};
-  svelno = {};
-  svecno = {};
-  svecur = {};
-}
-}  // namespace vxrun
-
 using vxrun::col;
 
 namespace {
@@ -49,7 +35,7 @@ void vxssil(int32_t silent) { set_col(8, silent, 's', 'n'); }
 void vxstlf(int32_t on) { set_col(10, on, 'y', 'n'); }
 void vxssif(int32_t on, int32_t unit) {
   set_col(11, on, 'y', 'n');
-  if (on) vxrun::vxruni(2) = unit;
+  if (on) vxrun::st.vxruni(2) = unit;
 }
 void vxsclf(int32_t check, int32_t report) { col(12) = check ? (report ? 'Y' : 'y') : 'n'; }
 void vxsefo(int32_t on) { set_col(15, on, 'y', 'n'); }
@@ -57,15 +43,15 @@ void vxseci(int32_t on) { set_col(17, on, 'y', 'n'); }
 void vxsstp(int32_t on) { set_col(21, on, 'y', 'n'); }
 void vxsrpt(int32_t on, int32_t unit) {
   set_col(23, on, 'y', 'n');
-  if (on) vxrun::vxruni(5) = unit;
+  if (on) vxrun::st.vxruni(5) = unit;
 }
 void vxswer(int32_t on) { set_col(25, on, 'y', 'n'); }
-void vxspvi(int32_t version) { vxrun::vxruni(15) = version; }
+void vxspvi(int32_t version) { vxrun::st.vxruni(15) = version; }
 
 void vxssti(char state, int32_t unit, fstr errmes) {
   col(9) = state;
   if (state == 'a' || state == 'u')
-    vxrun::vxruni(1) = unit;
+    vxrun::st.vxruni(1) = unit;
   else if (state != 'n')
     vx::interr(errmes, "E-Unexpected ISSTI", "VXSSTI");
 }
@@ -90,7 +76,7 @@ void vxslog(int32_t on, int32_t unit, std::string_view mode, fstr errmes) {
     col(19) = 'n';
     return;
   }
-  vxrun::vxruni(3) = unit;
+  vxrun::st.vxruni(3) = unit;
   char m = mode.empty() ? ' ' : mode[0];
   if (m != 'l' && m != 'b') {
     vx::interr(errmes, "E-Unexpected OUTCH", "VXSLOG");
@@ -161,7 +147,7 @@ void vxsti(char& state, int32_t& unit, fstr errmes) {
   }
   if (c == 'u' || c == 'a') {
     state = c;
-    unit = vxrun::vxruni(1);
+    unit = vxrun::st.vxruni(1);
     return;
   }
   state = 'n';
@@ -179,7 +165,7 @@ int32_t vxtlf(fstr errmes) {
 int32_t vxsif(int32_t& unit, fstr errmes) {
   char c = col(11);
   if (c == 'y') {
-    unit = vxrun::vxruni(2);
+    unit = vxrun::st.vxruni(2);
     return 1;
   }
   if (c == 'n') return 0;
@@ -239,7 +225,7 @@ void vxlog(char& mode, int32_t& unit, fstr errmes) {
   }
   if (c == 'b' || c == 'l') {
     mode = c;
-    unit = vxrun::vxruni(3);
+    unit = vxrun::st.vxruni(3);
     return;
   }
   mode = 'n';
@@ -251,7 +237,7 @@ int32_t vxistp() { return col(21) == 'y' ? 1 : 0; }
 int32_t vxrpt(int32_t& unit, fstr errmes) {
   char c = col(23);
   if (c == 'y') {
-    unit = vxrun::vxruni(5);
+    unit = vxrun::st.vxruni(5);
     return 1;
   }
   if (c == 'n') return 0;
@@ -262,7 +248,7 @@ int32_t vxrpt(int32_t& unit, fstr errmes) {
 void vxprn(fstr name) { name.set(std::string_view(&col(31), 8)); }
 
 int32_t vxpvi() {
-  int32_t v = vxrun::vxruni(15);
+  int32_t v = vxrun::st.vxruni(15);
   return v < 0 ? 1 : v;
 }
 
@@ -300,7 +286,7 @@ void vxdphs(std::string_view action, fstr policy, fstr occurred, int32_t unit, f
       if (!vx::isE(errmes)) vx::interr(errmes, "E-Unexpected DUPFAT value to set", "VXDPHS");
     } else {
       col(16) = p;
-      vxrun::dupfil.fill();
+      vxrun::st.dupfil.fill();
     }
     if (vx::same(occurred, "y") || vx::same(occurred, "n")) {
       col(18) = occurred.first();
@@ -310,9 +296,9 @@ void vxdphs(std::string_view action, fstr policy, fstr occurred, int32_t unit, f
     }
   } else if (a == 'o') {
     col(18) = occurred.first();
-    if (vx::rtrim(vxrun::dupfil).empty()) {
+    if (vx::rtrim(vxrun::st.dupfil).empty()) {
       std::string name;
-      if (vxfiles::name_of(unit, name) && !vx::rtrim(name).empty()) vxrun::dupfil = name;
+      if (vxfiles::name_of(unit, name) && !vx::rtrim(name).empty()) vxrun::st.dupfil = name;
     }
     policy.set(std::string_view(&col(16), 1));
     if ((col(16) == 'd' || col(16) == 'k') && !vx::isE(errmes)) vx::fail(errmes, "E-Duplicate headers", "VXDPHS");
@@ -331,9 +317,9 @@ void vxdphs(std::string_view action, fstr policy, fstr occurred, int32_t unit, f
     if (col(18) == 'y' && (col(16) == 'w' || col(16) == 'i')) {
       vxtowe("t", 0, "x", " ");
       vxtowe("t", 0, "x", "%%WARNING. There have been duplicate headers on at least one file.");
-      if (!vx::rtrim(vxrun::dupfil).empty()) {
+      if (!vx::rtrim(vxrun::st.dupfil).empty()) {
         vxtowe("t", 0, "x", "First such file is");
-        vxtowe("t", 0, "x", vxrun::dupfil);
+        vxtowe("t", 0, "x", vxrun::st.dupfil);
       }
       vxtowe("t", 0, "x", "See the LOG file (if is one) for details.");
       vxtowe("t", 0, "x", " ");
@@ -355,21 +341,21 @@ void vxdfro(std::string_view action, int32_t& del, int32_t& unit, fstr filename,
   }
   const int c = ok_end ? 20 : 22;
   const int k = ok_end ? 6 : 7;
-  vx::ftext& name = ok_end ? vxrun::drofl : vxrun::drefl;
+  vx::ftext& name = ok_end ? vxrun::st.drofl : vxrun::st.drefl;
   if (action[0] == 's') {
     if (!del) {
       col(c) = 'n';
-      vxrun::vxruni(k) = -1000;
+      vxrun::st.vxruni(k) = -1000;
       name.fill();
     } else {
       col(c) = 'y';
-      vxrun::vxruni(k) = unit;
+      vxrun::st.vxruni(k) = unit;
       name = filename.view();
     }
   } else {
     del = col(c) == 'y' ? 1 : 0;
     filename.set(del ? name.view() : std::string_view());
-    unit = vxrun::vxruni(k);
+    unit = vxrun::st.vxruni(k);
   }
 }
 
@@ -378,27 +364,27 @@ void vxstil(std::string_view action, char source, char& ch, int32_t& line, int32
   const char a = action.empty() ? ' ' : action[0];
   switch (a) {
     case 'b':
-      vxrun::svech = {' ', ' '};
-      vxrun::svelno = {};
-      vxrun::svecno = {};
-      vxrun::svecur = {};
+      vxrun::st.svech = {' ', ' '};
+      vxrun::st.svelno = {};
+      vxrun::st.svecno = {};
+      vxrun::st.svecur = {};
       break;
     case 's':
-      vxrun::svech[e] = ch;
-      vxrun::svelno[e] = line;
-      vxrun::svecno[e] = pos;
+      vxrun::st.svech[e] = ch;
+      vxrun::st.svelno[e] = line;
+      vxrun::st.svecno[e] = pos;
       break;
     case 'i':
-      count = ++vxrun::svecur[e];
+      count = ++vxrun::st.svecur[e];
       break;
     case '?':
-      ch = vxrun::svech[e];
-      line = vxrun::svelno[e];
-      pos = vxrun::svecno[e];
-      count = vxrun::svecur[e];
+      ch = vxrun::st.svech[e];
+      line = vxrun::st.svelno[e];
+      pos = vxrun::st.svecno[e];
+      count = vxrun::st.svecur[e];
       break;
     case 'L':
-      count = vxrun::svecur[e];
+      count = vxrun::st.svecur[e];
       break;
     default:
       vx::interr(errmes, std::string("E-Unexpected ACTION=") + std::string(action), "VXSTIL");

@@ -12,24 +12,27 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace vxrun {
-inline std::array<char, 128> vxrcon{};
-inline vx::FixArr1<int32_t, 50> vxruni;
-
-// State of vxdphs, vxdfro and vxstil.
-inline vx::ftext dupfil{512};
-inline vx::ftext drofl{512};
-inline vx::ftext drefl{512};
-inline std::array<char, 2> svech{' ', ' '};
-inline std::array<int32_t, 2> svelno{}, svecno{}, svecur{};
-
-// Column c (1-based) of VXRCON.
-inline char& col(int c) { return vx::at1(vxrcon, c); }
-
 // The state at load: every column "?" and every integer -1, as start-up
 // begins.
-void reset();
+struct state {
+  vx::FixArr1<char, 128> vxrcon{'?'};
+  vx::FixArr1<int32_t, 50> vxruni{-1};
+
+  // State of vxdphs, vxdfro and vxstil.
+  vx::ftext dupfil{512};
+  vx::ftext drofl{512};
+  vx::ftext drefl{512};
+  std::array<char, 2> svech{' ', ' '};
+  std::array<int32_t, 2> svelno{}, svecno{}, svecur{};
+};
+inline vx::module_state<state> st{"vxrun"};
+inline void reset() { st.reset(); }
+
+// Column c (1-based) of VXRCON.
+inline char& col(int c) { return st.vxrcon(c); }
 }  // namespace vxrun
 
 // Setters of single columns.

@@ -78,21 +78,21 @@ TEST_F(RunControl, AGetterInAFailingRunResetsQuietly) {
   vxrun::col(19) = 'q';
   vx::ftext e(70, "E-Already failing");
   term.clear();
-  vxbas1::vxinternalerroroccurred = 0;
+  vxbas1::st.vxinternalerroroccurred = 0;
   char mode = '?';
   int32_t unit = 0;
   vxlog(mode, unit, e);
   EXPECT_EQ(mode, 'n');
   EXPECT_EQ(vxrun::col(19), 'n');
   EXPECT_EQ(trimmed(e), "E-Already failing");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   EXPECT_EQ(out(), "");
 
   vxrun::col(1) = 'q';
   vx::ftext e2(70);
   EXPECT_EQ(vxrec(e2), 0);
   EXPECT_EQ(trimmed(e2), "E-UNEXPECTED VALUE OF VXRCON(1:1)");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 0);  // without the box
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);  // without the box
 }
 
 TEST_F(RunControl, CheckingSetters) {
@@ -113,7 +113,7 @@ TEST_F(RunControl, CheckingSetters) {
   vx::ftext e3(70);
   vxslog(1, 77, "x", e3);
   EXPECT_EQ(trimmed(e3), "E-Unexpected OUTCH");
-  EXPECT_EQ(vxrun::vxruni(3), 77);
+  EXPECT_EQ(vxrun::st.vxruni(3), 77);
 
   vx::ftext e4(70);
   vxsprn("pilvastu_long", e4);

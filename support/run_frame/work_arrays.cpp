@@ -43,45 +43,33 @@ void allocate_work(Array& a, int32_t& dsize, int32_t size, std::string_view name
 namespace vxiwk {
 void vxaiw(int32_t size, fstr errmes) {
   allocate_work(
-      iwork, diwork, size, "VXAIW ", [](int32_t n) { return iwork.allocate(n); }, errmes);
+      st.iwork, st.diwork, size, "VXAIW ", [](int32_t n) { return st.iwork.allocate(n); }, errmes);
 }
 void vxdiw(fstr errmes) {
-  if (!iwork.allocated()) return not_allocated("VXDIW ", errmes);
-  iwork.deallocate();
-}
-void reset() {
-  iwork.deallocate();
-  diwork = 0;
+  if (!st.iwork.allocated()) return not_allocated("VXDIW ", errmes);
+  st.iwork.deallocate();
 }
 }  // namespace vxiwk
 
 namespace vxrwk {
 void vxarw(int32_t size, fstr errmes) {
   allocate_work(
-      rwork, drwork, size, "VXARW ", [](int32_t n) { return rwork.allocate(n); }, errmes);
+      st.rwork, st.drwork, size, "VXARW ", [](int32_t n) { return st.rwork.allocate(n); }, errmes);
 }
 void vxdrw(fstr errmes) {
-  if (!rwork.allocated()) return not_allocated("VXDRW ", errmes);
-  rwork.deallocate();
-}
-void reset() {
-  rwork.deallocate();
-  drwork = 0;
+  if (!st.rwork.allocated()) return not_allocated("VXDRW ", errmes);
+  st.rwork.deallocate();
 }
 }  // namespace vxrwk
 
 namespace vxcwk {
 void vxacw(int32_t size, fstr errmes) {
   allocate_work(
-      cwork, dcwork, size, "VXACW ", [](int32_t n) { return cwork.allocate(n, 1024); }, errmes);
+      st.cwork, st.dcwork, size, "VXACW ", [](int32_t n) { return st.cwork.allocate(n, 1024); }, errmes);
 }
 void vxdcw(fstr errmes) {
-  if (!cwork.allocated()) return not_allocated("VXDCW ", errmes);
-  cwork.deallocate();
-}
-void reset() {
-  cwork.deallocate();
-  dcwork = 0;
+  if (!st.cwork.allocated()) return not_allocated("VXDCW ", errmes);
+  st.cwork.deallocate();
 }
 }  // namespace vxcwk
 
@@ -140,16 +128,16 @@ void allhst(std::string_view action, int32_t size, fstr errmes) {
   const bool d = vx::same(action, "d"), p = vx::same(action, "p");
   if (!d && !p) return vx::interr(errmes, "E-Unexpected ACTION", trace);
   if (d) {
-    if (!hashtable.allocated()) return not_allocated(trace, errmes);
-    hashtable.deallocate();
+    if (!st.hashtable.allocated()) return not_allocated(trace, errmes);
+    st.hashtable.deallocate();
   }
-  if (p && hashtable.allocated()) return alloc_failed(trace, errmes);
-  lenhashtable = std::max(size, 1);
-  if (hashtable.allocate(lenhashtable, -1) != 0) alloc_failed(trace, errmes);
+  if (p && st.hashtable.allocated()) return alloc_failed(trace, errmes);
+  st.lenhashtable = std::max(size, 1);
+  if (st.hashtable.allocate(st.lenhashtable, -1) != 0) alloc_failed(trace, errmes);
 }
 
 void dallhst(fstr) {
-  if (hashtable.allocated()) hashtable.deallocate();
+  if (st.hashtable.allocated()) st.hashtable.deallocate();
 }
 
 void alldup1(std::string_view action, int32_t size, fstr errmes) {
@@ -158,43 +146,31 @@ void alldup1(std::string_view action, int32_t size, fstr errmes) {
   if (!d && !p) return vx::interr(errmes, "E-Unexpected ACTION", trace);
   const int32_t n = std::max(size, 0);
   if (p) {
-    if (dupteststrings.allocated()) return alloc_failed(trace, errmes);
-    if (dupteststrings.allocate(n, 12) != 0) return alloc_failed(trace, errmes);
-    dimdupteststrings = size;
+    if (st.dupteststrings.allocated()) return alloc_failed(trace, errmes);
+    if (st.dupteststrings.allocate(n, 12) != 0) return alloc_failed(trace, errmes);
+    st.dimdupteststrings = size;
     return;
   }
-  if (!dupteststrings.allocated()) return not_allocated(trace, errmes);
-  const int64_t old = dupteststrings.size();
-  if (dupteststrings2.allocate(old, 12) != 0) return alloc_failed(trace, errmes);
-  dimdupteststrings2 = static_cast<int32_t>(old);
-  for (int64_t k = 1; k <= old; ++k) dupteststrings2(k).set(dupteststrings(k));
-  dupteststrings.deallocate();
-  if (dupteststrings.allocate(n, 12) != 0) return alloc_failed(trace, errmes);
-  dimdupteststrings = size;
-  for (int64_t k = 1; k <= std::min<int64_t>(old, n); ++k) dupteststrings(k).set(dupteststrings2(k));
-  dupteststrings2.deallocate();
-  dimdupteststrings2 = 0;
+  if (!st.dupteststrings.allocated()) return not_allocated(trace, errmes);
+  const int64_t old = st.dupteststrings.size();
+  if (st.dupteststrings2.allocate(old, 12) != 0) return alloc_failed(trace, errmes);
+  st.dimdupteststrings2 = static_cast<int32_t>(old);
+  for (int64_t k = 1; k <= old; ++k) st.dupteststrings2(k).set(st.dupteststrings(k));
+  st.dupteststrings.deallocate();
+  if (st.dupteststrings.allocate(n, 12) != 0) return alloc_failed(trace, errmes);
+  st.dimdupteststrings = size;
+  for (int64_t k = 1; k <= std::min<int64_t>(old, n); ++k) st.dupteststrings(k).set(st.dupteststrings2(k));
+  st.dupteststrings2.deallocate();
+  st.dimdupteststrings2 = 0;
 }
 
 void dalldup1(fstr) {
-  if (dupteststrings.allocated()) dupteststrings.deallocate();
+  if (st.dupteststrings.allocated()) st.dupteststrings.deallocate();
 }
 
 void vxedp1(fstr errmes) {
   dallhst(errmes);
   dalldup1(errmes);
-}
-
-void reset() {
-  hashtable.deallocate();
-  lenhashtable = 0;
-  dupteststrings.deallocate();
-  dimdupteststrings = 0;
-  dupteststrings2.deallocate();
-  dimdupteststrings2 = 0;
-  previousaction.fill();
-  previousskips = 0;
-  previousendpos = 0;
 }
 
 }  // namespace vxdup1
@@ -207,7 +183,7 @@ void vxcda(std::string_view action, int32_t n, const vx::TextArr& names, int32_t
              allcontinue = vx::same(action, "allcontinue");
   if (!first && !allfirst && !allcontinue)
     return vx::interr(errmes, "E-Unexpected Action: " + std::string(action), trace);
-  if (allcontinue && !vx::same(previousaction, "allfirst") && !vx::same(previousaction, "allcontinue"))
+  if (allcontinue && !vx::same(st.previousaction, "allfirst") && !vx::same(st.previousaction, "allcontinue"))
     return vx::interr(errmes, "E-PreviousAction problem", trace);
   found = 0;
   firstpos = 0;
@@ -216,12 +192,12 @@ void vxcda(std::string_view action, int32_t n, const vx::TextArr& names, int32_t
   const int32_t last = static_cast<int32_t>(std::min<int64_t>(n, names.size()));
   // An "allcontinue" after the call that released the table has nothing
   // more to find.
-  const bool searching = last > 0 && (!allcontinue || hashtable.allocated());
+  const bool searching = last > 0 && (!allcontinue || st.hashtable.allocated());
   if (searching) {
     int32_t from = 1;
     if (allcontinue) {
-      probes = previousskips;
-      from = previousendpos + 1;
+      probes = st.previousskips;
+      from = st.previousendpos + 1;
     } else {
       // A table kept by an earlier "allfirst" is given up.
       dallhst(errmes);
@@ -232,7 +208,7 @@ void vxcda(std::string_view action, int32_t n, const vx::TextArr& names, int32_t
     const int32_t namelen = static_cast<int32_t>(names.elem_len());
     for (i = from; i <= last; ++i) {
       int32_t pos = 0, fnd = 0;
-      vxhashpr(names(i), names, last, namelen, upper, hashtable, lenhashtable, pos, fnd, probes, errmes);
+      vxhashpr(names(i), names, last, namelen, upper, st.hashtable, st.lenhashtable, pos, fnd, probes, errmes);
       if (vx::passup(errmes, trace)) return;
       if (fnd) {
         found = 1;
@@ -240,18 +216,18 @@ void vxcda(std::string_view action, int32_t n, const vx::TextArr& names, int32_t
         duppos = i;
         break;
       }
-      hashtable(pos) = i;
+      st.hashtable(pos) = i;
     }
-    if (zgdebg::debg(185)) {
+    if (zgdebg::st.debg(185)) {
       vxto1(" [%t. SKIPS=%i]", trace, probes, errmes);
       if (vx::passup(errmes, trace)) return;
     }
     if (!found || duppos == last || first) dallhst(errmes);
   }
-  previousaction = action;
+  st.previousaction = action;
   if (allfirst || allcontinue) {
-    previousskips = found ? probes : 0;
-    previousendpos = found ? duppos : 0;
+    st.previousskips = found ? probes : 0;
+    st.previousendpos = found ? duppos : 0;
   }
 }
 

@@ -18,47 +18,61 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace vxiwk {
-inline vx::Arr1<int32_t> iwork;
-inline int32_t diwork = 0;
+struct state {
+  vx::Arr1<int32_t> iwork;
+  int32_t diwork = 0;
+};
+inline vx::module_state<state> st{"vxiwk"};
+inline void reset() { st.reset(); }
 // Sets diwork to SIZE and allocates iwork(1..SIZE) (none for SIZE <= 0).
 void vxaiw(int32_t size, vx::fstr errmes);
 void vxdiw(vx::fstr errmes);
-void reset();
 }  // namespace vxiwk
 
 namespace vxrwk {
-inline vx::Arr1<float> rwork;
-inline int32_t drwork = 0;
+struct state {
+  vx::Arr1<float> rwork;
+  int32_t drwork = 0;
+};
+inline vx::module_state<state> st{"vxrwk"};
+inline void reset() { st.reset(); }
 void vxarw(int32_t size, vx::fstr errmes);
 void vxdrw(vx::fstr errmes);
-void reset();
 }  // namespace vxrwk
 
 namespace vxcwk {
-inline vx::TextArr cwork;
-inline int32_t dcwork = 0;
+struct state {
+  vx::TextArr cwork;
+  int32_t dcwork = 0;
+};
+inline vx::module_state<state> st{"vxcwk"};
+inline void reset() { st.reset(); }
 // cwork(1..SIZE), texts of 1024 characters.
 void vxacw(int32_t size, vx::fstr errmes);
 void vxdcw(vx::fstr errmes);
-void reset();
 }  // namespace vxcwk
 
 namespace vxdup1 {
-inline vx::Arr1<int32_t> hashtable;
-inline int32_t lenhashtable = 0;
-inline vx::TextArr dupteststrings;
-inline int32_t dimdupteststrings = 0;
-inline vx::TextArr dupteststrings2;
-inline int32_t dimdupteststrings2 = 0;
+struct state {
+  vx::Arr1<int32_t> hashtable;
+  int32_t lenhashtable = 0;
+  vx::TextArr dupteststrings;
+  int32_t dimdupteststrings = 0;
+  vx::TextArr dupteststrings2;
+  int32_t dimdupteststrings2 = 0;
 
-// What vxcda keeps between calls: the action of the last call, and the
-// probe count and list position of the last duplicate found by "allfirst"
-// or "allcontinue".
-inline vx::ftext previousaction{20};
-inline int32_t previousskips = 0;
-inline int32_t previousendpos = 0;
+  // What vxcda keeps between calls: the action of the last call, and the
+  // probe count and list position of the last duplicate found by "allfirst"
+  // or "allcontinue".
+  vx::ftext previousaction{20};
+  int32_t previousskips = 0;
+  int32_t previousendpos = 0;
+};
+inline vx::module_state<state> st{"vxdup1"};
+inline void reset() { st.reset(); }
 
 // The hash of NAME (to its last non-blank character) for a table of length
 // TABLELEN: from 1 to TABLELEN.
@@ -80,7 +94,6 @@ void alldup1(std::string_view action, int32_t size, vx::fstr errmes);
 void dalldup1(vx::fstr errmes);
 // dallhst, then dalldup1.
 void vxedp1(vx::fstr errmes);
-void reset();
 }  // namespace vxdup1
 
 // Finds a name of NAMES(1..N) equal to an earlier one (ignoring letter case

@@ -48,28 +48,28 @@ int32_t elf(std::string_view s, uint32_t t) {
 TEST_F(WorkArrays, AllocateAndFreeRules) {
   vxiwk::vxaiw(0, e);
   ASSERT_EQ(err(), "");
-  EXPECT_TRUE(vxiwk::iwork.allocated());
-  EXPECT_EQ(vxiwk::iwork.size(), 0);
+  EXPECT_TRUE(vxiwk::st.iwork.allocated());
+  EXPECT_EQ(vxiwk::st.iwork.size(), 0);
   // Allocated again without a free between: reported, and the array has
   // the new size.
   vxiwk::vxaiw(5, e);
   EXPECT_EQ(err(), "E-Insufficient memory");
-  EXPECT_EQ(vxiwk::diwork, 5);
-  EXPECT_EQ(vxiwk::iwork.size(), 5);
+  EXPECT_EQ(vxiwk::st.diwork, 5);
+  EXPECT_EQ(vxiwk::st.iwork.size(), 5);
   e.fill();
   vxiwk::vxdiw(e);
   ASSERT_EQ(err(), "");
   vxiwk::vxdiw(e);
   EXPECT_EQ(err(), "E-Trying to deallocate something not allocated");
-  EXPECT_EQ(vxbas1::vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_NE(out().find("VXDIW"), std::string::npos) << out();
 
   e.fill();
   vxrwk::vxarw(-3, e);
   vxcwk::vxacw(2, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(vxrwk::rwork.size(), 0);
-  EXPECT_EQ(vxcwk::cwork.elem_len(), 1024u);
+  EXPECT_EQ(vxrwk::st.rwork.size(), 0);
+  EXPECT_EQ(vxcwk::st.cwork.elem_len(), 1024u);
   vxrwk::vxdrw(e);
   vxcwk::vxdcw(e);
   ASSERT_EQ(err(), "");
@@ -101,13 +101,13 @@ TEST_F(WorkArrays, DuplicateNames) {
   EXPECT_EQ(found, 1);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(dup, 3);
-  EXPECT_FALSE(vxdup1::hashtable.allocated());
+  EXPECT_FALSE(vxdup1::st.hashtable.allocated());
   vxcda("first", 3, coms, 0, found, first, dup, e);
   EXPECT_EQ(found, 0);
   for (int32_t n : {0, 1}) {
     vxcda("first", n, coms, 1, found, first, dup, e);
     EXPECT_EQ(found, 0);
-    EXPECT_FALSE(vxdup1::hashtable.allocated());
+    EXPECT_FALSE(vxdup1::st.hashtable.allocated());
   }
   ASSERT_EQ(err(), "");
 
@@ -117,10 +117,10 @@ TEST_F(WorkArrays, DuplicateNames) {
   EXPECT_EQ(std::pair(first, dup), std::pair(1, 3));
   vxcda("allcontinue", 5, abab, 1, found, first, dup, e);
   EXPECT_EQ(std::pair(first, dup), std::pair(2, 4));
-  EXPECT_TRUE(vxdup1::hashtable.allocated());
+  EXPECT_TRUE(vxdup1::st.hashtable.allocated());
   vxcda("allcontinue", 5, abab, 1, found, first, dup, e);
   EXPECT_EQ(std::pair(first, dup), std::pair(1, 5));
-  EXPECT_FALSE(vxdup1::hashtable.allocated());
+  EXPECT_FALSE(vxdup1::st.hashtable.allocated());
   // The table is gone: nothing more is found.
   vxcda("allcontinue", 5, abab, 1, found, first, dup, e);
   ASSERT_EQ(err(), "");
@@ -131,7 +131,7 @@ TEST_F(WorkArrays, DuplicateNames) {
   ASSERT_EQ(err(), "");
   EXPECT_EQ(dup, 3);
 
-  zgdebg::debg(185) = 1;
+  zgdebg::st.debg(185) = 1;
   vxcda("first", 3, coms, 1, found, first, dup, e);
   EXPECT_NE(out().find(" [VXCDA. SKIPS="), std::string::npos) << out();
 
@@ -160,22 +160,22 @@ TEST_F(WorkArrays, HashTableAndNameStore) {
   e.fill();
   vxdup1::allhst("p", 0, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(vxdup1::lenhashtable, 1);
-  EXPECT_EQ(vxdup1::hashtable(1), -1);
+  EXPECT_EQ(vxdup1::st.lenhashtable, 1);
+  EXPECT_EQ(vxdup1::st.hashtable(1), -1);
   vxdup1::allhst("d", 4, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(vxdup1::hashtable.size(), 4);
+  EXPECT_EQ(vxdup1::st.hashtable.size(), 4);
 
   vxdup1::alldup1("p", 2, e);
-  vxdup1::dupteststrings(1).set("KEEP");
-  vxdup1::dupteststrings(2).set("DROP");
+  vxdup1::st.dupteststrings(1).set("KEEP");
+  vxdup1::st.dupteststrings(2).set("DROP");
   vxdup1::alldup1("d", 1, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(vx::rtrim(vxdup1::dupteststrings(1).view()), "KEEP");
-  EXPECT_EQ(vxdup1::dimdupteststrings, 1);
+  EXPECT_EQ(vx::rtrim(vxdup1::st.dupteststrings(1).view()), "KEEP");
+  EXPECT_EQ(vxdup1::st.dimdupteststrings, 1);
   vxdup1::vxedp1(e);
-  EXPECT_FALSE(vxdup1::hashtable.allocated());
-  EXPECT_FALSE(vxdup1::dupteststrings.allocated());
+  EXPECT_FALSE(vxdup1::st.hashtable.allocated());
+  EXPECT_FALSE(vxdup1::st.dupteststrings.allocated());
 
   // A full table of other names.
   vx::Arr1<int32_t> table(2, 1);

@@ -9,12 +9,16 @@
 #include <cstdint>
 
 #include "run_frame/arrays.h"
+#include "run_frame/module_state.h"
 
 namespace zgdebg {
 
-inline vx::FixArr1<int32_t, 400> debg;
+struct state {
+  vx::FixArr1<int32_t, 400> debg;
+};
+inline vx::module_state<state> st{"zgdebg"};
 
 // All flags cleared, as at load.
-inline void reset() { debg.fill(0); }
+inline void reset() { st.reset(); }
 
 }  // namespace zgdebg

@@ -36,7 +36,7 @@ inline int64_t each_fault_point(bool repeat, const std::function<void()>& attemp
     const int parts_before = failure_parts();
     vxfault::arm(n, repeat);
     attempt();
-    const bool fired = vxfault::fired > 0;
+    const bool fired = vxfault::st.fired > 0;
     vxfault::disarm();
     {
       SCOPED_TRACE("fault at point " + std::to_string(n) + (repeat ? " and after" : ""));
@@ -53,7 +53,7 @@ inline int64_t each_fault_point(bool repeat, const std::function<void()>& attemp
 inline int32_t units_in_use() {
   int32_t n = 0;
   for (int32_t i = 1; i <= vxbas1::npool; ++i)
-    if (vxbas1::unitalloc(i) != 0) ++n;
+    if (vxbas1::st.unitalloc(i) != 0) ++n;
   return n;
 }
 

@@ -33,9 +33,9 @@ class no_input final : public vxterm::source {
 inline void quiet_terminal(vxterm::source* in = nullptr) {
   static null_sink sink;
   static no_input none;
-  vxterm::out = &sink;
-  vxterm::err = &sink;
-  vxterm::in = in ? in : &none;
+  vxterm::st.out = &sink;
+  vxterm::st.err = &sink;
+  vxterm::st.in = in ? in : &none;
 }
 
 [[noreturn]] inline void finding(const char* what, std::string_view errmes) {
@@ -45,7 +45,7 @@ inline void quiet_terminal(vxterm::source* in = nullptr) {
 
 // An internal error is a fault of the program, never of its input.
 inline void check(const char* stage, const vx::ftext& e) {
-  if (vxbas1::vxinternalerroroccurred) finding(stage, e.view());
+  if (vxbas1::st.vxinternalerroroccurred) finding(stage, e.view());
 }
 
 // The private working directory, once enter_workdir has made it.

@@ -1,45 +1,16 @@
 #include "vxtest.h"
 
-#include "command_file/option_blocks.h"
-#include "command_file/vxcm.h"
-#include "command_file/zgbas1_params.h"
-#include "header_arrays/vxaccsum.h"
-#include "manual_refs/vxmanref.h"
-#include "model_tables/aux_open.h"
-#include "model_tables/kxcomp.h"
-#include "model_tables/kxinc1.h"
-#include "model_tables/kxinc3.h"
-#include "model_tables/kxinc4.h"
-#include "model_tables/kxinc5.h"
-#include "model_tables/kxinc6.h"
-#include "model_tables/kxinc7.h"
-#include "model_tables/kxinc8.h"
-#include "model_tables/mslave.h"
-#include "model_tables/pass_state.h"
-#include "model_tables/psimmod1.h"
-#include "model_tables/psimmod2.h"
-#include "model_tables/set_expressions.h"
-#include "model_tables/simres0.h"
-#include "model_tables/smvlst0.h"
-#include "model_tables/zgincf.h"
-#include "model_tables/zgmemwf.h"
-#include "model_tables/zgsmvl.h"
-#include "model_tables/zpzgcom1.h"
-#include "run_frame/dates.h"
-#include "run_frame/fault_points.h"
-#include "run_frame/fixed_text.h"
-#include "run_frame/open_files.h"
-#include "run_frame/unit_files.h"
-#include "run_frame/unit_pool.h"
-#include "run_frame/work_arrays.h"
-#include "run_frame/zgdebg.h"
-
 #include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "run_frame/dates.h"
+#include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 
@@ -86,55 +57,14 @@ std::string read_file(const std::string& path) {
   return s;
 }
 
-void reset_all() {
-  vxfault::reset();
-  vxfiles::reset();
-  vxopen::reset();
-  vxmanref::reset();
-  vxbas1::reset();
-  vxrun::reset();
-  vxterm::reset();
-  vxclock::reset();
-  vxcm::reset();
-  zgbas1::reset_cmfparams();
-  zgpf1::reset();
-  zgdspi::reset();
-  zgdspl::reset();
-  zgchel::reset();
-  vxiwk::reset();
-  vxrwk::reset();
-  vxcwk::reset();
-  vxdup1::reset();
-  vxaccsum::reset();
-  kxinc5::reset();
-  kxcomp::reset();
-  kxinc1::reset();
-  kxinc3::reset();
-  kxinc6::reset();
-  kxinc8::reset();
-  psimmod1::reset();
-  smvlst0::reset();
-  zgsmvl::reset();
-  kxinc4::reset();
-  kxinc7::reset();
-  psimmod2::reset();
-  simres0::reset();
-  zgincf::reset();
-  zgmemwf::reset();
-  zpzgcom1::reset();
-  vxpass::reset();
-  zgdebg::reset();
-  zgbas1::reset_zepnames();
-  mslave::reset();
-  zgbas1::reset_setexp();
-}
+void reset_all() { vx::reset_modules(); }
 
 void fresh::SetUp() {
   reset_all();
-  vxclock::now = [] { return vxclock::reading{2013, 6, 5, 14, 3, 9}; };
-  vxterm::out = &term;
-  vxterm::err = &errout;
-  vxterm::in = &in;
+  vxclock::st.now = [] { return vxclock::reading{2013, 6, 5, 14, 3, 9}; };
+  vxterm::st.out = &term;
+  vxterm::st.err = &errout;
+  vxterm::st.in = &in;
   vx::ftext st(70);
   vxrun::start_defaults(1, "ZGPROG", st);
   vxssil(0);  // as the command line does without -los
@@ -156,10 +86,10 @@ void in_temp_dir::SetUp() {
 
 void with_temp_copies::SetUp() {
   in_temp_dir::SetUp();
-  vxrun::vxruni(49) = 156;
+  vxrun::st.vxruni(49) = 156;
   std::filesystem::create_directory("tmp");
-  vxbas1::envvaluetempasstring = dir + "/tmp";
-  vxbas1::envvaluetempknown = 1;
+  vxbas1::st.envvaluetempasstring = dir + "/tmp";
+  vxbas1::st.envvaluetempknown = 1;
 }
 
 void in_temp_dir::TearDown() {

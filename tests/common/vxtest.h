@@ -86,7 +86,8 @@ int32_t temp_unit(std::string& path);
 // The whole content of a file.
 std::string read_file(const std::string& path);
 
-// Puts the whole process state back to its state at load (no start-up).
+// Puts every module of the test program back to its state at load (no
+// start-up): vx::reset_modules.
 void reset_all();
 
 }  // namespace vxtest

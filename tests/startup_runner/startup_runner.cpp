@@ -39,36 +39,36 @@ void show(std::string_view fmt, std::string_view text, int32_t i = 0) {
 
 int main(int argc, char** argv) {
   vxcmdarg::set(argc, argv);
-  vxbas1::pgmaxotherwordscommandline = 15;
+  vxbas1::st.pgmaxotherwordscommandline = 15;
   const char* menu = std::getenv("VX_STARTUP_MENU");
   const int32_t request = menu != nullptr && std::string_view(menu) == "1" ? 1 : 0;
   vxstrt(banner, "2013", 1, request, "ZGPROG", 7, errmes);
   if (vx::isE(errmes)) stop();
   // Without a log file named so far, the temporary log ends here, as the
   // driver ends it when its general options name none.
-  if (request == 0 && !vxbas1::logcml && !vxbas1::loncml) {
+  if (request == 0 && !vxbas1::st.logcml && !vxbas1::st.loncml) {
     int32_t active = 1;
     vxtlg(active, 0, errmes);
     if (vx::isE(errmes)) stop();
   }
 
   using namespace vxbas1;
-  show("\\n Command line:%t", vx::rtrim(vxcommandline.view()));
-  show(" Other words: %i", " ", pgnumotherwordscommandline);
+  show("\\n Command line:%t", vx::rtrim(st.vxcommandline.view()));
+  show(" Other words: %i", " ", st.pgnumotherwordscommandline);
   bool answer = false;
   std::string final;
-  for (int32_t k = 1; k <= pgnumotherwordscommandline; ++k) {
+  for (int32_t k = 1; k <= st.pgnumotherwordscommandline; ++k) {
     const std::string_view w =
-        pgotherwordscommandline(k).view().substr(0, static_cast<std::size_t>(lenpgotherwordscmdline(k)));
-    show("  [%t length %i", std::string(w) + "]", lenpgotherwordscmdline(k));
+        st.pgotherwordscommandline(k).view().substr(0, static_cast<std::size_t>(st.lenpgotherwordscmdline(k)));
+    show("  [%t length %i", std::string(w) + "]", st.lenpgotherwordscmdline(k));
     if (iccheq(w, "-answer")) answer = true;
     if (w.size() > 6 && iccheq(w.substr(0, 6), "-stop=")) final = std::string(w.substr(6));
   }
-  show(" Log file: %t", logcml   ? "-log " + std::string(vx::rtrim(logfil))
-                        : loncml ? "-lon " + std::string(vx::rtrim(logfil))
-                                 : "none");
-  show(" Stored-input file: %t", sticml ? std::string(vx::rtrim(stifil)) : "none");
-  show(" Command file: %t", cmfcml ? std::string(vx::rtrim(cmdfil)) : "none");
+  show(" Log file: %t", st.logcml   ? "-log " + std::string(vx::rtrim(st.logfil))
+                        : st.loncml ? "-lon " + std::string(vx::rtrim(st.logfil))
+                                    : "none");
+  show(" Stored-input file: %t", st.sticml ? std::string(vx::rtrim(st.stifil)) : "none");
+  show(" Command file: %t", st.cmfcml ? std::string(vx::rtrim(st.cmdfil)) : "none");
   char mode = 'n', sti = 'n';
   int32_t unit = 0;
   vxlog(mode, unit, errmes);

@@ -76,14 +76,14 @@ int32_t with_real_log(std::string_view name, bool logonly, bool silent) {
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
   const std::string final = argc > 2 ? argv[2] : "";
-  vxclock::now = [] { return vxclock::reading{2013, 6, 5, 14, 3, 9}; };
+  vxclock::st.now = [] { return vxclock::reading{2013, 6, 5, 14, 3, 9}; };
   vxrun::start_defaults(1, "ZGPROG", errmes);
   check("start_defaults");
   vxssil(0);
-  vxielaps(vxbas1::runstartyear, vxbas1::runstartdayno, vxbas1::runstartsecondsno, errmes);
+  vxielaps(vxbas1::st.runstartyear, vxbas1::st.runstartdayno, vxbas1::st.runstartsecondsno, errmes);
   check("vxielaps");
-  vxbas1::arithmeticproblemfatal = 1;
-  vxbas1::numberarithmeticproblemsfound = 0;
+  vxbas1::st.arithmeticproblemfatal = 1;
+  vxbas1::st.numberarithmeticproblemsfound = 0;
 
   if (scenario == "plain") {
     // only the final ERRMES
@@ -97,10 +97,10 @@ int main(int argc, char** argv) {
     vxwrn("st", one);
     vxsapn("T");
   } else if (scenario == "arith20" || scenario == "arith21") {
-    vxbas1::arithmeticproblemfatal = 0;
-    vxbas1::numberarithmeticproblemsfound = scenario == "arith20" ? 20 : 21;
+    vxbas1::st.arithmeticproblemfatal = 0;
+    vxbas1::st.numberarithmeticproblemsfound = scenario == "arith20" ? 20 : 21;
   } else if (scenario == "overflow-fatal" || scenario == "overflow-warn") {
-    vxbas1::arithmeticproblemfatal = scenario == "overflow-fatal" ? 1 : 0;
+    vxbas1::st.arithmeticproblemfatal = scenario == "overflow-fatal" ? 1 : 0;
     volatile float big = 3.0e38f;
     volatile float r = big * 10.0f;
     (void)r;
@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
     with_real_log("run.log", false, false);
     vxlfrp(errmes);
     check("vxlfrp");
-    vxbas1::programfullpathname = "/opt/prog/zgprog";
-    vxbas1::programfullpathnameknown = 1;
+    vxbas1::st.programfullpathname = "/opt/prog/zgprog";
+    vxbas1::st.programfullpathnameknown = 1;
   } else if (scenario == "stored-inputs") {
     const int32_t sti = new_file("answers.sti", "old");
     vxssti('u', sti, errmes);

@@ -294,7 +294,7 @@ int main(int argc, char** argv) {
   vxrun::start_defaults(1, "ZGPROG", e);
   vxssil(1);
   // A fixed clock, so that the creation information is the same each time.
-  vxclock::now = [] { return vxclock::reading{2026, 3, 1, 9, 30, 0}; };
+  vxclock::st.now = [] { return vxclock::reading{2026, 3, 1, 9, 30, 0}; };
 
   // Header Array files beyond arrays: settings K = 2 (three sets).
   const fs::path rec = top / "header_arrays/fuzz_seeds/ha_records_fuzz";
@@ -335,13 +335,13 @@ int main(int argc, char** argv) {
   vxmanref::vximanrefs(e);
   ok(e, "vximanrefs");
   std::string htm = "<html>\r\n<!-- BeginHelpIDs -->\r\n";
-  const int32_t n = std::min(vxmanref::nmanref, 12);
+  const int32_t n = std::min(vxmanref::st.nmanref, 12);
   char head[40];
-  std::snprintf(head, sizeof head, "%4d  %8d  20  12  70\r\n", n, vxmanref::manref_creation_date);
+  std::snprintf(head, sizeof head, "%4d  %8d  20  12  70\r\n", n, vxmanref::st.manref_creation_date);
   htm += head;
   for (int32_t k = 1; k <= n; ++k)
-    htm += std::string(vxmanref::manref_id(k).view()) + std::string(vxmanref::manref_sectionno(k).view()) +
-           std::string(vx::rtrim(vxmanref::manref_text(k).view())) + "\r\n";
+    htm += std::string(vxmanref::st.manref_id(k).view()) + std::string(vxmanref::st.manref_sectionno(k).view()) +
+           std::string(vx::rtrim(vxmanref::st.manref_text(k).view())) + "\r\n";
   htm += "EndHelpIDs\r\n</html>\r\n";
   save(top / "manual_refs/fuzz_seeds/same_version.htm", htm);
 
