@@ -4,6 +4,7 @@
 #include <cfenv>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "run_frame/arithmetic_checks.h"
 #include "run_frame/arrays.h"
@@ -25,6 +26,15 @@ struct state {
 inline vx::module_state<state> st{"testmod"};
 }  // namespace testmod
 
+// A module of fixed-size tables whose reset keeps their storage.
+namespace testtables {
+struct state {
+  int32_t rows = 0;
+  vx::TextArr table = vx::TextArr(100, 8);
+};
+inline vx::module_state<state> st{"testtables", vx::keep_storage};
+}  // namespace testtables
+
 namespace {
 
 using ModuleState = vxtest::fresh;
@@ -37,6 +47,17 @@ TEST_F(ModuleState, ADeclaredModuleIsPutBackToItsStartValues) {
   EXPECT_EQ(testmod::st.count, 3);
   EXPECT_EQ(testmod::st.name.str(), "abc ");
   EXPECT_FALSE(testmod::st.list.allocated());
+}
+
+TEST_F(ModuleState, TablesThatKeepTheirStorageAreRefilledInPlace) {
+  testtables::st.rows = 2;
+  testtables::st.table(100).set("last");
+  const std::string_view before = std::as_const(testtables::st.table)(1);
+  vxtest::reset_all();
+  EXPECT_EQ(testtables::st.rows, 0);
+  ASSERT_EQ(testtables::st.table.size(), 100);
+  EXPECT_EQ(testtables::st.table(100).view(), "        ");
+  EXPECT_EQ(std::as_const(testtables::st.table)(1).data(), before.data()) << "the table was made again";
 }
 
 TEST_F(ModuleState, ModulesAreRegisteredUnderDistinctNames) {
