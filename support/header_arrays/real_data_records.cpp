@@ -458,7 +458,7 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
   };
   // To the next row; false after the last.  Kept out of the loop over the
   // pairs, which it leaves once a row.
-  auto next_row = [&] [[gnu::noinline]] {
+  auto next_row = [&]() __attribute__((noinline)) {
     point += n1;
     rows.next();
     if (rows.done()) return false;
