@@ -138,7 +138,13 @@ int32_t read_framed(unitfile& f, std::size_t n, std::string& bytes,
   }
   if (k < len_n && fseeko(f.fp, start + 4 + static_cast<int64_t>(len_n), SEEK_SET) != 0) return damaged();
   char tail[4];
-  if (std::fread(tail, 1, 4, f.fp) != 4 || get_u32(tail) != len_n) return damaged();
+  if (std::fread(tail, 1, 4, f.fp) != 4) return damaged();
+  if (get_u32(tail) != len_n) {
+    // The whole frame is in the file, but its two length words disagree: a
+    // damaged record rather than a short file.
+    damaged();
+    return ios_bad_frame;
+  }
   return 0;
 }
 
@@ -580,6 +586,8 @@ std::string ios_text(int32_t iostat) {
       return "Tried to write to a file opened for reading only";
     case ios_past_eof:
       return "Tried to read past end-of-file record";
+    case ios_bad_frame:
+      return "Record length markers do not match (damaged record)";
     case ios_bad_record:
       return "Record number of a direct-access read or write is not positive";
     case ios_no_record:

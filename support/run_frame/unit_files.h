@@ -50,6 +50,7 @@ constexpr int32_t ios_not_connected = 5005;    // no file is connected to the un
 constexpr int32_t ios_read_only = 5007;        // writing to a file opened for reading only
 constexpr int32_t ios_past_eof = 5008;         // read past the end-of-file record
 constexpr int32_t ios_bad_record = 5009;       // a record number below 1
+constexpr int32_t ios_bad_frame = 5010;        // a record whose trailing length differs from its leading one
 constexpr int32_t ios_no_record = 5015;        // a direct-access record that is not in the file
 constexpr int32_t ios_record_short = 5016;     // read more data than the record holds
 constexpr int32_t ios_record_overflow = 5017;  // wrote more data than a direct-access record holds

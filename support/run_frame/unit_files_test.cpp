@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "run_frame/binary_fields.h"
@@ -259,6 +260,43 @@ TEST_F(Layer, ASplitReadOfADamagedFrameTouchesNothing) {
   EXPECT_FALSE(called);
   EXPECT_FALSE(direct);
   EXPECT_TRUE(head.empty());
+}
+
+// A short file and a record whose two length words disagree are told apart:
+// each has its own status and text, and the position stays at the record.
+TEST_F(Layer, AShortFileAndADamagedFrameHaveTheirOwnStatus) {
+  struct row {
+    const char* what;
+    void (*damage)(const char*);
+    int32_t status;
+  };
+  const row rows[] = {
+      {"cut inside the body", [](const char* n) { std::filesystem::resize_file(n, 9); }, vxfiles::ios_past_eof},
+      {"cut inside the trailing word", [](const char* n) { std::filesystem::resize_file(n, 14); },
+       vxfiles::ios_past_eof},
+      {"one byte of the trailing word changed",
+       [](const char* n) {
+         std::fstream f(n, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(12);
+         f.put('\x09');
+       },
+       vxfiles::ios_bad_frame},
+  };
+  for (const row& r : rows) {
+    std::filesystem::remove("d.bin");
+    ASSERT_EQ(vxfiles::open(62, "d.bin", opts('n', 's', 'u')), 0);
+    ASSERT_EQ(vxfiles::write_record(62, "HEADbody"), 0);
+    ASSERT_EQ(vxfiles::close(62, false), 0);
+    r.damage("d.bin");
+    ASSERT_EQ(vxfiles::open(62, "d.bin", opts('o', 's', 'u')), 0);
+    std::string rec = "old";
+    EXPECT_EQ(vxfiles::read_record(62, rec), r.status) << r.what;
+    EXPECT_TRUE(rec.empty()) << r.what;
+    EXPECT_EQ(vxfiles::read_record(62, rec), r.status) << r.what << ": the position moved";
+    ASSERT_EQ(vxfiles::close(62, false), 0);
+  }
+  EXPECT_EQ(vxfiles::ios_text(vxfiles::ios_bad_frame), "Record length markers do not match (damaged record)");
+  EXPECT_NE(vxfiles::ios_text(vxfiles::ios_bad_frame), vxfiles::ios_text(vxfiles::ios_past_eof));
 }
 
 TEST_F(Layer, DirectAccessRecordsByNumber) {
