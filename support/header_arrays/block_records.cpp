@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "header_arrays/block_order.h"
 #include "header_arrays/record_runs.h"
 #include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
@@ -135,6 +136,7 @@ void read_blocks(std::string_view name, int32_t unit, int32_t& nrows, int32_t& n
   std::string rec;
   int64_t total = 0, prev = 0;
   bool first = true;
+  ha::block_order order(nullptr, 0);
   for (;;) {
     if (!read(unit, rec, read_report::own, name, errmes)) return;
     vx::recreader rd(rec);
@@ -158,9 +160,15 @@ void read_blocks(std::string_view name, int32_t unit, int32_t& nrows, int32_t& n
       nrows = nr;
       ncols = nc;
       ok = room(nr, nc, errmes);
+      const int32_t extents[2] = {nr, nc};
+      order = ha::block_order(extents, 2, ha::block_order::rule::any_order);
     }
     if (ok) ok = eq(nr, nrows, "E 3 330", errmes) && eq(nc, ncols, "E 3 340", errmes);
     if (!ok) return (void)vx::passup(errmes, name);
+    if (rows > 0 && cols > 0) {
+      const int32_t s[2] = {r1, c1}, e[2] = {r2, c2};
+      if (!order.next(s, e, rows * cols, name, errmes)) return;
+    }
 
     for (int64_t j = c1; j < c1 + cols; ++j)
       for (int64_t i = r1; i < r1 + rows; ++i) {

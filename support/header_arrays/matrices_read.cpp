@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "header_arrays/block_order.h"
 #include "header_arrays/block_records.h"
 #include "header_arrays/data_type_check.h"
 #include "header_arrays/ha_read.h"
@@ -128,6 +129,7 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
 
   int32_t rows = 0, cols = 0;
   read(rows, cols, errmes);
+  ha::name_header_of_blocks(header, errmes);
   if (vx::passup(errmes, name)) return;
   tsteqi(rows, nr, "E 3 510", errmes);
   if (!vx::isE(errmes)) tsteqi(cols, nc, "E 3 520", errmes);

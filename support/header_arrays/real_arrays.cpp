@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "header_arrays/block_order.h"
 #include "header_arrays/block_records.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/header_search.h"
@@ -189,6 +190,7 @@ void fgr7ce(int32_t unit, std::string_view header, std::span<float> target, cons
       xr2r2b(unit, d(1), d(2), target, s(1), s(2), nr, nc, ha::blank_lead, vxbas1::st.tfilpb, errmes);
     else
       xr2r1b(unit, worksize, work, start, nr, nc, ha::blank_lead, vxbas1::st.tfilpb, errmes);
+    ha::name_header_of_blocks(header, errmes);
     if (vx::passup(errmes, name)) return;
     if (nr != h.dims(1) || nc != h.dims(2)) return vx::interr(errmes, "E-Size mismatch", name);
   } else if (h.sparse()) {
@@ -204,6 +206,7 @@ void fgr7ce(int32_t unit, std::string_view header, std::span<float> target, cons
       rd7rm(unit, "seq", ha::blank_lead, 0, d, target, s, f, errmes);
     else
       rd7rb1(unit, ha::blank_lead, worksize, work, start, f, errmes);
+    ha::name_header_of_blocks(header, errmes);
     if (vx::passup(errmes, name)) return;
     check_extents = true;
   }
@@ -237,6 +240,7 @@ void fgr7cess(int32_t unit, std::string_view header, std::span<float> target, co
   }
   rd7rbss(unit, "seq", d, target, s, n, h.dims, h.sparse(), h.is2r() && !h.sparse(), m, maplist, ssmp, ssmpst, ssios,
           errmes);
+  ha::name_header_of_blocks(header, errmes);
   if (vx::passup(errmes, name)) return;
   if (echo) echo_read(7, h.dims, header, name, errmes);
 }
@@ -348,6 +352,7 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
   } else if (vx::same(dtype, "RL") || vx::same(dtype, "RE")) {
     ha::dims7 f;
     rd7rb1(unit, ha::blank_lead, worksize, work, start, f, errmes);
+    ha::name_header_of_blocks(header, errmes);
     if (up()) return;
     for (int32_t k = 1; k <= nd; ++k) {
       tsteqi(f(k), extents(k), "E 3 510", errmes);
@@ -356,6 +361,7 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
   } else if (is2r) {
     int32_t nr = 0, nc = 0;
     xr2r1b(unit, worksize, work, start, nr, nc, ha::blank_lead, vxbas1::st.tfilpb, errmes);
+    ha::name_header_of_blocks(header, errmes);
     if (up()) return;
     tsteqi(nr, extents(1), "E 3 510", errmes);
     if (!vx::isE(errmes)) tsteqi(nc, extents(2), "E 3 520", errmes);

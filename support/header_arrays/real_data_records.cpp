@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "header_arrays/block_order.h"
 #include "header_arrays/counted_records.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/record_runs.h"
@@ -171,6 +172,7 @@ void read_full(int32_t unit, std::string_view expected, const full_form& form, h
   }
   if (!room(f, errmes)) return;
   const layout l = where(f);
+  ha::block_order order(&f(1), 7);
 
   for (;;) {
     // The extents record.
@@ -188,6 +190,7 @@ void read_full(int32_t unit, std::string_view expected, const full_form& form, h
     if (elead != expected) return vx::fail(errmes, "E-Expected blanks not found", name);
     const int64_t count = block_count(s, e, f);
     if (count < 0) return vx::interr(errmes, "E-Block extents out of range", name);
+    if (count > 0 && !order.next(s, e, count, name, errmes)) return;
 
     // The values record: its lead field and records left first; when they
     // pass their checks and the block is one run of the array, the values
@@ -214,7 +217,7 @@ void read_full(int32_t unit, std::string_view expected, const full_form& form, h
         return vx::interr(errmes, "E-Values record does not hold the block", name);
       if (count > 0) place_block(arr, l, s, e, rec.data() + vr.position());
     }
-    if (vnrec == 1) return;
+    if (vnrec == 1) return (void)order.complete(name, errmes);
     prev = vnrec;
   }
 }
@@ -371,6 +374,7 @@ void rd7rm(int32_t unit, std::string_view access, std::string_view expected, int
   if (ndim < 1 || ndim > 7) return vx::interr(errmes, "E-DIM out of range", name);
   if (ndim != 7) return vx::interr(errmes, "E-Unexpected value of DIM", name);
   if (!room(f, errmes)) return;
+  ha::block_order order(&f(1), 7);
   for (;;) {
     ++r;
     if (!next()) return;
@@ -385,10 +389,11 @@ void rd7rm(int32_t unit, std::string_view access, std::string_view expected, int
     if (nrec != prev - 1) return vx::interr(errmes, "E-NREC not as expected", name);
     const int64_t count = block_count(bs, be, f);
     if (count < 0) return vx::interr(errmes, "E-Block extents out of range", name);
+    if (count > 0 && !order.next(bs, be, count, name, errmes)) return;
     if (static_cast<int64_t>(br.remaining() / 4) < count)
       return vx::interr(errmes, "E-Values record does not hold the block", name);
     if (count > 0) place_block(target, l, bs, be, rec.data() + br.position());
-    if (nrec == 1) return;
+    if (nrec == 1) return (void)order.complete(name, errmes);
     prev = nrec;
   }
 }

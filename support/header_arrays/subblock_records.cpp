@@ -1,16 +1,19 @@
 #include "header_arrays/subblock_records.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "header_arrays/block_order.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/real_data_records.h"
 #include "header_arrays/record_runs.h"
 #include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
+#include "run_frame/memory_status.h"
 #include "run_frame/messages.h"
 #include "run_frame/vxbas1.h"
 
@@ -33,7 +36,7 @@ enum class layout_kind { full, sparse, matrix };
 class reader {
  public:
   reader(int32_t unit, layout_kind kind, const ha::dims7& f, fstr errmes)
-      : unit_(unit), kind_(kind), f_(f), errmes_(errmes) {}
+      : unit_(unit), kind_(kind), f_(f), errmes_(errmes), order_(&f(1), 2, ha::block_order::rule::any_order) {}
 
   bool fail(std::string_view message) {
     vx::interr(errmes_, message, name);
@@ -158,6 +161,8 @@ class reader {
       if (started_ && startpos != lastend_ + 1) return fail("E-Start/end pos problem");
       started_ = true;
       lastend_ = linear(e);
+      // Each block one run of the array.
+      if (lastend_ - startpos + 1 != count) return fail("E-Start/end pos problem");
       if (enrec != krec_ - 1) return fail("E-NREC not as expected");
       --krec_;
       if (!lead_ok(lead)) return false;
@@ -177,34 +182,58 @@ class reader {
     if (!checked(count, vnrec, vlead)) return false;
     if (vr.remaining() % 4 != 0 || static_cast<int64_t>(vr.remaining() / 4) != count)
       return fail("E-Values record does not hold the block");
+    // The last block must end at the last position of the array.
+    if (vnrec == 1 && lastend_ != ha::extent_product(f_)) return fail("E-Start/end pos problem");
     set_values(vr.position(), count);
     return true;
   }
 
+  // The records of a "2R" matrix: an empty block's one record, or all the
+  // records of the matrix at once, each block placed where its extents say,
+  // so that the values are then taken in the order of the matrix whatever
+  // the order of the blocks on the file.
   bool next_matrix(bool empty_block) {
-    if (!read(rec_)) return false;
-    vx::recreader rd(rec_);
-    const std::string lead(rd.text(4));
-    const int64_t nrec = rd.i32();
-    const int32_t nr = rd.i32(), nc = rd.i32(), r1 = rd.i32(), r2 = rd.i32(), c1 = rd.i32(), c2 = rd.i32();
-    if (rd.short_read()) return short_record();
-    vxbas1::st.tfilpb = lead;
-    const int64_t rows = int64_t{r2} - r1 + 1, cols = int64_t{c2} - c1 + 1;
-    if (rows < 0 || cols < 0) return fail("E-Block extents out of range");
-    const int64_t count = ha::mul_sat(rows, cols);
-    if (empty_block) {
-      if (count != 0) return fail("E-Expect NumberThisRecord=0 [Is2R case]");
-      krec_ = nrec;
-      return true;
-    }
-    if (!started_) {
+    std::string whole;
+    for (;;) {
+      if (!read(rec_)) return false;
+      vx::recreader rd(rec_);
+      const std::string lead(rd.text(4));
+      const int64_t nrec = rd.i32();
+      const int32_t nr = rd.i32(), nc = rd.i32(), r1 = rd.i32(), r2 = rd.i32(), c1 = rd.i32(), c2 = rd.i32();
+      if (rd.short_read()) return short_record();
+      vxbas1::st.tfilpb = lead;
+      const int64_t rows = int64_t{r2} - r1 + 1, cols = int64_t{c2} - c1 + 1;
+      if (rows < 0 || cols < 0) return fail("E-Block extents out of range");
+      const int64_t count = ha::mul_sat(rows, cols);
+      if (empty_block) {
+        if (count != 0) return fail("E-Expect NumberThisRecord=0 [Is2R case]");
+        krec_ = nrec;
+        return true;
+      }
       if (nr != f_(1) || nc != f_(2)) return fail("E-TOTROW/TOTCOL problem. 2R case");
-      krec_ = nrec + 1;
-      started_ = true;
+      if (!started_) {
+        krec_ = nrec + 1;
+        started_ = true;
+        if (vx::memory_status([&] { whole.assign(4 * static_cast<std::size_t>(ha::extent_product(f_)), '\0'); })) {
+          vxaerr(5014, errmes_);
+          return !vx::passup(errmes_, name) && false;
+        }
+      }
+      if (!checked(count, nrec, lead)) return false;
+      if (static_cast<int64_t>(rd.remaining() / 4) < count) return short_record();
+      if (count > 0) {
+        if (r1 < 1 || c1 < 1 || r2 > nr || c2 > nc) return fail("E-Block extents out of range");
+        const int32_t bs[2] = {r1, c1}, be[2] = {r2, c2};
+        if (!order_.next(bs, be, count, name, errmes_)) return false;
+        const char* from = rec_.data() + rd.position();
+        for (int64_t j = c1; j <= c2; ++j, from += 4 * rows)
+          std::memcpy(whole.data() + 4 * ((j - 1) * nr + r1 - 1), from, 4 * static_cast<std::size_t>(rows));
+      }
+      if (nrec <= 1) break;
     }
-    if (!checked(count, nrec, lead)) return false;
-    if (static_cast<int64_t>(rd.remaining() / 4) < count) return short_record();
-    set_values(rd.position(), count);
+    if (!order_.complete(name, errmes_)) return false;
+    rec_.swap(whole);
+    set_values(0, ha::extent_product(f_));
     return true;
   }
 
@@ -307,6 +336,7 @@ class reader {
   int64_t krec_ = 0;
   int64_t lastend_ = 0;
   bool started_ = false;
+  ha::block_order order_;  // the blocks of a "2R" matrix
 };
 
 }  // namespace
