@@ -10,11 +10,11 @@
 // covered exactly once.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <algorithm>
 
 #include "header_arrays/ha_read.h"
 #include "run_frame/errors.h"
@@ -25,7 +25,8 @@
 namespace ha {
 
 // The refusal of a block out of order, as ERRMES holds it.
-inline constexpr std::string_view blocks_out_of_order = "E-Blocks of the array overlap, leave a gap or are out of order";
+inline constexpr std::string_view blocks_out_of_order =
+    "E-Blocks of the array overlap, leave a gap or are out of order";
 
 class block_order {
  public:
@@ -55,8 +56,7 @@ class block_order {
                     end_ == 0 ? " does not begin at the first position of the array."
                               : " does not follow the block that ended at position " + vx::itoa(end_) + ".",
                     name, errmes);
-    if (seen_.empty() &&
-        vx::memory_status([&] { seen_.assign(static_cast<std::size_t>(total_), false); })) {
+    if (seen_.empty() && vx::memory_status([&] { seen_.assign(static_cast<std::size_t>(total_), false); })) {
       vxaerr(5014, errmes);
       peretm(name, errmes);
       return false;
@@ -93,9 +93,9 @@ class block_order {
   bool complete(std::string_view name, vx::fstr errmes) const {
     const int64_t covered = seen_.empty() ? end_ : placed_;
     if (covered == total_) return true;
-    vxtowe("t", 0, "x",
-           " The blocks give values to " + vx::itoa(covered) + " of the " + vx::itoa(total_) +
-               " positions of the array.");
+    vxtowe(
+        "t", 0, "x",
+        " The blocks give values to " + vx::itoa(covered) + " of the " + vx::itoa(total_) + " positions of the array.");
     vx::fail(errmes, blocks_out_of_order, name);
     return false;
   }
@@ -122,9 +122,9 @@ class block_order {
   int n_;
   int64_t stride_[7] = {};
   int64_t total_ = 0;
-  int64_t end_ = 0;             // last position of the run from position 1 (blocks so far in order)
-  int64_t placed_ = 0;          // positions covered, once the blocks left that order
-  std::vector<bool> seen_;      // the positions covered, once the blocks left that order
+  int64_t end_ = 0;         // last position of the run from position 1 (blocks so far in order)
+  int64_t placed_ = 0;      // positions covered, once the blocks left that order
+  std::vector<bool> seen_;  // the positions covered, once the blocks left that order
 };
 
 // When ERRMES holds the refusal above, names the header whose values were

@@ -132,7 +132,9 @@ std::vector<std::string> full_blocks(const std::vector<std::pair<std::array<int3
   return recs;
 }
 
-bool is_matrix_data(const std::string& p) { return p.size() >= 32 && recdump::i32(p, 8) == 2 && p.substr(0, 4) == "    "; }
+bool is_matrix_data(const std::string& p) {
+  return p.size() >= 32 && recdump::i32(p, 8) == 2 && p.substr(0, 4) == "    ";
+}
 bool is_full_data(const std::string& p) {
   return p.size() == 40 && p.substr(0, 4) == "    " && recdump::i32(p, 8) == 7 && recdump::i32(p, 12) == 6;
 }
@@ -192,8 +194,8 @@ TEST_F(BlockOrder, OverlapsAndGapsAreRefusedByEveryReaderAndNameTheHeader) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
-    const int32_t u = file_with(r.matrix ? write_matrix : write_vector, r.matrix ? is_matrix_data : is_full_data,
-                                r.data);
+    const int32_t u =
+        file_with(r.matrix ? write_matrix : write_vector, r.matrix ? is_matrix_data : is_full_data, r.data);
     term.clear();
     for (const auto& [who, got] : read_all(u, r.matrix ? ha::seven({2, 2}) : ha::seven({6}), r.matrix)) {
       ASSERT_FALSE(got.errmes.empty()) << who << " read the array";

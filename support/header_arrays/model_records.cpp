@@ -67,7 +67,7 @@ bool file_can_hold(int32_t unit, int64_t n, int64_t width) {
   if (n == 0 || width <= 0) return true;
   const vxfiles::unitfile* f = vxfiles::find(unit);
   if (!f || !f->fp) return true;
-  const int64_t pos = ftello(f->fp);
+  const int64_t pos = vxfiles::position(unit);
   const int64_t left = pos < 0 || pos > f->size ? 0 : f->size - pos;
   return n <= left / width;
 }

@@ -53,7 +53,7 @@ int32_t marker_bytes(uint32_t v) {
 int64_t bytes_left(int32_t unit) {
   const vxfiles::unitfile* f = vxfiles::find(unit);
   if (!f || !f->fp) return 0;
-  const int64_t pos = ftello(f->fp);
+  const int64_t pos = vxfiles::position(unit);
   return pos < 0 || pos > f->size ? 0 : f->size - pos;
 }
 

@@ -15,6 +15,7 @@
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/fault_points.h"
+#include "run_frame/mapped_input.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
 #include "run_frame/unit_pool.h"
@@ -33,6 +34,10 @@ struct entry {
   dev_t dev = 0;
   ino_t ino = 0;
   bool open_line = false;
+  // A binary input file read through a mapping: the records are read from
+  // there, at mpos, and the stream is not moved.
+  vx::mapped_input map;
+  int64_t mpos = 0;
 };
 
 std::map<int32_t, entry>& table() {
@@ -92,53 +97,104 @@ int32_t check_sequential(const unitfile& f, char form) {
   return 0;
 }
 
+// Where the records of a sequential binary file are read from: its stream.
+class stream_source {
+ public:
+  explicit stream_source(unitfile& f) : f_(f) {}
+  bool start(int64_t& pos) {
+    if (!switch_to(f_, 'r')) return false;
+    pos = ftello(f_.fp);
+    return pos >= 0;
+  }
+  std::size_t read(void* dst, std::size_t n) { return std::fread(dst, 1, n, f_.fp); }
+  bool at_end() const { return std::feof(f_.fp); }
+  bool seek(int64_t pos) { return fseeko(f_.fp, pos, SEEK_SET) == 0; }
+  void clear() { std::clearerr(f_.fp); }
+
+ private:
+  unitfile& f_;
+};
+
+// ... or its mapping, from the entry's position on.  A copy that fails
+// because the file was shortened meanwhile reads nothing and is not the end
+// of the file, so that the frame counts as damaged.
+class mapped_source {
+ public:
+  explicit mapped_source(entry& e) : e_(e) {}
+  bool start(int64_t& pos) {
+    pos = e_.mpos;
+    return true;
+  }
+  std::size_t read(void* dst, std::size_t n) {
+    const int64_t left = e_.map.size() - e_.mpos;
+    const std::size_t k = left <= 0 ? 0 : static_cast<uint64_t>(left) < n ? static_cast<std::size_t>(left) : n;
+    if (!e_.map.copy_from(e_.mpos, dst, k)) {
+      lost_ = true;
+      return 0;
+    }
+    e_.mpos += static_cast<int64_t>(k);
+    return k;
+  }
+  bool at_end() const { return !lost_ && e_.mpos >= e_.map.size(); }
+  bool seek(int64_t pos) {
+    if (pos < 0 || pos > e_.map.size()) return false;
+    e_.mpos = pos;
+    return true;
+  }
+  void clear() {}
+
+ private:
+  entry& e_;
+  bool lost_ = false;
+};
+
 // Reads the next framed record: at most n bytes of it into bytes, then past
 // its end; with a room function, the bytes after the first n go where it
 // says (see read_record_split).  A frame that does not fit the file leaves
 // the position where it was.  The buffer is resized without being cleared
 // first, so that a buffer reused for records of one size is not filled with
 // zeros on every read.
-int32_t read_framed(unitfile& f, std::size_t n, std::string& bytes,
-                    const std::function<char*(std::size_t)>* room = nullptr, bool* direct = nullptr) {
+template <class Source>
+int32_t read_framed_from(Source& src, int64_t size, std::size_t n, std::string& bytes,
+                         const std::function<char*(std::size_t)>* room, bool* direct) {
   if (direct) *direct = false;
   if (vxfault::hit()) return bytes.clear(), ios_io_error;
-  if (!switch_to(f, 'r')) return bytes.clear(), err_status();
-  const int64_t start = ftello(f.fp);
-  if (start < 0) return bytes.clear(), err_status();
+  int64_t start = 0;
+  if (!src.start(start)) return bytes.clear(), err_status();
   char len[4];
-  const std::size_t got = std::fread(len, 1, 4, f.fp);
-  if (got == 0 && std::feof(f.fp)) {
-    std::clearerr(f.fp);
+  const std::size_t got = src.read(len, 4);
+  if (got == 0 && src.at_end()) {
+    src.clear();
     bytes.clear();
     return ios_eof;
   }
   auto damaged = [&] {
-    std::clearerr(f.fp);
-    fseeko(f.fp, start, SEEK_SET);
+    src.clear();
+    src.seek(start);
     bytes.clear();
     return ios_past_eof;
   };
   if (got != 4) return damaged();
   const uint32_t len_n = get_u32(len);
   // A length that runs past the end of the file is a damaged frame.
-  if (len_n > 0x7fffffffu || start + 8 + static_cast<int64_t>(len_n) > f.size) return damaged();
+  if (len_n > 0x7fffffffu || start + 8 + static_cast<int64_t>(len_n) > size) return damaged();
   std::size_t k = n < len_n ? n : len_n;
   bytes.resize(k);
-  if (k && std::fread(bytes.data(), 1, k, f.fp) != k) return damaged();
+  if (k && src.read(bytes.data(), k) != k) return damaged();
   if (room && k < len_n) {
     const std::size_t rest = len_n - k;
     if (char* place = (*room)(rest)) {
-      if (std::fread(place, 1, rest, f.fp) != rest) return damaged();
+      if (src.read(place, rest) != rest) return damaged();
       *direct = true;
     } else {
       bytes.resize(len_n);
-      if (std::fread(bytes.data() + k, 1, rest, f.fp) != rest) return damaged();
+      if (src.read(bytes.data() + k, rest) != rest) return damaged();
     }
     k = len_n;
   }
-  if (k < len_n && fseeko(f.fp, start + 4 + static_cast<int64_t>(len_n), SEEK_SET) != 0) return damaged();
+  if (k < len_n && !src.seek(start + 4 + static_cast<int64_t>(len_n))) return damaged();
   char tail[4];
-  if (std::fread(tail, 1, 4, f.fp) != 4) return damaged();
+  if (src.read(tail, 4) != 4) return damaged();
   if (get_u32(tail) != len_n) {
     // The whole frame is in the file, but its two length words disagree: a
     // damaged record rather than a short file.
@@ -146,6 +202,16 @@ int32_t read_framed(unitfile& f, std::size_t n, std::string& bytes,
     return ios_bad_frame;
   }
   return 0;
+}
+
+int32_t read_framed(entry& e, std::size_t n, std::string& bytes,
+                    const std::function<char*(std::size_t)>* room = nullptr, bool* direct = nullptr) {
+  if (e.map.mapped()) {
+    mapped_source src(e);
+    return read_framed_from(src, e.map.size(), n, bytes, room, direct);
+  }
+  stream_source src(e.f);
+  return read_framed_from(src, e.f.size, n, bytes, room, direct);
 }
 
 }  // namespace
@@ -175,8 +241,12 @@ void connect(int32_t unit, unitfile f) {
   }
   auto it = table().find(unit);
   if (it != table().end() && it->second.f.fp && it->second.f.fp != f.fp) std::fclose(it->second.f.fp);
-  // The same stream keeps its buffer.
-  if (it != table().end() && it->second.f.fp == f.fp && !f.buffer) f.buffer = it->second.f.buffer;
+  // The same stream keeps its buffer, its mapping and the position there.
+  if (it != table().end() && it->second.f.fp == f.fp) {
+    if (!f.buffer) f.buffer = it->second.f.buffer;
+    e.map = std::move(it->second.map);
+    e.mpos = it->second.mpos;
+  }
   e.f = std::move(f);
   table()[unit] = std::move(e);
 }
@@ -243,8 +313,27 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   std::error_code ec;
   const std::filesystem::path abs = std::filesystem::absolute(n, ec);
   if (!ec) f.path = abs.string();
+  const bool mappable = read_only && opts.form == 'u' && opts.access == 's' && S_ISREG(st.st_mode) && st.st_size > 0;
   connect(unit, std::move(f));
+  // Binary input files are read through a mapping where the system gives
+  // one; the stream stays for everything else.
+  if (mappable && vxfiles::st.map_inputs) {
+    entry& e = *find_entry(unit);
+    if (e.f.size == st.st_size && e.map.map(fd, st.st_size)) e.mpos = 0;
+  }
   return 0;
+}
+
+bool mapped(int32_t unit) {
+  entry* e = find_entry(unit);
+  return e && e->map.mapped();
+}
+
+int64_t position(int32_t unit) {
+  entry* e = find_entry(unit);
+  if (!e || !e->f.fp) return -1;
+  if (e->map.mapped()) return e->mpos;
+  return ftello(e->f.fp);
 }
 
 int32_t close(int32_t unit, bool del) {
@@ -407,7 +496,7 @@ int32_t read_record_head(int32_t unit, std::size_t n, std::string& bytes) {
   unitfile* f = open_file(unit, s);
   if (!f) return bytes.clear(), s;
   if ((s = check_sequential(*f, 'u')) != 0) return bytes.clear(), s;
-  return read_framed(*f, n, bytes);
+  return read_framed(*find_entry(unit), n, bytes);
 }
 
 int32_t read_record_split(int32_t unit, std::size_t n, std::string& head, const std::function<char*(std::size_t)>& room,
@@ -417,7 +506,7 @@ int32_t read_record_split(int32_t unit, std::size_t n, std::string& head, const 
   unitfile* f = open_file(unit, s);
   if (!f) return head.clear(), s;
   if ((s = check_sequential(*f, 'u')) != 0) return head.clear(), s;
-  return read_framed(*f, n, head, &room, &direct);
+  return read_framed(*find_entry(unit), n, head, &room, &direct);
 }
 
 int32_t skip_record(int32_t unit) {
@@ -515,7 +604,9 @@ int32_t rewind(int32_t unit) {
   if (std::fflush(f->fp) != 0 || fseeko(f->fp, 0, SEEK_SET) != 0) return err_status();
   std::clearerr(f->fp);
   f->last_op = ' ';
-  find_entry(unit)->open_line = false;
+  entry* e = find_entry(unit);
+  e->open_line = false;
+  e->mpos = 0;
   return 0;
 }
 
@@ -524,10 +615,23 @@ int32_t backspace(int32_t unit) {
   unitfile* f = open_file(unit, s);
   if (!f) return s;
   if ((s = check_sequential(*f, ' ')) != 0) return s;
+  entry* e = find_entry(unit);
+  if (e->map.mapped()) {
+    // Back over the record that ends at the position, by its trailing
+    // length word.
+    const int64_t pos = e->mpos;
+    if (pos <= 0) return 0;
+    char tail[4];
+    if (pos < 8 || !e->map.copy_from(pos - 4, tail, 4)) return ios_io_error;
+    const int64_t back = pos - 8 - static_cast<int64_t>(get_u32(tail));
+    if (back < 0) return ios_io_error;
+    e->mpos = back;
+    return 0;
+  }
   errno = 0;
   if (std::fflush(f->fp) != 0) return err_status();
   f->last_op = ' ';
-  find_entry(unit)->open_line = false;
+  e->open_line = false;
   const int64_t pos = ftello(f->fp);
   if (pos <= 0) return 0;  // at the start: nothing to do
   if (f->form == 'u') {

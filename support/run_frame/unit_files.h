@@ -143,6 +143,15 @@ int32_t read_direct(int32_t unit, int32_t recno, std::string& bytes);
 int32_t write_bytes(int32_t unit, std::string_view bytes);
 int32_t read_bytes(int32_t unit, std::size_t n, std::string& bytes);
 
+// Is the file on the unit read through a mapping?  Binary sequential files
+// opened for reading only are, when they are regular files that are not
+// empty and the system maps them; every other file is read through its
+// stream.  Both give the same records and statuses.
+bool mapped(int32_t unit);
+// The position in the file on the unit, in bytes from its start (-1 with no
+// file).
+int64_t position(int32_t unit);
+
 // Positioning of sequential files (both forms); rewind also suits streams.
 int32_t rewind(int32_t unit);
 int32_t backspace(int32_t unit);
@@ -159,6 +168,9 @@ struct state {
   // For tests of the retry paths: the next n closes fail with ios_io_error
   // without touching the file.
   int32_t failing_closes = 0;
+  // Binary input files are read through mappings (off: through their
+  // streams, as every other file).
+  bool map_inputs = true;
 };
 inline vx::module_state<state> st{"vxfiles", close_all};
 // Closes every file and empties the table.

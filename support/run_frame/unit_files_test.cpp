@@ -1,5 +1,9 @@
 #include "run_frame/unit_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -351,6 +355,118 @@ TEST_F(Layer, InquiriesAndExplanations) {
   EXPECT_EQ(vxfiles::ios_text(4999), "");
   std::string line;
   EXPECT_EQ(vxfiles::read_line(77, line), vxfiles::ios_not_connected);
+}
+
+}  // namespace
+
+namespace {
+
+// Binary files opened for reading only are read through a mapping; every
+// other file through its stream.
+TEST_F(Layer, OnlyBinaryInputFilesAreMapped) {
+  make_file("data.bin", std::string("\x03\0\0\0abc\x03\0\0\0", 11));
+  make_file("empty.bin", "");
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  // A writer on the pipe, so that opening it for reading does not wait.
+  const int writer = ::open("pipe", O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  struct row {
+    const char* name;
+    vxfiles::open_options how;
+    bool map_inputs;
+    bool mapped;
+  };
+  const row rows[] = {
+      {"data.bin", opts('o', 's', 'u', 0, true), true, true},
+      {"data.bin", opts('o', 's', 'u', 0, false), true, false},  // open for update
+      {"data.bin", opts('o', 's', 'f', 0, true), true, false},   // formatted
+      {"data.bin", opts('o', 't', 'u', 0, true), true, false},   // a stream of bytes
+      {"data.bin", opts('o', 'd', 'u', 11, true), true, false},  // direct access
+      {"data.bin", opts('o', 's', 'u', 0, true), false, false},  // mappings switched off
+      {"empty.bin", opts('o', 's', 'u', 0, true), true, false},
+      {"pipe", opts('o', 's', 'u', 0, true), true, false},
+  };
+  for (const row& r : rows) {
+    vxfiles::st.map_inputs = r.map_inputs;
+    ASSERT_EQ(vxfiles::open(60, r.name, r.how), 0) << r.name;
+    EXPECT_EQ(vxfiles::mapped(60), r.mapped) << r.name << " " << r.how.access << r.how.form << r.how.read_only;
+    ASSERT_EQ(vxfiles::close(60, false), 0);
+  }
+  ::close(writer);
+}
+
+// The records of one file read through its mapping and through its stream:
+// the same bytes, statuses and positions, whatever the mix of whole, head,
+// split and skipped reads, backspaces and rewinds.
+TEST_F(Layer, AMappedFileReadsAsItsStream) {
+  const std::string big(100000, 'v');
+  ASSERT_EQ(vxfiles::open(61, "recs.bin", opts('n', 's', 'u')), 0);
+  for (const std::string& r : {std::string("first"), std::string(), big, std::string("HEADtail"), std::string("z")})
+    ASSERT_EQ(vxfiles::write_record(61, r), 0);
+  ASSERT_EQ(vxfiles::close(61, false), 0);
+
+  auto walk = [](bool read_only) {
+    std::vector<std::string> seen;
+    EXPECT_EQ(vxfiles::open(62, "recs.bin", opts('o', 's', 'u', 0, read_only)), 0);
+    EXPECT_EQ(vxfiles::mapped(62), read_only);
+    std::string b;
+    std::vector<char> place(200000);
+    bool direct = false;
+    auto note = [&](int32_t status) {
+      seen.push_back(std::to_string(status) + ":" + std::to_string(b.size()) + ":" + b.substr(0, 8) + "@" +
+                     std::to_string(vxfiles::position(62)));
+    };
+    note(vxfiles::read_record(62, b));
+    note(vxfiles::read_record_head(62, 2, b));
+    note(vxfiles::read_record_split(
+        62, 4, b, [&](std::size_t) { return place.data(); }, direct));
+    seen.push_back(std::string(direct ? "direct " : "copied ") + std::string(place.data(), 3));
+    note(vxfiles::backspace(62));
+    note(vxfiles::read_record_split(
+        62, 4, b, [](std::size_t) -> char* { return nullptr; }, direct));
+    note(vxfiles::skip_record(62));
+    note(vxfiles::read_record(62, b));
+    note(vxfiles::read_record(62, b));  // the end
+    note(vxfiles::backspace(62));
+    note(vxfiles::read_record(62, b));
+    note(vxfiles::rewind(62));
+    note(vxfiles::read_record_head(62, 3, b));
+    EXPECT_EQ(vxfiles::close(62, false), 0);
+    return seen;
+  };
+  const std::vector<std::string> mapped = walk(true), streamed = walk(false);
+  EXPECT_EQ(mapped, streamed);
+  EXPECT_EQ(mapped.at(8), "-1:0:@100054");  // the end of the file
+}
+
+// A file shortened by another descriptor while it is read: the read fails as
+// a read of a short file would, never with a signal, and the position stays.
+TEST_F(Layer, AMappedFileShortenedUnderTheReaderGivesAReadError) {
+  const std::string big(200000, 'v');
+  ASSERT_EQ(vxfiles::open(63, "shrink.bin", opts('n', 's', 'u')), 0);
+  for (int k = 0; k < 3; ++k) ASSERT_EQ(vxfiles::write_record(63, big), 0);
+  ASSERT_EQ(vxfiles::close(63, false), 0);
+  ASSERT_EQ(vxfiles::open(63, "shrink.bin", opts('o', 's', 'u', 0, true)), 0);
+  ASSERT_TRUE(vxfiles::mapped(63));
+  std::string b;
+  ASSERT_EQ(vxfiles::read_record(63, b), 0);
+  const int64_t at = vxfiles::position(63);
+  std::filesystem::resize_file("shrink.bin", static_cast<std::uintmax_t>(at + 100));
+  EXPECT_EQ(vxfiles::read_record(63, b), vxfiles::ios_past_eof);
+  EXPECT_TRUE(b.empty());
+  EXPECT_EQ(vxfiles::position(63), at);
+  // The straight read of a split record fails the same way.
+  std::vector<char> place(big.size());
+  bool direct = false;
+  EXPECT_EQ(vxfiles::read_record_split(
+                63, 4, b, [&](std::size_t) { return place.data(); }, direct),
+            vxfiles::ios_past_eof);
+  EXPECT_EQ(vxfiles::position(63), at);
+  // Records before the cut are still there.
+  ASSERT_EQ(vxfiles::rewind(63), 0);
+  EXPECT_EQ(vxfiles::read_record(63, b), 0);
+  EXPECT_EQ(b.size(), big.size());
+  ASSERT_EQ(vxfiles::close(63, false), 0);
 }
 
 }  // namespace
