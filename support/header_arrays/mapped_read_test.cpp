@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,27 +84,21 @@ TEST_F(MappedRead, EveryReaderGivesTheSameThroughTheMappingAsThroughTheStream) {
   for (std::size_t k = 0; k < matrix.size(); ++k) matrix[k] = static_cast<float>(k % 97) - 1.5f;
   std::vector<int32_t> ints(40 * 7);
   for (std::size_t k = 0; k < ints.size(); ++k) ints[k] = static_cast<int32_t>(k * k);
-  const vx::TextArr stname = names(12, {"IND", "REG", "TIME"}), stelst = names(1, {"u", "u", "u"});
-  const std::vector<int32_t> argint{0, 0, 0}, elad{0, 0, 0};
-  ha::setinfo si;
-  si.acdim = 3;
-  si.coefname = "VALUES";
-  si.eltflag = 1;
-  si.stname = &stname;
-  si.stelst = &stelst;
-  si.argint = argint;
-  si.elad = elad;
+  const hatest::ind_reg_time_sets sets3;
+  const ha::setinfo si = sets3.info();
   const ha::dims7 x = ha::seven({30, 20, 9});
   {
     vx::ftext st(70);
     int32_t u = 0;
     vxunit("new", u, st);
-    ASSERT_EQ(vxfiles::open(u, path, [] {
-      vxfiles::open_options o;
-      o.status = 'n';
-      o.form = 'u';
-      return o;
-    }()), 0);
+    ASSERT_EQ(vxfiles::open(u, path,
+                            [] {
+                              vxfiles::open_options o;
+                              o.status = 'n';
+                              o.form = 'u';
+                              return o;
+                            }()),
+              0);
     vxbas1::setvxishafile(u, 1, st);
     putrm(u, "MAT", matrix, 3000, 5, 3000, 5, "A tall matrix", e);
     putim(u, "INTS", ints, 40, 7, 40, 7, "Integers", e);

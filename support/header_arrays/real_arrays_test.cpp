@@ -55,16 +55,8 @@ TEST_F(ReadRealArrays, EveryRealHeaderTypeRoundTripsBitForBit) {
   const ha::dims7 x = ha::seven({40, 30, 9});
   const std::vector<float> dense = awkward(40 * 30 * 9, false), sparse = awkward(40 * 30 * 9, true);
   const std::vector<float> matrix = awkward(3000 * 5, false);
-  const vx::TextArr stname = names(12, {"IND", "REG", "TIME"}), stelst = names(1, {"u", "u", "u"});
-  const std::vector<int32_t> argint{0, 0, 0}, elad{0, 0, 0};
-  ha::setinfo si;
-  si.acdim = 3;
-  si.coefname = "VALUES";
-  si.eltflag = 1;
-  si.stname = &stname;
-  si.stelst = &stelst;
-  si.argint = argint;
-  si.elad = elad;
+  const hatest::ind_reg_time_sets sets3;
+  const ha::setinfo si = sets3.info();
 
   for (const char policy : {'n', 'a'}) {
     SCOPED_TRACE(std::string("version policy ") + policy);

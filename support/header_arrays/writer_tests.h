@@ -82,4 +82,24 @@ struct rek_sets {
   }
 };
 
+// The set information of a coefficient VALUES over the sets IND, REG and
+// TIME, whose elements are read at run time.
+struct ind_reg_time_sets {
+  vx::TextArr stname = names(12, {"IND", "REG", "TIME"});
+  vx::TextArr stelst = names(1, {"u", "u", "u"});
+  std::vector<int32_t> argint{0, 0, 0};
+  std::vector<int32_t> elad{0, 0, 0};
+  ha::setinfo info() const {
+    ha::setinfo s;
+    s.acdim = 3;
+    s.coefname = "VALUES";
+    s.eltflag = 1;
+    s.stname = &stname;
+    s.stelst = &stelst;
+    s.argint = argint;
+    s.elad = elad;
+    return s;
+  }
+};
+
 }  // namespace hatest
