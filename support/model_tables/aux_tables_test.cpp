@@ -137,7 +137,7 @@ class axtables : public vxtest::in_temp_dir {
       EXPECT_EQ(t(kxinc5::st.stnm, k), s.name);
       EXPECT_EQ(t(kxinc5::st.stlb, k), s.label);
       EXPECT_EQ(kxinc5::st.szub(k), s.bound());
-      EXPECT_EQ(t(kxinc5::st.stelst, k), s.fixed() ? "f" : "u");
+      EXPECT_EQ(t(kxinc5::st.stelst, k), s.source());
       if (s.fixed()) {
         ASSERT_GE(kxinc5::st.elad(k), 1);
         for (std::size_t j = 0; j < s.elements.size(); ++j)

@@ -2,8 +2,10 @@
 // lists auxiliary files.
 //   axgen tiny STEM          writes STEM.axs and STEM.axt of the tiny model
 //   axgen pilvastu STEM      writes STEM.axs and STEM.axt of pilvastu
-//   axgen --dump FILE ...    lists each file: a .axt header by header, any
-//                            other file record by record
+//   axgen --dump FILE ...    lists each file: a .axt header by header, a
+//                            .axs as its prelude's records and its
+//                            statement groups field by field, any other
+//                            file record by record
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
       std::cout << name << ":\n";
       if (ends_with(name, ".axt"))
         axgen::dump_headers(std::cout, s.str());
+      else if (ends_with(name, ".axs"))
+        axgen::dump_axs(std::cout, s.str());
       else
         axgen::dump(std::cout, s.str());
     }

@@ -9,6 +9,7 @@
 // that a fault of theirs cannot hide the matching fault of a reader.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -123,11 +124,152 @@ struct prelude {
   bool xsvn_first = true;  // false: a record precedes the XSVN marker
 };
 
-// One statement's record group: arrays stored as counted records of
-// 4-byte integers (each array one record).
+// One statement's record group: its records' payloads in file order.
 struct statement_group {
-  std::vector<std::vector<int32_t>> arrays;
+  std::vector<std::string> records;
 };
+
+// A counted array of 4-byte integers (the groups of FORMULA statements,
+// which the formula routines skip unread).
+inline std::string counted(const std::vector<int32_t>& a) {
+  rec r;
+  r.lead("    ").i32(1).i32(static_cast<int32_t>(a.size())).i32(static_cast<int32_t>(a.size()));
+  for (int32_t v : a) r.i32(v);
+  return r.b;
+}
+
+// Logicals are 4-byte integers, 1 true and 0 false.
+inline int32_t logical(bool v) { return v ? 1 : 0; }
+
+// The tag record of a statement group: SET, SUBSET and TRANSFER carry the
+// action code alone, READ, WRITE and DISPLAY the statement number as well.
+inline std::string tag(std::string_view actp) { return rec().lead("    ").text(actp, 2).b; }
+inline std::string tag(std::string_view actp, int32_t statement) {
+  return rec().lead("    ").text(actp, 2).i32(statement).b;
+}
+
+// The long name that stands for an explicitly blank one.
+inline constexpr std::string_view blank_long_name = " % Blank long name %";
+
+// The main record of a READ, WRITE or DISPLAY group (154 + 4 NIND bytes).
+struct rwd_main {
+  std::string argknd = "s";  // "s" whole sets, "c" fixed elements, "S" subsets
+  int32_t csno = 0;
+  std::vector<int32_t> argset{};  // declared set of each argument
+  int32_t flno = 0, nwflno = 0;
+  std::string flform = "h", header{}, nwhead{};
+  int32_t lnlen = 0;
+  std::string cstp = "r";
+  bool csow = false;
+  std::string cvname{};
+  bool updmod = false;
+  std::string prelrd = "n", txoo = "row", sepch = ",";
+  int32_t readno = 0;
+  std::string csiufm = "n", cmtxt{};
+  bool isvc = false;
+  std::string ifhex = "n";
+};
+
+inline std::string main_record(const rwd_main& m) {
+  rec r;
+  r.lead("    ").text(m.argknd, 1).i32(m.csno).i32(static_cast<int32_t>(m.argset.size()));
+  for (int32_t s : m.argset) r.i32(s);
+  r.i32(m.flno).i32(m.nwflno).text(m.flform, 1).text(m.header, 4).text(m.nwhead, 4).i32(m.lnlen);
+  r.text(m.cstp, 1).i32(logical(m.csow)).text(m.cvname, 15).i32(logical(m.updmod)).text(m.prelrd, 1);
+  r.text(m.txoo, 3).text(m.sepch, 1).i32(m.readno).text(m.csiufm, 1).text(m.cmtxt, 80).text(" ", 1);
+  r.i32(logical(m.isvc)).text(m.ifhex, 1);
+  return r.b;
+}
+
+// The long-name record of a WRITE: LNLEN characters after the lead.
+inline std::string long_name_record(std::string_view name, int32_t lnlen) {
+  return rec().lead("    ").text(name, static_cast<std::size_t>(lnlen)).b;
+}
+
+// The argument record of ARGKND "c": the fixed element of each argument.
+inline std::string fixed_arguments_record(const std::vector<int32_t>& ieint) {
+  rec r;
+  r.lead("    ");
+  for (int32_t v : ieint) r.i32(v);
+  return r.i32(logical(false)).b;
+}
+
+// The argument record of ARGKND "S": fixed elements, the sets run over and
+// the subset-map entries of each argument.
+inline std::string subset_arguments_record(const std::vector<int32_t>& ieint, const std::vector<int32_t>& argss,
+                                           const std::vector<int32_t>& nssmap, const std::vector<int32_t>& mpsk) {
+  rec r;
+  r.lead("    ");
+  for (const std::vector<int32_t>* v : {&ieint, &argss, &nssmap})
+    for (int32_t x : *v) r.i32(x);
+  r.i32(static_cast<int32_t>(mpsk.size()));
+  for (int32_t x : mpsk) r.i32(x);
+  return r.i32(logical(false)).b;
+}
+
+// The mapping record of a "wm" group (33 bytes).
+inline std::string mapping_record(std::string_view mpstyl, int32_t csno, std::string_view mpname, int32_t mpdom,
+                                  int32_t mpcod, int32_t lnlen) {
+  return rec().lead("    ").text(mpstyl, 1).i32(csno).text(mpname, 12).i32(mpdom).i32(mpcod).i32(lnlen).b;
+}
+
+// The data record of a SET group (75 bytes).
+struct set_record_d {
+  int32_t n1 = 0;
+  std::string stnm{};
+  int32_t szub0 = 0;
+  std::string type = "n", szst = "f", elst = "f";
+  int32_t stelfn = 0;
+  std::string stelhd{};
+  int32_t isin = 0, iein = 0, szcn = 0, iscn = 0, iecn = 0;
+  std::string istem{}, iscomp = " ";
+  int32_t opno1 = 0, opno2 = 0;
+  bool setcnd = false;
+  std::string postsim = "n";
+};
+
+inline std::string set_record(const set_record_d& s) {
+  rec r;
+  r.lead("    ").i32(s.n1).text(s.stnm, 12).i32(s.szub0).text(s.type, 1).text(s.szst, 1).text(s.elst, 1);
+  r.i32(s.stelfn).text(s.stelhd, 4).i32(s.isin).i32(s.iein).i32(s.szcn).i32(s.iscn).i32(s.iecn);
+  r.text(s.istem, 6).text(s.iscomp, 1).i32(s.opno1).i32(s.opno2).i32(logical(s.setcnd)).text(s.postsim, 1);
+  return r.b;
+}
+
+// The data record of an ordinary SUBSET (50 bytes).
+inline std::string subset_record(int32_t n1, int32_t litsn, int32_t bigsn, std::string_view sstp, int32_t enfn,
+                                 std::string_view enhd, std::string_view small, std::string_view big,
+                                 std::string_view postsim) {
+  rec r;
+  r.lead("    ").i32(n1).i32(litsn).i32(bigsn).text(sstp, 1).i32(enfn).text(enhd, 4);
+  return r.text(small, 12).text(big, 12).text(postsim, 1).b;
+}
+
+// The data record of an intertemporal SUBSET (42 bytes).
+inline std::string intertemporal_subset_record(int32_t n1, int32_t litsn, int32_t bigsn, std::string_view elst,
+                                               std::string_view small, std::string_view big, std::string_view postsim) {
+  rec r;
+  r.lead("    ").i32(n1).i32(litsn).i32(bigsn).text(elst, 1);
+  return r.text(small, 12).text(big, 12).text(postsim, 1).b;
+}
+
+// The data record of a complement SUBSET (40 + 4 K bytes): the set within
+// which the complement is taken, the set left out and the chain of subset
+// maps from the second up to the first.
+inline std::string complement_subset_record(int32_t a, int32_t b, const std::vector<int32_t>& chain,
+                                            std::string_view small, std::string_view big) {
+  rec r;
+  r.lead("    ").i32(a).i32(b).i32(static_cast<int32_t>(chain.size()));
+  for (int32_t t : chain) r.i32(t);
+  return r.text(small, 12).text(big, 12).b;
+}
+
+// The data record of a TRANSFER (17 bytes).
+inline constexpr std::string_view transfer_unread = " % r";
+inline constexpr std::string_view transfer_unwritten = " % w";
+inline std::string transfer_record(std::string_view header, int32_t from, int32_t to, std::string_view ifexists) {
+  return rec().lead("    ").text(header, 4).i32(from).i32(to).text(ifexists, 1).b;
+}
 
 inline void put_axs(seqfile& f, const prelude& p, const std::vector<statement_group>& groups) {
   if (!p.xsvn_first) f.put(rec().lead("    ").i32(0));
@@ -161,12 +303,7 @@ inline void put_axs(seqfile& f, const prelude& p, const std::vector<statement_gr
   f.put(rec().lead("    ").text(p.stamp, 40));
   f.put(rec().lead("BCBC"));
   for (const statement_group& g : groups)
-    for (const std::vector<int32_t>& a : g.arrays) {
-      rec r;
-      r.lead("    ").i32(1).i32(static_cast<int32_t>(a.size())).i32(static_cast<int32_t>(a.size()));
-      for (int32_t v : a) r.i32(v);
-      f.put(r);
-    }
+    for (const std::string& payload : g.records) f.put(rec{payload});
 }
 
 // A whole model: its prelude, statement groups and table headers in the
@@ -247,6 +384,153 @@ inline void dump(std::ostream& o, std::string_view bytes) {
     }
     o << "\n";
     p += 8 + static_cast<std::size_t>(len);
+  }
+}
+
+// A listing of an Auxiliary Statement file: the prelude record by record
+// as dump() lists it, then after the marker "BCBC" each statement group with
+// its records' fields by name.  A record that does not fit the layout its
+// place in a group calls for is listed as a plain record and ends the group.
+inline void dump_axs(std::ostream& o, std::string_view bytes) {
+  std::vector<std::string_view> recs;
+  std::size_t p = 0;
+  auto word = [](std::string_view r, std::size_t at) {
+    if (at + 4 > r.size()) return int32_t{0};
+    uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(static_cast<unsigned char>(r[at + k])) << (8 * k);
+    return static_cast<int32_t>(u);
+  };
+  while (p + 4 <= bytes.size()) {
+    const int32_t len = word(bytes, p);
+    if (len < 0 || p + 8 + static_cast<std::size_t>(len) > bytes.size()) break;
+    recs.push_back(bytes.substr(p + 4, static_cast<std::size_t>(len)));
+    p += 8 + static_cast<std::size_t>(len);
+  }
+  std::size_t k = 0;
+  while (k < recs.size() && recs[k] != "BCBC") ++k;
+  // The prelude, marker included, as plain records.
+  const std::size_t prelude_end = k < recs.size() ? k + 1 : recs.size();
+  {
+    std::string framed;
+    for (std::size_t j = 0; j < prelude_end; ++j) {
+      rec r{std::string(recs[j])};
+      seqfile f;
+      f.put(r);
+      framed += f.bytes;
+    }
+    dump(o, framed);
+  }
+  if (p != bytes.size()) o << "  damaged frame at byte " << p << "\n";
+  auto txt = [](std::string_view r, std::size_t at, std::size_t n) {
+    std::string_view t = at + n <= r.size() ? r.substr(at, n) : std::string_view{};
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return "\"" + std::string(t) + "\"";
+  };
+  auto list = [&](std::string_view r, std::size_t at, int32_t n) {
+    std::string out;
+    for (int32_t j = 0; j < n; ++j)
+      out += (j ? " " : "") + std::to_string(word(r, at + 4 * static_cast<std::size_t>(j)));
+    return "(" + out + ")";
+  };
+  auto plain = [&](std::size_t j) {
+    o << "    record " << j + 1 << ": len " << recs[j].size() << (recs[j].size() >= 4 ? " not of the layout\n" : "\n");
+  };
+  int32_t group = 0;
+  for (k = prelude_end; k < recs.size();) {
+    const std::string_view t = recs[k];
+    const std::string code = t.size() == 6 || t.size() == 10 ? std::string(t.substr(4, 2)) : std::string();
+    if (t.size() >= 16 && word(t, 4) == 1 && word(t, 8) == word(t, 12) && word(t, 8) >= 0 &&
+        t.size() == 16 + 4 * static_cast<std::size_t>(word(t, 8))) {
+      o << "  group " << ++group << ": counted array " << list(t, 16, word(t, 8)) << "\n";
+      ++k;
+      continue;
+    }
+    if (t.size() == 6 && (code == "st" || code == "ss" || code == "tr") && k + 1 < recs.size()) {
+      const std::string_view d = recs[k + 1];
+      o << "  group " << ++group << ": " << code << "\n";
+      if (code == "st" && d.size() == 75)
+        o << "    set " << word(d, 4) << " " << txt(d, 8, 12) << " szub " << word(d, 20) << " type " << txt(d, 24, 1)
+          << " szst " << txt(d, 25, 1) << " elst " << txt(d, 26, 1) << " file " << word(d, 27) << " header "
+          << txt(d, 31, 4) << " isin " << word(d, 35) << " iein " << word(d, 39) << " szcn " << word(d, 43) << " iscn "
+          << word(d, 47) << " iecn " << word(d, 51) << " stem " << txt(d, 55, 6) << " comp \"" << d.substr(61, 1)
+          << "\" op " << word(d, 62) << " " << word(d, 66) << " cond " << word(d, 70) << " postsim " << txt(d, 74, 1)
+          << "\n";
+      else if (code == "ss" && d.size() == 50)
+        o << "    subset " << word(d, 4) << ": " << word(d, 8) << " " << txt(d, 25, 12) << " in " << word(d, 12) << " "
+          << txt(d, 37, 12) << " kind " << txt(d, 16, 1) << " file " << word(d, 17) << " header " << txt(d, 21, 4)
+          << " postsim " << txt(d, 49, 1) << "\n";
+      else if (code == "ss" && d.size() == 42)
+        o << "    intertemporal subset " << word(d, 4) << ": " << word(d, 8) << " " << txt(d, 17, 12) << " in "
+          << word(d, 12) << " " << txt(d, 29, 12) << " elst " << txt(d, 16, 1) << " postsim " << txt(d, 41, 1) << "\n";
+      else if (code == "ss" && d.size() >= 40 && d.size() == 40 + 4 * static_cast<std::size_t>(word(d, 12)))
+        o << "    complement " << txt(d, 16 + 4 * static_cast<std::size_t>(word(d, 12)), 12) << " of set " << word(d, 8)
+          << " in set " << word(d, 4) << " " << txt(d, 28 + 4 * static_cast<std::size_t>(word(d, 12)), 12) << " chain "
+          << list(d, 16, word(d, 12)) << "\n";
+      else if (code == "tr" && d.size() == 17)
+        o << "    transfer " << txt(d, 4, 4) << " from " << word(d, 8) << " to " << word(d, 12) << " if exists "
+          << txt(d, 16, 1) << "\n";
+      else {
+        plain(k + 1);
+        k += 2;
+        continue;
+      }
+      k += 2;
+      continue;
+    }
+    if (t.size() == 10 && (code == "rd" || code == "wr" || code == "ds" || code == "wm")) {
+      o << "  group " << ++group << ": " << code << " statement " << word(t, 6) << "\n";
+      ++k;
+      if (code == "wm") {
+        if (k >= recs.size() || recs[k].size() != 33) {
+          if (k < recs.size()) plain(k++);
+          continue;
+        }
+        const std::string_view m = recs[k++];
+        o << "    mapping " << txt(m, 9, 12) << " style " << txt(m, 4, 1) << " coefficient " << word(m, 5) << " from "
+          << word(m, 21) << " to " << word(m, 25) << " long-name length " << word(m, 29) << "\n";
+      }
+      const int32_t n = k < recs.size() ? word(recs[k], 9) : -1;
+      if (n < 0 || n > 7 || recs[k].size() != 154 + 4 * static_cast<std::size_t>(n)) {
+        if (k < recs.size()) plain(k++);
+        continue;
+      }
+      const std::string_view m = recs[k++];
+      const std::size_t q = 13 + 4 * static_cast<std::size_t>(n);
+      const char kind = m[4];
+      o << "    main: argknd " << txt(m, 4, 1) << " object " << word(m, 5) << " sets " << list(m, 13, n) << " file "
+        << word(m, q) << " new file " << word(m, q + 4) << " form " << txt(m, q + 8, 1) << " header "
+        << txt(m, q + 9, 4) << " new header " << txt(m, q + 13, 4) << " lnlen " << word(m, q + 17) << " type "
+        << txt(m, q + 21, 1) << " csow " << word(m, q + 22) << " name " << txt(m, q + 26, 15) << " updmod "
+        << word(m, q + 41) << " prelrd " << txt(m, q + 45, 1) << " order " << txt(m, q + 46, 3) << " sep \""
+        << m.substr(q + 49, 1) << "\" readno " << word(m, q + 50) << " csiufm " << txt(m, q + 54, 1) << " comment "
+        << txt(m, q + 55, 80) << " isvc " << word(m, q + 136) << " ifhex " << txt(m, q + 140, 1) << "\n";
+      if (code == "wr" || code == "wm") {
+        if (k >= recs.size() || recs[k].size() != 4 + static_cast<std::size_t>(std::max(word(m, q + 17), 0))) {
+          if (k < recs.size()) plain(k++);
+          continue;
+        }
+        o << "    long name " << txt(recs[k], 4, recs[k].size() - 4) << "\n";
+        ++k;
+      }
+      if (kind == 'c' || kind == 'S') {
+        const std::size_t nn = static_cast<std::size_t>(n);
+        const std::size_t nmpsk =
+            k < recs.size() ? static_cast<std::size_t>(std::max(word(recs[k], 4 + 12 * nn), 0)) : 0;
+        const std::size_t want = kind == 'c' ? 8 + 4 * nn : 12 + 12 * nn + 4 * nmpsk;
+        if (k >= recs.size() || recs[k].size() != want) {
+          if (k < recs.size()) plain(k++);
+          continue;
+        }
+        const std::string_view a = recs[k++];
+        o << "    arguments: elements " << list(a, 4, n);
+        if (kind == 'S')
+          o << " sets " << list(a, 4 + 4 * nn, n) << " map counts " << list(a, 4 + 8 * nn, n) << " map entries "
+            << list(a, 8 + 12 * nn, static_cast<int32_t>(nmpsk));
+        o << "\n";
+      }
+      continue;
+    }
+    plain(k++);
   }
 }
 

@@ -21,11 +21,17 @@
 // The table number of a statement (IGTN) is its object's number: file, set,
 // subset, coefficient, read, write, display, transfer or formula number.
 //
-// Until the record groups of the statement executors are written here, a
-// statement with a record group gets one array holding its statement
-// number; a description may give its own arrays instead.
+// Record groups: SET a tag and the set record; SUBSET a tag and the data
+// record of its kind (ordinary, intertemporal or complement); TRANSFER a
+// tag and the transfer record; READ, WRITE and DISPLAY a tag with the
+// statement number, a mapping record for a WRITE of a set mapping, the
+// main record, a long-name record for a WRITE, and an argument record when
+// some argument is a fixed element or runs over a subset.  A FORMULA's group
+// is one counted array holding its statement number (the formula routines
+// skip it unread), unless the description gives its own arrays.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -49,15 +55,29 @@ struct file_d {
 
 struct set_d {
   std::string name{}, label{};
-  // Elements fixed in the model (status "f"); empty for a set whose
-  // elements come at run time (status "u").
+  // Elements fixed in the model (element source "f"); empty for a set
+  // whose elements come at run time.
   std::vector<std::string> elements{};
-  int32_t szub = -1;  // size bound; -1: the number of fixed elements
-  std::string type = "n";
-  std::string elhd{};  // header and logical file of elements read
+  int32_t szub = -1;       // size bound; -1: the number of fixed elements
+  std::string type = "n";  // "i" intertemporal
+  std::string elhd{};      // header and logical file of elements read
   int32_t elfn = 0;
+  // Intertemporal sets: the coefficients and offsets of the start and the
+  // end, and the stem of the names.  A ranked set: ISIN the set ranked,
+  // IEIN the ranking coefficient (negated: a variable), STEM "u" or "d".
   int32_t iscn = 0, iecn = 0, isin = 0, iein = 0;
   std::string stem{};
+  // Where the element names come from (ELST); empty: derived, see source().
+  // "=" a copy of set OPNO1, "p" the product of OPNO1 and OPNO2, "F" the
+  // elements of OPNO1 picked by the condition whose flags lie in the map
+  // of subset declaration OPNO2, "R" ranked, "u" names never known.
+  std::string elst{};
+  int32_t opno1 = 0, opno2 = 0;
+  // Where the size comes from (SZST): "f" the bound, "c" the value of the
+  // integer coefficient SZCN, "e" the number of names at the header; empty:
+  // "e" for names read from a header, else "f".
+  std::string szst{};
+  int32_t szcn = 0;
   // Set expression: set numbers and the operator codes -1 "(" -2 ")"
   // -3 union -4 intersect -5 "+" -6 "-" -7 "\", and -(20+j) for the j-th
   // quoted element of SINGLETONS.
@@ -67,6 +87,30 @@ struct set_d {
   std::string postsim = "n";
   bool fixed() const { return !elements.empty(); }
   int32_t bound() const { return szub >= 0 ? szub : static_cast<int32_t>(elements.size()); }
+  // The element-source letter, written both to the .axt (ELST) and to the
+  // set record: "f" fixed, "i" intertemporal names generated, "r" read from
+  // a header, "E" a set expression, otherwise the given letter or "u".
+  std::string source() const {
+    if (!elst.empty()) return elst;
+    if (fixed()) return "f";
+    if (type == "i") return "i";
+    if (!elhd.empty()) return "r";
+    if (!expr.empty()) return "E";
+    return "u";
+  }
+  std::string size_source() const {
+    if (!szst.empty()) return szst;
+    return source() == "r" ? "e" : "f";
+  }
+  // How the set is composed (ISCOMP): blank none, "=", "p", "r" ranked,
+  // "e" expression.
+  std::string composition() const {
+    const std::string e = source();
+    if (e == "=" || e == "p") return e;
+    if (e == "R") return "r";
+    if (e == "E") return "e";
+    return " ";
+  }
 };
 
 struct subset_d {
@@ -74,6 +118,18 @@ struct subset_d {
   int32_t enfn = 0;  // element-number header and its file, for a subset by numbers
   std::string enhd{};
   std::string postsim = "n";
+  // "" ordinary, "i" intertemporal, "C" the complement of WITHOUT in BIG.
+  std::string kind{};
+  // Ordinary subsets (SSTP): "e" by element names, "n" by numbers at ENHD,
+  // "f" no map built; empty: "n" when ENHD is given, else "e".
+  std::string sstp{};
+  // Intertemporal subsets: the element-status letter of both sets ("i",
+  // "f" or "="); empty: the small set's element source.
+  std::string elst{};
+  // Complements: the set left out and the subset maps that carry its
+  // positions up to BIG, the one whose small set is WITHOUT first.
+  int32_t without = 0;
+  std::vector<int32_t> chain{};
 };
 
 struct coef_d {
@@ -84,18 +140,46 @@ struct coef_d {
   int32_t mpdm = 0, mpcd = 0, dif = 0, vrp = 0;
 };
 
+// The arguments of a READ, WRITE or DISPLAY, one entry per argument of the
+// coefficient; all empty: every argument runs over its declared set
+// (ARGKND "s").  A fixed element (IEINT > 0) makes ARGKND "c"; a set run
+// over (ARGSS) or subset-map entries make it "S".
+struct args_d {
+  std::vector<int32_t> ieint{};   // 0: runs over its set; k: fixed at element k
+  std::vector<int32_t> argss{};   // set run over; empty: the declared sets
+  std::vector<int32_t> nssmap{};  // subset-map entries of each argument in MPSK
+  std::vector<int32_t> mpsk{};
+};
+
 struct read_d {
-  int32_t coef = 0, file = 0;
+  int32_t coef = 0, file = 0;  // file -1: the terminal
   std::string header{}, longname{};
   std::string init = "y";
-  std::array<int32_t, 7> arg{};  // argument codes; the coefficient's sets when left 0
-  bool prelim = false;           // forced into the preliminary pass
+  args_d args{};
+  bool prelim = false;      // forced into the preliminary pass
+  std::string ifhex = "n";  // "y": IfHeaderExists
 };
 
 struct write_d {
   int32_t coef = 0, file = 0;  // file -1: the terminal
   std::string header{};
   std::string vltp = "c";
+  // The long name given in the statement (blank_long_name for an explicitly
+  // blank one); empty: none given, the program builds one.
+  std::string longname{};
+  args_d args{};
+  // A WRITE of the elements of set SET instead of a coefficient.
+  int32_t set = 0;
+  // A WRITE of a set mapping ("wm"): its name, its domain and codomain and
+  // how a text file shows it ("c" element names).
+  std::string mapping{};
+  int32_t mpdom = 0, mpcod = 0;
+  std::string mpstyl = "c";
+};
+
+struct display_d {
+  int32_t coef = 0;
+  args_d args{};
 };
 
 struct transfer_d {
@@ -111,7 +195,7 @@ struct stmt_d {
   int32_t tbn = 0;
   std::vector<int32_t> csrig{};
   bool has_group = false;
-  std::vector<std::vector<int32_t>> arrays{};  // the record group, when given
+  std::vector<std::vector<int32_t>> arrays{};  // a FORMULA's counted arrays, when given
 };
 
 // The identity the two files carry.
@@ -134,7 +218,7 @@ struct description {
   std::vector<transfer_d> transfers{};
   std::vector<std::string> indexes{};   // index names
   std::vector<std::string> formulas{};  // per formula its RAS letter
-  int32_t displays = 0;
+  std::vector<display_d> displays{};
   std::vector<stmt_d> stmts{};
   int32_t nucs = -1;       // -1: the number of coefficients
   std::string cits = "n";  // "y" when sums replace index-in-set tests
@@ -169,15 +253,18 @@ struct description {
     return add("rd", count(reads), std::move(cs), true, ps);
   }
   int32_t write(write_d w) {
-    std::vector<int32_t> cs{w.coef};
+    std::vector<int32_t> cs{};
+    if (w.set == 0) cs.push_back(w.coef);
     const std::string ps = postsim_of(w.coef);
     writes.push_back(std::move(w));
     return add("wr", count(writes), std::move(cs), true, ps);
   }
-  int32_t display(int32_t coef) {
-    ++displays;
-    return add("ds", displays, {coef}, true, postsim_of(coef));
+  int32_t display(display_d x) {
+    const int32_t c = x.coef;
+    displays.push_back(std::move(x));
+    return add("ds", count(displays), {c}, true, postsim_of(c));
   }
+  int32_t display(int32_t coef) { return display(display_d{.coef = coef}); }
   int32_t transfer(transfer_d t) {
     transfers.push_back(std::move(t));
     return add("tr", count(transfers), {}, true, "n");
@@ -193,6 +280,17 @@ struct description {
   }
 
   model build() const;
+
+  // The arguments of a READ, WRITE or DISPLAY of coefficient COEF as its
+  // records and the READ table carry them.
+  struct arguments {
+    std::string argknd = "s";
+    std::vector<int32_t> argset{}, ieint{}, argss{}, nssmap{}, mpsk{};
+    std::array<int32_t, 7> codes{};  // RDAG: -element when fixed, else the set run over
+  };
+  arguments arguments_of(int32_t coef, const args_d& a) const;
+  // The record group of statement K (1-based).
+  statement_group group_of(int32_t k) const;
 
  private:
   template <class V>
@@ -264,17 +362,12 @@ inline model description::build() const {
   p.pflag[15] = 1;  // assertions are checked
   const int32_t c13[15] = {numcs, 0, 0, numfl, numst, numss, numrd, numwr, 0, 0, 0, count(csstn), 0, numtr, 0};
   for (int k = 0; k < 15; ++k) p.counts13[k] = c13[k];
-  const int32_t c14[5] = {0, displays, numwr, 0, 0};
+  const int32_t c14[5] = {0, count(displays), numwr, 0, 0};
   for (int k = 0; k < 5; ++k) p.counts14[k] = c14[k];
   p.infofile = id.infofile;
   p.stamp = id.stamp;
-  for (int32_t k = 1; k <= numig; ++k) {
-    const stmt_d& s = stmts[static_cast<std::size_t>(k - 1)];
-    if (!s.has_group) continue;
-    statement_group g;
-    g.arrays = s.arrays.empty() ? std::vector<std::vector<int32_t>>{{k}} : s.arrays;
-    m.groups.push_back(std::move(g));
-  }
+  for (int32_t k = 1; k <= numig; ++k)
+    if (stmts[static_cast<std::size_t>(k - 1)].has_group) m.groups.push_back(group_of(k));
 
   add_checks(m, id.stamp, id.zep, id.sti, id.release, id.compiler, id.ch90cd, id.program_version);
   m.add(ints("TPCR", {0}, 1, "Entries of the value-range list"));
@@ -329,8 +422,7 @@ inline model description::build() const {
     m.add(strings("STLB", 80, texts(sets, [](const set_d& s) { return s.label; }), "Set labels"));
     m.add(strings("STEH", 4, texts(sets, [](const set_d& s) { return s.elhd; }), "Element headers"));
     m.add(ints("STEF", numbers(sets, [](const set_d& s) { return s.elfn; }), 1, "Element files"));
-    m.add(strings("ELST", 1, texts(sets, [](const set_d& s) { return std::string(s.fixed() ? "f" : "u"); }),
-                  "Element status"));
+    m.add(strings("ELST", 1, texts(sets, [](const set_d& s) { return s.source(); }), "Element status"));
     m.add(strings("STTP", 1, texts(sets, [](const set_d& s) { return s.type; }), "Set types"));
     m.add(ints("STIS", numbers(sets, [](const set_d& s) { return s.iscn; }), 1, "Intertemporal start coefficients"));
     m.add(ints("STIE", numbers(sets, [](const set_d& s) { return s.iecn; }), 1, "Intertemporal end coefficients"));
@@ -385,11 +477,7 @@ inline model description::build() const {
     std::vector<int32_t> args(static_cast<std::size_t>(numrd) * 7, 0);
     for (int32_t r = 0; r < numrd; ++r) {
       const read_d& x = reads[static_cast<std::size_t>(r)];
-      std::array<int32_t, 7> a = x.arg;
-      if (a == std::array<int32_t, 7>{} && x.coef >= 1 && x.coef <= numcs) {
-        const coef_d& c = coefs[static_cast<std::size_t>(x.coef - 1)];
-        for (std::size_t j = 0; j < c.sets.size() && j < 7; ++j) a[j] = c.sets[j];
-      }
+      const std::array<int32_t, 7> a = arguments_of(x.coef, x.args).codes;
       for (int32_t j = 0; j < 7; ++j) args[static_cast<std::size_t>(r + j * numrd)] = a[static_cast<std::size_t>(j)];
     }
     m.add(ints("RDFN", numbers(reads, [](const read_d& r) { return r.file; }), 1, "Read files"));
@@ -421,6 +509,142 @@ inline model description::build() const {
   m.add(strings("CPCH", 63, {}, "Complementarity texts"));
   m.add(strings("CSRC", 1, std::vector<std::string>(static_cast<std::size_t>(numcs), "n"), "Needed at the start"));
   return m;
+}
+
+inline description::arguments description::arguments_of(int32_t coef, const args_d& a) const {
+  arguments x;
+  if (coef >= 1 && coef <= count(coefs)) x.argset = coefs[static_cast<std::size_t>(coef - 1)].sets;
+  const std::size_t n = x.argset.size();
+  x.ieint = a.ieint;
+  x.ieint.resize(n, 0);
+  x.argss = a.argss.empty() ? x.argset : a.argss;
+  x.argss.resize(n, 0);
+  x.nssmap = a.nssmap;
+  x.nssmap.resize(n, 0);
+  x.mpsk = a.mpsk;
+  if (!a.argss.empty() || !a.nssmap.empty() || !a.mpsk.empty())
+    x.argknd = "S";
+  else if (std::any_of(x.ieint.begin(), x.ieint.end(), [](int32_t e) { return e > 0; }))
+    x.argknd = "c";
+  for (std::size_t j = 0; j < n && j < 7; ++j) x.codes[j] = x.ieint[j] > 0 ? -x.ieint[j] : x.argss[j];
+  return x;
+}
+
+inline statement_group description::group_of(int32_t k) const {
+  const stmt_d& s = stmts[static_cast<std::size_t>(k - 1)];
+  const std::size_t n = static_cast<std::size_t>(s.tbn - 1);
+  auto set_name = [&](int32_t t) {
+    return t >= 1 && t <= count(sets) ? sets[static_cast<std::size_t>(t - 1)].name : "";
+  };
+  statement_group g;
+  if (s.kind == "st") {
+    const set_d& x = sets[n];
+    g.records.push_back(tag("st"));
+    g.records.push_back(set_record({.n1 = s.tbn,
+                                    .stnm = x.name,
+                                    .szub0 = x.bound(),
+                                    .type = x.type,
+                                    .szst = x.size_source(),
+                                    .elst = x.source(),
+                                    .stelfn = x.elfn,
+                                    .stelhd = x.elhd,
+                                    .isin = x.isin,
+                                    .iein = x.iein,
+                                    .szcn = x.szcn,
+                                    .iscn = x.iscn,
+                                    .iecn = x.iecn,
+                                    .istem = x.stem,
+                                    .iscomp = x.composition(),
+                                    .opno1 = x.opno1,
+                                    .opno2 = x.opno2,
+                                    .setcnd = x.source() == "F",
+                                    .postsim = x.postsim}));
+  } else if (s.kind == "ss") {
+    const subset_d& x = subsets[n];
+    g.records.push_back(tag("ss"));
+    if (x.kind == "C") {
+      g.records.push_back(complement_subset_record(x.big, x.without, x.chain, set_name(x.small), set_name(x.big)));
+    } else if (x.kind == "i") {
+      const std::string el = !x.elst.empty() ? x.elst
+                             : x.small >= 1 && x.small <= count(sets)
+                                 ? sets[static_cast<std::size_t>(x.small - 1)].source()
+                                 : "i";
+      g.records.push_back(
+          intertemporal_subset_record(s.tbn, x.small, x.big, el, set_name(x.small), set_name(x.big), x.postsim));
+    } else {
+      const std::string sstp = !x.sstp.empty() ? x.sstp : x.enhd.empty() ? "e" : "n";
+      g.records.push_back(
+          subset_record(s.tbn, x.small, x.big, sstp, x.enfn, x.enhd, set_name(x.small), set_name(x.big), x.postsim));
+    }
+  } else if (s.kind == "tr") {
+    const transfer_d& x = transfers[n];
+    g.records.push_back(tag("tr"));
+    g.records.push_back(transfer_record(x.header, x.from, x.to, x.ifexists));
+  } else if (s.kind == "rd" || s.kind == "wr" || s.kind == "ds") {
+    // What the three kinds share: the coefficient, its arguments and file.
+    int32_t coef = 0, file = 0;
+    const args_d* args = nullptr;
+    const write_d* w = s.kind == "wr" ? &writes[n] : nullptr;
+    if (s.kind == "rd") {
+      coef = reads[n].coef;
+      file = reads[n].file;
+      args = &reads[n].args;
+    } else if (w) {
+      coef = w->set != 0 ? 0 : w->coef;
+      file = w->file;
+      args = &w->args;
+    } else {
+      coef = displays[n].coef;
+      args = &displays[n].args;
+    }
+    const arguments a = arguments_of(coef, *args);
+    const coef_d* c = coef >= 1 && coef <= count(coefs) ? &coefs[static_cast<std::size_t>(coef - 1)] : nullptr;
+    const file_d* f = file >= 1 && file <= count(files) ? &files[static_cast<std::size_t>(file - 1)] : nullptr;
+    rwd_main m;
+    m.argknd = a.argknd;
+    m.csno = coef;
+    m.argset = a.argset;
+    m.flno = file;
+    m.flform = f ? f->form : s.kind == "ds" ? " " : "t";
+    m.txoo = f && f->too != "   " && !f->too.empty() ? f->too : "row";
+    m.sepch = f && f->sep != " " && !f->sep.empty() ? f->sep : ",";
+    if (c) {
+      m.cstp = c->type;
+      m.cvname = c->name;
+      m.csiufm = c->iufm;
+    }
+    std::string longname{};
+    if (s.kind == "rd") {
+      m.header = m.nwhead = reads[n].header;
+      m.prelrd = "y";
+      m.readno = s.tbn;
+      m.ifhex = reads[n].ifhex;
+    } else if (w) {
+      m.header = m.nwhead = w->header;
+      longname = w->longname.substr(0, 70);
+      m.lnlen = static_cast<int32_t>(longname.size());
+      if (w->set != 0) {
+        m.csno = -w->set;
+        m.cstp = "s";
+        m.cvname = set_name(w->set);
+      }
+    }
+    if (w && !w->mapping.empty()) {
+      g.records.push_back(tag("wm", k));
+      g.records.push_back(mapping_record(w->mpstyl, m.csno, w->mapping, w->mpdom, w->mpcod, m.lnlen));
+    } else {
+      g.records.push_back(tag(s.kind, k));
+    }
+    g.records.push_back(main_record(m));
+    if (w) g.records.push_back(long_name_record(longname, m.lnlen));
+    if (a.argknd == "c") g.records.push_back(fixed_arguments_record(a.ieint));
+    if (a.argknd == "S") g.records.push_back(subset_arguments_record(a.ieint, a.argss, a.nssmap, a.mpsk));
+  } else {
+    const std::vector<std::vector<int32_t>> arrays =
+        s.arrays.empty() ? std::vector<std::vector<int32_t>>{{k}} : s.arrays;
+    for (const std::vector<int32_t>& x : arrays) g.records.push_back(counted(x));
+  }
+  return g;
 }
 
 }  // namespace axgen
