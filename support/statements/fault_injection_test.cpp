@@ -1,0 +1,58 @@
+// Statement groups read with a fault at every fault point in turn: each
+// read either fails with an error in ERRMES, handing nothing over, or reads
+// the group whole.
+#include <string>
+
+#include "fault_loop.h"
+#include "recdump.h"
+#include "run_frame/unit_files.h"
+#include "statements/statement_records.h"
+
+namespace {
+
+using recdump::rec;
+
+struct StatementFaults : recdump::files {};
+
+TEST_F(StatementFaults, EveryFaultPointGivesAnErrorOrTheWholeGroup) {
+  std::string main = rec().t("MAIN").t("S").i(4).i(1).i(2).str();
+  main += rec().i(1).i(0).t("h").t("HEAD").t("NEWH").i(3).t("r").i(0).t("COEFFICIENT    ").i(0).t("y").t("row");
+  main += rec().t(",").i(1).t("n").t(std::string(80, 'c')).t(" ").i(0).t("n").str();
+  const int32_t u = unit_on(recdump::frame({
+      rec().t("TAG ").t("wm").i(6),
+      rec().t("MAPR").t("c").i(4).t("MAPPING     ").i(1).i(2).i(3),
+      main,
+      rec().t("LONG").t("abc"),
+      rec().t("ARGS").i(0).i(2).i(1).i(1).i(17).i(0),
+      rec().t("CPL ").i(5).i(3).i(2).i(14).i(15).t("COMPL       ").t("AAA         "),
+  }));
+  const vx::record_source src{u, vx::runs::read_report::own, "ZGSCRS"};
+  vx::rwd_group g;
+  vx::complement_subset_record c;
+  bool ok = false;
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        e = "";
+        g.tag.k = -1;
+        c.a = -1;
+        ok = vx::read_rwd_group(src, g, e) && vx::read_complement_subset_record(src, c, e);
+      },
+      [&](int64_t, bool fired) {
+        if (ok) {
+          EXPECT_EQ(err(), "");
+          EXPECT_EQ(g.records, 5);
+          EXPECT_EQ(g.args.mpsk(1), 17);
+          EXPECT_EQ(c.chain(2), 15);
+        } else {
+          EXPECT_TRUE(fired);
+          EXPECT_EQ(e.first(), 'E') << err();
+          EXPECT_TRUE(g.tag.k == -1 || g.tag.k == 6);
+          EXPECT_EQ(c.a, -1);
+        }
+        ASSERT_EQ(vxfiles::rewind(u), 0);
+      });
+  EXPECT_TRUE(ok);
+}
+
+}  // namespace
