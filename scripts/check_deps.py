@@ -16,7 +16,8 @@ Rules:
   - tests/common and the test programs under tests/ may include any header;
   - tools/axgen includes no library code: only its own headers and the
     identity headers of the models (models/<program>/identity.h), which
-    include standard headers only;
+    include standard headers only; its tests (*_test.cpp) may include the
+    test helpers and the library, to read back what it writes;
   - a model includes no other model.
 It also checks VX_SUBSYSTEMS in support/CMakeLists.txt against the order and
 the directories under support/.
@@ -185,7 +186,10 @@ def main():
             if kind == "tests":
                 continue  # tests/common and the test programs include anything
             if kind == "axgen":
-                ok = tkind == "axgen" or re.fullmatch(r"models/[a-z_]+/identity\.h", target)
+                # The generator's own tests may check its files with the test
+                # helpers (an independent view of the records) and the library.
+                ok = (tkind == "axgen" or re.fullmatch(r"models/[a-z_]+/identity\.h", target) or
+                      path.endswith("_test.cpp"))
                 if not ok:
                     problems.append(f"{where}: the generator of auxiliary files includes no library code")
                 continue
