@@ -4,12 +4,24 @@
 // storage "SPSE" (the count pass included), each to a new file that is
 // closed before the clock stops.
 //
+// The baseline, plain_fresh, writes the bytes with one fwrite to a new file:
+// the file of the previous iteration is removed inside the timed loop, as
+// the writers' cases remove theirs.  (plain_fwrite, kept for comparison with
+// earlier runs, opens the old file again and truncates it, and then waits
+// on the file system to release the old blocks: it is much slower and is
+// no fair baseline.)  Each writer's case reports vs_plain, the baseline's
+// median time over its own median time, and the program ends with a line of
+// these ratios over all repetitions: 1.0 is as fast as the plain write.
+//
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench header_writers_bench && ./build-bench/support/header_writers_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +34,7 @@ namespace {
 
 constexpr int64_t nvalues = 10 * 1024 * 1024;
 constexpr int32_t unit = 51;
+constexpr const char* baseline = "plain_fresh";
 
 // 40 % nonzero, spread evenly: positions with k mod 5 in {0, 2}.
 const std::vector<float>& values() {
@@ -39,49 +52,106 @@ std::string target() {
   return p;
 }
 
-void plain_fwrite(benchmark::State& state) {
-  const auto& v = values();
+// The wall time of every iteration of every case, in seconds.
+std::map<std::string, std::vector<double>>& times() {
+  static std::map<std::string, std::vector<double>> t;
+  return t;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// Runs body in the timed loop, keeping the time of every iteration under
+// the name; a writer's case (vs_baseline) also reports the ratio of the
+// baseline's median time so far to its own.
+template <class Body>
+void timed(benchmark::State& state, const std::string& name, bool vs_baseline, Body&& body) {
+  std::vector<double> mine;
   for (auto _ : state) {
-    std::FILE* f = std::fopen(target().c_str(), "wb");
-    if (!f || std::fwrite(v.data(), sizeof(float), v.size(), f) != v.size()) state.SkipWithError("fwrite failed");
-    if (f) std::fclose(f);
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!body()) {
+      state.SkipWithError("write failed");
+      break;
+    }
+    mine.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   state.SetBytesProcessed(state.iterations() * nvalues * 4);
+  auto& all = times()[name];
+  all.insert(all.end(), mine.begin(), mine.end());
+  const auto b = times().find(baseline);
+  if (vs_baseline && b != times().end() && !mine.empty()) state.counters["vs_plain"] = median(b->second) / median(mine);
+}
+
+bool plain_write(const char* mode) {
+  const auto& v = values();
+  std::FILE* f = std::fopen(target().c_str(), mode);
+  const bool ok = f && std::fwrite(v.data(), sizeof(float), v.size(), f) == v.size();
+  return f && std::fclose(f) == 0 && ok;
+}
+
+// The fair baseline: a new file, the old one removed first.
+void plain_fresh(benchmark::State& state) {
+  timed(state, baseline, false, [] {
+    std::remove(target().c_str());
+    return plain_write("wb");
+  });
   std::remove(target().c_str());
 }
 
-void header(benchmark::State& state, int32_t sparse) {
+// The same file opened again and truncated.
+void plain_fwrite(benchmark::State& state) {
+  timed(state, "plain_fwrite", false, [] { return plain_write("wb"); });
+  std::remove(target().c_str());
+}
+
+void header(benchmark::State& state, const std::string& name, int32_t sparse) {
   const auto& v = values();
   vxbas1::st.writesparseha = sparse;
   const ha::dims7 d = ha::seven({1024, 1024, 10});
   vx::ftext e(70);
-  for (auto _ : state) {
+  timed(state, name, true, [&] {
     std::remove(target().c_str());
     vxfiles::open_options opts;
     opts.status = 'n';
     opts.form = 'u';
-    if (vxfiles::open(unit, target(), opts) != 0) {
-      state.SkipWithError("open failed");
-      break;
-    }
+    if (vxfiles::open(unit, target(), opts) != 0) return false;
     put7r(unit, "BIG", v, d, ha::seven({}), d, "A large array", 0, e);
-    if (vxfiles::close(unit, false) != 0 || e.view() != std::string(70, ' ')) {
-      state.SkipWithError("write failed");
-      break;
-    }
-  }
-  state.SetBytesProcessed(state.iterations() * nvalues * 4);
+    return vxfiles::close(unit, false) == 0 && e.view() == std::string(70, ' ');
+  });
   std::remove(target().c_str());
 }
 
-void full_storage(benchmark::State& state) { header(state, 0); }
-void sparse_storage(benchmark::State& state) { header(state, 1); }
+void full_storage(benchmark::State& state) { header(state, "full_storage", 0); }
+void sparse_storage(benchmark::State& state) { header(state, "sparse_storage", 1); }
 
 }  // namespace
 
+BENCHMARK(plain_fresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(plain_fwrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(full_storage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sparse_storage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(plain_fwrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Name("plain_fwrite_again");
+BENCHMARK(plain_fresh)->Unit(benchmark::kMillisecond)->UseRealTime()->Name("plain_fresh_again");
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // Over every iteration of every repetition, both runs of the baseline
+  // included.
+  const auto b = times().find(baseline);
+  if (b == times().end() || b->second.empty()) return 0;
+  const double base = median(b->second);
+  std::printf("\nSpeed as a share of the fresh-file plain write (median %.2f ms):", base * 1e3);
+  for (const char* name : {"full_storage", "sparse_storage"}) {
+    const auto t = times().find(name);
+    if (t != times().end() && !t->second.empty()) std::printf("  %s %.2f", name, base / median(t->second));
+  }
+  std::printf("\n");
+  return 0;
+}
