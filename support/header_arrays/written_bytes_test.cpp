@@ -9,14 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "fault_loop.h"
 #include "header_arrays/header_writers.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/writer_tests.h"
+#include "recdump.h"
 #include "run_frame/errors.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
@@ -215,37 +218,96 @@ class WrittenBytes : public vxtest::in_temp_dir {
   }
 
   // Writes the headers to a new file through the file layer as a program
-  // opens it; ERRMES at the first error, the file's bytes in *bytes.
+  // opens it; ERRMES at the first error (or the failed open or close), the
+  // file's bytes in *bytes.  The unit goes back to the pool in any case.
   std::string write_file(const std::string& name, std::string* bytes) {
+    std::filesystem::remove(name);
     vx::ftext err(70);
     int32_t u = 0;
     vxunit("new", u, err);
     if (vx::isE(err)) return trimmed(err);
+    std::string result;
     vxfiles::open_options opts;
     opts.status = 'n';
     opts.form = 'u';
-    if (const int32_t ios = vxfiles::open(u, name, opts); ios != 0) return "open failed: " + std::to_string(ios);
-    vxbas1::setvxishafile(u, 1, err);
-    if (!vx::isE(err)) c.write(u, err);
-    const int32_t closed = vxfiles::close(u, false);
-    if (!vx::isE(err) && closed != 0) return "close failed: " + std::to_string(closed);
+    if (const int32_t ios = vxfiles::open(u, name, opts); ios != 0) {
+      result = "E open failed: " + std::to_string(ios);
+    } else {
+      vxbas1::setvxishafile(u, 1, err);
+      if (!vx::isE(err)) c.write(u, err);
+      result = trimmed(err);
+      if (const int32_t ios2 = vxfiles::close(u, false); ios2 != 0) {
+        vxfiles::disconnect(u);
+        if (result.empty()) result = "E close failed: " + std::to_string(ios2);
+      }
+    }
     vx::ftext end(70);
     vxunit("end", u, end);
     *bytes = vxtest::read_file(name);
-    return trimmed(err);
+    return result;
   }
 };
+
+// Both ways the gathered records reach the file: through the stream's
+// buffer, and past it (every batch, however small).
+constexpr int64_t past_the_stream_from[] = {int64_t{1} << 40, 0};
 
 TEST_F(WrittenBytes, EveryTypeAndStorageAsTheFixture) {
   const std::string want = vxtest::read_file(fixture);
   ASSERT_FALSE(want.empty()) << fixture;
-  std::string got;
-  ASSERT_EQ(write_file("every.har", &got), "");
-  ASSERT_EQ(got.size(), want.size());
-  const auto d = std::mismatch(got.begin(), got.end(), want.begin());
-  EXPECT_TRUE(d.first == got.end()) << "first difference at byte " << (d.first - got.begin());
+  for (const int64_t from : past_the_stream_from) {
+    SCOPED_TRACE("past the stream from " + std::to_string(from));
+    vxfiles::st.direct_write_from = from;
+    std::string got;
+    ASSERT_EQ(write_file("every.har", &got), "");
+    ASSERT_EQ(got.size(), want.size());
+    const auto d = std::mismatch(got.begin(), got.end(), want.begin());
+    EXPECT_TRUE(d.first == got.end()) << "first difference at byte " << (d.first - got.begin());
+  }
 }
 
+// A failure made at each fault point in turn: an error, and a file that
+// holds the fixture's records up to the one that failed, whole.  From one
+// fault point to the next the file loses no record and holds at most one
+// more, so every record passes a fault point of its own; and the file is
+// the same whichever way the records reach it.
+TEST_F(WrittenBytes, AFaultAtEachRecordLeavesTheRecordsBeforeIt) {
+  const std::string want = vxtest::read_file(fixture);
+  ASSERT_FALSE(want.empty()) << fixture;
+  std::vector<std::size_t> ends{0};  // where each record of the fixture ends
+  for (std::size_t at = 0; at + 4 <= want.size();) {
+    at += 8 + static_cast<std::size_t>(recdump::i32(want, at));
+    ends.push_back(at);
+  }
+  ASSERT_EQ(ends.back(), want.size());
+  std::vector<std::vector<std::size_t>> held;  // records in the file, at each fault point
+  for (const int64_t from : past_the_stream_from) {
+    SCOPED_TRACE("past the stream from " + std::to_string(from));
+    vxfiles::st.direct_write_from = from;
+    held.emplace_back();
+    std::string result, got;
+    vxtest::each_fault_point(
+        false, [&] { result = write_file("f.har", &got); },
+        [&](int64_t, bool fired) {
+          if (fired && !result.empty()) {
+            EXPECT_EQ(result[0], 'E') << result;
+          } else {
+            EXPECT_EQ(result, "");
+          }
+          const auto k = std::find(ends.begin(), ends.end(), got.size());
+          ASSERT_TRUE(k != ends.end()) << "the file ends inside a record, at byte " << got.size();
+          EXPECT_TRUE(want.compare(0, got.size(), got) == 0) << "the file differs from the fixture's records";
+          const auto records = static_cast<std::size_t>(k - ends.begin());
+          if (!held.back().empty()) {
+            EXPECT_GE(records, held.back().back()) << "records written before the fault point lost";
+            EXPECT_LE(records, held.back().back() + 1) << "records written past the fault point";
+          }
+          held.back().push_back(records);
+        });
+    EXPECT_EQ(held.back().back(), ends.size() - 1);
+  }
+  EXPECT_EQ(held.front(), held.back());
+}
 TEST_F(WrittenBytes, DISABLED_WriteTheFixture) {
   std::string got;
   ASSERT_EQ(write_file("every.har", &got), "");

@@ -52,6 +52,16 @@ inline void put_le_f32s(char* dst, const float* v, int64_t n) {
   }
 }
 
+// On a little-endian machine (reals_as_stored) a run of reals in memory is
+// already the run of little-endian reals that a record holds:
+// f32s_as_stored gives its bytes, to be written as they stand.  Elsewhere
+// the reals go through put_le_f32s, and f32s_as_stored is not to be used.
+inline constexpr bool reals_as_stored = std::endian::native == std::endian::little;
+inline std::string_view f32s_as_stored(const float* v, int64_t n) {
+  return n > 0 ? std::string_view(reinterpret_cast<const char*>(v), static_cast<std::size_t>(n) * 4)
+               : std::string_view();
+}
+
 class recbuf {
  public:
   void i32(int32_t v) {
