@@ -9,9 +9,12 @@
 // the writers' cases remove theirs.  (plain_fwrite, kept for comparison with
 // earlier runs, opens the old file again and truncates it, and then waits
 // on the file system to release the old blocks: it is much slower and is
-// no fair baseline.)  Each writer's case reports vs_plain, the baseline's
-// median time over its own median time, and the program ends with a line of
-// these ratios over all repetitions: 1.0 is as fast as the plain write.
+// no fair baseline.)  The machine's speed drifts while other work runs, so
+// each iteration of a writer's case also times one baseline write, outside
+// the case's own time: the case reports vs_plain, the median time of its
+// baseline writes over its own median time, and the program ends with a
+// line of these ratios over all repetitions (1.0 is as fast as the plain
+// write).
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench header_writers_bench && ./build-bench/support/header_writers_bench
@@ -21,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,7 +38,6 @@ namespace {
 
 constexpr int64_t nvalues = 10 * 1024 * 1024;
 constexpr int32_t unit = 51;
-constexpr const char* baseline = "plain_fresh";
 
 // 40 % nonzero, spread evenly: positions with k mod 5 in {0, 2}.
 const std::vector<float>& values() {
@@ -65,27 +68,6 @@ double median(std::vector<double> v) {
   return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-// Runs body in the timed loop, keeping the time of every iteration under
-// the name; a writer's case (vs_baseline) also reports the ratio of the
-// baseline's median time so far to its own.
-template <class Body>
-void timed(benchmark::State& state, const std::string& name, bool vs_baseline, Body&& body) {
-  std::vector<double> mine;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    if (!body()) {
-      state.SkipWithError("write failed");
-      break;
-    }
-    mine.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  state.SetBytesProcessed(state.iterations() * nvalues * 4);
-  auto& all = times()[name];
-  all.insert(all.end(), mine.begin(), mine.end());
-  const auto b = times().find(baseline);
-  if (vs_baseline && b != times().end() && !mine.empty()) state.counters["vs_plain"] = median(b->second) / median(mine);
-}
-
 bool plain_write(const char* mode) {
   const auto& v = values();
   std::FILE* f = std::fopen(target().c_str(), mode);
@@ -94,11 +76,46 @@ bool plain_write(const char* mode) {
 }
 
 // The fair baseline: a new file, the old one removed first.
+bool plain_fresh_write() {
+  std::remove(target().c_str());
+  return plain_write("wb");
+}
+
+double seconds_of(const std::function<bool()>& body, bool& ok) {
+  const auto t0 = std::chrono::steady_clock::now();
+  ok = body();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Runs body in the timed loop, keeping the time of every iteration under
+// the name; with paired, a baseline write before each iteration, outside
+// the case's time, is kept under the name with " baseline" added.
+void timed(benchmark::State& state, const std::string& name, bool paired, const std::function<bool()>& body) {
+  std::vector<double> mine, base;
+  bool ok = true;
+  for (auto _ : state) {
+    if (paired) {
+      state.PauseTiming();
+      base.push_back(seconds_of(plain_fresh_write, ok));
+      state.ResumeTiming();
+    }
+    if (ok) mine.push_back(seconds_of(body, ok));
+    if (!ok) {
+      state.SkipWithError("write failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * nvalues * 4);
+  auto& all = times()[name];
+  all.insert(all.end(), mine.begin(), mine.end());
+  if (!paired || mine.empty()) return;
+  auto& all_base = times()[name + " baseline"];
+  all_base.insert(all_base.end(), base.begin(), base.end());
+  state.counters["vs_plain"] = median(base) / median(mine);
+}
+
 void plain_fresh(benchmark::State& state) {
-  timed(state, baseline, false, [] {
-    std::remove(target().c_str());
-    return plain_write("wb");
-  });
+  timed(state, "plain_fresh", false, plain_fresh_write);
   std::remove(target().c_str());
 }
 
@@ -142,15 +159,14 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  // Over every iteration of every repetition, both runs of the baseline
-  // included.
-  const auto b = times().find(baseline);
-  if (b == times().end() || b->second.empty()) return 0;
-  const double base = median(b->second);
-  std::printf("\nSpeed as a share of the fresh-file plain write (median %.2f ms):", base * 1e3);
+  // Over every iteration of every repetition.
+  std::printf("\nSpeed as a share of the fresh-file plain write timed beside it:");
   for (const char* name : {"full_storage", "sparse_storage"}) {
     const auto t = times().find(name);
-    if (t != times().end() && !t->second.empty()) std::printf("  %s %.2f", name, base / median(t->second));
+    const auto b = times().find(std::string(name) + " baseline");
+    if (t != times().end() && b != times().end() && !t->second.empty())
+      std::printf("  %s %.2f (%.2f ms against %.2f ms)", name, median(b->second) / median(t->second),
+                  median(t->second) * 1e3, median(b->second) * 1e3);
   }
   std::printf("\n");
   return 0;
