@@ -196,7 +196,7 @@ class full_writer {
         recno_(recno),
         name_(name),
         errmes_(errmes),
-        gather_(access == 's' && vx::reals_as_stored) {}
+        gather_(access == 's' && vx::runs_as_stored) {}
 
   // The cut of the block of extents d into records of at most c values;
   // forced (1..5, or 0) cuts at that dimension at the latest.
@@ -495,6 +495,147 @@ bool stream_block(const geometry& g, const float* a, full_writer& w) {
   });
 }
 
+// ---------------------------------------------------------------------------
+// "SPSE" pair records: the lead field (blank), the records left, NNZ, the
+// number n of pairs in the record, then the n positions and the n values.
+//
+// The pairs are put into the slots of one record as the nonzero values
+// come, and the record is written when full.  On a little-endian machine
+// it goes to the file from its first fields and the two runs of slots as
+// they stand (vxfiles::write_records); elsewhere it is built in a buffer
+// first.  (Batches of records, each with slots of its own, were measured
+// no faster: the slots are fresh memory at every header, and touching it
+// costs about what the copy into the stream's buffer saves.)
+
+class sparse_writer {
+ public:
+  sparse_writer(int32_t unit, int32_t nnz, int64_t per, std::string_view name, fstr errmes)
+      : unit_(unit),
+        nnz_(nnz),
+        per_(per),
+        name_(name),
+        errmes_(errmes),
+        krec_(nnz == 0 ? 1 : (int64_t{nnz} - 1) / per + 1) {}
+
+  bool plan() {
+    try {
+      pos_.resize(static_cast<std::size_t>(per_));
+      val_.resize(static_cast<std::size_t>(per_));
+      if constexpr (!vx::runs_as_stored) rec_.reserve(16 + 8 * static_cast<std::size_t>(per_));
+    } catch (const std::bad_alloc&) {
+      vxaerr(1, errmes_);
+      peretm(name_, errmes_);
+      return false;
+    }
+    return true;
+  }
+
+  // Takes the nonzero values among v[0..m), at the linear positions q + 1
+  // to q + m, writing each record as it fills.  Beyond NNZ nonzero values
+  // they are only counted.
+  bool take(const float* v, int64_t m, int64_t q) {
+    while (m > 0) {
+      // Slots of the record that may still be filled.
+      const int64_t room = std::min(per_, int64_t{nnz_} - stored_);
+      if (n_ >= room) {
+        for (int64_t k = 0; k < m; ++k) found_ += v[k] != 0.0f;
+        return true;
+      }
+      int64_t k = 0;
+      const int64_t j = pairs(v, m, q, pos_.data(), val_.data(), n_, room, k);
+      found_ += j - n_;
+      n_ = j;
+      v += k;
+      m -= k;
+      q += k;
+      if (n_ == per_ && !end_record()) return false;
+    }
+    return true;
+  }
+
+  // After the last value: the count checked against NNZ, the last record
+  // (or the only one, without pairs, when NNZ is 0) and the countdown.
+  bool finish() {
+    if (found_ != nnz_) {
+      vx::ftext st(70);
+      vxto2(" Bad count of non-zero values. Found %i but expected %i.", "\\x", " ", " ", static_cast<int32_t>(found_),
+            nnz_, st);
+      vx::interr(errmes_, "E-Bad NUMNZThisHA count", name_);
+      return false;
+    }
+    if ((n_ > 0 || nnz_ == 0) && !end_record()) return false;
+    if (krec_ != 0) {
+      say("Expect KREC=0 but KREC=" + vx::itoa(krec_) + ".");
+      vx::interr(errmes_, "E-Unexpected KREC", name_);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  // Puts the nonzero values among v[0..m) (linear positions q + 1 on) with
+  // their positions into the slots from j on, until slot room; k tells how
+  // many values were looked at.  Returns the next free slot.  Kept apart
+  // from the callers, whose registers it would otherwise share.
+  [[gnu::noinline]] static int64_t pairs(const float* v, int64_t m, int64_t q, int32_t* pos, float* val, int64_t j,
+                                         int64_t room, int64_t& k) {
+    int64_t i = 0;
+    if (room - j >= m) {
+      // All of them fit: no test of the room on the way.
+      for (; i < m; ++i)
+        if (v[i] != 0.0f) {
+          pos[j] = static_cast<int32_t>(q + i + 1);
+          val[j++] = v[i];
+        }
+    } else {
+      for (; i < m && j < room; ++i)
+        if (v[i] != 0.0f) {
+          pos[j] = static_cast<int32_t>(q + i + 1);
+          val[j++] = v[i];
+        }
+    }
+    k = i;
+    return j;
+  }
+
+  // Writes the record of the n_ pairs in the slots.
+  bool end_record() {
+    char head[16];
+    std::memset(head, ' ', 4);
+    vx::put_le_i32(head + 4, static_cast<int32_t>(krec_--));
+    vx::put_le_i32(head + 8, nnz_);
+    vx::put_le_i32(head + 12, static_cast<int32_t>(n_));
+    const int64_t n = n_;
+    stored_ += n;
+    n_ = 0;
+    if constexpr (vx::runs_as_stored) {
+      const std::array<std::string_view, 3> pieces{std::string_view(head, 16), vx::i32s_as_stored(pos_.data(), n),
+                                                   vx::f32s_as_stored(val_.data(), n)};
+      const std::array<std::size_t, 1> counts{pieces.size()};
+      const int32_t ios = vxfiles::write_records(unit_, pieces, counts);
+      return ios == 0 || vx::runs::write_failed(unit_, ios, name_, errmes_);
+    }
+    rec_.assign(head, 16);
+    rec_.resize(16 + 8 * static_cast<std::size_t>(n));
+    for (int64_t k = 0; k < n; ++k) vx::put_le_i32(rec_.data() + 16 + 4 * k, pos_[static_cast<std::size_t>(k)]);
+    vx::put_le_f32s(rec_.data() + 16 + 4 * n, val_.data(), n);
+    return vx::runs::write(unit_, rec_, name_, errmes_);
+  }
+
+  int32_t unit_;
+  int32_t nnz_;
+  int64_t per_;  // pairs a record
+  std::string_view name_;
+  fstr errmes_;
+  int64_t krec_;              // records left
+  std::vector<int32_t> pos_;  // the slots of the record
+  std::vector<float> val_;
+  int64_t n_ = 0;       // pairs in the slots
+  int64_t stored_ = 0;  // pairs in the records before
+  int64_t found_ = 0;   // nonzero values seen
+  std::string rec_;     // the record built, on a big-endian machine
+};
+
 int forced_cut() {
   for (int k = 214; k <= 218; ++k)
     if (zgdebg::st.debg(k) != 0) return k - 213;
@@ -615,6 +756,16 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
   if (countflag) {
     int64_t count = 0;
     each_column(g, [&](int64_t base, const ha::block_rows&) {
+      const dimpos& d1 = g.dim[1];
+      if (!d1.mapped) {
+        // A column has fewer than 2^31 values: counted in 32 bits, which the
+        // compiler does several at a time.
+        const float* v = a + base + d1.first - 1;
+        int32_t n = 0;
+        for (int64_t k = 0; k < g.d(1); ++k) n += v[k] != 0.0f;
+        count += n;
+        return true;
+      }
       column_values(g, a, base, [&](float v, int64_t) { count += v != 0.0f; });
       return true;
     });
@@ -649,49 +800,20 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
     head.i32(4);
     head.text("", 80);
     if (!vx::runs::write(unit, head.bytes(), name, errmes)) return;
-    // The pair records are filled as the nonzero values come, one record of
-    // positions and values at a time, so that no more than a record is held.
-    int64_t krec = nnz == 0 ? 1 : (int64_t{nnz} - 1) / per + 1;
-    std::vector<int32_t> pos(static_cast<std::size_t>(per));
-    std::vector<float> val(static_cast<std::size_t>(per));
-    std::string rec;
-    int64_t n = 0, q = 0, found = 0;
-    bool ok = true;
-    const auto flush = [&] {
-      // Lead field (blank), records left, NNZ, n, the positions, the values.
-      rec.assign(16 + 8 * static_cast<std::size_t>(n), ' ');
-      char* r = rec.data();
-      vx::put_le_i32(r + 4, static_cast<int32_t>(krec--));
-      vx::put_le_i32(r + 8, nnz);
-      vx::put_le_i32(r + 12, static_cast<int32_t>(n));
-      for (int64_t k = 0; k < n; ++k) vx::put_le_i32(r + 16 + 4 * k, pos[static_cast<std::size_t>(k)]);
-      vx::put_le_f32s(r + 16 + 4 * n, val.data(), n);
-      n = 0;
-      return vx::runs::write(unit, rec, name, errmes);
-    };
-    each_column(g, [&](int64_t base, const ha::block_rows&) {
-      column_values(g, a, base, [&](float v, int64_t) {
-        ++q;
-        if (v == 0.0f) return;
-        if (++found > nnz || !ok) return;
-        pos[static_cast<std::size_t>(n)] = static_cast<int32_t>(q);
-        val[static_cast<std::size_t>(n)] = v;
-        if (++n == per) ok = flush();
-      });
+    sparse_writer w(unit, nnz, per, name, errmes);
+    if (!w.plan()) return;
+    // A column whose first dimension is not mapped is one run of the array.
+    int64_t q = 0;
+    const bool ok = each_column(g, [&](int64_t base, const ha::block_rows&) {
+      const dimpos& d1 = g.dim[1];
+      const int64_t m = g.d(1);
+      q += m;
+      if (!d1.mapped) return w.take(a + base + d1.first - 1, m, q - m);
+      for (int64_t k = 0; k < m; ++k)
+        if (!w.take(&a[base + d1.table[static_cast<std::size_t>(k)] - 1], 1, q - m + k)) return false;
       return true;
     });
-    if (!ok) return;
-    if (found != nnz) {
-      vx::ftext st(70);
-      vxto2(" Bad count of non-zero values. Found %i but expected %i.", "\\x", " ", " ", static_cast<int32_t>(found),
-            nnz, st);
-      return vx::interr(errmes, "E-Bad NUMNZThisHA count", name);
-    }
-    if ((n > 0 || nnz == 0) && !flush()) return;
-    if (krec != 0) {
-      say("Expect KREC=0 but KREC=" + vx::itoa(krec) + ".");
-      vx::interr(errmes, "E-Unexpected KREC", name);
-    }
+    if (ok) w.finish();
     return;
   }
 
