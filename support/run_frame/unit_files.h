@@ -20,8 +20,9 @@
 // vxtios explains each (ios_text).
 //
 // open, close, disconnect and every read and write are fault points
-// (run_frame/fault_points.h): a failure made there answers ios_io_error
-// without touching the file (disconnect still closes and forgets it).
+// (run_frame/fault_points.h; write_records passes one for each record): a
+// failure made there answers ios_io_error without touching the file
+// (disconnect still closes and forgets it).
 #pragma once
 
 #include <cstdint>
