@@ -2,9 +2,8 @@
 // and ones of several records, blocks of larger arrays and blocks read
 // through subset maps, against the fixture every_storage.har of
 // tests/data/header_arrays.  The fixture was written by these writers when
-// each "FULL" record was still copied into one record buffer and written on
-// its own, so any change in how the records reach the file must leave these
-// bytes as they are.  DISABLED_WriteTheFixture writes it again
+// each "FULL" and "SPSE" record was still built in one record buffer and
+// written on its own; the records gathered since must give the same bytes.  DISABLED_WriteTheFixture writes it again
 // (--gtest_also_run_disabled_tests --gtest_filter=*WriteTheFixture).
 #include <gtest/gtest.h>
 
