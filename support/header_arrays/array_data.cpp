@@ -172,13 +172,31 @@ void column_values(const geometry& g, const float* a, int64_t base, Fn&& fn) {
 
 // ---------------------------------------------------------------------------
 // "FULL" records: the cut into blocks and the record pairs.
+//
+// Sequential records on a little-endian machine are gathered: the records
+// wait in a batch, the small ones (the dimension record, the extents
+// records and the lead field and records-left word of each values record)
+// in a side buffer, and the values of a record that is one run of the
+// caller's array straight from the array, until many records go to the
+// file in one call (vxfiles::write_records).  A values record that is not
+// one run (a block of an array with more rows, a mapped first dimension)
+// is filled in the record buffer and written on its own, after the records
+// waiting, as are all the records of a direct-access file or of a
+// big-endian machine.  Either way the file gets the same bytes, and every
+// record passes its own fault point of the file layer in the same order.
 
 class full_writer {
  public:
   // access 's': sequential records with the lead field; 'd': direct-access
   // records from record number recno on.
   full_writer(int32_t unit, char access, std::string_view lead, int32_t recno, std::string_view name, fstr errmes)
-      : unit_(unit), access_(access), lead_(lead), recno_(recno), name_(name), errmes_(errmes) {}
+      : unit_(unit),
+        access_(access),
+        lead_(lead),
+        recno_(recno),
+        name_(name),
+        errmes_(errmes),
+        gather_(access == 's' && vx::runs_as_stored) {}
 
   // The cut of the block of extents d into records of at most c values;
   // forced (1..5, or 0) cuts at that dimension at the latest.
@@ -218,6 +236,14 @@ class full_writer {
     prefix_ = access_ == 's' ? lead_.size() + 4 : 60;
     try {
       buf_.assign(prefix_ + static_cast<std::size_t>(4 * std::min(c, std::max<int64_t>(size_, 1))), ' ');
+      if (gather_) {
+        // Room for a whole batch, so that nothing is allocated on the way.
+        const auto n = static_cast<std::size_t>(std::min(nrec, batch_records));
+        counts_.reserve(n);
+        pieces_.reserve(2 * n);
+        views_.reserve(2 * n);
+        side_.reserve(n * (lead_.size() + 60));
+      }
     } catch (const std::bad_alloc&) {
       vxaerr(1, errmes_);
       peretm(name_, errmes_);
@@ -228,12 +254,12 @@ class full_writer {
 
   // The dimension record, then the first block begins.
   bool start() {
-    vx::recbuf r;
-    if (access_ == 's') r.text(lead_);
-    r.i32(static_cast<int32_t>(krec_));
-    r.i32(7);
-    for (int i = 1; i <= 7; ++i) r.i32(d_(i));
-    if (!write(r.bytes())) return false;
+    rec_.clear();
+    if (access_ == 's') rec_.text(lead_);
+    rec_.i32(static_cast<int32_t>(krec_));
+    rec_.i32(7);
+    for (int i = 1; i <= 7; ++i) rec_.i32(d_(i));
+    if (!record(rec_.bytes())) return false;
     --krec_;
     a_ = 1;
     dims7 top;  // the dimensions above s run through their extents
@@ -244,19 +270,22 @@ class full_writer {
   }
 
   // Appends values in linear order, writing each block when it is full.
-  bool put(const float* v, int64_t n) {
+  // Values in the caller's array (in_array) that follow the values of the
+  // record before them in the array are not copied when gathering.
+  bool put(const float* v, int64_t n, bool in_array) {
     while (n > 0) {
-      if (left_ <= 0) {
-        vx::interr(errmes_, "E-TempAPos too large", name_);
-        return false;
-      }
+      if (left_ <= 0) return internal("E-TempAPos too large");
       const int64_t take = std::min(n, left_);
-      if (fill_ + static_cast<std::size_t>(4 * take) > buf_.size()) {
-        vx::interr(errmes_, "E-TempAPos too large", name_);
-        return false;
+      if (gather_ && in_array && fill_ == prefix_ && (run_n_ == 0 || v == run_ + run_n_)) {
+        if (run_n_ == 0) run_ = v;
+        run_n_ += take;
+      } else {
+        // Not one run: the values gathered so far go into the record buffer
+        // first.
+        if (run_n_ > 0 && !fill(run_, run_n_)) return false;
+        run_n_ = 0;
+        if (!fill(v, take)) return false;
       }
-      vx::put_le_f32s(buf_.data() + fill_, v, take);
-      fill_ += static_cast<std::size_t>(4 * take);
       v += take;
       n -= take;
       left_ -= take;
@@ -265,20 +294,26 @@ class full_writer {
     return true;
   }
 
-  // Writes the empty pair of an empty block and checks the countdown.
+  // Writes the empty pair of an empty block, checks the countdown and
+  // writes the records still waiting.
   bool finish() {
     if (size_ == 0 && !end_block()) return false;
     if (krec_ != 0) {
       say("Expect KREC=0 but KREC=" + vx::itoa(krec_) + ".");
-      vx::interr(errmes_, "E-Unexpected KREC", name_);
-      return false;
+      return internal("E-Unexpected KREC");
     }
-    return true;
+    return flush();
   }
 
  private:
+  // Records waiting at most, and values bytes waiting at most, before they
+  // are written.
+  static constexpr int64_t batch_records = 512;
+  static constexpr std::size_t batch_bytes = std::size_t{4} << 20;
+
   void begin_block() {
     fill_ = prefix_;
+    run_n_ = 0;
     if (s_ > 7) {
       len_ = 0;
       left_ = size_;
@@ -286,6 +321,14 @@ class full_writer {
       len_ = std::min<int64_t>(n_, d_(s_) - a_ + 1);
       left_ = len_ * below_;
     }
+  }
+
+  // Copies values into the record buffer.
+  bool fill(const float* v, int64_t n) {
+    if (fill_ + static_cast<std::size_t>(4 * n) > buf_.size()) return internal("E-TempAPos too large");
+    vx::put_le_f32s(buf_.data() + fill_, v, n);
+    fill_ += static_cast<std::size_t>(4 * n);
+    return true;
   }
 
   // The extents of the current block: S1, E1, ..., S7, E7.
@@ -308,18 +351,28 @@ class full_writer {
   bool end_block() {
     const auto e = extents();
     if (access_ == 's') {
-      vx::recbuf r;
-      r.text(lead_);
-      r.i32(static_cast<int32_t>(krec_--));
-      for (int32_t x : e) r.i32(x);
-      if (!write(r.bytes())) return false;
-      vx::put_le_i32(buf_.data() + lead_.size(), static_cast<int32_t>(krec_--));
+      rec_.clear();
+      rec_.text(lead_);
+      rec_.i32(static_cast<int32_t>(krec_--));
+      for (int32_t x : e) rec_.i32(x);
+      if (!record(rec_.bytes())) return false;
+      if (gather_ && fill_ == prefix_) {
+        // The lead field and the records left, then the run of values (none
+        // in an empty block).
+        rec_.clear();
+        rec_.text(lead_);
+        rec_.i32(static_cast<int32_t>(krec_--));
+        if (!record(rec_.bytes(), vx::f32s_as_stored(run_, run_n_))) return false;
+      } else {
+        std::memcpy(buf_.data(), lead_.data(), lead_.size());
+        vx::put_le_i32(buf_.data() + lead_.size(), static_cast<int32_t>(krec_--));
+        if (!flush() || !write(std::string_view(buf_.data(), fill_))) return false;
+      }
     } else {
       vx::put_le_i32(buf_.data(), static_cast<int32_t>(krec_--));
       for (std::size_t k = 0; k < e.size(); ++k) vx::put_le_i32(buf_.data() + 4 + 4 * k, e[k]);
+      if (!write(std::string_view(buf_.data(), fill_))) return false;
     }
-    if (access_ == 's') std::memcpy(buf_.data(), lead_.data(), lead_.size());
-    if (!write(std::string_view(buf_.data(), fill_))) return false;
     // The next block: along dimension s, then on to the next combination of
     // the positions above it.
     if (s_ <= 7) {
@@ -331,6 +384,44 @@ class full_writer {
     }
     begin_block();
     return true;
+  }
+
+  // A record of the bytes, and of the values after them: written now, or
+  // when gathering added to the batch (the bytes copied to the side
+  // buffer, the values left where they are), which is written when full.
+  bool record(std::string_view bytes, std::string_view values = {}) {
+    if (!gather_) return write(bytes);
+    pieces_.push_back({nullptr, side_.size(), bytes.size()});
+    side_.append(bytes);
+    std::size_t n = 1;
+    if (!values.empty()) {
+      pieces_.push_back({values.data(), 0, values.size()});
+      waiting_ += values.size();
+      ++n;
+    }
+    counts_.push_back(n);
+    if (static_cast<int64_t>(counts_.size()) >= batch_records || waiting_ >= batch_bytes) return flush();
+    return true;
+  }
+
+  // Writes the records waiting.
+  bool flush() {
+    if (counts_.empty()) return true;
+    views_.clear();
+    for (const piece& p : pieces_) views_.emplace_back(p.at ? p.at : side_.data() + p.side_at, p.size);
+    const int32_t ios = vxfiles::write_records(unit_, views_, counts_);
+    counts_.clear();
+    pieces_.clear();
+    side_.clear();
+    waiting_ = 0;
+    return ios == 0 || vx::runs::write_failed(unit_, ios, name_, errmes_);
+  }
+
+  // An internal error, after the records before it are written.
+  bool internal(std::string_view message) {
+    if (!flush()) return false;
+    vx::interr(errmes_, message, name_);
+    return false;
   }
 
   bool write(std::string_view bytes) {
@@ -366,25 +457,184 @@ class full_writer {
   int64_t len_ = 0;            // positions of the chunk
   int64_t left_ = 0;           // values still to come in the block
   ha::block_rows q_{dims7{}};  // positions of the dimensions above s
+  vx::recbuf rec_;             // a small record being built
+
+  // Gathering.  A piece of a record waiting: at a place of the caller's
+  // array, or (at null) at side_at in the side buffer, which may move
+  // until the batch is written.
+  struct piece {
+    const char* at;
+    std::size_t side_at;
+    std::size_t size;
+  };
+  bool gather_;
+  const float* run_ = nullptr;  // the values of the record so far, one run of the caller's array
+  int64_t run_n_ = 0;
+  std::vector<piece> pieces_;
+  std::vector<std::size_t> counts_;  // pieces of each record waiting
+  std::string side_;
+  std::size_t waiting_ = 0;  // bytes of values waiting
+  std::vector<std::string_view> views_;
 };
 
 // Streams the block through the writer, gathering mapped values.
 bool stream_block(const geometry& g, const float* a, full_writer& w) {
   return each_column(g, [&](int64_t base, const ha::block_rows&) {
     const dimpos& d1 = g.dim[1];
-    if (!d1.mapped) return w.put(a + base + d1.first - 1, g.d(1));
+    if (!d1.mapped) return w.put(a + base + d1.first - 1, g.d(1), true);
     std::array<float, 1024> tmp;
     int64_t n = 0;
     for (int64_t k = 0; k < g.d(1); ++k) {
       tmp[static_cast<std::size_t>(n++)] = a[base + d1.table[static_cast<std::size_t>(k)] - 1];
       if (n == static_cast<int64_t>(tmp.size())) {
-        if (!w.put(tmp.data(), n)) return false;
+        if (!w.put(tmp.data(), n, false)) return false;
         n = 0;
       }
     }
-    return w.put(tmp.data(), n);
+    return w.put(tmp.data(), n, false);
   });
 }
+
+// ---------------------------------------------------------------------------
+// "SPSE" pair records: the lead field (blank), the records left, NNZ, the
+// number n of pairs in the record, then the n positions and the n values.
+//
+// The pairs are put into the slots of one record as the nonzero values
+// come, and the record is written when full.  On a little-endian machine
+// it goes to the file from its first fields and the two runs of slots as
+// they stand (vxfiles::write_records); elsewhere it is built in a buffer
+// first.  (Batches of records, each with slots of its own, were measured
+// no faster: the slots are fresh memory at every header, and touching it
+// costs about what the copy into the stream's buffer saves.)
+
+class sparse_writer {
+ public:
+  sparse_writer(int32_t unit, int32_t nnz, int64_t per, std::string_view name, fstr errmes)
+      : unit_(unit),
+        nnz_(nnz),
+        per_(per),
+        name_(name),
+        errmes_(errmes),
+        krec_(nnz == 0 ? 1 : (int64_t{nnz} - 1) / per + 1) {}
+
+  bool plan() {
+    try {
+      pos_.resize(static_cast<std::size_t>(per_));
+      val_.resize(static_cast<std::size_t>(per_));
+      if constexpr (!vx::runs_as_stored) rec_.reserve(16 + 8 * static_cast<std::size_t>(per_));
+    } catch (const std::bad_alloc&) {
+      vxaerr(1, errmes_);
+      peretm(name_, errmes_);
+      return false;
+    }
+    return true;
+  }
+
+  // Takes the nonzero values among v[0..m), at the linear positions q + 1
+  // to q + m, writing each record as it fills.  Beyond NNZ nonzero values
+  // they are only counted.
+  bool take(const float* v, int64_t m, int64_t q) {
+    while (m > 0) {
+      // Slots of the record that may still be filled.
+      const int64_t room = std::min(per_, int64_t{nnz_} - stored_);
+      if (n_ >= room) {
+        for (int64_t k = 0; k < m; ++k) found_ += v[k] != 0.0f;
+        return true;
+      }
+      int64_t k = 0;
+      const int64_t j = pairs(v, m, q, pos_.data(), val_.data(), n_, room, k);
+      found_ += j - n_;
+      n_ = j;
+      v += k;
+      m -= k;
+      q += k;
+      if (n_ == per_ && !end_record()) return false;
+    }
+    return true;
+  }
+
+  // After the last value: the count checked against NNZ, the last record
+  // (or the only one, without pairs, when NNZ is 0) and the countdown.
+  bool finish() {
+    if (found_ != nnz_) {
+      vx::ftext st(70);
+      vxto2(" Bad count of non-zero values. Found %i but expected %i.", "\\x", " ", " ", static_cast<int32_t>(found_),
+            nnz_, st);
+      vx::interr(errmes_, "E-Bad NUMNZThisHA count", name_);
+      return false;
+    }
+    if ((n_ > 0 || nnz_ == 0) && !end_record()) return false;
+    if (krec_ != 0) {
+      say("Expect KREC=0 but KREC=" + vx::itoa(krec_) + ".");
+      vx::interr(errmes_, "E-Unexpected KREC", name_);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  // Puts the nonzero values among v[0..m) (linear positions q + 1 on) with
+  // their positions into the slots from j on, until slot room; k tells how
+  // many values were looked at.  Returns the next free slot.  Kept apart
+  // from the callers, whose registers it would otherwise share.
+  [[gnu::noinline]] static int64_t pairs(const float* v, int64_t m, int64_t q, int32_t* pos, float* val, int64_t j,
+                                         int64_t room, int64_t& k) {
+    int64_t i = 0;
+    if (room - j >= m) {
+      // All of them fit: no test of the room on the way.
+      for (; i < m; ++i)
+        if (v[i] != 0.0f) {
+          pos[j] = static_cast<int32_t>(q + i + 1);
+          val[j++] = v[i];
+        }
+    } else {
+      for (; i < m && j < room; ++i)
+        if (v[i] != 0.0f) {
+          pos[j] = static_cast<int32_t>(q + i + 1);
+          val[j++] = v[i];
+        }
+    }
+    k = i;
+    return j;
+  }
+
+  // Writes the record of the n_ pairs in the slots.
+  bool end_record() {
+    char head[16];
+    std::memset(head, ' ', 4);
+    vx::put_le_i32(head + 4, static_cast<int32_t>(krec_--));
+    vx::put_le_i32(head + 8, nnz_);
+    vx::put_le_i32(head + 12, static_cast<int32_t>(n_));
+    const int64_t n = n_;
+    stored_ += n;
+    n_ = 0;
+    if constexpr (vx::runs_as_stored) {
+      const std::array<std::string_view, 3> pieces{std::string_view(head, 16), vx::i32s_as_stored(pos_.data(), n),
+                                                   vx::f32s_as_stored(val_.data(), n)};
+      const std::array<std::size_t, 1> counts{pieces.size()};
+      const int32_t ios = vxfiles::write_records(unit_, pieces, counts);
+      return ios == 0 || vx::runs::write_failed(unit_, ios, name_, errmes_);
+    }
+    rec_.assign(head, 16);
+    rec_.resize(16 + 8 * static_cast<std::size_t>(n));
+    for (int64_t k = 0; k < n; ++k) vx::put_le_i32(rec_.data() + 16 + 4 * k, pos_[static_cast<std::size_t>(k)]);
+    vx::put_le_f32s(rec_.data() + 16 + 4 * n, val_.data(), n);
+    return vx::runs::write(unit_, rec_, name_, errmes_);
+  }
+
+  int32_t unit_;
+  int32_t nnz_;
+  int64_t per_;  // pairs a record
+  std::string_view name_;
+  fstr errmes_;
+  int64_t krec_;              // records left
+  std::vector<int32_t> pos_;  // the slots of the record
+  std::vector<float> val_;
+  int64_t n_ = 0;       // pairs in the slots
+  int64_t stored_ = 0;  // pairs in the records before
+  int64_t found_ = 0;   // nonzero values seen
+  std::string rec_;     // the record built, on a big-endian machine
+};
 
 int forced_cut() {
   for (int k = 214; k <= 218; ++k)
@@ -506,6 +756,16 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
   if (countflag) {
     int64_t count = 0;
     each_column(g, [&](int64_t base, const ha::block_rows&) {
+      const dimpos& d1 = g.dim[1];
+      if (!d1.mapped) {
+        // A column has fewer than 2^31 values: counted in 32 bits, which the
+        // compiler does several at a time.
+        const float* v = a + base + d1.first - 1;
+        int32_t n = 0;
+        for (int64_t k = 0; k < g.d(1); ++k) n += v[k] != 0.0f;
+        count += n;
+        return true;
+      }
       column_values(g, a, base, [&](float v, int64_t) { count += v != 0.0f; });
       return true;
     });
@@ -540,49 +800,20 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
     head.i32(4);
     head.text("", 80);
     if (!vx::runs::write(unit, head.bytes(), name, errmes)) return;
-    // The pair records are filled as the nonzero values come, one record of
-    // positions and values at a time, so that no more than a record is held.
-    int64_t krec = nnz == 0 ? 1 : (int64_t{nnz} - 1) / per + 1;
-    std::vector<int32_t> pos(static_cast<std::size_t>(per));
-    std::vector<float> val(static_cast<std::size_t>(per));
-    std::string rec;
-    int64_t n = 0, q = 0, found = 0;
-    bool ok = true;
-    const auto flush = [&] {
-      // Lead field (blank), records left, NNZ, n, the positions, the values.
-      rec.assign(16 + 8 * static_cast<std::size_t>(n), ' ');
-      char* r = rec.data();
-      vx::put_le_i32(r + 4, static_cast<int32_t>(krec--));
-      vx::put_le_i32(r + 8, nnz);
-      vx::put_le_i32(r + 12, static_cast<int32_t>(n));
-      for (int64_t k = 0; k < n; ++k) vx::put_le_i32(r + 16 + 4 * k, pos[static_cast<std::size_t>(k)]);
-      vx::put_le_f32s(r + 16 + 4 * n, val.data(), n);
-      n = 0;
-      return vx::runs::write(unit, rec, name, errmes);
-    };
-    each_column(g, [&](int64_t base, const ha::block_rows&) {
-      column_values(g, a, base, [&](float v, int64_t) {
-        ++q;
-        if (v == 0.0f) return;
-        if (++found > nnz || !ok) return;
-        pos[static_cast<std::size_t>(n)] = static_cast<int32_t>(q);
-        val[static_cast<std::size_t>(n)] = v;
-        if (++n == per) ok = flush();
-      });
+    sparse_writer w(unit, nnz, per, name, errmes);
+    if (!w.plan()) return;
+    // A column whose first dimension is not mapped is one run of the array.
+    int64_t q = 0;
+    const bool ok = each_column(g, [&](int64_t base, const ha::block_rows&) {
+      const dimpos& d1 = g.dim[1];
+      const int64_t m = g.d(1);
+      q += m;
+      if (!d1.mapped) return w.take(a + base + d1.first - 1, m, q - m);
+      for (int64_t k = 0; k < m; ++k)
+        if (!w.take(&a[base + d1.table[static_cast<std::size_t>(k)] - 1], 1, q - m + k)) return false;
       return true;
     });
-    if (!ok) return;
-    if (found != nnz) {
-      vx::ftext st(70);
-      vxto2(" Bad count of non-zero values. Found %i but expected %i.", "\\x", " ", " ", static_cast<int32_t>(found),
-            nnz, st);
-      return vx::interr(errmes, "E-Bad NUMNZThisHA count", name);
-    }
-    if ((n > 0 || nnz == 0) && !flush()) return;
-    if (krec != 0) {
-      say("Expect KREC=0 but KREC=" + vx::itoa(krec) + ".");
-      vx::interr(errmes, "E-Unexpected KREC", name);
-    }
+    if (ok) w.finish();
     return;
   }
 

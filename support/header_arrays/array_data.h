@@ -10,9 +10,11 @@
 // (`submaps`), so that an array held over a big set is written over one of
 // its subsets.
 //
-// "FULL" streams the values through one record buffer of at most
-// mmrlr - 4 values; "SPSE" keeps only the nonzero values with their
-// positions.  The array is never copied or rearranged.
+// "FULL" records hold at most mmrlr - 4 values; on a little-endian machine
+// those that are one run of ARRAY go to the file straight from it, many
+// records at a time, and the others through one record buffer.  "SPSE"
+// keeps only the nonzero values with their positions, one record at a time.
+// The array is never copied whole or rearranged.
 #pragma once
 
 #include <cstdint>

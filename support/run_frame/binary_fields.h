@@ -52,6 +52,21 @@ inline void put_le_f32s(char* dst, const float* v, int64_t n) {
   }
 }
 
+// On a little-endian machine (runs_as_stored) a run of reals or 32-bit
+// integers in memory is already the run of little-endian fields that a
+// record holds: f32s_as_stored and i32s_as_stored give its bytes, to be
+// written as they stand.  Elsewhere the fields go through put_le_f32s and
+// put_le_i32, and these two are not to be used.
+inline constexpr bool runs_as_stored = std::endian::native == std::endian::little;
+inline std::string_view f32s_as_stored(const float* v, int64_t n) {
+  return n > 0 ? std::string_view(reinterpret_cast<const char*>(v), static_cast<std::size_t>(n) * 4)
+               : std::string_view();
+}
+inline std::string_view i32s_as_stored(const int32_t* v, int64_t n) {
+  return n > 0 ? std::string_view(reinterpret_cast<const char*>(v), static_cast<std::size_t>(n) * 4)
+               : std::string_view();
+}
+
 class recbuf {
  public:
   void i32(int32_t v) {

@@ -2,15 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <new>
 #include <system_error>
+#include <vector>
 
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
@@ -668,6 +672,124 @@ int32_t endfile(int32_t unit) {
   f->size = pos;
   f->last_op = ' ';
   return 0;
+}
+
+namespace {
+
+// Writes the pieces at offset pos of the file, past the stream, in as few
+// system calls as the system takes; done counts the bytes written, also on
+// failure.  The pieces are used up.
+int32_t write_pieces_at(int fd, std::vector<iovec>& iov, int64_t pos, int64_t& done) {
+  done = 0;
+  std::size_t i = 0;
+  while (i < iov.size()) {
+    if (iov[i].iov_len == 0) {
+      ++i;
+      continue;
+    }
+    const int n = static_cast<int>(std::min<std::size_t>(iov.size() - i, IOV_MAX));
+    errno = 0;
+    const ssize_t w = pwritev(fd, &iov[i], n, static_cast<off_t>(pos + done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return err_status();
+    if (w == 0) return ios_io_error;
+    done += w;
+    auto left = static_cast<std::size_t>(w);
+    while (left > 0 && left >= iov[i].iov_len) left -= iov[i++].iov_len;
+    if (left > 0) {
+      iov[i].iov_base = static_cast<char*>(iov[i].iov_base) + left;
+      iov[i].iov_len -= left;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t write_records(int32_t unit, std::span<const std::string_view> pieces, std::span<const std::size_t> counts) {
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  if ((s = check_sequential(*f, 'u')) != 0) return s;
+  if (f->read_only) return ios_read_only;
+  // The records that pass their checks and their fault points, in order:
+  // the first that does not ends the batch, with its status.
+  std::size_t nrec = 0, npieces = 0;
+  int64_t total = 0;
+  int32_t refused = 0;
+  for (; nrec < counts.size(); ++nrec) {
+    if (counts[nrec] > pieces.size() - npieces) {
+      refused = ios_bad_option;
+      break;
+    }
+    uint64_t len = 0;
+    for (std::size_t k = 0; k < counts[nrec]; ++k) len += pieces[npieces + k].size();
+    if (len > 0x7fffffffu) {
+      refused = ios_bad_option;
+      break;
+    }
+    if (vxfault::hit()) {
+      refused = ios_io_error;
+      break;
+    }
+    npieces += counts[nrec];
+    total += 8 + static_cast<int64_t>(len);
+  }
+  if (nrec == 0) return refused;
+  if (!switch_to(*f, 'w')) return err_status();
+
+  // The length words: that before record k at 8k, that after it at 8k + 4.
+  std::vector<char> words;
+  std::vector<iovec> iov;
+  bool direct = total >= st.direct_write_from;
+  if (direct) {
+    try {
+      words.resize(8 * nrec);
+      iov.reserve(npieces + 2 * nrec);
+    } catch (const std::bad_alloc&) {
+      direct = false;  // the stream needs no room of its own
+    }
+  }
+  std::size_t at = 0;
+  for (std::size_t r = 0; r < nrec; ++r) {
+    int64_t len = 0;
+    for (std::size_t k = 0; k < counts[r]; ++k) len += static_cast<int64_t>(pieces[at + k].size());
+    char word[4];
+    vx::put_le_i32(word, static_cast<int32_t>(len));
+    if (!direct) {
+      // As write_record writes it.
+      if (std::fwrite(word, 1, 4, f->fp) != 4) return err_status();
+      for (std::size_t k = 0; k < counts[r]; ++k, ++at) {
+        const std::string_view p = pieces[at];
+        if (!p.empty() && std::fwrite(p.data(), 1, p.size(), f->fp) != p.size()) return err_status();
+      }
+      if (std::fwrite(word, 1, 4, f->fp) != 4) return err_status();
+      if ((s = cut_after_write(*f)) != 0) return s;
+      continue;
+    }
+    char* w = words.data() + 8 * r;
+    std::memcpy(w, word, 4);
+    std::memcpy(w + 4, word, 4);
+    iov.push_back({w, 4});
+    for (std::size_t k = 0; k < counts[r]; ++k, ++at)
+      iov.push_back({const_cast<char*>(pieces[at].data()), pieces[at].size()});
+    iov.push_back({w + 4, 4});
+  }
+  if (!direct) return refused;
+
+  // Past the stream: its buffer written out first, and the stream then put
+  // after the bytes written, where the next write through it goes on.
+  errno = 0;
+  if (std::fflush(f->fp) != 0) return err_status();
+  const int64_t pos = ftello(f->fp);
+  if (pos < 0) return err_status();
+  int64_t done = 0;
+  s = write_pieces_at(fileno(f->fp), iov, pos, done);
+  errno = 0;
+  if (fseeko(f->fp, pos + done, SEEK_SET) != 0 && s == 0) s = err_status();
+  if (s != 0) return s;
+  if ((s = cut_after_write(*f)) != 0) return s;
+  return refused;
 }
 
 std::string ios_text(int32_t iostat) {

@@ -20,14 +20,16 @@
 // vxtios explains each (ios_text).
 //
 // open, close, disconnect and every read and write are fault points
-// (run_frame/fault_points.h): a failure made there answers ios_io_error
-// without touching the file (disconnect still closes and forgets it).
+// (run_frame/fault_points.h; write_records passes one for each record): a
+// failure made there answers ios_io_error without touching the file
+// (disconnect still closes and forgets it).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -133,6 +135,17 @@ int32_t read_record_split(int32_t unit, std::size_t n, std::string& head,
 // Moves past the next record (a line of a formatted file).
 int32_t skip_record(int32_t unit);
 
+// Several sequential unformatted records written at once, each given in
+// pieces: record k is the next counts[k] pieces, written one after the
+// other between its two length words.  The bytes and the status are those
+// of write_record called for each record in turn: every record passes its
+// own fault point, and the first record refused leaves those before it
+// written.  A batch of at least st.direct_write_from bytes goes from the
+// pieces to the file in a few system calls, without being copied into the
+// stream's buffer (which is written out first, so that the order of the
+// writes on the unit is kept); a smaller one goes through the stream.
+int32_t write_records(int32_t unit, std::span<const std::string_view> pieces, std::span<const std::size_t> counts);
+
 // Direct access: record recno (from 1) of recl bytes.  A shorter record
 // written is padded (blanks in a formatted file, zero bytes otherwise).
 int32_t write_direct(int32_t unit, int32_t recno, std::string_view bytes);
@@ -171,6 +184,10 @@ struct state {
   // Binary input files are read through mappings (off: through their
   // streams, as every other file).
   bool map_inputs = true;
+  // write_records sends a batch of at least this many bytes past the
+  // stream's buffer (of 256 KiB), which it would otherwise pass through
+  // whole; tests lower it to take that way with small batches.
+  int64_t direct_write_from = int64_t{1} << 18;
 };
 inline vx::module_state<state> st{"vxfiles", close_all};
 // Closes every file and empties the table.

@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "run_frame/binary_fields.h"
+#include "run_frame/fault_points.h"
 #include "vxtest.h"
 
 namespace {
@@ -355,6 +358,156 @@ TEST_F(Layer, InquiriesAndExplanations) {
   EXPECT_EQ(vxfiles::ios_text(4999), "");
   std::string line;
   EXPECT_EQ(vxfiles::read_line(77, line), vxfiles::ios_not_connected);
+}
+
+// A batch for write_records: the payloads of the records, each cut into
+// pieces at the given lengths (the rest of the payload a last piece).
+struct batch {
+  std::vector<std::string> payloads;
+  std::vector<std::string_view> pieces;
+  std::vector<std::size_t> counts;
+  batch(std::vector<std::string> p, const std::vector<std::vector<std::size_t>>& cuts) : payloads(std::move(p)) {
+    for (std::size_t r = 0; r < payloads.size(); ++r) {
+      std::string_view rest = payloads[r];
+      std::size_t n = 0;
+      for (std::size_t c : r < cuts.size() ? cuts[r] : std::vector<std::size_t>{}) {
+        pieces.push_back(rest.substr(0, c));
+        rest.remove_prefix(std::min(c, rest.size()));
+        ++n;
+      }
+      if (!rest.empty() || n == 0) {
+        pieces.push_back(rest);
+        ++n;
+      }
+      counts.push_back(n);
+    }
+  }
+};
+
+// Both ways of write_records: through the stream, and past it.
+constexpr int64_t past_the_stream_from[] = {int64_t{1} << 40, 0};
+
+TEST_F(Layer, GatheredRecordsAreThoseOfOneWriteEach) {
+  // Records of one piece and of several, empty pieces and an empty record,
+  // between records written one by one on the same unit.
+  const batch b({"dimension", "", "lead1234values", "x", std::string(1000, 'v')},
+                {{4, 5}, {0, 0}, {4, 4}, {0}, {1, 998, 1}});
+  std::string want;
+  {
+    ASSERT_EQ(vxfiles::open(60, "want.bin", opts('n', 's', 'u')), 0);
+    ASSERT_EQ(vxfiles::write_record(60, "before"), 0);
+    for (const auto& p : b.payloads) ASSERT_EQ(vxfiles::write_record(60, p), 0);
+    ASSERT_EQ(vxfiles::write_record(60, "after"), 0);
+    ASSERT_EQ(vxfiles::close(60, false), 0);
+    want = vxtest::read_file("want.bin");
+  }
+  for (const int64_t from : past_the_stream_from) {
+    SCOPED_TRACE("past the stream from " + std::to_string(from));
+    vxfiles::st.direct_write_from = from;
+    std::filesystem::remove("got.bin");
+    ASSERT_EQ(vxfiles::open(60, "got.bin", opts('n', 's', 'u')), 0);
+    ASSERT_EQ(vxfiles::write_record(60, "before"), 0);
+    ASSERT_EQ(vxfiles::write_records(60, b.pieces, b.counts), 0);
+    ASSERT_EQ(vxfiles::write_record(60, "after"), 0);
+    // The layer's size and position follow: the records read back.
+    ASSERT_EQ(vxfiles::rewind(60), 0);
+    std::string rec;
+    ASSERT_EQ(vxfiles::read_record(60, rec), 0);
+    EXPECT_EQ(rec, "before");
+    for (const auto& p : b.payloads) {
+      ASSERT_EQ(vxfiles::read_record(60, rec), 0);
+      EXPECT_EQ(rec, p);
+    }
+    ASSERT_EQ(vxfiles::read_record(60, rec), 0);
+    EXPECT_EQ(rec, "after");
+    EXPECT_EQ(vxfiles::read_record(60, rec), vxfiles::ios_eof);
+    // Written after a read, a batch ends the file, as a record does.
+    ASSERT_EQ(vxfiles::rewind(60), 0);
+    ASSERT_EQ(vxfiles::read_record(60, rec), 0);
+    const batch two({"one", "two"}, {});
+    ASSERT_EQ(vxfiles::write_records(60, two.pieces, two.counts), 0);
+    ASSERT_EQ(vxfiles::write_record(60, "end"), 0);
+    EXPECT_EQ(vxfiles::find(60)->size, 4 * 8 + 6 + 3 + 3 + 3);
+    ASSERT_EQ(vxfiles::close(60, false), 0);
+    EXPECT_EQ(vxtest::read_file("got.bin"), want.substr(0, 14) + std::string("\x03\0\0\0one\x03\0\0\0", 11) +
+                                                std::string("\x03\0\0\0two\x03\0\0\0", 11) +
+                                                std::string("\x03\0\0\0end\x03\0\0\0", 11));
+    std::filesystem::remove("got.bin");
+    ASSERT_EQ(vxfiles::open(60, "got.bin", opts('n', 's', 'u')), 0);
+    ASSERT_EQ(vxfiles::write_record(60, "before"), 0);
+    ASSERT_EQ(vxfiles::write_records(60, b.pieces, b.counts), 0);
+    ASSERT_EQ(vxfiles::write_record(60, "after"), 0);
+    ASSERT_EQ(vxfiles::close(60, false), 0);
+    EXPECT_EQ(vxtest::read_file("got.bin"), want);
+  }
+}
+
+TEST_F(Layer, ABatchOfMoreRecordsThanOneSystemCallTakes) {
+  // Three pieces a record, some 6000 pieces and length words in all.
+  std::vector<std::string> payloads;
+  for (int k = 0; k < 2000; ++k)
+    payloads.push_back(std::to_string(k) + std::string(static_cast<std::size_t>(k % 50), 'p'));
+  const batch b(payloads, std::vector<std::vector<std::size_t>>(payloads.size(), {1, 1}));
+  vxfiles::st.direct_write_from = 0;
+  ASSERT_EQ(vxfiles::open(60, "many.bin", opts('n', 's', 'u')), 0);
+  ASSERT_EQ(vxfiles::write_records(60, b.pieces, b.counts), 0);
+  ASSERT_EQ(vxfiles::close(60, false), 0);
+  std::string want;
+  for (const auto& p : payloads) {
+    vx::recbuf r;
+    r.i32(static_cast<int32_t>(p.size()));
+    r.text(p);
+    r.i32(static_cast<int32_t>(p.size()));
+    want += r.bytes();
+  }
+  EXPECT_EQ(vxtest::read_file("many.bin"), want);
+}
+
+TEST_F(Layer, AGatheredBatchStopsAtTheRecordThatFails) {
+  const batch b({"r1", "r2", "r3", "r4"}, {{1}, {1}, {1}, {1}});
+  const std::string two = std::string("\x02\0\0\0r1\x02\0\0\0\x02\0\0\0r2\x02\0\0\0", 20);
+  for (const int64_t from : past_the_stream_from) {
+    SCOPED_TRACE("past the stream from " + std::to_string(from));
+    vxfiles::st.direct_write_from = from;
+    // Every record passes its own fault point.
+    std::filesystem::remove("f.bin");
+    ASSERT_EQ(vxfiles::open(60, "f.bin", opts('n', 's', 'u')), 0);
+    vxfault::arm(3);
+    EXPECT_EQ(vxfiles::write_records(60, b.pieces, b.counts), vxfiles::ios_io_error);
+    EXPECT_EQ(vxfault::st.fired, 1);
+    vxfault::disarm();
+    ASSERT_EQ(vxfiles::close(60, false), 0);
+    EXPECT_EQ(vxtest::read_file("f.bin"), two);
+    // A record whose pieces are not all there is refused the same way.
+    std::filesystem::remove("f.bin");
+    ASSERT_EQ(vxfiles::open(60, "f.bin", opts('n', 's', 'u')), 0);
+    const std::vector<std::size_t> short_of_pieces{2, 2, 3};
+    EXPECT_EQ(vxfiles::write_records(60, std::span(b.pieces).first(6), short_of_pieces), vxfiles::ios_bad_option);
+    ASSERT_EQ(vxfiles::close(60, false), 0);
+    EXPECT_EQ(vxtest::read_file("f.bin"), two);
+  }
+  EXPECT_EQ(vxfiles::write_records(77, b.pieces, b.counts), vxfiles::ios_not_connected);
+  ASSERT_EQ(vxfiles::open(61, "t.txt", opts('n')), 0);
+  EXPECT_EQ(vxfiles::write_records(61, b.pieces, b.counts), vxfiles::ios_wrong_form);
+  make_file("r.bin", "");
+  ASSERT_EQ(vxfiles::open(62, "r.bin", opts('o', 's', 'u', 0, true)), 0);
+  EXPECT_EQ(vxfiles::write_records(62, b.pieces, b.counts), vxfiles::ios_read_only);
+}
+
+TEST_F(Layer, AFullDeviceGivesItsErrorNumber) {
+  // Past the stream the failure comes from the write itself; through the
+  // stream, from the close that writes the stream's buffer out.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const batch b({"r1", std::string(5000, 'v')}, {});
+  for (const int64_t from : past_the_stream_from) {
+    SCOPED_TRACE("past the stream from " + std::to_string(from));
+    vxfiles::st.direct_write_from = from;
+    ASSERT_EQ(vxfiles::open(60, "/dev/full", opts('o', 's', 'u')), 0);
+    const int32_t wrote = vxfiles::write_records(60, b.pieces, b.counts);
+    const int32_t closed = vxfiles::close(60, false);
+    EXPECT_EQ(from == 0 ? wrote : closed, ENOSPC);
+    if (vxfiles::connected(60)) vxfiles::disconnect(60);
+  }
 }
 
 }  // namespace
