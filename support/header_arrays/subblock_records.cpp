@@ -459,7 +459,8 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
   // Visit every loop point, dimension 1 fastest, a row of dimension 1 at a
   // time.  Without maps on dimension 1 (or with an offset) a row is one
   // stretch of the target.
-  int64_t step = 0;  // points before the current one
+  int64_t step = 0;     // points before the current one
+  int64_t cleared = 0;  // "SPSE": the points cleared so far (rows that are one stretch)
   const std::size_t n1 = offsets[0].size();
   const bool stretch = m(1) <= 0;
   const int64_t npoints = ha::extent_product(n);
@@ -493,11 +494,22 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
     auto at = [&](std::size_t k) -> float& { return at1(target, base + offsets[0][k]); };
     if (stretch) at(n1 - 1);  // the row's end lies inside the target too
     if (kind == layout_kind::sparse) {
-      // Zeros, then the values whose positions fall in the row.
-      if (stretch)
-        std::fill(&at(0), &at(0) + n1, 0.0f);
-      else
+      // Zeros, then the values whose positions fall in the row.  Rows that
+      // follow one another in the target are cleared together, with one
+      // fill, when the first of them is reached.
+      if (step >= cleared && stretch) {
+        int64_t total = static_cast<int64_t>(n1);
+        ha::block_rows x = p;
+        for (int64_t b = base;; b += static_cast<int64_t>(n1), total += static_cast<int64_t>(n1)) {
+          x.next();
+          if (x.done() || row_base(x) != b + static_cast<int64_t>(n1)) break;
+        }
+        at1(target, base + offsets[0][0] + total - 1);  // the stretch's end lies inside the target too
+        std::fill(&at(0), &at(0) + total, 0.0f);
+        cleared = step + total;
+      } else if (!stretch) {
         for (std::size_t k = 0; k < n1; ++k) at(k) = 0.0f;
+      }
       const int64_t row_end = step + static_cast<int64_t>(n1);
       int64_t passed = step;
       for (;;) {

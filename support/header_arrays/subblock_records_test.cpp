@@ -294,23 +294,36 @@ TEST_F(ReadSubblock, FullRecordsMustFollowOneAnother) {
   EXPECT_EQ(err(), "E-Unexpected access type");
 }
 
-// "FULL" values in file order, one per loop point, whatever the target's
-// layout: each block is read straight into the target when its values are
-// one run there, and row by row otherwise.  The blocks of a 4 x 5 array
-// (two columns, half a column twice, two columns) go into targets where the
-// sub-block's rows follow one another (the whole array, an offset or a map
-// on dimension 2 that keeps them in order), where only some do (a map with a
-// gap), and where none do (rows apart, rows in reverse, a map or an offset
-// on dimension 1).
-TEST_F(ReadSubblock, FullBlocksLandAtTheirLoopPointsInEveryLayout) {
+// Values in file order, one per loop point, whatever the target's layout.
+// "FULL": each block is read straight into the target when its values are
+// one run there, and row by row otherwise; "SPSE": rows that are one
+// stretch of the target are cleared together.  The blocks of a 4 x 5 array
+// (two columns, half a column twice, two columns), and the same array as
+// sparse pairs (every third value 0), go into targets where the sub-block's
+// rows follow one another (the whole array, an offset or a map on dimension
+// 2 that keeps them in order), where only some do (a map with a gap), and
+// where none do (rows apart, rows in reverse, a map or an offset on
+// dimension 1).
+TEST_F(ReadSubblock, ValuesLandAtTheirLoopPointsInEveryLayout) {
   const ha::dims7 f = ha::seven({4, 5});
   std::vector<float> v(20);
-  for (std::size_t k = 0; k < v.size(); ++k) v[k] = 1.0f + static_cast<float>(k);
+  for (std::size_t k = 0; k < v.size(); ++k) v[k] = k % 3 == 1 ? 0.0f : 1.0f + static_cast<float>(k);
   auto part = [&](std::size_t a, std::size_t b) { return std::vector<float>(v.begin() + a, v.begin() + b); };
-  const std::string bytes =
+  const std::string full_bytes =
       recdump::frame({first(9, f), extents(8, {{1, 4}, {1, 2}}), values(7, part(0, 8)), extents(6, {{1, 2}, {3, 3}}),
                       values(5, part(8, 10)), extents(4, {{3, 4}, {3, 3}}), values(3, part(10, 12)),
                       extents(2, {{1, 4}, {4, 5}}), values(1, part(12, 20)), marker});
+  std::vector<int32_t> nzpos;
+  std::vector<float> nzval;
+  for (std::size_t k = 0; k < v.size(); ++k)
+    if (v[k] != 0.0f) {
+      nzpos.push_back(static_cast<int32_t>(k) + 1);
+      nzval.push_back(v[k]);
+    }
+  const int32_t nnz = static_cast<int32_t>(nzpos.size());
+  const std::string sparse_bytes =
+      recdump::frame({head(nnz), pairs(2, nnz, {nzpos.begin(), nzpos.begin() + 5}, {nzval.begin(), nzval.begin() + 5}),
+                      pairs(1, nnz, {nzpos.begin() + 5, nzpos.end()}, {nzval.begin() + 5, nzval.end()}), marker});
   struct target {
     std::string what;
     ha::dims7 d, s, m;
@@ -332,33 +345,34 @@ TEST_F(ReadSubblock, FullBlocksLandAtTheirLoopPointsInEveryLayout) {
       {"an offset of 2 on dimension 1", ha::seven({7, 5}), ha::seven({}), m_at(1, -1), {1}, {}, {}, {2}},
       {"a map on dimension 1", ha::seven({8, 5}), ha::seven({}), m_at(1, 1), {1}, {2, 3, 5, 8}, {1}, {}},
   };
-  for (const auto& tg : targets) {
-    SCOPED_TRACE(tg.what);
-    maplist = tg.maplist;
-    ssmp = tg.ssmp;
-    ssmpst = tg.ssmpst;
-    ssios = tg.ssios;
-    // Where each loop point goes, worked out on its own.
-    const std::size_t size = static_cast<std::size_t>(ha::product(tg.d));
-    std::vector<float> want(size, -1.0f);
-    std::size_t k = 0;
-    for (int32_t j = 1; j <= 5; ++j)
-      for (int32_t i = 1; i <= 4; ++i) {
-        int32_t ti = tg.s(1) + i - 1, tj = tg.s(2) + j - 1;
-        if (tg.m(1) > 0) ti = tg.ssmp[static_cast<std::size_t>(ti - 1)];
-        if (tg.m(1) < 0) ti += tg.ssios[0];
-        if (tg.m(2) > 0) tj = tg.ssmp[static_cast<std::size_t>(tj - 1)];
-        if (tg.m(2) < 0) tj += tg.ssios[0];
-        want[static_cast<std::size_t>((ti - 1) + (tj - 1) * tg.d(1))] = v[k++];
-      }
-    e.fill();
-    const int32_t u = unit_on(bytes);
-    std::vector<float> t(size, -1.0f);
-    read(u, tg.d, t, tg.s, f, f, full, tg.m);
-    ASSERT_EQ(err(), "");
-    EXPECT_EQ(t, want);
-    EXPECT_EQ(next_record(u), "NEXT");
-  }
+  for (const auto& [kind, bytes] : {std::pair{full, full_bytes}, std::pair{sparse, sparse_bytes}})
+    for (const auto& tg : targets) {
+      SCOPED_TRACE(tg.what + (kind == full ? " (FULL)" : " (SPSE)"));
+      maplist = tg.maplist;
+      ssmp = tg.ssmp;
+      ssmpst = tg.ssmpst;
+      ssios = tg.ssios;
+      // Where each loop point goes, worked out on its own.
+      const std::size_t size = static_cast<std::size_t>(ha::product(tg.d));
+      std::vector<float> want(size, -1.0f);
+      std::size_t k = 0;
+      for (int32_t j = 1; j <= 5; ++j)
+        for (int32_t i = 1; i <= 4; ++i) {
+          int32_t ti = tg.s(1) + i - 1, tj = tg.s(2) + j - 1;
+          if (tg.m(1) > 0) ti = tg.ssmp[static_cast<std::size_t>(ti - 1)];
+          if (tg.m(1) < 0) ti += tg.ssios[0];
+          if (tg.m(2) > 0) tj = tg.ssmp[static_cast<std::size_t>(tj - 1)];
+          if (tg.m(2) < 0) tj += tg.ssios[0];
+          want[static_cast<std::size_t>((ti - 1) + (tj - 1) * tg.d(1))] = v[k++];
+        }
+      e.fill();
+      const int32_t u = unit_on(bytes);
+      std::vector<float> t(size, -1.0f);
+      read(u, tg.d, t, tg.s, f, f, kind, tg.m);
+      ASSERT_EQ(err(), "");
+      EXPECT_EQ(t, want);
+      EXPECT_EQ(next_record(u), "NEXT");
+    }
 }
 
 TEST_F(ReadSubblock, MatrixRecordsAndEmptySubBlocks) {
