@@ -7,14 +7,27 @@
 // the programs open their input files, and read from its start in every
 // iteration.
 //
+// The plain read goes into page-aligned memory: the kernel copies into a
+// destination a few bytes past a page boundary (where a large std::vector's
+// data begin) several times slower, which would make the baseline look slow.
+// Each benchmark reports vs_plain, the plain read's time over its own (the
+// median of the plain read's repetitions so far), so that a reader at 0.9
+// takes 1/0.9 of the plain read's time.
+//
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench ha_read_bench && ./build-bench/support/ha_read_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "header_arrays/header_writers.h"
@@ -74,17 +87,69 @@ bool prepared() {
   return ok;
 }
 
-void plain_fread(benchmark::State& state) {
+// Seconds per iteration of each run of the plain read, with its iterations.
+// The library runs a benchmark with growing iteration counts until the time
+// is long enough; only the runs at the final count are reported, and those
+// are the ones with the most iterations.
+std::vector<std::pair<benchmark::IterationCount, double>>& plain_runs() {
+  static std::vector<std::pair<benchmark::IterationCount, double>> t;
+  return t;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t h = v.size() / 2;
+  return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
+}
+
+// Times the benchmark's loop (wall clock, as UseRealTime reports it).
+class loop_clock {
+ public:
+  loop_clock() : t0_(std::chrono::steady_clock::now()) {}
+  double seconds_per_iteration(const benchmark::State& state) const {
+    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0_;
+    return state.iterations() > 0 ? d.count() / static_cast<double>(state.iterations()) : 0.0;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point t0_;
+};
+
+// Sets vs_plain: the plain read's time over this run's.
+void compare(benchmark::State& state, double seconds) {
+  benchmark::IterationCount most = 0;
+  for (const auto& [n, t] : plain_runs()) most = std::max(most, n);
+  std::vector<double> reported;
+  for (const auto& [n, t] : plain_runs())
+    if (n == most) reported.push_back(t);
+  if (reported.empty() || seconds <= 0) return;
+  state.counters["vs_plain"] = median(reported) / seconds;
+}
+
+void plain(benchmark::State& state, bool record) {
   if (!prepared()) return state.SkipWithError("no file");
-  std::vector<float> buf(static_cast<std::size_t>(nvalues));
+  constexpr std::size_t page = 4096;
+  const std::size_t bytes = static_cast<std::size_t>(nvalues) * sizeof(float);
+  const std::unique_ptr<float, decltype(&std::free)> buf(
+      static_cast<float*>(std::aligned_alloc(page, (bytes + page - 1) / page * page)), &std::free);
+  if (!buf) return state.SkipWithError("no memory");
+  std::memset(buf.get(), 0, bytes);  // its pages are mapped before the clock starts, as the readers' targets are
+  const loop_clock clock;
   for (auto _ : state) {
     std::FILE* f = std::fopen(file("full").c_str(), "rb");
-    if (!f || std::fread(buf.data(), sizeof(float), buf.size(), f) != buf.size()) state.SkipWithError("fread failed");
+    if (!f || std::fread(buf.get(), 1, bytes, f) != bytes) state.SkipWithError("fread failed");
     if (f) std::fclose(f);
-    benchmark::DoNotOptimize(buf.data());
+    benchmark::DoNotOptimize(buf.get());
   }
+  const double seconds = clock.seconds_per_iteration(state);
+  if (record && seconds > 0) plain_runs().emplace_back(state.iterations(), seconds);
+  compare(state, seconds);
   state.SetBytesProcessed(state.iterations() * nvalues * 4);
 }
+
+void plain_fread(benchmark::State& state) { plain(state, true); }
+// The plain read once more after the readers: how far the machine drifted.
+void plain_fread_again(benchmark::State& state) { plain(state, false); }
 
 enum class reader { statements, straight, work };
 
@@ -94,6 +159,7 @@ void read(benchmark::State& state, bool sparse, reader how) {
   std::vector<float> target(static_cast<std::size_t>(nvalues) + 1);
   ha::setbuffers b;
   vx::ftext e(70), longname(70);
+  const loop_clock clock;
   for (auto _ : state) {
     vxfiles::rewind(unit);
     ha::readsetinfo si = b.args(0);
@@ -118,6 +184,7 @@ void read(benchmark::State& state, bool sparse, reader how) {
     if (e.view() != std::string(70, ' ')) return state.SkipWithError(e.str().c_str());
     benchmark::DoNotOptimize(target.data());
   }
+  compare(state, clock.seconds_per_iteration(state));
   state.SetBytesProcessed(state.iterations() * nvalues * 4);
 }
 
@@ -137,7 +204,7 @@ BENCHMARK(full_work)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sparse_statements)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sparse_straight)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sparse_work)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(plain_fread)->Unit(benchmark::kMillisecond)->UseRealTime()->Name("plain_fread_again");
+BENCHMARK(plain_fread_again)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

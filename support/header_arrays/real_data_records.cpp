@@ -222,6 +222,66 @@ void read_full(int32_t unit, std::string_view expected, const full_form& form, h
   }
 }
 
+// The walk of rd7rsp over the rows of its sub-block, clearing the target
+// ahead of the pairs.  Rows that follow one another in the target make one
+// stretch, in which point p of the block (counted from 1, dimension 1
+// fastest) is target[p + shift()].  The walk clears a whole stretch at a
+// time, with one fill: the block at once when it is one stretch of the
+// target, a row at a time when its rows lie apart.
+class block_walk {
+ public:
+  block_walk(std::span<float> target, const layout& l, const ha::dims7& n)
+      : target_(target), l_(l), n1_(n(1)), rows_(n), npoints_(ha::extent_product(n)) {}
+
+  int64_t npoints() const { return npoints_; }
+  // The points 1..ready() are cleared (or hold their values), and the
+  // points after the last pair placed up to ready() lie in one stretch.
+  int64_t ready() const { return ready_; }
+  int64_t shift() const { return shift_; }
+
+  // Clears on to the end of the stretch that holds point goal (at most
+  // npoints()).  Kept out of the loop over the pairs, which calls it once a
+  // stretch.
+  [[gnu::noinline]] void reach(int64_t goal) {
+    // The part of the target to clear: count values from its element from
+    // (0-based).
+    int64_t from = ready_ + 1 + shift_, count = 0;
+    while (ready_ < npoints_) {
+      ha::block_rows next = rows_;
+      if (started_) next.next();
+      const int64_t base = l_.at(next);
+      const int64_t shift = base - 2 - ready_;  // its first point is ready_ + 1
+      if (shift != shift_) {
+        if (ready_ >= goal) break;  // the end of goal's stretch
+        clear(from, count);
+        from = base - 1;
+        count = 0;
+        shift_ = shift;
+      }
+      rows_ = next;
+      started_ = true;
+      at1(target_, base);
+      if (n1_ > 1) at1(target_, base + n1_ - 1);  // the row's end lies inside the target too
+      count += n1_;
+      ready_ += n1_;
+    }
+    clear(from, count);
+  }
+
+ private:
+  void clear(int64_t from, int64_t count) {
+    if (count > 0) std::fill(target_.data() + from, target_.data() + from + count, 0.0f);
+  }
+
+  std::span<float> target_;
+  const layout& l_;
+  int64_t n1_;
+  ha::block_rows rows_;  // the last row cleared (the first before any)
+  bool started_ = false;
+  int64_t npoints_;
+  int64_t ready_ = 0, shift_ = 0;
+};
+
 // The pairs of "SPSE" data after the first record, one record at a time:
 // lead field, records left, total, count, count positions, count values.
 // Each record is checked as the counted-record readers check theirs, and its
@@ -447,50 +507,44 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
   // counted from 1 with dimension 1 fastest: a pair is taken when its
   // position lies beyond the last one taken and within the block.  The
   // first pair that is not taken (out of order, or beyond the block) holds
-  // back every pair behind it; those are still read and checked.  Each row
-  // of the block is cleared when the walk reaches it.
+  // back every pair behind it; those are still read and checked.  The rows
+  // of the block are cleared ahead of the pairs (see block_walk), and every
+  // row not yet cleared at the end.
   pair_reader pairs(unit, name, nnz, errmes);
-  const int64_t npoints = ha::extent_product(n);
-  const int64_t n1 = n(1);
-  ha::block_rows rows(n);
-  int64_t point = 0;  // points before the current row
-  float* row = nullptr;
-  auto enter_row = [&] {
-    const int64_t base = l.at(rows);
-    row = &at1(target, base);
-    if (n1 > 1) at1(target, base + n1 - 1);  // the row's end lies inside the target too
-    std::fill(row, row + n1, 0.0f);
-  };
-  // To the next row; false after the last.  Kept out of the loop over the
-  // pairs, which it leaves once a row.
-  auto next_row = [&]() __attribute__((noinline)) {
-    point += n1;
-    rows.next();
-    if (rows.done()) return false;
-    enter_row();
-    return true;
-  };
-  if (!rows.done()) enter_row();
+  block_walk walk(target, l, n);
+  const int64_t npoints = walk.npoints();
   int64_t used = 0, last = 0;
+  // The points last+1 .. ready are cleared and lie in one stretch, where
+  // point p is target[p + shift].
+  int64_t ready = walk.ready(), shift = walk.shift();
+  float* const t = target.data();
   bool held = false;
   const char* pp = nullptr;
   const char* vp = nullptr;
   int32_t m = 0;
   while (pairs.next_run(pp, vp, m)) {
-    for (int32_t i = 0; i < m && !held; ++i) {
-      const int32_t due = le_i32(pp + 4 * static_cast<std::size_t>(i));
-      if (due <= last || due > npoints) {
-        held = true;
-        break;
+    if (held) continue;
+    int32_t i = 0;
+    for (; i < m; ++i) {
+      const int64_t due = le_i32(pp + 4 * static_cast<std::size_t>(i));
+      if (static_cast<uint64_t>(due - last - 1) >= static_cast<uint64_t>(ready - last)) {
+        // Not within last+1 .. ready: out of order or beyond the block, or
+        // in a stretch not yet cleared.
+        if (due <= last || due > npoints) {
+          held = true;
+          break;
+        }
+        walk.reach(due);
+        ready = walk.ready();
+        shift = walk.shift();
       }
-      while (due > point + n1) next_row();
-      row[due - point - 1] = le_f32(vp + 4 * static_cast<std::size_t>(i));
+      t[due + shift] = le_f32(vp + 4 * static_cast<std::size_t>(i));
       last = due;
-      ++used;
     }
+    used += i;
   }
   if (pairs.failed()) return;
-  while (!rows.done()) next_row();
+  walk.reach(npoints);
   if (used < nnz) vx::interr(errmes, "E-Have not used all NumNZThisHA values", name);
 }
 

@@ -235,6 +235,91 @@ TEST_F(ReadDataRecords, SparseRecords) {
   EXPECT_TRUE(printed("Wrong KIND_INT = 8 read from file.")) << out();
 }
 
+// rd7rsp against the walk it stands for: every point of the sub-block
+// visited in order (dimension 1 fastest), taking the next pair when its
+// position is the point's number and storing 0 otherwise; the target is
+// untouched outside the sub-block.  The shapes give a sub-block that is one
+// stretch of the target, stretches of a few rows, rows apart (short and
+// long), rows of one value, and a long stretch inside a larger array; the
+// pairs come in records of up to 300, the densities leave long gaps or none.
+// Each pattern is also read with a pair out of order, a position repeated
+// and a position beyond the block part-way.
+TEST_F(ReadDataRecords, SparseSubBlocksMatchThePointByPointWalk) {
+  struct shape {
+    std::string what;
+    ha::dims7 d, s, n;
+  };
+  const shape shapes[] = {
+      {"whole array of short rows", ha::seven({5, 7, 3}), ha::seven({}), ha::seven({5, 7, 3})},
+      {"rows apart", ha::seven({6, 5, 4}), ha::seven({2, 2, 1}), ha::seven({3, 3, 4})},
+      {"stretches of three rows", ha::seven({4, 5, 3}), ha::seven({1, 2, 1}), ha::seven({4, 3, 3})},
+      {"rows of one value", ha::seven({1, 9000}), ha::seven({}), ha::seven({1, 9000})},
+      {"one long stretch inside a larger array", ha::seven({100, 100}), ha::seven({1, 6}), ha::seven({100, 90})},
+      {"long rows apart", ha::seven({5000, 3}), ha::seven({2, 2}), ha::seven({4990, 2})},
+  };
+  const double densities[] = {0.03, 0.4, 1.0};
+  enum class fault { none, out_of_order, repeated, beyond };
+  for (const auto& sh : shapes) {
+    const int64_t npoints = ha::product(sh.n);
+    for (const double density : densities) {
+      // Positions spread with the density (a fixed sequence, so that a
+      // failure repeats), each with its own value.
+      std::vector<int32_t> pos;
+      uint32_t seed = 12345;
+      for (int32_t p = 1; p <= npoints; ++p) {
+        seed = seed * 1103515245u + 12345u;
+        if ((seed >> 8) % 1000 < density * 1000) pos.push_back(p);
+      }
+      for (const fault how : {fault::none, fault::out_of_order, fault::repeated, fault::beyond}) {
+        SCOPED_TRACE(sh.what + ", density " + std::to_string(density) + ", fault " +
+                     std::to_string(static_cast<int>(how)));
+        std::vector<int32_t> p = pos;
+        const std::size_t mid = p.size() / 2;
+        if (how == fault::out_of_order && mid > 0) std::swap(p[mid - 1], p[mid]);
+        if (how == fault::repeated && mid > 0) p[mid] = p[mid - 1];
+        if (how == fault::beyond && !p.empty()) p[mid] = static_cast<int32_t>(npoints) + 1;
+        std::vector<float> v(p.size());
+        for (std::size_t k = 0; k < v.size(); ++k) v[k] = 0.5f + static_cast<float>(k);
+        const int32_t nnz = static_cast<int32_t>(p.size());
+        std::vector<std::string> recs{head(nnz)};
+        const std::size_t per = 300, nrecs = std::max<std::size_t>(1, (p.size() + per - 1) / per);
+        for (std::size_t r = 0; r < nrecs; ++r) {
+          const std::size_t a = r * per, b = std::min(p.size(), a + per);
+          recs.push_back(pairs(static_cast<int32_t>(nrecs - r), nnz, {p.begin() + a, p.begin() + b},
+                               {v.begin() + a, v.begin() + b}));
+        }
+        recs.push_back(marker);
+
+        // The walk, and what it leaves in the target.
+        const std::size_t size = static_cast<std::size_t>(ha::product(sh.d));
+        std::vector<float> want(size, -1.0f);
+        std::size_t k = 0;
+        int64_t point = 0;
+        for (auto r = ha::block_rows::counted(sh.s, sh.n); !r.done(); r.next()) {
+          int64_t at = 0, stride = 1;
+          for (int64_t j = 1; j <= 7; ++j) {
+            at += (r(j) - 1) * stride;
+            stride *= sh.d(j);
+          }
+          for (int64_t i = 0; i < sh.n(1); ++i) {
+            ++point;
+            const bool taken = k < p.size() && p[k] == point;
+            want[static_cast<std::size_t>(at + i)] = taken ? v[k++] : 0.0f;
+          }
+        }
+
+        e.fill();
+        const int32_t u = unit_on(recdump::frame(recs));
+        std::vector<float> t(size, -1.0f);
+        rd7rsp(u, sh.d, t, sh.s, sh.n, e);
+        EXPECT_EQ(err(), k == p.size() ? "" : "E-Have not used all NumNZThisHA values");
+        EXPECT_EQ(t, want);
+        EXPECT_EQ(next_record(u), "NEXT");
+      }
+    }
+  }
+}
+
 TEST_F(ReadDataRecords, BlockCopies) {
   const ha::dims7 d = ha::seven({3, 2});
   const std::vector<float> a{1, 2, 3, 4, 5, 6};

@@ -1,7 +1,9 @@
 #include "header_arrays/subblock_records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -32,7 +34,15 @@ constexpr int64_t diminttemparray = 5000;    // positions of one record
 
 enum class layout_kind { full, sparse, matrix };
 
+// Where the values of a "FULL" block go when they are one run of the
+// target: given the block's count, the run's first element, or null when
+// the values must be placed one row at a time.
+using run_finder = std::function<float*(int64_t count)>;
+
 // The state of one read: the current record and what of it is still unused.
+// "FULL" data keep their extents records and their values records in
+// buffers of their own, so that neither is grown (and zero-filled) again
+// for every block.
 class reader {
  public:
   reader(int32_t unit, layout_kind kind, const ha::dims7& f, fstr errmes)
@@ -75,11 +85,12 @@ class reader {
   }
 
   // Reads the next record of the layout: its values (and positions) become
-  // the unused ones.
-  bool next() {
+  // the unused ones.  A "FULL" block that is one run of the target (as
+  // where says) is read straight into it, and its values count as placed.
+  bool next(const run_finder& where) {
     switch (kind_) {
       case layout_kind::full:
-        return next_full(false);
+        return next_full(false, &where);
       case layout_kind::matrix:
         return next_matrix(false);
       case layout_kind::sparse:
@@ -92,7 +103,7 @@ class reader {
   bool empty() {
     switch (kind_) {
       case layout_kind::full:
-        return next_full(true);
+        return next_full(true, nullptr);
       case layout_kind::matrix:
         return next_matrix(true);
       case layout_kind::sparse:
@@ -133,9 +144,9 @@ class reader {
     return lead_ok(lead);
   }
 
-  bool next_full(bool empty_block) {
-    if (!read(rec_)) return false;
-    vx::recreader er(rec_);
+  bool next_full(bool empty_block, const run_finder* where) {
+    if (!read(ext_)) return false;
+    vx::recreader er(ext_);
     const std::string lead(er.text(4));
     const int64_t enrec = er.i32();
     int32_t s[7], e[7];
@@ -167,9 +178,28 @@ class reader {
       --krec_;
       if (!lead_ok(lead)) return false;
     }
-    // The values record.
-    if (!read(rec_)) return false;
-    vx::recreader vr(rec_);
+    // The values record.  When the block is one run of the target, its
+    // lead field and records left are read first; if they and the record's
+    // length pass every check below, the values are read straight into the
+    // target.  Otherwise the record is read whole and checked as it stands.
+    run_ = nullptr;
+    if (std::endian::native == std::endian::little && !empty_block && count > 0 && count <= dimrealtemparray)
+      run_ = (*where)(count);
+    bool direct = false;
+    if (run_) {
+      const std::size_t bytes = 4 * static_cast<std::size_t>(count);
+      auto straight = [this, &bytes](std::size_t rest) -> char* {
+        if (vals_.size() != 8 || rest != bytes) return nullptr;
+        if (std::string_view(vals_).substr(0, 4) != ha::blank_lead) return nullptr;
+        const int64_t vnrec = le_i32(vals_.data() + 4);
+        if (vnrec != krec_ - 1 || (vnrec == 1 && lastend_ != ha::extent_product(f_))) return nullptr;
+        return reinterpret_cast<char*>(run_);
+      };
+      if (!vx::runs::read_split(unit_, 8, vals_, straight, direct, read_report::common, name, errmes_)) return false;
+    } else if (!read(vals_)) {
+      return false;
+    }
+    vx::recreader vr(vals_);
     const std::string vlead(vr.text(4));
     const int64_t vnrec = vr.i32();
     if (vr.short_read()) return short_record();
@@ -180,11 +210,11 @@ class reader {
       return true;
     }
     if (!checked(count, vnrec, vlead)) return false;
-    if (vr.remaining() % 4 != 0 || static_cast<int64_t>(vr.remaining() / 4) != count)
+    if (!direct && (vr.remaining() % 4 != 0 || static_cast<int64_t>(vr.remaining() / 4) != count))
       return fail("E-Values record does not hold the block");
     // The last block must end at the last position of the array.
     if (vnrec == 1 && lastend_ != ha::extent_product(f_)) return fail("E-Start/end pos problem");
-    set_values(vr.position(), count);
+    set_values(vals_.data() + vr.position(), count, direct);
     return true;
   }
 
@@ -233,7 +263,7 @@ class reader {
     }
     if (!order_.complete(name, errmes_)) return false;
     rec_.swap(whole);
-    set_values(0, ha::extent_product(f_));
+    set_values(rec_.data(), ha::extent_product(f_), false);
     return true;
   }
 
@@ -264,15 +294,18 @@ class reader {
     }
     if (!checked(nthis, nrec, lead)) return false;
     if (static_cast<int64_t>(rd.remaining() / 8) < nthis) return short_record();
-    pos_ = rd.position();
-    set_values(rd.position() + 4 * static_cast<std::size_t>(nthis), nthis);
-    due_ = nthis > 0 ? le_i32(rec_.data() + pos_) : -1;
+    pos_ = rec_.data() + rd.position();
+    set_values(pos_ + 4 * static_cast<std::size_t>(nthis), nthis, false);
+    due_ = nthis > 0 ? le_i32(pos_) : -1;
     return true;
   }
 
-  void set_values(std::size_t at, int64_t count) {
+  // The values of the record just read: count of them from at on, or
+  // (placed) already in the target.
+  void set_values(const char* at, int64_t count, bool placed) {
     val_ = at;
     unused_ = count;
+    placed_ = placed;
   }
 
   // The 1-based linear position of a corner in the file's array.
@@ -286,14 +319,15 @@ class reader {
   }
 
   float take() {
-    const float v = le_f32(rec_.data() + val_);
+    const float v = le_f32(val_);
     val_ += 4;
     --unused_;
     return v;
   }
-  // The next n values into dst (n not above the unused ones).
+  // The next n values into dst (n not above the unused ones); values read
+  // straight into the target are there already.
   void take_run(float* dst, std::size_t n) {
-    vx::le_f32s(dst, rec_.data() + val_, static_cast<int64_t>(n));
+    if (!placed_) vx::le_f32s(dst, val_, static_cast<int64_t>(n));
     val_ += 4 * n;
     unused_ -= static_cast<int64_t>(n);
   }
@@ -304,8 +338,8 @@ class reader {
   // step).  passed becomes the last position placed.
   template <class Put>
   void place_in_row(int64_t step, int64_t row_end, int64_t& passed, Put put) {
-    const char* pp = rec_.data() + pos_;
-    const char* vp = rec_.data() + val_;
+    const char* pp = pos_;
+    const char* vp = val_;
     int64_t k = 0;
     for (; k < unused_; ++k) {
       const int64_t due = le_i32(pp + 4 * k);
@@ -317,7 +351,7 @@ class reader {
     pos_ += 4 * static_cast<std::size_t>(k);
     val_ += 4 * static_cast<std::size_t>(k);
     unused_ -= k;
-    due_ = unused_ > 0 ? le_i32(rec_.data() + pos_) : -1;
+    due_ = unused_ > 0 ? le_i32(pos_) : -1;
   }
 
   int64_t unused_ = 0;
@@ -331,8 +365,12 @@ class reader {
   layout_kind kind_;
   const ha::dims7& f_;
   fstr errmes_;
-  std::string rec_;
-  std::size_t val_ = 0, pos_ = 0;
+  std::string rec_;            // first, "SPSE" and "2R" records
+  std::string ext_, vals_;     // "FULL" extents and values records
+  const char* val_ = nullptr;  // the next unused value
+  const char* pos_ = nullptr;  // the next unused position ("SPSE")
+  bool placed_ = false;        // the unused values are in the target already
+  float* run_ = nullptr;       // where the values record being read may go
   int64_t krec_ = 0;
   int64_t lastend_ = 0;
   bool started_ = false;
@@ -421,41 +459,78 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
   // Visit every loop point, dimension 1 fastest, a row of dimension 1 at a
   // time.  Without maps on dimension 1 (or with an offset) a row is one
   // stretch of the target.
-  int64_t step = 0;
+  int64_t step = 0;     // points before the current one
+  int64_t cleared = 0;  // "SPSE": the points cleared so far (rows that are one stretch)
   const std::size_t n1 = offsets[0].size();
   const bool stretch = m(1) <= 0;
-  for (ha::block_rows p(n); !p.done(); p.next()) {
-    int64_t base = 1;
-    for (int k = 1; k < 7; ++k) base += at1(offsets[k], p(k + 1));
-    auto at = [&](std::size_t q) -> float& { return at1(target, base + offsets[0][q]); };
+  const int64_t npoints = ha::extent_product(n);
+  auto row_base = [&](const ha::block_rows& x) {
+    int64_t b = 1;
+    for (int k = 1; k < 7; ++k) b += at1(offsets[k], x(k + 1));
+    return b;
+  };
+  ha::block_rows p(n);
+  int64_t base = 1;   // of the current row
+  std::size_t q = 0;  // the current point in the row
+  // The values of a "FULL" block, from the current point on, are one run of
+  // the target when they stay within the sub-block and every further row
+  // they reach begins where the one before ends (a row is one stretch).
+  const run_finder one_run = [&](int64_t count) -> float* {
+    if (!stretch || count > npoints - step) return nullptr;
+    const int64_t first = base + offsets[0][q];
+    ha::block_rows x = p;
+    for (int64_t left = count - static_cast<int64_t>(n1 - q), b = base; left > 0; left -= static_cast<int64_t>(n1)) {
+      x.next();
+      if (x.done()) return nullptr;
+      const int64_t next_base = row_base(x);
+      if (next_base != b + static_cast<int64_t>(n1)) return nullptr;
+      b = next_base;
+    }
+    if (first < 1 || first - 1 + count > static_cast<int64_t>(target.size())) return nullptr;
+    return target.data() + (first - 1);
+  };
+  for (; !p.done(); p.next()) {
+    base = row_base(p);
+    auto at = [&](std::size_t k) -> float& { return at1(target, base + offsets[0][k]); };
     if (stretch) at(n1 - 1);  // the row's end lies inside the target too
     if (kind == layout_kind::sparse) {
-      // Zeros, then the values whose positions fall in the row.
-      if (stretch)
-        std::fill(&at(0), &at(0) + n1, 0.0f);
-      else
-        for (std::size_t q = 0; q < n1; ++q) at(q) = 0.0f;
+      // Zeros, then the values whose positions fall in the row.  Rows that
+      // follow one another in the target are cleared together, with one
+      // fill, when the first of them is reached.
+      if (step >= cleared && stretch) {
+        int64_t total = static_cast<int64_t>(n1);
+        ha::block_rows x = p;
+        for (int64_t b = base;; b += static_cast<int64_t>(n1), total += static_cast<int64_t>(n1)) {
+          x.next();
+          if (x.done() || row_base(x) != b + static_cast<int64_t>(n1)) break;
+        }
+        at1(target, base + offsets[0][0] + total - 1);  // the stretch's end lies inside the target too
+        std::fill(&at(0), &at(0) + total, 0.0f);
+        cleared = step + total;
+      } else if (!stretch) {
+        for (std::size_t k = 0; k < n1; ++k) at(k) = 0.0f;
+      }
       const int64_t row_end = step + static_cast<int64_t>(n1);
       int64_t passed = step;
       for (;;) {
         if (r.unused_ == 0 && (r.knz_ < r.nnz_ || !r.read_any_)) {
-          if (!r.next()) return;
+          if (!r.next(one_run)) return;
           r.read_any_ = true;
         }
         if (r.knz_ < r.nnz_ && r.unused_ == 0) return (void)r.fail("E-Expect some to be unused - sparse case");
         if (r.due_ <= passed || r.due_ > row_end) break;
         if (stretch) {
           float* row = &at(0);
-          r.place_in_row(step, row_end, passed, [row](std::size_t q, float v) { row[q] = v; });
+          r.place_in_row(step, row_end, passed, [row](std::size_t k, float v) { row[k] = v; });
         } else {
-          r.place_in_row(step, row_end, passed, [&](std::size_t q, float v) { at(q) = v; });
+          r.place_in_row(step, row_end, passed, [&](std::size_t k, float v) { at(k) = v; });
         }
       }
       step = row_end;
     } else {
-      for (std::size_t q = 0; q < n1;) {
+      for (q = 0; q < n1;) {
         if (r.unused_ == 0) {
-          if (!r.next()) return;
+          if (!r.next(one_run)) return;
           if (r.unused_ == 0) return (void)r.fail("E-Expect some to be unused");
         }
         const std::size_t take = static_cast<std::size_t>(std::min<int64_t>(r.unused_, static_cast<int64_t>(n1 - q)));

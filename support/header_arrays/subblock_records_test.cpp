@@ -203,35 +203,61 @@ TEST_F(ReadSubblock, SparseHeaders) {
 
 TEST_F(ReadSubblock, FullRecordsMustFollowOneAnother) {
   const ha::dims7 f = ha::seven({2, 3});
+  // What the target holds after the failure: a block is placed only when
+  // its values record passes every check.
+  const std::vector<float> untouched(6, 0.0f), first_block{1, 2, 0, 0, 0, 0}, whole{1, 2, 3, 4, 5, 6};
   struct bad {
     std::string what;
     std::vector<std::string> recs;
     std::string message;
+    std::vector<float> left;
   };
   const bad cases[] = {
       {"second block one position late",
        {first(5, f), extents(4, {{1, 2}, {1, 1}}), values(3, {1, 2}), extents(2, {{1, 2}, {3, 3}}), values(1, {5, 6})},
-       "E-Start/end pos problem"},
+       "E-Start/end pos problem",
+       first_block},
       {"first block not at the start",
        {first(3, f), extents(2, {{1, 2}, {2, 3}}), values(1, {1, 2, 3, 4})},
-       "E-Start pos problem"},
+       "E-Start pos problem",
+       untouched},
       {"block end beyond the extents",
        {first(3, f), extents(2, {{1, 2}, {1, 4}}), values(1, {1, 2, 3, 4, 5, 6})},
-       "E-Block extents out of range"},
+       "E-Block extents out of range",
+       untouched},
       {"values unlike the block",
        {first(3, f), extents(2, {{1, 2}, {1, 3}}), values(1, {1, 2, 3})},
-       "E-Values record does not hold the block"},
-      {"extents unlike the description", {first(3, ha::seven({3, 2}))}, "E-Problem with size of array on file"},
+       "E-Values record does not hold the block",
+       untouched},
+      {"values beyond the block",
+       {first(3, f), extents(2, {{1, 2}, {1, 3}}), values(1, {1, 2, 3, 4, 5, 6, 7})},
+       "E-Values record does not hold the block",
+       untouched},
+      {"extents unlike the description",
+       {first(3, ha::seven({3, 2}))},
+       "E-Problem with size of array on file",
+       untouched},
       {"lead field",
        {rec().t("ABCD").i(3).i(7).i(2).i(3).i(1).i(1).i(1).i(1).i(1)},
-       "E-Expected blanks not found: ABCD"},
+       "E-Expected blanks not found: ABCD",
+       untouched},
+      {"values record lead field",
+       {first(3, f), extents(2, {{1, 2}, {1, 3}}), rec().t("ABCD").i(1).r(1).r(2).r(3).r(4).r(5).r(6)},
+       "E-Expected blanks not found: ABCD",
+       untouched},
       {"count out of step",
        {first(3, f), extents(2, {{1, 2}, {1, 3}}), values(2, {1, 2, 3, 4, 5, 6})},
-       "E-NREC not as expected"},
+       "E-NREC not as expected",
+       untouched},
+      {"last block ending short of the array",
+       {first(3, f), extents(2, {{1, 2}, {1, 2}}), values(1, {1, 2, 3, 4})},
+       "E-Start/end pos problem",
+       untouched},
       {"records left at the end",
        {first(5, f), extents(4, {{1, 2}, {1, 3}}), values(3, {1, 2, 3, 4, 5, 6}), extents(2, {{1, 2}, {1, 0}}),
         values(1, {})},
-       "E-Expect KREC=1 at end of reading of array"},
+       "E-Expect KREC=1 at end of reading of array",
+       whole},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -242,6 +268,18 @@ TEST_F(ReadSubblock, FullRecordsMustFollowOneAnother) {
     read(u, f, t, ha::seven({}), f, f, full, nomaps);
     EXPECT_EQ(err(), c.message);
     EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+    EXPECT_EQ(t, c.left);
+  }
+  // A values record cut short by the end of the file is refused before any
+  // of it is placed.
+  {
+    e.fill();
+    const std::string cut = recdump::frame({first(3, f), extents(2, {{1, 2}, {1, 3}}), values(1, whole)});
+    const int32_t u = unit_on(cut.substr(0, cut.size() - 6));
+    std::vector<float> t(6, 0.0f);
+    read(u, f, t, ha::seven({}), f, f, full, nomaps);
+    EXPECT_EQ(err(), "E-Read error");
+    EXPECT_EQ(t, untouched);
   }
   // A record of more than 10000 values.
   e.fill();
@@ -254,6 +292,87 @@ TEST_F(ReadSubblock, FullRecordsMustFollowOneAnother) {
   e.fill();
   rd7rbss(u, "dir", big, t, ha::seven({}), big, big, 0, 0, nomaps, {}, {}, {}, {}, e);
   EXPECT_EQ(err(), "E-Unexpected access type");
+}
+
+// Values in file order, one per loop point, whatever the target's layout.
+// "FULL": each block is read straight into the target when its values are
+// one run there, and row by row otherwise; "SPSE": rows that are one
+// stretch of the target are cleared together.  The blocks of a 4 x 5 array
+// (two columns, half a column twice, two columns), and the same array as
+// sparse pairs (every third value 0), go into targets where the sub-block's
+// rows follow one another (the whole array, an offset or a map on dimension
+// 2 that keeps them in order), where only some do (a map with a gap), and
+// where none do (rows apart, rows in reverse, a map or an offset on
+// dimension 1).
+TEST_F(ReadSubblock, ValuesLandAtTheirLoopPointsInEveryLayout) {
+  const ha::dims7 f = ha::seven({4, 5});
+  std::vector<float> v(20);
+  for (std::size_t k = 0; k < v.size(); ++k) v[k] = k % 3 == 1 ? 0.0f : 1.0f + static_cast<float>(k);
+  auto part = [&](std::size_t a, std::size_t b) { return std::vector<float>(v.begin() + a, v.begin() + b); };
+  const std::string full_bytes =
+      recdump::frame({first(9, f), extents(8, {{1, 4}, {1, 2}}), values(7, part(0, 8)), extents(6, {{1, 2}, {3, 3}}),
+                      values(5, part(8, 10)), extents(4, {{3, 4}, {3, 3}}), values(3, part(10, 12)),
+                      extents(2, {{1, 4}, {4, 5}}), values(1, part(12, 20)), marker});
+  std::vector<int32_t> nzpos;
+  std::vector<float> nzval;
+  for (std::size_t k = 0; k < v.size(); ++k)
+    if (v[k] != 0.0f) {
+      nzpos.push_back(static_cast<int32_t>(k) + 1);
+      nzval.push_back(v[k]);
+    }
+  const int32_t nnz = static_cast<int32_t>(nzpos.size());
+  const std::string sparse_bytes =
+      recdump::frame({head(nnz), pairs(2, nnz, {nzpos.begin(), nzpos.begin() + 5}, {nzval.begin(), nzval.begin() + 5}),
+                      pairs(1, nnz, {nzpos.begin() + 5, nzpos.end()}, {nzval.begin() + 5, nzval.end()}), marker});
+  struct target {
+    std::string what;
+    ha::dims7 d, s, m;
+    std::vector<int32_t> maplist, ssmp, ssmpst, ssios;
+  };
+  const ha::dims7 none = nomaps;
+  auto m_at = [&](int64_t k, int32_t count) {
+    ha::dims7 x = none;
+    x(k) = count;
+    return x;
+  };
+  const target targets[] = {
+      {"the whole array", f, ha::seven({}), none, {}, {}, {}, {}},
+      {"an offset of 3 on dimension 2", ha::seven({4, 9}), ha::seven({}), m_at(2, -1), {1}, {}, {}, {3}},
+      {"a map in order on dimension 2", ha::seven({4, 9}), ha::seven({}), m_at(2, 1), {1}, {3, 4, 5, 6, 7}, {1}, {}},
+      {"a map with a gap on dimension 2", ha::seven({4, 9}), ha::seven({}), m_at(2, 1), {1}, {1, 2, 3, 8, 9}, {1}, {}},
+      {"a map in reverse on dimension 2", ha::seven({4, 9}), ha::seven({}), m_at(2, 1), {1}, {9, 7, 5, 3, 1}, {1}, {}},
+      {"rows apart", ha::seven({6, 7}), ha::seven({2, 2}), none, {}, {}, {}, {}},
+      {"an offset of 2 on dimension 1", ha::seven({7, 5}), ha::seven({}), m_at(1, -1), {1}, {}, {}, {2}},
+      {"a map on dimension 1", ha::seven({8, 5}), ha::seven({}), m_at(1, 1), {1}, {2, 3, 5, 8}, {1}, {}},
+  };
+  for (const auto& [kind, bytes] : {std::pair{full, full_bytes}, std::pair{sparse, sparse_bytes}})
+    for (const auto& tg : targets) {
+      SCOPED_TRACE(tg.what + (kind == full ? " (FULL)" : " (SPSE)"));
+      maplist = tg.maplist;
+      ssmp = tg.ssmp;
+      ssmpst = tg.ssmpst;
+      ssios = tg.ssios;
+      // Where each loop point goes, worked out on its own.
+      const std::size_t size = static_cast<std::size_t>(ha::product(tg.d));
+      std::vector<float> want(size, -1.0f);
+      std::size_t k = 0;
+      for (int32_t j = 1; j <= 5; ++j)
+        for (int32_t i = 1; i <= 4; ++i) {
+          int32_t ti = tg.s(1) + i - 1, tj = tg.s(2) + j - 1;
+          if (tg.m(1) > 0) ti = tg.ssmp[static_cast<std::size_t>(ti - 1)];
+          if (tg.m(1) < 0) ti += tg.ssios[0];
+          if (tg.m(2) > 0) tj = tg.ssmp[static_cast<std::size_t>(tj - 1)];
+          if (tg.m(2) < 0) tj += tg.ssios[0];
+          want[static_cast<std::size_t>((ti - 1) + (tj - 1) * tg.d(1))] = v[k++];
+        }
+      e.fill();
+      const int32_t u = unit_on(bytes);
+      std::vector<float> t(size, -1.0f);
+      read(u, tg.d, t, tg.s, f, f, kind, tg.m);
+      ASSERT_EQ(err(), "");
+      EXPECT_EQ(t, want);
+      EXPECT_EQ(next_record(u), "NEXT");
+    }
 }
 
 TEST_F(ReadSubblock, MatrixRecordsAndEmptySubBlocks) {
