@@ -1,6 +1,7 @@
 #include "statements/statement_records.h"
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "run_frame/errors.h"
@@ -150,123 +151,120 @@ bool read_tag(const record_source& src, fstr actp, fstr errmes) {
   return true;
 }
 
-bool read_set_record(const record_source& src, set_record& r, fstr errmes) {
+namespace {
+
+// One record of layout T, read into a fresh T by fields(c, t) and handed to
+// the caller only when every field was there (and fields, when it answers,
+// did not refuse the record).  lead: the record's lead field goes to FILPB;
+// otherwise it is taken into nothing.
+template <class T, class Fields>
+bool read_one(const record_source& src, T& r, fstr errmes, bool lead, Fields fields) {
   record_cursor c(src, errmes);
-  set_record s;
+  T t;
   if (!c.next()) return false;
-  c.lead();
-  s.n1 = c.i4();
-  c.c(s.stnm);
-  s.szub0 = c.i4();
-  s.type = c.c1();
-  s.szst = c.c1();
-  s.elst = c.c1();
-  s.stelfn = c.i4();
-  c.c(s.stelhd);
-  s.isin = c.i4();
-  s.iein = c.i4();
-  s.szcn = c.i4();
-  s.iscn = c.i4();
-  s.iecn = c.i4();
-  c.c(s.istem);
-  s.iscomp = c.c1();
-  s.opno1 = c.i4();
-  s.opno2 = c.i4();
-  s.setcnd = c.l4();
-  s.stpostsim = c.c1();
+  if (lead)
+    c.lead();
+  else
+    c.skip(4);
+  if constexpr (std::is_void_v<decltype(fields(c, t))>)
+    fields(c, t);
+  else if (!fields(c, t))
+    return false;
   if (!c.ok()) return false;
-  r = std::move(s);
+  r = std::move(t);
   return true;
+}
+
+}  // namespace
+
+bool read_set_record(const record_source& src, set_record& r, fstr errmes) {
+  return read_one(src, r, errmes, true, [](record_cursor& c, set_record& s) {
+    s.n1 = c.i4();
+    c.c(s.stnm);
+    s.szub0 = c.i4();
+    s.type = c.c1();
+    s.szst = c.c1();
+    s.elst = c.c1();
+    s.stelfn = c.i4();
+    c.c(s.stelhd);
+    s.isin = c.i4();
+    s.iein = c.i4();
+    s.szcn = c.i4();
+    s.iscn = c.i4();
+    s.iecn = c.i4();
+    c.c(s.istem);
+    s.iscomp = c.c1();
+    s.opno1 = c.i4();
+    s.opno2 = c.i4();
+    s.setcnd = c.l4();
+    s.stpostsim = c.c1();
+  });
 }
 
 bool read_subset_prerecord(const record_source& src, subset_prerecord& r, fstr errmes) {
-  record_cursor c(src, errmes);
-  subset_prerecord s;
-  if (!c.next()) return false;
-  c.lead();
-  s.ssno = c.i4();
-  s.settp = c.c1();
-  s.litsn = c.i4();
-  s.sstp = c.c1();
-  if (!c.ok()) return false;
-  r = s;
-  return true;
+  return read_one(src, r, errmes, true, [](record_cursor& c, subset_prerecord& s) {
+    s.ssno = c.i4();
+    s.settp = c.c1();
+    s.litsn = c.i4();
+    s.sstp = c.c1();
+  });
 }
 
 bool read_subset_record(const record_source& src, subset_record& r, fstr errmes) {
-  record_cursor c(src, errmes);
-  subset_record s;
-  if (!c.next()) return false;
-  c.lead();
-  s.n1 = c.i4();
-  s.litsn = c.i4();
-  s.bigsn = c.i4();
-  s.sstp = c.c1();
-  s.ssenfn = c.i4();
-  c.c(s.ssenhd);
-  c.c(s.small_name);
-  c.c(s.big_name);
-  s.sspostsim = c.c1();
-  if (!c.ok()) return false;
-  r = std::move(s);
-  return true;
+  return read_one(src, r, errmes, true, [](record_cursor& c, subset_record& s) {
+    s.n1 = c.i4();
+    s.litsn = c.i4();
+    s.bigsn = c.i4();
+    s.sstp = c.c1();
+    s.ssenfn = c.i4();
+    c.c(s.ssenhd);
+    c.c(s.small_name);
+    c.c(s.big_name);
+    s.sspostsim = c.c1();
+  });
 }
 
 bool read_intertemporal_subset_record(const record_source& src, intertemporal_subset_record& r, fstr errmes) {
-  record_cursor c(src, errmes);
-  intertemporal_subset_record s;
-  if (!c.next()) return false;
-  c.lead();
-  s.n1 = c.i4();
-  s.litsn = c.i4();
-  s.bigsn = c.i4();
-  s.elst = c.c1();
-  c.c(s.small_name);
-  c.c(s.big_name);
-  s.sspostsim = c.c1();
-  if (!c.ok()) return false;
-  r = std::move(s);
-  return true;
+  return read_one(src, r, errmes, true, [](record_cursor& c, intertemporal_subset_record& s) {
+    s.n1 = c.i4();
+    s.litsn = c.i4();
+    s.bigsn = c.i4();
+    s.elst = c.c1();
+    c.c(s.small_name);
+    c.c(s.big_name);
+    s.sspostsim = c.c1();
+  });
 }
 
 bool read_complement_subset_record(const record_source& src, complement_subset_record& r, fstr errmes) {
-  record_cursor c(src, errmes);
-  complement_subset_record s;
-  if (!c.next()) return false;
-  c.skip(4);  // the lead field, taken into nothing
-  s.a = c.i4();
-  s.b = c.i4();
-  s.nssmap = c.i4();
-  if (!c.ok()) return false;
-  if (s.nssmap < 0 || !runs::holds(c.left(), s.nssmap, 4)) {
-    interr(errmes, "E-NSSMAP problem", src.name);
-    return false;
-  }
-  if (const int status = s.chain.allocate(s.nssmap); status != 0) {
-    vxaerr(status, errmes);
-    peretm(src.name, errmes);
-    return false;
-  }
-  for (int32_t i = 1; i <= s.nssmap; ++i) s.chain(i) = c.i4();
-  c.c(s.small_name);
-  c.c(s.big_name);
-  if (!c.ok()) return false;
-  r = std::move(s);
-  return true;
+  return read_one(src, r, errmes, false, [&](record_cursor& c, complement_subset_record& s) {
+    s.a = c.i4();
+    s.b = c.i4();
+    s.nssmap = c.i4();
+    if (!c.ok()) return false;
+    if (s.nssmap < 0 || !runs::holds(c.left(), s.nssmap, 4)) {
+      interr(errmes, "E-NSSMAP problem", src.name);
+      return false;
+    }
+    if (const int status = s.chain.allocate(s.nssmap); status != 0) {
+      vxaerr(status, errmes);
+      peretm(src.name, errmes);
+      return false;
+    }
+    for (int32_t i = 1; i <= s.nssmap; ++i) s.chain(i) = c.i4();
+    c.c(s.small_name);
+    c.c(s.big_name);
+    return true;
+  });
 }
 
 bool read_transfer_record(const record_source& src, transfer_record& r, fstr errmes) {
-  record_cursor c(src, errmes);
-  transfer_record s;
-  if (!c.next()) return false;
-  c.lead();
-  c.c(s.trhead);
-  s.fln1 = c.i4();
-  s.fln2 = c.i4();
-  s.ifheaderexists = c.c1();
-  if (!c.ok()) return false;
-  r = std::move(s);
-  return true;
+  return read_one(src, r, errmes, true, [](record_cursor& c, transfer_record& s) {
+    c.c(s.trhead);
+    s.fln1 = c.i4();
+    s.fln2 = c.i4();
+    s.ifheaderexists = c.c1();
+  });
 }
 
 }  // namespace vx
