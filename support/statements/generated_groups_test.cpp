@@ -4,9 +4,9 @@
 // the file ends right after the last group.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
+#include "model_tables/aux_test_files.h"
 #include "pilvastu_model.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
@@ -22,17 +22,8 @@ using GeneratedGroups = vxtest::in_temp_dir;
 std::string trimmed(const vx::ftext& t) { return std::string(vx::rtrim(t.view())); }
 
 void read_all_groups(const axgen::description& d, const std::string& name, vx::fstr e) {
-  {
-    std::ofstream out(name, std::ios::binary);
-    const std::string bytes = d.build().axs().bytes;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  int32_t u = 0;
-  vxunit("new", u, e);
-  vxfiles::open_options o;
-  o.form = 'u';
-  o.read_only = true;
-  ASSERT_EQ(vxfiles::open(u, name, o), 0);
+  const int32_t u = auxtest::open_bytes(name, d.build().axs().bytes, false, e);
+  ASSERT_TRUE(vxfiles::connected(u));
   // The prelude, up to the marker of the statement groups.
   std::string rec;
   do ASSERT_EQ(vxfiles::read_record(u, rec), 0);
@@ -114,7 +105,8 @@ void read_all_groups(const axgen::description& d, const std::string& name, vx::f
   EXPECT_GT(groups, 0);
   EXPECT_EQ(vxfiles::read_record(u, rec), vxfiles::ios_eof) << "the file goes on after the last group";
   ASSERT_EQ(vxfiles::close(u, false), 0);
-  vxunit("end", u, e);
+  int32_t unit = u;
+  vxunit("end", unit, e);
 }
 
 TEST_F(GeneratedGroups, EveryGroupOfBothModelsReadsAsItsDescriptionSays) {
