@@ -527,16 +527,21 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
     int32_t i = 0;
     for (; i < m; ++i) {
       const int64_t due = le_i32(pp + 4 * static_cast<std::size_t>(i));
-      if (static_cast<uint64_t>(due - last - 1) >= static_cast<uint64_t>(ready - last)) {
-        // Not within last+1 .. ready: out of order or beyond the block, or
-        // in a stretch not yet cleared.
-        if (due <= last || due > npoints) {
+      // Two tests that are rarely true, each a branch of its own: beyond
+      // the cleared points (beyond the block, or in a stretch not yet
+      // cleared), and not beyond the last one taken.
+      if (due > ready) [[unlikely]] {
+        if (due > npoints) {
           held = true;
           break;
         }
         walk.reach(due);
         ready = walk.ready();
         shift = walk.shift();
+      }
+      if (due <= last) [[unlikely]] {
+        held = true;
+        break;
       }
       t[due + shift] = le_f32(vp + 4 * static_cast<std::size_t>(i));
       last = due;
