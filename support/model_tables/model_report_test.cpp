@@ -360,4 +360,46 @@ TEST_F(coefficient_sizes, Failures) {
       << out();
 }
 
+TEST_F(coefficient_sizes, LargestIntegerTest) {
+  // Each row: the extents and the size, or 0 with the refusal.  The test
+  // follows every factor, so the order of the extents matters.
+  struct {
+    std::vector<int32_t> ext;
+    int32_t size;
+    bool refused;
+  } cases[] = {
+      {{}, 1, false},
+      {{3, 0, 5}, 0, false},
+      {{46341, 46341}, 0, true},          // negative at once
+      {{2048, 2048, 2048}, 0, true},      // wraps to 0; the real product passes the bound
+      {{2147483647}, 2147483647, false},  // exactly the largest integer
+      {{46341, 46341, 0}, 0, true},
+      {{0, 46341, 46341}, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.ext));
+    e.fill();
+    term.clear();
+    vxbas1::st.vxinternalerroroccurred = 0;
+    vx::Arr1<int32_t> ext(static_cast<int64_t>(c.ext.size()));
+    for (std::size_t i = 0; i < c.ext.size(); ++i) ext(static_cast<int64_t>(i) + 1) = c.ext[i];
+    int32_t size = -1;
+    zgtarsz(static_cast<int32_t>(c.ext.size()), ext, "Coefficient BIG", size, e);
+    EXPECT_EQ(size, c.size);
+    if (!c.refused) {
+      EXPECT_EQ(trimmed(e), "");
+      continue;
+    }
+    EXPECT_EQ(trimmed(e), "E-One array too large");
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+    const std::string o = out();
+    const std::size_t a = o.find(" %% It seems that the array for Coefficient BIG has size\n");
+    const std::size_t b = o.find("   larger than 2147483647. At present VORANEX does not allow such arrays.", a);
+    const std::size_t r = o.find("vxk9.4.1.1", b);
+    const std::size_t t = o.find("(ERROR RETURN FROM ROUTINE: ZGTARSZ)", r);
+    EXPECT_TRUE(a != std::string::npos && b != std::string::npos && r != std::string::npos && t != std::string::npos)
+        << o;
+  }
+}
+
 }  // namespace
