@@ -68,9 +68,13 @@ TEST_F(block_copies, GatherThenScatterRestoresTheBlock) {
       {"column 3", req(ha::seven({3, 1}), ha::seven({3, 4}), ha::seven({1, 3}), counts({})), {7, 8, 9}},
       {"one element", req(ha::seven({1, 1, 1}), ha::seven({3, 4, 2}), ha::seven({2, 3, 2}), counts({})), {20}},
       // Dimension 1 through IN inside MID: IN's map first, then MID's.
-      {"subset of a subset", req(ha::seven({2, 2}), ha::seven({5, 2}), ha::seven({}), counts({2}), {3, 0}), {3, 5, 8, 10}},
+      {"subset of a subset",
+       req(ha::seven({2, 2}), ha::seven({5, 2}), ha::seven({}), counts({2}), {3, 0}),
+       {3, 5, 8, 10}},
       // Dimension 2 over intertemporal subsets 1 and 2: positions shifted by 0 + 1.
-      {"intertemporal", req(ha::seven({2, 2}), ha::seven({2, 3}), ha::seven({}), counts({0, -2}), {1, 2}), {3, 4, 5, 6}},
+      {"intertemporal",
+       req(ha::seven({2, 2}), ha::seven({2, 3}), ha::seven({}), counts({0, -2}), {1, 2}),
+       {3, 4, 5, 6}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

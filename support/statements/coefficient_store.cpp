@@ -31,8 +31,7 @@ void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr 
   if (auto* s = registered("SSAL1C", errmes)) s->ssal1c(csno, mmnst, ssz, errmes);
 }
 
-void ssalac(int32_t numcs, const vx::TextArr& cspostsim, int32_t mmnst, const vx::Arr1<int32_t>& ssz,
-            vx::fstr errmes) {
+void ssalac(int32_t numcs, const vx::TextArr& cspostsim, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
   if (auto* s = registered("SSALAC", errmes)) s->ssalac(numcs, cspostsim, mmnst, ssz, errmes);
 }
 

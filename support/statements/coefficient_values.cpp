@@ -93,8 +93,8 @@ bool has_updated(int32_t k) {
 
 }  // namespace
 
-void zgcuvtv(std::string_view caller, std::string_view csvctp, int32_t csvcno, int32_t copyupdated,
-             int32_t dimoutarray, std::span<float> outarray, int32_t outarraystartpos, int32_t dimoutintarray,
+void zgcuvtv(std::string_view caller, std::string_view csvctp, int32_t csvcno, int32_t copyupdated, int32_t dimoutarray,
+             std::span<float> outarray, int32_t outarraystartpos, int32_t dimoutintarray,
              std::span<int32_t> outintarray, int32_t outintarraystartpos, vx::fstr errmes) {
   constexpr std::string_view name = "ZGCUVTV";
   using kxinc1::st;
@@ -145,8 +145,8 @@ void zgcuvtv(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
         ssvtp(csvcno, out, errmes);
       if (vx::passup(errmes, name)) return;
       if (!out.real(rank).associated())
-        return vx::interr(errmes, copyupdated ? "E-No updated values in this program" : "E-No variables in this program",
-                          name);
+        return vx::interr(errmes,
+                          copyupdated ? "E-No updated values in this program" : "E-No variables in this program", name);
       rvals = out.real(rank).values();
     } else {
       vx::store_outputs out;
@@ -202,8 +202,7 @@ void zgcuvtv(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
   }
   if (n == 0) return;
   if (int64_t{outintarraystartpos} + n - 1 > dimoutintarray) {
-    vxto2("DimOutIntArray=%i and OutIntArrayStartPos=%i", "\\x", " ", " ", dimoutintarray, outintarraystartpos,
-          errmes);
+    vxto2("DimOutIntArray=%i and OutIntArrayStartPos=%i", "\\x", " ", " ", dimoutintarray, outintarraystartpos, errmes);
     if (vx::passup(errmes, name)) return;
     vxto1(" So not enough room for array of size %i.", " ", static_cast<int32_t>(n), errmes);
     if (vx::passup(errmes, name)) return;
@@ -292,9 +291,8 @@ void ssctu(int32_t, const vx::Arr1<int32_t>&, int32_t csno, int32_t dimoutarray,
   vx::passup(errmes, "SSCTU");
 }
 
-void ssritc(int32_t, const vx::Arr1<int32_t>&, int32_t csno, int32_t diminrealarray,
-            std::span<const float> inrealarray, int32_t dimintarray, std::span<const int32_t> inintarray,
-            vx::fstr errmes) {
+void ssritc(int32_t, const vx::Arr1<int32_t>&, int32_t csno, int32_t diminrealarray, std::span<const float> inrealarray,
+            int32_t dimintarray, std::span<const int32_t> inintarray, vx::fstr errmes) {
   zg1datcv("zg", "cs", csno, diminrealarray, inrealarray, 1, dimintarray, inintarray, 1, errmes);
   vx::passup(errmes, "SSRITC");
 }

@@ -17,8 +17,8 @@
 // OUTINTARRAYSTARTPOS (integer coefficients).  Only the first two
 // characters of CALLER and CSVCTP count.  Every failure is reported before
 // anything is copied.  Trace "ZGCUVTV".
-void zgcuvtv(std::string_view caller, std::string_view csvctp, int32_t csvcno, int32_t copyupdated,
-             int32_t dimoutarray, std::span<float> outarray, int32_t outarraystartpos, int32_t dimoutintarray,
+void zgcuvtv(std::string_view caller, std::string_view csvctp, int32_t csvcno, int32_t copyupdated, int32_t dimoutarray,
+             std::span<float> outarray, int32_t outarraystartpos, int32_t dimoutintarray,
              std::span<int32_t> outintarray, int32_t outintarraystartpos, vx::fstr errmes);
 
 // Copies values into coefficient CSVCNO ("cs") or variable CSVCNO ("vc") of

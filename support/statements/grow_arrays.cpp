@@ -52,9 +52,12 @@ void zgincp(int32_t needed, int32_t curval, std::string_view dname, vx::fstr err
     int32_t* cap;
   };
   const entry table[] = {
-      {"MMEL", &kxinc3::st.mmel},           {"DRCMEM", &kxinc4::st.drcmem},
-      {"DICMEM", &kxinc4::st.dicmem},       {"DRCMEMPS", &psimmod2::st.drcmemps},
-      {"DICMEMPS", &psimmod2::st.dicmemps}, {"DSSMP", &kxinc6::st.dssmp},
+      {"MMEL", &kxinc3::st.mmel},
+      {"DRCMEM", &kxinc4::st.drcmem},
+      {"DICMEM", &kxinc4::st.dicmem},
+      {"DRCMEMPS", &psimmod2::st.drcmemps},
+      {"DICMEMPS", &psimmod2::st.dicmemps},
+      {"DSSMP", &kxinc6::st.dssmp},
       {"Dim_IINS_Values_Stack", &kxinc3::st.dim_iins_values_stack},
   };
   const entry* e = std::find_if(std::begin(table), std::end(table), [&](const entry& x) { return x.name == dn; });
@@ -67,7 +70,8 @@ void zgincp(int32_t needed, int32_t curval, std::string_view dname, vx::fstr err
     vx::passup(errmes, name);
     return;
   }
-  const auto newcap = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(needed, 3 * int64_t{curval} / 2), int32_max));
+  const auto newcap =
+      static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(needed, 3 * int64_t{curval} / 2), int32_max));
   if (e->name == "MMEL") return grow(kxinc3::st.stel, kxinc3::st.mmel, curval, newcap, kxinc3::allel, errmes);
   if (e->name == "DSSMP") return grow(kxinc6::st.ssmp, kxinc6::st.dssmp, curval, newcap, kxinc6::allssm, errmes);
   if (e->name == "DRCMEM") return grow(kxinc4::st.rcmem, kxinc4::st.drcmem, curval, newcap, kxinc4::allrcm, errmes);
