@@ -238,8 +238,8 @@ void zgssen(int32_t flno, vx::run_values& rv, std::string_view header, int32_t n
     }
   }
   if (best_k == 0) return;
-  vxtog("t", 0, "\\n  At header '%s' expected numbers to be distinct,but", "\\n   found two equal to %i.", "\\x", header,
-        " ", " ", vx::at1(map, best_l), 0, 0.0f, 0.0f, errmes);
+  vxtog("t", 0, "\\n  At header '%s' expected numbers to be distinct,but", "\\n   found two equal to %i.", "\\x",
+        header, " ", " ", vx::at1(map, best_l), 0, 0.0f, 0.0f, errmes);
   if (vx::passup(errmes, name)) return;
   vx::fail(errmes, "E-Values not distinct", name);
 }

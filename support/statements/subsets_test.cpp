@@ -89,10 +89,19 @@ class subsets : public recdump::files {
     return m;
   }
   static std::string tag(const char* code = "ss") { return rec().t("    ").t(code); }
-  static std::string ordinary(int32_t n1, int32_t litsn, int32_t bigsn, char sstp, const char* small,
-                              const char* big, char post = 'n', int32_t ssenfn = 0, const char* hd = "    ") {
-    return rec().t("FILP").i(n1).i(litsn).i(bigsn).t(std::string(1, sstp)).i(ssenfn).t(hd).t(pad(small, 12)).t(
-        pad(big, 12)).t(std::string(1, post));
+  static std::string ordinary(int32_t n1, int32_t litsn, int32_t bigsn, char sstp, const char* small, const char* big,
+                              char post = 'n', int32_t ssenfn = 0, const char* hd = "    ") {
+    return rec()
+        .t("FILP")
+        .i(n1)
+        .i(litsn)
+        .i(bigsn)
+        .t(std::string(1, sstp))
+        .i(ssenfn)
+        .t(hd)
+        .t(pad(small, 12))
+        .t(pad(big, 12))
+        .t(std::string(1, post));
   }
   static std::string intertemporal(int32_t n1, int32_t litsn, int32_t bigsn, char elst, const char* small,
                                    const char* big) {
@@ -287,12 +296,18 @@ TEST_F(subsets, ByNumbersFromAHeader) {
   } cases[] = {
       {"ROW1", {3, 1, 2}, "", {}},
       {"COL1", {1, 2, 5}, "", {}},
-      {"MAT", {}, "E-Matrix found when vector expected",
+      {"MAT",
+       {},
+       "E-Matrix found when vector expected",
        {"  At header 'MAT ' expected vector of 3 integers but", "   found a matrix of size 2 by 3."}},
       {"LEN", {}, "E-Size mismatch", {"  At header 'LEN ' expected 3 integers but found 2."}},
-      {"DUP", {}, "E-Values not distinct",
+      {"DUP",
+       {},
+       "E-Values not distinct",
        {"  At header 'DUP ' expected numbers to be distinct,but", "   found two equal to 2."}},
-      {"ZERO", {}, "E-Value out of range",
+      {"ZERO",
+       {},
+       "E-Value out of range",
        {"  At header 'ZERO' expected numbers between one and 5", "    but one is equal to 0."}},
       {"HIGH", {}, "E-Value out of range", {"    but one is equal to 6."}},
   };
@@ -337,16 +352,16 @@ TEST_F(subsets, IntertemporalOffsets) {
     bool box;
   } cases[] = {
       {intertemporal(1, 6, 1, 'i', "MID", "BIG"), 2, "", "", false},
-      {intertemporal(1, 7, 1, 'i', "LAST4", "BIG"), 2, "E-Not a subset", " The last element of 'LAST4' is not in 'BIG'.",
-       false},
-      {intertemporal(1, 1, 8, 'i', "BIG", "FIRST"), 1, "E-Not a subset", " The last element of 'BIG' is not in 'FIRST'.",
-       false},
+      {intertemporal(1, 7, 1, 'i', "LAST4", "BIG"), 2, "E-Not a subset",
+       " The last element of 'LAST4' is not in 'BIG'.", false},
+      {intertemporal(1, 1, 8, 'i', "BIG", "FIRST"), 1, "E-Not a subset",
+       " The last element of 'BIG' is not in 'FIRST'.", false},
       {intertemporal(1, 8, 6, 'i', "FIRST", "MID"), -3, "E-Not a subset",
        " The first element of 'FIRST' is not in 'MID'.", false},
       {intertemporal(1, 9, 1, 'f', "UPPER", "BIG"), 2, "", "", false},
       {intertemporal(1, 7, 1, '=', "LAST4", "BIG"), 1, "", "", false},
-      {intertemporal(1, 7, 6, 'f', "LAST4", "MID"), 0, "E-Not a subset", " The last element of 'LAST4' is not in 'MID'.",
-       false},
+      {intertemporal(1, 7, 6, 'f', "LAST4", "MID"), 0, "E-Not a subset",
+       " The last element of 'LAST4' is not in 'MID'.", false},
       {intertemporal(1, 4, 1, 'f', "s@food", "BIG"), -9653, "E-Element not found", "", true},
       {intertemporal(1, 6, 1, 'x', "MID", "BIG"), -9653, "E-Unexpected ELST:x", "", true},
       {intertemporal(2, 6, 1, 'i', "MID", "BIG"), -9653, "E-N1 unexpected value", "", true},
