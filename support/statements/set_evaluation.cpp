@@ -289,8 +289,7 @@ struct evaluation {
       return true;
     }
     vx::TextArr& stel = kxinc3::st.stel;
-    if (!vx::names_within(elad(setno), size, std::min<int64_t>(kxinc3::st.mmel, stel.size()), me, errmes))
-      return false;
+    if (!vx::names_within(elad(setno), size, std::min<int64_t>(kxinc3::st.mmel, stel.size()), me, errmes)) return false;
     for (int32_t j = 0; j < size; ++j) stel(int64_t{elad(setno)} + j).set(z.setexpeltstack(k0 + j));
     return true;
   }
@@ -402,8 +401,8 @@ struct evaluation {
 
 void zgstexp(std::string_view caller, int32_t setno, int32_t mmnst, int32_t numst, const vx::Arr1<int32_t>& ssz,
              const vx::Arr1<int32_t>& elad, const vx::TextArr&, const vx::TextArr& stnm, int32_t eltun,
-             int32_t doelements, int32_t justdosize, int32_t msgunit, const vx::statement_site& site,
-             int32_t& doneok, fstr errortype, int32_t& thissetsize, fstr errmes) {
+             int32_t doelements, int32_t justdosize, int32_t msgunit, const vx::statement_site& site, int32_t& doneok,
+             fstr errortype, int32_t& thissetsize, fstr errmes) {
   errortype.fill();
   doneok = 0;
   const bool zp = vx::same(caller, "zp");

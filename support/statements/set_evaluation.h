@@ -38,15 +38,15 @@
 // MMNST and STELST are not consulted.
 void zgstexp(std::string_view caller, int32_t setno, int32_t mmnst, int32_t numst, const vx::Arr1<int32_t>& ssz,
              const vx::Arr1<int32_t>& elad, const vx::TextArr& stelst, const vx::TextArr& stnm, int32_t eltun,
-             int32_t doelements, int32_t justdosize, int32_t msgunit, const vx::statement_site& site,
-             int32_t& doneok, vx::fstr errortype, int32_t& thissetsize, vx::fstr errmes);
+             int32_t doelements, int32_t justdosize, int32_t msgunit, const vx::statement_site& site, int32_t& doneok,
+             vx::fstr errortype, int32_t& thissetsize, vx::fstr errmes);
 
 // The terms STPOS..ENDPOS of the expression whose first term is at FIRST as
 // one text without blanks (set names, operator letters, quoted names), for
 // messages.  NSING0 is the number of quoted names of the sets before.
 // SINGLE is 1 when the span is one term that is a set.
-void zgstexp1(int32_t first, int32_t nsing0, int32_t stpos, int32_t endpos, int32_t setno, int32_t mmnst,
-              int32_t numst, const vx::TextArr& stnm, int32_t& single, vx::fstr text, vx::fstr errmes);
+void zgstexp1(int32_t first, int32_t nsing0, int32_t stpos, int32_t endpos, int32_t setno, int32_t mmnst, int32_t numst,
+              const vx::TextArr& stnm, int32_t& single, vx::fstr text, vx::fstr errmes);
 
 namespace vx {
 

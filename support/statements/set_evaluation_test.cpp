@@ -110,8 +110,8 @@ struct SetEvaluation : vxtest::in_temp_dir {
   }
 
   void eval(std::string_view caller = "zg", int32_t doelements = 1, int32_t justdosize = 0, int32_t msgunit = 0) {
-    zgstexp(caller, s, s, s, ssz, elad, stelst, stnm, eltun, doelements, justdosize, msgunit, site, doneok,
-            errortype, size, e);
+    zgstexp(caller, s, s, s, ssz, elad, stelst, stnm, eltun, doelements, justdosize, msgunit, site, doneok, errortype,
+            size, e);
   }
 
   // The names of S in STEL (N of them), trimmed and joined by blanks.
@@ -195,8 +195,7 @@ TEST_F(SetEvaluation, OperandChecksNameTheElement) {
     EXPECT_EQ(err(), r.error);
     EXPECT_EQ(doneok, 0);
     EXPECT_EQ(trimmed(errortype), r.type);
-    EXPECT_EQ(out().rfind("  \n" + sorry + r.lines + "  \n   (ERROR RETURN FROM ROUTINE: ZGSTEXP)\n", 0), 0u)
-        << out();
+    EXPECT_EQ(out().rfind("  \n" + sorry + r.lines + "  \n   (ERROR RETURN FROM ROUTINE: ZGSTEXP)\n", 0), 0u) << out();
     EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
     EXPECT_EQ(names(1), "");  // nothing written
   }
@@ -381,10 +380,8 @@ TEST_F(SetEvaluation, PartsOfAnExpressionAsText) {
     const char* text;
     int32_t single;
   } rows[] = {
-      {first, first + 6, "(AuB)i\"x\"", 0},
-      {first + 1, first + 1, "A", 1},
-      {first + 6, first + 6, "\"x\"", 0},
-      {first + 8, first + 8, "SUB", 1},
+      {first, first + 6, "(AuB)i\"x\"", 0},     {first + 1, first + 1, "A", 1},
+      {first + 6, first + 6, "\"x\"", 0},       {first + 8, first + 8, "SUB", 1},
       {first, first + 8, "(AuB)i\"x\"+SUB", 0},
   };
   for (const auto& r : rows) {

@@ -112,9 +112,9 @@ void zpsmns(int32_t start, int32_t& level, int32_t skipps, int32_t, int32_t nums
   }
 }
 
-void zpsmis(int32_t small, int32_t big, int32_t skipps, int32_t mmnss, int32_t numss,
-            const vx::Arr1<int32_t>& ssltsn, const vx::Arr1<int32_t>& ssbgsn, int32_t& found, int32_t& depth,
-            int32_t dimpath, std::string_view pathname, int32_t base, std::span<int32_t> path, fstr errmes) {
+void zpsmis(int32_t small, int32_t big, int32_t skipps, int32_t mmnss, int32_t numss, const vx::Arr1<int32_t>& ssltsn,
+            const vx::Arr1<int32_t>& ssbgsn, int32_t& found, int32_t& depth, int32_t dimpath, std::string_view pathname,
+            int32_t base, std::span<int32_t> path, fstr errmes) {
   found = 0;
   depth = 0;
   if (small == big) {

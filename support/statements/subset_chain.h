@@ -38,6 +38,6 @@ void zpsmns(int32_t start, int32_t& level, int32_t skipps, int32_t mmnss, int32_
 // Whether SMALL lies inside BIG through declarations 1..NUMSS: FOUND, and
 // DEPTH the number of declarations on the chain PATH(BASE+1 .. BASE+DEPTH).
 // SMALL equal to BIG is found with depth 0.  MMNSS is not used.
-void zpsmis(int32_t small, int32_t big, int32_t skipps, int32_t mmnss, int32_t numss,
-            const vx::Arr1<int32_t>& ssltsn, const vx::Arr1<int32_t>& ssbgsn, int32_t& found, int32_t& depth,
-            int32_t dimpath, std::string_view pathname, int32_t base, std::span<int32_t> path, vx::fstr errmes);
+void zpsmis(int32_t small, int32_t big, int32_t skipps, int32_t mmnss, int32_t numss, const vx::Arr1<int32_t>& ssltsn,
+            const vx::Arr1<int32_t>& ssbgsn, int32_t& found, int32_t& depth, int32_t dimpath, std::string_view pathname,
+            int32_t base, std::span<int32_t> path, vx::fstr errmes);
