@@ -294,6 +294,14 @@ struct evaluation {
     return true;
   }
 
+  // Every stack holds as many entries as its capacity says.
+  bool stacks_allocated() const {
+    const int32_t n = z.dimsetexpstack, m = z.dimsetexpopstack;
+    return n >= 1 && m >= 1 && z.setexpsizestack.size() >= n && z.setexpstartstack.size() >= n &&
+           z.setexpstposstack.size() >= n && z.setexpendposstack.size() >= n && z.setexpopstack.size() >= m &&
+           z.setexpopposstack.size() >= m && z.setexpeltstack.size() >= z.dimsetexpeltstack;
+  }
+
   void run(int32_t doelements, int32_t& doneok, int32_t& thissetsize) {
     if (setno < 1 || setno > numst || setno > ssz.size() || setno > elad.size() || setno > stnm.size() ||
         setno > z.ntermssetexp.size() || setno > z.numsetsingleton.size()) {
@@ -310,6 +318,10 @@ struct evaluation {
     const int64_t end = int64_t{p} + z.ntermssetexp(setno);
     if (p < 0 || z.ntermssetexp(setno) < 0 || end > z.setexparray.size()) {
       vx::interr(errmes, "E-Unexpected number of terms in set expression", me);
+      return;
+    }
+    if (!stacks_allocated()) {
+      vx::interr(errmes, "E-Expect the set-expression stacks to be allocated", me);
       return;
     }
     first = p + 1;

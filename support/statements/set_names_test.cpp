@@ -79,10 +79,7 @@ TEST_F(ProductNames, PartsShortenedAndCodedToFitTwelve) {
       {"one-letter names with names of up to 8", {"a", "b"}, {"longname"}, {"a_longname", "b_longname"}},
       {"a name that begins with its code", {"c1x", "other_name"}, {"rr"}, {"C1x_rr", "C2other_n_rr"}},
       {"the second factor coded", {"ab"}, {"eastern_part", "r2_west_side"}, {"ab_R1eastern", "ab_R2_west_s"}},
-      {"both coded, limits 6 and 5",
-       {"agriculture", "c2mining"},
-       {"northern"},
-       {"C1agri_R1nor", "C2mini_R1nor"}},
+      {"both coded, limits 6 and 5", {"agriculture", "c2mining"}, {"northern"}, {"C1agri_R1nor", "C2mini_R1nor"}},
       {"an empty factor", {}, {"north"}, {}},
   };
   for (const auto& r : rows) {

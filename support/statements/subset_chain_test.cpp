@@ -39,8 +39,8 @@ struct SubsetChain : vxtest::fresh {
     }
   }
   void is(int32_t small, int32_t big, int32_t skipps = 0, int32_t base = 0, int32_t dimpath = 8) {
-    zpsmis(small, big, skipps, numss, numss, ssltsn, ssbgsn, found, depth, dimpath, "CHAIN declared in the test",
-           base, path, e);
+    zpsmis(small, big, skipps, numss, numss, ssltsn, ssbgsn, found, depth, dimpath, "CHAIN declared in the test", base,
+           path, e);
   }
   // A clean start within a test.
   void again() {
@@ -49,9 +49,7 @@ struct SubsetChain : vxtest::fresh {
     e.fill();
     term.clear();
   }
-  std::vector<int32_t> chain(int32_t base = 0) const {
-    return {path.begin() + base, path.begin() + base + depth};
-  }
+  std::vector<int32_t> chain(int32_t base = 0) const { return {path.begin() + base, path.begin() + base + depth}; }
 };
 
 TEST_F(SubsetChain, ChainsThroughTheDeclarations) {
