@@ -112,8 +112,8 @@ struct SetEvaluation : vxtest::in_temp_dir {
   // The stacks made anew with 2 entries each.
   void small_stacks_again() {
     zgbas1::state& z = zgbas1::st;
-    for (auto* a : {&z.setexpstartstack, &z.setexpsizestack, &z.setexpstposstack, &z.setexpendposstack,
-                    &z.setexpopposstack})
+    for (auto* a :
+         {&z.setexpstartstack, &z.setexpsizestack, &z.setexpstposstack, &z.setexpendposstack, &z.setexpopposstack})
       a->deallocate();
     z.setexpeltstack.deallocate();
     z.setexpopstack.deallocate();

@@ -74,15 +74,21 @@ void zgelpr(int32_t eltun, int32_t mmel, vx::TextArr& stel, std::string_view stn
     return;
 
   const int32_t d1 = longest(names1), d2 = longest(names2);
+  // Limits of the two parts and which of them are coded.
   int32_t l1 = d1, l2 = d2;
   bool code1 = false, code2 = false;
-  if (d1 + d2 <= 11) {
-  } else if (d1 > 5 && d2 > 5) {
-    l1 = 6, l2 = 5, code1 = code2 = true;
-  } else if (d1 > 5) {
-    l1 = 11 - d2, code1 = true;
-  } else {
-    l2 = 11 - d1, code2 = true;
+  if (d1 + d2 > 11) {
+    if (d1 > 5 && d2 > 5) {
+      l1 = 6;
+      l2 = 5;
+      code1 = code2 = true;
+    } else if (d1 > 5) {
+      l1 = 11 - d2;
+      code1 = true;
+    } else {
+      l2 = 11 - d1;
+      code2 = true;
+    }
   }
   const char letter1 = stnm1.empty() ? ' ' : stnm1.front(), letter2 = stnm2.empty() ? ' ' : stnm2.front();
 
