@@ -5,12 +5,16 @@
 
 #include "fault_loop.h"
 #include "recdump.h"
+#include "run_frame/errors.h"
 #include "run_frame/unit_files.h"
+#include "set_evaluation_fixture.h"
+#include "statements/set_names.h"
 #include "statements/statement_records.h"
 
 namespace {
 
 using recdump::rec;
+using vxtest::trimmed;
 
 struct StatementFaults : recdump::files {};
 
@@ -53,6 +57,59 @@ TEST_F(StatementFaults, EveryFaultPointGivesAnErrorOrTheWholeGroup) {
         ASSERT_EQ(vxfiles::rewind(u), 0);
       });
   EXPECT_TRUE(ok);
+}
+
+// A set expression evaluated for the statement parser, its stacks growing
+// from 2 entries and its names read from and written to the element file:
+// an error, or the whole result.
+struct SetExpressionFaults : vxtest::ParserEvaluation {};
+
+TEST_F(SetExpressionFaults, EveryFaultPointGivesAnErrorOrTheResult) {
+  build("( ( A u B ) + ( \"x\" u \"y\" ) ) i ( A + B + \"x\" + \"y\" )");
+  on_file();
+  const std::string want = "a1 a2 a3 b1 b2 x y";
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        e.fill();
+        doneok = 0;
+        small_stacks_again();
+        if (!vx::isE(e)) eval("zp", 1, 0, msgunit);
+      },
+      [&](int64_t, bool fired) {
+        if (!vx::isE(e)) {
+          EXPECT_EQ(doneok, 1);
+          std::string got;
+          for (int32_t j = 0; j < size; ++j) got += (j ? " " : "") + record(elad(s) + j);
+          EXPECT_EQ(got, want);
+        } else {
+          EXPECT_TRUE(fired);
+          EXPECT_EQ(doneok, 0);
+        }
+      });
+  EXPECT_EQ(doneok, 1);
+}
+
+TEST_F(SetExpressionFaults, RankedNamesGiveAnErrorOrTheWholeSet) {
+  vx::TextArr stel(6, 12);
+  vx::Arr1<float> values(3);
+  const char* ranked[] = {"lo", "hi", "mid"};
+  for (int32_t j = 1; j <= 3; ++j) {
+    stel(j).set(ranked[j - 1]);
+    values(j) = static_cast<float>(j == 2 ? 9 : j);
+  }
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        e.fill();
+        for (int32_t j = 4; j <= 6; ++j) stel(j).fill();
+        zgstrnk(3, 1, 1, 4, 6, stel, values, e);
+      },
+      [&](int64_t, bool fired) {
+        const std::string got = trimmed(stel(4)) + trimmed(stel(5)) + trimmed(stel(6));
+        EXPECT_EQ(got, vx::isE(e) ? "" : "himidlo");
+        EXPECT_EQ(vx::isE(e), fired);
+      });
 }
 
 }  // namespace
