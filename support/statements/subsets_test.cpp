@@ -1,5 +1,8 @@
 #include "statements/subsets.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -267,12 +270,18 @@ TEST_F(subsets, CapacityAndKindF) {
 
 TEST_F(subsets, ByNumbersFromAHeader) {
   // Two files: the numbers are on file 2; file 1 is the current read file.
+  const std::string dir = ::testing::TempDir() + "subsets_" + std::to_string(::getpid()) + "/";
+  std::filesystem::create_directories(dir);
+  struct cleanup {
+    std::string d;
+    ~cleanup() { std::filesystem::remove_all(d); }
+  } gone{dir};
   kxinc5::allfl(2, e);
   const std::vector<std::pair<std::string, std::vector<int32_t>>> headers = {
       {"ROW1", {3, 1, 2}}, {"COL1", {1, 2, 5}}, {"MAT", {1, 2, 3, 4, 5, 1}}, {"LEN", {1, 2}},
       {"DUP", {1, 2, 2}},  {"ZERO", {0, 1, 2}}, {"HIGH", {1, 2, 6}}};
   for (int32_t f = 1; f <= 2; ++f) {
-    const std::string name = "numbers" + std::to_string(f) + ".har";
+    const std::string name = dir + "numbers" + std::to_string(f) + ".har";
     kxinc5::st.afn(kxinc5::afv(f, 1)).set(name);
     int32_t u = 0, ok = 0;
     vxunit("new", u, e);

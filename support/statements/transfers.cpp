@@ -114,8 +114,8 @@ void zgtrhd(std::string_view caller, vx::run_values& rv, fstr errmes) {
   if (fln1 != rv.lfnord) {
     zgcfn(st.mmnfl, st.afn, fln1, rv.rdfsno, errmes);
     if (vx::passup(errmes, name)) return;
-    zgcofl(st.afn(kxinc5::afv(fln1, rv.rdfsno)), rv.rdun, rv.lfnord, " ", "r", st.flfm(fln1), fln1, rv.rdfsno,
-           st.mmnfl, st.afs, 0, errmes);
+    zgcofl(st.afn(kxinc5::afv(fln1, rv.rdfsno)), rv.rdun, rv.lfnord, " ", "r", st.flfm(fln1), fln1, rv.rdfsno, st.mmnfl,
+           st.afs, 0, errmes);
     if (vx::passup(errmes, name)) return;
   }
 
