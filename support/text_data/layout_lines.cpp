@@ -19,11 +19,11 @@ constexpr int32_t deepest = 4;      // the line is level 1, groups levels 2 to 4
 // of the heading line that is its text.
 struct level {
   std::array<char, line_room> cols{};  // columns 1..200 at [0..199]
-  int32_t fill = 0;    // last column filled
-  int32_t limit = 0;   // last column this level may fill
-  int32_t scan = 0;    // last character of the text already consumed
-  int32_t end = 0;     // last character of the text
-  char kind = ' ';     // the group's letter
+  int32_t fill = 0;                    // last column filled
+  int32_t limit = 0;                   // last column this level may fill
+  int32_t scan = 0;                    // last character of the text already consumed
+  int32_t end = 0;                     // last character of the text
+  char kind = ' ';                     // the group's letter
 
   void start(int32_t w, int32_t from, int32_t to) {
     cols.fill(' ');
@@ -215,10 +215,11 @@ class line_layout {
 
 }  // namespace
 
-void wrparl(int32_t unit, const vx::TextArr& lines, int32_t first, int32_t last, const vx::TextArr& repl,
-            int32_t nrepl, std::span<const int32_t> repllen, int32_t w, vx::fstr errmes) {
+void wrparl(int32_t unit, const vx::TextArr& lines, int32_t first, int32_t last, const vx::TextArr& repl, int32_t nrepl,
+            std::span<const int32_t> repllen, int32_t w, vx::fstr errmes) {
   const int32_t width = std::min(w, line_room);
-  const int32_t nr = std::clamp<int32_t>(nrepl, 0, static_cast<int32_t>(std::min<int64_t>(repl.size(), repllen.size())));
+  const int32_t nr =
+      std::clamp<int32_t>(nrepl, 0, static_cast<int32_t>(std::min<int64_t>(repl.size(), repllen.size())));
   const int32_t top = static_cast<int32_t>(std::min<int64_t>(last, lines.size()));
   for (int32_t k = std::max(first, 1); k <= top; ++k) {
     const std::string out = line_layout(lines(k), repl, nr, repllen, width).run();

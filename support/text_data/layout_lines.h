@@ -23,8 +23,8 @@
 // W - 1 are written.  Place-holder k (1 to NREPL) inserts the first
 // REPLLEN(k) characters of REPL(k).  Nothing is written when FIRST > LAST;
 // lines outside LINES are passed over.
-void wrparl(int32_t unit, const vx::TextArr& lines, int32_t first, int32_t last, const vx::TextArr& repl,
-            int32_t nrepl, std::span<const int32_t> repllen, int32_t w, vx::fstr errmes);
+void wrparl(int32_t unit, const vx::TextArr& lines, int32_t first, int32_t last, const vx::TextArr& repl, int32_t nrepl,
+            std::span<const int32_t> repllen, int32_t w, vx::fstr errmes);
 
 // Sets every character of CH to C, which must be one character long.
 void initch(vx::fstr ch, std::string_view c, vx::fstr errmes);
