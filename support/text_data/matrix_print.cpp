@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t label_width = 17;  // the row-label field of every line
+constexpr int32_t label_width = 17;   // the row-label field of every line
 constexpr int32_t widest_value = 40;  // a value and its blank
 constexpr int32_t widest_line = 200;
 constexpr int32_t mmnc = 100;  // most values across a page
@@ -77,9 +77,9 @@ class matrix_print {
   matrix_print(char dtype, std::span<const float> rmat, std::span<const int32_t> imat, int32_t d1, int32_t nr,
                int32_t nc, int32_t sr, int32_t sc, vx::page_state& page, vx::table_layout& layout,
                vx::number_format& fmt, vx::heading_block& head1, vx::heading_block& head2, vx::heading_block& head3,
-               int32_t unit, vx::fstr msg2, int32_t& pause, char& reply, int32_t& first, int32_t skip,
-               int32_t labelled, int32_t rowset, int32_t colset, int32_t rowelem, int32_t colelem,
-               const vx::set_labels& labels, vx::fstr errmes)
+               int32_t unit, vx::fstr msg2, int32_t& pause, char& reply, int32_t& first, int32_t skip, int32_t labelled,
+               int32_t rowset, int32_t colset, int32_t rowelem, int32_t colelem, const vx::set_labels& labels,
+               vx::fstr errmes)
       : real_(dtype == 'r'),
         rmat_(rmat),
         imat_(imat),
@@ -510,9 +510,9 @@ void wr2dmt(char dtype, std::span<const float> rmat, std::span<const int32_t> im
   const int64_t er = static_cast<int64_t>(sr) + nr - 1, ec = static_cast<int64_t>(sc) + nc - 1;
   const auto held = static_cast<int64_t>(real ? rmat.size() : imat.size());
   if (er > d1 || ec > d2 || d1 * d2 > held)
-    return vx::interr(errmes,
-                      real ? "E - End positions outside real array bounds" : "E - End positions outside integer array bounds",
-                      name);
+    return vx::interr(
+        errmes, real ? "E - End positions outside real array bounds" : "E - End positions outside integer array bounds",
+        name);
   if (nr == 0 || nc == 0) {
     vxtog("u", unit, "\\n\\n %s%s\\n", "\\x", "\\x", "This array has a zero dimension and hence", " contains no data.",
           " ", 0, 0, 0.0f, 0.0f, errmes);
@@ -524,8 +524,8 @@ void wr2dmt(char dtype, std::span<const float> rmat, std::span<const int32_t> im
       .run();
 }
 
-void wr2drs(vx::fstr label, int32_t rowno, int32_t setno, int32_t elem, int32_t labelled,
-            const vx::set_labels& labels, vx::fstr errmes) {
+void wr2drs(vx::fstr label, int32_t rowno, int32_t setno, int32_t elem, int32_t labelled, const vx::set_labels& labels,
+            vx::fstr errmes) {
   constexpr std::string_view name = "WR2DRS";
   if (rowno < 1) return vx::interr(errmes, "E-ROWINT problem", name);
   label.fill();

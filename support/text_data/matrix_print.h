@@ -78,8 +78,8 @@ void wr2dmt(char dtype, std::span<const float> rmat, std::span<const int32_t> im
 // (LABELLED not 0, SETNO at least 1, ELEM 0 and the names of set SETNO
 // known) the number in columns 2 to 4 and the name from column 6, otherwise
 // the number right-justified in columns 6 to 10.
-void wr2drs(vx::fstr label, int32_t rowno, int32_t setno, int32_t elem, int32_t labelled,
-            const vx::set_labels& labels, vx::fstr errmes);
+void wr2drs(vx::fstr label, int32_t rowno, int32_t setno, int32_t elem, int32_t labelled, const vx::set_labels& labels,
+            vx::fstr errmes);
 
 // Writes one table line: LABEL followed by NVALS values of RVALS (DTYPE
 // 'r', with NDEC decimals) or IVALS, each right-justified in FW characters

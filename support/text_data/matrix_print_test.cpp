@@ -149,7 +149,12 @@ TEST_F(MatrixPrint, ValueCells) {
       {'r', 0, 9, {1.0e9f}, {}, "  0.1E+10"},
       {'r', 10, 16, {123456.7f}, {}, " 123456.7031    "},
       // Integers in 11 characters; a total too wide shows as asterisks.
-      {'i', 0, 11, {}, {7, -2147483648LL, 4000000000LL, -10737418240LL}, "          7 -2147483648  4000000000 ***********"},
+      {'i',
+       0,
+       11,
+       {},
+       {7, -2147483648LL, 4000000000LL, -10737418240LL},
+       "          7 -2147483648  4000000000 ***********"},
   };
   for (const line_case& c : table) {
     SCOPED_TRACE(c.line);
@@ -174,13 +179,11 @@ TEST_F(MatrixPrint, RowLabels) {
     const char* label;
   };
   const label_case table[] = {
-      {3, 0, 0, 0, labels, "         3       "},
-      {3, 2, 0, 1, labels, "   3 I3          "},
+      {3, 0, 0, 0, labels, "         3       "},     {3, 2, 0, 1, labels, "   3 I3          "},
       {3, 2, 0, 0, labels, "         3       "},  // not labelled
       {3, 2, 5, 1, labels, "         3       "},  // a fixed element
       {2, 1, 0, 1, labels, "         2       "},  // names not known
-      {123456, 0, 0, 0, labels, "     *****      "},
-      {999, 1, 0, 1, big, " 999 element-name"},
+      {123456, 0, 0, 0, labels, "     *****      "}, {999, 1, 0, 1, big, " 999 element-name"},
       {1234, 1, 0, 1, big, " 1234 element-n.."},
   };
   for (const label_case& c : table) {
@@ -200,10 +203,17 @@ TEST_F(MatrixPrint, RowAndLineErrors) {
     const char* message;
     const char* routine;
   } table[] = {
-      {[](MatrixPrint& t) { vx::ftext l(17); wr2drs(l, 0, 0, 0, 0, t.labels, t.e); }, "E-ROWINT problem", "WR2DRS"},
+      {[](MatrixPrint& t) {
+         vx::ftext l(17);
+         wr2drs(l, 0, 0, 0, 0, t.labels, t.e);
+       },
+       "E-ROWINT problem", "WR2DRS"},
       // Element 7 of a set of 6.
-      {[](MatrixPrint& t) { vx::ftext l(17); wr2drs(l, 7, 2, 0, 1, t.labels, t.e); }, "E-Unexpected element position",
-       "WR2DRS"},
+      {[](MatrixPrint& t) {
+         vx::ftext l(17);
+         wr2drs(l, 7, 2, 0, 1, t.labels, t.e);
+       },
+       "E-Unexpected element position", "WR2DRS"},
       {[](MatrixPrint& t) { wr2d1r('r', t.unit, 2, 40, "L", std::vector<float>{1}, {}, 1, t.e); }, "E-VALWID problem",
        "WR2D1R"},
       {[](MatrixPrint& t) { wr2d1r('r', t.unit, 2, 9, "L", std::vector<float>(19), {}, 19, t.e); },
@@ -235,8 +245,8 @@ TEST_F(MatrixPrint, ArgumentErrors) {
   const std::vector<float> m = grid(2, 2);
   const std::vector<int32_t> im(4, 1);
   auto print = [&](MatrixPrint& t, char dtype, int32_t rd1, int32_t nr, int32_t sr) {
-    wr2dmt(dtype, m, im, rd1, 2, 2, 2, nr, 2, sr, 1, t.page, t.layout, t.fmt, t.head1, t.head2, t.head3, t.unit,
-           t.msg2, t.pause, t.reply, t.first, 0, 0, 0, 0, 0, 0, t.labels, t.e);
+    wr2dmt(dtype, m, im, rd1, 2, 2, 2, nr, 2, sr, 1, t.page, t.layout, t.fmt, t.head1, t.head2, t.head3, t.unit, t.msg2,
+           t.pause, t.reply, t.first, 0, 0, 0, 0, 0, 0, t.labels, t.e);
   };
   const error_case table[] = {
       {[&](MatrixPrint& t) { print(t, 'x', 2, 2, 1); }, "E-Unexpected DTYPE", 1, false},
@@ -274,8 +284,8 @@ TEST_F(MatrixPrint, ArgumentErrors) {
       {[&](MatrixPrint& t) {
          t.layout(3) = 5;
          const std::vector<float> g = grid(2, 3);
-         wr2dmt('r', g, {}, 2, 3, 1, 1, 2, 3, 1, 1, t.page, t.layout, t.fmt, t.head1, t.head2, t.head3, t.unit,
-                t.msg2, t.pause, t.reply, t.first, 0, 1, 0, 2, 0, 0, t.labels, t.e);
+         wr2dmt('r', g, {}, 2, 3, 1, 1, 2, 3, 1, 1, t.page, t.layout, t.fmt, t.head1, t.head2, t.head3, t.unit, t.msg2,
+                t.pause, t.reply, t.first, 0, 1, 0, 2, 0, 0, t.labels, t.e);
        },
        "E-Unexpected element position", 1, false},
   };

@@ -1,8 +1,9 @@
 // The setting of the table-print tests: an output file of width 200 on a
 // unit of the pool, the three heading blocks, the page, layout and number
 // records as the display writer passes them, and a small set of labels:
-// sets REG (3 elements), IND (6 elements, "I1" to "I6") and COM (2 elements),
-// with the element names of IND and COM known.
+// sets REG (3 elements), IND (6 elements, "I1" to "I6") and COM (3 elements,
+// "food", "manufactures", "services"), with the element names of IND and COM
+// known.
 #pragma once
 
 #include <cstdio>
@@ -24,7 +25,7 @@ class table_print : public fresh {
     new_file();
     const char* sets[] = {"REG", "IND", "COM"};
     const char* status[] = {"n", "k", "k"};
-    const int32_t sizes[] = {3, 6, 2};
+    const int32_t sizes[] = {3, 6, 3};
     int32_t next = 1;
     for (int32_t s = 1; s <= 3; ++s) {
       stnm(s).set(sets[s - 1]);
@@ -33,8 +34,8 @@ class table_print : public fresh {
       elad(s) = next;
       next += sizes[s - 1];
     }
-    const char* names[] = {"r1", "r2", "r3", "I1", "I2", "I3", "I4", "I5", "I6", "food", "manufactures"};
-    for (int32_t k = 1; k <= 11; ++k) stel(k).set(names[k - 1]);
+    const char* names[] = {"r1", "r2", "r3", "I1", "I2", "I3", "I4", "I5", "I6", "food", "manufactures", "services"};
+    for (int32_t k = 1; k <= 12; ++k) stel(k).set(names[k - 1]);
     for (vx::heading_block* h : {&head1, &head2, &head3}) h->lines.allocate(8, 200);
     page(1) = 60;
     page(2) = 80;
@@ -50,7 +51,6 @@ class table_print : public fresh {
     std::remove(path.c_str());
     fresh::TearDown();
   }
-
 
  public:
   // Sets the lines of a heading block.
@@ -83,7 +83,7 @@ class table_print : public fresh {
 
   std::string path;
   int32_t unit = 0;
-  vx::TextArr stnm{3, 12}, stelst{3, 1}, stel{11, 12};
+  vx::TextArr stnm{3, 12}, stelst{3, 1}, stel{12, 12};
   vx::Arr1<int32_t> elad{3}, ssz{3};
   vx::set_labels labels{stnm, stelst, elad, ssz, stel};
   vx::heading_block head1, head2, head3;
