@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::string_view name7 = "WR7DMT";
-constexpr int32_t argtext_len = 128;    // an argument text
+constexpr int32_t argtext_len = 128;      // an argument text
 constexpr int32_t shortest_heading = 70;  // a matrix-heading line
 
 // The distance between neighbours in dimension K of an array of the
@@ -63,10 +63,10 @@ void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> ia
             const vx::dims7& idim, const vx::dims7& size, const vx::dims7& start, int32_t nargs, int32_t usewk,
             int32_t rwkcap, std::string_view rwkname, std::span<float> rwk, int32_t iwkcap, std::string_view iwkname,
             std::span<int32_t> iwk, vx::page_state& page, vx::table_layout& layout, vx::number_format& fmt,
-            vx::heading_block& head1, vx::heading_block& head2, vx::heading_block& head3, int32_t unit,
-            vx::fstr msg2, int32_t& pause, char& reply, int32_t first, int32_t skip, int32_t labelled,
-            std::string_view name, const vx::dims7& sets, const vx::dims7& elems, const vx::set_labels& labels,
-            int32_t asrow, vx::fstr errmes) {
+            vx::heading_block& head1, vx::heading_block& head2, vx::heading_block& head3, int32_t unit, vx::fstr msg2,
+            int32_t& pause, char& reply, int32_t first, int32_t skip, int32_t labelled, std::string_view name,
+            const vx::dims7& sets, const vx::dims7& elems, const vx::set_labels& labels, int32_t asrow,
+            vx::fstr errmes) {
   if (dtype != 'r' && dtype != 'i') return vx::interr(errmes, "E-Unexpected DTYPE", name7);
   const bool real = dtype == 'r';
   const vx::dims7& dim = real ? rdim : idim;

@@ -32,9 +32,9 @@ class LabelledTables : public vxtest::table_print {
     for (int32_t j = 0; j < total; ++j) rarr[static_cast<std::size_t>(j)] = static_cast<float>(j + 1);
   }
   void print(char dtype = 'r') {
-    wr7dmt(dtype, rarr, iarr, rdim, idim, size, start, nargs, usewk, 100, "MMRWK", rwk, 100, "MMIWK", iwk, page,
-           layout, fmt, head1, head2, head3, unit, msg2, pause, reply, first, 0, labelled, "COEF", sets, elems, labels,
-           asrow, e);
+    wr7dmt(dtype, rarr, iarr, rdim, idim, size, start, nargs, usewk, 100, "MMRWK", rwk, 100, "MMIWK", iwk, page, layout,
+           fmt, head1, head2, head3, unit, msg2, pause, reply, first, 0, labelled, "COEF", sets, elems, labels, asrow,
+           e);
   }
 
   vx::dims7 rdim{1}, idim{1}, size{1}, start{1}, sets, elems;
@@ -193,12 +193,36 @@ TEST_F(LabelledTables, Errors) {
   };
   const error_case cases[] = {
       {[](LabelledTables& t) { t.print('x'); }, "E-Unexpected DTYPE", 1, false},
-      {[](LabelledTables& t) { t.rdim(2) = 0; t.print('i'); }, "E-Check failure on inputs", 0, false},
-      {[](LabelledTables& t) { t.size(1) = -1; t.print(); }, "E-Check failure on inputs", 0, false},
-      {[](LabelledTables& t) { t.start(1) = 0; t.print(); }, "E-Check failure on inputs", 0, false},
-      {[](LabelledTables& t) { t.start(1) = 2; t.print(); }, "E-Check failure on inputs", 0, false},
-      {[](LabelledTables& t) { t.idim(1) = 2; t.print('i'); }, "E-Check failure on inputs", 0, false},
-      {[](LabelledTables& t) { t.nargs = 8; t.print(); }, "E-Check failure on inputs", 0, false},
+      {[](LabelledTables& t) {
+         t.rdim(2) = 0;
+         t.print('i');
+       },
+       "E-Check failure on inputs", 0, false},
+      {[](LabelledTables& t) {
+         t.size(1) = -1;
+         t.print();
+       },
+       "E-Check failure on inputs", 0, false},
+      {[](LabelledTables& t) {
+         t.start(1) = 0;
+         t.print();
+       },
+       "E-Check failure on inputs", 0, false},
+      {[](LabelledTables& t) {
+         t.start(1) = 2;
+         t.print();
+       },
+       "E-Check failure on inputs", 0, false},
+      {[](LabelledTables& t) {
+         t.idim(1) = 2;
+         t.print('i');
+       },
+       "E-Check failure on inputs", 0, false},
+      {[](LabelledTables& t) {
+         t.nargs = 8;
+         t.print();
+       },
+       "E-Check failure on inputs", 0, false},
       // One line short of room for the two labelled lines.
       {[](LabelledTables& t) {
          t.head3.n = 7;

@@ -387,4 +387,21 @@ TEST_F(MatrixPrint, PausesAtTheTerminal) {
   EXPECT_EQ(shown.find("header 2"), std::string::npos);
 }
 
+// The first SKIP lines of the matrix heading come only in the first heading;
+// place-holders 4 and 5 show the columns of each group.
+TEST_F(MatrixPrint, LeadingHeadingLinesOnlyOnce) {
+  layout(1) = 2;
+  heads(head3, {"Title of the table", "columns %4 to %5"});
+  const std::vector<float> m = grid(2, 13);
+  wr2dmt('r', m, {}, 2, 13, 1, 1, 2, 13, 1, 1, page, layout, fmt, head1, head2, head3, unit, msg2, pause, reply, first,
+         1, 0, 0, 0, 0, 0, labels, e);
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
+  EXPECT_EQ(first, 0);
+  const std::string text = written();
+  EXPECT_EQ(text.find("Title of the table"), text.rfind("Title of the table"));
+  EXPECT_NE(text.find(" \nTitle of the table\ncolumns 1 to 6\n"), std::string::npos);
+  EXPECT_NE(text.find(" \ncolumns 7 to 12\n"), std::string::npos);
+  EXPECT_NE(text.find(" \ncolumns 13 to 13\n"), std::string::npos);
+}
+
 }  // namespace
