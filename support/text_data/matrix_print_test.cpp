@@ -404,4 +404,23 @@ TEST_F(MatrixPrint, LeadingHeadingLinesOnlyOnce) {
   EXPECT_NE(text.find(" \ncolumns 13 to 13\n"), std::string::npos);
 }
 
+// Row totals only, without the values: the rows are compared by their totals
+// alone, and the table ends with the matrix total.
+TEST_F(MatrixPrint, RowTotalsOnly) {
+  layout(1) = 3;
+  fmt(4) = 1;
+  real({1, 2, 5, 2, 1, 5}, 3, 2);
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
+  EXPECT_EQ(written(),
+            " \n"
+            "                    ROW\n"
+            "  ROW               TOTALS\n"
+            "         1            3.00\n"
+            "                      NEXT 1 ROWS ARE IDENTICAL WITH ROW 1.\n"
+            "         3           10.00\n"
+            " \n"
+            "   MATRIX\n"
+            "   TOTAL             16.00\n");
+}
+
 }  // namespace
