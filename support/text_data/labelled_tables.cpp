@@ -45,7 +45,8 @@ bool inputs_ok(const vx::dims7& rdim, const vx::dims7& dim, const vx::dims7& siz
   for (int32_t k = 1; k <= 7; ++k) {
     if (rdim(k) < 1 || size(k) < 0 || start(k) < 1) return false;
     if (static_cast<int64_t>(start(k)) + size(k) - 1 > dim(k)) return false;
-    if (size(k) > 0) needed = std::min<int64_t>(needed * dim(k), held + 1);
+    // The product of the dimensions, held at held + 1 once it is larger.
+    needed = dim(k) > 0 && needed > held / dim(k) ? held + 1 : needed * dim(k);
   }
   return has_zero(size) || needed <= held;
 }
