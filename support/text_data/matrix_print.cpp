@@ -1,0 +1,562 @@
+#include "text_data/matrix_print.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "run_frame/constants.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/number_text.h"
+#include "run_frame/terminal_input.h"
+#include "run_frame/text_place.h"
+#include "text_data/layout_lines.h"
+
+namespace {
+
+constexpr int32_t label_width = 17;   // the row-label field of every line
+constexpr int32_t widest_value = 40;  // a value and its blank
+constexpr int32_t widest_line = 200;
+constexpr int32_t mmnc = 100;  // most values across a page
+
+std::string blanks(int32_t n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
+
+// Is there an element name for each position of set SETNO in this table?
+bool named(int32_t labelled, int32_t setno, int32_t elem, const vx::set_labels& l) {
+  return labelled != 0 && setno >= 1 && elem == 0 && setno <= l.stelst.size() && l.stelst(setno).substr(0, 1) == "k";
+}
+
+// The name of element POS of set SETNO; false when the position lies
+// outside the set or its names outside the element table.
+bool element_name(const vx::set_labels& l, int32_t setno, int64_t pos, std::string_view& name) {
+  if (setno < 1 || setno > l.elad.size() || setno > l.ssz.size()) return false;
+  if (pos < 1 || pos > l.ssz(setno)) return false;
+  const int64_t at = static_cast<int64_t>(l.elad(setno)) + pos - 1;
+  if (at < 1 || at > l.stel.size()) return false;
+  name = l.stel(at);
+  return true;
+}
+
+// A real value in its FW characters and the blank after it: fixed point
+// with NDEC decimals when it fits, otherwise the general form with NDEC
+// significant digits (at least one).  An exact zero is marked with "*" in
+// place of its last digit, or after the point when there are no decimals.
+std::string real_cell(float v, int32_t ndec, int32_t fw) {
+  const float big = static_cast<float>(std::pow(10.0, fw - ndec - 1)) - 1.0f;
+  const float small = -0.1f * big;
+  std::string s;
+  if (v > small && v < big)
+    s = vx::format_real(v, {.descriptor = vx::edit::F, .width = fw, .decimals = ndec});
+  else
+    s = vx::format_real(v, {.descriptor = vx::edit::G, .width = fw, .decimals = std::max(ndec, 1)});
+  s += ' ';
+  if (v == 0.0f) s[static_cast<std::size_t>(ndec >= 1 ? fw - 1 : fw)] = '*';
+  return s;
+}
+
+enum class group_kind { values, with_totals, totals_only };
+
+// A value or a sum of values: reals are added in single precision,
+// integers in 64 bits.
+struct amount {
+  float r = 0;
+  int64_t i = 0;
+  bool operator==(const amount&) const = default;
+  amount& operator+=(const amount& v) {
+    r += v.r;
+    i += v.i;
+    return *this;
+  }
+};
+
+// One call of wr2dmt.
+class matrix_print {
+ public:
+  matrix_print(char dtype, std::span<const float> rmat, std::span<const int32_t> imat, int32_t d1, int32_t nr,
+               int32_t nc, int32_t sr, int32_t sc, vx::page_state& page, vx::table_layout& layout,
+               vx::number_format& fmt, vx::heading_block& head1, vx::heading_block& head2, vx::heading_block& head3,
+               int32_t unit, vx::fstr msg2, int32_t& pause, char& reply, int32_t& first, int32_t skip, int32_t labelled,
+               int32_t rowset, int32_t colset, int32_t rowelem, int32_t colelem, const vx::set_labels& labels,
+               vx::fstr errmes)
+      : real_(dtype == 'r'),
+        rmat_(rmat),
+        imat_(imat),
+        d1_(d1),
+        sr_(sr),
+        sc_(sc),
+        er_(sr + nr - 1),
+        ec_(sc + nc - 1),
+        nr_(nr),
+        nc_(nc),
+        page_(page),
+        layout_(layout),
+        fmt_(fmt),
+        head1_(head1),
+        head2_(head2),
+        head3_(head3),
+        unit_(unit),
+        msg2_(msg2),
+        pause_(pause),
+        reply_(reply),
+        first_(first),
+        skip_(skip),
+        labelled_(labelled),
+        rowset_(rowset),
+        colset_(colset),
+        rowelem_(rowelem),
+        colelem_(colelem),
+        labels_(labels),
+        e_(errmes) {}
+
+  void run();
+
+ private:
+  // Values of the matrix.
+  amount value(int32_t i, int32_t j) const {
+    const int64_t at = i + static_cast<int64_t>(d1_) * (j - 1);
+    return real_ ? amount{vx::at1(rmat_, at), 0} : amount{0, vx::at1(imat_, at)};
+  }
+  int32_t shown_row(int32_t i) const { return i + layout_(2) - sr_; }
+  int32_t shown_col(int32_t j) const { return j + layout_(3) - sc_; }
+  bool carries_totals() const { return kind_ != group_kind::values; }
+
+  bool set_up();
+  bool names_line();
+  bool group();
+  bool chknpg(int32_t i, bool& began);
+  bool page_end();
+  bool headings();
+  bool write(std::string_view text);
+  bool heading_lines(const vx::heading_block& h, int32_t from, int32_t to);
+  void row_total(int32_t i);
+  bool same_as_previous(int32_t i) const;
+  bool print_row(int32_t i, const amount& total, std::string_view label = {});
+  bool flush(int32_t ref, int32_t count, int32_t i, const amount& total);
+  bool totals_row();
+  bool stopped() const { return reply_ == 'f' && pause_ != 0; }
+
+  // The call's arguments.
+  bool real_;
+  std::span<const float> rmat_;
+  std::span<const int32_t> imat_;
+  int32_t d1_, sr_, sc_, er_, ec_, nr_, nc_;
+  vx::page_state& page_;
+  vx::table_layout& layout_;
+  vx::number_format& fmt_;
+  vx::heading_block &head1_, &head2_, &head3_;
+  int32_t unit_;
+  vx::fstr msg2_;
+  int32_t& pause_;
+  char& reply_;
+  int32_t& first_;
+  int32_t skip_, labelled_, rowset_, colset_, rowelem_, colelem_;
+  const vx::set_labels& labels_;
+  vx::fstr e_;
+
+  // Layout of the table.
+  int32_t w_ = 0, avail_ = 0, z_ = 0, ndec_ = 0, fw_ = 0, ncp_ = 0, rem_cols_ = 0, choice_ = 0, same_rows_ = 0;
+  char ff_ = '\f';
+  // Page state of the call.
+  int32_t state_ = 0, open_ = 0, used_ = 0, pageno_ = 0;
+  // The current group: its columns, kind and names line.
+  int32_t f_ = 0, l_ = 0;
+  group_kind kind_ = group_kind::values;
+  std::string names_;
+  // Row totals of the current and the previous row, the column totals of
+  // the group and the matrix total.
+  amount rowtot_, prevtot_, mattot_;
+  std::vector<amount> coltot_;
+  // The place-holder texts: page, row, (none), first and last column.
+  vx::TextArr repl_{5, 200};
+  std::array<int32_t, 5> repllen_{};
+};
+
+bool matrix_print::set_up() {
+  // Corrections, kept in the caller's records.
+  page_(1) = std::max(page_(1), 15);
+  page_(2) = std::max(page_(2), 40);
+  page_(3) = std::max(page_(3), 0);
+  if (page_(4) < 0 || page_(4) > 3) page_(4) = 0;
+  page_(5) = std::clamp(page_(5), 0, page_(1));
+  page_(6) = std::max(page_(6), 2);
+  if (layout_(1) < 1 || layout_(1) > 5) layout_(1) = 1;
+  layout_(2) = std::max(layout_(2), 1);
+  layout_(3) = std::max(layout_(3), 1);
+  layout_(4) = 1;
+  fmt_(1) = std::max(fmt_(1), 3);
+  fmt_(2) = std::max(fmt_(2), 0);
+  if (fmt_(3) != 1 && fmt_(3) != 2) fmt_(3) = 1;
+  if (fmt_(4) < 0) fmt_(4) = 2;
+  if (fmt_(5) != 0 && fmt_(5) != 1) fmt_(5) = 1;
+
+  // Totals of a single line add nothing.
+  choice_ = layout_(1);
+  if (nr_ == 1) choice_ = choice_ == 1 ? 5 : choice_ == 4 ? 2 : choice_;
+  if (nc_ == 1) choice_ = choice_ == 1 ? 4 : choice_ == 5 ? 2 : choice_;
+
+  const bool new_page = page_(4) == 1 || page_(4) == 3;
+  state_ = new_page ? 1 : 0;
+  open_ = new_page ? 0 : 1;
+  used_ = new_page ? 0 : page_(5);
+  pageno_ = page_(3);
+  w_ = page_(2);
+  z_ = page_(6);
+  same_rows_ = fmt_(4);
+  avail_ = page_(1) - 2 - head1_.n - head2_.n;
+  if (avail_ < head3_.n + z_) {
+    msg2_.set("E-Page length too small");
+    vx::fail(e_, "E-Page length too small", "WR2DMT");
+    return false;
+  }
+
+  ndec_ = fmt_(2);
+  fw_ = real_ ? std::max({6, fmt_(1), ndec_ + 6}) : 11;
+  if (w_ - label_width < fw_ + 1) {
+    msg2_.set("E-Page width too small");
+    vx::fail(e_, "E-Page width too small", "WR2DMT");
+    return false;
+  }
+  ncp_ = (w_ - label_width) / (fw_ + 1);
+  ncp_ = std::min(ncp_, choice_ == 2 || choice_ == 4 ? nc_ : nc_ + 1);
+  incpar(ncp_, mmnc, "MMNC", e_);
+  if (vx::passup(e_, "WR2DMT")) return false;
+  rem_cols_ = nc_ % ncp_;
+  int32_t ff = 0;
+  vxbnf1("ff", ff, e_);
+  if (vx::passup(e_, "WR2DMT")) return false;
+  ff_ = static_cast<char>(ff);
+  return true;
+}
+
+void matrix_print::run() {
+  const int32_t entry_choice = layout_(1);
+  const bool ok = [&] {
+    if (!set_up()) return false;
+    const bool row_totals = choice_ == 1 || choice_ == 5;
+    const int32_t last_first = row_totals ? ec_ + 1 : ec_;
+    for (int32_t f = sc_; f <= last_first; f += ncp_) {
+      if (choice_ == 3 || f == ec_ + 1) {
+        kind_ = group_kind::totals_only;
+        f_ = l_ = 0;
+      } else {
+        f_ = f;
+        l_ = std::min(f + ncp_ - 1, ec_);
+        kind_ = row_totals && rem_cols_ > 0 && l_ == ec_ ? group_kind::with_totals : group_kind::values;
+      }
+      if (!group()) return false;
+      if (stopped()) return true;
+      if (choice_ == 3) break;
+    }
+    if (page_(4) == 2 || page_(4) == 3) {
+      state_ = 2;
+      bool began = false;
+      if (!chknpg(er_, began)) return false;
+    }
+    return true;
+  }();
+  layout_(1) = entry_choice;
+  if (!ok) return;
+  page_(3) = pageno_;
+  page_(5) = used_;
+}
+
+// The names line of the group: element names centred over the columns.
+bool matrix_print::names_line() {
+  names_.clear();
+  if (kind_ == group_kind::totals_only || !named(labelled_, colset_, colelem_, labels_)) return true;
+  names_ = vx::padded(named(labelled_, rowset_, rowelem_, labels_) ? " No. Name" : " No.", label_width);
+  vx::ftext cell(static_cast<std::size_t>(fw_ + 1));
+  for (int32_t j = f_; j <= l_; ++j) {
+    std::string_view name;
+    if (!element_name(labels_, colset_, shown_col(j), name)) {
+      vx::interr(e_, "E-Unexpected element position", "WR2DMT");
+      return false;
+    }
+    cell.fill();
+    vxptcs('c', name, cell, e_);
+    if (vx::passup(e_, "WR2DMT")) return false;
+    names_ += cell.str();
+  }
+  return true;
+}
+
+bool matrix_print::group() {
+  if (!names_line()) return false;
+  coltot_.assign(static_cast<std::size_t>(std::max(l_ - f_ + 1, 0)), amount{});
+  int32_t ref = 0;  // the last row printed
+  for (int32_t i = sr_; i <= er_; ++i) {
+    if (carries_totals()) row_total(i);
+    bool began = false;
+    if (!chknpg(i, began)) return false;
+    if (stopped()) return true;
+    if (same_rows_ != 0 && i > sr_) {
+      if (!began && same_as_previous(i)) continue;
+      if (!flush(ref, i - 1 - ref, i, prevtot_)) return false;
+      if (stopped()) return true;
+    }
+    if (!print_row(i, rowtot_)) return false;
+    ref = i;
+  }
+  if (ref < er_ && !flush(ref, er_ - ref, er_, rowtot_)) return false;
+  if (stopped()) return true;
+  for (int32_t j = f_; j <= l_ && kind_ != group_kind::totals_only; ++j) {
+    amount& sum = coltot_[static_cast<std::size_t>(j - f_)];
+    for (int32_t i = sr_; i <= er_; ++i) sum += value(i, j);
+    mattot_ += sum;
+  }
+  if (choice_ == 3) {
+    mattot_ = {};
+    for (int32_t j = sc_; j <= ec_; ++j)
+      for (int32_t i = sr_; i <= er_; ++i) mattot_ += value(i, j);
+  }
+  if (choice_ == 1 || choice_ == 3 || choice_ == 4) return totals_row();
+  return true;
+}
+
+void matrix_print::row_total(int32_t i) {
+  prevtot_ = rowtot_;
+  rowtot_ = {};
+  for (int32_t j = sc_; j <= ec_; ++j) rowtot_ += value(i, j);
+}
+
+bool matrix_print::same_as_previous(int32_t i) const {
+  if (carries_totals() && !(rowtot_ == prevtot_)) return false;
+  for (int32_t j = f_; j <= l_ && kind_ != group_kind::totals_only; ++j)
+    if (!(value(i, j) == value(i - 1, j))) return false;
+  return true;
+}
+
+bool matrix_print::print_row(int32_t i, const amount& total, std::string_view label) {
+  vx::ftext lab(label_width);
+  if (label.empty()) {
+    wr2drs(lab, shown_row(i), rowset_, rowelem_, labelled_, labels_, e_);
+    if (vx::passup(e_, "WR2DMT")) return false;
+  } else {
+    lab = label;
+  }
+  std::vector<float> rvals;
+  std::vector<int64_t> ivals;
+  auto put = [&](const amount& v) {
+    rvals.push_back(v.r);
+    ivals.push_back(v.i);
+  };
+  for (int32_t j = f_; j <= l_ && kind_ != group_kind::totals_only; ++j)
+    put(label.empty() ? value(i, j) : coltot_[static_cast<std::size_t>(j - f_)]);
+  if (carries_totals()) put(total);
+  const auto n = static_cast<int32_t>(rvals.size());
+  wr2d1r(real_ ? 'r' : 'i', unit_, ndec_, fw_, lab, rvals, ivals, n, e_);
+  if (vx::passup(e_, "WR2DMT")) return false;
+  ++used_;
+  return true;
+}
+
+// Ends a run of COUNT held-back rows after row REF, decided at row I: a
+// short run row by row, a long one as one summary line.
+bool matrix_print::flush(int32_t ref, int32_t count, int32_t i, const amount& total) {
+  if (count <= 0) return true;
+  if (count >= same_rows_) {
+    vxtog("u", unit_, "%s %i %s %i.", "\\x", "\\x", "                      NEXT", "ROWS ARE IDENTICAL WITH ROW", " ",
+          count, shown_row(ref), 0.0f, 0.0f, e_);
+    if (vx::passup(e_, "WR2DMT")) return false;
+    ++used_;
+    return true;
+  }
+  for (int32_t k = 1; k <= count; ++k) {
+    if (k > 1) {
+      bool began = false;
+      if (!chknpg(i, began)) return false;
+      if (stopped()) return true;
+    }
+    if (!print_row(ref + k, total)) return false;
+  }
+  return true;
+}
+
+bool matrix_print::totals_row() {
+  const bool matrix = kind_ == group_kind::totals_only;
+  if (!write(" ") || !write(matrix ? "   MATRIX" : "   COLUMN")) return false;
+  used_ += 2;
+  return print_row(0, mattot_, matrix ? "   TOTAL" : "   TOTALS");
+}
+
+// Writes one line (a blank for an empty line).
+bool matrix_print::write(std::string_view text) {
+  vxtog("u", unit_, "%t", "\\x", "\\x", text, " ", " ", 0, 0, 0.0f, 0.0f, e_);
+  return !vx::passup(e_, "CHKNPG");
+}
+
+bool matrix_print::heading_lines(const vx::heading_block& h, int32_t from, int32_t to) {
+  wrparl(unit_, h.lines, from, to, repl_, 5, repllen_, w_, e_);
+  return !vx::passup(e_, "CHKNPG");
+}
+
+// Decides before row I whether a new page begins; writes the end of the
+// open page, the start of the new one and the headings.
+bool matrix_print::chknpg(int32_t i, bool& began) {
+  reply_ = 'c';
+  const auto put = [&](int32_t k, std::string_view text) {
+    repl_(k).set(text);
+    repllen_[static_cast<std::size_t>(k - 1)] = static_cast<int32_t>(text.size());
+  };
+  put(1, vx::itoa(pageno_));
+  put(2, vx::itoa(shown_row(i)));
+  put(3, "");
+  put(4, kind_ == group_kind::totals_only ? "" : vx::itoa(shown_col(f_)));
+  put(5, kind_ == group_kind::totals_only ? "" : vx::itoa(shown_col(l_)));
+  const int32_t k = first_ != 0 ? 0 : std::max(skip_, 0);
+  const int32_t nl = names_.empty() ? 0 : 1;
+  if (state_ == 0) {
+    if (i == sr_) {
+      if (used_ + (head3_.n - k) + 3 + nl > avail_ + 1 - z_) state_ = 1;
+    } else {
+      const int32_t rem = er_ - i;
+      const int32_t space = avail_ - used_;
+      if (space <= rem && ((used_ >= avail_ - z_ && rem - space < z_) || used_ >= avail_)) state_ = 1;
+    }
+  }
+  began = state_ == 1 || state_ == 2;
+  if (!began) return i == sr_ ? headings() : true;
+
+  if (!page_end()) return false;
+  if (state_ == 2) {
+    used_ = avail_;
+    return true;
+  }
+  ++pageno_;
+  put(1, vx::itoa(pageno_));
+  if (unit_ != 0) {
+    if (!write(std::string(1, ff_))) return false;
+  } else if (pause_ != 0) {
+    vx::ftext answer(80);
+    vxpaus(answer, e_);
+    if (vx::passup(e_, "CHKNPG")) return false;
+    const char a = answer.first();
+    if (a == 'f' || a == 'F') {
+      reply_ = 'f';
+      return true;
+    }
+    if (a == 'n' || a == 'N') {
+      reply_ = 'n';
+      pause_ = 0;
+      head2_.n = 0;
+    }
+  } else if (!write(" ")) {
+    return false;
+  }
+  open_ = 1;
+  if (head1_.n > 0 && !heading_lines(head1_, 1, head1_.n)) return false;
+  used_ = head1_.n;
+  return headings();
+}
+
+// Fills the open page and writes its footer.
+bool matrix_print::page_end() {
+  if (open_ != 1 || head2_.n <= 0) return true;
+  const int32_t fill = unit_ != 0 ? std::max(avail_ - used_ + 1, 0) + 1 : 1;
+  for (int32_t n = 0; n < fill; ++n)
+    if (!write(" ")) return false;
+  return heading_lines(head2_, 1, head2_.n);
+}
+
+// The matrix heading, the column numbers and the names line.
+bool matrix_print::headings() {
+  const int32_t k = first_ != 0 ? 0 : std::max(skip_, 0);
+  if (k < head3_.n) {
+    if (!write(" ") || !heading_lines(head3_, k + 1, head3_.n)) return false;
+    used_ += head3_.n - k + 1;
+    first_ = 0;
+  }
+  const int32_t a = (fw_ - 3) / 2;
+  const int32_t b = fw_ - 3 - a;
+  std::string l1, l2;
+  if (kind_ == group_kind::totals_only) {
+    l1 = blanks(label_width + a) + "ROW";
+    l2 = "  ROW" + blanks(12 + a) + "TOTALS";
+  } else {
+    l1 = "  COLUMN" + blanks(9);
+    for (int32_t j = f_; j <= l_; ++j) l1 += blanks(a) + vx::rjust(shown_col(j), 4) + blanks(b);
+    l2 = "  ROW";
+    if (kind_ == group_kind::with_totals) {
+      l1 += blanks(a) + "ROW";
+      l2 += blanks(12 + (fw_ + 1) * (l_ - f_ + 1) + a) + "TOTALS";
+    }
+  }
+  for (const std::string& line : {std::string(" "), l1, l2, names_}) {
+    if (line.empty()) continue;
+    if (!write(line)) return false;
+    ++used_;
+  }
+  state_ = 0;
+  return true;
+}
+
+}  // namespace
+
+void wr2dmt(char dtype, std::span<const float> rmat, std::span<const int32_t> imat, int32_t rd1, int32_t rd2,
+            int32_t id1, int32_t id2, int32_t nr, int32_t nc, int32_t sr, int32_t sc, vx::page_state& page,
+            vx::table_layout& layout, vx::number_format& fmt, vx::heading_block& head1, vx::heading_block& head2,
+            vx::heading_block& head3, int32_t unit, vx::fstr msg2, int32_t& pause, char& reply, int32_t& first,
+            int32_t skip, int32_t labelled, int32_t rowset, int32_t colset, int32_t rowelem, int32_t colelem,
+            const vx::set_labels& labels, vx::fstr errmes) {
+  constexpr std::string_view name = "WR2DMT";
+  if (dtype != 'r' && dtype != 'i') return vx::interr(errmes, "E-Unexpected DTYPE", name);
+  if (rd1 < 1 || rd2 < 1 || id1 < 1 || id2 < 1) return vx::fail(errmes, "E - Array dimensions non positive", name);
+  if (nr < 0 || nc < 0) return vx::fail(errmes, "E - Sub array dimensions non positive", name);
+  if (sr < 1 || sc < 1) return vx::fail(errmes, "E - Start positions non positive", name);
+  const bool real = dtype == 'r';
+  const int64_t d1 = real ? rd1 : id1, d2 = real ? rd2 : id2;
+  const int64_t er = static_cast<int64_t>(sr) + nr - 1, ec = static_cast<int64_t>(sc) + nc - 1;
+  const auto held = static_cast<int64_t>(real ? rmat.size() : imat.size());
+  if (er > d1 || ec > d2 || d1 * d2 > held)
+    return vx::interr(
+        errmes, real ? "E - End positions outside real array bounds" : "E - End positions outside integer array bounds",
+        name);
+  if (nr == 0 || nc == 0) {
+    vxtog("u", unit, "\\n\\n %s%s\\n", "\\x", "\\x", "This array has a zero dimension and hence", " contains no data.",
+          " ", 0, 0, 0.0f, 0.0f, errmes);
+    vx::passup(errmes, name);
+    return;
+  }
+  matrix_print(dtype, rmat, imat, static_cast<int32_t>(d1), nr, nc, sr, sc, page, layout, fmt, head1, head2, head3,
+               unit, msg2, pause, reply, first, skip, labelled, rowset, colset, rowelem, colelem, labels, errmes)
+      .run();
+}
+
+void wr2drs(vx::fstr label, int32_t rowno, int32_t setno, int32_t elem, int32_t labelled, const vx::set_labels& labels,
+            vx::fstr errmes) {
+  constexpr std::string_view name = "WR2DRS";
+  if (rowno < 1) return vx::interr(errmes, "E-ROWINT problem", name);
+  label.fill();
+  if (!named(labelled, setno, elem, labels)) {
+    label.sub(6, 10).set(vx::rjust(rowno, 5));
+    return;
+  }
+  std::string_view el;
+  if (!element_name(labels, setno, rowno, el)) return vx::interr(errmes, "E-Unexpected element position", name);
+  const std::string digits = vx::itoa(rowno);
+  const auto d = static_cast<int32_t>(digits.size());
+  // Up to three digits in columns 2 to 4 and the name from column 6; a
+  // longer number pushes the name to the right.
+  const int32_t from = d <= 3 ? 6 : d + 3;
+  label.sub(2, std::max(d, 3) + 1).set(d <= 3 ? vx::rjust(rowno, 3) : digits);
+  vxptcs('l', el, label.sub(from, label_width), errmes);
+  vx::passup(errmes, name);
+}
+
+void wr2d1r(char dtype, int32_t unit, int32_t ndec, int32_t fw, std::string_view label, std::span<const float> rvals,
+            std::span<const int64_t> ivals, int32_t nvals, vx::fstr errmes) {
+  constexpr std::string_view name = "WR2D1R";
+  if (fw + 1 > widest_value) return vx::interr(errmes, "E-VALWID problem", name);
+  if (label_width + static_cast<int64_t>(std::max(nvals, 0)) * (fw + 1) > widest_line)
+    return vx::interr(errmes, "E-TMPLIN too short", name);
+  const bool real = dtype == 'r';
+  if (nvals > static_cast<int64_t>(real ? rvals.size() : ivals.size()))
+    return vx::interr(errmes, "E-Unexpected NVALS", name);
+  std::string line = vx::padded(label, label_width);
+  for (int32_t k = 1; k <= nvals; ++k)
+    line += real ? real_cell(vx::at1(rvals, k), ndec, fw) : vx::rjust(vx::at1(ivals, k), fw) + " ";
+  vxtog("u", unit, "%t", "\\x", "\\x", line, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+  vx::passup(errmes, name);
+}
