@@ -21,6 +21,8 @@ struct state {
   // suffix), in its directory.
   vx::ftext thisslavexsfile{512};
   vx::ftext thisslavextfile{512};
+  // A servant's master's Command file, read from the servant's job file.
+  vx::ftext mastercmffile{512};
 };
 inline vx::module_state<state> st{"mslave"};
 // Puts the state back to its state at load.

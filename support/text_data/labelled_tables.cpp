@@ -17,20 +17,20 @@ constexpr int32_t shortest_heading = 70;  // a matrix-heading line
 
 // The distance between neighbours in dimension K of an array of the
 // declared dimensions DIM, stored with the first index fastest.
-int64_t stride(const vx::dims7& dim, int32_t k) {
+int64_t stride(const ha::dims7& dim, int32_t k) {
   int64_t s = 1;
   for (int32_t j = 1; j < k; ++j) s *= dim(j);
   return s;
 }
 
 // Position (1-based) of the element at POS(1..7).
-int64_t linear(const vx::dims7& dim, const vx::dims7& pos) {
+int64_t linear(const ha::dims7& dim, const ha::dims7& pos) {
   int64_t at = 1;
   for (int32_t k = 1; k <= 7; ++k) at += (pos(k) - 1) * stride(dim, k);
   return at;
 }
 
-bool has_zero(const vx::dims7& size) {
+bool has_zero(const ha::dims7& size) {
   for (int32_t k = 1; k <= 7; ++k)
     if (size(k) == 0) return true;
   return false;
@@ -38,7 +38,7 @@ bool has_zero(const vx::dims7& size) {
 
 // Are the inputs consistent: positive declared dimensions, the part shown
 // inside the shown array, the array as large as declared?
-bool inputs_ok(const vx::dims7& rdim, const vx::dims7& dim, const vx::dims7& size, const vx::dims7& start,
+bool inputs_ok(const ha::dims7& rdim, const ha::dims7& dim, const ha::dims7& size, const ha::dims7& start,
                int32_t nargs, int64_t held) {
   if (nargs > 7) return false;
   int64_t needed = 1;
@@ -53,24 +53,24 @@ bool inputs_ok(const vx::dims7& rdim, const vx::dims7& dim, const vx::dims7& siz
 
 }  // namespace
 
-void vxsesz(int32_t nargs, const vx::dims7& s, const vx::dims7& e, const vx::set_labels& labels, vx::fstr text,
+void vxsesz(int32_t nargs, const ha::dims7& s, const ha::dims7& e, const vx::set_labels& labels, vx::fstr text,
             int32_t& len, vx::fstr errmes) {
   vxses2(nargs, ",", s, e, static_cast<int32_t>(labels.stnm.size()), labels.stnm, labels.stelst, labels.elad,
          static_cast<int32_t>(labels.stel.size()), labels.stel, text, len, errmes);
   vx::passup(errmes, "VXSESZ");
 }
 
-void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> iarr, const vx::dims7& rdim,
-            const vx::dims7& idim, const vx::dims7& size, const vx::dims7& start, int32_t nargs, int32_t usewk,
+void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> iarr, const ha::dims7& rdim,
+            const ha::dims7& idim, const ha::dims7& size, const ha::dims7& start, int32_t nargs, int32_t usewk,
             int32_t rwkcap, std::string_view rwkname, std::span<float> rwk, int32_t iwkcap, std::string_view iwkname,
             std::span<int32_t> iwk, vx::page_state& page, vx::table_layout& layout, vx::number_format& fmt,
             vx::heading_block& head1, vx::heading_block& head2, vx::heading_block& head3, int32_t unit, vx::fstr msg2,
             int32_t& pause, char& reply, int32_t first, int32_t skip, int32_t labelled, std::string_view name,
-            const vx::dims7& sets, const vx::dims7& elems, const vx::set_labels& labels, int32_t asrow,
+            const ha::dims7& sets, const ha::dims7& elems, const vx::set_labels& labels, int32_t asrow,
             vx::fstr errmes) {
   if (dtype != 'r' && dtype != 'i') return vx::interr(errmes, "E-Unexpected DTYPE", name7);
   const bool real = dtype == 'r';
-  const vx::dims7& dim = real ? rdim : idim;
+  const ha::dims7& dim = real ? rdim : idim;
   const auto held = static_cast<int64_t>(real ? rarr.size() : iarr.size());
   if (!inputs_ok(rdim, dim, size, start, nargs, held)) return vx::fail(errmes, "E-Check failure on inputs", name7);
   if (has_zero(size)) {
@@ -81,7 +81,7 @@ void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> ia
   }
 
   // The varying dimensions V(1..n) with their sizes and first positions.
-  vx::dims7 v, vs(1), vst(1);
+  ha::dims7 v, vs(1), vst(1);
   int32_t n = 0, ndim = 0;
   for (int32_t k = 1; k <= 7; ++k) {
     if (size(k) >= 2) {
@@ -93,10 +93,10 @@ void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> ia
   }
   if (nargs >= 1) ndim = nargs;
   // The place of dimension k among the varying ones (0: it does not vary).
-  vx::dims7 rank;
+  ha::dims7 rank;
   for (int32_t i = 1; i <= n; ++i) rank(v(i)) = i;
 
-  const vx::dims7 whole;  // element numbers 0: every argument a set
+  const ha::dims7 whole;  // element numbers 0: every argument a set
   vx::ftext fulltext(argtext_len);
   int32_t fulllen = 0;
   if (labelled != 0) {
@@ -152,7 +152,7 @@ void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> ia
 
   // The current submatrix: positions of the varying dimensions 3 to 7 from
   // their first positions, the third changing fastest.
-  vx::dims7 pos = start;
+  ha::dims7 pos = start;
   int32_t local_first = first;
   for (int64_t sub = 1; sub <= count; ++sub) {
     if (sub > 1)
@@ -164,7 +164,7 @@ void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> ia
     // The submatrix, copied or in place.
     std::span<const float> rmat(&rnone, 1);
     std::span<const int32_t> imat(&inone, 1);
-    vx::dims7 corner = pos;
+    ha::dims7 corner = pos;
     if (n >= 1) corner(v(1)) = vst(1);
     if (n >= 2) corner(v(2)) = vst(2);
     const int64_t base = linear(dim, corner);
@@ -194,7 +194,7 @@ void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> ia
     // The submatrix lines of the matrix heading.
     if (ndim >= 1) {
       std::string where;
-      vx::dims7 cur;
+      ha::dims7 cur;
       // A dimension that does not vary: its position; the rows and the
       // columns: their range; a further varying dimension: its current
       // position.  A fixed element of a labelled array: its number.

@@ -10,14 +10,10 @@
 #include <span>
 #include <string_view>
 
+#include "header_arrays/ha_format.h"
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 #include "text_data/matrix_print.h"
-
-namespace vx {
-// One integer for each of the seven dimensions of an array.
-using dims7 = FixArr1<int32_t, 7>;
-}  // namespace vx
 
 // Prints SIZE(k) positions from START(k) of each dimension k of the real
 // array RARR (declared dimensions RDIM) when DTYPE is 'r', or of the integer
@@ -34,13 +30,13 @@ using dims7 = FixArr1<int32_t, 7>;
 // ELEMS(k) its element number when it is a fixed element (0 for a whole
 // set); NAME is the array's name.  With ASROW not 0 an array with one
 // varying dimension is printed as one row.
-void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> iarr, const vx::dims7& rdim,
-            const vx::dims7& idim, const vx::dims7& size, const vx::dims7& start, int32_t nargs, int32_t usewk,
+void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> iarr, const ha::dims7& rdim,
+            const ha::dims7& idim, const ha::dims7& size, const ha::dims7& start, int32_t nargs, int32_t usewk,
             int32_t rwkcap, std::string_view rwkname, std::span<float> rwk, int32_t iwkcap, std::string_view iwkname,
             std::span<int32_t> iwk, vx::page_state& page, vx::table_layout& layout, vx::number_format& fmt,
             vx::heading_block& head1, vx::heading_block& head2, vx::heading_block& head3, int32_t unit, vx::fstr msg2,
             int32_t& pause, char& reply, int32_t first, int32_t skip, int32_t labelled, std::string_view name,
-            const vx::dims7& sets, const vx::dims7& elems, const vx::set_labels& labels, int32_t asrow,
+            const ha::dims7& sets, const ha::dims7& elems, const vx::set_labels& labels, int32_t asrow,
             vx::fstr errmes);
 
 // The argument text of an array, such as (REG,"food",IND): "(", then for
@@ -49,5 +45,5 @@ void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> ia
 // number otherwise), or "%" and a running number when E(k) is negative,
 // separated by ","; ")" after the last.  LEN is the position of ")"; NARGS
 // below 1 gives "(" and LEN 1.
-void vxsesz(int32_t nargs, const vx::dims7& s, const vx::dims7& e, const vx::set_labels& labels, vx::fstr text,
+void vxsesz(int32_t nargs, const ha::dims7& s, const ha::dims7& e, const vx::set_labels& labels, vx::fstr text,
             int32_t& len, vx::fstr errmes);

@@ -37,7 +37,7 @@ class LabelledTables : public vxtest::table_print {
            e);
   }
 
-  vx::dims7 rdim{1}, idim{1}, size{1}, start{1}, sets, elems;
+  ha::dims7 rdim{1}, idim{1}, size{1}, start{1}, sets, elems;
   int32_t nargs = 0, usewk = 1, asrow = 0, labelled = 0;
   std::vector<float> rarr{0};
   std::vector<int32_t> iarr{0};
@@ -283,7 +283,7 @@ TEST_F(LabelledTables, Errors) {
 }
 
 TEST_F(LabelledTables, ArgumentTexts) {
-  vx::dims7 s, el;
+  ha::dims7 s, el;
   s(1) = 1;
   s(2) = 3;
   s(3) = 2;
