@@ -12,7 +12,9 @@
 // Allocation reports failure as a status (0 ok, 1 no memory) so that the
 // caller can pass it to vxaerr; nothing throws across routine boundaries.
 // allocate and resize are fault points (run_frame/fault_points.h); the
-// constructors are not.  Index products are formed in 64 bits.
+// constructors are not.  For the tests of the failure paths, an allocation
+// can be made to fail as the k-th from now (vxfault::arm(k)) or whenever it
+// asks for more than N elements (vxfault::limit(N)).  Index products are formed in 64 bits.
 #pragma once
 
 #include <array>
@@ -54,12 +56,12 @@ class Arr1 {
   // Allocates n elements set to init; any earlier contents are dropped.
   // On failure the array is left as it was.
   int allocate(int64_t n, const T& init = T{}) {
-    if (vxfault::hit()) return 1;
+    if (vxfault::hit_alloc(n)) return 1;
     return take(n, init);
   }
   // Changes the size keeping the first min(old, new) elements.
   int resize(int64_t n, const T& init = T{}) {
-    if (vxfault::hit()) return 1;
+    if (vxfault::hit_alloc(n)) return 1;
     if (memory_status([&] { v_.resize(static_cast<std::size_t>(n < 0 ? 0 : n), init); })) return 1;
     alloc_ = true;
     return 0;
@@ -105,7 +107,7 @@ class Arr2 {
 
   // On failure the array is left as it was.
   int allocate(int64_t n1, int64_t n2, const T& init = T{}) {
-    if (vxfault::hit()) return 1;
+    if (vxfault::hit_alloc(n1 * n2)) return 1;
     return take(n1, n2, init);
   }
   void deallocate() {

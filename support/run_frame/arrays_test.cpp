@@ -1,5 +1,7 @@
 #include "run_frame/arrays.h"
 
+#include "run_frame/fixed_text.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -52,5 +54,45 @@ TEST(ArraysDeathTest, At1StopsOutsideTheArrayInCheckedBuilds) {
   EXPECT_DEATH(a(3), "index 3 out of bounds \\(extent 2\\)");
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// The size limit of the fault points refuses every allocation above it, of
+// each kind of array, leaves the array as it was, and lets the countdown
+// run on for the allocations within it.
+TEST(Arrays, SizeLimitRefusesLargerAllocationsOnly) {
+  vxfault::reset();
+  vxfault::limit(10);
+  vx::Arr1<int32_t> a;
+  EXPECT_EQ(a.allocate(11), 1);
+  EXPECT_FALSE(a.allocated());
+  ASSERT_EQ(a.allocate(10, 4), 0);
+  EXPECT_EQ(a.resize(20), 1);
+  EXPECT_EQ(a.size(), 10);
+  EXPECT_EQ(a(10), 4);
+  vx::Arr2<int32_t> b;
+  EXPECT_EQ(b.allocate(4, 3), 1);
+  EXPECT_EQ(b.allocate(5, 2), 0);
+  vx::TextArr t;
+  EXPECT_EQ(t.allocate(11, 4), 1);
+  ASSERT_EQ(t.allocate(2, 4), 0);
+  EXPECT_EQ(t.resize(11), 1);
+  EXPECT_EQ(t.size(), 2);
+  EXPECT_EQ(vxfault::st.fired, 5);
+
+  // Within the limit the countdown still decides; the refused request does
+  // not pass it.
+  vxfault::arm(2);
+  EXPECT_EQ(a.allocate(50), 1);
+  EXPECT_EQ(a.allocate(5), 0);
+  EXPECT_EQ(a.allocate(5), 1);
+  EXPECT_EQ(a.allocate(5), 0);
+
+  vxfault::disarm();
+  EXPECT_EQ(a.allocate(50), 0);
+  EXPECT_EQ(vxfault::st.limit, 0);
+}
 
 }  // namespace

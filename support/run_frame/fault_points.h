@@ -8,6 +8,9 @@
 // does nothing and answers as the system would have failed it (an I/O
 // status of ios_io_error, an allocation status of 1).  With repeat set,
 // every fault point from the n-th on fails until the countdown is disarmed.
+//
+// Allocations can also be refused by size: with a limit set, every
+// allocation of more than that many elements fails, whatever the countdown.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,8 @@ struct state {
   bool repeat = false;
   // Failures made since the last arm.
   int64_t fired = 0;
+  // Allocations of more elements than this fail (0: no limit).
+  int64_t limit = 0;
 };
 inline vx::module_state<state> st{"vxfault"};
 
@@ -39,6 +44,16 @@ inline bool hit() {
   return true;
 }
 
+// Does the fault point of an allocation of n elements fail?  A request
+// above the limit fails without passing the countdown.
+inline bool hit_alloc(int64_t n) {
+  if (st.limit != 0 && n > st.limit) [[unlikely]] {
+    ++st.fired;
+    return true;
+  }
+  return hit();
+}
+
 // Makes the n-th fault point from now fail (and, with repeat, every one
 // after it); n = 0 disarms.
 inline void arm(int64_t n, bool again = false) {
@@ -46,7 +61,17 @@ inline void arm(int64_t n, bool again = false) {
   st.repeat = again;
   st.fired = 0;
 }
-inline void disarm() { arm(0); }
+// Makes every allocation of more than n elements fail; n = 0 lifts the
+// limit.
+inline void limit(int64_t n) {
+  st.limit = n < 0 ? 0 : n;
+  st.fired = 0;
+}
+// Disarms the countdown and lifts the limit.
+inline void disarm() {
+  arm(0);
+  limit(0);
+}
 
 inline void reset() { st.reset(); }
 

@@ -33,7 +33,7 @@ fstr fstr::sub(int64_t first, int64_t last) const {
 }
 
 int TextArr::allocate(int64_t n, std::size_t elem_len) {
-  if (vxfault::hit()) return 1;
+  if (vxfault::hit_alloc(n)) return 1;
   return take(n, elem_len);
 }
 
@@ -46,7 +46,7 @@ int TextArr::take(int64_t n, std::size_t elem_len) {
 }
 
 int TextArr::resize(int64_t n) {
-  if (vxfault::hit()) return 1;
+  if (vxfault::hit_alloc(n)) return 1;
   if (n < 0) n = 0;
   if (vx::memory_status([&] { buf_.resize(static_cast<std::size_t>(n) * len_, ' '); })) return 1;
   n_ = n;
