@@ -69,9 +69,9 @@ void r7rvtx(int32_t unit, std::string_view dftopt, const vx::FixArr1<int32_t, 7>
     int32_t length = 0;
     vxcpsz(std::max(nd, 1), s, n, text, length, errmes);
     if (vx::passup(errmes, "R7RVTX")) return false;
-    vxto1("\\n%s", " Please input the " + std::string(text.view().substr(0, static_cast<std::size_t>(length))) +
-                       " entries.",
-          0, errmes);
+    vxto1("\\n%s",
+          " Please input the " + std::string(text.view().substr(0, static_cast<std::size_t>(length))) + " entries.", 0,
+          errmes);
     return !vx::passup(errmes, "R7RVTX");
   };
   while (true) {

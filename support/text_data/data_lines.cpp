@@ -117,7 +117,8 @@ class data_line_parser {
       if (!vx::isE(errmes_))
         vxto1("\\n \\%\\% Unable to read the file since the \\n%s",
               " above line from the file has more than 500 characters.", 0, errmes_);
-      if (!vx::isE(errmes_)) vxto1("\\n  Please modify the file to break this line %s", "into shorter lines.", 0, errmes_);
+      if (!vx::isE(errmes_))
+        vxto1("\\n  Please modify the file to break this line %s", "into shorter lines.", 0, errmes_);
       if (vx::passup(errmes_, "TXHMDF")) return false;
       refuse_printed();
       return false;
@@ -320,6 +321,7 @@ class data_line_parser {
     vxto1("Line: %t \\n", held_, 0, errmes_);
     if (vx::passup(errmes_, "TXHMDF")) return;
     r_.accepted = 0;
+    r_.noword = 0;  // a line was there, though refused
     r_.order = "xxx";
     const int32_t recover = vxrec(errmes_);
     if (vx::passup(errmes_, "TXHMDF")) return;
@@ -375,12 +377,11 @@ void txhmdf(int32_t actun, std::string_view rqdtp, vx::data_line& found, fstr er
   data_line_parser(actun, rqdtp.empty() ? ' ' : rqdtp[0], found, errmes).run();
 }
 
-void txphmd(std::string_view acttp, int32_t unit, std::string_view rqdtp, int32_t knowsz, int32_t keeppos,
-            fstr dftopt, std::string_view separator, int32_t /*solutions*/, int32_t showsize,
-            const vx::FixArr1<int32_t, 7>& sizes, int32_t& reading, int32_t& writing, int32_t& terminal,
-            vx::FixArr1<int32_t, 7>& filesizes, int32_t& nsizes, vx::FixArr1<int32_t, 7>& positions, int32_t labels,
-            int32_t& exact, int32_t& ok, int32_t headgiven, std::string_view header, std::string_view longname,
-            fstr errmes) {
+void txphmd(std::string_view acttp, int32_t unit, std::string_view rqdtp, int32_t knowsz, int32_t keeppos, fstr dftopt,
+            std::string_view separator, int32_t /*solutions*/, int32_t showsize, const vx::FixArr1<int32_t, 7>& sizes,
+            int32_t& reading, int32_t& writing, int32_t& terminal, vx::FixArr1<int32_t, 7>& filesizes, int32_t& nsizes,
+            vx::FixArr1<int32_t, 7>& positions, int32_t labels, int32_t& exact, int32_t& ok, int32_t headgiven,
+            std::string_view header, std::string_view longname, fstr errmes) {
   ok = 1;
   exact = 0;
   const char act = acttp.empty() ? ' ' : acttp[0];
@@ -443,18 +444,16 @@ void txphmd(std::string_view acttp, int32_t unit, std::string_view rqdtp, int32_
   if (reading) {
     vx::data_line found;
     txhmdf(unit, rqdtp, found, errmes);
-    if (vx::passup(errmes, "TXPHMD")) return;
     dftopt.set(found.order);
+    if (!found.accepted) ok = 0;
+    if (vx::passup(errmes, "TXPHMD")) return;
     if (found.noword) {
       vxto("\\n There is no \"how much data\" information on the file.", errmes);
       ok = 0;
       vx::passup(errmes, "TXPHMD");
       return;
     }
-    if (!found.accepted) {
-      ok = 0;
-      return;
-    }
+    if (!ok) return;
     filesizes = found.sizes;
     nsizes = found.nsizes;
     if (knowsz) {
@@ -480,8 +479,8 @@ void txphmd(std::string_view acttp, int32_t unit, std::string_view rqdtp, int32_
     for (int32_t k = 3; k <= nsizes; ++k) matrices *= filesizes(k);
     const std::string each = size_text(2, filesizes, errmes);
     if (vx::passup(errmes, "TXPHMD")) return;
-    if (!write("\\n%t", " ! (The next array is shown as " + vx::itoa(matrices) + " matrices - each of size " + each +
-                            ".)"))
+    if (!write("\\n%t",
+               " ! (The next array is shown as " + vx::itoa(matrices) + " matrices - each of size " + each + ".)"))
       return;
   }
   if (opt == "sse") return;

@@ -28,10 +28,10 @@ namespace vx {
 // What one how-much-data line says.
 struct data_line {
   vx::FixArr1<int32_t, 7> sizes{1};  // as given; the others 1
-  int32_t nsizes = 0;                                  // how many were given (2 for strings)
-  vx::ftext order{3, "xxx"};                           // "row", "col", "sso"; "xxx" when refused
-  int32_t noword = 1;                                  // the file ended before any word
-  int32_t accepted = 1;                                // 0 when the line was refused
+  int32_t nsizes = 0;                // how many were given (2 for strings)
+  vx::ftext order{3, "xxx"};         // "row", "col", "sso"; "xxx" when refused
+  int32_t noword = 1;                // the file ended before any word
+  int32_t accepted = 1;              // 0 when the line was refused
   int32_t headgiven = 0;
   vx::ftext header{4};
   int32_t longgiven = 0;

@@ -166,13 +166,12 @@ void show_problem(bool terminal, std::string_view line, int32_t p, int32_t ws, i
 void show_too_long(bool terminal, std::string_view reading, std::string_view line, fstr errmes) {
   const std::string buf = vx::padded(line, line_width);
   if (!terminal) vxto(reading, errmes);
-  if (!vx::isE(errmes))
-    vxto1(" \\%\\% Line is too long. Line length should not exceed %i.", " ", max_chars, errmes);
+  if (!vx::isE(errmes)) vxto1(" \\%\\% Line is too long. Line length should not exceed %i.", " ", max_chars, errmes);
   if (!vx::isE(errmes))
     vxto1(" Positions 1 to 70 in this line are \\n '%s'", std::string_view(buf).substr(0, 70), 0, errmes);
   if (!vx::isE(errmes))
-    vxtog("t", 0, " Positions %i to %i in this line are \\n '%s'", "\\x", "\\x", std::string_view(buf).substr(459),
-          " ", " ", 460, line_width, 0.0f, 0.0f, errmes);
+    vxtog("t", 0, " Positions %i to %i in this line are \\n '%s'", "\\x", "\\x", std::string_view(buf).substr(459), " ",
+          " ", 460, line_width, 0.0f, 0.0f, errmes);
 }
 
 enum class outcome { read, stopped, wrong };
@@ -338,13 +337,13 @@ void vxinia(int32_t dim, vx::Arr1<int32_t>& array, int32_t first, int32_t num, i
 
 namespace vx {
 
-void read_row(int32_t unit, int32_t dim, std::span<float> array, int32_t first, int32_t num, int32_t inc,
-              int32_t& ok, fstr errmes) {
+void read_row(int32_t unit, int32_t dim, std::span<float> array, int32_t first, int32_t num, int32_t inc, int32_t& ok,
+              fstr errmes) {
   read_row_of(unit, dim, array, first, num, inc, ok, errmes);
 }
 
-void read_row(int32_t unit, int32_t dim, std::span<int32_t> array, int32_t first, int32_t num, int32_t inc,
-              int32_t& ok, fstr errmes) {
+void read_row(int32_t unit, int32_t dim, std::span<int32_t> array, int32_t first, int32_t num, int32_t inc, int32_t& ok,
+              fstr errmes) {
   read_row_of(unit, dim, array, first, num, inc, ok, errmes);
 }
 

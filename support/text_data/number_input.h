@@ -48,10 +48,10 @@ namespace vx {
 // the line readers; an empty value, "/" or any other bad word, a line that
 // is too long, a read error or the end of the file prints why and gives
 // OK 0 with ERRMES blank.
-void read_row(int32_t unit, int32_t dim, std::span<float> array, int32_t first, int32_t num, int32_t inc,
-              int32_t& ok, vx::fstr errmes);
-void read_row(int32_t unit, int32_t dim, std::span<int32_t> array, int32_t first, int32_t num, int32_t inc,
-              int32_t& ok, vx::fstr errmes);
+void read_row(int32_t unit, int32_t dim, std::span<float> array, int32_t first, int32_t num, int32_t inc, int32_t& ok,
+              vx::fstr errmes);
+void read_row(int32_t unit, int32_t dim, std::span<int32_t> array, int32_t first, int32_t num, int32_t inc, int32_t& ok,
+              vx::fstr errmes);
 
 }  // namespace vx
 
