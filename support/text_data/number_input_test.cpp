@@ -92,7 +92,10 @@ TEST_F(NumberInput, NumberLines) {
       {'i', "2147483647*1 2147483647*1\n", 1, {}, "Expecting 1 integers but found (at least) 4294967294."},
       // A tab: the mark line has it in the same place (the terminal shows
       // both as "?").
-      {'r', "1\tx\n", 2, {},
+      {'r',
+       "1\tx\n",
+       2,
+       {},
        "\n 1?x\n [[1 control characters replaced in above by ?]]\n  ??\n"
        " [[1 control characters replaced in above by ?]]\n " +
            real_bad},
@@ -129,10 +132,11 @@ TEST_F(NumberInput, TextBeyondColumn500IsRefused) {
   // Formerly the text after column 512 was lost and the values shifted.
   std::vector<double> got;
   EXPECT_EQ(read_numbers('r', "1" + std::string(600, ' ') + "2\n", 2, got), 0);
-  EXPECT_TRUE(has(" (Reading real data from a text file.)\n"
-                  "  %% Line is too long. Line length should not exceed 500.\n"
-                  "  Positions 1 to 70 in this line are\n"
-                  "  '1"))
+  EXPECT_TRUE(
+      has(" (Reading real data from a text file.)\n"
+          "  %% Line is too long. Line length should not exceed 500.\n"
+          "  Positions 1 to 70 in this line are\n"
+          "  '1"))
       << out();
   EXPECT_TRUE(has(" Positions 460 to 510 in this line are")) << out();
   term.clear();
@@ -234,10 +238,8 @@ TEST_F(NumberInput, InternalErrors) {
     const char* error;
   };
   const tc cases[] = {
-      {"xx", 1, 1, 1, "E-Unexpected STYLE"},
-      {"vx", 0, 1, 1, "E--TYPE: 1  POSITION: 110"},
-      {"vx", 1, -1, 1, "E--TYPE: 1  POSITION: 120"},
-      {"vx", 2, 2, 2, "E--TYPE: 1  POSITION: 130"},
+      {"xx", 1, 1, 1, "E-Unexpected STYLE"},         {"vx", 0, 1, 1, "E--TYPE: 1  POSITION: 110"},
+      {"vx", 1, -1, 1, "E--TYPE: 1  POSITION: 120"}, {"vx", 2, 2, 2, "E--TYPE: 1  POSITION: 130"},
       {"vx", 3, 3, -2, "E--TYPE: 1  POSITION: 110"},
   };
   for (const auto& c : cases) {
@@ -256,7 +258,7 @@ TEST_F(NumberInput, RepeatWords) {
     int32_t pos;
   };
   const tc cases[] = {
-      {"2.5", 1, 1, 2.5f, 1}, {"3*2.5", 1, 3, 2.5f, 3}, {"0*7", 1, 0, 7.0f, 3}, {"*4", 0, 1, 0.0f, 1},
+      {"2.5", 1, 1, 2.5f, 1}, {"3*2.5", 1, 3, 2.5f, 3}, {"0*7", 1, 0, 7.0f, 3},   {"*4", 0, 1, 0.0f, 1},
       {"3*", 0, 1, 0.0f, 2},  {"x*4", 0, 1, 0.0f, 1},   {"3*4*5", 0, 3, 0.0f, 3},
   };
   for (const auto& c : cases) {
