@@ -148,9 +148,29 @@ TEST_F(ArrayInput, IntegerMatrixParts) {
       {1, "1 2\n3 4\n5 6\n", "col", 2, 1, 2, 3, 2, 2, 3, {{2, 1, 1}, {3, 1, 2}, {2, 2, 3}, {3, 2, 4}, {2, 3, 5}}, ""},
       {1, "1 2 3\n4 5 6\n", "row", 2, 1, 2, 3, 2, 2, 3, {{2, 1, 1}, {2, 3, 3}, {3, 1, 4}, {3, 3, 6}}, ""},
       {1, "1,2,3, rest\n4,\n5,6\n", "sso", 2, 1, 2, 3, 2, 2, 3, {{2, 1, 1}, {2, 3, 3}, {3, 1, 4}, {3, 3, 6}}, ""},
-      {0, "1 2|3 4|5 6", "col", 2, 1, 2, 3, 1, 1, 1, {{2, 1, 1}, {3, 3, 6}},
+      {0,
+       "1 2|3 4|5 6",
+       "col",
+       2,
+       1,
+       2,
+       3,
+       1,
+       1,
+       1,
+       {{2, 1, 1}, {3, 3, 6}},
        " Please input the 2 entries in column 3 of this matrix."},
-      {0, "1 2 3|4 5 6", "row", 2, 1, 2, 3, 1, 1, 1, {{2, 1, 1}, {3, 3, 6}},
+      {0,
+       "1 2 3|4 5 6",
+       "row",
+       2,
+       1,
+       2,
+       3,
+       1,
+       1,
+       1,
+       {{2, 1, 1}, {3, 3, 6}},
        " Please input the 3 entries in row 2 of this matrix."},
       // Other shapes at the terminal: all values at once.
       {0, "1 2 3", "row", 1, 2, 1, 3, 2, 1, 3, {{1, 2, 1}, {1, 4, 3}}, " Please input the 3 integers."},
@@ -210,8 +230,10 @@ TEST_F(ArrayInput, IntegerMatrixInternalErrors) {
     const char* error;
   };
   const tc cases[] = {
-      {"abc", 1, 3, 2, 3, 4, "E-Unexpected DFTOPT"},        {"row", 2, 3, 2, 3, 4, "E-Not enough room in array"},
-      {"row", 1, 3, 1, 3, 2, "E-Unexpected FLSZ2"},         {"row", 1, 2, 1, 3, 1, "E-FLSZ1 problem"},
+      {"abc", 1, 3, 2, 3, 4, "E-Unexpected DFTOPT"},
+      {"row", 2, 3, 2, 3, 4, "E-Not enough room in array"},
+      {"row", 1, 3, 1, 3, 2, "E-Unexpected FLSZ2"},
+      {"row", 1, 2, 1, 3, 1, "E-FLSZ1 problem"},
   };
   const int32_t unit = open_text("1 2 3 4\n");
   for (const auto& c : cases) {
