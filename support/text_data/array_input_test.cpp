@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "run_frame/vxrun.h"
+#include "text_data/data_lines.h"
 #include "text_data/number_files_fixture.h"
 
 namespace {
@@ -40,18 +41,38 @@ TEST_F(ArrayInput, ARealArrayInEachOrder) {
     for (int j = 1; j <= 3; ++j) col += value(1, j, k) + "\n" + value(2, j, k) + "\n";
     for (int i = 1; i <= 2; ++i) sso += value(i, 1, k) + "," + value(i, 2, k) + ",\n" + value(i, 3, k) + ", !\n";
   }
-  for (const auto& [opt, content] : {std::pair{"row", row}, {"col", col}, {"sso", sso}}) {
-    SCOPED_TRACE(opt);
-    const int32_t unit = open_text(content);
-    std::vector<float> a(14, -1.0f);
-    int32_t ok = 0;
-    r7rvtx(unit, opt, extents({2, 3, 2}), 3, a, 14, 3, ok, e);
-    EXPECT_EQ(ok, 1);
-    EXPECT_EQ(std::vector<float>(a.begin() + 2, a.end()), cube());
-    EXPECT_EQ(a[0], -1.0f);
-    EXPECT_EQ(err(), "");
-    EXPECT_EQ(out(), "");
-    close(unit);
+  // Each file behind its how-much-data line; CRLF line ends read alike,
+  // without a control-character warning.
+  const auto crlf = [](std::string text) {
+    for (std::size_t p = 0; (p = text.find('\n', p)) != std::string::npos; p += 2) text.insert(p, "\r");
+    return text;
+  };
+  struct tc {
+    const char* order;
+    std::string values;
+  };
+  const tc cases[] = {{"row_order", row}, {"col_order", col}, {"spreadsheet", sso}};
+  for (const auto& c : cases) {
+    for (const std::string& content : {" 2 3 2 real " + std::string(c.order) + ";\n" + c.values,
+                                       crlf(" 2 3 2 real " + std::string(c.order) + ";\n" + c.values)}) {
+      SCOPED_TRACE(content);
+      const int32_t unit = open_text(content);
+      const vx::FixArr1<int32_t, 7> sizes = extents({2, 3, 2});
+      vx::FixArr1<int32_t, 7> filesizes(0), positions(0);
+      vx::ftext dftopt(3);
+      int32_t reading = 0, writing = 0, terminal = 0, nsizes = 0, exact = 0, ok = 0;
+      txphmd("r", unit, "r", 1, 0, dftopt, ",", 0, 0, sizes, reading, writing, terminal, filesizes, nsizes, positions,
+             0, exact, ok, 0, "", "", e);
+      ASSERT_EQ(ok, 1);
+      std::vector<float> a(14, -1.0f);
+      r7rvtx(unit, dftopt, filesizes, nsizes, a, 14, 3, ok, e);
+      EXPECT_EQ(ok, 1);
+      EXPECT_EQ(std::vector<float>(a.begin() + 2, a.end()), cube());
+      EXPECT_EQ(a[0], -1.0f);
+      EXPECT_EQ(err(), "");
+      EXPECT_EQ(out(), "");
+      close(unit);
+    }
   }
 }
 
