@@ -180,6 +180,26 @@ TEST_F(DataLines, KnownSizesAreCompared) {
   EXPECT_EQ(err(), "");
 }
 
+TEST_F(DataLines, TheLargestSizesOnAFileAreNamedInFull) {
+  // Once an internal error: the size text of seven ten-digit sizes.
+  std::string big;
+  for (int k = 0; k < 7; ++k) big += "2147483647 ";
+  const int32_t unit = open_text("!\xc6\xc6t\x01 eal\n0 2 7 5555555 11 12\n5 ;\n" + big + ";\n");
+  vx::FixArr1<int32_t, 7> sizes(1), filesizes(0), positions(0);
+  sizes(1) = 5;
+  vx::ftext dftopt(3);
+  int32_t reading = 0, writing = 0, terminal = 0, nsizes = 0, exact = 0, ok = 0;
+  for (int n = 0; n < 2; ++n) {
+    txphmd("r", unit, "r", 1, 0, dftopt, ",", 0, 0, sizes, reading, writing, terminal, filesizes, nsizes, positions, 0,
+           exact, ok, 0, "", "", e);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(err(), "");
+  }
+  EXPECT_TRUE(has("data of size 0x2x7x5555555x11x12x5 on the file.")) << out();
+  EXPECT_TRUE(has("\n 2147483647x2147483647x2147483647x2147483647x2147483647x2147483647x2147483647\n")) << out();
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+}
+
 TEST_F(DataLines, ReadingAtTheTerminalOnlyShowsTheSize) {
   vx::FixArr1<int32_t, 7> sizes(1), filesizes(0), positions(0);
   sizes(1) = 3;
