@@ -298,7 +298,8 @@ void vxchmd2(const ha::dims7& e, int32_t n, ha::dims7& f, std::string_view word,
   ha::dims7 listed;
   listed.fill(1);
   for (std::size_t k = 0; k < le.size(); ++k) listed(static_cast<int64_t>(k) + 1) = le[k];
-  vx::ftext etext(20), ftext(20);
+  // Room for seven extents of ten digits each with their six "x".
+  vx::ftext etext(80), ftext(80);
   int32_t elen = 0, flen = 0;
   vxcxsz(static_cast<int32_t>(le.size()), listed, etext, elen, errmes);
   if (!vx::isE(errmes)) vxcxsz(n, f, ftext, flen, errmes);

@@ -1,6 +1,7 @@
 #include "run_frame/number_text.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -415,10 +416,6 @@ void vxchtr(std::string_view text, int32_t& valid, float& value, vx::fstr errmes
   if (!mdigits || (nexp && !edigits)) return;
 
   valid = 1;
-  if (l > 64) {
-    vx::interr(errmes, "E-LocalCh not long enough", "VXCHTR");
-    return;
-  }
   const bool negative = t[0] == '-';
 
   // The decimal order of magnitude (value = 0.d... x 10**order) decides
@@ -463,8 +460,14 @@ void vxchtr(std::string_view text, int32_t& valid, float& value, vx::fstr errmes
     if (i == 0 && c == '+') continue;
     conv.push_back(is_exponent_letter(c) ? 'e' : c);
   }
+  // The conversion rounds correctly however many digits the text has; the
+  // status flags it raises (inexact, underflow) are put back as they were,
+  // so that the check after the next formula does not see them.
   float f = 0.0f;
+  std::fexcept_t flags{};
+  std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
   const auto res = std::from_chars(conv.data(), conv.data() + conv.size(), f, std::chars_format::general);
+  std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
   if (res.ec == std::errc::result_out_of_range) {
     if (order > 0) {
       valid = 0;

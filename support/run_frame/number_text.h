@@ -118,6 +118,8 @@ void vxctai(std::string_view text, int32_t& valid, int32_t& value, vx::fstr errm
 // Syntax check and conversion of a real number ("12", "-1.5", "1.5D3",
 // ".5", "+7").  A well-formed text without digits in its mantissa or
 // exponent, or a value beyond the range of a real, is not a real (valid 0).
+// A text of any length is converted, correctly rounded to the nearest real,
+// and the floating-point status flags are left as they were.
 void vxchtr(std::string_view text, int32_t& valid, float& value, vx::fstr errmes);
 // A comma-separated list of non-negative integers ("1,22,333") into
 // values(1..count); at most maxnumvalues of them.

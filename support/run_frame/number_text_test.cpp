@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iomanip>
 #include <limits>
 #include <string>
@@ -374,20 +375,30 @@ TEST_F(NumberText, RealsInText) {
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 }
 
-TEST_F(NumberText, RealTextLongerThanTheWorkText) {
-  vx::ftext e(70);
-  int32_t valid = 0;
-  float value = 1.0f;
-  vxchtr(std::string(70, '1'), valid, value, e);
-  EXPECT_EQ(trimmed(e), "E-LocalCh not long enough");
-  EXPECT_EQ(valid, 1);
-  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
-  EXPECT_NE(out().find("VXCHTR"), std::string::npos);
-  // 64 characters are still converted.
-  vx::ftext e2(70);
-  vxchtr(std::string(62, '0') + "25", valid, value, e2);
-  EXPECT_EQ(e2.str(), blank70());
-  EXPECT_EQ(value, 25.0f);
+TEST_F(NumberText, LongRealTextsAreConvertedLikeShortOnes) {
+  // A number word of a data file may be of any length: no internal error.
+  struct tc {
+    std::string text;
+    int32_t valid;
+    float value;
+  };
+  std::string up = "1.0000000596046447753906250";  // halfway between 1 and the next real
+  up += std::string(69 - up.size(), '0') + "1";    // 70 characters, a little above it
+  const tc cases[] = {
+      {std::string(70, '1'), 0, 0.0f},  // beyond the range of a real
+      {std::string(68, '0') + "25", 1, 25.0f},
+      {up, 1, std::nextafter(1.0f, 2.0f)},
+  };
+  for (const auto& c : cases) {
+    vx::ftext e(70);
+    int32_t valid = 9;
+    float value = 99.0f;
+    vxchtr(c.text, valid, value, e);
+    EXPECT_EQ(e.str(), blank70()) << c.text;
+    EXPECT_EQ(valid, c.valid) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 }
 
 TEST_F(NumberText, ListsOfIntegers) {

@@ -23,6 +23,6 @@ void zgier(int32_t ier, int32_t unit, vx::fstr errmes);
 // Reads num integers from the terminal (or the Stored-input file) into
 // array(first), array(first+inc), ...: blanks, tabs and one comma after a
 // number separate them, n*v stands for n copies of v, and a wrong line is
-// shown and asked for again while recovery is on.  The text-data layer
-// brings the full reader of numbers, which replaces this version.
+// shown and asked for again while recovery is on.  Brought by the text-data
+// layer (text_data/number_input.cpp).
 void vxinia(int32_t dim, vx::Arr1<int32_t>& array, int32_t first, int32_t num, int32_t inc, vx::fstr errmes);

@@ -237,25 +237,23 @@ void cmsubw(std::string_view text, int32_t n, int32_t& found, int32_t& wordstart
 }
 
 void vxisex(vx::fstr line, int32_t& length, vx::fstr) {
+  // One pass (a line of a data file may be long): the characters move left
+  // by one for each "!!" taken as "!".
   const std::size_t n = line.size();
-  std::size_t len = n;
-  std::size_t i = 0;
-  while (i < len) {
-    if (line[i] == '!') {
-      if (i + 1 < len && line[i + 1] == '!') {
-        // "!!" stands for one "!": drop the second one.
-        for (std::size_t k = i + 1; k + 1 < n; ++k) line[k] = line[k + 1];
-        line[n - 1] = ' ';
-        --len;
-      } else {
-        for (std::size_t k = i; k < n; ++k) line[k] = ' ';
-        length = static_cast<int32_t>(i);
-        return;
+  std::size_t w = 0, r = 0;
+  while (r < n) {
+    if (line[r] == '!') {
+      if (r + 1 < n && line[r + 1] == '!') {
+        line[w++] = '!';
+        r += 2;
+        continue;
       }
+      break;  // the comment
     }
-    ++i;
+    line[w++] = line[r++];
   }
-  length = static_cast<int32_t>(len);
+  length = static_cast<int32_t>(w);
+  for (std::size_t k = w; k < n; ++k) line[k] = ' ';
 }
 
 // ---------------------------------------------------------------------------

@@ -78,7 +78,13 @@ void vxcpmt(fstr errmes) {
 }
 
 void vxinc2(int32_t unit, fstr line, int32_t& found, fstr errmes) {
+  int32_t length = 0;
+  vxinc2(unit, line, found, length, errmes);
+}
+
+void vxinc2(int32_t unit, fstr line, int32_t& found, int32_t& length, fstr errmes) {
   found = 0;
+  length = 0;
   int32_t tabcode = 0, ctrlzcode = 0;
   vxbnf1("tab", tabcode, errmes);
   if (vx::passup(errmes, "VXINC2")) return;
@@ -87,12 +93,7 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, fstr errmes) {
   const char tab = static_cast<char>(tabcode);
   const char ctrlz = static_cast<char>(ctrlzcode);
   const bool terminal = unit == 0;
-  int32_t readlen = line_buffer;
-  if (!terminal) {
-    vxbnf1("max read length", readlen, errmes);
-    if (vx::passup(errmes, "VXINC2")) return;
-    readlen = std::clamp(readlen, 1, line_buffer);
-  }
+  const int32_t readlen = line_buffer;
   const int32_t recover = vxrec(errmes);
   if (vx::passup(errmes, "VXINC2")) return;
 
@@ -168,8 +169,11 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, fstr errmes) {
       failed_reads = 0;
     }
 
-    if (static_cast<int32_t>(raw.size()) > readlen) raw.resize(static_cast<std::size_t>(readlen));
-    vx::ftext buf(static_cast<std::size_t>(readlen), raw);
+    // A terminal line is cut (more than 500 characters before its comment
+    // are refused below); a file line is taken whole, so that its caller
+    // learns how long its text really is.
+    if (terminal && static_cast<int32_t>(raw.size()) > readlen) raw.resize(static_cast<std::size_t>(readlen));
+    vx::ftext buf(std::max(static_cast<std::size_t>(readlen), raw.size()), raw);
 
     if (terminal) {
       const int32_t sll = zpsll(buf);
@@ -244,6 +248,7 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, fstr errmes) {
     if (len == 0) continue;
 
     line.set(part.view().substr(0, static_cast<std::size_t>(len)));
+    length = zpsll(part.view().substr(0, static_cast<std::size_t>(len)));
     if (terminal && len > max_terminal_chars) {
       vxtog("t", 0, "\\n \\%\\% Problem reading input from terminal (or STI file).",
             "\\n  Maximum number of characters accepted is %i but",

@@ -9,8 +9,8 @@
 // per source, refuse control characters (a tab becomes a blank; a Control-Z
 // that ends a file is tolerated), are echoed to the terminal and log and
 // recorded on the stored-inputs file when there is one, and may hold at most
-// 500 characters before their comment.  Any other unit reads a line of that
-// open text file.  For both, "!" starts a comment ("!!" stands for one "!")
+// 500 characters before their comment.  Any other unit reads a whole line
+// of that open text file.  For both, "!" starts a comment ("!!" stands for one "!")
 // and a line that begins with a comment is skipped.
 #pragma once
 
@@ -23,6 +23,11 @@
 // line, without its comment.  found is 1 on success, 0 when a file read
 // failed with recovery on.
 void vxinc2(int32_t unit, vx::fstr line, int32_t& found, vx::fstr errmes);
+// The same, also giving the length of the line's text before its comment
+// (trailing blanks left out).  A file line is read whole: when its text is
+// longer than line, line holds its beginning and length tells how far the
+// text went on.
+void vxinc2(int32_t unit, vx::fstr line, int32_t& found, int32_t& length, vx::fstr errmes);
 // One terminal line.
 void vxincs(vx::fstr line, vx::fstr errmes);
 // A one-character answer that must be one of the letters of choices (letter

@@ -302,6 +302,23 @@ TEST_F(Input, AFileUnitIsReadWithoutEchoAndItsEndDependsOnRecovery) {
   EXPECT_EQ(trimmed(e), "E-Unexpected input in non-recovery mode");
 }
 
+TEST_F(Input, AFileLineIsReadWholeAndItsLengthGiven) {
+  // Text past the 512th character is not lost: the caller learns how far
+  // the text before the comment goes ("!!" counts as one character).
+  const std::string long_line = "1" + std::string(600, ' ') + "2 ! note";
+  const int32_t unit = open_text("data.txt", long_line + "\nab!!c ! d\n");
+  vx::ftext e(70), line(510);
+  int32_t found = 0, length = 0;
+  vxinc2(unit, line, found, length, e);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(length, 602);
+  EXPECT_EQ(trimmed(line), "1");
+  vxinc2(unit, line, found, length, e);
+  EXPECT_EQ(length, 4);
+  EXPECT_EQ(trimmed(line), "ab!c");
+  EXPECT_TRUE(blank(e));
+}
+
 TEST_F(Input, TerminalLinesWithACarriageReturnReadAlike) {
   in.answers = {"yes\r"};
   vx::ftext e(70), line(10);
