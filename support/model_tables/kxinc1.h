@@ -18,6 +18,8 @@ struct state {
   int32_t ncsstn = 0, nvcstn = 0, neqstn = 0, ncvcsn = 0, nbvcsn = 0;
   int32_t topeqoccinfo = 0, topvcoccinfo = 0, tpcsvr = 0;
   int32_t mxkxrs = 0, mxkxis = 0, mxkxlg = 0, mxkxop = 0, mxkxin = 0, mxkxrc = 0, mxkxic = 0, mxkxns = 0;
+  // Required figures of accuracy (options screen, "RQF =" statement).
+  int32_t reqf = 0;
 
   // Coefficients.
   int32_t mmncs = 0;
