@@ -462,8 +462,7 @@ bool reading_checks(queries& q) {
                                           : " They will be ignored - not even a warning  will be issued.)";
     if (!q.say1(f, t)) return false;
   }
-  if (!q.yn("randomize", zgdrv::st.randomize, "Randomizing at the start", "Not randomizing at the start"))
-    return false;
+  if (!q.yn("randomize", zgdrv::st.randomize, "Randomizing at the start", "Not randomizing at the start")) return false;
   if (!q.letter("set elements read style", 6, "zf", found, c)) return false;
   if (found) {
     zgdrv::st.zeplasyntax = c == 'z' ? 1 : 0;
