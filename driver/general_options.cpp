@@ -719,8 +719,11 @@ bool run_settings(queries& q) {
         ms.ismaster = 0;
         if (!q.say("\\n (Will not be a master program.)")) return false;
       } else if (found) {
+        int32_t count = 0;
+        vxchti(std::string_view(&c, 1), count, q.e);
+        if (!q.ok()) return false;
         ms.ismaster = 1;
-        ms.numberslaves = ms.maxnumberslaves = c - '0';
+        ms.numberslaves = ms.maxnumberslaves = count;
         if (!q.say1("\\n (Will be a master program with %i servants.)", " ", ms.numberslaves)) return false;
       }
     }
