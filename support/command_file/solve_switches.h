@@ -1,7 +1,9 @@
-// Switches of the sparse-solve set-up that the Command-file scans read
-// (zgsnz).  They are set by the driver's general options from the
-// Command file ("ma48 use_original" and "share_memory" statements, the
-// -shm command-line word); both are 0 at load.
+// Switches of the sparse solve.  The Command-file scans read two of them
+// (zgsnz): the original MA48 routines and the LU arrays' memory sharing.
+// All are set by the driver's general options from the Command file ("ma48
+// use_original", "share_memory", "Markowitz pivots in MA48", "structurally
+// singular solve modified equations"; the -shm command-line word) and are
+// 0 at load.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 // zgmemwf::st.nzshm, the LU arrays' sharing switch, lives with the rest of the
 // memory-saving state.
 #include "model_tables/zgmemwf.h"
+#include "run_frame/arrays.h"
 #include "run_frame/module_state.h"
 
 namespace zg48or {
@@ -19,3 +22,22 @@ struct state {
 inline vx::module_state<state> st{"zg48or"};
 inline void reset() { st.reset(); }
 }  // namespace zg48or
+
+namespace zgmkow {
+struct state {
+  // Markowitz pivots are selected in MA48.
+  int32_t zgmkow = 0;
+};
+inline vx::module_state<state> st{"zgmkow"};
+inline void reset() { st.reset(); }
+}  // namespace zgmkow
+
+namespace orsng {
+// 2: when the equations are structurally singular, modified equations are
+// solved.
+struct state {
+  vx::FixArr1<int32_t, 2> w;
+};
+inline vx::module_state<state> st{"orsng"};
+inline void reset() { st.reset(); }
+}  // namespace orsng

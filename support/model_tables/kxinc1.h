@@ -20,6 +20,8 @@ struct state {
   int32_t mxkxrs = 0, mxkxis = 0, mxkxlg = 0, mxkxop = 0, mxkxin = 0, mxkxrc = 0, mxkxic = 0, mxkxns = 0;
   // Progress lines of the statements ("Reading", "Transferring", ...) are shown.
   int32_t echo1 = 0;
+  // Required figures of accuracy (options screen, "RQF =" statement).
+  int32_t reqf = 0;
 
   // Coefficients.
   int32_t mmncs = 0;

@@ -2,7 +2,8 @@
 // servant is a process of the same program that does one multi-step
 // calculation for its master; it works on its own copies of the files, in
 // its own directory, under the names held here.  Only the servant's
-// identity and its copies of the auxiliary files are kept so far.  The
+// identity, its log file and its copies of the auxiliary files, and the
+// master's count of servants, are kept so far.  The
 // state lives with the data model, below its first reader (the opening of
 // the auxiliary files); the driver and the simulation steps set it.
 #pragma once
@@ -17,6 +18,12 @@ namespace mslave {
 struct state {
   // 1 when the program runs as a servant.
   int32_t isslave = 0;
+  // The servant's log file, in its directory.
+  vx::ftext thisslavelogfile{512};
+  // 1 when the program runs as a master, with numberslaves servants (at
+  // most maxnumberslaves).
+  int32_t ismaster = 0;
+  int32_t numberslaves = 0, maxnumberslaves = 0;
   // The servant's stems of its Auxiliary Statement and Table files (without
   // suffix), in its directory.
   vx::ftext thisslavexsfile{512};

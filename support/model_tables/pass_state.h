@@ -1,8 +1,12 @@
 // The driver's shared blocks of pass state that the model tables read and
 // set: which pass is running (zgprei, zgpostsim1), the complementarity run
-// flags (cplog1, cplog1a, cplog7), whether levels values are needed
-// (dolevl), the first-pass preset switch (zgrcw2) and the used lengths of
-// the coefficient memories during the pre-simulation layout (zgtpri).
+// flags (cplog1, cplog1a, cplog7) and settings (cplog5, cplog6, cplog8),
+// whether levels values are needed (dolevl), the first-pass preset switch
+// (zgrcw2), the used lengths of the coefficient memories during the
+// pre-simulation layout (zgtpri), the closure-analysis runs
+// (zgclospluszeros, zganalpolclosure), the Newton settings (newtl, newtr,
+// newtrptlog) and the shock check switch (sh0x).  The settings are set by
+// the driver's general options from the Command file.
 // Words are counted from 1, as the driver names them.  The assertion-check
 // switch is zgbas1::st.doasch (command_file/zgbas1.h).
 #pragma once
@@ -58,6 +62,93 @@ struct state {
 inline vx::module_state<state> st{"cplog7"};
 inline void reset() { st.reset(); }
 }  // namespace cplog7
+
+namespace cplog5 {
+// 1 redo steps when a state changes during the approximate run.
+struct state {
+  vx::FixArr1<int32_t, 1> w{1};
+};
+inline vx::module_state<state> st{"cplog5"};
+inline void reset() { st.reset(); }
+}  // namespace cplog5
+
+namespace cplog6 {
+// 1 state/bound errors of complementarities are fatal.
+struct state {
+  vx::FixArr1<int32_t, 1> w{1};
+};
+inline vx::module_state<state> st{"cplog6"};
+inline void reset() { st.reset(); }
+}  // namespace cplog6
+
+namespace cplog8 {
+// 1 subtotals are calculated on the approximate run, 0 on the accurate run.
+struct state {
+  vx::FixArr1<int32_t, 1> w;
+};
+inline vx::module_state<state> st{"cplog8"};
+inline void reset() { st.reset(); }
+}  // namespace cplog8
+
+namespace zgclospluszeros {
+// 1 the run creates the SLC and Solution files for a closure analysis.
+struct state {
+  int32_t on = 0;
+};
+inline vx::module_state<state> st{"zgclospluszeros"};
+inline void reset() { st.reset(); }
+}  // namespace zgclospluszeros
+
+namespace zganalpolclosure {
+// 1 the run creates the SLC and Solution files for an analysis of the
+// policy closure.
+struct state {
+  int32_t on = 0;
+};
+inline vx::module_state<state> st{"zganalpolclosure"};
+inline void reset() { st.reset(); }
+}  // namespace zganalpolclosure
+
+namespace newtl {
+// Newton flags: 1 set with Newton's method from the NWT option; 3 the NWT
+// option (use Newton's method); 4 the solution method is Newton's.
+struct state {
+  vx::FixArr1<int32_t, 4> w;
+};
+inline vx::module_state<state> st{"newtl"};
+inline void reset() { st.reset(); }
+}  // namespace newtl
+
+namespace newtr {
+// Newton errors are reported only for equations whose residual exceeds
+// this.
+struct state {
+  float w1 = 0.0f;
+};
+inline vx::module_state<state> st{"newtr"};
+inline void reset() { st.reset(); }
+}  // namespace newtr
+
+namespace newtrptlog {
+// When Newton errors are reported: 1 at the start, 2 after each
+// subinterval, 3 after the simulation, 4 at all stages; 5 is the pass
+// loop's own.
+struct state {
+  vx::FixArr1<int32_t, 5> w;
+};
+inline vx::module_state<state> st{"newtrptlog"};
+inline void reset() { st.reset(); }
+}  // namespace newtrptlog
+
+namespace sh0x {
+// 1 "shock <x> = select from .." statements are accepted when <x> has no
+// exogenous component.
+struct state {
+  int32_t on = 0;
+};
+inline vx::module_state<state> st{"sh0x"};
+inline void reset() { st.reset(); }
+}  // namespace sh0x
 
 namespace dolevl {
 // 1 levels values of variables are needed.
