@@ -1,7 +1,7 @@
 // Fuzz target: a damaged pair of auxiliary files (the Auxiliary Statement
 // and Table files of a model), opened by zgoaxf, checked against each other
 // and the program (zgcaxd, zgcgrn, zgipnv), and loaded with the real
-// loaders (zgraxs, zgrxt1, zgrxt2) into the families allocated from the
+// loaders (zgraxs, zgrxt1, zgrxtmf, zgrxt2) into the families allocated from the
 // prelude as the driver allocates them.  Any crash, hang or sanitizer
 // report is a finding; errors in ERRMES, internal errors included (an index
 // outside its table is one), are the loaders' answers to bad files.
@@ -182,6 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (vx::isE(e)) return 0;
   int32_t nucs = 0;
   zgrxt1(axtunit, caller, p, axtstamp, nucs, e);
+  if (vx::isE(e)) return 0;
+  zgrxtmf(axtunit, p, e);
   if (vx::isE(e)) return 0;
   zgrxt2(axtunit, caller, p, p.pf(5), e);
   return 0;

@@ -5,10 +5,12 @@
 
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
+#include "model_tables/family_alloc.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/set_expressions.h"
+#include "model_tables/zpzgcom1.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/vxrun.h"
@@ -294,4 +296,33 @@ void zgrxt2(int32_t axtunit, std::string_view caller, const axsprelude& p, int32
   }
 
   if (!rd.ints2("CPIN", kxcomp::st.cpint, 11, p.numcp) || !rd.text("CPCH", kxcomp::st.cpchar, p.numcp)) return;
+}
+
+void zgrxtmf(int32_t axtunit, const axsprelude& p, fstr errmes) {
+  constexpr std::string_view name = "ZGRXTMF";
+  const vx::ha_echo_off quiet(errmes);
+  reader rd(axtunit, name, errmes);
+  using namespace zpzgcom1;
+
+  int32_t nomf = 0;
+  if (!rd.one("NOMF", nomf) || !rd.count("NOMF", 1, nomf)) return;
+  zgallmf("p", vxfam::atleast1(nomf), errmes);
+  if (vx::passup(errmes, name)) return;
+  st.nummf = nomf;
+  if (nomf > 0) {
+    if (!rd.ints("MFDM", st.mfdomain, nomf) || !rd.all_within("MFDM", st.mfdomain, nomf, 1, p.numst)) return;
+    if (!rd.ints("MFCD", st.mfcodomain, nomf) || !rd.all_within("MFCD", st.mfcodomain, nomf, 1, p.numst)) return;
+    if (!rd.text("MFGT", st.mfneededforzgorkx, nomf)) return;
+    for (int32_t k = 1; k <= p.numig; ++k) {
+      if (!is(kxinc5::st.igtp(k), "mf")) continue;
+      const int32_t m = kxinc5::st.igtbn(k);
+      if (!rd.index("IGTN", k, m, 1, nomf)) return;
+      st.mfpostsim(m).set(kxinc5::st.igpostsim(k));
+    }
+  }
+  zgallmfval("p", 1, errmes);
+  if (vx::passup(errmes, name)) return;
+  vx::TextArr cits(1, 1);
+  if (!rd.text("CITS", cits, 1)) return;
+  st.haveconvertediinstosums = cits(1).first() == 'y' ? 1 : 0;
 }

@@ -30,3 +30,11 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, vx::f
 // with PGDSIM), the equation tables (PFLAG(2) set and NUMEQ > 0) and the
 // complementarity headers CPIN and CPCH (always).
 void zgrxt2(int32_t axtunit, std::string_view caller, const axsprelude& p, int32_t pgdsim, vx::fstr errmes);
+
+// Loads the set mappings of module zpzgcom1, after the statement list: NOMF
+// mappings (zgallmf "p" with max(NOMF, 1)); for NOMF > 0 their domain sets
+// MFDM, codomain sets MFCD (each 1..NUMST) and needed-for letters MFGT,
+// NOMF items each, and the postsim flag of each statement of kind "mf" for
+// the mapping its IGTN names (1..NOMF); then the values array (zgallmfval
+// "p" with 1) and HAVECONVERTEDIINSTOSUMS from CITS ("y" sets it).
+void zgrxtmf(int32_t axtunit, const axsprelude& p, vx::fstr errmes);

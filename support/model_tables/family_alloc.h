@@ -51,4 +51,39 @@ bool group(bool replace, int64_t n, const std::vector<slot>& g, std::string_view
 
 inline int32_t atleast1(int32_t n) { return n < 1 ? 1 : n; }
 
+// New arrays of N objects for every array of the group, made before the old
+// ones are let go: the first KEEP objects of each old array are copied into
+// its new one (the new objects above them are zero or blank), then the new
+// arrays take the place of the old.  0, or 1 when the memory could not be
+// had: the group is then as it was.  The group's arrays may be unallocated
+// (nothing to keep).
+int renew(const std::vector<slot>& g, int64_t n, int64_t keep);
+
+// The allocator of a group that keeps its contents ("p" first allocation,
+// "d" new capacity keeping entries 1..capacity, "dnc" new capacity without
+// them), for the capacity variable CAPACITY:
+//   1. early return (see below), doing nothing;
+//   2. a letter other than "p", "d" and (when the kind takes it) "dnc" is
+//      the internal error "E-Unexpected ACTION";
+//   3. "d" and "dnc" need the group allocated ("E-Deallocation error"
+//      otherwise), "p" needs it unallocated ("E-Insufficient memory");
+//   4. the group is renewed with N entries, or, when those cannot be had and
+//      the kind has a second try, with NMIN entries for "d" and "dnc"; the
+//      capacity becomes the size made.
+// A failure leaves the group, its capacity and its contents as they were
+// and reports "E-Insufficient memory" through vxaerr (status 5014), traced
+// under NAME.
+enum class early_return {
+  none,      // no early return
+  unless_p,  // any letter but "p" with N <= capacity
+  d_or_dnc,  // "d" or "dnc" with N <= capacity
+};
+struct keeping_kind {
+  early_return early = early_return::none;
+  bool second_try = true;
+  bool takes_dnc = true;
+};
+void keeping(std::string_view action, int32_t n, int32_t nmin, int32_t& capacity, const std::vector<slot>& g,
+             keeping_kind kind, std::string_view name, vx::fstr errmes);
+
 }  // namespace vxfam

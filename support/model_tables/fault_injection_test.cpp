@@ -17,6 +17,7 @@
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/set_expressions.h"
+#include "model_tables/zpzgcom1.h"
 #include "run_frame/close_files.h"
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
@@ -61,6 +62,7 @@ class LoadFaults : public vxtest::in_temp_dir {
     kxinc5::reset();
     kxcomp::reset();
     zgbas1::reset();
+    zpzgcom1::reset();
     axsunit = axtunit = 0;
     vx::ftext e(70), axsstem(512), axtstem(512), stamp(40), ident(70);
     int32_t axsopened = 0, axtopened = 0, cp = 0, nucs = 0;
@@ -72,6 +74,7 @@ class LoadFaults : public vxtest::in_temp_dir {
     if (!vx::isE(e)) zgcgrn(axtunit, e);
     if (!vx::isE(e)) auxtest::allocate_families(p, e);
     if (!vx::isE(e)) zgrxt1(axtunit, "zg", p, stamp, nucs, e);
+    if (!vx::isE(e)) zgrxtmf(axtunit, p, e);
     if (!vx::isE(e)) zgrxt2(axtunit, "zg", p, p.pf(5), e);
     if (!vx::isE(e)) zgipnv("zg", prognv, axtunit, ident, e);
     if (vx::isE(e)) return trimmed(e);
@@ -81,6 +84,7 @@ class LoadFaults : public vxtest::in_temp_dir {
       if (vx::isE(e)) return trimmed(e);
     }
     *result = loaded(ident);
+    result->push_back("mappings " + std::to_string(zpzgcom1::st.nummf) + " of " + std::to_string(zpzgcom1::st.mmnmf));
     return "";
   }
 

@@ -1,5 +1,6 @@
 #include "model_tables/zpzgcom1.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "model_tables/family_alloc.h"
@@ -17,35 +18,10 @@ std::vector<vxfam::slot> mapping_group() {
 
 }  // namespace
 
-void zpalmf(std::string_view action, int32_t n, int32_t /*nmin*/, vx::fstr errmes) {
-  const std::string_view a = vxfam::letter(action);
-  if (a != "p" && n <= st.mmnmf) return;
-  if (a != "p" && a != "d" && a != "dnc") {
-    vx::interr(errmes, "E-Unexpected ACTION", "ZPALMF");
-    return;
-  }
-  // Entries kept by "d".
-  const int32_t keep = a == "d" ? st.mmnmf : 0;
-  vx::Arr1<int32_t> dom, cod;
-  vx::TextArr need, here, post, checked;
-  if (keep > 0) {
-    dom = st.mfdomain;
-    cod = st.mfcodomain;
-    need = st.mfneededforzgorkx;
-    here = st.mfneededhere;
-    post = st.mfpostsim;
-    checked = st.mfvalueschecked;
-  }
-  st.mmnmf = n;
-  if (!vxfam::group(a != "p", n, mapping_group(), "ZPALMF", errmes)) return;
-  for (int32_t i = 1; i <= keep && i <= n; ++i) {
-    st.mfdomain(i) = dom(i);
-    st.mfcodomain(i) = cod(i);
-    st.mfneededforzgorkx(i).set(need(i));
-    st.mfneededhere(i).set(here(i));
-    st.mfpostsim(i).set(post(i));
-    st.mfvalueschecked(i).set(checked(i));
-  }
+void zpalmf(std::string_view action, int32_t n, int32_t nmin, vx::fstr errmes) {
+  // No second try at NMIN: a grow needs N entries.
+  vxfam::keeping(action, n, nmin, st.mmnmf, mapping_group(), {vxfam::early_return::unless_p, false, true}, "ZPALMF",
+                 errmes);
 }
 
 void zgallmf(std::string_view action, int32_t n, vx::fstr errmes) {
@@ -62,36 +38,45 @@ void zgallmf(std::string_view action, int32_t n, vx::fstr errmes) {
 }
 
 void zgallmfval(std::string_view action, int32_t n, vx::fstr errmes) {
+  constexpr std::string_view name = "ZGALLMFVAL";
   const std::string_view a = vxfam::letter(action);
-  if (a != "p" && a != "d") {
-    vx::interr(errmes, "E-Unexpected ACTION", "ZGALLMFVAL");
+  if (a != "p" && a != "d") return vx::interr(errmes, "E-Unexpected ACTION", name);
+  const bool keep = a == "d";
+  const std::vector<vxfam::slot> values{vxfam::I(st.mfvaluesarray)};
+  if (keep != st.mfvaluesarray.allocated()) {
+    if (keep) {
+      vxderr(5014, errmes);
+    } else {
+      vxaerr(5014, errmes);
+    }
+    peretm(name, errmes);
     return;
   }
-  const bool keep = a == "d";
-  // The values in use, saved around "d".
-  std::vector<int32_t> saved;
-  if (keep) {
-    if (!st.mfvaluesarray.allocated()) {
-      vxderr(1, errmes);
-      peretm("ZGALLMFVAL", errmes);
-      return;
-    }
-    const int64_t top = st.topmfvaluesarray < st.mfvaluesarray.size() ? st.topmfvaluesarray : st.mfvaluesarray.size();
-    for (int64_t i = 1; i <= top; ++i) saved.push_back(st.mfvaluesarray(i));
-  }
+  // The values in use, kept by "d".
+  const int64_t top = keep ? std::clamp<int64_t>(st.topmfvaluesarray, 0, st.mfvaluesarray.size()) : 0;
   const int32_t m = n < 1 ? 1 : n;
-  if (keep && m < static_cast<int64_t>(saved.size())) {
-    vx::interr(errmes, "E-Unexpected N below TOPMFVALUESARRAY", "ZGALLMFVAL");
+  if (m < top) return vx::interr(errmes, "E-Unexpected N below TOPMFVALUESARRAY", name);
+  // The new array is made before the old one is let go.
+  if (vxfam::renew(values, m, top) != 0) {
+    vxaerr(5014, errmes);
+    peretm(name, errmes);
     return;
   }
   st.dimmfvaluesarray = m;
-  if (!vxfam::group(keep, m, {vxfam::I(st.mfvaluesarray)}, "ZGALLMFVAL", errmes)) return;
-  st.mfvaluesarray.fill(-1);
-  if (keep) {
-    for (std::size_t i = 0; i < saved.size(); ++i) st.mfvaluesarray(static_cast<int64_t>(i) + 1) = saved[i];
-  } else {
-    st.topmfvaluesarray = 0;
-  }
+  for (int64_t i = top + 1; i <= m; ++i) st.mfvaluesarray(i) = -1;
+  if (!keep) st.topmfvaluesarray = 0;
+}
+
+void findmfnumber(int32_t domain, int32_t codomain, std::string_view neededfor, int32_t& found, int32_t& number,
+                  vx::fstr /*errmes*/) {
+  found = 0;
+  number = 0;
+  for (int32_t i = 1; i <= st.nummf; ++i)
+    if (st.mfdomain(i) == domain && st.mfcodomain(i) == codomain && vx::same(st.mfneededforzgorkx(i), neededfor)) {
+      found = 1;
+      number = i;
+      return;
+    }
 }
 
 }  // namespace zpzgcom1
