@@ -1,0 +1,414 @@
+#include "data_files/naming.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "command_file/parameters.h"
+#include "command_file/statement_queries.h"
+#include "command_file/vxcm.h"
+#include "data_files/current_files.h"
+#include "header_arrays/copy_close.h"
+#include "header_arrays/model_records.h"
+#include "model_tables/kxinc5.h"
+#include "model_tables/mslave.h"
+#include "run_frame/close_files.h"
+#include "run_frame/constants.h"
+#include "run_frame/errors.h"
+#include "run_frame/file_names.h"
+#include "run_frame/log_files.h"
+#include "run_frame/messages.h"
+#include "run_frame/number_text.h"
+#include "run_frame/open_files.h"
+#include "run_frame/strings.h"
+#include "run_frame/terminal_input.h"
+#include "run_frame/unit_pool.h"
+#include "run_frame/vxbas1.h"
+#include "run_frame/vxrun.h"
+#include "text_data/data_lines.h"
+
+void zgiafs(int32_t mmnfl, vx::TextArr& afs, vx::TextArr& fltempcopy, vx::fstr) {
+  for (int64_t l = 1; l <= mmnfl; ++l) {
+    for (int64_t j = 1; j <= 9; ++j) {
+      const int64_t at = l + (j - 1) * mmnfl;
+      if (at <= afs.size()) afs(at).set("n");
+    }
+    if (l <= fltempcopy.size()) fltempcopy(l).set("n");
+  }
+}
+
+namespace {
+
+using vx::fstr;
+constexpr std::string_view name = "ZGOADF";
+
+fstr afn(int32_t l, int32_t j) { return kxinc5::st.afn(kxinc5::afv(l, j)); }
+fstr afs(int32_t l, int32_t j) { return kxinc5::st.afs(kxinc5::afv(l, j)); }
+std::string_view trimmed(std::string_view s) { return vx::rtrim(s); }
+bool is(std::string_view field, std::string_view v) { return vx::rtrim(field) == v; }
+
+// The Command-file store, as the queries take it.
+struct store {
+  vxcm::state& s = vxcm::st;
+  void next(std::string_view keyword, int32_t& istat) {
+    cmgnck(keyword, istat, s.mmcmch, s.cmch, s.mmcm, s.cmst, s.cmen, s.ncm);
+  }
+  void word(fstr w, int32_t istat, int32_t start, int32_t& endpos, int32_t k, fstr errmes) {
+    cmgnwc(w, istat, start, endpos, k, s.mmcmch, s.cmch, s.mmcm, s.cmst, s.cmen, s.ncm, errmes);
+  }
+  void point(int32_t istat, int32_t at, fstr errmes) {
+    cmsep("sm", istat, std::abs(s.cmst(istat)) + at, s.mmcmch, s.cmch, s.mmcm, s.cmst, s.cmen, s.ncm, errmes);
+  }
+};
+
+// The two Report-file lines of a data file.
+void report_lines(int32_t count, bool header, bool old, std::string_view lname, bool cmf, std::string_view orig,
+                  int32_t rptunit, int32_t unit, fstr errmes) {
+  std::string line = "Lfile " + vx::itoa(count) + " =";
+  line.resize(std::max<std::size_t>(line.size(), 14), ' ');
+  line.resize(14, ' ');
+  line += header ? "HA" : "text";
+  line.resize(19, ' ');
+  line += old ? "input" : "output";
+  line.resize(27, ' ');
+  line += std::string(trimmed(lname));
+  if (line.size() > 45) line.resize(45);
+  vxtowe("f", rptunit, "a", line);
+  const std::string label = "File " + vx::itoa(count);
+  if (old && cmf) {
+    if (trimmed(orig).empty()) return vx::interr(errmes, "E-AFNOrig1 is blank", name);
+    vxtowe("f", rptunit, "a", label + " = " + std::string(trimmed(orig)));
+    return;
+  }
+  vxfnrp(label, unit, errmes);
+  vx::passup(errmes, name);
+}
+
+// Do the known names of the rows other than L clash with L's?  An original
+// and a new file may not share a name (equal as the case flag says, or one
+// file under two names); two new files may, unless one is a Header Array
+// file and the other a text file.
+bool no_conflict(int32_t l, const vx::TextArr& known, int32_t numfl, int32_t caseflag, fstr errmes) {
+  using kxinc5::st;
+  const std::string_view b = trimmed(known(l));
+  if (b.empty()) return true;
+  for (int32_t m = 1; m <= numfl; ++m) {
+    const std::string_view a = trimmed(known(m));
+    if (m == l || a.empty()) continue;
+    const bool oldl = is(st.fltyp(l), "old"), oldm = is(st.fltyp(m), "old");
+    // Opening an original file harms nothing: it is compared with the rows
+    // before it; a new file, before it is created, with every original row.
+    if (m > l && (oldl || !oldm)) continue;
+    const bool ha_l = is(st.flfm(l), "h"), ha_m = is(st.flfm(m), "h");
+    const bool kinds = oldl != oldm;
+    const bool forms = !oldl && !oldm && ha_l != ha_m;
+    if (!kinds && !forms) continue;
+    bool same = caseflag ? a == b : iccheq(a, b);
+    if (!same) {
+      std::error_code ec;
+      same = std::filesystem::equivalent(std::string(a), std::string(b), ec) && !ec;
+    }
+    if (!same) continue;
+    vxto2("\\n \\%\\% The same name has been given for files with", "\\n  logical names '%t' and '%t'.", st.fllnam(l),
+          st.fllnam(m), 0, 0, errmes);
+    if (vx::passup(errmes, name)) return false;
+    vxto1(" You must change one of these since one is for\\n%s",
+          kinds ? "  an existing file and the other for a new file."
+                : "  a Header Array file and the other for a text file.",
+          0, errmes);
+    if (vx::passup(errmes, name)) return false;
+    vx::fail(errmes, "E-File name conflict", name);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t& lfnord, int32_t& lfnowr, char& lffowr,
+            int32_t& savefi, int32_t& savefi0, fstr finame, fstr errmes) {
+  using kxinc5::st;
+  (void)finame;
+  const int32_t numfl = run.numfl;
+
+  // 1. Set-up.
+  int32_t caseflag = run.caseflag;
+  if (caseflag < 0) {
+    vxbnf1("case-sensitive file names", caseflag, errmes);
+    if (vx::passup(errmes, name)) return;
+  }
+  if (!run.formula_initial) savefi = savefi0 = 0;
+  const int32_t cmf = vxcmdf(errmes);
+  if (vx::passup(errmes, name)) return;
+  {
+    vx::ftext desc(6, "RDUN");
+    vxuni2("new", rdun, desc, errmes);
+    if (vx::passup(errmes, name)) return;
+    desc = "WRUN";
+    vxuni2("new", wrun, desc, errmes);
+    if (vx::passup(errmes, name)) return;
+  }
+  int32_t suflen = -1;
+  for (int k = 3; k <= 9; ++k) {
+    vx::ftext suffix(20);
+    int32_t len = 0;
+    vxsuf("ud" + std::to_string(k), suffix, len, errmes);
+    if (vx::passup(errmes, name)) return;
+    if (suflen >= 0 && len != suflen) return vx::fail(errmes, "E-Suffix lengths not equal", name);
+    suflen = len;
+  }
+
+  // 2. The Command file's root, for "<cmf>".
+  vx::ftext root(512);
+  int32_t endscmf = 0, rootlen = 0;
+  if (cmf) {
+    const std::string_view cmfname = mslave::st.isslave ? mslave::st.mastercmffile.view() : vxbas1::st.cmdfil.view();
+    zgcmrt2(trimmed(cmfname), endscmf, root, rootlen, errmes);
+    if (vx::passup(errmes, name)) return;
+  }
+
+  // 3. Clearing.
+  lfnord = lfnowr = 0;
+  lffowr = ' ';
+  if (run.extif) {
+    tstlei(numfl + 1, st.mmnfl, "E 1 110", errmes);
+    if (vx::passup(errmes, name)) return;
+  }
+  if (numfl > st.mmnfl) return vx::interr(errmes, "E-Unexpected NUMFL", name);
+  const std::string underline = " " + std::string(74, '-');
+  for (int32_t l = 1; l <= st.mmnfl; ++l) {
+    for (int32_t j = 1; j <= 9; ++j) afn(l, j).fill(' ');
+    st.flntru(l) = 0;
+  }
+  int32_t rptunit = 0;
+  const int32_t rpt = vxrpt(rptunit, errmes);
+  if (vx::passup(errmes, name)) return;
+  vx::TextArr orig;
+  if (orig.allocate(std::max(st.mmnfl, 1), 512) != 0) {
+    vxaerr(5014, errmes);
+    peretm(name, errmes);
+    return;
+  }
+  orig.fill(' ');
+
+  const auto finish = [&]() {
+    vxseci(0);
+    if (rpt) vxtowe("f", rptunit, "a", "Number of IOU files = " + vx::itoa(niouf::st.count));
+  };
+  if (numfl == 0 && !run.extif) return finish();
+
+  if (!run.restart) {
+    // 5. "file" statements.
+    store cm;
+    for (int32_t istat = 0; cmf;) {
+      cm.next("file", istat);
+      if (istat == 0) break;
+      vx::ftext lname(80), fname(512);
+      int32_t after1 = 0, after2 = 0, after4 = 0;
+      cm.word(lname, istat, 1, after1, 0, errmes);
+      if (vx::passup(errmes, name)) return;
+      cm.word(lname, istat, after1, after2, 0, errmes);
+      if (vx::passup(errmes, name)) return;
+      int32_t found = 0, l = 0;
+      gicfd(lname, numfl, st.fllnam, 1, numfl, found, l, errmes);
+      if (vx::passup(errmes, name)) return;
+      if (!found) {
+        cm.point(istat, after1, errmes);
+        vxto1("\\n \\%\\% Unknown logical file name '%t'.", lname, 0, errmes);
+        if (vx::passup(errmes, name)) return;
+        return vx::fail(errmes, "E-Unknown logical file name", name);
+      }
+      if (!trimmed(afn(l, 1)).empty()) {
+        cm.point(istat, after1, errmes);
+        vxto2("\\n \\%\\% Name of original version of file '%t'", "\\n  has been specified twice on the Command file.",
+              st.fllnam(l), " ", 0, 0, errmes);
+        if (vx::passup(errmes, name)) return;
+        return vx::fail(errmes, "E-Original file name specified twice", name);
+      }
+      cm.word(fname, istat, after2, after4, 1, errmes);
+      if (vx::passup(errmes, name)) return;
+      afn(l, 1).set(fname.view());
+      vxreps("cmf", endscmf, root.view().substr(0, static_cast<std::size_t>(rootlen)), afn(l, 1), errmes);
+      if (vx::passup(errmes, name)) return;
+      if (is(st.fltyp(l), "wuv")) {
+        vxto2("\\n \\%\\% For information only. Logical file '%t'", " is only to hold updated", st.fllnam(l), " ", 0, 0,
+              errmes);
+        if (vx::passup(errmes, name)) return;
+        vxtog("t", 0, " values.  Thus a statement of the form", "\\n  \"file %t = ... ;\"", "\\n is not needed %s.",
+              st.fllnam(l), "in your Command file", " ", 0, 0, 0.0f, 0.0f, errmes);
+        if (vx::passup(errmes, name)) return;
+        afn(l, 1).fill(' ');
+      }
+    }
+
+    // 6. Original and new files.
+    const auto takes_part = [&](int32_t l) {
+      const bool isnew = is(st.fltyp(l), "new");
+      return !(st.flsm(l) == 0 || (isnew && !run.writes) || (isnew && mslave::st.isslave) || is(st.fltyp(l), "wuv"));
+    };
+    // The names known before anything is opened: the model's own, and with
+    // a Command file those of its "file" statements.
+    vx::TextArr known;
+    if (known.allocate(std::max(numfl, 1), 512) != 0) {
+      vxaerr(5014, errmes);
+      peretm(name, errmes);
+      return;
+    }
+    known.fill(' ');
+    for (int32_t l = 1; l <= numfl; ++l)
+      if (takes_part(l)) known(l).set(is(st.flstat(l), "a") ? st.flanam(l).view() : afn(l, 1).view());
+    for (int32_t l = 1; l <= numfl; ++l) {
+      const bool old = is(st.fltyp(l), "old"), isnew = is(st.fltyp(l), "new");
+      if (!takes_part(l)) continue;
+      const std::string_view lname = st.fllnam(l);
+      bool named = false;
+      if (is(st.flstat(l), "a")) {
+        afn(l, 1).set(st.flanam(l).view());
+        named = true;
+      } else if (cmf) {
+        named = !trimmed(afn(l, 1)).empty();
+        if (!named) {
+          vxto1("\\n \\%\\% No name has been given to data file with logical name '%t'.", lname, 0, errmes);
+          if (vx::passup(errmes, name)) return;
+          vxtog("t", 0, " (Put a statement of the form", "\\n  \"file %t = <file_name> ;\"",
+                "\\n in your Command file.)", lname, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+          if (vx::passup(errmes, name)) return;
+          return vx::fail(errmes, "E-One data file not named", name);
+        }
+      }
+      int32_t unit = wrun;
+      if (old) {
+        if (lfnord != 0 && lfnord != l) {
+          clseq(rdun, "keep", errmes);
+          if (vx::passup(errmes, name)) return;
+          afs(lfnord, 1).set("k");
+          lfnord = 0;
+        }
+        unit = rdun;
+      } else if (!isnew) {
+        return vx::interr(errmes, "E-Unexpected FLTYP", name);
+      }
+      const char form = st.flfm(l)[0];
+      if (form == 't' && st.flrls(l) > 0) st.flrls(l) = 16 * st.flrls(l) + 1;
+      int32_t ok = 0, reclused = 0;
+      bool terminal = false;
+      if (named) {
+        vxto1("\\n (Data file with logical name '%t')", lname, 0, errmes);
+        if (vx::passup(errmes, name)) return;
+        zgcfn(st.mmnfl, st.afn, l, 1, errmes);
+        if (vx::passup(errmes, name)) return;
+        if (old) orig(l).set(afn(l, 1).view());
+        if (mslave::st.isslave) continue;
+        // Names are compared before anything is opened: creating a new file
+        // must never replace an original one.
+        known(l).set(afn(l, 1).view());
+        if (!no_conflict(l, known, numfl, caseflag, errmes)) return;
+        const std::string given(trimmed(afn(l, 1)));
+        if (form == 'h') {
+          opflpn(unit, given, st.fltyp(l), "header", ok, errmes);
+        } else if (form == 't' && st.flrls(l) > 0) {
+          vx::ftext used(512);
+          int32_t lus = 0;
+          opsfl(unit, 1, given, st.fltyp(l), "formatted", 0, " ", 0, " ", st.flrls(l), reclused, used, lus, 1, ok,
+                errmes);
+        } else {
+          opflpn(unit, given, st.fltyp(l), "formatted", ok, errmes);
+        }
+        if (vx::passup(errmes, name)) return;
+        if (!ok) return vx::fail(errmes, "E-File not opened", name);
+      } else {
+        // No Command file: the name is asked for.
+        const std::string heading =
+            old ? "\\n ORIGINAL DATA FILE WITH LOGICAL NAME '%t'" : "\\n NEW DATA FILE WITH LOGICAL NAME '%t'";
+        vxto1(heading, lname, 0, errmes);
+        if (vx::passup(errmes, name)) return;
+        const std::size_t len = static_cast<std::size_t>(zpsll(lname)) + (old ? 40 : 35);
+        vxto(underline.substr(0, std::min(len, underline.size())), errmes);
+        if (vx::passup(errmes, name)) return;
+        if (form == 'h') {
+          opfile(unit, st.fltyp(l), "header", afn(l, 1), ok, errmes);
+          if (vx::passup(errmes, name)) return;
+          if (!ok) return vx::fail(errmes, "E-Unable to open original data file", name);
+        } else if (form == 't' && st.flrls(l) > 0) {
+          int32_t lus = 0;
+          opsfl(unit, 0, " ", st.fltyp(l), "formatted", 0, " ", 0, " ", st.flrls(l), reclused, afn(l, 1), lus, 1, ok,
+                errmes);
+          if (vx::passup(errmes, name)) return;
+          if (!ok) return vx::fail(errmes, "E-File not opened", name);
+        } else {
+          for (;;) {
+            vxto2(" Please input the full name %s", "  enter a carriage-return to make this the terminal.",
+                  "(including suffix) of this file, or", " ", 0, 0, errmes);
+            if (vx::passup(errmes, name)) return;
+            vxincs(afn(l, 1), errmes);
+            if (vx::passup(errmes, name)) return;
+            if (trimmed(afn(l, 1)).empty()) {
+              terminal = true;
+              break;
+            }
+            opflpn(unit, trimmed(afn(l, 1)), st.fltyp(l), "formatted", ok, errmes);
+            if (vx::passup(errmes, name)) return;
+            if (ok) break;
+            vxto("\\n Unable to open this.", errmes);
+            if (vx::passup(errmes, name)) return;
+            int32_t again = 0;
+            vxdfnm(again, errmes);
+            if (vx::passup(errmes, name)) return;
+            if (!again) return vx::fail(errmes, "E-File not opened", name);
+          }
+        }
+      }
+      if (terminal) continue;
+
+      if (!named) {
+        // A name given at a prompt is known only once it is open.
+        known(l).set(afn(l, 1).view());
+        if (!no_conflict(l, known, numfl, caseflag, errmes)) return;
+      }
+      // A binary file of the other record format was opened as a converted
+      // copy: the copy is kept for the whole run.
+      if (vxopen::st.vxcvnm.converted == 'y') {
+        afn(l, 1).set(vxopen::st.vxcvnm.opened.view());
+        st.fltempcopy(l).set("y");
+        vx::ftext desc(6);
+        vxuni2("nottempc", rdun, desc, errmes);
+        if (vx::passup(errmes, name)) return;
+      }
+      afs(l, 1).set(old ? "r" : "w");
+      if (form == 't' && st.flrls(l) > 0) st.flrls(l) = reclused;
+      if (rpt) {
+        ++niouf::st.count;
+        report_lines(niouf::st.count, form == 'h', old, lname, cmf, orig(l), rptunit, unit, errmes);
+        if (vx::isE(errmes)) return;
+      }
+      if (old) {
+        lfnord = l;
+        continue;
+      }
+      if (form == 'g') {
+        txtbgf("top", wrun, errmes);
+        if (vx::passup(errmes, name)) return;
+      }
+      wrcref(wrun, run.program, form == 'h' ? "header" : "print", errmes);
+      if (vx::passup(errmes, name)) return;
+      if (form == 'h')
+        clnwhf(wrun, "keep", errmes);
+      else
+        clseq(wrun, "keep", errmes);
+      if (vx::passup(errmes, name)) return;
+      afs(l, 1).set("d");
+    }
+
+    // 7. The last original file is closed.
+    if (lfnord > 0) {
+      clseq(rdun, "keep", errmes);
+      if (vx::passup(errmes, name)) return;
+      afs(lfnord, 1).set("k");
+      lfnord = 0;
+    }
+  }
+
+  // 8. Updated and intermediate versions: no model of these programs
+  // updates data.
+  if (run.updates) return vx::interr(errmes, "E-Updated data files are not available", name);
+  finish();
+}
