@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "header_arrays/nonzero_pairs.h"
 #include "header_arrays/record_runs.h"
 #include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
@@ -577,25 +578,9 @@ class sparse_writer {
   // their positions into the slots from j on, until slot room; k tells how
   // many values were looked at.  Returns the next free slot.  Kept apart
   // from the callers, whose registers it would otherwise share.
-  [[gnu::noinline]] static int64_t pairs(const float* v, int64_t m, int64_t q, int32_t* pos, float* val, int64_t j,
-                                         int64_t room, int64_t& k) {
-    int64_t i = 0;
-    if (room - j >= m) {
-      // All of them fit: no test of the room on the way.
-      for (; i < m; ++i)
-        if (v[i] != 0.0f) {
-          pos[j] = static_cast<int32_t>(q + i + 1);
-          val[j++] = v[i];
-        }
-    } else {
-      for (; i < m && j < room; ++i)
-        if (v[i] != 0.0f) {
-          pos[j] = static_cast<int32_t>(q + i + 1);
-          val[j++] = v[i];
-        }
-    }
-    k = i;
-    return j;
+  [[gnu::noinline]] int64_t pairs(const float* v, int64_t m, int64_t q, int32_t* pos, float* val, int64_t j,
+                                  int64_t room, int64_t& k) const {
+    return ha::nonzeros::pick(way_, v, m, q, pos, val, j, room, k);
   }
 
   // Writes the record of the n_ pairs in the slots.
@@ -634,6 +619,7 @@ class sparse_writer {
   int64_t stored_ = 0;  // pairs in the records before
   int64_t found_ = 0;   // nonzero values seen
   std::string rec_;     // the record built, on a big-endian machine
+  ha::nonzeros::way way_ = ha::nonzeros::fastest();
 };
 
 int forced_cut() {
@@ -754,16 +740,13 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
   }
 
   if (countflag) {
+    const ha::nonzeros::way way = ha::nonzeros::fastest();
     int64_t count = 0;
     each_column(g, [&](int64_t base, const ha::block_rows&) {
       const dimpos& d1 = g.dim[1];
       if (!d1.mapped) {
-        // A column has fewer than 2^31 values: counted in 32 bits, which the
-        // compiler does several at a time.
-        const float* v = a + base + d1.first - 1;
-        int32_t n = 0;
-        for (int64_t k = 0; k < g.d(1); ++k) n += v[k] != 0.0f;
-        count += n;
+        // A column has fewer than 2^31 values.
+        count += ha::nonzeros::count(way, a + base + d1.first - 1, g.d(1));
         return true;
       }
       column_values(g, a, base, [&](float v, int64_t) { count += v != 0.0f; });
