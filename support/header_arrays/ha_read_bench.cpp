@@ -10,9 +10,10 @@
 // The plain read goes into page-aligned memory: the kernel copies into a
 // destination a few bytes past a page boundary (where a large std::vector's
 // data begin) several times slower, which would make the baseline look slow.
-// Each benchmark reports vs_plain, the plain read's time over its own (the
-// median of the plain read's repetitions so far), so that a reader at 0.9
-// takes 1/0.9 of the plain read's time.
+// The machine's speed drifts while other work runs, so each iteration of a
+// reader also times one plain read, outside the reader's own time: the
+// reader reports vs_plain, the median time of its plain reads over its own
+// median time, so that a reader at 0.9 takes 1/0.9 of the plain read's time.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench ha_read_bench && ./build-bench/support/ha_read_bench
@@ -87,69 +88,48 @@ bool prepared() {
   return ok;
 }
 
-// Seconds per iteration of each run of the plain read, with its iterations.
-// The library runs a benchmark with growing iteration counts until the time
-// is long enough; only the runs at the final count are reported, and those
-// are the ones with the most iterations.
-std::vector<std::pair<benchmark::IterationCount, double>>& plain_runs() {
-  static std::vector<std::pair<benchmark::IterationCount, double>> t;
-  return t;
-}
-
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const std::size_t h = v.size() / 2;
   return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
 }
 
-// Times the benchmark's loop (wall clock, as UseRealTime reports it).
-class loop_clock {
- public:
-  loop_clock() : t0_(std::chrono::steady_clock::now()) {}
-  double seconds_per_iteration(const benchmark::State& state) const {
-    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0_;
-    return state.iterations() > 0 ? d.count() / static_cast<double>(state.iterations()) : 0.0;
-  }
-
- private:
-  std::chrono::steady_clock::time_point t0_;
-};
-
-// Sets vs_plain: the plain read's time over this run's.
-void compare(benchmark::State& state, double seconds) {
-  benchmark::IterationCount most = 0;
-  for (const auto& [n, t] : plain_runs()) most = std::max(most, n);
-  std::vector<double> reported;
-  for (const auto& [n, t] : plain_runs())
-    if (n == most) reported.push_back(t);
-  if (reported.empty() || seconds <= 0) return;
-  state.counters["vs_plain"] = median(reported) / seconds;
-}
-
-void plain(benchmark::State& state, bool record) {
-  if (!prepared()) return state.SkipWithError("no file");
+// A page-aligned buffer for the whole array, its pages mapped before any
+// clock starts, as the readers' targets are.
+std::unique_ptr<float, decltype(&std::free)> aligned_buffer() {
   constexpr std::size_t page = 4096;
   const std::size_t bytes = static_cast<std::size_t>(nvalues) * sizeof(float);
-  const std::unique_ptr<float, decltype(&std::free)> buf(
+  std::unique_ptr<float, decltype(&std::free)> buf(
       static_cast<float*>(std::aligned_alloc(page, (bytes + page - 1) / page * page)), &std::free);
+  if (buf) std::memset(buf.get(), 0, bytes);
+  return buf;
+}
+
+// One plain read of the full file into BUF: its seconds, or a negative
+// value when it failed.
+double plain_read(float* buf) {
+  const std::size_t bytes = static_cast<std::size_t>(nvalues) * sizeof(float);
+  const auto t0 = std::chrono::steady_clock::now();
+  std::FILE* f = std::fopen(file("full").c_str(), "rb");
+  const bool ok = f && std::fread(buf, 1, bytes, f) == bytes;
+  if (f) std::fclose(f);
+  benchmark::DoNotOptimize(buf);
+  const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
+  return ok ? d.count() : -1.0;
+}
+
+void plain(benchmark::State& state) {
+  if (!prepared()) return state.SkipWithError("no file");
+  const auto buf = aligned_buffer();
   if (!buf) return state.SkipWithError("no memory");
-  std::memset(buf.get(), 0, bytes);  // its pages are mapped before the clock starts, as the readers' targets are
-  const loop_clock clock;
-  for (auto _ : state) {
-    std::FILE* f = std::fopen(file("full").c_str(), "rb");
-    if (!f || std::fread(buf.get(), 1, bytes, f) != bytes) state.SkipWithError("fread failed");
-    if (f) std::fclose(f);
-    benchmark::DoNotOptimize(buf.get());
-  }
-  const double seconds = clock.seconds_per_iteration(state);
-  if (record && seconds > 0) plain_runs().emplace_back(state.iterations(), seconds);
-  compare(state, seconds);
+  for (auto _ : state)
+    if (plain_read(buf.get()) < 0) return state.SkipWithError("fread failed");
   state.SetBytesProcessed(state.iterations() * nvalues * 4);
 }
 
-void plain_fread(benchmark::State& state) { plain(state, true); }
+void plain_fread(benchmark::State& state) { plain(state); }
 // The plain read once more after the readers: how far the machine drifted.
-void plain_fread_again(benchmark::State& state) { plain(state, false); }
+void plain_fread_again(benchmark::State& state) { plain(state); }
 
 enum class reader { statements, straight, work };
 
@@ -159,8 +139,15 @@ void read(benchmark::State& state, bool sparse, reader how) {
   std::vector<float> target(static_cast<std::size_t>(nvalues) + 1);
   ha::setbuffers b;
   vx::ftext e(70), longname(70);
-  const loop_clock clock;
+  const auto buf = aligned_buffer();
+  if (!buf) return state.SkipWithError("no memory");
+  std::vector<double> base, mine;
   for (auto _ : state) {
+    state.PauseTiming();
+    base.push_back(plain_read(buf.get()));
+    if (base.back() < 0) return state.SkipWithError("fread failed");
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
     vxfiles::rewind(unit);
     ha::readsetinfo si = b.args(0);
     switch (how) {
@@ -183,8 +170,9 @@ void read(benchmark::State& state, bool sparse, reader how) {
     }
     if (e.view() != std::string(70, ' ')) return state.SkipWithError(e.str().c_str());
     benchmark::DoNotOptimize(target.data());
+    mine.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  compare(state, clock.seconds_per_iteration(state));
+  if (!mine.empty()) state.counters["vs_plain"] = median(base) / median(mine);
   state.SetBytesProcessed(state.iterations() * nvalues * 4);
 }
 
