@@ -2,7 +2,8 @@
 // set: which pass is running (zgprei, zgpostsim1), the complementarity run
 // flags (cplog1, cplog1a, cplog7), whether levels values are needed
 // (dolevl), the first-pass preset switch (zgrcw2) and the used lengths of
-// the coefficient memories during the pre-simulation layout (zgtpri).
+// the coefficient memories during the pre-simulation layout (zgtpri), and
+// the used lengths of the subset maps (zgtpsi) and element names (zgtpei).
 // Words are counted from 1, as the driver names them.  The assertion-check
 // switch is zgbas1::st.doasch (command_file/zgbas1.h).
 #pragma once
@@ -97,3 +98,14 @@ struct state {
 inline vx::module_state<state> st{"zgtpsi"};
 inline void reset() { st.reset(); }
 }  // namespace zgtpsi
+
+namespace zgtpei {
+// 1 TPSTEL, the used length of the element names kxinc3::st.stel; 2 and 3
+// copies of zgprei word 1 (2 also the switch of the temporary element file:
+// every name up to TPSTEL is loaded from it).
+struct state {
+  vx::FixArr1<int32_t, 3> w;
+};
+inline vx::module_state<state> st{"zgtpei"};
+inline void reset() { st.reset(); }
+}  // namespace zgtpei
