@@ -121,8 +121,8 @@ bool name_ok(std::string_view el, int32_t j, int32_t strict, fstr errmes) {
     const char c = vx::to_lower(el[i]);
     if (allowed.find(c) != std::string_view::npos) continue;
     refuse_strict("\\n Element number %i \"%t\" contains character \"%t\".",
-                  "\\n  Normally characters must be letters, digits, \"_\" or \"@\".", j, shown, std::string_view(&c, 1),
-                  errmes);
+                  "\\n  Normally characters must be letters, digits, \"_\" or \"@\".", j, shown,
+                  std::string_view(&c, 1), errmes);
     return false;
   }
   return true;
@@ -135,8 +135,8 @@ void file_names(const vx::set_record& r, int32_t setno, int32_t nfound, const vx
   using kxinc5::st;
   const int32_t n = st.ssz(setno);
   if (!zgprei::st.w(1) && nfound > r.szub0) {
-    vxtog("t", 0, "\\n  At header '%s' expected at most %i", " names but found %i.", "\\x", r.stelhd, " ", " ",
-          r.szub0, nfound, 0.0f, 0.0f, errmes);
+    vxtog("t", 0, "\\n  At header '%s' expected at most %i", " names but found %i.", "\\x", r.stelhd, " ", " ", r.szub0,
+          nfound, 0.0f, 0.0f, errmes);
     if (vx::passup(errmes, name)) return;
     return vx::fail(errmes, "E-Too many names", name);
   }
@@ -306,8 +306,7 @@ bool condition_map_ok(int32_t subset, int32_t set, int32_t& b, fstr errmes) {
     return false;
   }
   const int64_t start = st.ssmpst(subset);
-  if (start <= 0 ||
-      start + st.ssz(set) - 1 > std::min<int64_t>(kxinc6::st.dssmp, kxinc6::st.ssmp.size())) {
+  if (start <= 0 || start + st.ssz(set) - 1 > std::min<int64_t>(kxinc6::st.dssmp, kxinc6::st.ssmp.size())) {
     interr(errmes, "E-Unexpected SSMPST(OPNO2)", name);
     return false;
   }

@@ -85,8 +85,7 @@ void size_too_large(const vx::set_record& r, int64_t size, int32_t most, fstr er
 // element of OPNO1 that belongs) become the map of its positions in place.
 bool condition_set(const vx::set_record& r, const pass& p, int64_t& size, fstr errmes) {
   int32_t b = 0;
-  if (!vx::set_operand_ok(r.opno1, "OPNO1", errmes) || !vx::condition_map_ok(r.opno2, r.opno1, b, errmes))
-    return false;
+  if (!vx::set_operand_ok(r.opno1, "OPNO1", errmes) || !vx::condition_map_ok(r.opno2, r.opno1, b, errmes)) return false;
   vx::Arr1<int32_t>& ssmp = kxinc6::st.ssmp;
   const int32_t n = kxinc5::st.ssz(r.opno1);
   int32_t c = 0, written = 0;
@@ -120,8 +119,8 @@ bool count_names_on_file(const vx::set_record& r, vx::run_values& rv, int32_t& n
   if (r.stelfn != rv.lfnord) {
     zgcfn(st.mmnfl, st.afn, r.stelfn, rv.rdfsno, errmes);
     if (vx::passup(errmes, name)) return false;
-    zgcofl(st.afn(kxinc5::afv(r.stelfn, rv.rdfsno)), rv.rdun, rv.lfnord, " ", "r", "h", r.stelfn, rv.rdfsno,
-           st.mmnfl, st.afs, 0, errmes);
+    zgcofl(st.afn(kxinc5::afv(r.stelfn, rv.rdfsno)), rv.rdun, rv.lfnord, " ", "r", "h", r.stelfn, rv.rdfsno, st.mmnfl,
+           st.afs, 0, errmes);
     if (vx::passup(errmes, name)) return false;
   }
   hahmd1(rv.rdun, r.stelhd, nfound, errmes);
@@ -356,8 +355,8 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
     if (!count_names_on_file(r, rv, nfound, errmes)) return;
   }
   if (r.type == 'n' && r.szst == 'e' && nfound > r.szub0 && !p.prelimsets) {
-    vxtog("t", 0, "\\n  At header '%s' expected at most %i", " names but found %i.", "\\x", r.stelhd, " ", " ",
-          r.szub0, nfound, 0.0f, 0.0f, errmes);
+    vxtog("t", 0, "\\n  At header '%s' expected at most %i", " names but found %i.", "\\x", r.stelhd, " ", " ", r.szub0,
+          nfound, 0.0f, 0.0f, errmes);
     if (vx::passup(errmes, name)) return;
     return vx::fail(errmes, "E-Too many names", name);
   }
