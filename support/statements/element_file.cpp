@@ -43,8 +43,8 @@ void zgrfe(int32_t axtunit, int32_t mmnst, int32_t numst, const vx::TextArr& ste
   if (!ok) return vx::fail(errmes, "E-EL2UN not open", name);
   zgtemf::st.unit = el2un;
 
-  const int32_t n = std::clamp<int32_t>(numst, 0, static_cast<int32_t>(std::min<int64_t>(
-                                                     {int64_t{mmnst}, elad.size(), szub.size(), stelst.size()})));
+  const int32_t n = std::clamp<int32_t>(
+      numst, 0, static_cast<int32_t>(std::min<int64_t>({int64_t{mmnst}, elad.size(), szub.size(), stelst.size()})));
   if (n != numst) return vx::interr(errmes, "E-Unexpected NUMST", name);
   vx::ftext longname(70);
   getimc(axtunit, "ELAD", std::span<int32_t>(elad.data(), static_cast<std::size_t>(elad.size())), mmnst, 1, numst, 1,

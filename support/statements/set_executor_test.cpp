@@ -213,9 +213,8 @@ TEST_F(set_executor, DueTest) {
     int32_t fstpas, prelim, prelimdone, postsimpass2;
     bool runs;
   } cases[] = {
-      {'n', 0, 1, 0, 0, true},  {'n', 1, 0, 1, 0, false}, {'n', 0, 0, 0, 0, false},
-      {'n', 1, 0, 0, 0, true},  {'y', 0, 1, 0, 0, false}, {'y', 0, 0, 1, 1, true},
-      {'y', 1, 0, 1, 1, false}, {'y', 0, 0, 0, 0, false},
+      {'n', 0, 1, 0, 0, true},  {'n', 1, 0, 1, 0, false}, {'n', 0, 0, 0, 0, false}, {'n', 1, 0, 0, 0, true},
+      {'y', 0, 1, 0, 0, false}, {'y', 0, 0, 1, 1, true},  {'y', 1, 0, 1, 1, false}, {'y', 0, 0, 0, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.post << c.fstpas << c.prelim << c.prelimdone << c.postsimpass2);
@@ -291,7 +290,14 @@ TEST_F(set_executor, SizesAndNames) {
        true,
        {}},
       {{.elst = 'p', .iscomp = 'p', .opno1 = 1, .opno2 = 3}, 'k', 'n', 0, "", "", {}, false, {}},
-      {{.elst = 'p', .iscomp = 'p', .opno1 = 2, .opno2 = 4}, 'k', 'n', 4, "b_p[0] d_p[0] b_p[1] d_p[1]", "", {}, false,
+      {{.elst = 'p', .iscomp = 'p', .opno1 = 2, .opno2 = 4},
+       'k',
+       'n',
+       4,
+       "b_p[0] d_p[0] b_p[1] d_p[1]",
+       "",
+       {},
+       false,
        {}},
       {{.elst = 'p', .iscomp = 'p', .opno1 = 99, .opno2 = 4}, 'k', 'n', -1, "", "E-Unexpected OPNO1", {}, true, {}},
       {{.elst = 'R', .isin = 1, .iein = 4, .istem = "d", .iscomp = 'r'}, 'k', 'n', 5, "c e a d b", "", {}, false, {}},
@@ -479,9 +485,13 @@ TEST_F(set_executor, NamesFromAFile) {
     ~cleanup() { std::filesystem::remove_all(d); }
   } gone{dir};
   const std::string file = dir + "names.har";
-  const std::vector<std::pair<std::string, std::vector<std::string>>> headers = {
-      {"GOOD", {"x1", "y_2", "Z@3"}}, {"LEN8", {"abcdefgh", "b"}}, {"BAD1", {"1abc"}}, {"BAD2", {"ab c"}},
-      {"BAD3", {"ab-c"}},             {"BLNK", {"a", " "}},        {"DUPS", {"aBC", "Abc"}}};
+  const std::vector<std::pair<std::string, std::vector<std::string>>> headers = {{"GOOD", {"x1", "y_2", "Z@3"}},
+                                                                                 {"LEN8", {"abcdefgh", "b"}},
+                                                                                 {"BAD1", {"1abc"}},
+                                                                                 {"BAD2", {"ab c"}},
+                                                                                 {"BAD3", {"ab-c"}},
+                                                                                 {"BLNK", {"a", " "}},
+                                                                                 {"DUPS", {"aBC", "Abc"}}};
   {
     int32_t u = 0, ok = 0;
     vxunit("new", u, e);
@@ -506,13 +516,7 @@ TEST_F(set_executor, NamesFromAFile) {
       {"GOOD", 'e', 2, 1, "x1 y_2 Z@3", "", {}},
       {"GOOD", 'f', 3, 1, "x1 y_2 Z@3", "", {}},
       {"LEN8", 'e', 2, 1, "abcdefgh b", "", {}},
-      {"GOOD",
-       'f',
-       2,
-       1,
-       "",
-       "E-Unexpected number of names",
-       {"  At header 'GOOD' expected 2 names but found 3."}},
+      {"GOOD", 'f', 2, 1, "", "E-Unexpected number of names", {"  At header 'GOOD' expected 2 names but found 3."}},
       {"BAD1",
        'e',
        1,
