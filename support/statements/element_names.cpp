@@ -245,7 +245,8 @@ void ranked_names(std::string_view caller, const vx::set_record& r, int32_t setn
   if (r.iein == 0) return vx::interr(errmes, "E-Unexpected IEIN value for ranked set", name);
   const bool coefficient = r.iein > 0;
   const int64_t object = coefficient ? int64_t{r.iein} : -int64_t{r.iein};
-  if (object > (coefficient ? kxinc1::st.numcs : kxinc1::st.numvc))
+  if (object > (coefficient ? kxinc1::st.numcs : kxinc1::st.numvc) ||
+      (caller != "zg" && object > (coefficient ? kxinc1::st.cspos.size() : kxinc1::st.vcwkst.size())))
     return vx::interr(errmes, "E-Unexpected IEIN", name);
   const auto obj = static_cast<int32_t>(object);
   vx::Arr1<float> own;

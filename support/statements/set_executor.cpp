@@ -56,7 +56,7 @@ bool coefficient_value(bool zg, int32_t c, int32_t word, std::string_view field,
     v = kxinc4::st.icmem.size() >= word ? kxinc4::st.icmem(word) : 0;
     return true;
   }
-  if (c > kxinc1::st.numcs) {
+  if (c > kxinc1::st.numcs || c > kxinc1::st.cspos.size() || c > kxinc1::st.cspostsim.size()) {
     vx::interr(errmes, "E-Unexpected " + std::string(field), name);
     return false;
   }

@@ -379,6 +379,16 @@ TEST_F(set_executor, SizesAndNames) {
        true,
        {1, -6, 5}},
       {{.elst = 'u', .iscomp = 'e'}, 'u', 'n', -1, "", "E-Expect Non-Intertemporal sets", {}, true, {4, -6, 5}},
+      // A size beyond 32 bits.
+      {{.type = 'i', .szst = ' ', .elst = 'i', .isin = -2000000000, .iein = 2000000000, .istem = "t"},
+       'k',
+       'i',
+       -1,
+       "",
+       "E-Unexpected set size",
+       {" Error in specifying size of set 'COM'.", " Specified size 2147483647 exceeds maximum size 0."},
+       false,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.r.str().substr(4) + " " + c.message);
@@ -398,6 +408,9 @@ TEST_F(set_executor, SizesAndNames) {
     }
     EXPECT_EQ(kxinc5::st.ssz(6), c.size);
     EXPECT_EQ(kxinc5::st.szub(6), c.size);
+    if (c.r.szcn == 1) {
+      EXPECT_EQ(kxinc4::st.icmem(1), 3);  // fetched in the preliminary pass
+    }
     if (c.status == 'k') {
       EXPECT_EQ(names(6), c.names);
     }
@@ -664,6 +677,22 @@ TEST_F(set_executor, ExtraStatementCallerTakesTheNumberFromTheRecord) {
   EXPECT_EQ(setno, 6);
   EXPECT_EQ(kxinc5::st.ssz(6), 4);
   EXPECT_EQ(next_record(), "NEXT");
+  // The interpreter's size coefficient is found at its position in ICMEM.
+  build('u', 'n', 4);
+  kxinc4::allicm("p", 3, e);
+  ASSERT_EQ(kxinc1::st.cspos.allocate(4), 0);  // the interpreter's positions
+  kxinc1::st.cspos(1) = 2;
+  kxinc4::st.icmem(2) = 7;
+  statements({setrec{.szub0 = 4, .szst = 'c', .elst = 'u', .szcn = 1}.str()});
+  zgst("kx", setno, rv, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(kxinc5::st.ssz(6), 7);
+  build('u', 'n', 4);
+  ASSERT_EQ(kxinc1::st.cspos.allocate(4), 0);
+  kxinc1::st.cspos(1) = 9;
+  statements({setrec{.szub0 = 4, .szst = 'c', .elst = 'u', .szcn = 1}.str()});
+  zgst("kx", setno, rv, e);
+  EXPECT_EQ(err(), "E-Unexpected CSWKST(SZCN)");
   // A set number outside the model.
   clean();
   statements({rec().t("TAG1").t("st"), setrec{.n1 = 9, .szub0 = 4, .elst = 'u'}.str()});
