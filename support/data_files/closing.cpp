@@ -141,7 +141,8 @@ void zgcdf(std::string_view phase, int32_t numfl, int32_t rdun, int32_t& lfnord,
       chosen = updated;
       v = rdfsno;
     } else if (subinterval || e) {
-      chosen = zgdebg::st.debg(6) == 0 && cplog1::st.w(2) == 0 && updated && (c ? !autoacc : !(ksint == 1 && vswap));
+      chosen = zgdebg::st.debg(6) == 0 && cplog1::st.w(2) == 0 && updated &&
+               (c ? !autoacc : !(ksint == 1 && vswap));
       v = c ? rdfsno : ve;
     }
     if (!chosen) continue;
@@ -168,8 +169,8 @@ void zgcdf(std::string_view phase, int32_t numfl, int32_t rdun, int32_t& lfnord,
   }
 }
 
-void zgcdfe(int32_t numfl, int32_t rdun, int32_t& lfnord, int32_t wrun, int32_t lfnowr, int32_t rdfsno, int32_t wrfsno,
-            int32_t extif, int32_t isextp, const std::array<int32_t, 4>& extp, fstr errmes) {
+void zgcdfe(int32_t numfl, int32_t rdun, int32_t& lfnord, int32_t wrun, int32_t lfnowr, int32_t rdfsno,
+            int32_t wrfsno, int32_t extif, int32_t isextp, const std::array<int32_t, 4>& extp, fstr errmes) {
   constexpr std::string_view name = "ZGCDFE";
   using kxinc5::st;
   const std::string saved(errmes.view());

@@ -30,5 +30,5 @@ void zgcdf(std::string_view phase, int32_t numfl, int32_t rdun, int32_t& lfnord,
 // up every version still marked, through the units EXTP (versions 5, 6, 7
 // and the others) during the extrapolation pass (ISEXTP); ERRMES is the
 // caller's again on return.  Trace "ZGCDFE".
-void zgcdfe(int32_t numfl, int32_t rdun, int32_t& lfnord, int32_t wrun, int32_t lfnowr, int32_t rdfsno, int32_t wrfsno,
-            int32_t extif, int32_t isextp, const std::array<int32_t, 4>& extp, vx::fstr errmes);
+void zgcdfe(int32_t numfl, int32_t rdun, int32_t& lfnord, int32_t wrun, int32_t lfnowr, int32_t rdfsno,
+            int32_t wrfsno, int32_t extif, int32_t isextp, const std::array<int32_t, 4>& extp, vx::fstr errmes);

@@ -81,8 +81,8 @@ class closing : public vxtest::in_temp_dir {
   void current(bool write, int32_t l, int32_t j) {
     int32_t& cur = write ? lfnowr : lfnord;
     if (write) make(file(l, j), {"XXCD"});
-    zgcofl(file(l, j), write ? wrun : rdun, cur, " ", write ? "w" : "r", "h", l, j, kxinc5::st.mmnfl, kxinc5::st.afs, 0,
-           e);
+    zgcofl(file(l, j), write ? wrun : rdun, cur, " ", write ? "w" : "r", "h", l, j, kxinc5::st.mmnfl, kxinc5::st.afs,
+           0, e);
     if (write) lffowr = 'h';
     ASSERT_EQ(err(), "");
   }
@@ -140,12 +140,18 @@ TEST_F(closing, VersionsRemovedByPhase) {
     int32_t rdfsno, ucs, autoacc, vswap, ksint, nsubint, debg6;
     int32_t removed;  // the version of file 1 removed, 0 for none
   } rows[] = {
-      {"c, version 8", "c", 8, 0, 0, 0, 1, 1, 0, 8},  {"c, version 8, debug 6", "c", 8, 0, 0, 0, 1, 1, 1, 0},
-      {"c, version 1", "c", 1, 0, 0, 0, 1, 1, 0, 0},  {"c with automatic accuracy", "c", 8, 0, 1, 0, 1, 1, 0, 0},
-      {"u, version 3", "u", 3, 1, 0, 0, 1, 1, 0, 3},  {"u, debug 6 does not stop it", "u", 3, 1, 0, 0, 1, 1, 1, 3},
-      {"u without UCS", "u", 3, 0, 0, 0, 1, 1, 0, 0}, {"e, odd", "e", 1, 0, 1, 0, 3, 4, 0, 8},
-      {"e, odd, swap", "e", 1, 0, 1, 1, 3, 4, 0, 9},  {"e, even", "e", 1, 0, 1, 0, 2, 4, 0, 9},
-      {"e, even, swap", "e", 1, 0, 1, 1, 2, 4, 0, 8}, {"e, first subinterval, swap", "e", 1, 0, 1, 1, 1, 4, 0, 0},
+      {"c, version 8", "c", 8, 0, 0, 0, 1, 1, 0, 8},
+      {"c, version 8, debug 6", "c", 8, 0, 0, 0, 1, 1, 1, 0},
+      {"c, version 1", "c", 1, 0, 0, 0, 1, 1, 0, 0},
+      {"c with automatic accuracy", "c", 8, 0, 1, 0, 1, 1, 0, 0},
+      {"u, version 3", "u", 3, 1, 0, 0, 1, 1, 0, 3},
+      {"u, debug 6 does not stop it", "u", 3, 1, 0, 0, 1, 1, 1, 3},
+      {"u without UCS", "u", 3, 0, 0, 0, 1, 1, 0, 0},
+      {"e, odd", "e", 1, 0, 1, 0, 3, 4, 0, 8},
+      {"e, odd, swap", "e", 1, 0, 1, 1, 3, 4, 0, 9},
+      {"e, even", "e", 1, 0, 1, 0, 2, 4, 0, 9},
+      {"e, even, swap", "e", 1, 0, 1, 1, 2, 4, 0, 8},
+      {"e, first subinterval, swap", "e", 1, 0, 1, 1, 1, 4, 0, 0},
       {"e, debug 6", "e", 1, 0, 1, 0, 3, 4, 1, 0},
   };
   for (const auto& r : rows) {
@@ -202,9 +208,7 @@ TEST_F(closing, ServantAndPostsimRules) {
     int32_t rdfsno;
     char before, after;
     std::string message;
-  } cases[] = {{3, 'r', 'k', ""},
-               {3, 'k', 'k', ""},
-               {3, 'w', 'w', "E-Unexpected AFS(,3) value"},
+  } cases[] = {{3, 'r', 'k', ""}, {3, 'k', 'k', ""}, {3, 'w', 'w', "E-Unexpected AFS(,3) value"},
                {1, 'r', 'r', "E-Expect RDFSNO=3 during PostsimPass1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
