@@ -3,7 +3,8 @@
 // flags (cplog1, cplog1a, cplog7) and settings (cplog5, cplog6, cplog8),
 // whether levels values are needed (dolevl), the first-pass preset switch
 // (zgrcw2), the used lengths of the coefficient memories during the
-// pre-simulation layout (zgtpri), the closure-analysis runs
+// pre-simulation layout (zgtpri), the used lengths of the subset maps
+// (zgtpsi) and element names (zgtpei), the closure-analysis runs
 // (zgclospluszeros, zganalpolclosure), the Newton settings (newtl, newtr,
 // newtrptlog) and the shock check switch (sh0x).  The settings are set by
 // the driver's general options from the Command file.
@@ -188,3 +189,14 @@ struct state {
 inline vx::module_state<state> st{"zgtpsi"};
 inline void reset() { st.reset(); }
 }  // namespace zgtpsi
+
+namespace zgtpei {
+// 1 TPSTEL, the used length of the element names kxinc3::st.stel; 2 and 3
+// copies of zgprei word 1 (2 also the switch of the temporary element file:
+// every name up to TPSTEL is loaded from it).
+struct state {
+  vx::FixArr1<int32_t, 3> w;
+};
+inline vx::module_state<state> st{"zgtpei"};
+inline void reset() { st.reset(); }
+}  // namespace zgtpei

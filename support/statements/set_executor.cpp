@@ -1,0 +1,414 @@
+#include "statements/set_executor.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "command_file/zgbas1.h"
+#include "data_files/current_files.h"
+#include "header_arrays/matrices_read.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc3.h"
+#include "model_tables/kxinc4.h"
+#include "model_tables/kxinc5.h"
+#include "model_tables/kxinc6.h"
+#include "model_tables/pass_state.h"
+#include "model_tables/psimmod2.h"
+#include "run_frame/close_files.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/strings.h"
+#include "statements/coefficient_values.h"
+#include "statements/element_names.h"
+#include "statements/grow_arrays.h"
+#include "statements/set_evaluation.h"
+#include "statements/statement_records.h"
+
+namespace {
+
+using vx::fstr;
+constexpr std::string_view name = "ZGST";
+
+std::string_view code2(std::string_view caller) { return caller.substr(0, std::min<std::size_t>(2, caller.size())); }
+
+int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// The pass flags a SET reads.
+struct pass {
+  bool prelimsets = zgprei::st.w(1) != 0;
+  bool prelim = zgprei::st.w(2) != 0;
+  bool prelimdone = zgprei::st.w(3) != 0;
+  bool postsimpass2 = zgpostsim1::st.w(3) != 0;
+};
+
+// Is the SET with this postsim letter skipped in this pass?
+bool skipped(char postsim, bool fstpas, const pass& p) {
+  if (postsim == 'n') return (!fstpas && !p.prelim) || (fstpas && p.prelimdone);
+  if (postsim == 'y') return !p.postsimpass2 || (fstpas && p.prelimdone);
+  return false;
+}
+
+// The value of integer coefficient C (SZCN, ISCN or IECN, named FIELD) for
+// the size: "zg" finds it in ICMEM(WORD), where the value fetch put it;
+// "kx" in the interpreter's memory of the coefficient.
+bool coefficient_value(bool zg, int32_t c, int32_t word, std::string_view field, int32_t& v, fstr errmes) {
+  if (zg) {
+    v = kxinc4::st.icmem.size() >= word ? kxinc4::st.icmem(word) : 0;
+    return true;
+  }
+  if (c > kxinc1::st.numcs || c > kxinc1::st.cspos.size() || c > kxinc1::st.cspostsim.size()) {
+    vx::interr(errmes, "E-Unexpected " + std::string(field), name);
+    return false;
+  }
+  const int32_t p = kxinc1::st.cspos(c);
+  const bool post = kxinc1::st.cspostsim(c).first() != 'n';
+  const vx::Arr1<int32_t>& mem = post ? psimmod2::st.icmemps : kxinc4::st.icmem;
+  const int64_t held = std::min<int64_t>(post ? psimmod2::st.dicmemps : kxinc4::st.dicmem, mem.size());
+  if (p < 1 || p > held) {
+    vx::interr(errmes, "E-Unexpected CSWKST(" + std::string(field) + ")", name);
+    return false;
+  }
+  v = mem(p);
+  return true;
+}
+
+// The two lines of a size beyond the maximum, then the error.
+void size_too_large(const vx::set_record& r, int64_t size, int32_t most, fstr errmes) {
+  vxto1("\\n Error in specifying size of set '%t'.", vx::rtrim(r.stnm), 0, errmes);
+  if (vx::passup(errmes, name)) return;
+  vxto2i(" Specified size %i exceeds maximum size %i.", "\\x", clamp32(size), most, errmes);
+  if (vx::passup(errmes, name)) return;
+  vx::fail(errmes, "E-Unexpected set size", name);
+}
+
+// The set is defined by a condition: the flags at SSMP(B..) (1 for an
+// element of OPNO1 that belongs) become the map of its positions in place.
+bool condition_set(const vx::set_record& r, const pass& p, int64_t& size, fstr errmes) {
+  int32_t b = 0;
+  if (!vx::set_operand_ok(r.opno1, "OPNO1", errmes) || !vx::condition_map_ok(r.opno2, r.opno1, b, errmes)) return false;
+  vx::Arr1<int32_t>& ssmp = kxinc6::st.ssmp;
+  const int32_t n = kxinc5::st.ssz(r.opno1);
+  int32_t c = 0, written = 0;
+  for (int32_t i = 1; i <= n; ++i) c += ssmp(b + i - 1) == 1 ? 1 : 0;
+  for (int32_t i = 1; i <= n; ++i)
+    if (ssmp(b + i - 1) != 0) ssmp(b + written++) = i;
+  if (written != c) {
+    vx::interr(errmes, "E-ELPOS problem", name);
+    return false;
+  }
+  for (int32_t i = c; i < n; ++i) ssmp(b + i) = 0;
+  size = c;
+  int32_t& nssmp = zgtpsi::st.w(1);
+  const int64_t grown = int64_t{nssmp} + ((p.prelim || p.postsimpass2) && p.prelimsets ? c : r.szub0);
+  if (grown > INT32_MAX) {
+    vx::interr(errmes, "E-Too many subset map entries", name);
+    return false;
+  }
+  nssmp = static_cast<int32_t>(grown);
+  return true;
+}
+
+// The current read file becomes the record's file; NFOUND the number of
+// names at its header.
+bool count_names_on_file(const vx::set_record& r, vx::run_values& rv, int32_t& nfound, fstr errmes) {
+  using kxinc5::st;
+  if (r.stelfn < 1 || r.stelfn > st.mmnfl) {
+    vx::interr(errmes, "E-Unexpected STELFN", name);
+    return false;
+  }
+  if (r.stelfn != rv.lfnord) {
+    zgcfn(st.mmnfl, st.afn, r.stelfn, rv.rdfsno, errmes);
+    if (vx::passup(errmes, name)) return false;
+    zgcofl(st.afn(kxinc5::afv(r.stelfn, rv.rdfsno)), rv.rdun, rv.lfnord, " ", "r", "h", r.stelfn, rv.rdfsno, st.mmnfl,
+           st.afs, 0, errmes);
+    if (vx::passup(errmes, name)) return false;
+  }
+  hahmd1(rv.rdun, r.stelhd, nfound, errmes);
+  return !vx::passup(errmes, name);
+}
+
+// The complement A - B of a set B whose names are unknown in a set A whose
+// names are known: the size only.  False (and nothing done) when the set's
+// expression is not of that form.
+bool unknown_complement(int32_t setno, int64_t& size, bool& done, fstr errmes) {
+  using kxinc5::st;
+  const zgbas1::state& z = zgbas1::st;
+  done = false;
+  if (setno > z.ntermssetexp.size() || z.ntermssetexp(setno) != 3) return true;
+  int64_t first = 1;
+  for (int32_t s = 1; s < setno; ++s) first += z.ntermssetexp(s);
+  if (first < 1 || first + 2 > std::min<int64_t>(z.dimsetexparray, z.setexparray.size())) return true;
+  const int32_t a = z.setexparray(first), op = z.setexparray(first + 1), b = z.setexparray(first + 2);
+  const int64_t sets = std::min<int64_t>(st.numst, st.ssz.size());
+  if (a < 1 || b < 1 || a > sets || b > sets || op != -6) return true;
+  if (st.stelst(b).first() != 'u' || st.stelst(a).first() == 'u') return true;
+  if (st.stelst(setno).first() != 'u') {
+    vxtog("t", 0, "BIGSETNO=%i, LITSETNO=%i,", "\\n STELST(BIGSETNO)=%t, STELST(LITSETNO)=%t", "\\x", st.stelst(a),
+          st.stelst(b), " ", a, b, 0.0f, 0.0f, errmes);
+    if (vx::passup(errmes, name)) return false;
+    vxto1("STELST(SETNO)=%t, SETNO=%i", st.stelst(setno), setno, errmes);
+    if (vx::passup(errmes, name)) return false;
+    vx::interr(errmes, "E-Expect stelstUnknown", name);
+    return false;
+  }
+  if (st.sttp(a).first() == 'i' || st.sttp(b).first() == 'i') {
+    vx::interr(errmes, "E-Expect Non-Intertemporal sets", name);
+    return false;
+  }
+  size = int64_t{st.ssz(a)} - st.ssz(b);
+  done = true;
+  return true;
+}
+
+// The layout of STEL: the blocks of the sets with known names and a size
+// or room follow one another in set-number order.
+bool layout_ok(fstr errmes) {
+  using kxinc5::st;
+  int64_t sum = 0;
+  for (int32_t k = 1; k <= st.numst; ++k) {
+    if (st.stelst(k).first() != 'k' || (st.ssz(k) < 0 && st.elad(k) <= 0)) continue;
+    if (st.elad(k) != sum + 1) {
+      vxtog("t", 0, "\\n \\%\\% For set number %i, ELAD is %i but it should be %r.", "\\x", "\\x", " ", " ", " ", k,
+            st.elad(k), static_cast<float>(sum + 1), 0.0f, errmes);
+      if (vx::passup(errmes, name)) return false;
+      vx::interr(errmes, "E-ELAD,SSZ,STELST not consistent", name);
+      return false;
+    }
+    sum += st.ssz(k) >= 0 ? st.ssz(k) : st.szub(k);
+  }
+  return true;
+}
+
+// Room for the N names of SETNO at the end of the used part of STEL, or in
+// front of the first later set that has room, whose block and those after
+// it move up by N, the last name first.
+bool make_room(int32_t setno, fstr errmes) {
+  using kxinc5::st;
+  const int32_t n = st.ssz(setno);
+  int32_t& tpstel = zgtpei::st.w(1);
+  st.elad(setno) = tpstel + 1;
+  if (n < 0 || int64_t{tpstel} + n > INT32_MAX) {
+    vx::interr(errmes, "E-SSZ(SETNO) problem", name);
+    return false;
+  }
+  tpstel += n;
+  zgincp(tpstel, kxinc3::st.mmel, "MMEL", errmes);
+  if (vx::passup(errmes, name)) return false;
+  int32_t j = 0;
+  for (int32_t k = setno + 1; k <= st.numst && j == 0; ++k)
+    if (st.elad(k) > 0) j = k;
+  if (j == 0) return true;
+  st.elad(setno) = st.elad(j);
+  vx::TextArr& stel = kxinc3::st.stel;
+  const int64_t room = std::min<int64_t>(kxinc3::st.mmel, stel.size());
+  for (int32_t k = st.numst; k >= j; --k) {
+    if (st.elad(k) <= 0) continue;
+    const int64_t first = st.elad(k), len = st.szub(k);
+    if (len < 0 || first + len - 1 + n > room) {
+      vx::interr(errmes, "E-ELAD,SSZ,STELST not consistent", name);
+      return false;
+    }
+    for (int64_t i = first + len - 1; i >= first; --i) stel(i + n).set(stel(i));
+    st.elad(k) += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+void zgrsti(std::string_view caller, int32_t axsun, int32_t& setno, int32_t& szcn, int32_t& iscn, int32_t& iecn,
+            fstr errmes) {
+  constexpr std::string_view me = "ZGRSTI";
+  const vx::record_source src{axsun, vx::runs::read_report::own, me};
+  const std::string_view who = code2(caller);
+  if (who == "zg") {
+    vx::ftext actp(2);
+    if (!vx::read_tag(src, actp, errmes)) return;
+    if (actp.view() != "st") return vx::interr(errmes, "E-Expected ST", me);
+  }
+  vx::set_record r;
+  if (!vx::read_set_record(src, r, errmes)) return;
+  setno = r.n1;
+  szcn = r.szcn;
+  iscn = r.iscn;
+  iecn = r.iecn;
+  if (who != "zg" && who != "kx") return;
+  vxbsp(axsun, who == "zg" ? 2 : 1, errmes);
+  vx::passup(errmes, me);
+}
+
+void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errmes) {
+  using kxinc5::st;
+  const std::string_view who = code2(caller);
+  const bool zg = who == "zg";
+  if (!zg && who != "kx") return vx::interr(errmes, "E-Unexpected CALLER", name);
+  const vx::record_source src{rv.axsun, vx::runs::read_report::common, name};
+
+  // Read-ahead and tag ("zg"), then the set record.
+  int32_t szcn = 0, iscn = 0, iecn = 0;
+  if (zg) {
+    zgrsti("zg", rv.axsun, setno, szcn, iscn, iecn, errmes);
+    if (vx::passup(errmes, name)) return;
+    vx::ftext actp(2);
+    if (!vx::read_tag(src, actp, errmes)) return;
+    if (actp.view() != "st") return vx::interr(errmes, "E-Expected ST", name);
+  }
+  vx::set_record r;
+  if (!vx::read_set_record(src, r, errmes)) return;
+  if (!zg) {
+    szcn = r.szcn;
+    iscn = r.iscn;
+    iecn = r.iecn;
+  }
+
+  if (!((r.iscomp == ' ' && !r.setcnd) || r.type == 'n' || r.iscomp == '='))
+    return vx::interr(errmes, "E-Unexpected ISCOMP/SETCND,TYPE", name);
+  if (zg) {
+    if (r.n1 != setno) return vx::interr(errmes, "E-Unexpected N1", name);
+  } else {
+    setno = r.n1;
+  }
+  if (setno < 1 || setno > std::min<int64_t>(st.numst, st.ssz.size()))
+    return vx::interr(errmes, "E-Unexpected N1", name);
+
+  // Value fetch: the coefficients' values into ICMEM(1..3).
+  const pass p;
+  if (zg && (r.stpostsim == 'n' ? p.prelim : r.stpostsim == 'y' && p.postsimpass2)) {
+    kxinc4::allicm("?", 3, errmes);
+    if (vx::passup(errmes, name)) return;
+    const struct {
+      int32_t c;
+      const char* field;
+    } fetch[] = {{szcn, "SZCN"}, {iscn, "ISCN"}, {iecn, "IECN"}};
+    for (int32_t word = 1; word <= 3; ++word) {
+      const auto& f = fetch[word - 1];
+      if (f.c <= 0) continue;
+      if (f.c > kxinc1::st.numcs) return vx::interr(errmes, "E-Unexpected " + std::string(f.field), name);
+      const std::span<int32_t> into(kxinc4::st.icmem.data() + (word - 1), 1);
+      ssctri(st.mmnst, st.ssz, f.c, 0, {}, 1, into, errmes);
+      if (vx::passup(errmes, name)) return;
+    }
+  }
+
+  // Due test.
+  const int32_t oldsz = st.ssz(setno);
+  if (skipped(r.stpostsim, rv.fstpas != 0, p)) return;
+
+  if (st.szub(setno) != r.szub0) {
+    vxto2i("SZUB0=%i, SZUB(SETNO)=%i", "\\x", r.szub0, st.szub(setno), errmes);
+    if (vx::passup(errmes, name)) return;
+    return vx::interr(errmes, "E-SZUB0 problem", name);
+  }
+  vxto1("Set '%t'", vx::rtrim(r.stnm), 0, errmes);
+  if (vx::passup(errmes, name)) return;
+
+  // Size.
+  int64_t size = oldsz;
+  int64_t start = 0;
+  int32_t nfound = 0;
+  bool counted = false;
+  if (r.iscomp == '=') {
+    // below, with the expressions
+  } else if (r.iscomp == 'r') {
+    if (!vx::set_operand_ok(r.isin, "ISIN", errmes)) return;
+    size = st.ssz(r.isin);
+  } else if (r.iscomp == 'p') {
+    if (!vx::set_operand_ok(r.opno1, "OPNO1", errmes) || !vx::set_operand_ok(r.opno2, "OPNO2", errmes)) return;
+    size = int64_t{st.ssz(r.opno2)} * st.ssz(r.opno1);
+  } else if (r.setcnd) {
+    if (!condition_set(r, p, size, errmes)) return;
+  } else if (r.type == 'n' && r.szst == 'f') {
+    size = r.szub0;
+  } else if (r.type == 'n' && r.szst == 'c') {
+    if (szcn <= 0) return vx::interr(errmes, "E-Unexpected SZCN", name);
+    int32_t v = 0;
+    if (!coefficient_value(zg, szcn, 1, "SZCN", v, errmes)) return;
+    size = v;
+  } else if (r.type == 'n' && r.szst == 'e') {
+    if (!count_names_on_file(r, rv, nfound, errmes)) return;
+    counted = true;
+    size = nfound;
+  } else if (r.type == 'i' && r.elst == 'f') {
+    size = r.szub0;
+  } else if (r.type == 'i' && r.elst == 'i') {
+    int32_t vs = 0, ve = 0;
+    if (iscn > 0 && !coefficient_value(zg, iscn, 2, "ISCN", vs, errmes)) return;
+    if (iecn > 0 && !coefficient_value(zg, iecn, 3, "IECN", ve, errmes)) return;
+    start = int64_t{r.isin} + vs;
+    const int64_t end = int64_t{r.iein} + ve;
+    size = std::max<int64_t>(0, end - start + 1);
+    if (r.szst == 'f' && size != r.szub0) return vx::interr(errmes, "E-Size and Max size expected equal", name);
+    if (start < INT32_MIN || start > INT32_MAX || (size > 0 && end > INT32_MAX)) {
+      return size_too_large(r, size > INT32_MAX ? size : INT32_MAX + int64_t{1}, r.szub0, errmes);
+    }
+  } else {
+    const std::string t(1, r.type), sz(1, r.szst), el(1, r.elst);
+    vxto2("TYPE=\"%t\", SZST=\"%t\"", "\\x", t, sz, 0, 0, errmes);
+    if (vx::passup(errmes, name)) return;
+    vxto1("ELST=\"%t\"", el, 0, errmes);
+    if (vx::passup(errmes, name)) return;
+    return vx::interr(errmes, "E-Unexpected TYPE, SZST and/or ELST", name);
+  }
+
+  // Names on a file: their count.
+  if (r.type == 'n' && r.elst == 'r' && !counted) {
+    if (!count_names_on_file(r, rv, nfound, errmes)) return;
+  }
+  if (r.type == 'n' && r.szst == 'e' && nfound > r.szub0 && !p.prelimsets) {
+    vxtog("t", 0, "\\n  At header '%s' expected at most %i", " names but found %i.", "\\x", r.stelhd, " ", " ", r.szub0,
+          nfound, 0.0f, 0.0f, errmes);
+    if (vx::passup(errmes, name)) return;
+    return vx::fail(errmes, "E-Too many names", name);
+  }
+
+  // Expressions and equality.
+  if (r.iscomp == 'e') {
+    bool done = false;
+    if (!unknown_complement(setno, size, done, errmes)) return;
+    if (!done) {
+      int32_t doneok = 0, thissize = 0;
+      vx::ftext errortype(20);
+      zgstexp("zg", setno, st.mmnst, st.numst, st.ssz, st.elad, st.stelst, st.stnm, 0, 0, 0, 0, vx::statement_site{},
+              doneok, errortype, thissize, errmes);
+      if (vx::passup(errmes, name)) return;
+      if (!doneok) return vx::interr(errmes, "E-Expect DoneOK true [1]", name);
+      size = thissize;
+    }
+  } else if (r.iscomp == '=') {
+    if (!vx::set_operand_ok(r.opno1, "OPNO1", errmes)) return;
+    size = st.ssz(r.opno1);
+    const char to = st.sttp(setno).first(), from = st.sttp(r.opno1).first();
+    if (to != from) {
+      if (to == 'i' && from == 'n') {
+        vxto("  [Converting non-intertemporal set to intertemporal]", errmes);
+      } else if (to == 'n' && from == 'i') {
+        vxto("  [Converting intertemporal set to non-intertemporal]", errmes);
+      } else {
+        return vx::interr(errmes, "E-Unexpected STTP combination in Set Equality case", name);
+      }
+      if (vx::passup(errmes, name)) return;
+    }
+  }
+  if (size > INT32_MAX) return size_too_large(r, size, r.szub0, errmes);
+  st.ssz(setno) = static_cast<int32_t>(size);
+
+  // Room for the names.
+  constexpr std::string_view with_room = "ripEF=R";
+  if ((p.prelim || p.postsimpass2) && p.prelimsets && (p.prelim || oldsz == -1) &&
+      with_room.find(r.elst) != std::string_view::npos) {
+    if (!make_room(setno, errmes)) return;
+  }
+
+  vx::make_element_names(who, setno, r, static_cast<int32_t>(start), nfound, rv, errmes);
+  if (vx::isE(errmes)) return;
+
+  if (!p.prelimsets && st.ssz(setno) > r.szub0) return size_too_large(r, st.ssz(setno), r.szub0, errmes);
+  if (st.elad(setno) > 0) {
+    zgincp(st.elad(setno), kxinc3::st.mmel, "MMEL", errmes);
+    if (vx::passup(errmes, name)) return;
+  }
+  vxto1("  [Set has size %i.]", " ", st.ssz(setno), errmes);
+  if (vx::passup(errmes, name)) return;
+  if (!layout_ok(errmes)) return;
+  st.szub(setno) = st.ssz(setno);
+}
