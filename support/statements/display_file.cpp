@@ -77,8 +77,8 @@ void display_layout_of(std::string_view caller, std::string_view name, int32_t n
   if (passup(errmes, name_)) return;
 
   // Title and size line.
-  const std::string nm(name.substr(0, static_cast<std::size_t>(std::min<int32_t>(
-                                          zpsll(name), static_cast<int32_t>(name.size())))));
+  const std::string nm(
+      name.substr(0, static_cast<std::size_t>(std::min<int32_t>(zpsll(name), static_cast<int32_t>(name.size())))));
   const bool whole = whole_display(start, size, full, csets, psets, pelems);
   std::string cargs, pargs;
   if (ndim > 0) {

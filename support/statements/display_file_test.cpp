@@ -63,8 +63,7 @@ class display : public vxtest::text_file {
 
   std::string caller = "zg", name = "V";
   char dtype = 'r';
-  int32_t ndim = 2, nlabel = 1, newpage = 0, omit = 0, pageno = 1, lineno = 15, width = 80, length = 40,
-          decimals = 2;
+  int32_t ndim = 2, nlabel = 1, newpage = 0, omit = 0, pageno = 1, lineno = 15, width = 80, length = 40, decimals = 2;
   vx::dims7 rdim{1}, idim{1}, start{1}, size{1}, full{1}, csets, psets, pelems;
   vx::TextArr label_lines{2, 80};
   std::vector<float> rarr{1, 2, 3, 4, 5, 6};
@@ -115,8 +114,7 @@ TEST_F(display, HeadingLines) {
        [](display& t) { t.psets(2) = 4; },
        page_head,
        {},
-       {pluses, "Display of the V(COM,NONE) part of", " 'V(COM,REG)'. This part is of size 2x3.", "Values of V",
-        ""}},
+       {pluses, "Display of the V(COM,NONE) part of", " 'V(COM,REG)'. This part is of size 2x3.", "Values of V", ""}},
       {"page per coefficient",
        [](display& t) { t.newpage = 1; },
        {"Page %1 of " + whole, whole_size, "Values of V", dashes76},
@@ -257,15 +255,14 @@ TEST_F(display, PageCounters) {
   vx::ftext msg(70);
   int32_t pause = 0;
   char reply = ' ';
-  int32_t other = 0;
-  std::string other_path;
-  other = vxtest::temp_unit(other_path);
   wr7dmt('r', rarr, iarr, rdim, idim, size, start, ndim, 1, 100, "R", rwk, 100, "I", iwk, d.page, d.layout, d.fmt,
-         d.head1, d.head2, d.head3, other, msg, pause, reply, 1, d.head3.n, 1, name, psets, pelems, labels, 0, e);
-  vxfiles::disconnect(other);
+         d.head1, d.head2, d.head3, unit, msg, pause, reply, 1, d.head3.n, 1, name, psets, pelems, labels, 0, e);
   ASSERT_EQ(err(), "");
   ASSERT_EQ(d.page(3), 2);  // the display ran onto a new page
+  const std::string by_table_writer = written();
+  new_file();
   show();
+  EXPECT_EQ(written(), by_table_writer);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(pageno, d.page(3));
   EXPECT_EQ(lineno, d.page(5));

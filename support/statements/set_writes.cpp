@@ -59,8 +59,7 @@ void zgwase(std::string_view form, int32_t unit, int32_t fstpas, int32_t postsim
             const vx::set_labels& labels, const vx::TextArr& stlb, const vx::TextArr& stelhd,
             const vx::TextArr& stpostsim, vx::fstr errmes) {
   constexpr std::string_view name = "ZGWASE";
-  if (fstpas == 0 && postsim3 == 0)
-    return vx::interr(errmes, "E-Expect FSTPAS or PostsimPass3 to be true here", name);
+  if (fstpas == 0 && postsim3 == 0) return vx::interr(errmes, "E-Expect FSTPAS or PostsimPass3 to be true here", name);
   vxto("\\n (Writing all sets with known elements.)", errmes);
   if (vx::passup(errmes, name)) return;
   if (form != "h") return vx::interr(errmes, "E-Unexpected FLFORM", name);

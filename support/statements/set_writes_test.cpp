@@ -1,65 +1,15 @@
 #include "statements/set_writes.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "header_arrays/header_listing.h"
-#include "header_arrays/matrices_read.h"
-#include "header_arrays/matrix_readers.h"
-#include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 #include "statements/text_writes.h"
 #include "text_file_fixture.h"
 
 namespace {
 
-// A Header Array file written and read back in the temporary directory.
-class set_writes : public vxtest::text_file {
- public:
-  // Opens a new Header Array file on a unit of its own.
-  int32_t create(const std::string& file) {
-    int32_t u = 0, ok = 0;
-    vxunit("new", u, e);
-    opflpn(u, file, "new", "header", ok, e);
-    EXPECT_EQ(ok, 1);
-    return u;
-  }
-  void close(int32_t u) {
-    vx::ftext e2(70);
-    clseq(u, "keep", e2);
-    vxunit("end", u, e2);
-  }
-  // The headers of the file and, for each, its strings and long name.
-  struct header {
-    std::string name, longname;
-    std::vector<std::string> strings;
-    bool operator==(const header&) const = default;
-  };
-  std::vector<header> contents(const std::string& file) {
-    vx::ftext e2(70);
-    int32_t u = 0, ok = 0, n = 0;
-    vxunit("new", u, e2);
-    opflpn(u, file, "old", "header", ok, e2);
-    vx::TextArr heads(50, 40);
-    lsthd2(u, 0, 50, "MMHEAD", heads, n, e2);
-    std::vector<header> r;
-    for (int32_t k = 1; k <= n; ++k) {
-      const std::string head(heads(k).view().substr(0, 4));
-      header h{vxtest::trimmed(head), "", {}};
-      int32_t count = 0;
-      hahmd1(u, head, count, e2);
-      vx::TextArr s(std::max(count, 1), 12);
-      vx::ftext longname(70);
-      getcvc(u, head, s, std::max(count, 1), 1, count, 12, longname, e2);
-      h.longname = vxtest::trimmed(longname);
-      for (int32_t j = 1; j <= count; ++j) h.strings.push_back(vxtest::trimmed(s(j)));
-      r.push_back(h);
-    }
-    EXPECT_EQ(vxtest::trimmed(e2), "");
-    close(u);
-    return r;
-  }
-};
+using set_writes = vxtest::text_file;
 
 TEST_F(set_writes, OneSetInEachForm) {
   // A Header Array of strings, read back.
@@ -152,10 +102,10 @@ TEST_F(all_sets, FirstPassAndPostsimPass) {
   write_all("first.har", 1, 0);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(contents("first.har"), (std::vector<header>{{"0001", longname("COM"), {"agri", "manu"}},
-                                                       {"0004", longname("EMPTY"), {}},
-                                                       {"0017", longname("FIVE"), {"e5"}},
-                                                       {"0018", longname("SIX"), {"e6"}},
-                                                       {"0012", longname("S12"), {"e12"}}}));
+                                                        {"0004", longname("EMPTY"), {}},
+                                                        {"0017", longname("FIVE"), {"e5"}},
+                                                        {"0018", longname("SIX"), {"e6"}},
+                                                        {"0012", longname("S12"), {"e12"}}}));
   EXPECT_NE(out().find("\n  (Writing all sets with known elements.)\n  (Set 'COM')\n"), std::string::npos) << out();
   EXPECT_EQ(out().find("(Set 'REG')"), std::string::npos);
 

@@ -34,8 +34,7 @@ bool line(int32_t unit, std::string_view text, std::string_view name, vx::fstr e
 namespace vx {
 
 bool set_in_tables(int32_t s, const set_labels& labels, std::string_view name, fstr errmes) {
-  if (s < 1 || s > labels.stnm.size() || s > labels.elad.size() || s > labels.ssz.size() ||
-      s > labels.stelst.size()) {
+  if (s < 1 || s > labels.stnm.size() || s > labels.elad.size() || s > labels.ssz.size() || s > labels.stelst.size()) {
     interr(errmes, "E-SETNO problem", name);
     return false;
   }
@@ -100,8 +99,8 @@ void zgwseg(int32_t unit, int32_t setno, const vx::set_labels& labels, vx::fstr 
   if (!vx::set_in_tables(setno, labels, name_, errmes)) return;
   const char status = labels.stelst(setno).front();
   if (status != 'k') return vx::interr(errmes, "E-Unexpected STELST " + std::string(1, status), name_);
-  vxtog("u", unit, "\\n%t\\n", "\\x", "\\x", "SET " + std::string(sig(labels.stnm(setno))) + " /", " ", " ", 0, 0,
-        0.0f, 0.0f, errmes);
+  vxtog("u", unit, "\\n%t\\n", "\\x", "\\x", "SET " + std::string(sig(labels.stnm(setno))) + " /", " ", " ", 0, 0, 0.0f,
+        0.0f, errmes);
   if (vx::passup(errmes, name_)) return;
   for (int32_t j = 1; j <= labels.ssz(setno); ++j)
     if (!line(unit, labels.stel(labels.elad(setno) + j - 1), name_, errmes)) return;
@@ -139,8 +138,8 @@ void zgwrig(int32_t unit, char dtype, int32_t ndim, const vx::dims7& rdim, std::
     stride *= std::max(decl(k), 1);
   }
   if (total > 0 && last > held) {
-    tstlei(static_cast<int32_t>(std::min<int64_t>(last, INT32_MAX)), static_cast<int32_t>(std::min<int64_t>(held, INT32_MAX)),
-           "E 1 130", errmes);
+    tstlei(static_cast<int32_t>(std::min<int64_t>(last, INT32_MAX)),
+           static_cast<int32_t>(std::min<int64_t>(held, INT32_MAX)), "E 1 130", errmes);
     return peretm(name_, errmes);
   }
 
@@ -169,9 +168,11 @@ void zgwrig(int32_t unit, char dtype, int32_t ndim, const vx::dims7& rdim, std::
   }
   // The explanatory text, cut so that the line keeps its closing " /".
   const std::string_view expl = vx::rtrim(text).empty() ? " " : sig(text);
-  decl_line += " " + std::string(expl.substr(0, static_cast<std::size_t>(std::max<int64_t>(
-                                                    gams_len - 3 - static_cast<int64_t>(decl_line.size()), 0)))) +
-               " /";
+  decl_line +=
+      " " +
+      std::string(expl.substr(
+          0, static_cast<std::size_t>(std::max<int64_t>(gams_len - 3 - static_cast<int64_t>(decl_line.size()), 0)))) +
+      " /";
   vxtog("u", unit, "\\n%t\\n", "\\x", "\\x", decl_line, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
   if (vx::passup(errmes, name_)) return;
 

@@ -119,7 +119,8 @@ TEST_F(gams, ValuesInE20_12) {
     new_file();
     write('r', 0, "S", {value});
     ASSERT_EQ(err(), "");
-    EXPECT_EQ(written(), " \nSCALAR S   /\n \n " + std::string(20 - std::string_view(text).size(), ' ') + text + "\n \n/;\n");
+    EXPECT_EQ(written(),
+              " \nSCALAR S   /\n \n " + std::string(20 - std::string_view(text).size(), ' ') + text + "\n \n/;\n");
   }
 }
 
