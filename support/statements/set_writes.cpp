@@ -63,12 +63,12 @@ void zgwase(std::string_view form, int32_t unit, int32_t fstpas, int32_t postsim
   vxto("\\n (Writing all sets with known elements.)", errmes);
   if (vx::passup(errmes, name)) return;
   if (form != "h") return vx::interr(errmes, "E-Unexpected FLFORM", name);
-  if (numst > stlb.size() || numst > stelhd.size() || numst > stpostsim.size())
+  if (numst > stlb.size() || numst > stelhd.size() || numst > stpostsim.size() || numst > labels.stelst.size())
     return vx::interr(errmes, "E-SETNO problem", name);
 
   for (int32_t i = 1; i <= numst; ++i) {
-    if (!vx::set_in_tables(i, labels, name, errmes)) return;
     if (labels.stelst(i).front() != 'k' || stpostsim(i).front() != (fstpas != 0 ? 'n' : 'y')) continue;
+    if (!vx::set_in_tables(i, labels, name, errmes)) return;
 
     // Its header: the stored one or its number, moved on by NUMST while
     // another set has stored it (or, for a number, any set).

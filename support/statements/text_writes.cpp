@@ -38,7 +38,7 @@ bool set_in_tables(int32_t s, const set_labels& labels, std::string_view name, f
     interr(errmes, "E-SETNO problem", name);
     return false;
   }
-  if (labels.ssz(s) > 0) {
+  if (labels.stelst(s).front() == 'k' && labels.ssz(s) > 0) {
     const int64_t last = static_cast<int64_t>(labels.elad(s)) + labels.ssz(s) - 1;
     tstlei(1, labels.elad(s), "E 1 120", errmes);
     if (!isE(errmes))

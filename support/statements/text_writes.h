@@ -13,10 +13,11 @@
 #include "text_data/matrix_print.h"
 
 namespace vx {
-// Is set S in the set tables, with its element names inside the element
-// table?  Otherwise an error traced NAME: the internal error "E-SETNO
-// problem" for a set number outside the tables, or the location code of a
-// failed check of the element range ("E 1 120", "E 1 130").
+// Is set S in the set tables and, when its element names are known, do
+// they lie inside the element table?  Otherwise an error traced NAME: the
+// internal error "E-SETNO problem" for a set number outside the tables, or
+// the location code of a failed check of the element range ("E 1 120",
+// "E 1 130").
 bool set_in_tables(int32_t s, const set_labels& labels, std::string_view name, fstr errmes);
 }  // namespace vx
 

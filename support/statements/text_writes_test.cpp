@@ -178,6 +178,15 @@ TEST_F(gams, Refused) {
     EXPECT_EQ(written(), "");
   }
 
+  // Element names said to lie beyond the element table are not read.
+  new_file();
+  e.fill();
+  elad(2) = 7;
+  write('r', 2, "VOM", {1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(err(), "E--TYPE: 1  POSITION: 130");
+  EXPECT_EQ(written(), "");
+  elad(2) = 3;
+
   // A SET statement of a set whose names are unknown.
   new_file();
   e.fill();
