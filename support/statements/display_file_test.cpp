@@ -239,6 +239,19 @@ TEST_F(display, RefusedOptionsWriteNothing) {
     EXPECT_EQ(pageno, 1);
     EXPECT_EQ(lineno, 15);
   }
+  // Three label lines do not fit in the headings.
+  e.fill();
+  width = 80;
+  length = 40;
+  caller = "zg";
+  nlabel = 3;
+  label_lines.allocate(3, 80);
+  for (int32_t k = 1; k <= 3; ++k) label_lines(k).set("label");
+  show();
+  EXPECT_EQ(err(), "E-Parameter value problem");
+  EXPECT_EQ(written(), "");
+  nlabel = 1;
+
   // Another caller is fine when each coefficient has its own pages.
   e.fill();
   width = 80;
