@@ -14,7 +14,8 @@ void txwcar(int32_t unit, const vx::TextArr& carray, int32_t dim, int32_t first,
   if (!vx::isE(errmes)) tstlei(l, 2048, "E 1 130", errmes);
   if (!vx::isE(errmes)) tstlei(1, first, "E 1 140", errmes);
   if (!vx::isE(errmes)) tstlei(0, num, "E 1 150", errmes);
-  if (!vx::isE(errmes)) tstlei(first + num - 1, std::min<int32_t>(dim, static_cast<int32_t>(carray.size())), "E 1 160", errmes);
+  if (!vx::isE(errmes))
+    tstlei(first + num - 1, std::min<int32_t>(dim, static_cast<int32_t>(carray.size())), "E 1 160", errmes);
   if (vx::isE(errmes)) return peretm(name, errmes);
 
   if (hdr == 0)
