@@ -23,9 +23,11 @@ inline void reset() { st.reset(); }
 }  // namespace zgpf1
 
 namespace zgdspi {
-// Display page width, page length and figures after the decimal point.
+// Display page width, page length and figures after the decimal point; the
+// number of the current page of the Display file and the lines already used
+// on it, which continuously paged displays carry from one to the next.
 struct state {
-  vx::FixArr1<int32_t, 3> w;
+  vx::FixArr1<int32_t, 5> w;
 };
 inline vx::module_state<state> st{"zgdspi"};
 inline void reset() { st.reset(); }

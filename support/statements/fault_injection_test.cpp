@@ -8,8 +8,11 @@
 #include "run_frame/errors.h"
 #include "run_frame/unit_files.h"
 #include "set_evaluation_fixture.h"
+#include "statements/display_file.h"
 #include "statements/set_names.h"
+#include "statements/set_writes.h"
 #include "statements/statement_records.h"
+#include "text_file_fixture.h"
 
 namespace {
 
@@ -109,6 +112,78 @@ TEST_F(SetExpressionFaults, RankedNamesGiveAnErrorOrTheWholeSet) {
         const std::string got = trimmed(stel(4)) + trimmed(stel(5)) + trimmed(stel(6));
         EXPECT_EQ(got, vx::isE(e) ? "" : "himidlo");
         EXPECT_EQ(vx::isE(e), fired);
+      });
+}
+
+// The sets with known names written to a new Header Array file, and a
+// display on a text file: an error, or every set and the whole display.
+struct WriterFaults : vxtest::text_file {};
+
+TEST_F(WriterFaults, SetsOnAHeaderArrayFileGiveAnErrorOrEverySet) {
+  vx::TextArr stlb(5, 80), stelhd(5, 4), stpostsim(5, 1);
+  stpostsim.fill('n');
+  const int32_t units = vxtest::units_in_use(), files = vxtest::files_connected();
+  int32_t u = 0, ok = 0;
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        e.fill();
+        u = ok = 0;
+        vxunit("new", u, e);
+        if (!vx::isE(e)) opflpn(u, "sets.har", "new", "header", ok, e);
+        if (ok != 0) zgwase("h", u, 1, 0, 5, labels, stlb, stelhd, stpostsim, e);
+      },
+      [&](int64_t, bool fired) {
+        const bool done = ok != 0 && !vx::isE(e);
+        vx::ftext e2(70);
+        if (ok != 0) clseq(u, "keep", e2);
+        if (u != 0) vxunit("end", u, e2);
+        if (done) {
+          std::vector<std::string> heads;
+          for (const auto& h : contents("sets.har")) heads.push_back(h.name);
+          EXPECT_EQ(heads, (std::vector<std::string>{"0001", "0002", "0004", "0005"}));
+        } else {
+          EXPECT_TRUE(fired);
+        }
+        std::remove("sets.har");
+        EXPECT_EQ(vxtest::units_in_use(), units);
+        EXPECT_EQ(vxtest::files_connected(), files);
+      });
+}
+
+TEST_F(WriterFaults, DisplayGivesAnErrorOrTheWholeDisplay) {
+  const vx::dims7 ones(1), none;
+  vx::dims7 size(1), sets;
+  size(1) = 2;
+  sets(1) = 1;
+  const std::vector<float> values{1.5f, 2.5f};
+  const std::vector<int32_t> ints{0};
+  std::vector<float> rwk(10);
+  std::vector<int32_t> iwk(10);
+  vx::TextArr label(1, 80);
+  int32_t pageno = 1, lineno = 0, decimals = 2;
+  const auto show = [&] {
+    pageno = 1;
+    lineno = 0;
+    zgdsp("zg", unit, 'r', values, ints, "V", 1, size, ones, ones, size, size, sets, sets, none, labels, 1, label, 0, 0,
+          0, pageno, lineno, 80, 40, decimals, 1, 10, "R", rwk, 10, "I", iwk, e);
+  };
+  show();
+  ASSERT_EQ(err(), "");
+  const std::string whole = written();
+  new_file();
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        e.fill();
+        show();
+      },
+      [&](int64_t, bool fired) {
+        if (!vx::isE(e)) {
+          EXPECT_EQ(written(), whole);
+        }
+        EXPECT_EQ(vx::isE(e), fired);
+        new_file();
       });
 }
 
