@@ -19,15 +19,15 @@ constexpr int32_t label_room = 2;     // label lines that fit in the page headin
 
 // Is the display the whole coefficient: from the first position, the full
 // extents, no fixed element and the coefficient's own sets?
-bool whole_display(const vx::dims7& start, const vx::dims7& size, const vx::dims7& full, const vx::dims7& csets,
-                   const vx::dims7& psets, const vx::dims7& pelems) {
+bool whole_display(const ha::dims7& start, const ha::dims7& size, const ha::dims7& full, const ha::dims7& csets,
+                   const ha::dims7& psets, const ha::dims7& pelems) {
   for (int32_t k = 1; k <= 7; ++k)
     if (start(k) > 1 || size(k) < full(k) || pelems(k) != 0 || psets(k) != csets(k)) return false;
   return true;
 }
 
 // The argument text of sets S with fixed elements E.
-bool argument_text(int32_t ndim, const vx::dims7& s, const vx::dims7& e, const vx::set_labels& labels,
+bool argument_text(int32_t ndim, const ha::dims7& s, const ha::dims7& e, const vx::set_labels& labels,
                    std::string& text, vx::fstr errmes) {
   vx::ftext t(argtext_len);
   int32_t len = 0;
@@ -44,9 +44,9 @@ void add(vx::heading_block& h, std::string_view line) { h.lines(++h.n).set(line)
 
 namespace vx {
 
-void display_layout_of(std::string_view caller, std::string_view name, int32_t ndim, const dims7& start,
-                       const dims7& size, const dims7& full, const dims7& csets, const dims7& psets,
-                       const dims7& pelems, const set_labels& labels, int32_t nlabel, const TextArr& label_lines,
+void display_layout_of(std::string_view caller, std::string_view name, int32_t ndim, const ha::dims7& start,
+                       const ha::dims7& size, const ha::dims7& full, const ha::dims7& csets, const ha::dims7& psets,
+                       const ha::dims7& pelems, const set_labels& labels, int32_t nlabel, const TextArr& label_lines,
                        int32_t newpage, int32_t omitident, int32_t pageno, int32_t lineno, int32_t dspwid,
                        int32_t dsplpg, int32_t& decimals, display_layout& out, fstr errmes) {
   if (dspwid < 70 || dspwid > 200 || dsplpg < 20) return interr(errmes, "E-DSPWID or DSPLPG not as expected", name_);
@@ -82,7 +82,7 @@ void display_layout_of(std::string_view caller, std::string_view name, int32_t n
   const bool whole = whole_display(start, size, full, csets, psets, pelems);
   std::string cargs, pargs;
   if (ndim > 0) {
-    if (!argument_text(ndim, csets, dims7{}, labels, cargs, errmes)) return;
+    if (!argument_text(ndim, csets, ha::dims7{}, labels, cargs, errmes)) return;
     if (!whole && !argument_text(ndim, psets, pelems, labels, pargs, errmes)) return;
   }
   ftext sizetext(argtext_len);
@@ -176,9 +176,9 @@ void no_data(int32_t unit, vx::display_layout& d, int32_t& pageno, int32_t& line
 }  // namespace
 
 void zgdsp(std::string_view caller, int32_t unit, char dtype, std::span<const float> rarr,
-           std::span<const int32_t> iarr, std::string_view name, int32_t ndim, const vx::dims7& rdim,
-           const vx::dims7& idim, const vx::dims7& start, const vx::dims7& size, const vx::dims7& full,
-           const vx::dims7& csets, const vx::dims7& psets, const vx::dims7& pelems, const vx::set_labels& labels,
+           std::span<const int32_t> iarr, std::string_view name, int32_t ndim, const ha::dims7& rdim,
+           const ha::dims7& idim, const ha::dims7& start, const ha::dims7& size, const ha::dims7& full,
+           const ha::dims7& csets, const ha::dims7& psets, const ha::dims7& pelems, const vx::set_labels& labels,
            int32_t nlabel, const vx::TextArr& label_lines, int32_t newpage, int32_t omitident, int32_t asrow,
            int32_t& pageno, int32_t& lineno, int32_t dspwid, int32_t dsplpg, int32_t& decimals, int32_t usewk,
            int32_t rwkcap, std::string_view rwkname, std::span<float> rwk, int32_t iwkcap, std::string_view iwkname,

@@ -13,6 +13,7 @@
 #include <span>
 #include <string_view>
 
+#include "header_arrays/ha_format.h"
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 #include "text_data/labelled_tables.h"
@@ -34,9 +35,9 @@ struct display_layout {
 // The layout of one display (the checks, records and heading lines of
 // zgdsp, whose arguments these are): DECIMALS is put into 0..10; OUT
 // receives the rest.  The failures are those of zgdsp, traced "ZGDSP".
-void display_layout_of(std::string_view caller, std::string_view name, int32_t ndim, const dims7& start,
-                       const dims7& size, const dims7& full, const dims7& csets, const dims7& psets,
-                       const dims7& pelems, const set_labels& labels, int32_t nlabel, const TextArr& label_lines,
+void display_layout_of(std::string_view caller, std::string_view name, int32_t ndim, const ha::dims7& start,
+                       const ha::dims7& size, const ha::dims7& full, const ha::dims7& csets, const ha::dims7& psets,
+                       const ha::dims7& pelems, const set_labels& labels, int32_t nlabel, const TextArr& label_lines,
                        int32_t newpage, int32_t omitident, int32_t pageno, int32_t lineno, int32_t dspwid,
                        int32_t dsplpg, int32_t& decimals, display_layout& out, fstr errmes);
 
@@ -57,9 +58,9 @@ void display_layout_of(std::string_view caller, std::string_view name, int32_t n
 // 0..10).  USEWK and the work arrays are handed to wr7dmt.  Continuous
 // paging needs CALLER "zg".  Trace "ZGDSP".
 void zgdsp(std::string_view caller, int32_t unit, char dtype, std::span<const float> rarr,
-           std::span<const int32_t> iarr, std::string_view name, int32_t ndim, const vx::dims7& rdim,
-           const vx::dims7& idim, const vx::dims7& start, const vx::dims7& size, const vx::dims7& full,
-           const vx::dims7& csets, const vx::dims7& psets, const vx::dims7& pelems, const vx::set_labels& labels,
+           std::span<const int32_t> iarr, std::string_view name, int32_t ndim, const ha::dims7& rdim,
+           const ha::dims7& idim, const ha::dims7& start, const ha::dims7& size, const ha::dims7& full,
+           const ha::dims7& csets, const ha::dims7& psets, const ha::dims7& pelems, const vx::set_labels& labels,
            int32_t nlabel, const vx::TextArr& label_lines, int32_t newpage, int32_t omitident, int32_t asrow,
            int32_t& pageno, int32_t& lineno, int32_t dspwid, int32_t dsplpg, int32_t& decimals, int32_t usewk,
            int32_t rwkcap, std::string_view rwkname, std::span<float> rwk, int32_t iwkcap, std::string_view iwkname,

@@ -32,11 +32,11 @@ class display : public vxtest::text_file {
     width = 80;
     length = 40;
     decimals = 2;
-    rdim = idim = start = vx::dims7(1);
+    rdim = idim = start = ha::dims7(1);
     rdim(1) = 2;
     rdim(2) = 3;
     size = full = rdim;
-    csets = psets = pelems = vx::dims7();
+    csets = psets = pelems = ha::dims7();
     csets(1) = psets(1) = 1;
     csets(2) = psets(2) = 2;
     label_lines.fill();
@@ -64,7 +64,7 @@ class display : public vxtest::text_file {
   std::string caller = "zg", name = "V";
   char dtype = 'r';
   int32_t ndim = 2, nlabel = 1, newpage = 0, omit = 0, pageno = 1, lineno = 15, width = 80, length = 40, decimals = 2;
-  vx::dims7 rdim{1}, idim{1}, start{1}, size{1}, full{1}, csets, psets, pelems;
+  ha::dims7 rdim{1}, idim{1}, start{1}, size{1}, full{1}, csets, psets, pelems;
   vx::TextArr label_lines{2, 80};
   std::vector<float> rarr{1, 2, 3, 4, 5, 6};
   std::vector<int32_t> iarr{7};
@@ -85,8 +85,8 @@ TEST_F(display, HeadingLines) {
       {"no arguments",
        [](display& t) {
          t.ndim = 0;
-         t.size = t.full = t.rdim = vx::dims7(1);
-         t.csets = t.psets = vx::dims7();
+         t.size = t.full = t.rdim = ha::dims7(1);
+         t.csets = t.psets = ha::dims7();
          t.nlabel = 0;
        },
        page_head,
@@ -352,8 +352,8 @@ void run_of_displays(display& t) {
   t.name = "COUNT";
   t.dtype = 'i';
   t.ndim = 0;
-  t.size = t.full = t.rdim = t.start = vx::dims7(1);
-  t.csets = t.psets = t.pelems = vx::dims7();
+  t.size = t.full = t.rdim = t.start = ha::dims7(1);
+  t.csets = t.psets = t.pelems = ha::dims7();
   t.nlabel = 0;
   t.show();
   const int32_t page = t.pageno, line = t.lineno, newpage = t.newpage;

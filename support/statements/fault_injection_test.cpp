@@ -152,8 +152,8 @@ TEST_F(WriterFaults, SetsOnAHeaderArrayFileGiveAnErrorOrEverySet) {
 }
 
 TEST_F(WriterFaults, DisplayGivesAnErrorOrTheWholeDisplay) {
-  const vx::dims7 ones(1), none;
-  vx::dims7 size(1), sets;
+  const ha::dims7 ones(1), none;
+  ha::dims7 size(1), sets;
   size(1) = 2;
   sets(1) = 1;
   const std::vector<float> values{1.5f, 2.5f};

@@ -54,8 +54,8 @@ bool set_in_tables(int32_t s, const set_labels& labels, std::string_view name, f
 
 }  // namespace vx
 
-void zghwct(int32_t unit, std::string_view name, int32_t ndim, const vx::dims7& /*unused*/, const vx::dims7& ext,
-            std::string_view sep, std::string_view longtext, const vx::dims7& sets, const vx::dims7& elems,
+void zghwct(int32_t unit, std::string_view name, int32_t ndim, const ha::dims7& /*unused*/, const ha::dims7& ext,
+            std::string_view sep, std::string_view longtext, const ha::dims7& sets, const ha::dims7& elems,
             const vx::set_labels& labels, vx::fstr errmes) {
   constexpr std::string_view name_ = "ZGHWCT";
   std::string underline(comment_len, '-');
@@ -108,8 +108,8 @@ void zgwseg(int32_t unit, int32_t setno, const vx::set_labels& labels, vx::fstr 
   vx::passup(errmes, name_);
 }
 
-void zgwrig(int32_t unit, char dtype, int32_t ndim, const vx::dims7& rdim, std::span<const float> rarr,
-            const vx::dims7& idim, std::span<const int32_t> iarr, std::string_view name, const vx::dims7& sets,
+void zgwrig(int32_t unit, char dtype, int32_t ndim, const ha::dims7& rdim, std::span<const float> rarr,
+            const ha::dims7& idim, std::span<const int32_t> iarr, std::string_view name, const ha::dims7& sets,
             const vx::set_labels& labels, int32_t echo, int32_t declare, int32_t nmarks, vx::fstr marks,
             int32_t withargs, std::string_view text, vx::fstr errmes) {
   constexpr std::string_view name_ = "ZGWRIG";
@@ -119,9 +119,9 @@ void zgwrig(int32_t unit, char dtype, int32_t ndim, const vx::dims7& rdim, std::
   if (vx::isE(errmes)) return peretm(name_, errmes);
 
   // The argument sets, their sizes and where each value lies.
-  const vx::dims7& decl = real ? rdim : idim;
+  const ha::dims7& decl = real ? rdim : idim;
   const auto held = static_cast<int64_t>(real ? rarr.size() : iarr.size());
-  vx::dims7 ext(1);
+  ha::dims7 ext(1);
   int64_t total = 1, last = 1, stride = 1;
   for (int32_t k = 1; k <= ndim; ++k) {
     const int32_t s = sets(k);
@@ -178,7 +178,7 @@ void zgwrig(int32_t unit, char dtype, int32_t ndim, const vx::dims7& rdim, std::
 
   // One line for each value that is not zero, dimension 1 fastest; the
   // last one also when it is zero and nothing has been written.
-  vx::dims7 pos(1);
+  ha::dims7 pos(1);
   bool written = false;
   for (int64_t n = 1; n <= total; ++n) {
     if (n > 1)

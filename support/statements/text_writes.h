@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "header_arrays/ha_format.h"
 #include "run_frame/fixed_text.h"
 #include "text_data/labelled_tables.h"
 #include "text_data/matrix_print.h"
@@ -27,8 +28,8 @@ bool set_in_tables(int32_t s, const set_labels& labels, std::string_view name, f
 // from the extents EXT, underlined to the end of the argument text, then
 // LONGTEXT when it is not blank.  NDIM 0 or less is a single number.  The
 // fourth argument is not used.  Trace "ZGHWCT".
-void zghwct(int32_t unit, std::string_view name, int32_t ndim, const vx::dims7& unused, const vx::dims7& ext,
-            std::string_view sep, std::string_view longtext, const vx::dims7& sets, const vx::dims7& elems,
+void zghwct(int32_t unit, std::string_view name, int32_t ndim, const ha::dims7& unused, const ha::dims7& ext,
+            std::string_view sep, std::string_view longtext, const ha::dims7& sets, const ha::dims7& elems,
             const vx::set_labels& labels, vx::fstr errmes);
 
 // Coefficient NAME (12 characters, NDIM arguments over the sets SETS) as a
@@ -41,8 +42,8 @@ void zghwct(int32_t unit, std::string_view name, int32_t ndim, const vx::dims7& 
 // its mark becomes "w".  WITHARGS puts the argument sets after the name;
 // TEXT is the explanatory text.  With ECHO the write is echoed.  Trace
 // "ZGWRIG".
-void zgwrig(int32_t unit, char dtype, int32_t ndim, const vx::dims7& rdim, std::span<const float> rarr,
-            const vx::dims7& idim, std::span<const int32_t> iarr, std::string_view name, const vx::dims7& sets,
+void zgwrig(int32_t unit, char dtype, int32_t ndim, const ha::dims7& rdim, std::span<const float> rarr,
+            const ha::dims7& idim, std::span<const int32_t> iarr, std::string_view name, const ha::dims7& sets,
             const vx::set_labels& labels, int32_t echo, int32_t declare, int32_t nmarks, vx::fstr marks,
             int32_t withargs, std::string_view text, vx::fstr errmes);
 

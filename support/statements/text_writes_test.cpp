@@ -23,20 +23,20 @@ TEST_F(text_writes, CommentBlocks) {
   struct comment_case {
     const char* name;
     int32_t ndim;
-    vx::dims7 ext, sets, elems;
+    ha::dims7 ext, sets, elems;
     const char* sep;
     std::string longtext;
     std::string expected;
   };
-  const vx::dims7 none;
-  const vx::dims7 ones(1);
+  const ha::dims7 none;
+  const ha::dims7 ones(1);
   const auto seven = [](std::initializer_list<int32_t> v) {
-    vx::dims7 d(1);
+    ha::dims7 d(1);
     int32_t k = 0;
     for (int32_t x : v) d(++k) = x;
     return d;
   };
-  const vx::dims7 com_reg = seven({1, 2}), by2x3 = seven({2, 3}), wide = seven({5, 5});
+  const ha::dims7 com_reg = seven({1, 2}), by2x3 = seven({2, 3}), wide = seven({5, 5});
   const std::string text74(74, 'x'), text75(75, 'y'), text140(140, 'z');
   const comment_case cases[] = {
       {"V", 0, ones, none, none, ",", " ", block(" ! Values of V  (a single number)", 14)},
@@ -79,10 +79,10 @@ class gams : public vxtest::text_file {
   }
   void write(char dtype, int32_t ndim, std::string_view name, const std::vector<float>& r,
              const std::vector<int32_t>& i = {0}) {
-    zgwrig(unit, dtype, ndim, dtype == 'r' ? rdim : vx::dims7(1), r, dtype == 'i' ? rdim : vx::dims7(1), i,
+    zgwrig(unit, dtype, ndim, dtype == 'r' ? rdim : ha::dims7(1), r, dtype == 'i' ? rdim : ha::dims7(1), i,
            vx::padded(name, 12), sets, labels, echo, declare, nmarks, marks, 1, " ", e);
   }
-  vx::dims7 rdim{1}, sets;
+  ha::dims7 rdim{1}, sets;
   int32_t echo = 0, declare = 0, nmarks = 5;
   vx::ftext marks{5, "nnnnn"};
 };
