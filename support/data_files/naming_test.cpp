@@ -12,9 +12,11 @@
 #include "run_frame/close_files.h"
 #include "run_frame/log_files.h"
 #include "run_frame/open_files.h"
+#include "run_frame/record_format.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
+#include "vxtest.h"
 
 namespace {
 
@@ -244,6 +246,48 @@ TEST_F(naming, PromptsWithoutACommandFile) {
   EXPECT_EQ(afs(1), 'k');
   EXPECT_EQ(afn(2), "");  // the terminal
   EXPECT_EQ(afs(2), 'n');
+}
+
+TEST_F(naming, RecordLengthsAndTheCmfToken) {
+  // A text file with a record length of 5 is opened with 16 * 5 + 1 and the
+  // length the open gives is kept.
+  ASSERT_EQ(read("file T = t.txt ;\n", "job.cmf"), "");
+  model({{"T", "new", "t", ""}});
+  kxinc5::st.flrls(1) = 5;
+  ASSERT_EQ(go(), "");
+  EXPECT_EQ(kxinc5::st.flrls(1), 81);
+  EXPECT_TRUE(fs::exists("t.txt"));
+  // "<cmf>" when the Command file's name does not end in ".cmf".
+  restart();
+  ASSERT_EQ(read("file T = <cmf>.txt ;\n", "job.txt"), "");
+  model({{"T", "new", "t", ""}});
+  EXPECT_NE(go(), "");
+  EXPECT_FALSE(fs::exists("job.txt.txt"));
+}
+
+TEST_F(naming, AnOriginalFileOfTheOtherRecordFormatIsReadThroughACopy) {
+  vxrun::st.vxruni(49) = 156;
+  fs::create_directory("tmp");
+  vxbas1::st.envvaluetempasstring = dir + "/tmp";
+  vxbas1::st.envvaluetempknown = 1;
+  original("own.har");
+  int32_t done = 0, result = 0;
+  vxtclf("own", "own.har", "other", "other.har", 1, done, result, e);
+  ASSERT_EQ(result, 1);
+  ASSERT_EQ(read("file IN = other.har ;\n", "job.cmf"), "");
+  model({{"IN", "old", "h", ""}});
+  int32_t u = 0, ok = 0;
+  vxunit("new", u, e);
+  opflpn(u, "run.rpt", "new", "formatted", ok, e);
+  vxsrpt(1, u);
+  ASSERT_EQ(go(), "");
+  EXPECT_EQ(kxinc5::st.fltempcopy(1).view(), "y");
+  EXPECT_NE(afn(1), "other.har");
+  EXPECT_TRUE(fs::exists(afn(1)));  // kept for the run
+  clseq(u, "keep", e);
+  // The Report file shows the name the user gave.
+  EXPECT_NE(vxtest::read_file("run.rpt").find("File 1 = other.har\n"), std::string::npos)
+      << vxtest::read_file("run.rpt");
 }
 
 }  // namespace
