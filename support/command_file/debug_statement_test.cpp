@@ -34,7 +34,6 @@ class DebugStatement : public cmftest::cmf_case {
     return set;
   }
   static std::string trimmed(std::string_view t) { return std::string(vx::rtrim(t)); }
-  bool printed(std::string_view part) const { return out().find(part) != std::string::npos; }
 };
 
 TEST_F(DebugStatement, TheListedFlagsAreSet) {

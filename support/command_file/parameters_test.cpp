@@ -35,7 +35,6 @@ class Parameters : public cmf_case {
     for (int32_t i = 1; i <= vxcm::st.numcmflines; ++i) v.emplace_back(vx::rtrim(vxcm::st.cmflines(i)));
     return v;
   }
-  bool printed(const std::string& s) const { return out().find(s) != std::string::npos; }
 };
 
 TEST_F(Parameters, TokensAreReplacedByTheirValues) {

@@ -66,7 +66,6 @@ class naming : public cmftest::cmf_case {
   }
   std::string afn(int32_t l) const { return std::string(vx::rtrim(kxinc5::st.afn(kxinc5::afv(l, 1)))); }
   char afs(int32_t l) const { return kxinc5::st.afs(kxinc5::afv(l, 1))[0]; }
-  bool printed(const std::string& s) const { return out().find(s) != std::string::npos; }
 
   vx::data_file_run run;
   int32_t rdun = 0, wrun = 0, lfnord = 0, lfnowr = 0, savefi = 0, savefi0 = 0;

@@ -47,7 +47,6 @@ struct files : recdump::files {
     s << in.rdbuf();
     return s.str();
   }
-  bool printed(std::string_view piece) const { return out().find(piece) != std::string::npos; }
 };
 
 // A text array holding the names given.

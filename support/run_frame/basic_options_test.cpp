@@ -46,7 +46,6 @@ class BasicOptions : public vxtest::in_temp_dir {
     return trimmed(e);
   }
   std::string description() const { return trimmed(desc); }
-  bool printed(std::string_view part) const { return out().find(part) != std::string::npos; }
   static void make_file(const std::string& name, const std::string& content) { std::ofstream(name) << content; }
   static int32_t recovery() {
     vx::ftext e(70);

@@ -46,7 +46,6 @@ class CommandLine : public vxtest::in_temp_dir {
           0, static_cast<std::size_t>(vxbas1::st.lenpgotherwordscmdline(k))));
     return w;
   }
-  bool printed(std::string_view part) const { return out().find(part) != std::string::npos; }
   // Opens the temporary log as start-up does before the command line.
   static void temporary_log() {
     vx::ftext e(70);

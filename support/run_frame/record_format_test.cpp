@@ -65,7 +65,6 @@ class RecordFormat : public vxtest::with_temp_copies {
     vxtclf(mode, from, tmode, to, 1, done, result, e);
     return trimmed(e);
   }
-  bool printed(std::string_view piece) const { return out().find(piece) != std::string::npos; }
 };
 
 // The ABCD record of the other format: one 4-byte record.

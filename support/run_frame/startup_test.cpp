@@ -57,7 +57,6 @@ class Startup : public vxtest::in_temp_dir {
     vxstrt(banner, "2013", 1, request, "ZGPROG", 7, e);
     return trimmed(e);
   }
-  bool printed(std::string_view part) const { return out().find(part) != std::string::npos; }
 };
 
 TEST_F(Startup, StartValuesOfTheRun) {

@@ -197,12 +197,6 @@ class set_executor : public recdump::files {
     for (int32_t i = 1; i <= n; ++i) m.push_back(kxinc6::st.ssmp(i));
     return m;
   }
-  bool printed(const std::string& s) const { return out().find(s) != std::string::npos; }
-  void clean() {
-    e.fill();
-    term.clear();
-    vxbas1::st.vxinternalerroroccurred = 0;
-  }
   vx::run_values rv;
   small_store store;
 };

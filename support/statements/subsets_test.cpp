@@ -129,12 +129,6 @@ class subsets : public recdump::files {
     vx::read_tag(src, actp, e2);
     return std::string(vxbas1::st.tfilpb.view());
   }
-  bool printed(const std::string& s) const { return out().find(s) != std::string::npos; }
-  void clean() {
-    e.fill();
-    term.clear();
-    vxbas1::st.vxinternalerroroccurred = 0;
-  }
   vx::run_values rv;
 };
 

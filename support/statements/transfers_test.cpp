@@ -98,7 +98,6 @@ class transfers : public recdump::files {
     records.push_back(rec().t("NEXT").t("dn"));
     rv.axsun = unit_on(recdump::frame(records));
   }
-  bool printed(const std::string& s) const { return out().find(s) != std::string::npos; }
   vx::run_values rv;
   std::string dir_;
 };

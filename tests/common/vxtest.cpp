@@ -84,6 +84,12 @@ void in_temp_dir::SetUp() {
   ASSERT_EQ(chdir(name), 0);
 }
 
+void fresh::clean() {
+  e.fill();
+  term.clear();
+  vxbas1::st.vxinternalerroroccurred = 0;
+}
+
 void with_temp_copies::SetUp() {
   in_temp_dir::SetUp();
   vxrun::st.vxruni(49) = 156;

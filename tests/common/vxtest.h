@@ -56,6 +56,11 @@ class fresh : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   std::string out() const { return term.text(); }
+  // Does the terminal output hold the text?
+  bool printed(std::string_view text) const { return out().find(text) != std::string::npos; }
+  // ERRMES blank, the terminal output and the internal-error mark cleared:
+  // the state before the next row of a table of cases.
+  void clean();
   capture term, errout;  // terminal output and error output
   script in;
 };
