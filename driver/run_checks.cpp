@@ -79,7 +79,8 @@ void vx::check_display_name(int32_t caseflag, int32_t mmnfl, int32_t numfl, cons
   constexpr std::string_view name = "ZGNTDS";
   if (!dspflag) return;
   // The Display file's name as far as LDSPF (never beyond the text).
-  const std::string_view display = dspname.substr(0, static_cast<std::size_t>(std::clamp<int64_t>(ldspf, 0, dspname.size())));
+  const std::string_view display =
+      dspname.substr(0, static_cast<std::size_t>(std::clamp<int64_t>(ldspf, 0, dspname.size())));
   int32_t lclash = 0, jclash = 0;
   for (int32_t l = 1; l <= mmnfl && !lclash; ++l) {
     for (int32_t j = 1; j <= 9; ++j) {
@@ -101,7 +102,7 @@ void vx::check_display_name(int32_t caseflag, int32_t mmnfl, int32_t numfl, cons
   if (!lclash) return;
 
   if (lclash <= numfl) {
-    const std::string_view kind = jclash == 1 ? (vx::rtrim(fltyp(lclash)) == "new" ? "output" : "original")
+    const std::string_view kind = jclash == 1   ? (vx::rtrim(fltyp(lclash)) == "new" ? "output" : "original")
                                   : jclash == 2 ? "updated"
                                                 : "intermediate";
     vxto2("\\n \\%\\% The name of the %t file with logical name '%t'", "\\x", kind, fllnam(lclash), 0, 0, errmes);

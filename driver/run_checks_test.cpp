@@ -111,8 +111,7 @@ TEST_F(RunChecks, TheListOfActionsShowsEachCountAndStopsARunWithNothingToDo) {
        "      o can carry out 1 TRANSFERs\n"
        "      o can carry out multi-step simulations\n",
        ""},
-      {"negative counts are none", 0, 0, 0, -1, -2, -3, -4, 0, 0, 0, "      o can carry out no actions (as yet)\n",
-       ""},
+      {"negative counts are none", 0, 0, 0, -1, -2, -3, -4, 0, 0, 0, "      o can carry out no actions (as yet)\n", ""},
       {"nothing, not stopping", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "      o can carry out no actions (as yet)\n", ""},
       {"nothing, stopping", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
        "      o can carry out no actions (as yet)\n"
@@ -122,8 +121,7 @@ TEST_F(RunChecks, TheListOfActionsShowsEachCountAndStopsARunWithNothingToDo) {
        "   (ERROR RETURN FROM ROUTINE: ZPCDPD)\n"
        "   (E-No actions to carry out)\n",
        "E-No actions to carry out"},
-      {"a simulation never stops", 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, "      o can carry out multi-step simulations\n",
-       ""},
+      {"a simulation never stops", 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, "      o can carry out multi-step simulations\n", ""},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -170,8 +168,8 @@ class DisplayName : public RunChecks {
   void name(int32_t l, int32_t j, const std::string& n) { afn(l + (j - 1) * mmnfl).set(n); }
   void check(int32_t caseflag, const std::string& dsp, int32_t flag = 1) {
     vx::ftext dspname(512, dsp);
-    vx::check_display_name(caseflag, mmnfl, numfl, afn, fllnam, fltyp, flag, dspname,
-                           static_cast<int32_t>(dsp.size()), e);
+    vx::check_display_name(caseflag, mmnfl, numfl, afn, fllnam, fltyp, flag, dspname, static_cast<int32_t>(dsp.size()),
+                           e);
   }
   static void touch(const std::string& path) { std::ofstream(path) << "x\n"; }
 };

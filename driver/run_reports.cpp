@@ -30,8 +30,8 @@ void zgerwa(vx::fstr errmes) {
           "an assertion failed", " ", zgbas1::st.naswn, 0, errmes);
     if (vx::passup(errmes, name)) return;
     vxto2(" The values of the Coefficients and Variables involved in",
-          "  these assertion failures are in Header Array file\\n  \"%s\".",
-          vx::rtrim(zgbas1::st.assertfailfilename), " ", 0, 0, errmes);
+          "  these assertion failures are in Header Array file\\n  \"%s\".", vx::rtrim(zgbas1::st.assertfailfilename),
+          " ", 0, 0, errmes);
     if (vx::passup(errmes, name)) return;
   }
 }
