@@ -7,6 +7,8 @@
 //   - The ZEP file and the stored-input file the translator was run from
 //     (header TSFN of the Auxiliary Table file), kept for the run by zgipnv.
 //   - The assertion-check switch and the kind of program.
+//   - The assertion warnings: their count and limit, the limit of failure
+//     positions and the Header Array file of the values that failed.
 //   - The set expressions: the sets of the model that are defined by a set
 //     expression keep it here as a run of integer codes per set, with the
 //     single quoted elements it names, so that the sets can be recomputed
@@ -53,6 +55,13 @@ struct state {
   vx::ftext doasch{1, "y"};
   // The kind of program (0/1): a generated program, the interpreter.
   int32_t iszgprog = 1, iskortix = 0;
+
+  // Assertion-failure warnings so far (naswn) and their limit (mxaswn); the
+  // limit of positions of failed assertions; the Header Array file that
+  // holds the values involved in failed assertions.  Cleared and set before
+  // the passes (zgirwa), reported at the end (zgerwa).
+  int32_t naswn = 0, mxaswn = 0, mxassfailpos = 0;
+  vx::ftext assertfailfilename{512};
 
   // Encoded set expressions and their quoted elements.  Every capacity
   // variable (dim...) equals the allocated length of its array(s).

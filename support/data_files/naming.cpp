@@ -1,7 +1,6 @@
 #include "data_files/naming.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "command_file/parameters.h"
@@ -103,12 +102,7 @@ bool no_conflict(int32_t l, const vx::TextArr& known, int32_t numfl, int32_t cas
     const bool kinds = oldl != oldm;
     const bool forms = !oldl && !oldm && ha_l != ha_m;
     if (!kinds && !forms) continue;
-    bool same = caseflag ? a == b : iccheq(a, b);
-    if (!same) {
-      std::error_code ec;
-      same = std::filesystem::equivalent(std::string(a), std::string(b), ec) && !ec;
-    }
-    if (!same) continue;
+    if (!vx::same_file(a, b, caseflag)) continue;
     vxto2("\\n \\%\\% The same name has been given for files with", "\\n  logical names '%t' and '%t'.", st.fllnam(l),
           st.fllnam(m), 0, 0, errmes);
     if (vx::passup(errmes, name)) return false;

@@ -1,5 +1,6 @@
 #include "run_frame/file_names.h"
 
+#include <filesystem>
 #include <string>
 
 #include "run_frame/constants.h"
@@ -213,4 +214,10 @@ void vxiefn(int32_t outunit, int32_t unit, std::string_view label, vx::fstr errm
   }
   vxtog("u", outunit, " %t", "\\x", "\\x", second, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
   vx::passup(errmes, "VXIEFN");
+}
+
+bool vx::same_file(std::string_view a, std::string_view b, int32_t caseflag) {
+  if (caseflag ? a == b : iccheq(a, b)) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(std::string(a), std::string(b), ec) && !ec;
 }

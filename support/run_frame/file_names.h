@@ -14,6 +14,11 @@ struct file_kind {
 };
 // The table vxsuf looks codewords up in, in its order.
 std::span<const file_kind> file_kinds();
+// Do the two names (without trailing blanks) name one file: equal as the
+// case flag says (exactly when CASEFLAG is not 0, else ignoring case), or,
+// when both files exist, one file under two names (same device and inode:
+// "./a" and "a", or a link).
+bool same_file(std::string_view a, std::string_view b, int32_t caseflag);
 }  // namespace vx
 
 // The 4-character suffix of a file-kind codeword ("sln" gives ".sl4").
