@@ -56,11 +56,11 @@ std::string placed(char posch, std::string_view text, std::size_t width, vx::fst
 
 // How a run of reals or of integers is laid out.
 struct layout {
-  const char* name;    // trace name
-  int per_line;        // values a line with labels (5 without)
-  int label_at;        // column of the first label
-  int label_step;      // columns from one label to the next (0: real steps)
-  int comment_step;    // row comment from column comment_step * n + comment_add
+  const char* name;  // trace name
+  int per_line;      // values a line with labels (5 without)
+  int label_at;      // column of the first label
+  int label_step;    // columns from one label to the next (0: real steps)
+  int comment_step;  // row comment from column comment_step * n + comment_add
   int comment_add;
 };
 
@@ -141,7 +141,8 @@ void write_run(const layout& lay, std::string_view dest, int32_t unit, int32_t d
           if (vx::isE(errmes)) return;
           label = lay.label_step == 0 ? std::string(nm.substr(0, 12)) : placed('r', nm, 11, errmes);
         } else {
-          label = lay.label_step == 0 ? placed('c', vx::itoa(el), 12, errmes) : placed('r', "#" + vx::itoa(el), 11, errmes);
+          label =
+              lay.label_step == 0 ? placed('c', vx::itoa(el), 12, errmes) : placed('r', "#" + vx::itoa(el), 11, errmes);
         }
         if (vx::passup(errmes, name)) return;
         put(buf, lay.label_step == 0 ? real_label_column(k) : lay.label_at + lay.label_step * (k - 1), label);

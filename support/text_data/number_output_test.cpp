@@ -45,7 +45,7 @@ TEST_F(number_writers, EachRealInItsFifteenCharacterField) {
       {std::nextafter(0.1f, 0.0f), " 9.99999940E-02"},
       {1e-45f, " 1.40129846E-45"},
       {std::ldexp(1.0f, -13), " 1.22070312E-04"},  // exact tie: to even
-      {1234567.25f, "  1234567.2    "},           // exact tie: to even
+      {1234567.25f, "  1234567.2    "},            // exact tie: to even
       {std::numeric_limits<float>::quiet_NaN(), nullptr},
       {std::numeric_limits<float>::infinity(), nullptr},
       {-std::numeric_limits<float>::infinity(), nullptr},
@@ -100,11 +100,9 @@ TEST_F(number_runs, LineShapes) {
         "   6.0000000       7.0000000"}},
       // 4 and 3 with labels, by position (NUM has no names), row by name.
       {{true, 7, 1, 1, 0, ROW, 1, NUM},
-       {" ",
-        " !%2=      1              2               3               4",
+       {" ", " !%2=      1              2               3               4",
         "   1.0000000       2.0000000       3.0000000       4.0000000     !%1=r1",
-        " !%2=      5              6               7",
-        "   5.0000000       6.0000000       7.0000000"}},
+        " !%2=      5              6               7", "   5.0000000       6.0000000       7.0000000"}},
       // Names of COL in columns 6, 21, 37, 53; the 12-character row name cut
       // to end at column 79; blank LBLTXT.
       {{true, 4, 1, 1, 1, ROW, 2, COL, '2', ' '},
@@ -119,14 +117,15 @@ TEST_F(number_runs, LineShapes) {
         "               1           2           3           4           5"}},
       {{false, 6, 1, 1, 0, ROW, 2, COL},
        {" ", " !%2=         c1          c2          c3          c4          c5",
-        "               1           2           3           4           5  !%1=longrown..",
-        " !%2=abcdefghi..", "               6"}},
+        "               1           2           3           4           5  !%1=longrown..", " !%2=abcdefghi..",
+        "               6"}},
       {{false, 6, 1, 0, 0, NUM, 3, NUM},
        {" ", " !%2=         #1          #2          #3          #4          #5",
         "               1           2           3           4           5  !%1=3", " !%2=         #6",
         "               6"}},
       // Integers without labels: fields of 10 after one blank.
-      {{false, 7, 0, 0, 0, 0, 0, 0}, {"           1          2          3          4          5", "           6          7"}},
+      {{false, 7, 0, 0, 0, 0, 0, 0},
+       {"           1          2          3          4          5", "           6          7"}},
       // NUM 0 writes one empty line, a negative NUM nothing.
       {{true, 0, 0, 0, 0, 0, 0, 0}, {" "}},
       {{false, 0, 0, 0, 0, 0, 0, 0}, {" "}},
