@@ -43,46 +43,67 @@ TEST_F(string_lists, Mappings) {
     int32_t s1, s2;
     const char* text;
   } cases[] = {
-      {'i', {2, 1, 2}, 1, 2,
+      {'i',
+       {2, 1, 2},
+       1,
+       2,
        " 3 integer longname\n"
        " \"Mapping M from REG(3) to AGG(2)\" ;\n"
        "2         ! a maps to y\n"
        "1         ! b maps to x\n"
        "2         ! c maps to y\n"},
-      {'c', {2, 1, 2}, 1, 2,
+      {'c',
+       {2, 1, 2},
+       1,
+       2,
        " 3 strings length 12 longname\n"
        " \"Mapping M from REG(3) to AGG(2)\" ;\n"
        "y              ! a maps to y\n"
        "x              ! b maps to x\n"
        "y              ! c maps to y\n"},
       // Values out of range: the range comment, and no name looked up.
-      {'i', {0, 1, 3}, 1, 2,
+      {'i',
+       {0, 1, 3},
+       1,
+       2,
        " 3 integer longname\n"
        " \"Mapping M from REG(3) to AGG(2)\" ;\n"
        "0         ! %% Value not in the required range 1 to 2\n"
        "1         ! b maps to x\n"
        "3         ! %% Value not in the required range 1 to 2\n"},
-      {'c', {3, 1, 0}, 1, 2,
+      {'c',
+       {3, 1, 0},
+       1,
+       2,
        " 3 strings length 12 longname\n"
        " \"Mapping M from REG(3) to AGG(2)\" ;\n"
        "               ! %% Value not in the required range 1 to 2\n"
        "x              ! b maps to x\n"
        "               ! %% Value not in the required range 1 to 2\n"},
       // The other combinations of sets with and without names.
-      {'i', {2, 1, 2}, 3, 2,
+      {'i',
+       {2, 1, 2},
+       3,
+       2,
        " 3 integer longname\n"
        " \"Mapping M from N3(3) to AGG(2)\" ;\n"
        "2         ! Element number 1 of set N3 maps to y\n"
        "1         ! Element number 2 of set N3 maps to x\n"
        "2         ! Element number 3 of set N3 maps to y\n"},
-      {'i', {2, 1, 2}, 1, 4,
+      {'i',
+       {2, 1, 2},
+       1,
+       4,
        " 3 integer longname\n"
        " \"Mapping M from REG(3) to N2(2)\" ;\n"
        "2         ! a            maps to element number 2 of set N2\n"
        "1         ! b            maps to element number 1 of set N2\n"
        "2         ! c            maps to element number 2 of set N2\n"},
       {'i', {2}, 3, 4, nullptr},  // a map shorter than S1: refused
-      {'i', {1, 2, 1}, 3, 4,
+      {'i',
+       {1, 2, 1},
+       3,
+       4,
        " 3 integer longname\n"
        " \"Mapping M from N3(3) to N2(2)\" ;\n"
        "1         ! Element number 1 of set N3 maps to element number 1 of set N2\n"
@@ -121,14 +142,10 @@ TEST_F(string_lists, StringLists) {
     const char* text;
     const char* error;
   } cases[] = {
-      {1, 0, 12, " 0 strings length 12 ;\n", ""},
-      {4, 2, 12, " 2 strings length 12 ;\nx\ny\n", ""},
-      {1, 2, 1, " 2 strings length 1 ;\na\nb\n", ""},
-      {1, 1, 13, "", "E--TYPE: 1  POSITION: 120"},
-      {1, 1, 0, "", "E--TYPE: 1  POSITION: 110"},
-      {0, 1, 12, "", "E--TYPE: 1  POSITION: 140"},
-      {1, -1, 12, "", "E--TYPE: 1  POSITION: 150"},
-      {5, 2, 12, "", "E--TYPE: 1  POSITION: 160"},
+      {1, 0, 12, " 0 strings length 12 ;\n", ""},     {4, 2, 12, " 2 strings length 12 ;\nx\ny\n", ""},
+      {1, 2, 1, " 2 strings length 1 ;\na\nb\n", ""}, {1, 1, 13, "", "E--TYPE: 1  POSITION: 120"},
+      {1, 1, 0, "", "E--TYPE: 1  POSITION: 110"},     {0, 1, 12, "", "E--TYPE: 1  POSITION: 140"},
+      {1, -1, 12, "", "E--TYPE: 1  POSITION: 150"},   {5, 2, 12, "", "E--TYPE: 1  POSITION: 160"},
   };
   for (const auto& c : cases) {
     const int32_t unit = create_text();
