@@ -324,8 +324,8 @@ void rwr7tx(char acttp, int32_t unit, char avch, int32_t knowsz, int32_t keeppos
           vx::ftext csexp(128);
           int32_t cslen = 0;
           if (l >= 2 && !plain) {
-            txsmhd(labelled && l == 2 ? 0 : 1, unit, ndim, names, cname, lsep, sets, elpos, hpos, hsizes, labels,
-                   csexp, cslen, errmes);
+            txsmhd(labelled && l == 2 ? 0 : 1, unit, ndim, names, cname, lsep, sets, elpos, hpos, hsizes, labels, csexp,
+                   cslen, errmes);
             if (vx::passup(errmes, name)) return;
           }
           const bool rowlabels = labelled && !(l == 1 && p < 2 && !has_names(labels, rowset));
@@ -392,8 +392,8 @@ void rwr7tx(char acttp, int32_t unit, char avch, int32_t knowsz, int32_t keeppos
     }
   }
   if (echo != 0 && unit != 0) {
-    rprwhs(std::string(1, acttp), "r", nsizes, std::span<const int32_t>(&filesizes(1), static_cast<std::size_t>(nsizes)),
-           0, "    ", 78, errmes);
+    rprwhs(std::string(1, acttp), "r", nsizes,
+           std::span<const int32_t>(&filesizes(1), static_cast<std::size_t>(nsizes)), 0, "    ", 78, errmes);
     vx::passup(errmes, name);
   }
 }
@@ -480,8 +480,8 @@ void rwi2tx(char acttp, int32_t unit, vx::fstr dftopt, int32_t ndim, std::span<i
     }
   }
   if (echo != 0 && unit != 0) {
-    rprwhs(std::string(1, acttp), "i", nsizes, std::span<const int32_t>(&filesizes(1), static_cast<std::size_t>(nsizes)),
-           0, "    ", 78, errmes);
+    rprwhs(std::string(1, acttp), "i", nsizes,
+           std::span<const int32_t>(&filesizes(1), static_cast<std::size_t>(nsizes)), 0, "    ", 78, errmes);
     vx::passup(errmes, name);
   }
 }
