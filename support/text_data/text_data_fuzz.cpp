@@ -7,7 +7,8 @@
 // the known sizes; the rest is the file.  Any crash, hang, sanitizer report
 // or internal error is a finding; a refused line, a failed read and, with
 // recovery off, the error "E-Unexpected input in non-recovery mode" are
-// the readers' answers to bad input.
+// the readers' answers to bad input.  Real and integer files are also read
+// as whole arrays of the known sizes.
 //
 //   FUZZ_BUILD_DIR=build-fuzz scripts/fuzz.sh text_data_fuzz 600
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "text_data/array_input.h"
+#include "text_data/array_output.h"
 #include "text_data/data_lines.h"
 
 #include "fuzz_harness.h"
@@ -100,6 +102,41 @@ void read_file(char type, int32_t knowsz, const vx::FixArr1<int32_t, 7>& known) 
   vxunit("end", unit, e);
 }
 
+// Reads the arrays of the file one after the other as whole arrays of the
+// known sizes (a real array of three dimensions, or an integer matrix of the
+// first two), until one fails.
+void read_whole(char type, const vx::FixArr1<int32_t, 7>& known) {
+  static const vx::TextArr no_texts;
+  static const vx::Arr1<int32_t> no_ints;
+  const vx::set_labels labels{no_texts, no_texts, no_ints, no_ints, no_texts};
+  const vx::FixArr1<int32_t, 7> ones(1), zeros(0);
+  vx::ftext e(70);
+  int32_t unit = 0;
+  vxunit("new", unit, e);
+  vxfiles::open_options old;
+  old.read_only = true;
+  if (vxfiles::open(unit, path(), old) != 0) std::abort();
+  for (int n = 0; n < max_arrays; ++n) {
+    vx::ftext dftopt(3, "row");
+    int32_t ok = 0;
+    if (type == 'r') {
+      vx::FixArr1<int32_t, 7> sizes = known;
+      std::vector<float> v(8);
+      rwr7tx('r', unit, 'v', 1, 0, 3, ones, {}, ones, 8, "MMVEC", v, 1, sizes, dftopt, ",", 0, 0, 0, 1, "F", zeros,
+             zeros, labels, 0, ok, 0, "", "", e);
+    } else {
+      std::vector<int32_t> m(static_cast<std::size_t>(known(1) * known(2)));
+      rwi2tx('r', unit, dftopt, 2, m, ",", 0, known(1), known(2), 1, 1, known(1), known(2), 0, 1, "F", 0, 0, labels, 0,
+             ok, 0, "", "", e);
+    }
+    vxfuzz::check("whole array", e);
+    if (vx::isE(e) || !ok) break;
+    e.fill();
+  }
+  vxfiles::close(unit, false);
+  vxunit("end", unit, e);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -122,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vxsrec(recover);
     read_file(type, 0, known);
     read_file(type, 1, known);
+    if (type != 'c') read_whole(type, known);
   }
   std::remove(path().c_str());
   return 0;
