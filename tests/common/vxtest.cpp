@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "run_frame/dates.h"
 #include "run_frame/fixed_text.h"
@@ -29,6 +31,20 @@ int32_t script::read_line(std::string& line) {
   return 0;
 }
 
+namespace {
+// The files made by temp_unit, removed when the test that made them ends
+// (or, for a test without the fixture, when the program ends).
+std::vector<std::string>& temp_files() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+void remove_temp_files() {
+  for (const auto& f : temp_files()) std::remove(f.c_str());
+  temp_files().clear();
+}
+}  // namespace
+
 int32_t temp_unit(std::string& path) {
   vx::ftext e(70), d(6, "test");
   int32_t unit = 0;
@@ -38,6 +54,11 @@ int32_t temp_unit(std::string& path) {
   int fd = mkstemp(name);
   EXPECT_GE(fd, 0);
   path = name;
+  if (temp_files().empty()) {
+    static const bool registered = std::atexit(remove_temp_files) == 0;
+    (void)registered;
+  }
+  temp_files().push_back(path);
   vxfiles::unitfile f;
   f.name = path;
   f.fp = fdopen(fd, "w+");
@@ -71,7 +92,10 @@ void fresh::SetUp() {
   ASSERT_EQ(st.str(), blank_errmes);
 }
 
-void fresh::TearDown() { reset_all(); }
+void fresh::TearDown() {
+  reset_all();  // closes every file first
+  remove_temp_files();
+}
 
 void in_temp_dir::SetUp() {
   fresh::SetUp();
