@@ -186,8 +186,9 @@ void least_value_writer(std::string_view caller, std::string_view kind, int32_t 
   const bool integer = vx::same(st.cstp(i), "i");
   vx::Arr1<float> reals(integer ? 1 : std::max(size, 1));
   vx::Arr1<int32_t> ints(integer ? std::max(size, 1) : 1);
-  zgcuvtv(caller, "cs", i, 0, static_cast<int32_t>(reals.size()), {reals.data(), static_cast<std::size_t>(reals.size())},
-          1, static_cast<int32_t>(ints.size()), {ints.data(), static_cast<std::size_t>(ints.size())}, 1, errmes);
+  zgcuvtv(caller, "cs", i, 0, static_cast<int32_t>(reals.size()),
+          {reals.data(), static_cast<std::size_t>(reals.size())}, 1, static_cast<int32_t>(ints.size()),
+          {ints.data(), static_cast<std::size_t>(ints.size())}, 1, errmes);
   if (vx::passup(errmes, name)) return;
   if (integer && !asreal) {
     if (nind > 2) return vx::interr(errmes, "E-Unable to write in ZGWCVVA", name);

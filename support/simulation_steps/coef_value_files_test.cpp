@@ -305,13 +305,190 @@ TEST_F(coef_value_files, CvlFileWithoutKnownElementsOrSubsets) {
   clseq(r, "keep", e);
 }
 
+// What is written and what is closed, by the action, the top part asked
+// for and the pass.
+TEST_F(coef_value_files, SelectionAndClosing) {
+  const std::string notstss_top = "VRNO " + tables_part;
+  const char* slc_line = "(Writing the Solution Coefficients (SLC) file.)";
+  const char* completing = "(Completing the Solution Coefficients (SLC) file.)";
+  const char* udc_line = "(Writing post-simulation values of all Coefficients to UDC file.)";
+  struct {
+    const char *what, *acttp, *stssact;
+    int32_t first, pass, dops1, dops3, numcp, deleteslc;
+    std::string top;     // the top part on the file written
+    const char* values;  // the headers of the values
+    const char* progress;
+    bool closed;  // the file written is closed
+    int32_t slcopen, completed;
+    const char* report;
+  } cases[] = {
+      {"first step, no pass 1", "slc", "all", 1, 0, 0, 0, 0, 0, all_top, "0001 0002 0003", slc_line, false, 1, 1, ""},
+      {"first step, pass 1 to come", "slc", "notstss", 1, 0, 1, 1, 0, 0, notstss_top, "0001 0002 0003", slc_line, false,
+       1, 0, ""},
+      {"later pass", "slc", "all", 0, 0, 0, 0, 0, 0, all_top, "0001 0002 0003 0004", slc_line, false, 1, 0, ""},
+      {"pass 1, pass 3 to come", "slc", "none", 0, 1, 1, 1, 0, 0, "", "U001 U002 U003", slc_line, false, 1, 0, ""},
+      {"pass 1 completes", "slc", "juststss", 0, 1, 1, 0, 0, 0, sets_part, "", completing, true, 0, 1,
+       "SLC file = slc.slc\n"},
+      {"pass 3 completes", "slc", "juststss", 0, 3, 1, 1, 0, 0, sets_part, "0004", completing, true, 0, 1,
+       "SLC file = slc.slc\n"},
+      {"pass 3, deleted", "slc", "juststss", 0, 3, 1, 1, 0, 1, "(none)", "0004", completing, true, 0, 0, ""},
+      {"pass 3, complementarities", "slc", "juststss", 0, 3, 1, 1, 1, 0, sets_part, "0004", completing, false, 1, 0,
+       ""},
+      {"udc, pass 1 completes", "udc", "all", 0, 1, 1, 0, 0, 0, all_top, "0001 0002 0003", udc_line, true, 1, 0,
+       "UDC file = run.udc\n"},
+      {"udc, pass 1, pass 3 to come", "udc", "notstss", 0, 1, 1, 1, 0, 0, notstss_top, "0001 0002 0003", udc_line,
+       false, 1, 0, ""},
+      {"udc, pass 3", "udc", "juststss", 0, 3, 1, 1, 1, 0, sets_part, "0004", udc_line, true, 1, 0,
+       "UDC file = run.udc\n"},
+      {"avc, pass 1", "avc", "all", 0, 1, 1, 0, 0, 0, all_top, "", "", false, 1, 0, ""},
+      {"avc, pass 3", "avc", "juststss", 0, 3, 1, 1, 0, 0, sets_part, "0004", "", false, 1, 0, ""},
+      {"top", "top", "all", 0, 0, 0, 0, 0, 0, all_top, "", "", false, 1, 0, ""},
+      {"top, none", "top", "none", 0, 0, 0, 0, 0, 0, "", "", "", false, 1, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clean();
+    calls.clear();
+    zgpostsim1::st.w(2) = c.pass == 1;
+    zgpostsim1::st.w(4) = c.pass == 3;
+    psimmod1::st.dopostsimpass1 = c.dops1;
+    psimmod1::st.dopostsimpass3 = c.dops3;
+    zgslc2::st.w(1) = c.deleteslc;
+    report_file();
+    const int32_t slc = new_file("slc.slc"), udc = new_file("run.udc"), avc = new_file("run.avc");
+    zgslc1::st.w(1) = slc;
+    zgslc1::st.w(2) = 1;
+    zgslc1::st.w(3) = 0;
+    zgwacv("zg", c.stssact, c.acttp, udc, "run.udc", avc, 1, 4, 1, c.first, c.numcp, 0, 0, e);
+    ASSERT_EQ(err(), "");
+    const std::string acttp = c.acttp;
+    const int32_t unit = acttp == "slc" ? slc : acttp == "avc" ? avc : udc;
+    const std::string file = acttp == "slc" ? "slc.slc" : acttp == "avc" ? "run.avc" : "run.udc";
+    EXPECT_EQ(vxfiles::connected(unit), !c.closed);
+    EXPECT_EQ(zgslc1::st.w(2), c.slcopen);
+    EXPECT_EQ(zgslc1::st.w(3), c.completed);
+    EXPECT_EQ(printed("Closing and deleting new SLC file"), c.deleteslc == 1);
+    EXPECT_EQ(report(), c.report);
+    if (*c.progress)
+      EXPECT_TRUE(printed(c.progress)) << out();
+    else
+      EXPECT_FALSE(printed("(Writing") || printed("(Completing")) << out();
+    EXPECT_EQ(values_written(), c.values);
+    for (const auto& w : calls) EXPECT_EQ(w.unit, unit);
+    for (int32_t u : {slc, udc, avc}) {
+      vx::ftext e2(70);
+      if (vxfiles::connected(u)) clseq(u, "keep", e2);
+      vxunit("end", u, e2);
+    }
+    const std::string values = c.values;
+    EXPECT_EQ(headers(file), c.top == "(none)" ? c.top
+                             : c.top.empty()   ? values
+                             : values.empty()  ? c.top
+                                               : c.top + " " + values);
+  }
+}
+
+TEST_F(coef_value_files, NothingWrittenWithoutAnSlcFileOrDuringTheAccurateRun) {
+  const int32_t u = new_file("slc.slc");
+  zgslc1::st.w(1) = u;
+  zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 1, 1, 0, 0, 0, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_FALSE(printed("(Writing"));
+  // During the accurate complementarity run: the SLC file stays open, the
+  // CVL file is named but not written.
+  zgslc1::st.w(2) = 1;
+  cplog1::st.w(1) = 1;
+  zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 1, 1, 0, 0, 0, e);
+  EXPECT_EQ(zgslc1::st.w(2), 1);
+  zgslc1::st.w(2) = 0;
+  zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 1, 1, 0, 1, 0, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_TRUE(printed("(CVL (Coefficient Values) file [for Calverix] is 'slc.slc'.)"));
+  EXPECT_FALSE(printed("(Writing"));
+  EXPECT_TRUE(vxfiles::connected(u));
+  EXPECT_TRUE(calls.empty());
+  clseq(u, "keep", e);
+  EXPECT_EQ(headers("slc.slc"), "");
+}
+
+TEST_F(coef_value_files, TemporaryUdcFile) {
+  const int32_t units = vxtest::units_in_use();
+  // Written without a top part and without the post-simulation
+  // coefficient, the progress line shown even without ECHO; the system
+  // coefficients (above NUCS) only with their flag.
+  struct {
+    const char* udcname;
+    int32_t kmstsl, nucs, syscoefs;
+    const char *file, *values;
+  } cases[] = {{"run1.udc", 2, 3, 0, "run1.uc6", "0001 0002 0003"},
+               {"\"run2.UDC\"", 1, 2, 0, "run2.uc5", "0001 0002"},
+               {"run3", 3, 2, 1, "run3.uc7", "0001 0002 0003"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    clean();
+    calls.clear();
+    zgwacv("zg", "all", "udctmp", 0, c.udcname, 0, c.kmstsl, c.nucs, 0, 0, 0, 0, c.syscoefs, e);
+    ASSERT_EQ(err(), "");
+    EXPECT_TRUE(printed("\n  (Writing Coefficient values to temporary UDC file.)\n")) << out();
+    EXPECT_EQ(vxtest::units_in_use(), units);
+    EXPECT_EQ(vxtest::files_connected(), 0);
+    EXPECT_EQ(values_written(), c.values);
+    EXPECT_EQ(headers(c.file), c.values);
+  }
+  // A directory that refuses the file.
+  clean();
+  zgwacv("zg", "all", "udctmp", 0, "missing/run1.udc", 0, 2, 3, 0, 0, 0, 0, 0, e);
+  EXPECT_EQ(err(), "E-Could not open temporary UDC file");
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZGWACV)"));
+  EXPECT_EQ(vxtest::units_in_use(), units);
+}
+
+TEST_F(coef_value_files, Refusals) {
+  struct {
+    const char *stssact, *acttp;
+    int32_t nucs;
+    const char* message;
+  } cases[] = {{"most", "slc", 3, "E-Unexpected STSSACT:most"},
+               {"all", "slcx", 3, "E-Unexpected ACTTP: slcx"},
+               {"all", "SLC", 3, "E-Unexpected ACTTP: SLC"},
+               {"all", "udc", 6, "E-NUCS,NUMCS problem"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    clean();
+    vxbas1::st.vxinternalerroroccurred = 0;
+    zgwacv("zg", c.stssact, c.acttp, 0, " ", 0, 1, c.nucs, 1, 1, 0, 1, 0, e);
+    EXPECT_EQ(err(), c.message);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+    EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZGWACV)"));
+  }
+  // A coefficient that would be written must have CSOW 0; one that is not
+  // calculated is passed over before the check.
+  kxinc1::st.csow(5) = 1;
+  clean();
+  const int32_t u = new_file("out.cvl");
+  zgslc1::st.w(1) = u;
+  zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 0, 1, 0, 1, 0, e);
+  EXPECT_EQ(err(), "");
+  kxinc1::st.csow(2) = 1;
+  clean();
+  vxbas1::st.vxinternalerroroccurred = 0;
+  calls.clear();
+  const int32_t v = new_file("again.cvl");
+  zgslc1::st.w(1) = v;
+  zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 0, 1, 0, 1, 0, e);
+  EXPECT_EQ(err(), "E-CSCALC,CSOW mismatch");
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  EXPECT_EQ(values_written(), "0001");
+}
+
 TEST_F(coef_value_files, HeaderAndLongNames) {
   struct {
     int32_t number;
     bool letters;
     const char* header;
-  } cases[] = {{7, false, "0007"},    {9999, false, "9999"},  {7, true, "U007"},    {1234, true, "V234"},
-               {6000, true, "[000"},  {6999, true, "[999"},   {7000, true, "A000"}, {23999, true, "Q999"},
+  } cases[] = {{7, false, "0007"},    {9999, false, "9999"}, {7, true, "U007"},    {1234, true, "V234"},
+               {6000, true, "[000"},  {6999, true, "[999"},  {7000, true, "A000"}, {23999, true, "Q999"},
                {24000, true, "T000"}, {24999, true, "T999"}};
   for (const auto& c : cases) {
     std::string h;
@@ -332,8 +509,8 @@ TEST_F(coef_value_files, HeaderAndLongNames) {
   EXPECT_TRUE(printed("** ERROR during internal write."));
 
   const std::string label = "Sales of goods" + std::string(66, ' ');
-  EXPECT_EQ(vx::coefficient_long_name("ABC         ", label, false, true), "ABC [Postsim] Sales of goods" +
-                                                                                  std::string(42, ' '));
+  EXPECT_EQ(vx::coefficient_long_name("ABC         ", label, false, true),
+            "ABC [Postsim] Sales of goods" + std::string(42, ' '));
   EXPECT_EQ(vx::rtrim(vx::coefficient_long_name("ABC         ", label, true, true)), "[Updated] ABC Sales of goods");
   EXPECT_EQ(vx::rtrim(vx::coefficient_long_name("ABC         ", label, false, false)), "ABC Sales of goods");
   const std::string longlabel(80, 'x');

@@ -30,8 +30,7 @@ struct after {
 std::ostream& operator<<(std::ostream& os, const after& a) {
   return os << "doeq " << a.doeq << " pgdsim " << a.pgdsim << " doupd " << a.doupd << " dofinalupd " << a.dofinalupd
             << " eqnosim " << a.eqnosim << " echoall " << a.echoall << " dods " << a.dods << " dscount " << a.dscount
-            << " dowr " << a.dowr << " wrcount " << a.wrcount << " doassert " << a.doassert << " ascount "
-            << a.ascount;
+            << " dowr " << a.dowr << " wrcount " << a.wrcount << " doassert " << a.doassert << " ascount " << a.ascount;
 }
 
 class run_actions : public vxtest::fresh {
@@ -70,7 +69,9 @@ TEST_F(run_actions, DecisionTable) {
       // Displays.
       {"display count stays 0", {.nds = 0, .dsnow = 3, .dsread = 3}, sim},
       {"NDS clears the count", {.nds = 1, .dsnow = 5, .dsread = 2, .dscount = 4}, sim},
-      {"displays added", {.dsnow = 4, .dsread = 2, .dscount = 1}, with(sim, [](after& a) { a.dods = 1, a.dscount = 3; })},
+      {"displays added",
+       {.dsnow = 4, .dsread = 2, .dscount = 1},
+       with(sim, [](after& a) { a.dods = 1, a.dscount = 3; })},
       // Writes.
       {"transfer makes writes", {.numtr = 1}, with(sim, [](after& a) { a.dowr = 1; })},
       {"NWR over a transfer", {.nwr = 1, .numwr = 2, .wrread = 1, .wrcount = 3, .numtr = 1}, sim},
@@ -78,7 +79,8 @@ TEST_F(run_actions, DecisionTable) {
       {"writes removed", {.numwr = 1, .wrread = 3, .wrcount = 2}, sim},
       // Assertions.
       {"no assertions", {.asnow = 2, .asread = 2}, sim},
-      {"assertions added", {.asnow = 3, .asread = 1, .ascount = 1},
+      {"assertions added",
+       {.asnow = 3, .asread = 1, .ascount = 1},
        with(sim, [](after& a) { a.doassert = 1, a.ascount = 3; })},
       {"NAS", {.nas = 1, .asnow = 3, .asread = 1, .ascount = 1}, sim},
       // Equations, simulation and updates.
@@ -87,7 +89,8 @@ TEST_F(run_actions, DecisionTable) {
       {"NUD", {.nud = 1}, with(sim, [](after& a) { a.dofinalupd = 0; })},
       {"no update in the prelude", {.doupd = 0}, with(sim, [](after& a) { a.doupd = 0, a.dofinalupd = 0; })},
       {"EQNOSIM stays 1", {.eqnosim = 1}, with(sim, [](after& a) { a.eqnosim = 1; })},
-      {"no equations in the prelude", {.doeq = 0, .pgdsim = 1, .doupd = 1},
+      {"no equations in the prelude",
+       {.doeq = 0, .pgdsim = 1, .doupd = 1},
        with(nosim, [](after& a) { a.doeq = 0, a.eqnosim = 0; })},
       // Echo of all activity.
       {"EAA blank, simulation", {.eaa = ' '}, sim},
@@ -136,14 +139,7 @@ TEST_F(run_actions, LastWriteToNewFile) {
     const char* code;
     int32_t pos, notafter;
   } cases[] = {
-      {"among the extra statements",
-       {{"rd"}, {"wr"}, {"wr"}, {"fm"}, {"wr"}, {"ds"}},
-       {1, 2, 3},
-       3,
-       0,
-       "wr",
-       5,
-       0},
+      {"among the extra statements", {{"rd"}, {"wr"}, {"wr"}, {"fm"}, {"wr"}, {"ds"}}, {1, 2, 3}, 3, 0, "wr", 5, 0},
       {"only in the model's own statements", {{"wr"}, {"wr"}, {"fm"}}, {1, 2}, 2, 0, "wr", 1, 1},
       {"only in the model's own, EUFLAG", {{"wr"}, {"wr"}, {"fm"}}, {1, 2}, 2, 1, "eu", 4, 1},
       {"no extra statements, EUFLAG", {{"fm"}, {"wr"}}, {3}, 2, 1, "eu", 3, 1},
