@@ -227,7 +227,19 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
   // The file written.
   int32_t unit = 0;
   bool to_slc = false, to_cvl = false;
-  vx::ftext desc(6, "UDCTUN");
+  // The temporary UDC file belongs to this call: when the call fails after
+  // opening it, the incomplete file is deleted and its unit released.
+  struct temporary {
+    int32_t unit = 0;
+    vx::ftext desc{6, "UDCTUN"};
+    ~temporary() {
+      if (unit == 0) return;
+      vx::ftext scratch(70);
+      if (vxfiles::connected(unit)) clseq(unit, "delete", scratch);
+      vxuni2("end", unit, desc, scratch);
+    }
+  } temp;
+  vx::ftext& desc = temp.desc;
   if (udctmp) {
     // The UDC file's stem with ".uc" and the digit of the calculation.
     vx::ftext stem(std::max<std::size_t>(udcname.size(), 1), udcname);
@@ -249,6 +261,7 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
       if (vx::passup(errmes, routine)) return;
       return vx::fail(errmes, "E-Could not open temporary UDC file", routine);
     }
+    temp.unit = unit;
   } else if (udc || top) {
     unit = udcunit;
   } else if (avc) {
@@ -327,6 +340,7 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
   // The temporary UDC file is complete after one call, whatever the pass.
   if (udctmp) {
     if (!keep(unit, errmes)) return;
+    temp.unit = 0;
     vxuni2("end", unit, desc, errmes);
     vx::passup(errmes, routine);
     return;

@@ -1,199 +1,31 @@
 #include "simulation_steps/coef_value_files.h"
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "coef_value_fixture.h"
 #include "fault_loop.h"
-#include "header_arrays/ha_format.h"
-#include "header_arrays/header_listing.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/model_records.h"
 #include "header_arrays/real_arrays.h"
 #include "model_tables/kxinc1.h"
-#include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
-#include "model_tables/kxinc6.h"
-#include "model_tables/layout_fixture.h"
 #include "model_tables/pass_state.h"
 #include "model_tables/psimmod1.h"
 #include "run_frame/close_files.h"
-#include "run_frame/errors.h"
-#include "run_frame/log_files.h"
 #include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
-#include "statements/coefficient_store.h"
 #include "vxtest.h"
 
 namespace {
 
-// The values of the model's coefficients, each array of the sizes of its
-// sets as a model layer keeps it.
-class value_store final : public vx::coefficient_store {
- public:
-  std::map<int32_t, std::vector<float>> reals;
-  std::map<int32_t, std::vector<int32_t>> ints;
-
-  void ssctp(int32_t csno, vx::store_outputs& out, vx::fstr errmes) override {
-    if (csno < 1 || csno > kxinc1::st.numcs) return vx::interr(errmes, "E-Unexpected CSNO", "SSCTP");
-    std::vector<int32_t> ext;
-    for (int32_t k = 0; k < kxinc1::st.csnind(csno); ++k)
-      ext.push_back(kxinc5::st.ssz(kxinc1::st.csstn(kxinc1::st.csstnp(csno) + k)));
-    if (ext.empty()) ext.push_back(1);
-    const auto rank = static_cast<int32_t>(ext.size());
-    if (vx::same(kxinc1::st.cstp(csno), "i"))
-      out.integer(rank).associate(ints[csno].data(), rank, ext);
-    else
-      out.real(rank).associate(reals[csno].data(), rank, ext);
-  }
-  void ssutp(int32_t, vx::real_outputs&, vx::fstr) override {}
-  void ssvtp(int32_t, vx::real_outputs&, vx::fstr) override {}
-  void ssal1c(int32_t, int32_t, const vx::Arr1<int32_t>&, vx::fstr) override {}
-  void ssalac(int32_t, const vx::TextArr&, int32_t, const vx::Arr1<int32_t>&, vx::fstr) override {}
-  void ssdaac(vx::fstr) override {}
-};
-
-// One call of the value writer.
-struct written {
-  int32_t i, unit, asreal;
-  std::string header, longname;
-};
-
-// Sets COM (c1, c2) and IND (i1, i2, i3) with known elements, REG (2
-// elements, unknown) and SUB (c2), a subset of COM.  Coefficients: 1 PRICE
-// real (COM), 2 NUMS integer (COM, IND), 3 CUBE integer (COM, IND, REG), 4
-// POSTC real post-simulation (IND), 5 SKIP real (COM) not calculated.
-class coef_value_files : public vxtest::in_temp_dir {
- protected:
-  void SetUp() override {
-    vxtest::in_temp_dir::SetUp();
-    layout::sets({2, 3, 2, 1}, 1);
-    auto& t = kxinc5::st;
-    const char* names[] = {"COM", "IND", "REG", "SUB"};
-    const char* known[] = {"k", "k", "u", "k"};
-    const int32_t elad[] = {1, 3, 7, 6};
-    for (int32_t s = 1; s <= 4; ++s) {
-      t.stnm(s).set(names[s - 1]);
-      t.stelst(s).set(known[s - 1]);
-      t.elad(s) = elad[s - 1];
-      t.szub(s) = 10 * s;
-      t.stist(s) = 0;
-      t.sttp(s).set("n");
-      t.stlb(s).set(std::string("Set ") + names[s - 1]);
-      t.stpostsim(s).set("n");
-    }
-    vx::ftext e2(70);
-    kxinc3::allel("p", 8, e2);
-    const char* elements[] = {"c1", "c2", "i1", "i2", "i3", "c2", "r1", "r2"};
-    for (int32_t k = 1; k <= 8; ++k) kxinc3::st.stel(k).set(elements[k - 1]);
-    kxinc3::st.mmel = 8;
-    t.ssltsn(1) = 4;
-    t.ssbgsn(1) = 1;
-    t.ssios(1) = 0;
-    t.ssmpst(1) = 1;
-    t.ssmpst(2) = 2;
-    t.sspostsim(1).set("n");
-    kxinc6::allssm("p", 1, e2);
-    kxinc6::st.ssmp(1) = 2;
-    zgtpsi::st.w(1) = 1;
-
-    layout::coefficients({{"PRICE", "r", {1}},
-                          {"NUMS", "i", {1, 2}},
-                          {"CUBE", "i", {1, 2, 3}},
-                          {"POSTC", "r", {2}, "y"},
-                          {"SKIP", "r", {1}}});
-    auto& c = kxinc1::st;
-    const char* labels[] = {"Prices", "Numbers", "Cube", "After the simulation", "Not needed"};
-    for (int32_t i = 1; i <= 5; ++i) {
-      c.cslb(i).set(labels[i - 1]);
-      c.cscalc(i).set(i == 5 ? "n" : "y");
-      c.csmpdm(i) = i;
-      c.csmpcd(i) = 10 + i;
-    }
-    kxinc1::allrd(2, e2);
-    c.numrd = 2;
-    c.rdtxor(1).set("c");
-    c.rdtxor(2).set("r");
-    c.rdlnm(1).set("Read one");
-    c.rdlnm(2).set("Read two");
-    kxinc5::allig(3, e2);
-    t.numig = 3;
-    t.igpostsim(1).set("n");
-    t.igpostsim(2).set("y");
-    t.igpostsim(3).set("n");
-    ASSERT_EQ(vx::rtrim(e2), "");
-
-    store.reals[1] = {1.5f, 2.5f};
-    store.ints[2] = {1, 2, 3, 4, 5, 6};
-    store.ints[3] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    store.reals[4] = {4, 5, 6};
-    store.reals[5] = {9, 9};
-    vxstore::use(&store);
-    zgcvw::st.zgwcvv = [this](std::string_view caller, std::string_view kind, int32_t i, std::string_view writeto,
-                              int32_t unit, std::string_view header, std::string_view longname, int32_t head,
-                              int32_t asreal, vx::fstr errmes) {
-      calls.push_back({i, unit, asreal, std::string(header), std::string(vx::rtrim(longname))});
-      vx::least_value_writer(caller, kind, i, writeto, unit, header, longname, head, asreal, errmes);
-    };
-  }
-
-  // A new Header Array file on a unit, as the driver's set-up opens it.
-  int32_t new_file(const std::string& name) {
-    int32_t u = 0, ok = 0;
-    vxunit("new", u, e);
-    opflpn(u, name, "new", "header", ok, e);
-    EXPECT_EQ(ok, 1);
-    return u;
-  }
-  // The Report file, empty.
-  void report_file() {
-    const int32_t u = vxtest::temp_unit(report_path);
-    vxsrpt(1, u);
-  }
-  std::string report() {
-    std::fflush(nullptr);
-    return vxtest::read_file(report_path);
-  }
-  // The headers of a closed file, in order, joined by blanks.
-  std::string headers(const std::string& name) {
-    int32_t u = 0, ok = 0, n = 0;
-    vx::ftext e2(70);
-    vxunit("new", u, e2);
-    opflpn(u, name, "old", "header", ok, e2);
-    if (!ok) {
-      vxunit("end", u, e2);
-      return "(none)";
-    }
-    vx::TextArr heads(100, 40);
-    lsthd2(u, 0, 100, "MMHEAD", heads, n, e2);
-    EXPECT_EQ(vx::rtrim(e2), "");
-    clseq(u, "keep", e2);
-    vxunit("end", u, e2);
-    const vx::TextArr& listed = heads;
-    std::string r;
-    for (int32_t k = 1; k <= n; ++k) r += (k > 1 ? " " : "") + std::string(listed(k).substr(0, 4));
-    return r;
-  }
-  // The headers of the calls of the value writer, joined by blanks.
-  std::string values_written() const {
-    std::string r;
-    for (const auto& w : calls) r += (r.empty() ? "" : " ") + w.header;
-    return r;
-  }
-
-  value_store store;
-  std::vector<written> calls;
-  std::string report_path;
-};
-
-const std::string sets_part = "SZUB SSZ  SIST STNM STTP STIM ELST STLB ELAD STEL SSMP SSIO SSMS SSLS SSBS STPS SSPS";
-const std::string tables_part = "RDTX RDLN LCNH CSNM CSNI CSSN CSLB CSTP CSMD CSMC CSPS IGPS CSCL";
-const std::string all_top = "VRNO " + sets_part + " " + tables_part;
-
+using cvfiles::all_top;
+using cvfiles::coef_value_files;
+using cvfiles::sets_part;
+using cvfiles::tables_part;
 TEST_F(coef_value_files, CvlFileOfARunWithoutSimulation) {
   report_file();
   const int32_t u = new_file("out.cvl");

@@ -1,5 +1,6 @@
 #include "simulation_steps/run_actions.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -76,8 +77,8 @@ void zglssw(int32_t numig, const vx::TextArr& igtp, const vx::TextArr& igpostsim
   const int32_t whole = last_from(1);
   code.set(whole ? "wr" : "1");
   pos = whole;
-  const int32_t extra = last_from(nig0 + 1 > 1 ? nig0 + 1 : 1);
-  if (extra && extra > nig0) {
+  const int32_t extra = last_from(std::max(nig0 + 1, 1));
+  if (extra) {
     notafter = 0;
     code.set("wr");
     pos = extra;
