@@ -6,7 +6,6 @@
 #include "command_file/parameters.h"
 #include "header_arrays/copy_close.h"
 #include "header_arrays/ha_format.h"
-#include "header_arrays/header_writers.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_writers.h"
 #include "model_tables/kxinc1.h"
@@ -15,7 +14,6 @@
 #include "model_tables/kxinc6.h"
 #include "model_tables/pass_state.h"
 #include "model_tables/psimmod1.h"
-#include "model_tables/zgcvsiz.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
@@ -26,7 +24,7 @@
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxrun.h"
-#include "statements/coefficient_values.h"
+#include "statements/value_writer.h"
 
 using vx::fstr;
 
@@ -169,41 +167,6 @@ std::string coefficient_long_name(std::string_view name, std::string_view label,
   return text;
 }
 
-void least_value_writer(std::string_view caller, std::string_view kind, int32_t i, std::string_view writeto,
-                        int32_t unit, std::string_view header, std::string_view longname, int32_t, int32_t asreal,
-                        fstr errmes) {
-  constexpr std::string_view name = "ZGWCVV";
-  using kxinc1::st;
-  if (!vx::same(kind, "cs") || !vx::same(writeto, "har"))
-    return vx::interr(errmes, "E-Only coefficients to Header Array files here", name);
-  int32_t size = 0;
-  zgcvsiz("cs", i, size, errmes);
-  if (vx::passup(errmes, name)) return;
-  const int32_t nind = st.csnind(i);
-  if (nind < 0 || nind > 7) return vx::interr(errmes, "E - MMIND problem", name);
-  ha::dims7 ext;
-  for (int32_t k = 1; k <= 7; ++k) ext(k) = k <= nind ? kxinc5::st.ssz(st.csstn(st.csstnp(i) + k - 1)) : 1;
-  const bool integer = vx::same(st.cstp(i), "i");
-  vx::Arr1<float> reals(integer ? 1 : std::max(size, 1));
-  vx::Arr1<int32_t> ints(integer ? std::max(size, 1) : 1);
-  zgcuvtv(caller, "cs", i, 0, static_cast<int32_t>(reals.size()),
-          {reals.data(), static_cast<std::size_t>(reals.size())}, 1, static_cast<int32_t>(ints.size()),
-          {ints.data(), static_cast<std::size_t>(ints.size())}, 1, errmes);
-  if (vx::passup(errmes, name)) return;
-  if (integer && !asreal) {
-    if (nind > 2) return vx::interr(errmes, "E-Unable to write in ZGWCVVA", name);
-    putim(unit, header, whole(ints), ext(1), ext(2), ext(1), ext(2), longname, errmes);
-    vx::passup(errmes, name);
-    return;
-  }
-  if (integer) {
-    reals = vx::Arr1<float>(std::max(size, 1));
-    for (int32_t k = 1; k <= size; ++k) reals(k) = static_cast<float>(ints(k));
-  }
-  put7r(unit, header, whole(reals), ext, ha::seven({1, 1, 1, 1, 1, 1, 1}), ext, longname, 0, errmes);
-  vx::passup(errmes, name);
-}
-
 }  // namespace vx
 
 void zgwacv(std::string_view caller, std::string_view stssact, std::string_view acttp, int32_t udcunit,
@@ -332,7 +295,7 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
     const std::string longname =
         vx::coefficient_long_name(c.csnam(i), c.cslb(i), letters, vx::same(c.cspostsim(i), "y"));
     const int32_t asreal = vx::same(c.cstp(i), "i") ? (c.csnind(i) > 2 ? 1 : 0) : 1;
-    zgcvw::st.zgwcvv(caller, "cs", i, "har", unit, header, longname, 0, asreal, errmes);
+    zgwcvv(caller, "cs", i, "har", unit, header, longname, 0, asreal, errmes);
     if (vx::passup(errmes, routine)) return;
   }
 

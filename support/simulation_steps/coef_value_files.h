@@ -9,11 +9,10 @@
 // pass from zgpostsim1 (word 2 post-simulation pass 1, word 4 pass 3),
 // psimmod1 (the passes the run will do) and cplog1 (word 1: the accurate
 // complementarity run).  Each coefficient's values are written by the value
-// writer in the hook zgcvw::st.zgwcvv.
+// writer, zgwcvv.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,21 +43,6 @@ inline void reset() { st.reset(); }
 
 namespace vx {
 
-// Writes the current values of coefficient I (KIND "cs") to the Header
-// Array file on UNIT (WRITETO "har") under HEADER and LONGNAME; ASREAL 1
-// writes an integer coefficient as a real array.  The arguments of zgwcvv.
-using value_writer = std::function<void(std::string_view caller, std::string_view kind, int32_t i,
-                                        std::string_view writeto, int32_t unit, std::string_view header,
-                                        std::string_view longname, int32_t writetexthead, int32_t asreal, fstr errmes)>;
-
-// The least form of the value writer: the values from the coefficient store
-// (zgcuvtv) written without set and element information, a real array
-// (put7r) or an integer matrix of at most two dimensions (putim).  Only
-// "cs" to "har" is served.  Trace "ZGWCVV".
-void least_value_writer(std::string_view caller, std::string_view kind, int32_t i, std::string_view writeto,
-                        int32_t unit, std::string_view header, std::string_view longname, int32_t writetexthead,
-                        int32_t asreal, fstr errmes);
-
 // The header of coefficient NUMBER: with LETTERS (the updated values of the
 // SLC file) a character chosen by NUMBER div 1000 ("U" to "Z", "[", then "A"
 // to "Q", then "T") and the three digits of NUMBER mod 1000; otherwise
@@ -74,15 +58,6 @@ bool coefficient_header(int32_t number, bool letters, std::string& header, std::
 std::string coefficient_long_name(std::string_view name, std::string_view label, bool letters, bool postsim);
 
 }  // namespace vx
-
-namespace zgcvw {
-struct state {
-  vx::value_writer zgwcvv = vx::least_value_writer;
-};
-inline vx::module_state<state> st{"zgcvw"};
-// Puts the least form back in place.
-inline void reset() { st.reset(); }
-}  // namespace zgcvw
 
 // Writes to the file chosen by ACTTP ("slc": the SLC file when it is open,
 // else the CVL file when CVLWANTED; "udc", "top": the UDC file on UDCUNIT;

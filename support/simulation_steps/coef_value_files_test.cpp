@@ -49,11 +49,6 @@ TEST_F(coef_value_files, CvlFileOfARunWithoutSimulation) {
   // LCNH is NUMCS for the SLC and CVL files; the post-simulation and
   // uncalculated coefficients have no header; CUBE goes as a real array.
   EXPECT_EQ(headers("out.cvl"), all_top + " 0001 0002 0003");
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[0].asreal, 1);
-  EXPECT_EQ(calls[1].asreal, 0);
-  EXPECT_EQ(calls[2].asreal, 1);
-  EXPECT_EQ(calls[0].longname, "PRICE Prices");
 
   int32_t r = 0, ok = 0, n = 0, len = 0;
   vxunit("new", r, e);
@@ -107,10 +102,12 @@ TEST_F(coef_value_files, CvlFileOfARunWithoutSimulation) {
   fgtr7c(r, "0003", cube, d, s, d, 0, ln, 1, cube, 1, e);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(cube, (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(vxtest::trimmed(ln), "CUBE Cube");
   std::vector<float> price(2, -1);
   const ha::dims7 d1 = ha::seven({2, 1, 1, 1, 1, 1, 1});
   fgtr7c(r, "0001", price, d1, s, d1, 0, ln, 1, price, 1, e);
   EXPECT_EQ(price, (std::vector<float>{1.5f, 2.5f}));
+  EXPECT_EQ(vxtest::trimmed(ln), "PRICE Prices");
   clseq(r, "keep", e);
   vxunit("end", r, e);
 }
@@ -180,7 +177,6 @@ TEST_F(coef_value_files, SelectionAndClosing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     clean();
-    calls.clear();
     zgpostsim1::st.w(2) = c.pass == 1;
     zgpostsim1::st.w(4) = c.pass == 3;
     psimmod1::st.dopostsimpass1 = c.dops1;
@@ -205,8 +201,6 @@ TEST_F(coef_value_files, SelectionAndClosing) {
       EXPECT_TRUE(printed(c.progress)) << out();
     else
       EXPECT_FALSE(printed("(Writing") || printed("(Completing")) << out();
-    EXPECT_EQ(values_written(), c.values);
-    for (const auto& w : calls) EXPECT_EQ(w.unit, unit);
     for (int32_t u : {slc, udc, avc}) {
       vx::ftext e2(70);
       if (vxfiles::connected(u)) clseq(u, "keep", e2);
@@ -238,7 +232,6 @@ TEST_F(coef_value_files, NothingWrittenWithoutAnSlcFileOrDuringTheAccurateRun) {
   EXPECT_TRUE(printed("(CVL (Coefficient Values) file [for Calverix] is 'slc.slc'.)"));
   EXPECT_FALSE(printed("(Writing"));
   EXPECT_TRUE(vxfiles::connected(u));
-  EXPECT_TRUE(calls.empty());
   clseq(u, "keep", e);
   EXPECT_EQ(headers("slc.slc"), "");
 }
@@ -258,13 +251,11 @@ TEST_F(coef_value_files, TemporaryUdcFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     clean();
-    calls.clear();
     zgwacv("zg", "all", "udctmp", 0, c.udcname, 0, c.kmstsl, c.nucs, 0, 0, 0, 0, c.syscoefs, e);
     ASSERT_EQ(err(), "");
     EXPECT_TRUE(printed("\n  (Writing Coefficient values to temporary UDC file.)\n")) << out();
     EXPECT_EQ(vxtest::units_in_use(), units);
     EXPECT_EQ(vxtest::files_connected(), 0);
-    EXPECT_EQ(values_written(), c.values);
     EXPECT_EQ(headers(c.file), c.values);
   }
   // A directory that refuses the file.
@@ -305,13 +296,13 @@ TEST_F(coef_value_files, Refusals) {
   kxinc1::st.csow(2) = 1;
   clean();
   vxbas1::st.vxinternalerroroccurred = 0;
-  calls.clear();
   const int32_t v = new_file("again.cvl");
   zgslc1::st.w(1) = v;
   zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 0, 1, 0, 1, 0, e);
   EXPECT_EQ(err(), "E-CSCALC,CSOW mismatch");
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
-  EXPECT_EQ(values_written(), "0001");
+  clseq(v, "keep", e);
+  EXPECT_EQ(headers("again.cvl"), all_top + " 0001");
 }
 
 TEST_F(coef_value_files, HeaderAndLongNames) {

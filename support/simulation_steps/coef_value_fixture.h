@@ -1,14 +1,14 @@
 // A small model for the tests of the coefficient-value files: its tables
-// filled directly, its coefficients' values in a store of its own, and a
-// value writer that records each call before it writes.
+// filled directly and its coefficients' values in a store of its own.
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "header_arrays/header_listing.h"
+#include "ha_files.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
@@ -51,12 +51,6 @@ class value_store final : public vx::coefficient_store {
   void ssal1c(int32_t, int32_t, const vx::Arr1<int32_t>&, vx::fstr) override {}
   void ssalac(int32_t, const vx::TextArr&, int32_t, const vx::Arr1<int32_t>&, vx::fstr) override {}
   void ssdaac(vx::fstr) override {}
-};
-
-// One call of the value writer.
-struct written {
-  int32_t i, unit, asreal;
-  std::string header, longname;
 };
 
 // Sets COM (c1, c2) and IND (i1, i2, i3) with known elements, REG (2
@@ -129,12 +123,6 @@ class coef_value_files : public vxtest::in_temp_dir {
     store.reals[4] = {4, 5, 6};
     store.reals[5] = {9, 9};
     vxstore::use(&store);
-    zgcvw::st.zgwcvv = [this](std::string_view caller, std::string_view kind, int32_t i, std::string_view writeto,
-                              int32_t unit, std::string_view header, std::string_view longname, int32_t head,
-                              int32_t asreal, vx::fstr errmes) {
-      calls.push_back({i, unit, asreal, std::string(header), std::string(vx::rtrim(longname))});
-      vx::least_value_writer(caller, kind, i, writeto, unit, header, longname, head, asreal, errmes);
-    };
   }
 
   // A new Header Array file on a unit, as the driver's set-up opens it.
@@ -154,41 +142,22 @@ class coef_value_files : public vxtest::in_temp_dir {
     std::fflush(nullptr);
     return vxtest::read_file(report_path);
   }
-  // The headers of a closed file, in order, joined by blanks.
-  std::string headers(const std::string& name) {
-    int32_t u = 0, ok = 0, n = 0;
-    vx::ftext e2(70);
-    vxunit("new", u, e2);
-    opflpn(u, name, "old", "header", ok, e2);
-    if (!ok) {
-      vxunit("end", u, e2);
-      return "(none)";
-    }
-    vx::TextArr heads(100, 40);
-    lsthd2(u, 0, 100, "MMHEAD", heads, n, e2);
-    EXPECT_EQ(vx::rtrim(e2), "");
-    clseq(u, "keep", e2);
-    vxunit("end", u, e2);
-    const vx::TextArr& listed = heads;
+  // The headers of a closed file, in order, joined by blanks; "(none)"
+  // when there is no such file.
+  static std::string headers(const std::string& name) {
+    if (!std::filesystem::exists(name)) return "(none)";
     std::string r;
-    for (int32_t k = 1; k <= n; ++k) r += (k > 1 ? " " : "") + std::string(listed(k).substr(0, 4));
-    return r;
-  }
-  // The headers of the calls of the value writer, joined by blanks.
-  std::string values_written() const {
-    std::string r;
-    for (const auto& w : calls) r += (r.empty() ? "" : " ") + w.header;
+    for (const auto& h : vxtest::header_names(name)) r += (r.empty() ? "" : " ") + h;
     return r;
   }
 
   value_store store;
-  std::vector<written> calls;
   std::string report_path;
 };
 
-inline const std::string sets_part = "SZUB SSZ  SIST STNM STTP STIM ELST STLB ELAD STEL SSMP SSIO SSMS SSLS SSBS STPS SSPS";
+inline const std::string sets_part =
+    "SZUB SSZ SIST STNM STTP STIM ELST STLB ELAD STEL SSMP SSIO SSMS SSLS SSBS STPS SSPS";
 inline const std::string tables_part = "RDTX RDLN LCNH CSNM CSNI CSSN CSLB CSTP CSMD CSMC CSPS IGPS CSCL";
 inline const std::string all_top = "VRNO " + sets_part + " " + tables_part;
-
 
 }  // namespace cvfiles
