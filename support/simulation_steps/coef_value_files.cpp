@@ -5,7 +5,6 @@
 
 #include "command_file/parameters.h"
 #include "header_arrays/copy_close.h"
-#include "header_arrays/ha_format.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_writers.h"
 #include "model_tables/kxinc1.h"
