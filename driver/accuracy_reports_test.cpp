@@ -85,8 +85,8 @@ class Face : public Accuracy {
 TEST_F(Face, ScoresGiveTheFaceNumbersOfTheTable) {
   struct row {
     int32_t score, face;
-  } rows[] = {{0, 0},  {8, 0},  {9, 1},  {16, 1}, {17, 2},  {24, 2}, {25, 3}, {32, 3}, {33, 4}, {39, 4}, {40, 5},
-              {45, 5}, {46, 6}, {50, 6}, {51, 7}, {54, 7},  {55, 8}, {57, 8}, {58, 9}, {59, 9}, {60, 10}};
+  } rows[] = {{0, 0},  {8, 0},  {9, 1},  {16, 1}, {17, 2}, {24, 2}, {25, 3}, {32, 3}, {33, 4}, {39, 4}, {40, 5},
+              {45, 5}, {46, 6}, {50, 6}, {51, 7}, {54, 7}, {55, 8}, {57, 8}, {58, 9}, {59, 9}, {60, 10}};
   for (const row& r : rows) {
     SCOPED_TRACE(r.score);
     // With automatic accuracy on, nothing stops at any face number.
