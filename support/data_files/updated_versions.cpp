@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "command_file/parameters.h"
 #include "data_files/current_files.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/mslave.h"
@@ -17,7 +18,6 @@
 #include "run_frame/terminal_input.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
-#include "command_file/parameters.h"
 
 namespace {
 
@@ -306,8 +306,8 @@ row_end versions::updated_row(int32_t l, bool first) {
     const std::string_view other = trimmed(afn(m, 2));
     if (other.empty() || !vx::same_file(other, trimmed(afn(l, 2)), c_.caseflag)) continue;
     if (!say2("\\n \\%\\% Names for %s", "\\n  be different for different logical files.", "updated data files must") ||
-        !say3(" But you have used the same name '%t'", "\\n  for logical files '%t'", " and '%t'.", other,
-              st.fllnam(m), lname))
+        !say3(" But you have used the same name '%t'", "\\n  for logical files '%t'", " and '%t'.", other, st.fllnam(m),
+              lname))
       return row_end::error;
     if (ask_again()) return say(" Please enter your answer again.") ? row_end::again : row_end::error;
     if (!say1(" Please re-run the program and choose %s", "different names for one of these.")) return row_end::error;
@@ -490,7 +490,8 @@ void versions::intermediate() {
     if (read_or_wuv(l) && is(st.flfm(l), "t")) text = l;
   int32_t nint = numfl_;
   const bool gragg = run_.intermediate && iccheq(trimmed(run_.method), "gragg");
-  if ((run_.extif || text) && (run_.nmstsl > 1 || run_.terminal_updates || savefi_ || text || gragg || run_.mstsl > 1)) {
+  if ((run_.extif || text) &&
+      (run_.nmstsl > 1 || run_.terminal_updates || savefi_ || text || gragg || run_.mstsl > 1)) {
     nint = numfl_ + 1;
     tstlei(nint, st.mmnfl, "E 1 430", e_);
     if (vx::passup(e_, name)) return;

@@ -52,8 +52,8 @@ struct naming_context {
   int32_t caseflag = 0;  // file names compared exactly
   int32_t endscmf = 0;   // the Command file's name ends in ".cmf": ROOT is known
   std::string_view root;
-  int32_t rpt = 0, rptunit = 0;  // a Report file is open on rptunit
-  const TextArr& orig;           // the names the original files were given
+  int32_t rpt = 0, rptunit = 0;       // a Report file is open on rptunit
+  const TextArr& orig;                // the names the original files were given
   std::array<std::string, 7> suffix;  // of codewords "ud3" to "ud9"
 };
 
