@@ -45,6 +45,7 @@ class versions : public cmftest::cmf_case {
   // The model's files, with one extra row; the originals exist.
   void model(const std::vector<lfile>& files) {
     e.fill();
+    fresh_run();
     const auto n = static_cast<int32_t>(files.size());
     kxinc5::allfl(n + 1, e);
     for (int32_t l = 1; l <= n; ++l) {
@@ -66,11 +67,11 @@ class versions : public cmftest::cmf_case {
     ASSERT_EQ(err(), "");
   }
   // The Command file: a "file" statement for each original file, then MORE.
-  std::string commands(const std::vector<lfile>& files, const std::string& more, const std::string& cmfname = "job.cmf") {
+  std::string commands(const std::vector<lfile>& files, const std::string& more,
+                       const std::string& cmfname = "job.cmf") {
     std::string text;
     for (const lfile& f : files)
-      if (f.type != "wuv")
-        text += "file " + f.lname + " = " + file_of(f) + " ;\n";
+      if (f.type != "wuv") text += "file " + f.lname + " = " + file_of(f) + " ;\n";
     return read(text + more, cmfname);
   }
   void original(const std::string& path, bool header) {
@@ -82,14 +83,17 @@ class versions : public cmftest::cmf_case {
     clseq(u, "keep", e2);
     vxunit("end", u, e2);
   }
+  void fresh_run() {
+    run = vx::data_file_run{};
+    savefi = savefi0 = 0;
+    finame.fill();
+  }
   std::string go() {
     e.fill();
     zgoadf(run, rdun, wrun, lfnord, lfnowr, lffowr, savefi, savefi0, finame, e);
     return err();
   }
-  static std::string afn(int32_t l, int32_t j) {
-    return std::string(vx::rtrim(kxinc5::st.afn(kxinc5::afv(l, j))));
-  }
+  static std::string afn(int32_t l, int32_t j) { return std::string(vx::rtrim(kxinc5::st.afn(kxinc5::afv(l, j)))); }
   static char afs(int32_t l, int32_t j) { return kxinc5::st.afs(kxinc5::afv(l, j))[0]; }
   // The files test-opened, by the lines of debug option 174.
   std::vector<std::string> temp_files() const {
@@ -141,8 +145,8 @@ TEST_F(versions, UpdatedFileStatements) {
       {"updated file IN = u.har ;\nupdated file IN2 = u2.har ;\nupdated file FIX = f.har ;\n",
        "",
        {" %% For information only. Nothing read from logical file 'FIX' is",
-        "  updated so an updated version of this file will not be produced.",
-        " [Thus a statement of the form", "  \"updated file FIX = ... ;\"", " is not needed in your Command file.]"}},
+        "  updated so an updated version of this file will not be produced.", " [Thus a statement of the form",
+        "  \"updated file FIX = ... ;\"", " is not needed in your Command file.]"}},
   };
   std::vector<lfile> files = usual;
   files.push_back({"OUT", "new", "h"});
@@ -251,8 +255,8 @@ TEST_F(versions, TheRowsOfTerminalAndFormulaInitialData) {
        "",
        "",
        {" %% For information only. Nothing read from the terminal is updated",
-        "  so an updated version of terminal data will not be produced.",
-        "  \"updated terminal data = <file_name> ;\"", " is not needed in your Command file.]"}},
+        "  so an updated version of terminal data will not be produced.", "  \"updated terminal data = <file_name> ;\"",
+        " is not needed in your Command file.]"}},
       {"two terminal statements",
        "updated terminal data = t.upd ;\nupdated terminal data = t2.upd ;\n",
        "job.cmf",
@@ -274,7 +278,16 @@ TEST_F(versions, TheRowsOfTerminalAndFormulaInitialData) {
        "",
        {" %% No name has been given to the file to hold updated versions of",
         "    data set initially via FORMULA(INITIAL)s..", "  \"updated formula initial data = <file_name> ;\""}},
-      {"post-simulation pass, Command file base.cmf", "", "base.cmf", false, false, true, true, "", "base-suifil.ud0", {}},
+      {"post-simulation pass, Command file base.cmf",
+       "",
+       "base.cmf",
+       false,
+       false,
+       true,
+       true,
+       "",
+       "base-suifil.ud0",
+       {}},
       {"post-simulation pass, no root", "", "base.txt", false, false, true, true, "", "VXXXX.ud0", {}},
   };
   for (const row& r : rows) {
@@ -318,6 +331,332 @@ TEST_F(versions, AnUpdatedNameIsAskedAgainWithoutACommandFile) {
       EXPECT_TRUE(printed(" Please re-run the program and choose a different\n"));
     }
   }
+}
+
+// --- intermediate versions --------------------------------------------------
+
+class intermediate : public versions {
+ protected:
+  // A simulating run with final updates, one multi-step calculation of a
+  // model whose MSTSL is 2, one subinterval.
+  void simulating() {
+    run.pgdsim = 1;
+    run.mstsl = 2;
+  }
+};
+
+TEST_F(intermediate, NamesOfTheVersions) {
+  struct row {
+    const char* what;
+    std::vector<lfile> files;
+    std::string more, cmfname;
+    int32_t final_updates, extif, restart, autoacc, caseflag;
+    std::string error;
+    std::vector<std::pair<int32_t, std::string>> stems;  // row and its stem
+    std::vector<std::string> lines;
+  } rows[] = {
+      {"the updated name less its suffix",
+       usual,
+       "updated file IN = upd.har ;\nupdated file IN2 = <cmf>.har ;\n",
+       "job.cmf",
+       1,
+       0,
+       0,
+       0,
+       1,
+       "",
+       {{1, "upd"}, {2, "job"}},
+       {}},
+      {"a statement wins",
+       usual,
+       "updated file IN = upd.har ;\nupdated file IN2 = u2.har ;\nintermediate file in = \"<cmf>-i\" ;\n",
+       "job.cmf",
+       1,
+       0,
+       0,
+       0,
+       1,
+       "",
+       {{1, "job-i"}, {2, "u2"}},
+       {}},
+      {"the Command file's root",
+       usual,
+       "",
+       "base.cmf",
+       0,
+       1,
+       0,
+       0,
+       1,
+       "",
+       {{1, "base-VXXXX1"}, {2, "base-VXXXX2"}, {4, "base-VXXXX4"}},
+       {}},
+      {"no root", usual, "", "base.txt", 0, 1, 0, 0, 1, "", {{1, "VXXX1"}, {4, "VXXXX"}}, {}},
+      {"unknown logical file",
+       usual,
+       "intermediate file NOPE = x ;\n",
+       "job.cmf",
+       0,
+       0,
+       0,
+       0,
+       1,
+       "E-Unknown logical file name",
+       {},
+       {" %% Unknown logical file name 'NOPE'."}},
+      {"two statements for one file",
+       usual,
+       "intermediate file IN = a ;\nintermediate file IN = b ;\n",
+       "job.cmf",
+       0,
+       0,
+       0,
+       0,
+       1,
+       "E-Intermediate file name specified twice",
+       {},
+       {" %% Name of intermediate version of file 'IN'", "  has been specified twice on the Command file."}},
+      {"equal stems",
+       usual,
+       "intermediate file IN = a ;\nintermediate file IN2 = A ;\n",
+       "job.cmf",
+       0,
+       0,
+       0,
+       0,
+       0,
+       "E-Intermediate file name problem",
+       {},
+       {" %% Names excluding suffix for updated data files must", "  be different for different logical files.",
+        " But you have used the same name excluding suffix 'A'", "  for logical files 'IN' and 'IN2'.",
+        " Please re-run the program and choose different names for one of these."}},
+      {"stems differing in case",
+       usual,
+       "intermediate file IN = a ;\nintermediate file IN2 = A ;\n",
+       "job.cmf",
+       0,
+       0,
+       0,
+       0,
+       1,
+       "",
+       {{1, "a"}, {2, "A"}},
+       {}},
+      {"restart with a file of which nothing is updated",
+       usual,
+       "",
+       "job.cmf",
+       0,
+       0,
+       1,
+       1,
+       1,
+       "E-Must start from original data",
+       {},
+       {" %% Nothing on data file with logical name 'FIX' is updated.",
+        "  Consequently, at present you cannot carry out this",
+        "   simulation starting from existing Equations and BCV files.",
+        "  Please re-run this starting from the original data",
+        "   files (rather than from the Equations/BCV files)."}},
+      {"restart, one subinterval", usual, "", "job.cmf", 0, 0, 1, 0, 1, "", {{1, "job-VXXXX1"}}, {}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    restart();
+    ASSERT_EQ(commands(r.files, r.more, r.cmfname), "");
+    model(r.files);
+    simulating();
+    run.final_updates = r.final_updates;
+    run.extif = r.extif;
+    run.restart = r.restart;
+    run.autoacc = r.autoacc;
+    run.caseflag = r.caseflag;
+    EXPECT_EQ(go(), r.error) << out();
+    for (const auto& l : r.lines) EXPECT_TRUE(printed(l + "\n")) << l << "\n" << out();
+    for (const auto& [l, stem] : r.stems)
+      for (int32_t k = 3; k <= 9; ++k) EXPECT_EQ(afn(l, k), stem + ".ud" + std::to_string(k)) << l << " " << k;
+    if (r.error.empty()) {
+      // The file of which nothing is updated is read as it is.
+      EXPECT_EQ(afn(3, 8), r.restart ? "" : "fix.har");
+      EXPECT_EQ(afn(3, 9), afn(3, 8));
+      EXPECT_EQ(afn(3, 5), "");
+    }
+  }
+}
+
+TEST_F(intermediate, MadeUpNamesOfLaterRows) {
+  // Rows 7 and 12, and a row number of five digits.
+  for (const int32_t n : {7, 12, 10000}) {
+    SCOPED_TRACE(n);
+    restart();
+    const std::vector<lfile> files = {{"LAST", "old", "h"}};
+    ASSERT_EQ(commands(files, "", "job.txt"), "");
+    original("last.har", true);
+    fresh_run();
+    kxinc5::allfl(n + 1, e);
+    ASSERT_EQ(err(), "");
+    for (int32_t l = 1; l <= n; ++l) {
+      kxinc5::st.fltyp(l).set("old");
+      kxinc5::st.flfm(l).set("h");
+      kxinc5::st.fludst(l).set("y");
+    }
+    kxinc5::st.fllnam(n).set("LAST");
+    kxinc5::st.flsm(n) = 1;
+    zgiafs(kxinc5::st.mmnfl, kxinc5::st.afs, kxinc5::st.fltempcopy, e);
+    run.numfl = n;
+    run.updates = 1;
+    simulating();
+    vxbas1::st.vxinternalerroroccurred = 0;
+    if (n == 10000) {
+      EXPECT_EQ(go(), "E-LCHINT too large");
+      EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+    } else {
+      EXPECT_EQ(go(), "") << out();
+      EXPECT_EQ(afn(n, 4), n == 7 ? "VXXX7.ud4" : "VXX12.ud4");
+    }
+  }
+}
+
+// The versions the run needs, by the table of needed versions: K of the data
+// row, or of the extra row (EXTRA), the run's counts and flags.
+bool needed(int32_t k, bool extra, int32_t nmstsl, int32_t nsubint, int32_t autoacc, int32_t inter, bool postsim) {
+  switch (k) {
+    case 3:
+    case 4:
+      return inter;
+    case 5:
+      return extra || nmstsl != 1;
+    case 6:
+      return nmstsl != 1;
+    case 7:
+      return nmstsl == 3;
+    case 8:
+      return autoacc || nsubint != 1 || (extra && postsim);
+    default:
+      return autoacc || nsubint > 2 || (extra && postsim && nsubint != 1);
+  }
+}
+
+TEST_F(intermediate, ExactlyTheNeededVersionsAreTestOpened) {
+  const std::vector<lfile> files = {{"IN", "old", "h"}};
+  zgdebg::st.debg(174) = 1;
+  for (int32_t nmstsl = 1; nmstsl <= 3; ++nmstsl)
+    for (int32_t nsubint = 1; nsubint <= 3; ++nsubint)
+      for (int32_t autoacc = 0; autoacc <= 1; ++autoacc)
+        for (int32_t inter = 0; inter <= 1; ++inter)
+          for (int32_t servant = 0; servant <= 3; ++servant)
+            for (const bool postsim : {false, true}) {
+              if (postsim && (servant || inter)) continue;
+              SCOPED_TRACE(testing::Message()
+                           << "NMSTSL " << nmstsl << " NSUBINT " << nsubint << " autoacc " << autoacc
+                           << " intermediate " << inter << " servant " << servant << " postsim " << postsim);
+              restart();
+              zgdebg::st.debg(174) = 1;
+              ASSERT_EQ(commands(files, "updated file IN = upd.har ;\n"), "");
+              model(files);
+              simulating();
+              run.extif = 1;
+              run.nmstsl = nmstsl;
+              run.nsubint = nsubint;
+              run.autoacc = autoacc;
+              run.intermediate = inter;
+              mslave::st.isslave = servant > 0;
+              mslave::st.thisslavekmstsl = servant;
+              mslave::st.mastercmffile = "job.cmf";
+              psimmod1::st.dopostsimpass1 = postsim;
+              ASSERT_EQ(go(), "") << out();
+              std::vector<std::string> want;
+              for (const bool extra : {false, true})
+                for (int32_t k = 3; k <= 9; ++k)
+                  if (needed(k, extra, nmstsl, nsubint, autoacc, inter, postsim) && (!servant || k == servant + 4))
+                    want.push_back((extra ? "job-VXXXX2.ud" : "upd.ud") + std::to_string(k));
+              EXPECT_EQ(temp_files(), want);
+              for (int32_t l = 1; l <= 2; ++l)
+                for (int32_t k = 2; k <= 9; ++k) EXPECT_EQ(afs(l, k), 'n') << l << " " << k;
+              for (const auto& f : want) EXPECT_FALSE(fs::exists(f)) << f;
+              // A servant test-opens no updated version.
+              EXPECT_EQ(fs::exists("upd.har"), servant == 0);
+              fs::remove("upd.har");
+              EXPECT_EQ(vxefo(e), 1);
+            }
+  // The lines of the debug option.
+  EXPECT_TRUE(printed(" Associated with logical file \"IN\",  will be using temp update file\n    upd.ud7\n")) << out();
+  EXPECT_TRUE(printed(" Will be using extra temp update file\n    job-VXXXX2.ud7\n")) << out();
+}
+
+TEST_F(intermediate, StemsAskedAtTheTerminal) {
+  struct row {
+    const char* what;
+    int32_t recover;
+    std::vector<std::string> answers;
+    std::string error, stem, extra_stem;
+    std::vector<std::string> lines;
+  } rows[] = {
+      {"the defaults",
+       1,
+       {"in.har", "upd.har", "", "ext"},
+       "",
+       "upd",
+       "ext",
+       {" Name of file to use for intermediate updated versions", "   of data file with logical name 'IN'.",
+        " Enter carriage-return to use the name:", "   'upd'", "   of extra data. (No suffix is necessary.)"}},
+      {"a version that cannot be made, then another name",
+       1,
+       {"in.har", "upd.har", "nodir/x", "y", "mine", "ext"},
+       "",
+       "mine",
+       "ext",
+       {" Unable to open one of the intermediate update files.",
+        " Do you wish to enter a different file name?    [Y/n]"}},
+      {"a version that cannot be made, and no other name",
+       1,
+       {"in.har", "upd.har", "nodir/x", "n"},
+       "E-File not opened",
+       "",
+       "",
+       {"  (Not attempting again to open the file.)"}},
+      {"a blank answer without a default",
+       1,
+       {"in.har", "upd.har", "", "", "ext"},
+       "",
+       "upd",
+       "ext",
+       {" Please enter your answer again."}},
+      {"a blank answer without a default, without recovery",
+       0,
+       {"in.har", "upd.har", "", ""},
+       "E-Intermediate file name problem",
+       "",
+       "",
+       {}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    restart();
+    model({{"IN", "old", "h"}});
+    simulating();
+    run.extif = 1;
+    run.intermediate = 1;
+    vxscmf(0);
+    vxsrec(r.recover);
+    in.answers = {r.answers.begin(), r.answers.end()};
+    EXPECT_EQ(go(), r.error) << out();
+    for (const auto& l : r.lines) EXPECT_TRUE(printed(l + "\n")) << l << "\n" << out();
+    if (r.error.empty()) {
+      EXPECT_EQ(afn(1, 3), r.stem + ".ud3");
+      EXPECT_EQ(afn(2, 9), r.extra_stem + ".ud9");
+      EXPECT_TRUE(in.answers.empty());
+    }
+  }
+  // From the Command file a failed version cannot be named again.
+  restart();
+  ASSERT_EQ(commands({{"IN", "old", "h"}}, "updated file IN = upd.har ;\nintermediate file IN = nodir/x ;\n"), "");
+  model({{"IN", "old", "h"}});
+  simulating();
+  run.nmstsl = 2;
+  vxsrec(0);
+  EXPECT_EQ(go(), "E-Unexpected input in non-recovery mode");
+  EXPECT_TRUE(printed(" Unable to open one of the intermediate update files.\n")) << out();
 }
 
 }  // namespace
