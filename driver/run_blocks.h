@@ -1,5 +1,6 @@
-// The driver's shared blocks of open run files (zglg1) and range-check
-// warnings (zgrcw1).  Words are counted from 1, as the driver names them.
+// The driver's shared blocks of open run files (zglg1), range-check
+// warnings (zgrcw1), low accuracy (zglowacc) and equations not satisfied
+// accurately (bqwens).  Words are counted from 1, as the driver names them.
 #pragma once
 
 #include <cstdint>
@@ -30,3 +31,24 @@ struct state {
 inline vx::module_state<state> st{"zgrcw1"};
 inline void reset() { st.reset(); }
 }  // namespace zgrcw1
+
+namespace zglowacc {
+// 1 once a subinterval ended with accuracy too low at the last subinterval
+// (or with debug option 171): the run completes its files and then ends
+// with an error.  Never cleared again.
+struct state {
+  int32_t w = 0;
+};
+inline vx::module_state<state> st{"zglowacc"};
+inline void reset() { st.reset(); }
+}  // namespace zglowacc
+
+namespace bqwens {
+// 1 the number of warnings that equations were not satisfied very
+// accurately.
+struct state {
+  vx::FixArr1<int32_t, 1> w;
+};
+inline vx::module_state<state> st{"bqwens"};
+inline void reset() { st.reset(); }
+}  // namespace bqwens
