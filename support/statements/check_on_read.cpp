@@ -176,8 +176,8 @@ void zgcse(std::string_view chel, std::string_view header, const vx::read_argume
         const bool same_set = same_name(fset, mset);
         if (!same_set && s != 'n') {
           if (found(s, "Set", [&] {
-                vxtog("t", 0, "\\n\\%\\% Set at argument %i on file is '%t' but", " expected '%t'.", "\\x", fset,
-                      mset, " ", j, 0, 0.0f, 0.0f, errmes);
+                vxtog("t", 0, "\\n\\%\\% Set at argument %i on file is '%t' but", " expected '%t'.", "\\x", fset, mset,
+                      " ", j, 0, 0.0f, 0.0f, errmes);
               })) {
             done = true;
             break;
@@ -210,8 +210,7 @@ void zgcse(std::string_view chel, std::string_view header, const vx::read_argume
           }
           if (m.el == 0 && ffix) {
             std::string_view fname;
-            if (f.fixed_name(p, fname) &&
-                found(mix, "Set/Element", [&] {
+            if (f.fixed_name(p, fname) && found(mix, "Set/Element", [&] {
                   vxtog("t", 0, "\\n\\%\\% Found element '%t' at argument %i on file but", "\\n  expected set '%t'.",
                         "\\x", vx::rtrim(fname), mset, " ", j, 0, 0.0f, 0.0f, errmes);
                 })) {
@@ -273,10 +272,9 @@ void zgcse(std::string_view chel, std::string_view header, const vx::read_argume
   errmes.set("W-Check-on-read warning");
 }
 
-void zggr7c(int32_t unit, std::string_view header, std::span<float> array, const ha::dims7& decl,
-            const ha::dims7& orig, const vx::read_arguments& a, const ha::dims7& nssmap,
-            std::span<const int32_t> mpsk, int32_t echo, fstr longname, std::string_view chel, vx::TextArr& buffer,
-            fstr errmes) {
+void zggr7c(int32_t unit, std::string_view header, std::span<float> array, const ha::dims7& decl, const ha::dims7& orig,
+            const vx::read_arguments& a, const ha::dims7& nssmap, std::span<const int32_t> mpsk, int32_t echo,
+            fstr longname, std::string_view chel, vx::TextArr& buffer, fstr errmes) {
   constexpr std::string_view name = "ZGGR7C";
   const bool check = chel.substr(0, 4) != "nnnn";
   vx::TextArr setnames(7, 40), status(7, 1);
@@ -294,8 +292,8 @@ void zggr7c(int32_t unit, std::string_view header, std::span<float> array, const
   si.elcap = static_cast<int32_t>(buffer.size());
   si.elcapname = "MMRDEL declared in ZGSCRS";
   si.ellist = &buffer;
-  fgr7cess(unit, header, array, decl, orig, a.ext, nssmap, mpsk, kxinc6::st.ssmp, kxinc5::st.ssmpst,
-           kxinc5::st.ssios, echo, longname, si, errmes);
+  fgr7cess(unit, header, array, decl, orig, a.ext, nssmap, mpsk, kxinc6::st.ssmp, kxinc5::st.ssmpst, kxinc5::st.ssios,
+           echo, longname, si, errmes);
   if (vx::passup(errmes, name) || !check) return;
   // An "RL" header, or an "RE" header whose set record holds nothing,
   // carries no set information.

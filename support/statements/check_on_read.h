@@ -47,7 +47,6 @@ void zgcse(std::string_view chel, std::string_view header, const vx::read_argume
 // numbers MPSK), the header's long name into LONGNAME, and unless CHEL is
 // "nnnn" checks the set and element information through zgcse, with
 // BUFFER (12-character names) receiving the element names.  Trace "ZGGR7C".
-void zggr7c(int32_t unit, std::string_view header, std::span<float> array, const ha::dims7& decl,
-            const ha::dims7& orig, const vx::read_arguments& a, const ha::dims7& nssmap,
-            std::span<const int32_t> mpsk, int32_t echo, vx::fstr longname, std::string_view chel,
-            vx::TextArr& buffer, vx::fstr errmes);
+void zggr7c(int32_t unit, std::string_view header, std::span<float> array, const ha::dims7& decl, const ha::dims7& orig,
+            const vx::read_arguments& a, const ha::dims7& nssmap, std::span<const int32_t> mpsk, int32_t echo,
+            vx::fstr longname, std::string_view chel, vx::TextArr& buffer, vx::fstr errmes);

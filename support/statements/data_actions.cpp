@@ -197,8 +197,7 @@ bool read_values(vx::rwd_action& a, vx::run_values& rv, bool& read, vx::ftext& l
       ra.argss = a.argss;
       ra.ieint = a.ieint;
       ra.ext = a.ext;
-      zggr7c(rv.rdun, a.header, into, a.decl, a.orig, ra, a.nssmap, mpsk, echo, lnread, a.chel.view(), buffer,
-             errmes);
+      zggr7c(rv.rdun, a.header, into, a.decl, a.orig, ra, a.nssmap, mpsk, echo, lnread, a.chel.view(), buffer, errmes);
       if (vx::passup(errmes, name)) return false;
     } else {
       if (!staging(a, into, errmes)) return false;
@@ -242,15 +241,14 @@ bool read_values(vx::rwd_action& a, vx::run_values& rv, bool& read, vx::ftext& l
         getivn(rv.rdun, a.header, work, vxiwk::st.diwork, 1, rows, cols, lnread, errmes);
         if (vx::passup(errmes, name)) return false;
       } else {
-        getisc(rv.rdun, a.header, into, a.decl(1), a.decl(2), a.orig(1), a.orig(2), a.ext(1), a.ext(2), lnread,
-               errmes);
+        getisc(rv.rdun, a.header, into, a.decl(1), a.decl(2), a.orig(1), a.orig(2), a.ext(1), a.ext(2), lnread, errmes);
         if (vx::passup(errmes, name)) return false;
       }
     } else {
       int32_t ok = 0;
       if (subsets)
-        rwi2tx('r', a.unit, opt, m.nind, work, sep, rv.text_file_value, a.ext(1), a.ext(2), 1, 1, a.ext(1), a.ext(2),
-               0, 1, cname, a.argss(1), a.argss(2), labels, echo, ok, 0, " ", " ", errmes);
+        rwi2tx('r', a.unit, opt, m.nind, work, sep, rv.text_file_value, a.ext(1), a.ext(2), 1, 1, a.ext(1), a.ext(2), 0,
+               1, cname, a.argss(1), a.argss(2), labels, echo, ok, 0, " ", " ", errmes);
       else
         rwi2tx('r', a.unit, opt, m.nind, into, sep, rv.text_file_value, a.decl(1), a.decl(2), a.orig(1), a.orig(2),
                a.ext(1), a.ext(2), 0, 1, cname, a.argss(1), a.argss(2), labels, echo, ok, 0, " ", " ", errmes);

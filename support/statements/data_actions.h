@@ -32,8 +32,7 @@ namespace zgscrs_links {
 // over post-simulation subsets as SKIPPOSTSIMSUBSETS says and looking at
 // SUBSETCOUNT subset declarations.
 using restore_fn = void (*)(std::string_view caller, int32_t csno, int32_t usearginfo, const ha::dims7& argsetno,
-                            const ha::dims7& eltno, int32_t skippostsimsubsets, int32_t subsetcount,
-                            vx::fstr errmes);
+                            const ha::dims7& eltno, int32_t skippostsimsubsets, int32_t subsetcount, vx::fstr errmes);
 
 // Until the value writer brings the restore, an internal error.
 void restore_unavailable(std::string_view caller, int32_t csno, int32_t usearginfo, const ha::dims7& argsetno,

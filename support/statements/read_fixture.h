@@ -64,7 +64,9 @@ class store final : public vx::coefficient_store {
       out.real(rank).associate(reals[csno].data(), rank, ext);
   }
   void ssutp(int32_t, vx::real_outputs&, vx::fstr) override {}
-  void ssvtp(int32_t, vx::real_outputs&, vx::fstr) override {}
+  // Variables: none in the store; the calls are counted.
+  std::vector<int32_t> variables_asked;
+  void ssvtp(int32_t vcno, vx::real_outputs&, vx::fstr) override { variables_asked.push_back(vcno); }
   void ssal1c(int32_t, int32_t, const vx::Arr1<int32_t>&, vx::fstr) override {}
   void ssalac(int32_t, const vx::TextArr&, int32_t, const vx::Arr1<int32_t>&, vx::fstr) override {}
   void ssdaac(vx::fstr) override {}
@@ -149,8 +151,9 @@ struct dimension {
 enum class pass { prelim, first, later, first_later_sub, postsim1, postsim2, postsim3 };
 
 inline const char* pass_name(pass p) {
-  static const char* names[] = {"preliminary", "pass 1 of subinterval 1", "a later pass",
-                                "first pass of subinterval 2", "postsim 1", "postsim 2", "postsim 3"};
+  static const char* names[] = {
+      "preliminary", "pass 1 of subinterval 1", "a later pass", "first pass of subinterval 2", "postsim 1", "postsim 2",
+      "postsim 3"};
   return names[static_cast<int>(p)];
 }
 
@@ -218,8 +221,8 @@ class fixture : public recdump::files {
       char type;
       std::vector<int32_t> sets;
       char postsim;
-    } coefs[] = {{"VVAL", 'r', {1, 2}, 'n'}, {"NUMS", 'i', {1, 2}, 'n'}, {"SCAL", 'r', {}, 'n'},
-                 {"I3", 'i', {1, 2, 4}, 'n'}, {"PSV", 'r', {1}, 'y'},    {"VCOM", 'r', {1}, 'n'}};
+    } coefs[] = {{"VVAL", 'r', {1, 2}, 'n'},  {"NUMS", 'i', {1, 2}, 'n'}, {"SCAL", 'r', {}, 'n'},
+                 {"I3", 'i', {1, 2, 4}, 'n'}, {"PSV", 'r', {1}, 'y'},     {"VCOM", 'r', {1}, 'n'}};
     int32_t at = 1;
     for (int32_t k = 1; k <= 6; ++k) {
       const auto& d = coefs[k - 1];
@@ -230,6 +233,9 @@ class fixture : public recdump::files {
       c.csstnp(k) = at;
       for (int32_t s : d.sets) c.csstn(at++) = s;
     }
+    kxinc1::allvc(2, e);
+    c.numvc = 2;
+    c.vcnind(1) = c.vcnind(2) = 0;
     kxinc1::allrd(5, e);
     c.numrd = 5;
 

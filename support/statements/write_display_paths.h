@@ -5,8 +5,8 @@
 #pragma once
 
 #include "run_frame/fixed_text.h"
-#include "statements/rwd_action.h"
 #include "statements/run_values.h"
+#include "statements/rwd_action.h"
 
 // Carries out the WRITE or DISPLAY action A.  An error ends with the trace
 // entry "ZGSCRS" already made.
