@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "command_file/option_blocks.h"
+#include "fault_loop.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/real_arrays.h"
 #include "model_tables/kxinc7.h"
 #include "read_fixture.h"
 #include "run_frame/errors.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/vxrun.h"
+#include "run_frame/work_arrays.h"
 #include "run_frame/zgdebg.h"
 
 namespace {
@@ -542,7 +545,10 @@ TEST_F(data_actions, RefusedRecords) {
       {"statement number", with([](action& a) { a.k = 21; }), "E-Unexpected statement number", true},
       {"coefficient number", with([](action& a) { a.csno = 7; }), "E-Unexpected CSNO", true},
       {"file number", with([](action& a) { a.flno = 6; }), "E-Unexpected FLNO", true},
-      {"argument set", with([](action& a) { a.argset = {1, 6}; }), "E-Unexpected ARGSET", true},
+      {"argument set", with([](action& a) {
+         a.argset = {1, 6};
+       }),
+       "E-Unexpected ARGSET", true},
       {"subset run over", with([&](action& a) {
          sub(a);
          a.argss = {1, 6};
@@ -574,8 +580,8 @@ TEST_F(data_actions, RefusedRecords) {
     clean();
     values.fill(-1.0f);
     run({r.a, scal(2)});
-    const std::string want = r.error ? r.error : (r.a.mpsk.size() == 2 ? recdump::expanded("E 1 123")
-                                                                        : recdump::expanded("E 1 154"));
+    const std::string want =
+        r.error ? r.error : (r.a.mpsk.size() == 2 ? recdump::expanded("E 1 123") : recdump::expanded("E 1 154"));
     EXPECT_EQ(err(), want) << out();
     EXPECT_EQ(boxed(), r.box);
     EXPECT_TRUE(printed("ROUTINE: ZGSCRS")) << out();
@@ -704,6 +710,40 @@ TEST_F(data_actions, TheInterpretersMemories) {
   i.header = "NUMS";
   run({i}, -1, "kx");
   EXPECT_EQ(err(), "E-CSOW/CSWKST problem");
+}
+
+TEST_F(data_actions, EveryFaultPointGivesAnErrorOrTheRead) {
+  // A Header Array read with check-on-read, then a text read staged in
+  // RCMEM; after each attempt the work arrays are free and the log mode as
+  // it was.
+  text("in.txt", "2 3 real row_order;\n1 2 3\n4 5 6\n");
+  zgchel::st.chel = "ffff";
+  action from_text;
+  from_text.flform = 't';
+  from_text.flno = 2;
+  from_text.readno = 2;
+  statements({action{}, from_text});
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        e = "";
+        values.fill(-1.0f);
+        zgscrs("zg", 2, rv, e);
+      },
+      [&](int64_t, bool fired) {
+        if (vx::isE(e)) {
+          EXPECT_TRUE(fired) << err();
+        } else {
+          EXPECT_EQ(err(), "");
+          EXPECT_EQ(vval(), (std::vector<float>{1, 4, 2, 5, 3, 6}));
+        }
+        EXPECT_FALSE(vxrwk::st.rwork.allocated());
+        EXPECT_FALSE(vxiwk::st.iwork.allocated());
+        vx::ftext e2(70);
+        if (rv.lfnord) clseq(rv.rdun, "keep", e2);
+        rv.lfnord = 0;
+        ASSERT_EQ(vxfiles::rewind(rv.axsun), 0);
+      });
 }
 
 }  // namespace
