@@ -480,7 +480,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   const bool integer = !a.isvar && m.cstp == 'i';
   if (zg) {
     if (m.updmod && !a.iswr) return refuse(errmes, "E-Expect wr or wm in UPDMOD");
-    if (a.csno > 0) {
+    if (a.csno > 0 && (real || integer)) {
       if (a.isvar) {
         if (a.csno > c1.numvc) return refuse(errmes, "E-Unexpected CSNO");
         zgcvsiz("vc", a.csno, a.n, errmes);
@@ -514,7 +514,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
         }
         if (vx::passup(errmes, name)) return false;
       }
-    } else {
+    } else if (a.csno < 1) {
       kxinc7::allucm("?", std::max(kxinc7::st.ducmem, 1), errmes);
       if (vx::passup(errmes, name)) return false;
     }
@@ -650,6 +650,9 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
 }  // namespace
 
 namespace vx {
+
+bool staged(const rwd_action& a, std::span<float>& run, fstr errmes) { return staging(a, run, errmes); }
+bool staged(const rwd_action& a, std::span<int32_t>& run, fstr errmes) { return staging(a, run, errmes); }
 
 bool switch_data_file(rwd_action& a, run_values& rv, fstr errmes) {
   using kxinc5::st;

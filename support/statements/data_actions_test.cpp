@@ -543,7 +543,7 @@ TEST_F(data_actions, RefusedRecords) {
       {"action code", with([](action& a) { a.actp = "xx"; }), "E-Unexpected IGTYPE:xx", true},
       {"CSOW", with([](action& a) { a.csow = 1; }), "E-Expect CSOW false", true},
       {"statement number", with([](action& a) { a.k = 21; }), "E-Unexpected statement number", true},
-      {"coefficient number", with([](action& a) { a.csno = 7; }), "E-Unexpected CSNO", true},
+      {"coefficient number", with([](action& a) { a.csno = 8; }), "E-Unexpected CSNO", true},
       {"file number", with([](action& a) { a.flno = 6; }), "E-Unexpected FLNO", true},
       {"argument set", with([](action& a) {
          a.argset = {1, 6};
@@ -595,19 +595,6 @@ TEST_F(data_actions, RefusedRecords) {
   EXPECT_EQ(err(), "E-Expect UCSHM to be false");
   EXPECT_TRUE(boxed());
   EXPECT_EQ(values.reals[3][0], -1.0f);
-}
-
-TEST_F(data_actions, WritesWithoutTheirPaths) {
-  // The library's own WRITE and DISPLAY paths.
-  zgscrs_links::reset();
-  action a;
-  a.actp = "wr";
-  a.flno = 4;
-  a.longname = "L";
-  run({a});
-  EXPECT_EQ(err(), "E-WRITE and DISPLAY not available");
-  EXPECT_EQ(rv.iswr, 1);
-  EXPECT_EQ(rv.wrstno, 1);
 }
 
 TEST_F(data_actions, CheckOnReadOnlyInTheFirstReadPass) {

@@ -8,7 +8,7 @@
 // 4 ONE (x), 5 UNK (2 elements, names unknown).
 // Coefficients: 1 VVAL real (COM,REG), 2 NUMS integer (COM,REG), 3 SCAL
 // real, 4 I3 integer (COM,REG,ONE), 5 PSV real (COM) post-simulation,
-// 6 VCOM real (COM).
+// 6 VCOM real (COM), 7 MAPC integer (COM), a mapping from COM to REG.
 // Logical files: 1 IN (Header Array, in.har), 2 TXT (text, in.txt), 3 TERM
 // (text, no name: the terminal), 4 OUT (Header Array, new); the updated data
 // file is number 5.
@@ -91,6 +91,7 @@ class store final : public vx::coefficient_store {
 // One READ, WRITE or DISPLAY group, field by field.
 struct action {
   std::string actp = "rd";
+  char mpstyl = 'c';  // of a mapping ("wm")
   int32_t k = 1;
   char argknd = 's';
   int32_t csno = 1;
@@ -113,7 +114,7 @@ struct action {
   std::vector<std::string> records() const {
     std::vector<std::string> r;
     r.push_back(rec().t("TAG ").t(actp).i(k));
-    if (actp == "wm") r.push_back(rec().t("MAPR").t("c").i(csno).t(pad("MAP", 12)).i(1).i(2).i(0));
+    if (actp == "wm") r.push_back(rec().t("MAPR").t(c1(mpstyl)).i(csno).t(pad("MAP", 12)).i(1).i(2).i(0));
     rec m;
     m.t("MAIN").t(c1(argknd)).i(csno).i(static_cast<int32_t>(argset.size()));
     for (int32_t s : argset) m.i(s);
@@ -198,6 +199,7 @@ class fixture : public recdump::files {
     for (int32_t s = 1; s <= 5; ++s) {
       st.stnm(s).set(sets[s - 1]);
       st.stelst(s).set(c1(status[s - 1]));
+      st.stpostsim(s).set("n");
       st.ssz(s) = sizes[s - 1];
       st.elad(s) = elad[s - 1];
     }
@@ -213,18 +215,19 @@ class fixture : public recdump::files {
     kxinc6::st.ssmp(4) = 3;
 
     auto& c = kxinc1::st;
-    kxinc1::allcs(6, e);
-    kxinc1::allcss(10, e);
-    c.numcs = 6;
+    kxinc1::allcs(7, e);
+    kxinc1::allcss(11, e);
+    c.numcs = 7;
     const struct {
       const char* name;
       char type;
       std::vector<int32_t> sets;
       char postsim;
     } coefs[] = {{"VVAL", 'r', {1, 2}, 'n'},  {"NUMS", 'i', {1, 2}, 'n'}, {"SCAL", 'r', {}, 'n'},
-                 {"I3", 'i', {1, 2, 4}, 'n'}, {"PSV", 'r', {1}, 'y'},     {"VCOM", 'r', {1}, 'n'}};
+                 {"I3", 'i', {1, 2, 4}, 'n'}, {"PSV", 'r', {1}, 'y'},     {"VCOM", 'r', {1}, 'n'},
+                 {"MAPC", 'i', {1}, 'n'}};
     int32_t at = 1;
-    for (int32_t k = 1; k <= 6; ++k) {
+    for (int32_t k = 1; k <= 7; ++k) {
       const auto& d = coefs[k - 1];
       c.csnam(k).set(d.name);
       c.cstp(k).set(c1(d.type));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "header_arrays/ha_format.h"
@@ -62,5 +63,12 @@ struct rwd_action {
 // action needs (a Header Array file, or a text file with a unit).  Trace
 // "ZGSCRS".
 bool switch_data_file(rwd_action& a, run_values& rv, fstr errmes);
+
+// Where the object's values are staged: RCMEM or ICMEM from position 1 for
+// a generated program, the object's place in the coefficient memories for
+// the interpreter (a place outside them is an internal error).  Trace
+// "ZGSCRS".
+bool staged(const rwd_action& a, std::span<float>& run, fstr errmes);
+bool staged(const rwd_action& a, std::span<int32_t>& run, fstr errmes);
 
 }  // namespace vx
