@@ -31,15 +31,6 @@
 #include "statements/rwd_action.h"
 #include "text_data/array_output.h"
 
-namespace zgscrs_links {
-
-void restore_unavailable(std::string_view, int32_t, int32_t, const ha::dims7&, const ha::dims7&, int32_t, int32_t,
-                         vx::fstr errmes) {
-  vx::interr(errmes, "E-Restore of updated values not available", "ZGUTCA");
-}
-
-}  // namespace zgscrs_links
-
 namespace {
 
 using vx::fstr;

@@ -15,6 +15,7 @@
 #include "run_frame/module_state.h"
 #include "statements/run_values.h"
 #include "statements/rwd_action.h"
+#include "statements/value_writer.h"
 #include "statements/write_display_paths.h"
 
 // Carries out NACT actions from the statement file RV.axsun (none for NACT
@@ -28,21 +29,16 @@ void zgscrs(std::string_view caller, int32_t nact, vx::run_values& rv, vx::fstr 
 namespace zgscrs_links {
 
 // The restore of a coefficient's values from its updated values in a later
-// pass (CSIUFM "y"), over the block that ARGSETNO and ELTNO choose, passing
-// over post-simulation subsets as SKIPPOSTSIMSUBSETS says and looking at
-// SUBSETCOUNT subset declarations.
+// pass (CSIUFM "y"): zgutca.
 using restore_fn = void (*)(std::string_view caller, int32_t csno, int32_t usearginfo, const ha::dims7& argsetno,
                             const ha::dims7& eltno, int32_t skippostsimsubsets, int32_t subsetcount, vx::fstr errmes);
-
-// Until the value writer brings the restore, an internal error.
-void restore_unavailable(std::string_view caller, int32_t csno, int32_t usearginfo, const ha::dims7& argsetno,
-                         const ha::dims7& eltno, int32_t skippostsimsubsets, int32_t subsetcount, vx::fstr errmes);
 
 // The WRITE and DISPLAY paths, where zgscrs hands those actions on.
 using write_fn = void (*)(vx::rwd_action& a, vx::run_values& rv, vx::fstr errmes);
 
+// The library's own, unless a test puts a recorder in their place.
 struct state {
-  restore_fn zgutca = restore_unavailable;
+  restore_fn zgutca = ::zgutca;
   write_fn write_display = zgscrs_write_display;
 };
 inline vx::module_state<state> st{"zgscrs_links"};

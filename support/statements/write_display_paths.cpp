@@ -23,20 +23,6 @@
 #include "text_data/array_output.h"
 #include "text_data/string_lists.h"
 
-namespace zgscrs_writer_links {
-
-void zgwcvva_unavailable(std::string_view, std::string_view, int32_t, int32_t, std::string_view, int32_t,
-                         std::string_view, std::string_view, int32_t, int32_t, int32_t, std::span<float>, int32_t,
-                         int32_t, const ha::dims7&, const ha::dims7&, int32_t, int32_t, vx::fstr errmes) {
-  vx::interr(errmes, "E-Value writer not available", "ZGWCVVA");
-}
-void zgwcvv_unavailable(std::string_view, std::string_view, int32_t, std::string_view, int32_t, std::string_view,
-                        std::string_view, int32_t, int32_t, vx::fstr errmes) {
-  vx::interr(errmes, "E-Value writer not available", "ZGWCVV");
-}
-
-}  // namespace zgscrs_writer_links
-
 namespace {
 
 using vx::fstr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "command_file/option_blocks.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
@@ -24,16 +25,18 @@ struct writer_call {
 std::vector<writer_call> writer_calls;
 
 void record_zgwcvva(std::string_view, std::string_view csvctp, int32_t csvcno, int32_t writeupdatedvalues,
-                    std::string_view writeto, int32_t unit, std::string_view header, std::string_view longname,
-                    int32_t, int32_t integersasreals, int32_t, std::span<float>, int32_t, int32_t,
-                    const ha::dims7& argsetno, const ha::dims7& eltno, int32_t, int32_t, vx::fstr) {
-  writer_calls.push_back({std::string(csvctp), std::string(writeto), std::string(header), std::string(vx::rtrim(longname)),
-                     csvcno, writeupdatedvalues, unit, integersasreals, argsetno, eltno});
+                    std::string_view writeto, int32_t unit, std::string_view header, std::string_view longname, int32_t,
+                    int32_t integersasreals, int32_t, std::span<float>, int32_t, int32_t, const ha::dims7& argsetno,
+                    const ha::dims7& eltno, int32_t, int32_t, vx::fstr) {
+  writer_calls.push_back({std::string(csvctp), std::string(writeto), std::string(header),
+                          std::string(vx::rtrim(longname)), csvcno, writeupdatedvalues, unit, integersasreals, argsetno,
+                          eltno});
 }
 void record_zgwcvv(std::string_view, std::string_view csvctp, int32_t csvcno, std::string_view writeto, int32_t unit,
                    std::string_view header, std::string_view longname, int32_t, int32_t integersasreals, vx::fstr) {
-  writer_calls.push_back({std::string(csvctp), std::string(writeto), std::string(header), std::string(vx::rtrim(longname)),
-                     csvcno, 0, unit, integersasreals, ha::dims7(0), ha::dims7(0)});
+  writer_calls.push_back({std::string(csvctp), std::string(writeto), std::string(header),
+                          std::string(vx::rtrim(longname)), csvcno, 0, unit, integersasreals, ha::dims7(0),
+                          ha::dims7(0)});
 }
 
 class write_display : public readfix::fixture {
@@ -250,8 +253,8 @@ TEST_F(write_display, TextAndTerminalOutput) {
        {" ! Values of VVAL(COM,REG) - an array of size 2x3\n", " ! [comment]\n",
         "   1.0000000       3.0000000       5.0000000     !%1=agri\n",
         "\n! Elements of the set 'COM'\n! -------------------------\n \n 2 strings length 12 ;\nagri\nmanu\n",
-        " ! The matrix VVAL(%1,%2) with %1 in COM and %2 in SUB.",
-        "   3.0000000       5.0000000     !%1=agri\n", "PARAMETER VVAL(COM,REG) comment /", "\"manu\".\"east\""})
+        " ! The matrix VVAL(%1,%2) with %1 in COM and %2 in SUB.", "   3.0000000       5.0000000     !%1=agri\n",
+        "PARAMETER VVAL(COM,REG) comment /", "\"manu\".\"east\""})
     EXPECT_NE(t.find(want), std::string::npos) << want << "\n" << t;
   // The terminal takes TERMTX.
   clean();
@@ -389,6 +392,31 @@ TEST_F(write_display, SetWrites) {
     EXPECT_EQ(err(), r.error);
     EXPECT_TRUE(boxed());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(write_display, RoundTripThroughTheValueWriter) {
+  // Written by the library's value writer with the set information, read
+  // back by a READ with every check on.
+  zgscrs_writer_links::reset();
+  action w = write_to(4);
+  w.header = "WVAL";
+  run({w});
+  ASSERT_EQ(err(), "") << out();
+  finish();
+  values.fill(0.0f);
+  zgchel::st.chel = "ffff";
+  action r;
+  r.flno = 4;
+  r.header = "WVAL";
+  run({r});
+  ASSERT_EQ(err(), "") << out();
+  EXPECT_EQ(values.reals[1], (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  // An ARGKND "s" write takes the label as its long name.
+  EXPECT_EQ(vxtest::trimmed(kxinc1::st.rdlnm(1)), "values of things");
 }
 
 }  // namespace
