@@ -66,7 +66,7 @@ bool default_long_name(vx::rwd_action& a, fstr errmes) {
       const int32_t f = c1.rdfln(r);
       if (f < 1 || f > st.mmnfl || c1.rdinit(r)[0] != 'y' || st.flfm(f)[0] != 'h' || c1.rdcsn(r) != a.csno) continue;
       bool same = true;
-      for (int32_t i = 1; i <= 7 && same; ++i) same = c1.rdarg(i, r) == codes(i);
+      for (int32_t i = 1; i <= 7 && same; ++i) same = c1.rdarg(r, i) == codes(i);
       if (!same || vx::rtrim(c1.rdlnm(r)).empty()) continue;
       a.long_name = c1.rdlnm(r);
       return true;

@@ -160,7 +160,7 @@ TEST_F(write_display, DefaultLongNames) {
   c.rdinit(1).set("y");
   c.rdcsn(1) = 1;
   c.rdarg(1, 1) = 1;
-  c.rdarg(2, 1) = 2;
+  c.rdarg(1, 2) = 2;
   c.rdlnm(1).set("Long name read");
   struct row {
     const char* what;
