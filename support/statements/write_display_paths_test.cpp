@@ -149,6 +149,9 @@ TEST_F(write_display, Screening) {
     if (updall) {
       EXPECT_EQ(writer_calls[0].updated, 1);
       EXPECT_EQ(writer_calls[0].writeto, "har");
+      // The long name of the READ whose layout the write reuses, or the
+      // coefficient's label when that is blank.
+      EXPECT_EQ(writer_calls[0].longname, "values of things");
     }
   }
 }
