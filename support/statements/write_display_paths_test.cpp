@@ -355,6 +355,20 @@ TEST_F(write_display, MappingsAsElementNames) {
   EXPECT_EQ(vxtest::trimmed(names(1)), "east");
   EXPECT_EQ(vxtest::trimmed(names(2)), "north");
   close(u);
+  // To a text file: the names one a line, or with ARGKND "s" the mapping
+  // writer's lines.
+  clean();
+  action t = a;
+  t.flno = 2;
+  t.flform = 't';
+  action numbers = t;
+  numbers.argknd = 's';
+  numbers.mpstyl = 'n';
+  run({t, numbers});
+  ASSERT_EQ(err(), "") << out();
+  const std::string text = text_written();
+  EXPECT_NE(text.find("2 strings length 12 ;\neast\nnorth\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Mapping MAP from COM(2) to REG(3)"), std::string::npos) << text;
   // A value outside the codomain is a data error.
   clean();
   values.ints[7] = {4, 1};
