@@ -18,6 +18,7 @@ struct run_values {
   int32_t rdun = 0;    // the current read data file
   int32_t wrun = 0;    // the current write data file
   int32_t dsunit = 0;  // the Display file
+  int32_t rdtun = 0;   // the RDT file, where terminal data of the preliminary pass are recorded
 
   // Current files, changed by the executors.
   int32_t lfnord = 0;  // logical file open for reading on RDUN (0: none)

@@ -1,0 +1,377 @@
+#include "statements/write_display_paths.h"
+
+#include <algorithm>
+#include <string>
+
+#include "header_arrays/matrix_writers.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc3.h"
+#include "model_tables/kxinc4.h"
+#include "model_tables/kxinc5.h"
+#include "model_tables/kxinc6.h"
+#include "model_tables/pass_state.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/number_text.h"
+#include "run_frame/strings.h"
+#include "run_frame/work_arrays.h"
+#include "statements/block_copies.h"
+#include "statements/coefficient_values.h"
+#include "statements/display_file.h"
+#include "statements/set_writes.h"
+#include "statements/text_writes.h"
+#include "text_data/array_output.h"
+#include "text_data/string_lists.h"
+
+namespace {
+
+using vx::fstr;
+constexpr std::string_view name = "ZGSCRS";
+
+bool refuse(fstr errmes, std::string_view message) {
+  vx::interr(errmes, message, name);
+  return false;
+}
+
+std::string cut70(std::string s) {
+  if (s.size() > 70) s.resize(70);
+  return s;
+}
+
+// The default long name of a WRITE to a Header Array file (no long name in
+// the statement).
+bool default_long_name(vx::rwd_action& a, fstr errmes) {
+  using kxinc5::st;
+  auto& c1 = kxinc1::st;
+  const vx::main_record& m = a.g.main;
+  const auto known_set = [&](int32_t s) { return s >= 1 && s <= st.numst && s <= st.stnm.size(); };
+  if (a.iswm) {
+    const vx::mapping_record& mp = a.g.mapping;
+    if (!known_set(mp.mpdom) || !known_set(mp.mpcod)) return refuse(errmes, "E-Unexpected MPDOM");
+    a.long_name = cut70("Mapping " + std::string(vx::rtrim(mp.mpname.view())) + " from " +
+                        std::string(vx::rtrim(st.stnm(mp.mpdom))) + "(" + vx::itoa(st.ssz(mp.mpdom)) + ") to " +
+                        std::string(vx::rtrim(st.stnm(mp.mpcod))) + "(" + vx::itoa(st.ssz(mp.mpcod)) + ")");
+    return true;
+  }
+  if (m.nind > 7) return refuse(errmes, "E - MMIND problem");
+  if (!a.isvar) {
+    // An earlier READ of the same array from a Header Array file.
+    ha::dims7 codes(0);
+    for (int32_t i = 1; i <= m.nind; ++i) codes(i) = a.elpos(i) > 0 ? -a.elpos(i) : a.argss(i);
+    int32_t r = 0;
+    for (int32_t j = 1; j < a.k; ++j) {
+      if (st.igtp(j).view().substr(0, 2) != "rd") continue;
+      ++r;
+      if (r > c1.numrd || r > c1.rdfln.size()) break;
+      const int32_t f = c1.rdfln(r);
+      if (f < 1 || f > st.mmnfl || c1.rdinit(r)[0] != 'y' || st.flfm(f)[0] != 'h' || c1.rdcsn(r) != a.csno) continue;
+      bool same = true;
+      for (int32_t i = 1; i <= 7 && same; ++i) same = c1.rdarg(r, i) == codes(i);
+      if (!same || vx::rtrim(c1.rdlnm(r)).empty()) continue;
+      a.long_name = c1.rdlnm(r);
+      return true;
+    }
+  }
+  const std::string label(vx::rtrim(a.isvar ? c1.vclb(a.csno) : c1.cslb(a.csno)));
+  if (m.argknd == 's' && !label.empty()) {
+    a.long_name = cut70(label);
+    return true;
+  }
+  std::string text(vx::rtrim(m.cvname.view()));
+  if (m.nind >= 1) {
+    vx::ftext args(1024);
+    int32_t len = 0;
+    vxses2(m.nind, ",", a.argss, a.elpos, st.numst, st.stnm, st.stelst, st.elad,
+           static_cast<int32_t>(kxinc3::st.stel.size()), kxinc3::st.stel, args, len, errmes);
+    if (vx::passup(errmes, name)) return false;
+    text += std::string(args.view().substr(0, static_cast<std::size_t>(std::max(len, 0))));
+  }
+  if (!label.empty()) text += " " + label;
+  a.long_name = cut70(text);
+  return true;
+}
+
+// The long name for the value writer: blank there means the object's own
+// name, "%none%" a blank long name.
+std::string writer_long_name(const vx::rwd_action& a) {
+  if (vx::rtrim(a.long_name.view()).empty()) return a.noln ? std::string() : std::string("%none%");
+  return std::string(a.long_name.view());
+}
+
+}  // namespace
+
+void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
+  using kxinc5::st;
+  auto& c1 = kxinc1::st;
+  const vx::main_record& m = a.g.main;
+  const bool zg = a.caller == "zg";
+  const bool terminal = a.istx && a.unit == 0;
+
+  // A due WRITE that is still left out.
+  if (a.iswr && !m.updmod) {
+    if ((rv.frstrd && rv.subcnt == 1) || a.ps3) {
+      if (cplog1::st.w(2) && !cplog7::st.w(1) && a.isha) {
+        if (!rv.wtalls) refuse(errmes, "E-Expect WTALLS to be true");
+        return;
+      }
+    } else if (!((cplog1::st.w(1) && !cplog1a::st.w(1)) || terminal)) {
+      return;
+    }
+  }
+  if (a.iswr && m.updmod && m.prelrd == 'n' && rv.passno == rv.npass && rv.ksint == rv.nsubint && !rv.updall) return;
+
+  // The long name.
+  if (a.iswr && a.isha && !m.updmod && a.noln && a.csno > 0 && m.cstp != 'S' && m.cstp != 's' &&
+      !default_long_name(a, errmes))
+    return;
+  if (a.iswr && a.isha && m.updmod) {
+    if (m.readno < 1 || m.readno > c1.mmnrd || m.readno > c1.rdlnm.size())
+      return (void)refuse(errmes, "E-Unexpected READNO");
+    a.long_name = c1.rdlnm(m.readno);
+    if (vx::rtrim(a.long_name.view()).empty() && a.csno > 0) a.long_name = c1.cslb(a.csno).view().substr(0, 70);
+  }
+
+  // The current write file, and the progress line.
+  if (a.iswr && !vx::switch_data_file(a, rv, errmes)) return;
+  if (kxinc1::st.echo1) {
+    if (a.isds)
+      vxto1("Displaying '%t'", vx::rtrim(m.cvname.view()), 0, errmes);
+    else if (!m.updmod && a.csno > 0)
+      vxto1("Writing '%t'", vx::rtrim(m.cvname.view()), 0, errmes);
+    else if (!m.updmod && m.cstp == 's')
+      vxto1("Writing elements of set '%t'", vx::rtrim(m.cvname.view()), 0, errmes);
+    if (vx::passup(errmes, name)) return;
+  }
+
+  // Text layout.
+  const int32_t recl = a.iswr && a.flno >= 1 ? st.flrls(a.flno) : 0;
+  vx::ftext opt(3, m.txoo.view());
+  std::string sep(1, m.sepch);
+  if (a.iswr && a.flno == -1 && !m.updmod) opt = rv.termtx.view();
+  if (a.iswr && m.updmod && a.istx) {
+    if (m.readno < 1 || m.readno > c1.mmnrd || m.readno > c1.rdtxor.size())
+      return (void)refuse(errmes, "E-Unexpected READNO");
+    const char l = c1.rdtxor(m.readno)[0];
+    if (l == 'c' || l == 'r') {
+      opt = l == 'c' ? "col" : "row";
+      sep = " ";
+    } else if (l == 's') {
+      opt = "sso";
+      sep = ",";
+    } else {
+      return (void)refuse(errmes, "E-Unexpected RDTXOR");
+    }
+  }
+  const vx::set_labels labels{st.stnm, st.stelst, st.elad, st.ssz, kxinc3::st.stel};
+  const std::string_view cname = m.cvname.view().substr(0, 12);
+  const int32_t echo = kxinc1::st.echo1;
+  const std::span<const int32_t> chain(a.chain.data(), static_cast<std::size_t>(std::min(a.nmpsk, vx::mxmpsk)));
+
+  // Comment lines before text output.
+  if (a.iswr && a.istx && m.flform != 'g') {
+    if (a.csno >= 1) {
+      zghwct(a.unit, m.cvname.view(), m.nind, a.orig, a.ext, std::string_view(&a.labsep, 1), m.cmtxt.view(), a.argss,
+             a.elpos, labels, errmes);
+      if (vx::passup(errmes, name)) return;
+    } else if (m.cstp == 's') {
+      const int32_t s = -a.csno;
+      if (s < 1 || s > st.numst) return (void)refuse(errmes, "E-Unexpected CSNO");
+      vxtog("u", a.unit, "\\n! Elements of the set '%t'", "\\n! -------------------------\\n", "\\x",
+            vx::rtrim(st.stnm(s)), " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+      if (vx::passup(errmes, name)) return;
+    }
+  }
+
+  // Sets.
+  if (m.cstp == 'S') {
+    if (!a.iswr || !a.isha || a.csno >= 0) return (void)refuse(errmes, "E-Problem when CSTP=S");
+    zgwase(std::string_view(&m.flform, 1), rv.wrun, rv.frstrd && rv.subcnt == 1, a.ps3, st.numst, labels, st.stlb,
+           st.stelhd, st.stpostsim, errmes);
+    vx::passup(errmes, name);
+    return;
+  }
+  if (m.cstp == 's') {
+    if (!a.iswr || a.csno >= 0) return (void)refuse(errmes, "E-Unexpected when CSTP=s");
+    const int32_t s = -a.csno;
+    if (s > st.numst) return (void)refuse(errmes, "E-Unexpected CSNO");
+    if (a.isha && a.noln)
+      a.long_name = cut70("Set " + std::string(vx::rtrim(st.stnm(s))) + " " + std::string(st.stlb(s).view()));
+    zgwse(std::string_view(&m.flform, 1), a.isha ? rv.wrun : a.unit, s, labels, a.header.view(), a.long_name.view(),
+          errmes);
+    vx::passup(errmes, name);
+    return;
+  }
+  if (a.csno < 1) return (void)refuse(errmes, "E-Unexpected CSNO");
+
+  const std::string_view kind = a.isvar ? "vc" : "cs";
+  const std::string_view dest = a.isha ? "har" : terminal ? "ter" : "txt";
+  const int32_t wunit = a.isha ? rv.wrun : a.unit;
+
+  // Update mode: what is written, and from where.
+  bool updated = false;
+  if (m.updmod) {
+    if (m.cstp == 'r' && m.csiufm == 'y') {
+      if (!a.isha) return (void)refuse(errmes, "E-Should never write updated values to text file");
+      updated = true;
+    } else if (zg && c1.cspostsim(a.csno)[0] == 'n') {
+      if (m.cstp == 'r' && !a.isha) return (void)refuse(errmes, "E-Should never write updated values to text file");
+      if (m.cstp == 'i') {
+        kxinc4::allicm("?", std::max(a.n, 1), errmes);
+        if (!vx::isE(errmes))
+          ssctri(st.mmnst, st.ssz, a.csno, kxinc4::st.drcmem,
+                 {kxinc4::st.rcmem.data(), static_cast<std::size_t>(kxinc4::st.rcmem.size())}, kxinc4::st.dicmem,
+                 {kxinc4::st.icmem.data(), static_cast<std::size_t>(kxinc4::st.icmem.size())}, errmes);
+        if (vx::passup(errmes, name)) return;
+      }
+    }
+  }
+
+  if (a.isvar || m.cstp == 'r') {
+    if (a.iswr && a.isha) {
+      ha::dims7 sets(0);
+      for (int32_t i = 1; i <= m.nind; ++i) sets(i) = a.argss(i);
+      zgscrs_writer_links::st.zgwcvva(a.caller, kind, a.csno, updated ? 1 : 0, "har", rv.wrun, a.header.view(),
+                                      writer_long_name(a), 0, 0, 0, {}, 1, 1, sets, a.elpos, a.notps, a.nssvis, errmes);
+      vx::passup(errmes, name);
+      return;
+    }
+    std::span<float> values;
+    if (!vx::staged(a, values, errmes)) return;
+    std::span<float> work(vxrwk::st.rwork.data(), static_cast<std::size_t>(vxrwk::st.rwork.size()));
+    const bool subsets = m.argknd == 'S';
+    if (subsets) {
+      zgtrss("f", vxrwk::st.drwork, "DRWORK", work, a.ext, a.decl, values, a.orig, kxinc6::st.dssmp, kxinc6::st.ssmp,
+             a.nssmap, 0, chain, st.mmnss, st.ssios, errmes);
+      if (vx::passup(errmes, name)) return;
+    }
+    if (a.isds) {
+      const ha::dims7 ones(1);
+      ha::dims7 size(1), least(1);
+      for (int32_t i = 1; i <= m.nind; ++i) size(i) = st.ssz(a.argset(i));
+      for (int32_t i = 1; i <= 7; ++i) least(i) = std::max(a.ext(i), 1);
+      vx::TextArr label(1, 80);
+      label(1).set(m.cmtxt.view());
+      int32_t decimals = rv.dspdec;
+      zgdsp("zg", rv.dsunit, 'r', subsets ? std::span<const float>(work) : std::span<const float>(values), {},
+            m.cvname.view(), m.nind, subsets ? least : a.decl, ones, subsets ? ones : a.orig, a.ext, size, a.argset,
+            a.argss, a.elpos, labels, 1, label, rv.dspnpg, rv.dspoir, rv.dsprow, rv.dsppag, rv.dsplin, rv.dspwid,
+            rv.dsplen, decimals, 0, 0, "DWA", {}, 0, "DIWA", {}, errmes);
+      vx::passup(errmes, name);
+      return;
+    }
+    if (m.flform == 'g' && !subsets) {
+      vx::ftext marks(1);
+      zgwrig(a.unit, 'r', m.nind, a.decl, values, ha::dims7(1), {}, cname, a.argset, labels, echo, 0, 0, marks, 1,
+             m.cmtxt.view(), errmes);
+      vx::passup(errmes, name);
+      return;
+    }
+    int32_t ok = 0;
+    ha::dims7 sizes = a.ext;
+    if (subsets)
+      rwr7tx('w', a.unit, 'v', 1, 0, m.nind, a.decl, {}, a.orig, vxrwk::st.drwork, "DRWORK", work, 1, sizes, opt, sep,
+             0, recl, 0, 1, cname, a.argss, a.elpos, labels, echo, ok, 0, a.header.view(), a.long_name.view(), errmes);
+    else
+      rwr7tx('w', a.unit, 'a', 1, 0, m.nind, a.decl, values, a.orig, vxrwk::st.drwork, "DRWORK", work, 1, sizes, opt,
+             sep, 0, recl, 0, 1, cname, a.argss, a.elpos, labels, echo, ok, 0, a.header.view(), a.long_name.view(),
+             errmes);
+    if (vx::passup(errmes, name)) return;
+    if (!ok) vx::fail(errmes, "E-Stop because of RWR7TX error", name);
+    return;
+  }
+
+  // Integer coefficients.
+  if (m.cstp != 'i') return (void)refuse(errmes, "E-Unexpected CSTP");
+  if (m.nind > 2 && !a.isds && !(a.istx && m.flform == 'g')) {
+    if (m.argknd != 's') return (void)refuse(errmes, "E-Only simple write of int coeff of dim 3 plus allowed");
+    vxto1(" !  [Writing values of this integer coefficient as %t.]", "real numbers", 0, errmes);
+    if (vx::passup(errmes, name)) return;
+    zgscrs_writer_links::st.zgwcvv(a.caller, "cs", a.csno, dest, wunit, a.header.view(), writer_long_name(a), 0, 1,
+                                   errmes);
+    vx::passup(errmes, name);
+    return;
+  }
+  std::span<int32_t> values;
+  if (!vx::staged(a, values, errmes)) return;
+  std::span<int32_t> work(vxiwk::st.iwork.data(), static_cast<std::size_t>(vxiwk::st.iwork.size()));
+  // A block that does not start at the first position is gathered first,
+  // so that the writers of whole matrices get its values.
+  const bool gather = m.argknd == 'S' || m.argknd == 'c';
+  if (gather) {
+    zgtiss("f", vxiwk::st.diwork, "DIWORK", work, a.ext, a.decl, values, a.orig, kxinc6::st.dssmp, kxinc6::st.ssmp,
+           a.nssmap, 0, chain, st.mmnss, st.ssios, errmes);
+    if (vx::passup(errmes, name)) return;
+  }
+  const std::span<int32_t> from = gather ? work : values;
+  ha::dims7 least(1);
+  for (int32_t i = 1; i <= 7; ++i) least(i) = std::max(a.ext(i), 1);
+  const int32_t d1 = gather ? least(1) : a.decl(1), d2 = gather ? least(2) : a.decl(2);
+  if (a.isds) {
+    const ha::dims7 ones(1);
+    ha::dims7 size(1), idim(1);
+    for (int32_t i = 1; i <= m.nind; ++i) size(i) = st.ssz(a.argset(i));
+    for (int32_t i = 1; i <= 7; ++i) idim(i) = gather ? least(i) : a.decl(i);
+    vx::TextArr label(1, 80);
+    label(1).set(m.cmtxt.view());
+    int32_t decimals = rv.dspdec;
+    zgdsp("zg", rv.dsunit, 'i', {}, from, m.cvname.view(), m.nind, ones, idim, gather ? ones : a.orig, a.ext, size,
+          a.argset, a.argss, a.elpos, labels, 1, label, rv.dspnpg, rv.dspoir, rv.dsprow, rv.dsppag, rv.dsplin,
+          rv.dspwid, rv.dsplen, decimals, 0, 0, "DWA", {}, 0, "DIWA", {}, errmes);
+    vx::passup(errmes, name);
+    return;
+  }
+  const bool names = a.iswm && a.g.mapping.mpstyl == 'c';
+  if (a.iswm && a.istx && m.argknd == 's') {
+    wrmptx(names ? 'c' : 'i', a.unit, a.g.mapping.mpname.view(), values, 0, a.g.mapping.mpdom, a.g.mapping.mpcod,
+           st.ssz, st.stnm, st.elad, kxinc3::st.stel, errmes);
+    vx::passup(errmes, name);
+    return;
+  }
+  if (names) {
+    // The codomain's element names of the first EXT(1) values.
+    const int32_t cod = a.g.mapping.mpcod;
+    if (cod < 1 || cod > st.numst) return (void)refuse(errmes, "E-Unexpected MPCOD");
+    const int32_t n = a.ext(1);
+    vx::TextArr elnames(std::max(n, 1), 12);
+    for (int32_t j = 1; j <= n; ++j) {
+      const int32_t v = vx::at1(from, j);
+      if (v < 1 || v > st.ssz(cod)) {
+        vxtog("t", 0, "\\n \\%\\% Value %i of mapping '%t' is", " not an element number of its codomain (entry %i).",
+              "\\x", vx::rtrim(a.g.mapping.mpname.view()), " ", " ", v, j, 0.0f, 0.0f, errmes);
+        if (vx::passup(errmes, name)) return;
+        return vx::fail(errmes, "E-Mapping value out of range", name);
+      }
+      elnames(j).set(kxinc3::st.stel(st.elad(cod) + v - 1));
+    }
+    if (a.isha) {
+      putcv(rv.wrun, a.header.view(), elnames, std::max(n, 1), 1, n, 12, a.long_name.view(), errmes);
+    } else {
+      vxtog("u", a.unit, "%i strings length 12 ;", "\\x", "\\x", " ", " ", " ", n, 0, 0.0f, 0.0f, errmes);
+      for (int32_t j = 1; j <= n && !vx::isE(errmes); ++j)
+        vxtog("u", a.unit, "%s", "\\x", "\\x", elnames(j), " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+    }
+    vx::passup(errmes, name);
+    return;
+  }
+  if (a.isha) {
+    putim(rv.wrun, a.header.view(), from, d1, d2, a.ext(1), a.ext(2), a.long_name.view(), errmes);
+    vx::passup(errmes, name);
+    return;
+  }
+  if (m.flform == 'g') {
+    vx::ftext marks(1);
+    ha::dims7 idim(1);
+    idim(1) = d1;
+    idim(2) = d2;
+    zgwrig(a.unit, 'i', m.nind, ha::dims7(1), {}, idim, from, cname, a.argset, labels, echo, 0, 0, marks, 1,
+           m.cmtxt.view(), errmes);
+    vx::passup(errmes, name);
+    return;
+  }
+  int32_t ok = 0;
+  rwi2tx('w', a.unit, opt, m.nind, from, sep, recl, d1, d2, gather ? 1 : a.orig(1), gather ? 1 : a.orig(2), a.ext(1),
+         a.ext(2), 0, 1, cname, a.argss(1), a.argss(2), labels, echo, ok, 0, a.header.view(), a.long_name.view(),
+         errmes);
+  if (vx::passup(errmes, name)) return;
+  if (!ok) vx::fail(errmes, "E-Stop because of RWI2TX error", name);
+}
