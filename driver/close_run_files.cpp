@@ -224,7 +224,7 @@ void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std:
       opflpn(unit, vx::rtrim(mw.cdkfile), "old", "unformatted", ok, e);
       if (ok == 1 && !vx::isE(e)) {
         close(unit, "delete");
-        mw.iscndwkfil = 0;
+        if (!failed) mw.iscndwkfil = 0;
       }
       vx::ftext e2(70);
       vxuni2("end", unit, desc, e2);

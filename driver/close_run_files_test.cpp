@@ -31,8 +31,7 @@ using vxtest::trimmed;
 class CloseRunFiles : public vxtest::in_temp_dir {
  protected:
   // The run values zgcmf is given.
-  int32_t usoebc = 0, pgdsim = 0, iscmdf = 0, levsol = 1, nsubto = 0, nsubint = 1, nmstsl = 2, numcp = 0,
-          autoacc = 0;
+  int32_t usoebc = 0, pgdsim = 0, iscmdf = 0, levsol = 1, nsubto = 0, nsubint = 1, nmstsl = 2, numcp = 0, autoacc = 0;
   std::array<int32_t, 3> mstsl{2, 4, 0};
 
   // A new file in the temporary directory, open on a unit of the pool.
@@ -108,7 +107,7 @@ TEST_F(CloseRunFiles, EachFileIsKeptOrDeletedByItsKindAndTheRunsEnd) {
   enum ending { normal, debug124, failed };
   for (const ending how : {normal, debug124, failed}) {
     fresh::SetUp();
-  clean();
+    clean();
     clean();
     for (const auto& f : fs::directory_iterator(".")) fs::remove(f.path());
     std::vector<int32_t> units;
@@ -147,7 +146,7 @@ TEST_F(CloseRunFiles, TheAssertFailFileIsKeptOnlyWithAHeader) {
   } rows[] = {{1, false, true}, {0, false, false}, {1, true, true}, {0, true, false}};
   for (const auto& r : rows) {
     fresh::SetUp();
-  clean();
+    clean();
     clean();
     zgbas1::st.assertfailunit = open_new("fails.har");
     zgbas1::st.assertfailopen = 1;
@@ -166,7 +165,7 @@ TEST_F(CloseRunFiles, ACompleteWantedSlcFileIsKeptAndNamed) {
   } rows[] = {{1, 0, true}, {1, 1, false}, {0, 0, false}};
   for (const auto& r : rows) {
     fresh::SetUp();
-  clean();
+    clean();
     clean();
     if (fs::exists("report.txt")) fs::remove("report.txt");
     report_file();
@@ -189,7 +188,7 @@ TEST_F(CloseRunFiles, ACompleteNewEquationsFileFollowsDebugOption9) {
   } rows[] = {{0, true, "(New Equations file is '"}, {2, false, "(Deleted new Equations file '"}, {-1, true, ""}};
   for (const auto& r : rows) {
     fresh::SetUp();
-  clean();
+    clean();
     clean();
     open_flagged("run.eq4", zglg1::equations, zgun1::equations);
     zglg1::st.w(zglg1::eqcomplete) = 1;
@@ -253,20 +252,21 @@ TEST_F(CloseRunFiles, CompleteSolutionAndAccuracyFilesAreKeptNamedAndSummarised)
   EXPECT_TRUE(fs::exists("run.xac"));
   EXPECT_TRUE(printed("(Solution file is '")) << out();
   EXPECT_TRUE(printed("(Extrapolation accuracy file is '")) << out();
-  EXPECT_EQ(report(), "Solution file = run.sl4\n"
-                      "Cumulative solutions = yes\n"
-                      "Individual solutions = no\n"
-                      "Subtotal solutions = yes\n"
-                      "Levels solutions = yes\n"
-                      "Levels STLV = yes\n"
-                      "Number multistep solutions = 2\n"
-                      "Solution steps 1 = 2\n"
-                      "Solution steps 2 = 4\n"
-                      "Number subintervals = 3\n"
-                      "Solution method = euler\n"
-                      "Automatic accuracy = yes\n"
-                      "Number complementarities = 1\n"
-                      "XAC file = run.xac\n");
+  EXPECT_EQ(report(),
+            "Solution file = run.sl4\n"
+            "Cumulative solutions = yes\n"
+            "Individual solutions = no\n"
+            "Subtotal solutions = yes\n"
+            "Levels solutions = yes\n"
+            "Levels STLV = yes\n"
+            "Number multistep solutions = 2\n"
+            "Solution steps 1 = 2\n"
+            "Solution steps 2 = 4\n"
+            "Number subintervals = 3\n"
+            "Solution method = euler\n"
+            "Automatic accuracy = yes\n"
+            "Number complementarities = 1\n"
+            "XAC file = run.xac\n");
 }
 
 TEST_F(CloseRunFiles, IncompleteResultFilesAreDeletedAfterAnErrorAndAnInternalErrorOtherwise) {
@@ -335,7 +335,7 @@ TEST_F(CloseRunFiles, AMasterRemovesItsServantsDirectoriesOnlyAfterASuccess) {
   } rows[] = {{0, false, true}, {1, false, false}, {0, true, false}};
   for (const auto& r : rows) {
     fresh::SetUp();
-  clean();
+    clean();
     clean();
     fs::create_directory(sdir);
     std::ofstream(sdir + "/servant-output.sl4") << "x\n";

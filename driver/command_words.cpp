@@ -215,8 +215,7 @@ exit_entry recognise(const word& w, vx::fstr errmes) {
   if (is("aafllast")) return exit_entry::none;
   if (is("csifludexsi")) {
     if (auto e = need_integer("csifludexsi"); e != exit_entry::none) return e;
-    return echo(" [CSIFLUDEXSI set to %i (command line)]", " ", w.ival, errmes) ? exit_entry::none
-                                                                                  : exit_entry::e2;
+    return echo(" [CSIFLUDEXSI set to %i (command line)]", " ", w.ival, errmes) ? exit_entry::none : exit_entry::e2;
   }
   if (is("csiflud")) {
     vx::Arr1<int32_t> values;

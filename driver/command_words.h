@@ -21,8 +21,8 @@
 // identity (mslave) are stored in their modules.
 namespace zgcml {
 struct state {
-  int32_t si = 0, sival = 0;        // -si=n: number of subintervals
-  int32_t meth = 0;                 // -meth=: the solution method
+  int32_t si = 0, sival = 0;  // -si=n: number of subintervals
+  int32_t meth = 0;           // -meth=: the solution method
   vx::ftext methval{6};
   int32_t shm = 0, nrp = 0, aa = 0;  // share LU memory, no reuse of pivots, automatic accuracy
   int32_t ap = 0;                    // -ap=r: accuracy percentage

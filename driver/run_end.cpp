@@ -37,16 +37,16 @@ namespace zgend {
 state::state() {
   close_data_files = [](vx::fstr e) {
     auto& z = st;
-    zgcdfe(z.numfl, zgun1::st.w(zgun1::rdun), z.lfnord, zgun1::st.w(zgun1::wrun), z.lfnowr, z.rdfsno, z.wrfsno,
-           z.extif, z.isextp, z.extp, e);
+    zgcdfe(z.numfl, zgun1::st.w(zgun1::rdun), z.lfnord, zgun1::st.w(zgun1::wrun), z.lfnowr, z.rdfsno, z.wrfsno, z.extif,
+           z.isextp, z.extp, e);
   };
   report_warnings = [](vx::fstr e) { zgerwa(e); };
   close_run_files = [](vx::fstr e) {
     auto& z = st;
     const int32_t levsol = dolevl::st.w(1) != 0 ? zgdrv::st.levres : 0;
-    zgcmf(z.usoebc, z.pgdsim, z.pgdsimcopy, z.iscmdf, z.method, rdti::st.unit, rdti::st.open, levsol,
-          kxinc5::st.nsubto, zgpf1::st.w(2), zgpf1::st.w(7), std::span<const int32_t>(&z.mstsl(1), 3),
-          kxcomp::st.numcp, zgrcw1::st.w(1), e);
+    zgcmf(z.usoebc, z.pgdsim, z.pgdsimcopy, z.iscmdf, z.method, rdti::st.unit, rdti::st.open, levsol, kxinc5::st.nsubto,
+          zgpf1::st.w(2), zgpf1::st.w(7), std::span<const int32_t>(z.mstsl.data(), 3), kxcomp::st.numcp,
+          zgrcw1::st.w(1), e);
   };
   // The simulation side's reports of accuracy and of badly solved
   // equations: a run without a simulation never has anything to say.
@@ -56,8 +56,7 @@ state::state() {
   memory_report = [](vx::fstr e) {
     auto& z = st;
     zgtmem(zgrcw1::st.w(1), zgpf1::st.w(2), z.pgdsim, z.eqonly, zgmnz::st.mmnz, zgmnz::st.mmnz1, zgmnz::st.mmnz2,
-           zgnzbg::st.w(1), zgnzbg::st.w(2), zgnzbg::st.w(3), zgdrv::st.usema48, zgnzbg::st.w(4), zgdebg::st.debg,
-           e);
+           zgnzbg::st.w(1), zgnzbg::st.w(2), zgnzbg::st.w(3), zgdrv::st.usema48, zgnzbg::st.w(4), zgdebg::st.debg, e);
   };
   master_stop_file = [](vx::fstr e) { zgcmsf("fatal", e); };
   servant_finished_file = [](vx::fstr e) { mslave::writeslavefinishedfile(e); };
@@ -102,12 +101,14 @@ void lu_reports(bool simulating, vx::fstr errmes) {
       digits.view().substr(0, static_cast<size_t>(n)), " ", nz(1), nz(2));
   if (vx::isE(errmes)) return;
   if (!vx::same(b.compressma48a, "no")) {
-    say(errmes, "  (But if you reset these parameters,\\n %t", "\\x", "\\x", "   ideally set them a few percent higher.)");
+    say(errmes, "  (But if you reset these parameters,\\n %t", "\\x", "\\x",
+        "   ideally set them a few percent higher.)");
     if (vx::isE(errmes)) return;
   }
   if (zgmnz::st.numnwalnz <= 0) return;
-  say(errmes, "\\n \\%\\% ADVICE. During this run MMNZ,MMNZ1 were", "\\n      reallocated %i times. This may have\\n %t.",
-      "\\x", "   slowed down this run considerably", " ", zgmnz::st.numnwalnz);
+  say(errmes, "\\n \\%\\% ADVICE. During this run MMNZ,MMNZ1 were",
+      "\\n      reallocated %i times. This may have\\n %t.", "\\x", "   slowed down this run considerably", " ",
+      zgmnz::st.numnwalnz);
   if (vx::isE(errmes)) return;
   const float limit = zgdebg::st.debg(178) != 0 ? 0.0f : 200.0f;
   if (b.pgknowscputimes != 0 && b.totalcpuforreallocatesma48 > limit) {
@@ -115,8 +116,8 @@ void lu_reports(bool simulating, vx::fstr errmes) {
         " ", 0, 0, b.totalcpuforreallocatesma48);
     if (vx::isE(errmes)) return;
   }
-  say(errmes, "  We strongly suggest that you include an appropriate", "\\n    statement of the form %t\\n    %t.", "\\x",
-      "\"start with mmnz = <value> ;\"", "  in your Command file");
+  say(errmes, "  We strongly suggest that you include an appropriate", "\\n    statement of the form %t\\n    %t.",
+      "\\x", "\"start with mmnz = <value> ;\"", "  in your Command file");
   if (vx::isE(errmes)) return;
   vxmanref::manreftt("vxk3.13.3", "[See section 13.3 of VXK-3.]", errmes);
   if (vx::isE(errmes)) return;
@@ -165,8 +166,8 @@ bool shock_check_failed() {
   }
   if (!vx::isE(e)) say(e, " [Size of error is %r.]", "\\x", "\\x", " ", " ", 0, 0, c.size);
   if (c.count > 1 && !vx::isE(e)) {
-    say(e, "There were a total of %i such errors during the run.", "The information above relates to the first of these.",
-        "\\x", " ", " ", c.count);
+    say(e, "There were a total of %i such errors during the run.",
+        "The information above relates to the first of these.", "\\x", " ", " ", c.count);
   }
   if (!vx::isE(e)) vxto1("%t above probably indicates a bug in this program.", "Sorry, the", 0, e);
   if (zgdebg::st.debg(30) == 0) return true;
@@ -231,8 +232,8 @@ void normal_end(vx::fstr errmes) {
         "   modified one or more equations in order to solve the model");
     if (!vx::isE(errmes)) vxmanref::manreftt("vxk3.15.2", "[See section 15.2 of VXK-3.]", errmes);
     if (!vx::isE(errmes)) {
-      say(errmes, "  Check the LOG file to see the details.", "\\n  Keep this in mind when looking at the simulation\\n%t\\n",
-          "\\x", "   results and updated data.");
+      say(errmes, "  Check the LOG file to see the details.",
+          "\\n  Keep this in mind when looking at the simulation\\n%t\\n", "\\x", "   results and updated data.");
     }
     if (vx::isE(errmes)) return fail_out(exit_entry::e2);
     errmes.set("E-LHS Structurally Singular");

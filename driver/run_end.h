@@ -115,8 +115,8 @@ struct state {
   vx::ftext method{6};
   // Existing Equations and BCV files are used (zgpf1 word 17).
   int32_t usoebc = 0;
-  // The multi-step calculations: how many and their step counts.
-  int32_t nmstsl = 1;
+  // The step counts of the multi-step calculations (their number is zgpf1
+  // word 7).
   vx::FixArr1<int32_t, 3> mstsl;
   // Subintervals without too many badly solved equations (for bqrens).
   int32_t nwensalloksubint = 0;
@@ -127,14 +127,14 @@ struct state {
   std::array<int32_t, 4> extp{};
 
   // The routines called at the end.  Each takes ERRMES.
-  std::function<void(vx::fstr)> close_data_files;  // zgcdfe with the values above
-  std::function<void(vx::fstr)> report_warnings;   // zgerwa
-  std::function<void(vx::fstr)> close_run_files;   // zgcmf with the run's values
-  std::function<void(vx::fstr)> accuracy_report;   // zgface("veryend", ...)
-  std::function<void(vx::fstr)> subinterval_warning;  // zgwmve
-  std::function<void(vx::fstr)> equations_warning;    // bqrens
-  std::function<void(vx::fstr)> memory_report;        // zgtmem with the run's sizes
-  std::function<void(vx::fstr)> master_stop_file;     // zgcmsf("fatal", ...)
+  std::function<void(vx::fstr)> close_data_files;       // zgcdfe with the values above
+  std::function<void(vx::fstr)> report_warnings;        // zgerwa
+  std::function<void(vx::fstr)> close_run_files;        // zgcmf with the run's values
+  std::function<void(vx::fstr)> accuracy_report;        // zgface("veryend", ...)
+  std::function<void(vx::fstr)> subinterval_warning;    // zgwmve
+  std::function<void(vx::fstr)> equations_warning;      // bqrens
+  std::function<void(vx::fstr)> memory_report;          // zgtmem with the run's sizes
+  std::function<void(vx::fstr)> master_stop_file;       // zgcmsf("fatal", ...)
   std::function<void(vx::fstr)> servant_finished_file;  // mslave::writeslavefinishedfile
   // The stop routine (vxstop, which never returns).  When a test puts a
   // recorder here that returns, the end routines return after it.

@@ -15,10 +15,12 @@
 #include "model_tables/mslave.h"
 #include "run_frame/open_files.h"
 #include "run_frame/terminal.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
+#include "statements/element_file.h"
 #include "vxtest.h"
 
 namespace {
@@ -39,9 +41,7 @@ class RunEnd : public vxtest::in_temp_dir {
   void install_recorders() {
     calls.clear();
     auto& z = zgend::st;
-    const auto rec = [this](std::string name) {
-      return [this, name](vx::fstr) { calls.push_back(name); };
-    };
+    const auto rec = [this](std::string name) { return [this, name](vx::fstr) { calls.push_back(name); }; };
     z.close_data_files = rec("zgcdfe");
     z.report_warnings = rec("zgerwa");
     z.close_run_files = rec("zgcmf");
@@ -254,6 +254,20 @@ TEST_F(RunEnd, AServantTellsItsMasterBeforeItFinishes) {
   EXPECT_TRUE(std::filesystem::exists(dir + "/servant-finished.ms0"));
   EXPECT_LE(std::filesystem::last_write_time(dir + "/master-stop"),
             std::filesystem::last_write_time(dir + "/servant-finished.ms0"));
+}
+
+TEST_F(RunEnd, ATemporaryElementFileStillOpenIsDeletedByTheErrorExit) {
+  vx::ftext e2(70);
+  int32_t unit = 0, used = 0, ok = 0;
+  vxunit("new", unit, e2);
+  opseq2(unit, "run.el2", "new", "unformatted", 0, used, ok, 0, e2);
+  ASSERT_EQ(ok, 1);
+  zgtemf::st.unit = unit;
+  e = "E-Something";
+  vx::error_exit(exit_entry::e2, e);
+  EXPECT_FALSE(vxfiles::connected(unit));
+  EXPECT_FALSE(std::filesystem::exists("run.el2"));
+  EXPECT_EQ(stopped_with, "E-Something");
 }
 
 // Sends the terminal to the standard error stream, where a death test sees
