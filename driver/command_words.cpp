@@ -221,8 +221,12 @@ exit_entry recognise(const word& w, vx::fstr errmes) {
     vx::Arr1<int32_t> values;
     values.allocate(20);
     int32_t count = 0, valid = 0;
+    // Two numbers and one comma, in a text that the list reader takes: a
+    // longer list is the user's error, not the reader's.
     const std::string_view text = vx::rtrim(w.value);
-    if (!text.empty()) vxpli(text, 20, count, values, valid, errmes);
+    if (!text.empty() && text.size() <= 128 && std::ranges::count(text, ',') == 1) {
+      vxpli(text, 20, count, values, valid, errmes);
+    }
     if (vx::isE(errmes)) return exit_entry::e2;
     if (valid != 1 || count != 2) return refuse(errmes, "E-Expect two integers after \"-csiflud=\"");
     vxto2i(" [CSIFLUD set to KSINT=%i, KMSTSL=%i (command line)]", " ", values(1), values(2), errmes);

@@ -22,6 +22,16 @@ namespace {
 using vx::exit_entry;
 using vxtest::trimmed;
 
+// The text as a regular expression that matches it.
+std::string escaped(const std::string& text) {
+  std::string r;
+  for (const char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) r += '\\';
+    r += c;
+  }
+  return r;
+}
+
 class DriverWords : public vxtest::in_temp_dir {
  protected:
   // The words as start-up leaves them, with or without -cmf; then the
@@ -95,6 +105,16 @@ TEST_F(DriverWords, EachWordIsCheckedStoredAndEchoed) {
        [] { return true; }},
       {{"-csiflud=2"}, exit_entry::e3, "E-Expect two integers after \"-csiflud=\"", "", [] { return true; }},
       {{"-csiflud=1,2,3"}, exit_entry::e3, "E-Expect two integers after \"-csiflud=\"", "", [] { return true; }},
+      {{"-csiflud=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21"},
+       exit_entry::e3,
+       "E-Expect two integers after \"-csiflud=\"",
+       "",
+       [] { return vxbas1::st.vxinternalerroroccurred == 0; }},
+      {{"-csiflud=1," + std::string(200, '2')},
+       exit_entry::e3,
+       "E-Expect two integers after \"-csiflud=\"",
+       "",
+       [] { return vxbas1::st.vxinternalerroroccurred == 0; }},
       {{"-csifludexsi=4"}, exit_entry::none, "", " [CSIFLUDEXSI set to 4 (command line)]", [] { return true; }},
       {{"-csifludexsi=a"}, exit_entry::e3, "E-csifludexsi string not a positive integer", "", [] { return true; }},
       {{"-ap=2.5"}, exit_entry::none, "", "", [&] { return c.ap == 1 && c.apval == 2.5f; }},
@@ -135,6 +155,18 @@ TEST_F(DriverWords, EachWordIsCheckedStoredAndEchoed) {
       EXPECT_TRUE(printed(r.echo)) << what << "\n" << out();
     }
     EXPECT_TRUE(r.stored()) << what;
+    // A refused word ends the run through the error exit, with the status of
+    // its kind of error.
+    if (r.entry == exit_entry::none) continue;
+    EXPECT_EXIT(
+        {
+          fresh::SetUp();
+          clean();
+          vxterm::st.out = &vxterm::stderr_sink();
+          vx::error_exit(read(r.words), e);
+        },
+        ::testing::ExitedWithCode(r.entry == exit_entry::e4 ? 4 : 1), escaped(r.errmes.substr(2)))
+        << what;
   }
 }
 
@@ -205,17 +237,6 @@ TEST_F(DriverWords, AServantNamesItsFilesInItsDirectoryWhateverTheNameHolds) {
 TEST_F(DriverWords, AServantWhoseRunningFileCannotBeMadeStopsThroughACalledRoutine) {
   EXPECT_EQ(read({"-servant2=no/such/dir"}, false), exit_entry::e2);
   EXPECT_EQ(err().substr(0, 2), "E-");
-}
-
-// The error exit ends the run with the status of the word's error.
-TEST_F(DriverWords, RefusedWordsEndTheRunWithTheirStatus) {
-  const auto run = [this](std::vector<std::string> words) {
-    vxterm::st.out = &vxterm::stderr_sink();
-    vx::error_exit(read(words), e);
-  };
-  EXPECT_EXIT(run({"-p3"}), ::testing::ExitedWithCode(4), "bad value for LenCMFParam");
-  EXPECT_EXIT(run({"-TR"}), ::testing::ExitedWithCode(1), "Unexpected option on command line: TR");
-  EXPECT_EXIT(run({"-deb=401"}), ::testing::ExitedWithCode(1), "value out of range");
 }
 
 }  // namespace
