@@ -48,6 +48,14 @@ struct state {
   // replaces the Command file's name for the rest of the run.
   int32_t newcmffilewritten = 0;
 
+  // The face limits given on the command line (-minvf=, -mindf=,
+  // -minoallvf=, -minoalldf=; -1 for a value that is not an integer), each
+  // with its set flag.
+  int32_t minvfaceintcommandline = 0, mindfaceintcommandline = 0, minoallvfaceintcommandline = 0,
+          minoalldfaceintcommandline = 0;
+  int32_t minvfacesetcommandline = 0, mindfacesetcommandline = 0, minoallvfacesetcommandline = 0,
+          minoalldfacesetcommandline = 0;
+
   // The ZEP file and the stored-input file of the translator.
   vx::ftext zepfilename{512};
   vx::ftext zeplastifilename{512};
@@ -63,6 +71,13 @@ struct state {
   // the passes (zgirwa), reported at the end (zgerwa).
   int32_t naswn = 0, mxaswn = 0, mxassfailpos = 0;
   vx::ftext assertfailfilename{512};
+  // The Header Array file of failed assertions: open, its unit, and the
+  // headers written to it (kept at the end only when there is one).
+  int32_t assertfailopen = 0, assertfailunit = 0, numheadassertfailwritten = 0;
+
+  // The largest residual ratios of the whole simulation (three kinds) and
+  // their maximum, reported at the end.
+  float maxresidrat1wholesim = 0, maxresidrat2wholesim = 0, maxresidrat3wholesim = 0, maxresidratwholesim = 0;
 
   // Least accuracy "face" numbers asked for on the command line, each with
   // a flag that it was given: -minvf= and -mindf= bound the numbers of the

@@ -46,6 +46,9 @@ struct state {
   // The group is paged out: its values are on the work file only.  Set by a
   // page-out that writes, cleared by every page-in.
   int32_t mstsolpaged = 0, sol1paged = 0, mvpaged = 0, fgapaged = 0, simpaged = 0;
+  // The condensation work file cdkfile exists and is deleted at the end of
+  // a run that went well.
+  int32_t iscndwkfil = 0;
 };
 inline vx::module_state<state> st{"zgmemwf"};
 inline void reset() { st.reset(); }
