@@ -6,7 +6,10 @@
 // outside the extent it indexes, the first element of an empty set); the
 // loops themselves hold no call and no test.
 //
-// A formula routine is a body and one line of frame:
+// A formula routine is one line of frame around a body.  For a formula
+// A(1, r) = Σ_{i ∈ set 4} B(σ2(i), r), r ∈ set 1 (A and B coefficients 3
+// and 4 over sets 6 and 1, subset 2 placing set 4 in set 6; the fixed
+// element 1 needs set 6 not to be empty):
 //
 //   void body(vx::kit::scope& k) {
 //     const int32_t n1 = vx::kit::size(1), n4 = vx::kit::size(4);
@@ -14,12 +17,12 @@
 //     vx::kit::subset_map s2;
 //     if (!k.open(3, a) || !k.open(4, b)) return;
 //     if (n1 == 0) return;                       // the loops store nothing
-//     if (!k.map(2, n4, vx::kit::size(6), s2)) return;
+//     if (!k.first_of(6) || !k.map(2, n4, vx::kit::size(6), s2)) return;
 //     for (int32_t r = 1; r <= n1; ++r)
 //       a(1, r) = vx::kit::sum(n4, [&](int32_t i) { return b(s2(i), r); });
 //   }
-//   void s00007(vx::model_context& cx, char doflag, vx::fstr errmes) {
-//     vx::run_formula(cx, {"S00007", 110, 169, "BAS"}, doflag, body, errmes);
+//   void s000NN(vx::model_context& cx, char doflag, vx::fstr errmes) {
+//     vx::run_formula(cx, {"S000NN", statement, line, "A"}, doflag, body, errmes);
 //   }
 #pragma once
 
