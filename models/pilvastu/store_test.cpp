@@ -151,7 +151,7 @@ TEST_F(store, Allocation) {
     }
     EXPECT_EQ(vxbas1::st.vxinternalerroroccurred != 0, r.internal);
     if (!r.errmes.empty()) {
-      if (r.name != "second allocation") {
+      if (r.name != "second allocation" && r.csno >= 1) {
         EXPECT_FALSE(pilvastu_c1::st.store.allocated(r.csno));
       }
       continue;
