@@ -18,7 +18,8 @@ Rules:
     identity headers of the models (models/<program>/identity.h), which
     include standard headers only; its tests (*_test.cpp) may include the
     test helpers and the library, to read back what it writes;
-  - a model includes no other model.
+  - a model includes no other model, only the engine that the models share
+    (models/common), which includes no model.
 It also checks VX_SUBSYSTEMS in support/CMakeLists.txt against the order and
 the directories under support/.
 
@@ -202,9 +203,12 @@ def main():
             if tkind != "library":
                 problems.append(f"{where}: includes a file outside the subsystems")
                 continue
-            if layer == "models" and tlayer == "models" and target.split("/")[1] != path.split("/")[1]:
-                problems.append(f"{where}: a model includes another model")
-                continue
+            if layer == "models" and tlayer == "models":
+                here, there = path.split("/")[1], target.split("/")[1]
+                if here != there and there != "common":
+                    problems.append(f"{where}: a model includes another model" if here != "common" else
+                                    f"{where}: the engine of the model layers includes a model")
+                    continue
             if rank[tlayer] <= rank[layer]:
                 continue
             key = (path, text)

@@ -1,0 +1,78 @@
+#include "models/common/block_runner.h"
+
+#include "header_arrays/counted_records.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc5.h"
+#include "model_tables/pass_state.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/vxbas1.h"
+#include "statements/set_executor.h"
+#include "statements/subsets.h"
+
+namespace vx {
+
+namespace {
+
+// Stands for the READ, WRITE and DISPLAY executor until the library has it.
+void no_zgscrs(std::string_view, int32_t, vx::run_values&, vx::fstr errmes) {
+  vx::interr(errmes, "E-Routine should not be called", "ZGSCRS");
+}
+
+}  // namespace
+
+block_executors library_executors(table_store& store) {
+  block_executors ex;
+  ex.zgst = ::zgst;
+  ex.subset_slot = vx::give_subset_slot;
+  ex.zgniss = ::zgniss;
+  ex.zgscrs = no_zgscrs;
+  ex.ssal1c = [&store](int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
+    store.ssal1c(csno, mmnst, ssz, errmes);
+  };
+  ex.skarb = ::skarb;
+  return ex;
+}
+
+void run_block(model_context& cx, std::span<const block_row> rows, std::string_view trace, vx::fstr errmes) {
+  for (const block_row& r : rows) {
+    switch (r.kind) {
+      case row_kind::set: {
+        int32_t setno = 0;  // the executor's, not read here
+        cx.ex.zgst("zg", setno, cx.rv, errmes);
+        break;
+      }
+      case row_kind::alloc:
+        // Coefficients are allocated in the preliminary pass only; the flag
+        // is tested again at every allocation.
+        if (zgprei::st.w(2) != 0) cx.ex.ssal1c(r.object, kxinc5::st.mmnst, kxinc5::st.ssz, errmes);
+        break;
+      case row_kind::subset:
+        cx.ex.subset_slot(r.object, r.small, errmes);
+        if (vx::passup(errmes, trace)) return;
+        cx.ex.zgniss("zg", r.object, cx.rv, errmes);
+        break;
+      case row_kind::rwd:
+        cx.ex.zgscrs("zg", 1, cx.rv, errmes);
+        break;
+      case row_kind::formula: {
+        const vx::TextArr& doig = kxinc5::st.doig;
+        if (r.object < 1 || r.object > doig.size()) return vx::interr(errmes, "E-Unexpected statement number", trace);
+        const char doflag = doig(r.object)[0];
+        if (kxinc1::st.echo1 != 0 && doflag == 'y') {
+          vxto1(" Formula for '%t'", r.lhs, 0, errmes);
+          if (vx::passup(errmes, trace)) return;
+        }
+        // A formula not carried out still consumes its record group.
+        if (doflag == 'n')
+          cx.ex.skarb(cx.rv.axsun, 1, "    ", vxbas1::st.tfilpb, errmes);
+        else
+          r.routine(cx, doflag, errmes);
+        break;
+      }
+    }
+    if (vx::passup(errmes, trace)) return;
+  }
+}
+
+}  // namespace vx

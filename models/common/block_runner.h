@@ -1,0 +1,81 @@
+// The statement blocks of a model layer, driven by tables of rows.  A block
+// carries out its rows strictly in order, once per pass: SET, SUBSET and
+// READ/WRITE/DISPLAY statements through the library's executors, FORMULA
+// statements through the model's formula routines (or the skip of their
+// record group), and the allocation of each coefficient at its point in the
+// preliminary pass.  After every call it tests ERRMES; on an error it adds
+// its own trace line and returns.  The executors are reached through a
+// table in the context object, so that tests can put recorders in place.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "models/common/table_store.h"
+#include "run_frame/arrays.h"
+#include "run_frame/fixed_text.h"
+#include "statements/run_values.h"
+
+namespace vx {
+
+// What carries out each kind of step, with the library's argument lists.
+struct block_executors {
+  std::function<void(std::string_view caller, int32_t& setno, vx::run_values& rv, vx::fstr errmes)> zgst;
+  // Reserves the map space of subset SSNO (small set LITSN) when the pass
+  // calls for it.
+  std::function<void(int32_t ssno, int32_t litsn, vx::fstr errmes)> subset_slot;
+  std::function<void(std::string_view caller, int32_t ssno, vx::run_values& rv, vx::fstr errmes)> zgniss;
+  std::function<void(std::string_view caller, int32_t count, vx::run_values& rv, vx::fstr errmes)> zgscrs;
+  std::function<void(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes)> ssal1c;
+  std::function<void(int32_t unit, int32_t narr, std::string_view lead, vx::fstr filpb, vx::fstr errmes)> skarb;
+};
+
+// The one object that a model layer's blocks and formula routines work
+// with: the run values that the executors take, the model's store and the
+// executors.
+struct model_context {
+  vx::run_values& rv;
+  table_store& store;
+  block_executors ex;
+};
+
+// The library's executors, allocating into STORE.  The READ, WRITE and
+// DISPLAY executor is not in the library yet: its entry is an internal
+// error until it is.
+block_executors library_executors(table_store& store);
+
+// A formula routine: computes its formula when DOFLAG is not 'n' and reads
+// past its record group.
+using formula_routine = void (*)(model_context& cx, char doflag, vx::fstr errmes);
+
+enum class row_kind : uint8_t { set, alloc, subset, rwd, formula };
+
+// One step of a block.  OBJECT is the set (documentation only: the
+// executor takes it from the record group), the coefficient, the subset or
+// the formula's statement number; SMALL the small set of a subset; ROUTINE
+// and LHS the routine and left-hand side of a formula.
+struct block_row {
+  row_kind kind = row_kind::set;
+  int32_t object = 0;
+  int32_t small = 0;
+  formula_routine routine = nullptr;
+  std::string_view lhs{};
+};
+
+namespace rows {
+constexpr block_row set(int32_t s) { return {row_kind::set, s, 0, nullptr, {}}; }
+constexpr block_row alloc(int32_t c) { return {row_kind::alloc, c, 0, nullptr, {}}; }
+constexpr block_row subset(int32_t j, int32_t small) { return {row_kind::subset, j, small, nullptr, {}}; }
+constexpr block_row rwd() { return {row_kind::rwd, 0, 0, nullptr, {}}; }
+constexpr block_row formula(int32_t statement, formula_routine f, std::string_view lhs) {
+  return {row_kind::formula, statement, 0, f, lhs};
+}
+}  // namespace rows
+
+// Carries out the rows for the current pass; TRACE is the block's name in
+// the error trace ("M00001").
+void run_block(model_context& cx, std::span<const block_row> rows, std::string_view trace, vx::fstr errmes);
+
+}  // namespace vx
