@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/module_state.h"
 
@@ -30,6 +31,17 @@ struct state {
   vx::ftext thisslavextfile{512};
   // A servant's master's Command file, read from the servant's job file.
   vx::ftext mastercmffile{512};
+  // A servant's Slave Set file: the sets, elements and subset maps that its
+  // master worked out, read in the servant's preliminary pass.
+  vx::ftext thisslavesetinfofile{512};
+  // A servant's calculation and subinterval, and its directory.
+  int32_t thisslavekmstsl = 0, thisslaveksint = 0;
+  vx::ftext thisslaveworkdir{512};
+  // A master's calculations done by servants: for calculation k (1..3)
+  // whether a servant does it, and k when it does (else 0); the servants'
+  // directories.
+  vx::FixArr1<int32_t, 3> dokmstslbyslave, slavekmstsl;
+  vx::TextArr slaveworkdir{3, 512};
 };
 inline vx::module_state<state> st{"mslave"};
 // Puts the state back to its state at load.
