@@ -199,6 +199,8 @@ void zgtmem0(vx::fstr errmes);
 void simarrays0(vx::fstr errmes);
 void zgucwkst0(int32_t& count, vx::fstr errmes);
 void zgrssl0(vx::fstr errmes);
+void zgst0(int32_t& setno, vx::run_values& rv, vx::fstr errmes);
+void zgdeac0(std::string_view actp, vx::run_values& rv, vx::fstr lastactp, int32_t& outno, vx::fstr errmes);
 
 // The calls of the passes and of the step loop.  The defaults call the
 // library (or, for what these programs never reach, the least form above).
@@ -209,6 +211,12 @@ struct state {
   call firstalloc = firstalloc0;  // the coefficient memories, UCMEM, COW and SSMP at size 1
   // One "3t" action of the EXS file (READ, WRITE or DISPLAY).
   std::function<void(vx::run_values&, vx::fstr)> zgscrs = [](vx::run_values&, vx::fstr e) { absent("ZGSCRS")(e); };
+  // A SET group of the EXS file (its tag record next); the set's number.
+  std::function<void(int32_t& setno, vx::run_values&, vx::fstr)> zgst = zgst0;
+  // A SUBSET or TRANSFER action of the EXS file (its tag record read): the
+  // code and number of the action done.
+  std::function<void(std::string_view actp, vx::run_values&, vx::fstr lastactp, int32_t& outno, vx::fstr)> zgdeac =
+      zgdeac0;
   call zgcdf = zgcdf0;  // closes the pass's data files
   // After the preliminary pass.
   call zgrssl = zgrssl0, zgapr1 = zgapr10, zgapr2 = zgapr20, zgapr3 = zgapr30, zgmem1 = zgmem10, zgmem2 = zgmem20,
@@ -223,10 +231,12 @@ struct state {
   std::function<void(std::string_view code, std::string_view selection, vx::fstr)> zgwacv =
       [](std::string_view, std::string_view, vx::fstr e) { absent("ZGWACV")(e); };
   // Master and servants: a jump asked for and its code.
-  std::function<void(int32_t& jump, vx::fstr code, vx::fstr)> zgmsse =
-      [](int32_t&, vx::fstr, vx::fstr e) { absent("ZGMSSE")(e); };
-  std::function<void(int32_t& jump, vx::fstr code, vx::fstr)> zgmwsf =
-      [](int32_t&, vx::fstr, vx::fstr e) { absent("ZGMWSF")(e); };
+  std::function<void(int32_t& jump, vx::fstr code, vx::fstr)> zgmsse = [](int32_t&, vx::fstr, vx::fstr e) {
+    absent("ZGMSSE")(e);
+  };
+  std::function<void(int32_t& jump, vx::fstr code, vx::fstr)> zgmwsf = [](int32_t&, vx::fstr, vx::fstr e) {
+    absent("ZGMWSF")(e);
+  };
   std::function<void(int32_t k, vx::fstr)> zgrslo = [](int32_t, vx::fstr e) { absent("ZGRSLO")(e); };
   std::function<void(int32_t& stop, vx::fstr)> zgslst = [](int32_t&, vx::fstr e) { absent("ZGSLST")(e); };
   // The counts of an existing Equations file: condensed variables,

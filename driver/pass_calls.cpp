@@ -25,16 +25,16 @@
 #include "model_tables/zgmemwf.h"
 #include "run_frame/errors.h"
 #include "run_frame/zgdebg.h"
+#include "statements/set_executor.h"
 #include "statements/slave_sets.h"
+#include "statements/transfers.h"
 
 using vx::fstr;
 
 namespace zgpcalls {
 
 call absent(std::string_view name) {
-  return [n = std::string(name)](fstr errmes) {
-    vx::interr(errmes, "E-" + n + " is not part of this program", n);
-  };
+  return [n = std::string(name)](fstr errmes) { vx::interr(errmes, "E-" + n + " is not part of this program", n); };
 }
 
 void doflags0(fstr errmes) {
@@ -51,14 +51,18 @@ void zgbpre0(fstr errmes) {
          kxinc5::st.numss, kxinc5::st.ssmpst, errmes);
 }
 
+// The preliminary pass gives each memory its first allocation of one
+// place; a memory already there (from an earlier calculation, or made by
+// the set-up) is made anew.
 void firstalloc0(fstr errmes) {
-  kxinc4::allrcm("p", 1, errmes);
-  if (!vx::isE(errmes)) kxinc4::allicm("p", 1, errmes);
-  if (!vx::isE(errmes)) psimmod2::allrcmps("p", 1, errmes);
-  if (!vx::isE(errmes)) psimmod2::allicmps("p", 1, errmes);
-  if (!vx::isE(errmes)) kxinc7::allucm("p", 1, errmes);
-  if (!vx::isE(errmes)) kxinc8::allcow("p", 1, errmes);
-  if (!vx::isE(errmes)) kxinc6::allssm("p", 1, errmes);
+  const auto act = [](bool allocated) { return allocated ? "d" : "p"; };
+  kxinc4::allrcm(act(kxinc4::st.rcmem.allocated()), 1, errmes);
+  if (!vx::isE(errmes)) kxinc4::allicm(act(kxinc4::st.icmem.allocated()), 1, errmes);
+  if (!vx::isE(errmes)) psimmod2::allrcmps(act(psimmod2::st.rcmemps.allocated()), 1, errmes);
+  if (!vx::isE(errmes)) psimmod2::allicmps(act(psimmod2::st.icmemps.allocated()), 1, errmes);
+  if (!vx::isE(errmes)) kxinc7::allucm(act(kxinc7::st.ucmem.allocated()), 1, errmes);
+  if (!vx::isE(errmes)) kxinc8::allcow(act(kxinc8::st.rcow.allocated()), 1, errmes);
+  if (!vx::isE(errmes)) kxinc6::allssm(act(kxinc6::st.ssmp.allocated()), 1, errmes);
 }
 
 void zgcdf0(fstr errmes) {
@@ -69,6 +73,12 @@ void zgcdf0(fstr errmes) {
 }
 
 void zgrssl0(fstr errmes) { zgrssl(errmes); }
+
+void zgst0(int32_t& setno, vx::run_values& rv, fstr errmes) { zgst("zg", setno, rv, errmes); }
+
+void zgdeac0(std::string_view actp, vx::run_values& rv, fstr lastactp, int32_t& outno, fstr errmes) {
+  zgdeac("zg", actp, zgpass::st.lowmem, rv, lastactp, outno, errmes);
+}
 
 void zgapr10(fstr errmes) {
   auto& s = zgpass::st;
@@ -88,8 +98,8 @@ void zgapr30(fstr errmes) {
   auto& k1 = kxinc1::st;
   zgapr3("zg", zgprei::st.w(1), k1.pgdsim, k1.mmncs, k1.numcs, k1.csnind, k1.csstnp, k1.cstp, k1.csiufm, k1.ucwkst,
          k1.dwkpos, k1.cswkst, k1.cspostsim, k1.dcsstn, k1.csstn, k1.mmnvc, k1.numvc, k1.vcwkst, k1.vcnind, k1.vcstnp,
-         k1.vcstat, k1.dvcstn, k1.vcstn, kxinc5::st.mmnst, kxinc5::st.ssz, k1.pgdsim, zgmemwf::st.udcshm, 0,
-         s.nupdval, s.nsimres, s.ncolcb, s.ncolb, s.maxupd, errmes);
+         k1.vcstat, k1.dvcstn, k1.vcstn, kxinc5::st.mmnst, kxinc5::st.ssz, k1.pgdsim, zgmemwf::st.udcshm, 0, s.nupdval,
+         s.nsimres, s.ncolcb, s.ncolb, s.maxupd, errmes);
 }
 
 // The start positions in the updated-coefficient store belong to the
@@ -123,8 +133,8 @@ void zgmem20(fstr errmes) {
 }
 
 void zgtmem0(fstr errmes) {
-  zgtmem(zgrcw1::st.w(1), zgpf1::st.w(2), kxinc1::st.pgdsim, 0, 0, 0, 0, 0, 0, 0, zgdrv::st.usema48, 0,
-         zgdebg::st.debg, errmes);
+  zgtmem(zgrcw1::st.w(1), zgpf1::st.w(2), kxinc1::st.pgdsim, 0, 0, 0, 0, 0, 0, 0, zgdrv::st.usema48, 0, zgdebg::st.debg,
+         errmes);
 }
 
 // The simulation arrays; without a simulation each is allocated with one
@@ -132,9 +142,9 @@ void zgtmem0(fstr errmes) {
 void simarrays0(fstr errmes) {
   if (kxinc1::st.pgdsim) return absent("ZGSIMARRAYS")(errmes);
   kxinc5::st.mmcomp = 1;
-  for (auto* a : {kxinc5::allsh, kxinc5::allbnc, kxinc5::all_sol1, kxinc5::all_lstsol, kxinc5::all_mstsol,
-                  kxinc5::all_levres, kxinc5::allsrw, kxinc5::allfga, kxinc5::allmv, kxinc5::all_sim1,
-                  kxinc5::all_scal, simres0::allsmr}) {
+  for (auto* a :
+       {kxinc5::allsh, kxinc5::allbnc, kxinc5::all_sol1, kxinc5::all_lstsol, kxinc5::all_mstsol, kxinc5::all_levres,
+        kxinc5::allsrw, kxinc5::allfga, kxinc5::allmv, kxinc5::all_sim1, kxinc5::all_scal, simres0::allsmr}) {
     a(1, errmes);
     if (vx::isE(errmes)) return;
   }

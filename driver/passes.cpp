@@ -155,8 +155,8 @@ void notes(int32_t pass, fstr errmes) {
     int32_t len = 0;
     vxpitc(word(1), num, len, errmes);
     if (vx::isE(errmes)) return;
-    vxtog("t", 0, "\\n --->  Beginning pass number %i", " of %i-pass calculation, %s %t.", "", "subinterval",
-          vx::rtrim(num), "", s.m, word(5), 0, 0, errmes);
+    vxtog("t", 0, "\\n --->  Beginning pass number %i", " of %i-pass calculation, %s %t.", "\\x", "subinterval",
+          vx::rtrim(num), " ", s.m, word(5), 0, 0, errmes);
   }
   if (vx::isE(errmes)) return;
   if (s.newton) vxto1(" [This is actual Euler step number %i.]", " ", pass, errmes);
@@ -171,28 +171,28 @@ void progress(fstr errmes) {
   const int32_t ps = postsim_pass();
   auto& s = zgpass::st;
   if (ps == 1) {
-    vxtog("t", 0, "\\n [On this pass, do all reads and formulas, starting %t.", "", "", "from the updated data", "", "",
-          0, 0, 0, 0, errmes);
+    vxtog("t", 0, "\\n [On this pass, do all reads and formulas, starting %t.", "\\x", "\\x", "from the updated data",
+          " ", " ", 0, 0, 0, 0, errmes);
     if (!vx::isE(errmes))
-      vxtog("t", 0, "\\n  This finds the post-simulation values of all %t.]\\n", "", "", "Coefficients", "", "", 0, 0, 0,
-            0, errmes);
+      vxtog("t", 0, "\\n  This finds the post-simulation values of all %t.]\\n", "\\x", "\\x", "Coefficients", " ", " ",
+            0, 0, 0, 0, errmes);
   } else if (ps == 2) {
-    vxto2c("\\n [On this pass, do all sets, subsets and mappings", "\\n  defined in the PostSim part of the ZEP file.]\\n",
-           "", "", errmes);
+    vxto2c("\\n [On this pass, do all sets, subsets and mappings",
+           "\\n  defined in the PostSim part of the ZEP file.]\\n", " ", " ", errmes);
   } else if (ps == 3) {
-    vxtog("t", 0, "\\n [On this pass, carry out all actions %t", "\\n  in the PostSim part of the ZEP file.]\\n", "",
-          "(reads, formulas, writes etc)", "", "", 0, 0, 0, 0, errmes);
+    vxtog("t", 0, "\\n [On this pass, carry out all actions %t", "\\n  in the PostSim part of the ZEP file.]\\n", "\\x",
+          "(reads, formulas, writes etc)", " ", " ", 0, 0, 0, 0, errmes);
   }
   if (vx::isE(errmes) || ps != 0) return;
   if (cplog2::st.w(2) && s.m > 1) {
     vxto2r("\\n Have completed %r of the approximate run so far.", "\\n If do not redo this next step, will have done",
-           "", "", static_cast<float>(cpdbl2::st.w(2)), 0, errmes);
+           " ", " ", static_cast<float>(cpdbl2::st.w(2)), 0, errmes);
     if (!vx::isE(errmes))
-      vxto2rb("\\n  %r by the end of this next step.", "", static_cast<float>(cpdbl2::st.w(3)), 0, errmes);
+      vxto2rb("\\n  %r by the end of this next step.", "\\x", static_cast<float>(cpdbl2::st.w(3)), 0, errmes);
     if (vx::isE(errmes)) return;
   }
   if (cplog1::st.w(2) && cpdbl2::st.w(3) == 1.0 && s.m < word(5)) {
-    vxto2i("\\n  [Reducing number of steps from %i to %i.]\\n", "", word(5), s.m, errmes);
+    vxto2i("\\n  [Reducing number of steps from %i to %i.]\\n", "\\x", word(5), s.m, errmes);
     word(5) = s.m;
   }
 }
@@ -203,11 +203,10 @@ void newton_switches(int32_t pass) {
   if (pass != 0) kxinc5::st.newterr.fill(0);
   const auto& r = newtrptlog::st.w;
   const bool first_calc1 = zgpass::st.m == 1 && word(6) == 1;
-  delnewtl::st.w(2) = (r(1) && first_calc1 && word(1) == 1) || (r(2) && first_calc1 && word(1) > 1) ||
-                      (r(3) && r(5)) || r(4);
+  delnewtl::st.w(2) =
+      (r(1) && first_calc1 && word(1) == 1) || (r(2) && first_calc1 && word(1) > 1) || (r(3) && r(5)) || r(4);
   const int32_t v = delnewtl::st.delnewti;
-  if (v >= 1 && v <= kxinc1::st.smnd.size())
-    kxinc1::st.smnd(v).set(delnewtl::st.w(2) || zgpass::st.newton ? "y" : "n");
+  if (v >= 1 && v <= kxinc1::st.smnd.size()) kxinc1::st.smnd(v).set(delnewtl::st.w(2) || zgpass::st.newton ? "y" : "n");
 }
 
 // Post-simulation pass 1: the files the statements read get the names of
@@ -309,8 +308,8 @@ void existing_equations(const vx::model_layer& layer, fstr errmes) {
   zgpcalls::st.rdneq(ncvc, ncomp, ncol, nz, errmes);
   if (vx::isE(errmes)) return;
   if (ncvc != kxinc1::st.numcvc || ncomp != kxinc5::st.mmcomp || ncol != kxinc5::st.zpcol) {
-    vxto2c("\\n Is count mismatch between some features of the", "\\n  Equations file being used and the Auxiliary files.",
-           "", "", errmes);
+    vxto2c("\\n Is count mismatch between some features of the",
+           "\\n  Equations file being used and the Auxiliary files.", " ", " ", errmes);
     if (vx::isE(errmes)) return;
     return own(errmes, "E-Eq file not compatible with Auxiliary files");
   }
@@ -330,8 +329,8 @@ void statements(const vx::model_layer& layer, int32_t pass, fstr errmes) {
   vxseha(kxinc1::st.echo1 ? "on" : "off", errmes);
   if (vx::isE(errmes)) return;
   const bool main_pass = pass != 0;
-  const bool need_flags = pass == 0 || (first_of_run() && !word(17)) || (main_pass && !s.doflagsset) ||
-                          postsim_pass() != 0;
+  const bool need_flags =
+      pass == 0 || (first_of_run() && !word(17)) || (main_pass && !s.doflagsset) || postsim_pass() != 0;
   if (need_flags && !kxinc1::st.isextp) {
     zgpcalls::st.doflags(errmes);
     if (vx::isE(errmes)) return;
@@ -419,7 +418,7 @@ void zgexs(fstr errmes) {
       }
       vx::ftext last(2);
       int32_t outno = s.actno;
-      zgdeac("zg", code, s.lowmem, rv, last, outno, errmes);
+      zgpcalls::st.zgdeac(code, rv, last, outno, errmes);
       if (vx::isE(errmes)) return;
       s.actp = last;
       s.actno = outno;
@@ -432,7 +431,7 @@ void zgexs(fstr errmes) {
       vxbsp(unit, 1, errmes);
       if (vx::isE(errmes)) return;
       int32_t setno = 0;
-      zgst("zg", setno, rv, errmes);
+      zgpcalls::st.zgst(setno, rv, errmes);
       if (vx::isE(errmes)) return;
       s.actp = "st";
       s.actno = setno;
@@ -532,6 +531,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       if (vx::isE(errmes)) return;
       if (pass == 0 || first_of_run()) zgsmvl::st.tpsmvl = 0;
       if (pass == 0) {
+        smvlst0::st.smvlst.deallocate();
         smvlst0::all_smvlst(kxinc1::st.mmncs, errmes);
         if (vx::isE(errmes)) return;
       }
@@ -592,8 +592,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       auto& rv = s.rv;
       rv.rdfsno = vx::pass_version(ps, pass, s.m, ksint);
       if (ps == 1) postsim_names();
-      const int32_t fstpas =
-          ps == 2 || ps == 3 || (ps == 0 && s.m == 1 && kmstsl == 1 && !word(17)) ? 1 : 0;
+      const int32_t fstpas = ps == 2 || ps == 3 || (ps == 0 && s.m == 1 && kmstsl == 1 && !word(17)) ? 1 : 0;
       rv.fstpas = rv.frstrd = rv.wrfsno = fstpas;
       rv.latpas = rv.rdalt = ksint > 1 || s.m > 1 ? 1 : 0;
       rv.passno = s.m;
@@ -632,8 +631,8 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
         float now = 0;
         vxcpu(now);
         if (word(11)) {
-          vxtog("t", 0, "[CPU for %t is %r seconds.]", "", "", "reads, formulas etc", "", "", 0, 0, now - s.cpustmts, 0,
-                errmes);
+          vxtog("t", 0, "[CPU for %t is %r seconds.]", "\\x", "\\x", "reads, formulas etc", " ", " ", 0, 0,
+                now - s.cpustmts, 0, errmes);
           if (vx::isE(errmes)) return;
           elapsed("Elapsed time for reads, formulas etc is:", s.elstmts, errmes);
           if (vx::isE(errmes)) return;

@@ -130,14 +130,14 @@ bool end_of_calc(fstr errmes) {
   const std::string passes = " of this " + std::to_string(word(5)) + "-pass calculation is:";
   if (!is_servant && !extp && repmastservelapsed::st.on) {
     const std::string_view what = mslave::st.ismaster ? "Elapsed time for master to do after-first-LU-decomp part"
-                                                       : "Elapsed time to do after-first-LU-decomp part";
-    vxrelaps(what, passes, " ", " ", s.elfirst(1), s.elfirst(2), s.elfirst(3), errmes);
+                                                      : "Elapsed time to do after-first-LU-decomp part";
+    vxrelaps(std::string(what) + passes, " ", " ", " ", s.elfirst(1), s.elfirst(2), s.elfirst(3), errmes);
     if (vx::isE(errmes)) return false;
   }
   float now = 0;
   vxcpu(now);
   if (word(11) && !extp) {
-    vxtog("t", 0, "[CPU for all of this %i-step calculation is %r seconds.]", "", "", "", "", "", word(4), 0,
+    vxtog("t", 0, "[CPU for all of this %i-step calculation is %r seconds.]", "\\x", "\\x", " ", " ", " ", word(4), 0,
           now - s.cpucalc, 0, errmes);
     if (vx::isE(errmes)) return false;
     const std::string steps = "Elapsed time for all this " + std::to_string(word(4)) + "-step calculation is:";
@@ -161,17 +161,20 @@ void zgmast(fstr errmes) {
   const int32_t nmstsl = word(7);
   if (!kxinc1::st.pgdsim || nmstsl == 1 || zgmemwf::st.nzshm || zgmemwf::st.csshm) {
     if (!kxinc1::st.pgdsim)
-      vxto1("\\n \\%\\% INFORMATION. Ignoring servants statement in Command"
-            " file since are not doing a simulation. %t",
-            " [Will not be a master.]", 0, errmes);
+      vxto1(
+          "\\n \\%\\% INFORMATION. Ignoring servants statement in Command"
+          " file since are not doing a simulation. %t",
+          " [Will not be a master.]", 0, errmes);
     else if (nmstsl == 1)
-      vxto1("\\n \\%\\% INFORMATION. Ignoring servants statement in Command"
-            " file since only doing 1 multi-step calculation.\\n  %t",
-            " [Will not be a master.]", 0, errmes);
+      vxto1(
+          "\\n \\%\\% INFORMATION. Ignoring servants statement in Command"
+          " file since only doing 1 multi-step calculation.\\n  %t",
+          " [Will not be a master.]", 0, errmes);
     else
-      vxto("\\n \\%\\% INFORMATION. Ignoring servants statement in Command"
-           " file since are sharing memory. [Will not be a master.]",
-           errmes);
+      vxto(
+          "\\n \\%\\% INFORMATION. Ignoring servants statement in Command"
+          " file since are sharing memory. [Will not be a master.]",
+          errmes);
     ms.ismaster = 0;
     return;
   }
@@ -181,8 +184,8 @@ void zgmast(fstr errmes) {
     if (cplog7::st.w(1)) return own(errmes, "E-Not a master. Complementarities but not doing accurate run");
     if (kxinc5::st.nsubto > 0 && !cplog8::st.w(1)) {
       vxtog("t", 0, "\\n \\%\\% Cannot be a master. There are complementarities %t",
-            "\\n   but you are not doing subtotals on the %t.\\n", "", "and subtotals", "approximate run", "", 0, 0, 0,
-            0, errmes);
+            "\\n   but you are not doing subtotals on the %t.\\n", "\\x", "and subtotals", "approximate run", " ", 0, 0,
+            0, 0, errmes);
       if (vx::isE(errmes)) return;
       return own(errmes, "E-When a master, complement subtots must be done on approx run");
     }

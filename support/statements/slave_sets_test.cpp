@@ -133,12 +133,26 @@ TEST_F(slave_sets, Failures) {
   const std::vector<row> rows{
       {"no file", [](slave_file&) {}, false, "E-Unable to open Slave Set file"},
       {"no RDTX", [](slave_file& f) { f.skip = "RDTX"; }, true, ""},
-      {"ELAD past the names", [](slave_file& f) { f.elad = {1, 4, 0}; }, true,
-       "E-Bad index in Slave Set file header ELAD"},
-      {"ELAD of 0 for a set with elements", [](slave_file& f) { f.elad = {0, 3, 0}; }, true,
-       "E-Bad index in Slave Set file header ELAD"},
-      {"negative size", [](slave_file& f) { f.ssz = {2, -1, 0}; }, true, "E-Bad index in Slave Set file header SSZ"},
-      {"map past SSMP", [](slave_file& f) { f.ssms = {2, 3, 3}; }, true, "E-Bad index in Slave Set file header SSMS"},
+      {"ELAD past the names",
+       [](slave_file& f) {
+         f.elad = {1, 4, 0};
+       },
+       true, "E-Bad index in Slave Set file header ELAD"},
+      {"ELAD of 0 for a set with elements",
+       [](slave_file& f) {
+         f.elad = {0, 3, 0};
+       },
+       true, "E-Bad index in Slave Set file header ELAD"},
+      {"negative size",
+       [](slave_file& f) {
+         f.ssz = {2, -1, 0};
+       },
+       true, "E-Bad index in Slave Set file header SSZ"},
+      {"map past SSMP",
+       [](slave_file& f) {
+         f.ssms = {2, 3, 3};
+       },
+       true, "E-Bad index in Slave Set file header SSMS"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
