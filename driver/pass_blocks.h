@@ -134,6 +134,9 @@ struct state {
   // the extrapolation switch; calculations of the loop (NMSTSL + 1 with a
   // simulation, else 1); the approximate-run flag of a complementarity
   // simulation; the extra-statement file was written.
+  // The statement blocks of a model with equations set szendn when they
+  // have come to the end of the equations.
+  int32_t szendn = 0;
   int32_t equations = 0, eqonly = 0, lsswout = 0, lowmem = 0, extrap = 0, ncalc = 1, approx = 0, exs = 0;
   // The prelude's extra-data and intermediate flags (for zgcdf).
   int32_t extif = 0, ucs = 0;

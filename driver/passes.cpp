@@ -197,8 +197,10 @@ void progress(fstr errmes) {
   }
 }
 
+}  // namespace
+
 // The Newton switches of a pass.
-void newton_switches(int32_t pass) {
+void vx::newton_switches(int32_t pass) {
   if (!delnewtl::st.w(1)) return;
   if (pass != 0) kxinc5::st.newterr.fill(0);
   const auto& r = newtrptlog::st.w;
@@ -211,7 +213,7 @@ void newton_switches(int32_t pass) {
 
 // Post-simulation pass 1: the files the statements read get the names of
 // the updated data in version 3.
-void postsim_names() {
+void vx::postsim_names() {
   auto& k = kxinc5::st;
   const int32_t numfl = zgpass::st.rv.numfl;
   const int32_t inter = 8 + (word(2) - 1) % 2;
@@ -231,6 +233,8 @@ void postsim_names() {
     k.afs(kxinc5::afv(numfl + 1, 3)).set("k");
   }
 }
+
+namespace {
 
 // The coefficient-value files after the statements of a pass.  Answers
 // whether the run goes to its normal end.
@@ -560,7 +564,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       }
       progress(errmes);
       if (vx::isE(errmes)) return;
-      newton_switches(pass);
+      vx::newton_switches(pass);
       kxinc1::st.kzc = s.m == 1 ? s.kzero1 : s.kzero2;
 
       // Echo and the right-hand-side switch.
@@ -591,7 +595,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       const int32_t ps = postsim_pass();
       auto& rv = s.rv;
       rv.rdfsno = vx::pass_version(ps, pass, s.m, ksint);
-      if (ps == 1) postsim_names();
+      if (ps == 1) vx::postsim_names();
       const int32_t fstpas = ps == 2 || ps == 3 || (ps == 0 && s.m == 1 && kmstsl == 1 && !word(17)) ? 1 : 0;
       rv.fstpas = rv.frstrd = rv.wrfsno = fstpas;
       rv.latpas = rv.rdalt = ksint > 1 || s.m > 1 ? 1 : 0;
@@ -624,7 +628,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       if (!layout_only) {
         // The statement blocks of a model with equations end them on the
         // first pass of the run.
-        if (s.equations && first_of_run()) return internal(errmes, "E-Expect SZENDN  true");
+        if (s.equations && first_of_run() && !s.szendn) return internal(errmes, "E-Expect SZENDN  true");
         c.zgcdf(errmes);
         if (vx::isE(errmes)) return;
         if (cplog1::st.w(1)) cplog1a::st.w(1) = 1;

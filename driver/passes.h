@@ -43,6 +43,20 @@ int32_t pass_version(int32_t postsim, int32_t pass, int32_t m, int32_t ksint);
 // and AVC files on post-simulation pass POSTSIM (0: another pass).
 std::string_view value_selection(std::string_view code, int32_t postsim);
 
+// The number of passes of calculation KMSTSL (zgpf1 words 4 and 5) and
+// whether it is the extrapolation (kxinc1::st.isextp).
+void calc_passes(int32_t kmstsl);
+
+// The Newton switches of pass PASS: the Newton errors cleared, whether a
+// Newton correction is added (delnewtl word 2) and the Newton variable's
+// shock flag.
+void newton_switches(int32_t pass);
+
+// Post-simulation pass 1: every "old" or "wuv" file that the statements
+// read gets, in version 3, the name of its updated version (a Header Array
+// file) or of the intermediate version of the updated data file.
+void postsim_names();
+
 }  // namespace vx
 
 // The passes of the current calculation (zgpf1 words 1, 6 and 5 give the

@@ -155,6 +155,22 @@ bool end_of_calc(fstr errmes) {
 
 }  // namespace
 
+void vx::calc_passes(int32_t kmstsl) {
+  const auto& s = zgpass::st;
+  kxinc1::st.isextp = 0;
+  if (!s.equations || !kxinc1::st.pgdsim) {
+    word(5) = 1;
+  } else if (kmstsl == s.ncalc && s.extrap) {
+    word(5) = 1;
+    kxinc1::st.isextp = 1;
+  } else if (word(7) == 1 && kmstsl == 2) {
+    word(5) = 1;
+  } else {
+    word(4) = kmstsl >= 1 && kmstsl <= 3 ? kxinc5::st.mstsl(kmstsl) : 0;
+    word(5) = word(4) + (vx::rtrim(kxinc1::st.method) == "gragg" ? 1 : 0);
+  }
+}
+
 void zgmast(fstr errmes) {
   auto& ms = mslave::st;
   if (!ms.ismaster) return;
@@ -247,18 +263,7 @@ void zgsteps(const vx::model_layer& layer, vx::loop_end& how, fstr errmes) {
       vxcpu(s.cpucalc);
       clock(s.elcalc, errmes);
       if (vx::isE(errmes)) return finish(how);
-      kxinc1::st.isextp = 0;
-      if (!s.equations || !kxinc1::st.pgdsim) {
-        word(5) = 1;
-      } else if (kmstsl == s.ncalc && s.extrap) {
-        word(5) = 1;
-        kxinc1::st.isextp = 1;
-      } else if (word(7) == 1 && kmstsl == 2) {
-        word(5) = 1;
-      } else {
-        word(4) = kxinc5::st.mstsl(kmstsl);
-        word(5) = word(4) + (vx::rtrim(kxinc1::st.method) == "gragg" ? 1 : 0);
-      }
+      vx::calc_passes(kmstsl);
       if (zgpostsim1::st.w(1)) kxinc1::st.isextp = 0;
       vx::calc_next next = vx::calc_next::end_calc;
       zgpasses(layer, next, errmes);
