@@ -23,6 +23,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/terminal_input.h"
 #include "run_frame/timers.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -90,6 +91,9 @@ book bookkeeping(int32_t pass, fstr errmes) {
     if (debg(142)) {
       vxto1("Is servant doing KMSTSL=%i. C/R to continue", " ", kmstsl, errmes);
       if (vx::isE(errmes)) return book::go_on;
+      vx::ftext line(80);
+      vxincs(line, errmes);
+      if (vx::isE(errmes)) return book::go_on;
       int32_t stop = 0;
       zgpcalls::st.zgslst(stop, errmes);
       if (vx::isE(errmes)) return book::go_on;
@@ -98,6 +102,13 @@ book bookkeeping(int32_t pass, fstr errmes) {
     return book::go_on;
   }
   if (mslave::st.ismaster) {
+    if (debg(142)) {
+      vxto("Is master. C/R to continue", errmes);
+      if (vx::isE(errmes)) return book::go_on;
+      vx::ftext line(80);
+      vxincs(line, errmes);
+      if (vx::isE(errmes)) return book::go_on;
+    }
     int32_t jump = 0;
     vx::ftext code(10);
     zgpcalls::st.zgmsse(jump, code, errmes);
@@ -607,8 +618,11 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       vxseha(kxinc1::st.echo1 ? "on" : "off", errmes);
       if (vx::isE(errmes)) return;
 
+      bool next_pass = false;
       if (s.m == 1 && kmstsl > 1) {
+        // A later calculation's first pass carries out nothing.
         kxinc1::st.docbc = 0;
+        next_pass = true;
       } else if (word(17) && (pass == 0 || (s.m == 1 && ksint == 1))) {
         kxinc1::st.docbc = 0;
         if (pass == 0) {
@@ -625,7 +639,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       }
       if (vx::isE(errmes)) return;
 
-      if (!layout_only) {
+      if (!layout_only && !next_pass) {
         // The statement blocks of a model with equations end them on the
         // first pass of the run.
         if (s.equations && first_of_run() && !s.szendn) return internal(errmes, "E-Expect SZENDN  true");

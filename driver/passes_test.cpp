@@ -210,6 +210,8 @@ TEST_F(passes, OptionsOfTheRun) {
     EXPECT_EQ(only("block 1").back().back(), r.echoall ? '1' : '0');
     EXPECT_EQ(printed("[CPU for reads, formulas etc is "), r.cpu != 0);
     EXPECT_EQ(printed("Elapsed time for reads, formulas etc is:"), r.cpu != 0);
+    EXPECT_EQ(printed("[CPU for all of this 0-step calculation is "), r.cpu != 0);
+    EXPECT_EQ(printed("Elapsed time for all this 0-step calculation is:"), r.cpu != 0);
     EXPECT_EQ(only("zgwacv"), r.cvl ? std::vector<std::string>{"zgwacv slc all pass 1"} : std::vector<std::string>{});
     EXPECT_EQ(only("ssdaac").size(), static_cast<std::size_t>(r.csshm));
     EXPECT_EQ(only("ssalac").size(), static_cast<std::size_t>(r.csshm));
@@ -658,6 +660,20 @@ TEST_F(passes, ServantsAndMaster) {
   EXPECT_EQ(next, vx::calc_next::skip_subinterval);
   EXPECT_TRUE(printed("So are skipping rest of subinterval number 1."));
 
+  // At its own calculation with DEBG(142) it waits for the Enter key and
+  // ends the run when its master asks it to stop.
+  clean();
+  mslave::st.thisslaveksint = 1;
+  mslave::st.thisslavekmstsl = 2;
+  zgdebg::st.debg(142) = 1;
+  in.answers.push_back("");
+  zgpcalls::st.zgslst = [](int32_t& stop, fstr) { stop = 1; };
+  zgpasses(layer, next, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(next, vx::calc_next::singularity_end);
+  EXPECT_TRUE(printed("Is servant doing KMSTSL=2. C/R to continue"));
+  zgdebg::st.debg(142) = 0;
+
   // A master told to jump: only to "8260".
   clean();
   mslave::st.isslave = 0;
@@ -727,6 +743,41 @@ TEST_F(passes, ServantsWithoutSimulation) {
   EXPECT_TRUE(printed("INFORMATION. Ignoring servants statement in Command file since are not doing"));
   EXPECT_TRUE(printed(" [Will not be a master.]"));
   EXPECT_EQ(mslave::st.ismaster, 0);
+}
+
+// Post-simulation pass 1: the files the statements read take, in version
+// 3, the name of their updated version (Header Array files) or of the
+// intermediate version of the updated data file.
+TEST(pass_tables, PostsimNames) {
+  vxtest::reset_all();
+  vx::ftext e(70);
+  kxinc5::allfl(4, e);
+  ASSERT_EQ(vxtest::trimmed(e), "");
+  zgpass::st.rv.numfl = 3;
+  zgpf1::st.w(2) = 2;  // NSUBINT: the intermediate version is 9
+  auto& k = kxinc5::st;
+  struct file {
+    const char *type, *form, *upd;
+    int32_t sm;
+  };
+  const file files[] = {{"old", "h", "y", 1}, {"wuv", "t", "n", 1}, {"old", "h", "n", 0}};
+  for (int32_t f = 1; f <= 4; ++f)
+    for (int32_t v = 1; v <= 9; ++v) k.afn(kxinc5::afv(f, v)).set("f" + std::to_string(f) + "v" + std::to_string(v));
+  k.afs.fill('n');
+  for (int32_t f = 1; f <= 3; ++f) {
+    const file& x = files[f - 1];
+    k.fltyp(f).set(x.type);
+    k.flfm(f).set(x.form);
+    k.fludst(f).set(x.upd);
+    k.flsm(f) = x.sm;
+  }
+  vx::postsim_names();
+  EXPECT_EQ(vxtest::trimmed(k.afn(kxinc5::afv(1, 3))), "f1v2");
+  EXPECT_EQ(vxtest::trimmed(k.afn(kxinc5::afv(2, 3))), "f4v9");
+  EXPECT_EQ(vxtest::trimmed(k.afn(kxinc5::afv(3, 3))), "f3v3") << "not read by the statements";
+  EXPECT_EQ(vxtest::trimmed(k.afn(kxinc5::afv(4, 3))), "f4v9");
+  for (int32_t f : {1, 2, 4}) EXPECT_EQ(k.afs(kxinc5::afv(f, 3))[0], 'k') << f;
+  EXPECT_EQ(k.afs(kxinc5::afv(3, 3))[0], 'n');
 }
 
 }  // namespace

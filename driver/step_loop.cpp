@@ -251,8 +251,10 @@ void zgsteps(const vx::model_layer& layer, vx::loop_end& how, fstr errmes) {
   while (true) {
     if (!subinterval_head(errmes)) {
       if (vx::isE(errmes)) return finish(how);
+      if (word(1) >= word(2)) return finish(vx::loop_end::normal);
       continue;
     }
+    if (s.ncalc < 1) return finish(vx::loop_end::normal);
     if (zgmemwf::st.udcshm) {
       ssdauc(errmes);
       if (vx::isE(errmes)) return finish(how);
