@@ -425,6 +425,7 @@ void zgexs(fstr errmes) {
         vx::ftext settp(1), sstp(1);
         zgrssi(unit, 1, ssno, settp, litsn, sstp, errmes);
         if (vx::isE(errmes)) return;
+        if (ssno < 1 || ssno > kxinc5::st.numss) return internal(errmes, "E-Unexpected SSNO on extra (EXS) file");
         const char part = zgprei::st.w(2) ? 'n' : 'y';
         if ((sstp[0] == 'C' || settp[0] == 'n') && kxinc5::st.sspostsim(ssno)[0] == part) {
           vx::give_subset_slot(ssno, litsn, errmes);

@@ -306,6 +306,13 @@ TEST_F(extra_statements, Failures) {
   EXPECT_EQ(err(), "E-Unexpected ThisACTP on extra (EXS) file");
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 
+  // A subset number outside the table is refused before it is used.
+  clean();
+  vxfiles::rewind(zgun1::st.w(8));
+  exs({tag("ss"), rec().t("FILP").i(9).t("n").i(2).t("e"), rec().t("SSDT"), tag("dn")});
+  EXPECT_EQ(run(), vx::loop_end::error_reported);
+  EXPECT_EQ(err(), "E-Unexpected SSNO on extra (EXS) file");
+
   clean();
   vxfiles::rewind(zgun1::st.w(8));
   exs({tag("3t"), rec().t("RWD ")});
