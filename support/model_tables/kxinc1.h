@@ -22,6 +22,13 @@ struct state {
   int32_t echo1 = 0;
   // Required figures of accuracy (options screen, "RQF =" statement).
   int32_t reqf = 0;
+  // Pass flags the driver sets: the run does a simulation, this is the
+  // extrapolation pass, the right-hand sides of the equations are formed,
+  // the statements are carried out, zero coefficients are kept; and the
+  // count of zero divisions met by the formulas.
+  int32_t pgdsim = 0, isextp = 0, fmrhsc = 0, docbc = 0, kzc = 0, ndzval = 0;
+  // The solution method ("gragg", "euler", "midpt", ...).
+  vx::ftext method{6};
 
   // Coefficients.
   int32_t mmncs = 0;

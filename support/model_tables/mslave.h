@@ -54,6 +54,11 @@ struct state {
   // A servant's Slave Set file: the sets, elements and subset maps that its
   // master worked out, read in the servant's preliminary pass.
   vx::ftext thisslavesetinfofile{512};
+  // A servant's subinterval.
+  int32_t thisslaveksint = 0;
+  // A master's calculations done by servants: for calculation k (1..3)
+  // whether a servant is to do it, and k when it does (else 0).
+  vx::FixArr1<int32_t, 3> dokmstslbyslave, slavekmstsl;
 };
 inline vx::module_state<state> st{"mslave"};
 // Puts the state back to its state at load.

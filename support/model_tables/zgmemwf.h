@@ -28,6 +28,8 @@ struct state {
   // coefficients share memory.
   int32_t nzshm = 0;
   int32_t csshm = 0;
+  // The updated coefficients share memory; the variables share memory.
+  int32_t udcshm = 0, vcshm = 0;
 
   // Memory figures in bytes (32-bit reals) of the estimates: the parts and
   // the totals of the two estimates.

@@ -43,6 +43,7 @@ struct run_values {
   int32_t wtalls = 0;   // a later step writes all such arrays at once
   int32_t updall = 0;   // lifts the last-pass rule of update-mode writes
   int32_t ucshm = 0;    // updated-coefficient memory shared (must be 0)
+  int32_t allinr = 1;   // every coefficient in its required range (a block clears it)
 
   // Display values (page width, page length, decimals, page number, lines
   // used on the page; new page per coefficient, omit identical rows,

@@ -1,0 +1,258 @@
+// The driver's state of the passes and of the step loop around them: the
+// shared blocks of units (zgun1) and of the simulation's progress
+// (complementarity, Newton and subtotal words), the pass loop's own values
+// (zgpass), and the calls of the loop to routines outside the driver
+// (zgpcalls), each held as a replaceable entry so that the simulation side,
+// which these programs never enter, can be driven with its flags forced.
+// Words are counted from 1, as the driver names them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "run_frame/arrays.h"
+#include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
+#include "run_frame/platform.h"
+#include "statements/run_values.h"
+
+namespace zgun1 {
+// Units of the run's files: 3 the Display file, 5 the BCV file, 6 RDUN, 7
+// WRUN, 8 the Auxiliary Statement file, 9 the Auxiliary Table file, 10 a
+// further data unit, 11 the Solution file, 13 the simulation work file, 19
+// to 22 the extrapolation versions, 23 the Equations-file values, 26 the
+// extra-statement (EXS) file.
+struct state {
+  vx::FixArr1<int32_t, 30> w;
+};
+inline vx::module_state<state> st{"zgun1"};
+inline void reset() { st.reset(); }
+}  // namespace zgun1
+
+namespace cplog2 {
+// 2 the progress of the approximate run is tracked.
+struct state {
+  vx::FixArr1<int32_t, 2> w;
+};
+inline vx::module_state<state> st{"cplog2"};
+inline void reset() { st.reset(); }
+}  // namespace cplog2
+
+namespace cplog4 {
+// 1 automatic accuracy (a copy of zgrcw1 word 1 for the step loop).
+struct state {
+  vx::FixArr1<int32_t, 1> w;
+};
+inline vx::module_state<state> st{"cplog4"};
+inline void reset() { st.reset(); }
+}  // namespace cplog4
+
+namespace cplog9 {
+// 1 a state change on this pass, 2 on the pass before.
+struct state {
+  vx::FixArr1<int32_t, 2> w;
+};
+inline vx::module_state<state> st{"cplog9"};
+inline void reset() { st.reset(); }
+}  // namespace cplog9
+
+namespace cpdbl2 {
+// 1 1/steps; 2 the fraction of the approximate run done so far, 3 at the
+// end of the next step.
+struct state {
+  vx::FixArr1<double, 3> w;
+};
+inline vx::module_state<state> st{"cpdbl2"};
+inline void reset() { st.reset(); }
+}  // namespace cpdbl2
+
+namespace cpdbl3 {
+struct state {
+  double w1 = 0;
+};
+inline vx::module_state<state> st{"cpdbl3"};
+inline void reset() { st.reset(); }
+}  // namespace cpdbl3
+
+namespace nwnz {
+// 3 the LU arrays came from an existing Equations file; 4 cleared before
+// each pass.
+struct state {
+  vx::FixArr1<int32_t, 4> w;
+};
+inline vx::module_state<state> st{"nwnz"};
+inline void reset() { st.reset(); }
+}  // namespace nwnz
+
+namespace zgsin1 {
+struct state {
+  vx::FixArr1<int32_t, 1> w;
+};
+inline vx::module_state<state> st{"zgsin1"};
+inline void reset() { st.reset(); }
+}  // namespace zgsin1
+
+namespace delnewtl {
+// 1 the variable "$del_Newton" exists, 2 a Newton correction is added on
+// this pass; the variable's number.
+struct state {
+  vx::FixArr1<int32_t, 2> w;
+  int32_t delnewti = -1;
+};
+inline vx::module_state<state> st{"delnewtl"};
+inline void reset() { st.reset(); }
+}  // namespace delnewtl
+
+namespace zgsubt1 {
+// 1 the subtotal count of the Command file.
+struct state {
+  vx::FixArr1<int32_t, 1> w;
+};
+inline vx::module_state<state> st{"zgsubt1"};
+inline void reset() { st.reset(); }
+}  // namespace zgsubt1
+
+namespace repmastservelapsed {
+// The master and servant elapsed-time report (on at load).
+struct state {
+  int32_t on = 1;
+};
+inline vx::module_state<state> st{"repmastservelapsed"};
+inline void reset() { st.reset(); }
+}  // namespace repmastservelapsed
+
+namespace zgpass {
+
+// The run values and the decisions of the run that the passes read, set
+// by the run's set-up; and the pass loop's own counters and clocks.
+struct state {
+  vx::run_values rv;  // handed to the statement blocks and the executors
+
+  // The run: the model has equations; equations-only run; the output
+  // switch that asks for the last WRITE of each new file; low-memory mode;
+  // the extrapolation switch; calculations of the loop (NMSTSL + 1 with a
+  // simulation, else 1); the approximate-run flag of a complementarity
+  // simulation; the extra-statement file was written.
+  // The statement blocks of a model with equations set szendn when they
+  // have come to the end of the equations.
+  int32_t szendn = 0;
+  int32_t equations = 0, eqonly = 0, lsswout = 0, lowmem = 0, extrap = 0, ncalc = 1, approx = 0, exs = 0;
+  // The prelude's extra-data and intermediate flags (for zgcdf).
+  int32_t extif = 0, ucs = 0;
+  // Coefficient-value files asked for (SLC, UDC, AVC, CVL).
+  int32_t slc = 0, udc = 0, avc = 0, cvl = 0;
+  // Newton's method; the "echo all" option (0/1).
+  int32_t newton = 0, echoall = 0;
+  // Zero coefficients kept on the first pass, on later passes.
+  int32_t kzero1 = 0, kzero2 = 0;
+  // zgrftd's flags of what the run does (the prelude's, and as switched).
+  int32_t dowrites = 1, dodisplays = 1, doassert = 1, wrallsteps = 0, dsallsteps = 0, pflag2 = 0, nmodelig = 0,
+          dodisplays0 = 1, dowrites0 = 1, allcsnops = 0, allcs = 0, nucs = 0, allcsnum = 0;
+
+  // The pass index m of the calculation; the current action (code and
+  // number) for messages; the do-flags-set mark; the rewind switch; the
+  // subintervals begun; the subinterval fractions (start, length, end).
+  int32_t m = 0;
+  // An error found by the driver itself has its trace printed already.
+  int32_t reported = 0;
+  vx::ftext actp{2, "1 "};
+  int32_t actno = 0;
+  int32_t doflagsset = 0, rewind = 0, subdone = 0;
+  double frstart = 0, frlen = 1, frend = 1;
+
+  // The layout after the preliminary pass: the coefficient memories'
+  // totals, the condensed system's measures and the simulation's stores.
+  int32_t tprcmps = 0, tpicmps = 0;
+  double rtot = 0, itot = 0, rtotps = 0, itotps = 0;
+  int32_t nrows = 0, ncols = 0, maxcomp = 0;
+  double rows = 0, cols = 0, maxcompr = 0;
+  int32_t nupdval = 0, nsimres = 0, ncolcb = 0, ncolb = 0, maxupd = 0;
+
+  // Clocks: processor seconds and elapsed-time starts (year, day, second)
+  // of the calculation, its first main pass, the pass and its statements.
+  float cpucalc = 0, cpupass = 0, cpustmts = 0;
+  vx::FixArr1<int32_t, 3> elcalc, elfirst, elpass, elstmts, elsub;
+};
+inline vx::module_state<state> st{"zgpass"};
+inline void reset() { st.reset(); }
+
+}  // namespace zgpass
+
+namespace zgpcalls {
+
+using call = std::function<void(vx::fstr)>;
+
+// The least form of a routine that these programs never reach: an
+// internal error naming it.
+call absent(std::string_view name);
+
+// The library's routines with the driver's arguments: the defaults of the
+// entries below.
+void doflags0(vx::fstr errmes);
+void zgbpre0(vx::fstr errmes);
+void firstalloc0(vx::fstr errmes);
+void zgcdf0(vx::fstr errmes);
+void zgapr10(vx::fstr errmes);
+void zgapr20(vx::fstr errmes);
+void zgapr30(vx::fstr errmes);
+void zgmem10(vx::fstr errmes);
+void zgmem20(vx::fstr errmes);
+void zgtmem0(vx::fstr errmes);
+void simarrays0(vx::fstr errmes);
+void zgucwkst0(int32_t& count, vx::fstr errmes);
+void zgrssl0(vx::fstr errmes);
+void zgst0(int32_t& setno, vx::run_values& rv, vx::fstr errmes);
+void zgdeac0(std::string_view actp, vx::run_values& rv, vx::fstr lastactp, int32_t& outno, vx::fstr errmes);
+
+// The calls of the passes and of the step loop.  The defaults call the
+// library (or, for what these programs never reach, the least form above).
+struct state {
+  // Before and in a pass.
+  call doflags = doflags0;        // zgrftd with the run's values
+  call zgbpre = zgbpre0;          // the pass flags before the preliminary pass
+  call firstalloc = firstalloc0;  // the coefficient memories, UCMEM, COW and SSMP at size 1
+  // One "3t" action of the EXS file (READ, WRITE or DISPLAY).
+  std::function<void(vx::run_values&, vx::fstr)> zgscrs = [](vx::run_values&, vx::fstr e) { absent("ZGSCRS")(e); };
+  // A SET group of the EXS file (its tag record next); the set's number.
+  std::function<void(int32_t& setno, vx::run_values&, vx::fstr)> zgst = zgst0;
+  // A SUBSET or TRANSFER action of the EXS file (its tag record read): the
+  // code and number of the action done.
+  std::function<void(std::string_view actp, vx::run_values&, vx::fstr lastactp, int32_t& outno, vx::fstr)> zgdeac =
+      zgdeac0;
+  call zgcdf = zgcdf0;  // closes the pass's data files
+  // After the preliminary pass.
+  call zgrssl = zgrssl0, zgapr1 = zgapr10, zgapr2 = zgapr20, zgapr3 = zgapr30, zgmem1 = zgmem10, zgmem2 = zgmem20,
+       zgtmem = zgtmem0, simarrays = simarrays0;
+  std::function<void(int32_t& count, vx::fstr)> zgucwkst = zgucwkst0;
+  // The simulation side.
+  call zglssw = absent("ZGLSSW"), zgnewt = absent("ZGNEWT"), zgceps = absent("ZGCEPS"), zgetsp = absent("ZGETSP"),
+       zgssim = absent("ZGSSIM"), zgcshs = absent("ZGCSHS"), servant_equations = absent("ZGRESL"),
+       bcv_tables = absent("ZGRTB1"), bcv_values = absent("ZGRWCV"), zgwslo = absent("ZGWSLO"),
+       zgcpep = absent("ZGCPEP"), zgcppr = absent("ZGCPPR"), zgrjsl = absent("ZGRJSL"),
+       masterslavefilenames = absent("MASTERSLAVEFILENAMES"), zgwavc = absent("ZGWAVC");
+  std::function<void(std::string_view code, std::string_view selection, vx::fstr)> zgwacv =
+      [](std::string_view, std::string_view, vx::fstr e) { absent("ZGWACV")(e); };
+  // Master and servants: a jump asked for and its code.
+  std::function<void(int32_t& jump, vx::fstr code, vx::fstr)> zgmsse = [](int32_t&, vx::fstr, vx::fstr e) {
+    absent("ZGMSSE")(e);
+  };
+  std::function<void(int32_t& jump, vx::fstr code, vx::fstr)> zgmwsf = [](int32_t&, vx::fstr, vx::fstr e) {
+    absent("ZGMWSF")(e);
+  };
+  std::function<void(int32_t k, vx::fstr)> zgrslo = [](int32_t, vx::fstr e) { absent("ZGRSLO")(e); };
+  std::function<void(int32_t& stop, vx::fstr)> zgslst = [](int32_t&, vx::fstr e) { absent("ZGSLST")(e); };
+  // The counts of an existing Equations file: condensed variables,
+  // components, columns and nonzeros.
+  std::function<void(int32_t& ncvc, int32_t& ncomp, int32_t& ncol, int32_t& nz, vx::fstr)> rdneq =
+      [](int32_t&, int32_t&, int32_t&, int32_t&, vx::fstr e) { absent("RDNEQ")(e); };
+  // The LU arrays: MMNZ, MMNZ1 and MMNZ2 (0 without a simulation).
+  std::function<void(int32_t mmnz, int32_t mmnz1, int32_t mmnz2, vx::fstr)> allmnz =
+      [](int32_t, int32_t, int32_t, vx::fstr e) { absent("ALLMNZ")(e); };
+  // Makes a servant's directory.
+  std::function<void(std::string_view dir, vx::fstr)> mkdir = vxmkdir;
+};
+inline vx::module_state<state> st{"zgpcalls"};
+inline void reset() { st.reset(); }
+
+}  // namespace zgpcalls

@@ -1,0 +1,153 @@
+// The library's routines as the passes call them, with the driver's
+// arguments: the defaults of the zgpcalls entries.
+#include <algorithm>
+#include <string>
+
+#include "command_file/option_blocks.h"
+#include "data_files/closing.h"
+#include "driver/pass_blocks.h"
+#include "driver/run_blocks.h"
+#include "driver/run_checks.h"
+#include "driver/run_state.h"
+#include "model_tables/coef_layout.h"
+#include "model_tables/do_flags.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc4.h"
+#include "model_tables/kxinc5.h"
+#include "model_tables/kxinc6.h"
+#include "model_tables/kxinc7.h"
+#include "model_tables/kxinc8.h"
+#include "model_tables/memory_estimates.h"
+#include "model_tables/model_report.h"
+#include "model_tables/pass_state.h"
+#include "model_tables/psimmod2.h"
+#include "model_tables/simres0.h"
+#include "model_tables/zgmemwf.h"
+#include "run_frame/errors.h"
+#include "run_frame/zgdebg.h"
+#include "statements/set_executor.h"
+#include "statements/slave_sets.h"
+#include "statements/transfers.h"
+
+using vx::fstr;
+
+namespace zgpcalls {
+
+call absent(std::string_view name) {
+  return [n = std::string(name)](fstr errmes) { vx::interr(errmes, "E-" + n + " is not part of this program", n); };
+}
+
+void doflags0(fstr errmes) {
+  const auto& s = zgpass::st;
+  const auto& w = zgpf1::st.w;
+  zgrftd(zgdebg::st.debg(14), zgun1::st.w(9), zgrcw2::st.w1, w(3), w(6), w(1), s.dowrites, s.dodisplays, s.doassert,
+         s.wrallsteps, s.dsallsteps, kxinc1::st.pgdsim, s.pflag2, s.nmodelig, s.dodisplays0, s.dowrites0, s.allcsnops,
+         s.allcs, s.nucs, s.allcsnum, errmes);
+}
+
+void zgbpre0(fstr errmes) {
+  auto& k1 = kxinc1::st;
+  zgbpre(zgtpri::st.w(1), zgtpri::st.w(2), k1.numcs, k1.cssmch, k1.cswkst, k1.csnind, k1.csdim, zgtpsi::st.w(1),
+         kxinc5::st.numss, kxinc5::st.ssmpst, errmes);
+}
+
+// The preliminary pass gives each memory its first allocation of one
+// place; a memory already there (from an earlier calculation, or made by
+// the set-up) is made anew.
+void firstalloc0(fstr errmes) {
+  const auto act = [](bool allocated) { return allocated ? "d" : "p"; };
+  kxinc4::allrcm(act(kxinc4::st.rcmem.allocated()), 1, errmes);
+  if (!vx::isE(errmes)) kxinc4::allicm(act(kxinc4::st.icmem.allocated()), 1, errmes);
+  if (!vx::isE(errmes)) psimmod2::allrcmps(act(psimmod2::st.rcmemps.allocated()), 1, errmes);
+  if (!vx::isE(errmes)) psimmod2::allicmps(act(psimmod2::st.icmemps.allocated()), 1, errmes);
+  if (!vx::isE(errmes)) kxinc7::allucm(act(kxinc7::st.ucmem.allocated()), 1, errmes);
+  if (!vx::isE(errmes)) kxinc8::allcow(act(kxinc8::st.rcow.allocated()), 1, errmes);
+  if (!vx::isE(errmes)) kxinc6::allssm(act(kxinc6::st.ssmp.allocated()), 1, errmes);
+}
+
+void zgcdf0(fstr errmes) {
+  auto& rv = zgpass::st.rv;
+  const auto& w = zgpf1::st.w;
+  zgcdf("c", rv.numfl, rv.rdun, rv.lfnord, rv.wrun, rv.lfnowr, rv.lffowr, rv.rdfsno, rv.wrfsno, zgpass::st.extif,
+        zgpass::st.ucs, zgrcw1::st.w(1), 0, w(1), w(2), errmes);
+}
+
+void zgrssl0(fstr errmes) { zgrssl(errmes); }
+
+void zgst0(int32_t& setno, vx::run_values& rv, fstr errmes) { zgst("zg", setno, rv, errmes); }
+
+void zgdeac0(std::string_view actp, vx::run_values& rv, fstr lastactp, int32_t& outno, fstr errmes) {
+  zgdeac("zg", actp, zgpass::st.lowmem, rv, lastactp, outno, errmes);
+}
+
+void zgapr10(fstr errmes) {
+  auto& s = zgpass::st;
+  zgapr1(s.tprcmps, s.tpicmps, s.rtot, s.itot, s.rtotps, s.itotps, errmes);
+}
+
+void zgapr20(fstr errmes) {
+  auto& s = zgpass::st;
+  auto& k1 = kxinc1::st;
+  zgapr2(k1.mmnvc, k1.numvc, k1.vcnind, k1.vcstnp, k1.vcdim, k1.vcstat, k1.dvcstn, k1.vcstn, kxinc5::st.mmnst,
+         kxinc5::st.ssz, k1.mmneq, k1.numeq, k1.eqnind, k1.eqstnp, k1.eqstat, k1.deqstn, k1.eqstn, s.equations,
+         k1.pgdsim, s.nrows, s.ncols, s.maxcomp, s.rows, s.cols, s.maxcompr, errmes);
+}
+
+void zgapr30(fstr errmes) {
+  auto& s = zgpass::st;
+  auto& k1 = kxinc1::st;
+  zgapr3("zg", zgprei::st.w(1), k1.pgdsim, k1.mmncs, k1.numcs, k1.csnind, k1.csstnp, k1.cstp, k1.csiufm, k1.ucwkst,
+         k1.dwkpos, k1.cswkst, k1.cspostsim, k1.dcsstn, k1.csstn, k1.mmnvc, k1.numvc, k1.vcwkst, k1.vcnind, k1.vcstnp,
+         k1.vcstat, k1.dvcstn, k1.vcstn, kxinc5::st.mmnst, kxinc5::st.ssz, k1.pgdsim, zgmemwf::st.udcshm, 0, s.nupdval,
+         s.nsimres, s.ncolcb, s.ncolb, s.maxupd, errmes);
+}
+
+// The start positions in the updated-coefficient store belong to the
+// simulation set-up; a model without updated coefficients has none.
+void zgucwkst0(int32_t& count, fstr) { count = 0; }
+
+void zgmem10(fstr errmes) {
+  auto& s = zgpass::st;
+  const auto& w = zgpf1::st.w;
+  zgmem1("zg", kxinc1::st.pgdsim, s.extrap, vx::rtrim(kxinc1::st.method), kxinc1::st.pgdsim, 1, 0, 0, s.rtot, s.itot,
+         s.ncols, s.nrows, s.maxcomp, kxinc5::st.newterr_dim, s.rows, s.cols, s.maxcompr, s.nupdval, s.nsimres,
+         s.ncolcb, s.maxupd, kxinc5::st.mmsbt, w(2), zgrcw1::st.w(1), w(7), zgdebg::st.debg, errmes);
+}
+
+void zgmem20(fstr errmes) {
+  zgmem2_counts c;
+  c.s1 = kxinc5::st.numig;
+  c.sets = kxinc5::st.numst;
+  c.subsets = kxinc5::st.numss;
+  c.coefficients = kxinc1::st.numcs;
+  c.coefficient_args = kxinc1::st.ncsstn;
+  c.writes = kxinc5::st.numwr;
+  c.reads = kxinc1::st.numrd;
+  c.variables = kxinc1::st.numvc;
+  c.variable_args = kxinc1::st.nvcstn;
+  c.equations = kxinc1::st.numeq;
+  c.equation_args = kxinc1::st.neqstn;
+  c.condensed = kxinc1::st.numcvc;
+  c.backsolved = kxinc1::st.numbvc;
+  zgmem2("zg", kxinc1::st.pgdsim, kxinc1::st.pgdsim, c, zgdebg::st.debg, errmes);
+}
+
+void zgtmem0(fstr errmes) {
+  zgtmem(zgrcw1::st.w(1), zgpf1::st.w(2), kxinc1::st.pgdsim, 0, 0, 0, 0, 0, 0, 0, zgdrv::st.usema48, 0, zgdebg::st.debg,
+         errmes);
+}
+
+// The simulation arrays; without a simulation each is allocated with one
+// place, or not at all.
+void simarrays0(fstr errmes) {
+  if (kxinc1::st.pgdsim) return absent("ZGSIMARRAYS")(errmes);
+  kxinc5::st.mmcomp = 1;
+  for (auto* a :
+       {kxinc5::allsh, kxinc5::allbnc, kxinc5::all_sol1, kxinc5::all_lstsol, kxinc5::all_mstsol, kxinc5::all_levres,
+        kxinc5::allsrw, kxinc5::allfga, kxinc5::allmv, kxinc5::all_sim1, kxinc5::all_scal, simres0::allsmr}) {
+    a(1, errmes);
+    if (vx::isE(errmes)) return;
+  }
+}
+
+}  // namespace zgpcalls

@@ -1,0 +1,684 @@
+#include "driver/passes.h"
+
+#include <algorithm>
+#include <string>
+
+#include "command_file/option_blocks.h"
+#include "driver/pass_blocks.h"
+#include "driver/run_blocks.h"
+#include "driver/run_checks.h"
+#include "driver/run_state.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc3.h"
+#include "model_tables/kxinc5.h"
+#include "model_tables/kxinc6.h"
+#include "model_tables/kxinc7.h"
+#include "model_tables/mslave.h"
+#include "model_tables/pass_state.h"
+#include "model_tables/psimmod1.h"
+#include "model_tables/smvlst0.h"
+#include "model_tables/zgmemwf.h"
+#include "model_tables/zgsmvl.h"
+#include "run_frame/close_files.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/number_text.h"
+#include "run_frame/terminal_input.h"
+#include "run_frame/timers.h"
+#include "run_frame/vxbas1.h"
+#include "run_frame/vxrun.h"
+#include "run_frame/zgdebg.h"
+#include "statements/record_cursor.h"
+#include "statements/set_executor.h"
+#include "statements/statement_records.h"
+#include "statements/subsets.h"
+#include "statements/transfers.h"
+
+using vx::fstr;
+
+namespace {
+
+constexpr std::string_view name = "ZGPROG";
+
+int32_t& word(int32_t k) { return zgpf1::st.w(k); }
+int32_t debg(int32_t k) { return zgdebg::st.debg(k); }
+
+// An error the driver finds itself: its trace (and for an internal error
+// the box first) under the driver's name.
+void own(fstr errmes, std::string_view message) {
+  vx::fail(errmes, message, name);
+  zgpass::st.reported = 1;
+}
+void internal(fstr errmes, std::string_view message) {
+  vx::interr(errmes, message, name);
+  zgpass::st.reported = 1;
+}
+
+bool servant() { return mslave::st.isslave != 0; }
+// The first pass of the run: m = 1 in calculation 1 of subinterval 1.
+bool first_of_run() { return zgpass::st.m == 1 && word(6) == 1 && word(1) == 1; }
+int32_t postsim_pass() {
+  for (int32_t k = 2; k <= 4; ++k)
+    if (zgpostsim1::st.w(k)) return k - 1;
+  return 0;
+}
+
+void clock(vx::FixArr1<int32_t, 3>& c, fstr errmes) { vxielaps(c(1), c(2), c(3), errmes); }
+void elapsed(std::string_view text, const vx::FixArr1<int32_t, 3>& c, fstr errmes) {
+  vxrelaps(text, " ", " ", " ", c(1), c(2), c(3), errmes);
+}
+
+// What a pass's servant or master bookkeeping decides.
+enum class book { go_on, next_pass, skip_calc, skip_subinterval, singularity_end };
+
+// Servant and master bookkeeping of a pass (not the preliminary one for a
+// servant).
+book bookkeeping(int32_t pass, fstr errmes) {
+  auto& s = zgpass::st;
+  const int32_t kmstsl = word(6), ksint = word(1);
+  if (servant()) {
+    if (pass == 0) return book::go_on;
+    if (ksint != mslave::st.thisslaveksint) {
+      vxto2i("Is a servant, only doing subinterval number %i.", "\\n So are skipping rest of subinterval number %i.",
+             mslave::st.thisslaveksint, ksint, errmes);
+      return book::skip_subinterval;
+    }
+    if (kmstsl < mslave::st.thisslavekmstsl) return book::skip_calc;
+    if (kmstsl > mslave::st.thisslavekmstsl) {
+      internal(errmes, "E-Should not get here with servant program");
+      return book::go_on;
+    }
+    if (debg(142)) {
+      vxto1("Is servant doing KMSTSL=%i. C/R to continue", " ", kmstsl, errmes);
+      if (vx::isE(errmes)) return book::go_on;
+      vx::ftext line(80);
+      vxincs(line, errmes);
+      if (vx::isE(errmes)) return book::go_on;
+      int32_t stop = 0;
+      zgpcalls::st.zgslst(stop, errmes);
+      if (vx::isE(errmes)) return book::go_on;
+      if (stop) return book::singularity_end;
+    }
+    return book::go_on;
+  }
+  if (mslave::st.ismaster) {
+    if (debg(142)) {
+      vxto("Is master. C/R to continue", errmes);
+      if (vx::isE(errmes)) return book::go_on;
+      vx::ftext line(80);
+      vxincs(line, errmes);
+      if (vx::isE(errmes)) return book::go_on;
+    }
+    int32_t jump = 0;
+    vx::ftext code(10);
+    zgpcalls::st.zgmsse(jump, code, errmes);
+    if (vx::isE(errmes)) return book::go_on;
+    const bool last = kmstsl == s.ncalc;
+    if (!jump && !last) {
+      const bool servants_calc = kmstsl <= 3 && mslave::st.dokmstslbyslave(kmstsl) != 0;
+      if (servants_calc && pass != 0 && !(s.m == 1 && kmstsl == 1)) return book::skip_calc;
+    } else {
+      zgpcalls::st.zgmwsf(jump, code, errmes);
+      if (vx::isE(errmes)) return book::go_on;
+      if (jump) {
+        if (vx::rtrim(code) != "8260") {
+          internal(errmes, "E-Unexpected MasterJumpsTo:" + std::string(vx::rtrim(code)));
+          return book::go_on;
+        }
+        return book::next_pass;
+      }
+    }
+    if (last)
+      for (int32_t k = 1; k <= 3; ++k)
+        if (mslave::st.slavekmstsl(k) != 0) {
+          zgpcalls::st.zgrslo(k, errmes);
+          if (vx::isE(errmes)) return book::go_on;
+        }
+  }
+  return book::go_on;
+}
+
+// The pass notes.
+void notes(int32_t pass, fstr errmes) {
+  const auto& s = zgpass::st;
+  if (pass == 0) {
+    vxto1("\\n --->  Beginning the preliminary %s", "pass (aimed at sets and subsets).", 0, errmes);
+    if (vx::isE(errmes) || !debg(240)) return;
+    vx::ftext stamp(40);
+    vxtdc(stamp, errmes);
+    if (vx::isE(errmes)) return;
+    vxto1("%t -- starting PRELIMINARY PASS [zggscod3] of %i-pass calculation.", vx::rtrim(stamp), 0, errmes);
+    return;
+  }
+  if (kxinc1::st.isextp || word(6) > word(7)) return;
+  if (!kxinc1::st.pgdsim) {
+    vxto("\\n --->  Beginning the reads, formulas (etc).", errmes);
+    if (vx::isE(errmes) || !debg(240)) return;
+    vx::ftext stamp(40);
+    vxtdc(stamp, errmes);
+    if (!vx::isE(errmes)) vxto1("%t -- starting READs & FORMULAs [zggscod3]", vx::rtrim(stamp), 0, errmes);
+    return;
+  }
+  if (word(2) == 1) {
+    vxto2i("\\n --->  Beginning pass number %i", " of %i-pass calculation.", s.m, word(5), errmes);
+  } else {
+    vx::ftext num(12);
+    int32_t len = 0;
+    vxpitc(word(1), num, len, errmes);
+    if (vx::isE(errmes)) return;
+    vxtog("t", 0, "\\n --->  Beginning pass number %i", " of %i-pass calculation, %s %t.", "\\x", "subinterval",
+          vx::rtrim(num), " ", s.m, word(5), 0, 0, errmes);
+  }
+  if (vx::isE(errmes)) return;
+  if (s.newton) vxto1(" [This is actual Euler step number %i.]", " ", pass, errmes);
+  if (vx::isE(errmes) || !debg(240)) return;
+  vx::ftext stamp(40);
+  vxtdc(stamp, errmes);
+  if (!vx::isE(errmes)) vxto1("%t -- starting A PASS [zggscod3]", vx::rtrim(stamp), 0, errmes);
+}
+
+// The post-simulation notes and the complementarity progress.
+void progress(fstr errmes) {
+  const int32_t ps = postsim_pass();
+  auto& s = zgpass::st;
+  if (ps == 1) {
+    vxtog("t", 0, "\\n [On this pass, do all reads and formulas, starting %t.", "\\x", "\\x", "from the updated data",
+          " ", " ", 0, 0, 0, 0, errmes);
+    if (!vx::isE(errmes))
+      vxtog("t", 0, "\\n  This finds the post-simulation values of all %t.]\\n", "\\x", "\\x", "Coefficients", " ", " ",
+            0, 0, 0, 0, errmes);
+  } else if (ps == 2) {
+    vxto2c("\\n [On this pass, do all sets, subsets and mappings",
+           "\\n  defined in the PostSim part of the ZEP file.]\\n", " ", " ", errmes);
+  } else if (ps == 3) {
+    vxtog("t", 0, "\\n [On this pass, carry out all actions %t", "\\n  in the PostSim part of the ZEP file.]\\n", "\\x",
+          "(reads, formulas, writes etc)", " ", " ", 0, 0, 0, 0, errmes);
+  }
+  if (vx::isE(errmes) || ps != 0) return;
+  if (cplog2::st.w(2) && s.m > 1) {
+    vxto2r("\\n Have completed %r of the approximate run so far.", "\\n If do not redo this next step, will have done",
+           " ", " ", static_cast<float>(cpdbl2::st.w(2)), 0, errmes);
+    if (!vx::isE(errmes))
+      vxto2rb("\\n  %r by the end of this next step.", "\\x", static_cast<float>(cpdbl2::st.w(3)), 0, errmes);
+    if (vx::isE(errmes)) return;
+  }
+  if (cplog1::st.w(2) && cpdbl2::st.w(3) == 1.0 && s.m < word(5)) {
+    vxto2i("\\n  [Reducing number of steps from %i to %i.]\\n", "\\x", word(5), s.m, errmes);
+    word(5) = s.m;
+  }
+}
+
+}  // namespace
+
+// The Newton switches of a pass.
+void vx::newton_switches(int32_t pass) {
+  if (!delnewtl::st.w(1)) return;
+  if (pass != 0) kxinc5::st.newterr.fill(0);
+  const auto& r = newtrptlog::st.w;
+  const bool first_calc1 = zgpass::st.m == 1 && word(6) == 1;
+  delnewtl::st.w(2) =
+      (r(1) && first_calc1 && word(1) == 1) || (r(2) && first_calc1 && word(1) > 1) || (r(3) && r(5)) || r(4);
+  const int32_t v = delnewtl::st.delnewti;
+  if (v >= 1 && v <= kxinc1::st.smnd.size()) kxinc1::st.smnd(v).set(delnewtl::st.w(2) || zgpass::st.newton ? "y" : "n");
+}
+
+// Post-simulation pass 1: the files the statements read get the names of
+// the updated data in version 3.
+void vx::postsim_names() {
+  auto& k = kxinc5::st;
+  const int32_t numfl = zgpass::st.rv.numfl;
+  const int32_t inter = 8 + (word(2) - 1) % 2;
+  for (int32_t f = 1; f <= numfl; ++f) {
+    if (!k.flsm(f)) continue;
+    const std::string_view type = vx::rtrim(k.fltyp(f));
+    if (type != "old" && type != "wuv") continue;
+    const int32_t from = k.flfm(f)[0] == 'h' ? (k.fludst(f)[0] == 'y' ? 2 : 1) : 0;
+    if (from)
+      k.afn(kxinc5::afv(f, 3)).set(k.afn(kxinc5::afv(f, from)));
+    else
+      k.afn(kxinc5::afv(f, 3)).set(k.afn(kxinc5::afv(numfl + 1, inter)));
+    k.afs(kxinc5::afv(f, 3)).set("k");
+  }
+  if (k.mmnfl >= numfl + 1) {
+    k.afn(kxinc5::afv(numfl + 1, 3)).set(k.afn(kxinc5::afv(numfl + 1, inter)));
+    k.afs(kxinc5::afv(numfl + 1, 3)).set("k");
+  }
+}
+
+namespace {
+
+// The coefficient-value files after the statements of a pass.  Answers
+// whether the run goes to its normal end.
+bool value_files(fstr errmes) {
+  auto& s = zgpass::st;
+  const int32_t ps = postsim_pass();
+  if (!(s.slc || s.cvl || s.udc)) return false;
+  if (first_of_run() && s.subdone == 1 && ps != 1 && ps != 3) {
+    zgpcalls::st.zgwacv("slc", vx::value_selection("slc", ps), errmes);
+    return false;
+  }
+  if (ps != 1 && ps != 3) return false;
+  std::string_view code = s.slc ? "slc" : "udc";
+  while (!code.empty()) {
+    zgpcalls::st.zgwacv(code, vx::value_selection(code, ps), errmes);
+    if (vx::isE(errmes)) return false;
+    if (!(s.slc && s.udc)) break;
+    code = code == "slc" ? "udc" : (code == "udc" && s.avc ? "avc" : "");
+  }
+  if (s.avc && (ps == 3 || (ps == 1 && !psimmod1::st.dopostsimpass3))) {
+    zgpcalls::st.zgwavc(errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  if (ps == 3) return true;
+  if (ps == 1 && !newtrptlog::st.w(5) && !psimmod1::st.dopostsimpass2) return true;
+  return false;
+}
+
+// The layout after the preliminary pass (or post-simulation pass 2).
+void after_preliminary(const vx::model_layer& layer, int32_t pass, fstr errmes) {
+  auto& c = zgpcalls::st;
+  const bool ps2 = zgpostsim1::st.w(3) != 0;
+  if (servant()) {
+    c.zgrssl(errmes);
+    if (vx::isE(errmes)) return;
+  }
+  if (zgmemwf::st.csshm && pass == 0) {
+    layer.store->ssdaac(errmes);
+    if (vx::isE(errmes)) return;
+  }
+  c.zgapr1(errmes);
+  if (vx::isE(errmes) || ps2) return;
+  c.zgapr2(errmes);
+  if (vx::isE(errmes)) return;
+  c.zgapr3(errmes);
+  if (vx::isE(errmes)) return;
+  int32_t count = 0;
+  c.zgucwkst(count, errmes);
+  if (vx::isE(errmes)) return;
+  kxinc7::st.ducmemudx = std::max(2, count + 1);
+  if (!kxinc1::st.pgdsim) kxinc5::st.newterr_dim = 1;
+  if (zgprei::st.w(1)) {
+    c.zgmem1(errmes);
+    if (vx::isE(errmes)) return;
+    c.zgmem2(errmes);
+    if (vx::isE(errmes)) return;
+  }
+  c.zgtmem(errmes);
+  if (vx::isE(errmes)) return;
+  c.simarrays(errmes);
+  if (vx::isE(errmes)) return;
+  if (zgmemwf::st.csshm || servant()) {
+    layer.store->ssalac(kxinc1::st.numcs, kxinc1::st.cspostsim, kxinc5::st.mmnst, kxinc5::st.ssz, errmes);
+  }
+}
+
+// A start from existing Equations and BCV files, after the layout: every
+// coefficient again, the Equations file's counts and the LU arrays.
+void existing_equations(const vx::model_layer& layer, fstr errmes) {
+  for (int32_t c = 1; c <= kxinc1::st.numcs; ++c) {
+    layer.store->ssal1c(c, kxinc5::st.mmnst, kxinc5::st.ssz, errmes);
+    if (vx::isE(errmes)) return;
+  }
+  int32_t ncvc = 0, ncomp = 0, ncol = 0, nz = 0;
+  zgpcalls::st.rdneq(ncvc, ncomp, ncol, nz, errmes);
+  if (vx::isE(errmes)) return;
+  if (ncvc != kxinc1::st.numcvc || ncomp != kxinc5::st.mmcomp || ncol != kxinc5::st.zpcol) {
+    vxto2c("\\n Is count mismatch between some features of the",
+           "\\n  Equations file being used and the Auxiliary files.", " ", " ", errmes);
+    if (vx::isE(errmes)) return;
+    return own(errmes, "E-Eq file not compatible with Auxiliary files");
+  }
+  if (kxinc1::st.pgdsim)
+    zgpcalls::st.allmnz(2 * nz, 2 * nz, 2 * nz, errmes);
+  else
+    zgpcalls::st.allmnz(nz, nz, 0, errmes);
+  if (vx::isE(errmes)) return;
+  nwnz::st.w(3) = 1;
+}
+
+// Steps 23.3 and 24 of a pass: the statement blocks and the extra
+// statements.
+void statements(const vx::model_layer& layer, int32_t pass, fstr errmes) {
+  auto& s = zgpass::st;
+  kxinc1::st.docbc = 1;
+  vxseha(kxinc1::st.echo1 ? "on" : "off", errmes);
+  if (vx::isE(errmes)) return;
+  const bool main_pass = pass != 0;
+  const bool need_flags =
+      pass == 0 || (first_of_run() && !word(17)) || (main_pass && !s.doflagsset) || postsim_pass() != 0;
+  if (need_flags && !kxinc1::st.isextp) {
+    zgpcalls::st.doflags(errmes);
+    if (vx::isE(errmes)) return;
+    if (main_pass && !first_of_run()) {
+      if (s.approx)
+        s.doflagsset = 1;
+      else if (!s.newton && !newtrptlog::st.w(3))
+        s.doflagsset = 1;
+    }
+  }
+  posfil(zgun1::st.w(8), "BCBC", vxbas1::st.tfilpb, errmes);
+  if (vx::isE(errmes)) return;
+  vxcpu(s.cpustmts);
+  clock(s.elstmts, errmes);
+  if (vx::isE(errmes)) return;
+  kxinc1::st.ndzval = 0;
+  if (first_of_run() && (s.equations || s.lsswout)) {
+    for (int k = 0; k < 2 && !vx::isE(errmes); ++k) zgpcalls::st.zglssw(errmes);
+    if (vx::isE(errmes)) return;
+  }
+  s.actp = "1 ";
+  s.actno = 0;
+  s.rv.axsun = zgun1::st.w(8);
+  for (const auto& block : layer.blocks) {
+    block(s.rv, errmes);
+    if (vx::isE(errmes)) return;
+  }
+  if (s.exs) zgexs(errmes);
+}
+
+}  // namespace
+
+namespace vx {
+
+int32_t pass_version(int32_t postsim, int32_t pass, int32_t m, int32_t ksint) {
+  if (postsim == 1) return 3;
+  if (postsim == 2 || postsim == 3) return 1;
+  if (m == 1 || pass == 0) return ksint <= 1 ? 1 : 8 + ksint % 2;
+  return m % 2 == 1 ? 4 : 3;
+}
+
+std::string_view value_selection(std::string_view code, int32_t postsim) {
+  const auto& p = psimmod1::st;
+  if (code == "slc") {
+    if (!p.dopostsimpass1) return "all";
+    if (postsim == 1) return p.dopostsimpass3 ? "none" : "juststss";
+    if (postsim == 3) return "juststss";
+    return "notstss";
+  }
+  if (postsim == 1) return p.dopostsimpass2 ? "notstss" : "all";
+  if (postsim == 3) return "juststss";
+  return "all";
+}
+
+}  // namespace vx
+
+void zgexs(fstr errmes) {
+  auto& s = zgpass::st;
+  const int32_t unit = zgun1::st.w(26);
+  vxrew(unit, errmes);
+  if (vx::isE(errmes)) return;
+  const vx::record_source src{unit, vx::runs::read_report::common, name};
+  vx::run_values& rv = s.rv;
+  while (true) {
+    s.actp = "??";
+    s.actno = -4;
+    vx::ftext actp(2);
+    if (!vx::read_tag(src, actp, errmes)) {
+      s.reported = 1;
+      return;
+    }
+    const std::string_view code = actp.view();
+    rv.axsun = unit;
+    if (code == "ss" || code == "tr") {
+      if (code == "ss" && (zgprei::st.w(2) || zgpostsim1::st.w(3))) {
+        int32_t ssno = 0, litsn = 0;
+        vx::ftext settp(1), sstp(1);
+        zgrssi(unit, 1, ssno, settp, litsn, sstp, errmes);
+        if (vx::isE(errmes)) return;
+        if (ssno < 1 || ssno > kxinc5::st.numss) return internal(errmes, "E-Unexpected SSNO on extra (EXS) file");
+        const char part = zgprei::st.w(2) ? 'n' : 'y';
+        if ((sstp[0] == 'C' || settp[0] == 'n') && kxinc5::st.sspostsim(ssno)[0] == part) {
+          vx::give_subset_slot(ssno, litsn, errmes);
+          if (vx::isE(errmes)) return;
+        }
+      }
+      vx::ftext last(2);
+      int32_t outno = s.actno;
+      zgpcalls::st.zgdeac(code, rv, last, outno, errmes);
+      if (vx::isE(errmes)) return;
+      s.actp = last;
+      s.actno = outno;
+    } else if (code == "3t") {
+      zgpcalls::st.zgscrs(rv, errmes);
+      if (vx::isE(errmes)) return;
+      s.actp = rv.iswr ? "wr" : "??";
+      if (rv.iswr) s.actno = rv.wrstno;
+    } else if (code == "st") {
+      vxbsp(unit, 1, errmes);
+      if (vx::isE(errmes)) return;
+      int32_t setno = 0;
+      zgpcalls::st.zgst(setno, rv, errmes);
+      if (vx::isE(errmes)) return;
+      s.actp = "st";
+      s.actno = setno;
+    } else if (code == "dn") {
+      return;
+    } else {
+      return internal(errmes, "E-Unexpected ThisACTP on extra (EXS) file");
+    }
+  }
+}
+
+void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
+  auto& s = zgpass::st;
+  auto& c = zgpcalls::st;
+  auto& pre = zgprei::st.w;
+  const int32_t kmstsl = word(6), ksint = word(1);
+  next = vx::calc_next::end_calc;
+
+  // The pass counter starts so that the first pass is the preliminary one
+  // only in the first calculation of the first subinterval.
+  int32_t& pass = word(3);
+  pass = kmstsl == 1 && ksint == 1 && pre(1) ? cplog1::st.w(1) - 1 : 0;
+  s.m = pass;
+  if (zgpostsim1::st.w(1)) {
+    if (psimmod1::st.dopostsimpass3)
+      word(5) = 3;
+    else if (psimmod1::st.dopostsimpass1)
+      word(5) = 1;
+    else
+      return internal(errmes, "E-Unexpected DoPostsim values");
+    kxinc1::st.isextp = 0;
+  }
+
+  while (true) {
+    ++pass;
+    for (int32_t k = 2; k <= 4; ++k) zgpostsim1::st.w(k) = 0;
+    if (zgpostsim1::st.w(1) && pass >= 1 && pass <= 3) zgpostsim1::st.w(pass + 1) = 1;
+    if (pass >= 2) newtrptlog::st.w(5) = 0;
+    if (kxinc1::st.pgdsim && zgpostsim1::st.w(3)) {
+      c.zgetsp(errmes);
+      if (vx::isE(errmes)) return;
+    }
+    if (kxinc1::st.pgdsim && zgpostsim1::st.w(4)) {
+      c.zgssim(errmes);
+      if (vx::isE(errmes)) return;
+    }
+    nwnz::st.w(4) = 0;
+    zgsin1::st.w(1) = 0;
+    pre(2) = pass == 0 ? 1 : 0;
+    ++s.m;
+
+    bool statements_done = false;
+    const book b = bookkeeping(pass, errmes);
+    if (vx::isE(errmes)) return;
+    switch (b) {
+      case book::skip_calc:
+        next = vx::calc_next::skip_calc;
+        return;
+      case book::skip_subinterval:
+        next = vx::calc_next::skip_subinterval;
+        return;
+      case book::singularity_end:
+        next = vx::calc_next::singularity_end;
+        return;
+      case book::next_pass:
+        statements_done = true;
+        break;
+      case book::go_on:
+        break;
+    }
+
+    if (!statements_done) {
+      if (!servant() && s.m == 1 && repmastservelapsed::st.on) {
+        clock(s.elfirst, errmes);
+        if (vx::isE(errmes)) return;
+      }
+      if (!word(17) && pass == 0) {
+        c.zgbpre(errmes);
+        if (vx::isE(errmes)) return;
+      }
+      if (pass == 0) {
+        c.firstalloc(errmes);
+        if (vx::isE(errmes)) return;
+      }
+      if (s.rewind) {
+        if (pass == 0 || (s.m == 1 && kmstsl == 1)) {
+          vxrew(zgun1::st.w(13), errmes);
+          if (vx::isE(errmes)) return;
+        } else {
+          s.rewind = 0;
+        }
+      }
+      notes(pass, errmes);
+      if (vx::isE(errmes)) return;
+      vxcpu(s.cpupass);
+      clock(s.elpass, errmes);
+      if (vx::isE(errmes)) return;
+      if (pass == 0 || first_of_run()) zgsmvl::st.tpsmvl = 0;
+      if (pass == 0) {
+        smvlst0::st.smvlst.deallocate();
+        smvlst0::all_smvlst(kxinc1::st.mmncs, errmes);
+        if (vx::isE(errmes)) return;
+      }
+    }
+
+    // A servant's preliminary pass reads its sets from its Slave Set file;
+    // its first main pass sets up the equations.
+    bool layout_only = !statements_done && servant() && pass == 0;
+    if (!statements_done && !layout_only && servant() && s.m == 1) {
+      if (kmstsl != mslave::st.thisslavekmstsl) return internal(errmes, "E-Expect KMSTSL=ThisSlaveKMSTSL");
+      c.servant_equations(errmes);
+      if (vx::isE(errmes)) return;
+      kxinc1::st.echo1 = s.echoall || (ksint == 1 && s.m == 1) ? 1 : 0;
+      statements_done = true;
+    }
+
+    bool run_statements = !statements_done && !layout_only;
+    if (run_statements) {
+      if (s.m > 1) {
+        cplog9::st.w(2) = cplog9::st.w(1);
+        cplog9::st.w(1) = 0;
+      }
+      if (s.equations) {
+        c.zgnewt(errmes);
+        if (vx::isE(errmes)) return;
+      }
+      progress(errmes);
+      if (vx::isE(errmes)) return;
+      vx::newton_switches(pass);
+      kxinc1::st.kzc = s.m == 1 ? s.kzero1 : s.kzero2;
+
+      // Echo and the right-hand-side switch.
+      auto& k1 = kxinc1::st;
+      if (pass == 0 || postsim_pass() != 0)
+        k1.echo1 = 1;
+      else if (k1.pgdsim)
+        k1.echo1 = s.echoall || (s.m == 1 && kmstsl == 1 && ksint == (servant() ? mslave::st.thisslaveksint : 1));
+      else
+        k1.echo1 = s.echoall;
+      k1.fmrhsc = !((word(17) && ksint == 1) || (s.eqonly && first_of_run()) || debg(12) || !k1.pgdsim);
+      if (kxinc5::st.nsubto > 0) {
+        if (word(17)) return own(errmes, "E-Subtotals and reusing old Eq file not compatible");
+        if (s.newton) return own(errmes, "E-Subtotals and Newton's method not compatible");
+      }
+      vxsefo(k1.echo1);
+
+      if (k1.isextp || (word(7) == 1 && kmstsl == 2)) {
+        if (k1.isextp) {
+          vxto("\\n ---> Beginning the extrapolation.", errmes);
+          if (vx::isE(errmes)) return;
+        }
+        run_statements = false;
+      }
+    }
+
+    if (run_statements) {
+      const int32_t ps = postsim_pass();
+      auto& rv = s.rv;
+      rv.rdfsno = vx::pass_version(ps, pass, s.m, ksint);
+      if (ps == 1) vx::postsim_names();
+      const int32_t fstpas = ps == 2 || ps == 3 || (ps == 0 && s.m == 1 && kmstsl == 1 && !word(17)) ? 1 : 0;
+      rv.fstpas = rv.frstrd = rv.wrfsno = fstpas;
+      rv.latpas = rv.rdalt = ksint > 1 || s.m > 1 ? 1 : 0;
+      rv.passno = s.m;
+      rv.npass = word(5);
+      rv.ksint = ksint;
+      rv.nsubint = word(2);
+      rv.subcnt = s.subdone;
+      vxseha(kxinc1::st.echo1 ? "on" : "off", errmes);
+      if (vx::isE(errmes)) return;
+
+      bool next_pass = false;
+      if (s.m == 1 && kmstsl > 1) {
+        // A later calculation's first pass carries out nothing.
+        kxinc1::st.docbc = 0;
+        next_pass = true;
+      } else if (word(17) && (pass == 0 || (s.m == 1 && ksint == 1))) {
+        kxinc1::st.docbc = 0;
+        if (pass == 0) {
+          c.bcv_tables(errmes);
+          if (vx::isE(errmes)) return;
+          layout_only = true;
+        } else {
+          c.bcv_values(errmes);
+          if (vx::isE(errmes)) return;
+          if (s.exs) zgexs(errmes);
+        }
+      } else {
+        statements(layer, pass, errmes);
+      }
+      if (vx::isE(errmes)) return;
+
+      if (!layout_only && !next_pass) {
+        // The statement blocks of a model with equations end them on the
+        // first pass of the run.
+        if (s.equations && first_of_run() && !s.szendn) return internal(errmes, "E-Expect SZENDN  true");
+        c.zgcdf(errmes);
+        if (vx::isE(errmes)) return;
+        if (cplog1::st.w(1)) cplog1a::st.w(1) = 1;
+        float now = 0;
+        vxcpu(now);
+        if (word(11)) {
+          vxtog("t", 0, "[CPU for %t is %r seconds.]", "\\x", "\\x", "reads, formulas etc", " ", " ", 0, 0,
+                now - s.cpustmts, 0, errmes);
+          if (vx::isE(errmes)) return;
+          elapsed("Elapsed time for reads, formulas etc is:", s.elstmts, errmes);
+          if (vx::isE(errmes)) return;
+        }
+        if (value_files(errmes)) {
+          next = vx::calc_next::normal_end;
+          return;
+        }
+        if (vx::isE(errmes)) return;
+        if (!rv.allinr) {
+          vxto1("\\n Values of at least one coefficient are not in the %s.", "required range", 0, errmes);
+          if (!vx::isE(errmes)) vxto("\\n (See the earlier message.)", errmes);
+          if (vx::isE(errmes)) return;
+          return own(errmes, "E-Coeff out of range");
+        }
+      }
+    }
+
+    if ((pass == 0 && !statements_done) || zgpostsim1::st.w(3)) {
+      after_preliminary(layer, pass, errmes);
+      if (vx::isE(errmes)) return;
+      if (word(17) && pass == 0) {
+        existing_equations(layer, errmes);
+        if (vx::isE(errmes)) return;
+      }
+    }
+
+    if (pass >= word(5)) return;
+  }
+}

@@ -1,0 +1,790 @@
+// The passes and the step loop with a recording model layer: the blocks
+// read their records from an Auxiliary Statement file of unformatted
+// records, the extra statements come from an EXS file written by the test,
+// and the routines outside the driver are recorded through the zgpcalls
+// entries (calling the library where the test wants its effect).
+#include "driver/passes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "command_file/option_blocks.h"
+#include "driver/model_layer.h"
+#include "driver/pass_blocks.h"
+#include "driver/run_blocks.h"
+#include "model_tables/kxcomp.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc4.h"
+#include "model_tables/kxinc5.h"
+#include "model_tables/kxinc6.h"
+#include "model_tables/kxinc7.h"
+#include "model_tables/kxinc8.h"
+#include "model_tables/layout_fixture.h"
+#include "model_tables/mslave.h"
+#include "model_tables/pass_state.h"
+#include "model_tables/psimmod1.h"
+#include "model_tables/zgmemwf.h"
+#include "model_tables/zpzgcom1.h"
+#include "recdump.h"
+#include "run_frame/errors.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/vxbas1.h"
+#include "run_frame/zgdebg.h"
+
+namespace {
+
+using recdump::frame;
+using recdump::rec;
+using vx::fstr;
+
+class passes : public recdump::files {
+ protected:
+  std::vector<std::string> calls;
+
+  struct store final : vx::coefficient_store {
+    std::vector<std::string>* log = nullptr;
+    void ssctp(int32_t, vx::store_outputs&, fstr) override {}
+    void ssutp(int32_t, vx::real_outputs&, fstr) override {}
+    void ssvtp(int32_t, vx::real_outputs&, fstr) override {}
+    void ssal1c(int32_t c, int32_t, const vx::Arr1<int32_t>&, fstr) override {
+      log->push_back("ssal1c " + std::to_string(c));
+    }
+    void ssalac(int32_t, const vx::TextArr&, int32_t, const vx::Arr1<int32_t>&, fstr) override {
+      log->push_back("ssalac");
+    }
+    void ssdaac(fstr) override { log->push_back("ssdaac"); }
+  } fake;
+  vx::model_layer layer;
+  // A block that clears the in-range flag in this pass (-1: none).
+  int32_t out_of_range_pass = -1;
+
+  void log(const std::string& s) { calls.push_back(s); }
+  zgpcalls::call recorder(const std::string& what) {
+    return [this, what](fstr) { log(what); };
+  }
+  // The record a block reads next from the Auxiliary Statement file.
+  static std::string next_record(int32_t unit) {
+    std::string r;
+    if (vxfiles::read_record(unit, r) != 0) return "(none)";
+    return r.substr(0, 4);
+  }
+
+  void SetUp() override {
+    recdump::files::SetUp();
+    calls.clear();
+    layer.blocks.clear();
+    layout::sets({3, 2}, 2);
+    layout::coefficients({});
+    kxinc5::st.ssltsn(1) = 2;
+    kxinc5::st.ssltsn(2) = 2;
+    kxinc5::st.sspostsim.fill('n');
+    kxinc6::allssm("p", 1, e);
+    zpzgcom1::zgallmf("p", 1, e);
+    zpzgcom1::zgallmfval("p", 1, e);
+    fake.log = &calls;
+    zgun1::st.w(8) = unit_on(frame({rec().t("PREL").i(1), rec().t("BCBC"), rec().t("B1  "), rec().t("B2  ")}));
+    zgprei::st.w(1) = 1;
+    zgpf1::st.w(2) = 1;
+    zgpf1::st.w(7) = 1;
+    auto& c = zgpcalls::st;
+    c.doflags = [this](fstr) { log("doflags " + std::to_string(zgpf1::st.w(3))); };
+    c.zgbpre = [this](fstr e2) {
+      zgtpsi::st.w(1) = 9;
+      zgpcalls::zgbpre0(e2);
+      log("zgbpre nssmp=" + std::to_string(zgtpsi::st.w(1)));
+    };
+    c.zgcdf = [this](fstr) { log("zgcdf c"); };
+    c.zgapr1 = [this](fstr e2) {
+      zgpcalls::zgapr10(e2);
+      log("zgapr1 prelimdone=" + std::to_string(zgprei::st.w(3)));
+    };
+    c.zgapr2 = recorder("zgapr2");
+    c.zgapr3 = recorder("zgapr3");
+    c.zgucwkst = [this](int32_t& n, fstr) {
+      n = 4;
+      log("zgucwkst");
+    };
+    c.zgmem1 = [this](fstr) { log("zgmem1 ducmemudx=" + std::to_string(kxinc7::st.ducmemudx)); };
+    c.zgmem2 = recorder("zgmem2");
+    c.zgtmem = recorder("zgtmem");
+    c.simarrays = [this](fstr e2) {
+      zgpcalls::simarrays0(e2);
+      log("simarrays");
+    };
+    c.zgwacv = [this](std::string_view code, std::string_view sel, fstr) {
+      log("zgwacv " + std::string(code) + " " + std::string(sel) + " pass " + std::to_string(zgpf1::st.w(3)));
+    };
+    for (int32_t b = 1; b <= 2; ++b)
+      layer.blocks.push_back([this, b](vx::run_values& rv, fstr) {
+        const int32_t pass = zgpf1::st.w(3);
+        log("block " + std::to_string(b) + " " + next_record(rv.axsun) + " pass " + std::to_string(pass) + " prelim " +
+            std::to_string(zgprei::st.w(2)) + " version " + std::to_string(rv.rdfsno) + " first " +
+            std::to_string(rv.fstpas) + " later " + std::to_string(rv.latpas) + " echo " +
+            std::to_string(kxinc1::st.echo1));
+        if (pass == out_of_range_pass) rv.allinr = 0;
+      });
+    layer.store = &fake;
+  }
+
+  vx::loop_end run() {
+    vx::loop_end how = vx::loop_end::error;
+    zgsteps(layer, how, e);
+    return how;
+  }
+  // The calls recorded whose text begins with the prefix.
+  std::vector<std::string> only(std::string_view prefix) const {
+    std::vector<std::string> r;
+    for (const auto& c : calls)
+      if (c.starts_with(prefix)) r.push_back(c);
+    return r;
+  }
+  void expect_in_order(const std::vector<std::string>& parts) {
+    const std::string o = out();
+    std::size_t at = 0;
+    for (const auto& p : parts) {
+      const std::size_t f = o.find(p, at);
+      ASSERT_NE(f, std::string::npos) << "missing or out of order: " << p << "\n" << o;
+      at = f + p.size();
+    }
+  }
+};
+
+// A run without a simulation: the preliminary pass and pass 1, every block
+// once per pass after the do-flags and right after "BCBC", the layout after
+// the preliminary pass in its order, the data files closed after each pass.
+TEST_F(passes, WithoutSimulationTwoPasses) {
+  ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
+  const std::vector<std::string> want{
+      "zgbpre nssmp=0",
+      "doflags 0",
+      "block 1 B1   pass 0 prelim 1 version 1 first 0 later 0 echo 1",
+      "block 2 B2   pass 0 prelim 1 version 1 first 0 later 0 echo 1",
+      "zgcdf c",
+      "zgapr1 prelimdone=1",
+      "zgapr2",
+      "zgapr3",
+      "zgucwkst",
+      "zgmem1 ducmemudx=5",
+      "zgmem2",
+      "zgtmem",
+      "simarrays",
+      "doflags 1",
+      "block 1 B1   pass 1 prelim 0 version 1 first 1 later 0 echo 0",
+      "block 2 B2   pass 1 prelim 0 version 1 first 1 later 0 echo 0",
+      "zgcdf c",
+  };
+  EXPECT_EQ(calls, want);
+  // The first allocations of the coefficient memories, UCMEM, COW and SSMP.
+  EXPECT_EQ(kxinc4::st.drcmem, 1);
+  EXPECT_EQ(kxinc4::st.dicmem, 1);
+  EXPECT_EQ(kxinc8::st.drcow, 1);
+  EXPECT_EQ(kxinc6::st.dssmp, 1);
+  EXPECT_EQ(kxinc5::st.ssmpst(1), 0);
+  expect_in_order({"--->  Beginning the preliminary pass (aimed at sets and subsets).",
+                   "--->  Beginning the reads, formulas (etc).",
+                   "Elapsed time to do after-first-LU-decomp part of this 1-pass calculation is:"});
+  EXPECT_FALSE(printed("subinterval"));
+  EXPECT_FALSE(printed("[CPU for"));
+}
+
+// The options of the run: echo all, the CPU report and a CVL file; with
+// shared coefficient memory the store frees and makes its arrays again.
+TEST_F(passes, OptionsOfTheRun) {
+  struct row {
+    int32_t echoall, cpu, cvl, csshm;
+  };
+  for (const row r : {row{1, 1, 1, 1}, row{0, 0, 0, 0}}) {
+    SCOPED_TRACE(r.echoall);
+    TearDown();
+    SetUp();
+    clean();
+    zgpass::st.echoall = r.echoall;
+    zgpf1::st.w(11) = r.cpu;
+    zgpass::st.cvl = r.cvl;
+    zgmemwf::st.csshm = r.csshm;
+    ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
+    EXPECT_EQ(only("block 1").back().back(), r.echoall ? '1' : '0');
+    EXPECT_EQ(printed("[CPU for reads, formulas etc is "), r.cpu != 0);
+    EXPECT_EQ(printed("Elapsed time for reads, formulas etc is:"), r.cpu != 0);
+    EXPECT_EQ(printed("[CPU for all of this 0-step calculation is "), r.cpu != 0);
+    EXPECT_EQ(printed("Elapsed time for all this 0-step calculation is:"), r.cpu != 0);
+    EXPECT_EQ(only("zgwacv"), r.cvl ? std::vector<std::string>{"zgwacv slc all pass 1"} : std::vector<std::string>{});
+    EXPECT_EQ(only("ssdaac").size(), static_cast<std::size_t>(r.csshm));
+    EXPECT_EQ(only("ssalac").size(), static_cast<std::size_t>(r.csshm));
+    if (r.csshm) {
+      const auto at = [&](const std::string& s) { return std::find(calls.begin(), calls.end(), s) - calls.begin(); };
+      EXPECT_LT(at("ssdaac"), at("zgapr1 prelimdone=1"));
+      EXPECT_GT(at("ssalac"), at("simarrays"));
+    }
+  }
+}
+
+// A block that clears the in-range flag stops the run after the pass's
+// files were closed and its CPU line printed.
+TEST_F(passes, CoefficientOutOfRange) {
+  out_of_range_pass = 1;
+  zgpf1::st.w(11) = 1;
+  EXPECT_EQ(run(), vx::loop_end::error_reported);
+  EXPECT_EQ(err(), "E-Coeff out of range");
+  EXPECT_EQ(calls.back(), "zgcdf c");
+  expect_in_order({"[CPU for reads, formulas etc is ",
+                   "Values of at least one coefficient are not in the required range.", "(See the earlier message.)",
+                   "E-Coeff out of range"});
+}
+
+// The extra statements, read from the start of the EXS file in both passes
+// until "dn".
+class extra_statements : public passes {
+ protected:
+  void SetUp() override {
+    passes::SetUp();
+    auto& c = zgpcalls::st;
+    c.zgscrs = [this](vx::run_values& rv, fstr) {
+      log("zgscrs " + next_record(rv.axsun));
+      rv.iswr = 1;
+      rv.wrstno = 7;
+    };
+    c.zgst = [this](int32_t& setno, vx::run_values& rv, fstr) {
+      const std::string tag = next_record(rv.axsun);
+      log("zgst " + tag + " " + next_record(rv.axsun));
+      setno = 3;
+    };
+    c.zgdeac = [this](std::string_view actp, vx::run_values& rv, fstr last, int32_t& outno, fstr) {
+      std::string r1 = next_record(rv.axsun);
+      if (actp == "ss") r1 += " " + next_record(rv.axsun);
+      log("zgdeac " + std::string(actp) + " " + r1 + " ssmpst " + std::to_string(kxinc5::st.ssmpst(1)) + "," +
+          std::to_string(kxinc5::st.ssmpst(2)) + " nssmp " + std::to_string(zgtpsi::st.w(1)));
+      last.set(actp);
+      outno = 1;
+    };
+  }
+  void exs(std::vector<std::string> records) {
+    zgpass::st.exs = 1;
+    zgun1::st.w(26) = unit_on(frame(records));
+  }
+  static std::string tag(const char* code) { return rec().t("    ").t(code); }
+};
+
+TEST_F(extra_statements, EveryActionInBothPasses) {
+  // Subset 1: small set 2 (size 2), not intertemporal; subset 2: an
+  // intertemporal one, which gets no slot.
+  exs({tag("3t"), rec().t("RWD "), tag("st"), rec().t("SETR"), tag("ss"), rec().t("FILP").i(1).t("n").i(2).t("e"),
+       rec().t("SSDT"), tag("ss"), rec().t("FILP").i(2).t("i").i(2).t("e"), rec().t("SSDT"), tag("tr"), rec().t("TRDT"),
+       tag("dn")});
+  ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
+  const std::vector<std::string> one_pass{
+      "zgscrs RWD ",
+      "zgst      SETR",
+      "zgdeac ss FILP SSDT ssmpst 1,0 nssmp 2",
+      "zgdeac ss FILP SSDT ssmpst 1,0 nssmp 2",
+      "zgdeac tr TRDT ssmpst 1,0 nssmp 2",
+  };
+  std::vector<std::string> want = one_pass;
+  want.insert(want.end(), one_pass.begin(), one_pass.end());
+  std::vector<std::string> got;
+  for (const auto& c : calls)
+    if (c.starts_with("zgscrs") || c.starts_with("zgst") || c.starts_with("zgdeac")) got.push_back(c);
+  EXPECT_EQ(got, want) << "the slot is given once, in the preliminary pass";
+  EXPECT_GE(kxinc6::st.dssmp, 2);
+}
+
+// Without an EXS file nothing is read; a code the driver does not know,
+// and a file without "dn", stop the run.
+TEST_F(extra_statements, Failures) {
+  zgpass::st.exs = 0;
+  ASSERT_EQ(run(), vx::loop_end::normal);
+  EXPECT_TRUE(only("zgscrs").empty());
+
+  calls.clear();
+  vxfiles::rewind(zgun1::st.w(8));
+  exs({tag("3t"), rec().t("RWD "), tag("xx")});
+  EXPECT_EQ(run(), vx::loop_end::error_reported);
+  EXPECT_EQ(err(), "E-Unexpected ThisACTP on extra (EXS) file");
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+
+  // A subset number outside the table is refused before it is used.
+  clean();
+  vxfiles::rewind(zgun1::st.w(8));
+  exs({tag("ss"), rec().t("FILP").i(9).t("n").i(2).t("e"), rec().t("SSDT"), tag("dn")});
+  EXPECT_EQ(run(), vx::loop_end::error_reported);
+  EXPECT_EQ(err(), "E-Unexpected SSNO on extra (EXS) file");
+
+  clean();
+  vxfiles::rewind(zgun1::st.w(8));
+  exs({tag("3t"), rec().t("RWD ")});
+  EXPECT_EQ(run(), vx::loop_end::error_reported);
+  EXPECT_EQ(err(), "E--END OF FILE DURING READ");
+  EXPECT_TRUE(printed("unit number " + std::to_string(zgun1::st.w(26)))) << out();
+}
+
+// The servants statement: each master decision with its message or error,
+// and which calculations the servants do.
+TEST_F(passes, MasterDecisions) {
+  struct row {
+    const char* what;
+    std::function<void()> set;
+    const char* message;
+    const char* error;
+    int32_t ismaster;
+    std::vector<int32_t> byslave;
+  };
+  const std::vector<row> rows{
+      {"no simulation", [] {}, "since are not doing", "", 0, {0, 0, 0}},
+      {"one calculation", [] { zgpf1::st.w(7) = 1; }, "since only doing 1", "", 0, {0, 0, 0}},
+      {"sharing memory", [] { zgmemwf::st.nzshm = 1; }, "since are sharing", "", 0, {0, 0, 0}},
+      {"existing files",
+       [] { zgpf1::st.w(17) = 1; },
+       "",
+       "E-Cannot be a master since are using existing EQ/BCV files",
+       1,
+       {0, 0, 0}},
+      {"complementarities without approximate run",
+       [] { kxcomp::st.numcp = 1; },
+       "",
+       "E-Not be master. Are complementarities but not doing approx run",
+       1,
+       {0, 0, 0}},
+      {"complementarities without accurate run",
+       [] {
+         kxcomp::st.numcp = 1;
+         zgpass::st.approx = 1;
+         cplog7::st.w(1) = 1;
+       },
+       "",
+       "E-Not a master. Complementarities but not doing accurate run",
+       1,
+       {0, 0, 0}},
+      {"complementarity subtotals on the accurate run",
+       [] {
+         kxcomp::st.numcp = 1;
+         zgpass::st.approx = 1;
+         kxinc5::st.nsubto = 1;
+       },
+       "but you are not doing subtotals on the approximate run.",
+       "E-When a master, complement subtots must be done on approx run",
+       1,
+       {0, 0, 0}},
+      {"two servants for two calculations",
+       [] { mslave::st.numberslaves = 2; },
+       "[Will only use one servant since only doing 2 multi-step calculations.]",
+       "",
+       1,
+       {0, 1, 0}},
+      {"one servant, DEBG(145)", [] { zgdebg::st.debg(145) = 1; }, "", "", 1, {1, 0, 0}},
+      {"two servants for three calculations",
+       [] {
+         zgpf1::st.w(7) = 3;
+         mslave::st.numberslaves = 2;
+       },
+       "",
+       "",
+       1,
+       {0, 1, 1}},
+      {"two servants, DEBG(145)",
+       [] {
+         zgpf1::st.w(7) = 3;
+         mslave::st.numberslaves = 2;
+         zgdebg::st.debg(145) = 1;
+       },
+       "",
+       "",
+       1,
+       {1, 1, 0}},
+      {"one servant for three calculations, DEBG(145)",
+       [] {
+         zgpf1::st.w(7) = 3;
+         zgdebg::st.debg(145) = 1;
+       },
+       "",
+       "",
+       1,
+       {0, 1, 0}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    TearDown();
+    SetUp();
+    clean();
+    mslave::st.ismaster = 1;
+    mslave::st.numberslaves = 1;
+    zgpf1::st.w(7) = 2;
+    kxinc1::st.pgdsim = std::string(r.what) != "no simulation";
+    std::vector<std::string> dirs;
+    zgpcalls::st.masterslavefilenames = [](fstr) {
+      for (int32_t k = 1; k <= 3; ++k) mslave::st.slaveworkdir(k).set("serv" + std::to_string(k));
+    };
+    zgpcalls::st.mkdir = [&](std::string_view d, fstr) { dirs.emplace_back(d); };
+    r.set();
+    zgmast(e);
+    EXPECT_EQ(err(), r.error);
+    if (*r.message) {
+      EXPECT_TRUE(printed(r.message)) << out();
+    }
+    EXPECT_EQ(mslave::st.ismaster, r.ismaster);
+    std::vector<int32_t> by, want_slkm;
+    std::vector<std::string> want_dirs;
+    for (int32_t k = 1; k <= 3; ++k) {
+      by.push_back(mslave::st.dokmstslbyslave(k));
+      EXPECT_EQ(mslave::st.slavekmstsl(k), mslave::st.dokmstslbyslave(k) ? k : 0);
+      if (r.byslave[static_cast<std::size_t>(k - 1)]) want_dirs.push_back("serv" + std::to_string(k));
+    }
+    EXPECT_EQ(by, r.byslave);
+    EXPECT_EQ(dirs, want_dirs);
+  }
+}
+
+// A servant's directory is made without a shell, whatever its name holds.
+TEST_F(passes, ServantDirectoryWithShellCharacters) {
+  const std::string base = ::testing::TempDir() + "serv dir 'q' \"x\";touch y";
+  std::filesystem::remove_all(base);
+  mslave::st.ismaster = 1;
+  mslave::st.numberslaves = 1;
+  zgpf1::st.w(7) = 2;
+  kxinc1::st.pgdsim = 1;
+  zgpcalls::st.masterslavefilenames = [&](fstr) { mslave::st.slaveworkdir(2).set(base); };
+  zgmast(e);
+  ASSERT_EQ(err(), "");
+  EXPECT_TRUE(std::filesystem::is_directory(base));
+  EXPECT_FALSE(std::filesystem::exists("y"));
+  std::filesystem::remove_all(base);
+}
+
+// The file version read by pass, and the selections of the coefficient
+// values written.
+TEST(pass_tables, VersionsAndSelections) {
+  struct vrow {
+    int32_t postsim, pass, m, ksint, want;
+  };
+  for (const vrow r :
+       {vrow{1, 1, 1, 1, 3}, vrow{2, 2, 2, 1, 1}, vrow{3, 3, 3, 2, 1}, vrow{0, 0, 0, 1, 1}, vrow{0, 1, 1, 1, 1},
+        vrow{0, 0, 0, 2, 8}, vrow{0, 1, 1, 3, 9}, vrow{0, 3, 3, 1, 4}, vrow{0, 2, 2, 2, 3}}) {
+    EXPECT_EQ(vx::pass_version(r.postsim, r.pass, r.m, r.ksint), r.want)
+        << r.postsim << " " << r.pass << " " << r.m << " " << r.ksint;
+  }
+  struct srow {
+    int32_t p1, p2, p3;
+    const char* code;
+    int32_t postsim;
+    const char* want;
+  };
+  for (const srow r :
+       {srow{0, 0, 0, "slc", 0, "all"}, srow{1, 0, 1, "slc", 1, "none"}, srow{1, 0, 0, "slc", 1, "juststss"},
+        srow{1, 0, 1, "slc", 3, "juststss"}, srow{1, 0, 1, "slc", 0, "notstss"}, srow{1, 1, 1, "udc", 1, "notstss"},
+        srow{1, 0, 0, "avc", 1, "all"}, srow{1, 1, 1, "udc", 3, "juststss"}}) {
+    vxtest::reset_all();
+    psimmod1::st.dopostsimpass1 = r.p1;
+    psimmod1::st.dopostsimpass2 = r.p2;
+    psimmod1::st.dopostsimpass3 = r.p3;
+    EXPECT_EQ(vx::value_selection(r.code, r.postsim), r.want) << r.code << " " << r.postsim;
+  }
+}
+
+// The number of passes of a calculation.
+TEST(pass_tables, PassesOfACalculation) {
+  struct row {
+    int32_t equations, pgdsim, kmstsl, ncalc, extrap, nmstsl;
+    const char* method;
+    int32_t npass, isextp;
+  };
+  for (const row r : {row{0, 0, 1, 1, 0, 1, "gragg", 1, 0}, row{1, 0, 1, 1, 0, 1, "gragg", 1, 0},
+                      row{1, 1, 1, 4, 1, 3, "gragg", 5, 0}, row{1, 1, 2, 4, 1, 3, "euler", 6, 0},
+                      row{1, 1, 4, 4, 1, 3, "gragg", 1, 1}, row{1, 1, 2, 2, 0, 1, "gragg", 1, 0}}) {
+    vxtest::reset_all();
+    zgpass::st.equations = r.equations;
+    kxinc1::st.pgdsim = r.pgdsim;
+    zgpass::st.ncalc = r.ncalc;
+    zgpass::st.extrap = r.extrap;
+    zgpf1::st.w(7) = r.nmstsl;
+    kxinc5::st.mstsl(1) = 4;
+    kxinc5::st.mstsl(2) = 6;
+    kxinc1::st.method = r.method;
+    vx::calc_passes(r.kmstsl);
+    EXPECT_EQ(zgpf1::st.w(5), r.npass) << r.kmstsl << " " << r.method;
+    EXPECT_EQ(kxinc1::st.isextp, r.isextp);
+  }
+}
+
+// The Newton switches: a correction on the first pass of a run, of a later
+// subinterval, after the simulation on the pass loop's word, or always.
+TEST(pass_tables, NewtonSwitches) {
+  struct row {
+    std::vector<int32_t> report;
+    int32_t ksint, m, newton;
+    int32_t want;
+    const char* shock;
+  };
+  for (const row& r : {row{{1, 0, 0, 0, 0}, 1, 1, 0, 1, "y"}, row{{1, 0, 0, 0, 0}, 2, 1, 0, 0, "n"},
+                       row{{0, 1, 0, 0, 0}, 2, 1, 0, 1, "y"}, row{{0, 0, 1, 0, 1}, 1, 3, 0, 1, "y"},
+                       row{{0, 0, 1, 0, 0}, 1, 3, 1, 0, "y"}, row{{0, 0, 0, 1, 0}, 1, 2, 0, 1, "y"}}) {
+    vxtest::reset_all();
+    vx::ftext e(70);
+    kxinc1::allvc(1, e);
+    kxinc5::all_newterr(3, e);
+    kxinc5::st.newterr.fill(5);
+    delnewtl::st.w(1) = 1;
+    delnewtl::st.delnewti = 1;
+    for (int32_t k = 1; k <= 5; ++k) newtrptlog::st.w(k) = r.report[static_cast<std::size_t>(k - 1)];
+    zgpf1::st.w(1) = r.ksint;
+    zgpf1::st.w(6) = 1;
+    zgpass::st.m = r.m;
+    zgpass::st.newton = r.newton;
+    vx::newton_switches(r.m);
+    EXPECT_EQ(delnewtl::st.w(2), r.want);
+    EXPECT_EQ(vxtest::trimmed(kxinc1::st.smnd(1)), r.shock);
+    EXPECT_EQ(kxinc5::st.newterr(1), 0);
+  }
+}
+
+// A simulation run with its flags forced: a calculation of two Euler steps
+// (the notes of a simulation, the last WRITEs asked for, the check of the
+// shocks at its end), then the second calculation of a single-calculation
+// run, which has one pass that does nothing.
+TEST_F(passes, SimulationCalculations) {
+  kxinc1::st.pgdsim = 1;
+  zgpass::st.equations = 1;
+  zgpass::st.szendn = 1;
+  zgpass::st.ncalc = 2;
+  kxinc5::st.mstsl(1) = 2;
+  kxinc1::st.method = "euler";
+  auto& c = zgpcalls::st;
+  c.zglssw = recorder("zglssw");
+  c.zgnewt = recorder("zgnewt");
+  c.zgcshs = recorder("zgcshs");
+  c.simarrays = recorder("simarrays");
+  ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
+  EXPECT_EQ(only("zglssw").size(), 2u);
+  EXPECT_EQ(only("zgcshs").size(), 2u);
+  EXPECT_EQ(only("block 1"),
+            (std::vector<std::string>{"block 1 B1   pass 0 prelim 1 version 1 first 0 later 0 echo 1",
+                                      "block 1 B1   pass 1 prelim 0 version 1 first 1 later 0 echo 1",
+                                      "block 1 B1   pass 2 prelim 0 version 3 first 0 later 1 echo 0"}));
+  expect_in_order(
+      {"--->  Beginning pass number 1 of 2-pass calculation.", "--->  Beginning pass number 2 of 2-pass calculation."});
+
+  // The model's blocks must have ended the equations on the first pass.
+  TearDown();
+  SetUp();
+  kxinc1::st.pgdsim = 1;
+  zgpass::st.equations = 1;
+  kxinc5::st.mstsl(1) = 1;
+  kxinc1::st.method = "euler";
+  zgpcalls::st.zglssw = recorder("zglssw");
+  zgpcalls::st.zgnewt = recorder("zgnewt");
+  zgpcalls::st.simarrays = recorder("simarrays");
+  EXPECT_EQ(run(), vx::loop_end::error_reported);
+  EXPECT_EQ(err(), "E-Expect SZENDN  true");
+}
+
+// Automatic accuracy adds a subinterval while the end fraction stays below
+// the single-precision value just below 1.
+TEST_F(passes, AutomaticAccuracy) {
+  zgrcw1::st.w(1) = 1;
+  zgpf1::st.w(2) = 2;
+  zgdebg::st.debg(74) = 1;
+  std::vector<double> ends{0.5, 0.9999994, 0.9999995231628418};
+  std::size_t next = 0;
+  layer.blocks.push_back([&](vx::run_values&, fstr) {
+    if (zgpf1::st.w(3) == 1 && next < ends.size()) zgpass::st.frend = ends[next++];
+  });
+  ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
+  EXPECT_EQ(zgpf1::st.w(1), 4);
+  EXPECT_EQ(zgpf1::st.w(2), 4);
+  expect_in_order({"+++>  Beginning subinterval number 1.", "+++>  Beginning subinterval number 4."});
+}
+
+// A start from existing Equations and BCV files: the tables come from the
+// BCV file, every coefficient is allocated again, and the Equations file
+// must agree with the model.
+TEST_F(passes, ExistingEquationsFile) {
+  kxinc1::reset();
+  layout::coefficients({{"A", "r", {1}}, {"B", "r", {}}});
+  zgpf1::st.w(17) = 1;
+  auto& c = zgpcalls::st;
+  c.bcv_tables = recorder("bcv_tables");
+  c.bcv_values = recorder("bcv_values");
+  int32_t ncvc = 0;
+  c.rdneq = [&](int32_t& a, int32_t& b, int32_t& d, int32_t& nz, fstr) {
+    a = ncvc;
+    b = 1;
+    d = 0;
+    nz = 10;
+  };
+  c.allmnz = [this](int32_t a, int32_t b, int32_t d, fstr) {
+    log("allmnz " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(d));
+  };
+  ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
+  EXPECT_TRUE(only("block").empty()) << "the blocks are not carried out";
+  EXPECT_TRUE(only("zgbpre").empty());
+  EXPECT_EQ(only("ssal1c"), (std::vector<std::string>{"ssal1c 1", "ssal1c 2"}));
+  EXPECT_EQ(only("allmnz"), std::vector<std::string>{"allmnz 10 10 0"});
+  EXPECT_EQ(only("bcv_"), (std::vector<std::string>{"bcv_tables", "bcv_values"}));
+  EXPECT_EQ(nwnz::st.w(3), 1);
+
+  TearDown();
+  SetUp();
+  zgpf1::st.w(17) = 1;
+  zgpcalls::st.bcv_tables = recorder("bcv_tables");
+  ncvc = 3;
+  zgpcalls::st.rdneq = [&](int32_t& a, int32_t& b, int32_t& d, int32_t& nz, fstr) {
+    a = ncvc;
+    b = 1;
+    d = 0;
+    nz = 10;
+  };
+  EXPECT_EQ(run(), vx::loop_end::error_reported);
+  EXPECT_EQ(err(), "E-Eq file not compatible with Auxiliary files");
+  expect_in_order(
+      {"Is count mismatch between some features of the", "Equations file being used and the Auxiliary files."});
+}
+
+// A servant's and a master's bookkeeping of a pass.
+TEST_F(passes, ServantsAndMaster) {
+  // A servant past its own calculation.
+  mslave::st.isslave = 1;
+  mslave::st.thisslavekmstsl = 1;
+  mslave::st.thisslaveksint = 1;
+  zgpf1::st.w(1) = 1;
+  zgpf1::st.w(6) = 2;
+  zgpf1::st.w(5) = 1;
+  vx::calc_next next{};
+  zgpasses(layer, next, e);
+  EXPECT_EQ(err(), "E-Should not get here with servant program");
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+
+  // Before its own calculation it skips the rest of it; in another
+  // subinterval it skips the subinterval.
+  clean();
+  mslave::st.thisslavekmstsl = 3;
+  zgpasses(layer, next, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(next, vx::calc_next::skip_calc);
+  mslave::st.thisslaveksint = 2;
+  zgpasses(layer, next, e);
+  EXPECT_EQ(next, vx::calc_next::skip_subinterval);
+  EXPECT_TRUE(printed("So are skipping rest of subinterval number 1."));
+
+  // At its own calculation with DEBG(142) it waits for the Enter key and
+  // ends the run when its master asks it to stop.
+  clean();
+  mslave::st.thisslaveksint = 1;
+  mslave::st.thisslavekmstsl = 2;
+  zgdebg::st.debg(142) = 1;
+  in.answers.push_back("");
+  zgpcalls::st.zgslst = [](int32_t& stop, fstr) { stop = 1; };
+  zgpasses(layer, next, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(next, vx::calc_next::singularity_end);
+  EXPECT_TRUE(printed("Is servant doing KMSTSL=2. C/R to continue"));
+  zgdebg::st.debg(142) = 0;
+
+  // A master told to jump: only to "8260".
+  clean();
+  mslave::st.isslave = 0;
+  mslave::st.ismaster = 1;
+  zgpass::st.ncalc = 2;
+  vx::ftext code(10);
+  zgpcalls::st.zgmsse = [&](int32_t& jump, fstr c, fstr) {
+    jump = 1;
+    c.set(code);
+  };
+  zgpcalls::st.zgmwsf = [&](int32_t& jump, fstr c, fstr) {
+    jump = 1;
+    c.set(code);
+  };
+  code = "1234";
+  zgpasses(layer, next, e);
+  EXPECT_EQ(err(), "E-Unexpected MasterJumpsTo:1234");
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  clean();
+  calls.clear();
+  code = "8260";
+  zgpasses(layer, next, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_TRUE(only("block").empty()) << "the pass goes on with the next-pass decision";
+}
+
+// Complementarities: the approximate run, then the accurate run, and the
+// approximate run cut short when its last step is reached.
+TEST_F(passes, ComplementarityRuns) {
+  zgpass::st.approx = 1;
+  zgpcalls::st.zgcppr = recorder("zgcppr");
+  zgpcalls::st.zgcpep = recorder("zgcpep");
+  // The approximate run starts in the first subinterval.
+  zgpf1::st.w(2) = 2;
+  cplog1::st.w(2) = 0;
+  zgpass::st.ncalc = 1;
+  kxinc1::st.pgdsim = 0;
+  ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
+  EXPECT_EQ(only("zgcppr").size(), 1u);
+  EXPECT_EQ(only("zgcpep").size(), 0u) << "the accurate run followed in subinterval 2";
+  EXPECT_EQ(cplog1::st.w(1), 1);
+  EXPECT_EQ(cplog1::st.w(2), 0);
+
+  // Reducing the steps.
+  TearDown();
+  SetUp();
+  clean();
+  kxinc1::st.pgdsim = 1;
+  cplog1::st.w(2) = 1;
+  cpdbl2::st.w(3) = 1.0;
+  zgpf1::st.w(1) = zgpf1::st.w(2) = zgpf1::st.w(6) = zgpf1::st.w(7) = 1;
+  zgpf1::st.w(5) = 3;
+  zgprei::st.w(1) = 0;
+  vx::calc_next next{};
+  zgpasses(layer, next, e);
+  ASSERT_EQ(err(), "") << out();
+  EXPECT_TRUE(printed("[Reducing number of steps from 3 to 1.]"));
+  EXPECT_EQ(zgpf1::st.w(5), 1);
+  EXPECT_EQ(only("block 1").size(), 1u);
+}
+
+// Without a simulation a servants statement is ignored.
+TEST_F(passes, ServantsWithoutSimulation) {
+  mslave::st.ismaster = 1;
+  zgmast(e);
+  EXPECT_EQ(err(), "");
+  EXPECT_TRUE(printed("INFORMATION. Ignoring servants statement in Command file since are not doing"));
+  EXPECT_TRUE(printed(" [Will not be a master.]"));
+  EXPECT_EQ(mslave::st.ismaster, 0);
+}
+
+// Post-simulation pass 1: the files the statements read take, in version
+// 3, the name of their updated version (Header Array files) or of the
+// intermediate version of the updated data file.
+TEST(pass_tables, PostsimNames) {
+  vxtest::reset_all();
+  vx::ftext e(70);
+  kxinc5::allfl(4, e);
+  ASSERT_EQ(vxtest::trimmed(e), "");
+  zgpass::st.rv.numfl = 3;
+  zgpf1::st.w(2) = 2;  // NSUBINT: the intermediate version is 9
+  auto& k = kxinc5::st;
+  struct file {
+    const char *type, *form, *upd;
+    int32_t sm;
+  };
+  const file files[] = {{"old", "h", "y", 1}, {"wuv", "t", "n", 1}, {"old", "h", "n", 0}};
+  for (int32_t f = 1; f <= 4; ++f)
+    for (int32_t v = 1; v <= 9; ++v) k.afn(kxinc5::afv(f, v)).set("f" + std::to_string(f) + "v" + std::to_string(v));
+  k.afs.fill('n');
+  for (int32_t f = 1; f <= 3; ++f) {
+    const file& x = files[f - 1];
+    k.fltyp(f).set(x.type);
+    k.flfm(f).set(x.form);
+    k.fludst(f).set(x.upd);
+    k.flsm(f) = x.sm;
+  }
+  vx::postsim_names();
+  EXPECT_EQ(vxtest::trimmed(k.afn(kxinc5::afv(1, 3))), "f1v2");
+  EXPECT_EQ(vxtest::trimmed(k.afn(kxinc5::afv(2, 3))), "f4v9");
+  EXPECT_EQ(vxtest::trimmed(k.afn(kxinc5::afv(3, 3))), "f3v3") << "not read by the statements";
+  EXPECT_EQ(vxtest::trimmed(k.afn(kxinc5::afv(4, 3))), "f4v9");
+  for (int32_t f : {1, 2, 4}) EXPECT_EQ(k.afs(kxinc5::afv(f, 3))[0], 'k') << f;
+  EXPECT_EQ(k.afs(kxinc5::afv(3, 3))[0], 'n');
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The step loop around the passes: the master decisions, the subintervals,
+// the multi-step calculations of each and the end of each calculation.
+#include <string>
+
+#include "command_file/option_blocks.h"
+#include "driver/pass_blocks.h"
+#include "driver/passes.h"
+#include "driver/run_blocks.h"
+#include "driver/run_state.h"
+#include "model_tables/kxcomp.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc5.h"
+#include "model_tables/kxinc7.h"
+#include "model_tables/mslave.h"
+#include "model_tables/pass_state.h"
+#include "model_tables/zgmemwf.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/timers.h"
+#include "run_frame/zgdebg.h"
+#include "statements/coefficient_store.h"
+
+using vx::fstr;
+
+namespace {
+
+constexpr std::string_view name = "ZGPROG";
+
+int32_t& word(int32_t k) { return zgpf1::st.w(k); }
+
+void own(fstr errmes, std::string_view message) {
+  vx::fail(errmes, message, name);
+  zgpass::st.reported = 1;
+}
+
+void clock(vx::FixArr1<int32_t, 3>& c, fstr errmes) { vxielaps(c(1), c(2), c(3), errmes); }
+
+// The subinterval head.  Answers false when a servant skips the
+// subinterval.
+bool subinterval_head(fstr errmes) {
+  auto& s = zgpass::st;
+  const bool autoacc = zgrcw1::st.w(1) != 0;
+  const int32_t ksint = ++word(1);
+  const bool is_servant = mslave::st.isslave != 0;
+  if ((autoacc || word(2) > 1) && !cplog1::st.w(2) && !zgpostsim1::st.w(1) &&
+      (!is_servant || ksint == mslave::st.thisslaveksint)) {
+    vxto1("\\n +++>  Beginning subinterval number %i.", " ", ksint, errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  if (!autoacc) {
+    s.frstart = static_cast<double>(ksint - 1) / word(2);
+    s.frlen = 1.0 / word(2);
+    s.frend = ksint == word(2) ? 1.0 : static_cast<double>(ksint) / word(2);
+  }
+  s.rewind = autoacc && !zgdebg::st.debg(74) && (ksint > 1 || !s.eqonly) ? 1 : 0;
+  ++s.subdone;
+  auto& k7 = kxinc7::st;
+  k7.ucmemud5.deallocate();
+  k7.ucmemud6.deallocate();
+  k7.ucmemud7.deallocate();
+  if (!zgpostsim1::st.w(1)) k7.ucmemextrap.deallocate();
+
+  if (is_servant) {
+    if (ksint == 1) {
+      zgpcalls::st.zgrjsl(errmes);
+      if (vx::isE(errmes)) return false;
+    }
+    const int32_t own_ksint = mslave::st.thisslaveksint;
+    if (ksint != own_ksint && ksint > 1) {
+      vxto2i("Is a servant, only doing subinterval number %i.", "\\n So are skipping subinterval number %i.", own_ksint,
+             ksint, errmes);
+      return false;
+    }
+    if (ksint != own_ksint) {
+      vxto1("Is a servant but will do preliminary pass\\n%t.", "   and then skip rest of subinterval number 1.", 0,
+            errmes);
+      if (vx::isE(errmes)) return false;
+    }
+  }
+  if (autoacc) {
+    if (s.frend >= 0.9999995231628418) {
+      word(2) = ksint;
+      s.frend = 1.0;
+    } else {
+      word(2) = ksint + 1;
+    }
+  }
+  if (s.approx && !zgpostsim1::st.w(1)) {
+    if (cplog1::st.w(2)) {
+      cplog1::st.w(2) = 0;
+      cplog1::st.w(1) = 1;
+    } else {
+      if (s.subdone > 1) {
+        zgpcalls::st.zgcpep(errmes);
+        if (vx::isE(errmes)) return false;
+      }
+      zgpcalls::st.zgcppr(errmes);
+      if (vx::isE(errmes)) return false;
+      cplog1::st.w(2) = 1;
+      cplog1::st.w(1) = 0;
+      if (zgdebg::st.debg(182)) {
+        cplog2::st.w(2) = 0;
+      } else {
+        cplog2::st.w(2) = 1;
+        cpdbl2::st.w(2) = cpdbl2::st.w(3) = 0;
+      }
+    }
+  }
+  if (!zgpostsim1::st.w(1) && s.approx) {
+    const bool on_this_run = cplog1::st.w(2) ? cplog8::st.w(1) != 0 : cplog8::st.w(1) == 0;
+    kxinc5::st.nsubto = on_this_run ? zgsubt1::st.w(1) : 0;
+  }
+  vxcpu(s.cpucalc);
+  clock(s.elsub, errmes);
+  if (vx::isE(errmes)) return false;
+  if (zgpostsim1::st.w(1)) word(7) = 1;
+  return true;
+}
+
+// The end of a calculation (its reports).  Answers true when the run ends
+// here (a servant at its own calculation).
+bool end_of_calc(fstr errmes) {
+  auto& s = zgpass::st;
+  const bool extp = kxinc1::st.isextp != 0;
+  if (kxinc1::st.pgdsim && !extp && !zgpostsim1::st.w(1)) {
+    zgpcalls::st.zgcshs(errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  const bool is_servant = mslave::st.isslave != 0;
+  const std::string passes = " of this " + std::to_string(word(5)) + "-pass calculation is:";
+  if (!is_servant && !extp && repmastservelapsed::st.on) {
+    const std::string_view what = mslave::st.ismaster ? "Elapsed time for master to do after-first-LU-decomp part"
+                                                      : "Elapsed time to do after-first-LU-decomp part";
+    vxrelaps(std::string(what) + passes, " ", " ", " ", s.elfirst(1), s.elfirst(2), s.elfirst(3), errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  float now = 0;
+  vxcpu(now);
+  if (word(11) && !extp) {
+    vxtog("t", 0, "[CPU for all of this %i-step calculation is %r seconds.]", "\\x", "\\x", " ", " ", " ", word(4), 0,
+          now - s.cpucalc, 0, errmes);
+    if (vx::isE(errmes)) return false;
+    const std::string steps = "Elapsed time for all this " + std::to_string(word(4)) + "-step calculation is:";
+    vxrelaps(steps, " ", " ", " ", s.elcalc(1), s.elcalc(2), s.elcalc(3), errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  if (is_servant && word(6) == mslave::st.thisslavekmstsl) {
+    zgpcalls::st.zgwslo(errmes);
+    if (vx::isE(errmes)) return false;
+    s.frend = 1.0;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void vx::calc_passes(int32_t kmstsl) {
+  const auto& s = zgpass::st;
+  kxinc1::st.isextp = 0;
+  if (!s.equations || !kxinc1::st.pgdsim) {
+    word(5) = 1;
+  } else if (kmstsl == s.ncalc && s.extrap) {
+    word(5) = 1;
+    kxinc1::st.isextp = 1;
+  } else if (word(7) == 1 && kmstsl == 2) {
+    word(5) = 1;
+  } else {
+    word(4) = kmstsl >= 1 && kmstsl <= 3 ? kxinc5::st.mstsl(kmstsl) : 0;
+    word(5) = word(4) + (vx::rtrim(kxinc1::st.method) == "gragg" ? 1 : 0);
+  }
+}
+
+void zgmast(fstr errmes) {
+  auto& ms = mslave::st;
+  if (!ms.ismaster) return;
+  const int32_t nmstsl = word(7);
+  if (!kxinc1::st.pgdsim || nmstsl == 1 || zgmemwf::st.nzshm || zgmemwf::st.csshm) {
+    if (!kxinc1::st.pgdsim)
+      vxto1(
+          "\\n \\%\\% INFORMATION. Ignoring servants statement in Command"
+          " file since are not doing a simulation. %t",
+          " [Will not be a master.]", 0, errmes);
+    else if (nmstsl == 1)
+      vxto1(
+          "\\n \\%\\% INFORMATION. Ignoring servants statement in Command"
+          " file since only doing 1 multi-step calculation.\\n  %t",
+          " [Will not be a master.]", 0, errmes);
+    else
+      vxto(
+          "\\n \\%\\% INFORMATION. Ignoring servants statement in Command"
+          " file since are sharing memory. [Will not be a master.]",
+          errmes);
+    ms.ismaster = 0;
+    return;
+  }
+  if (word(17)) return own(errmes, "E-Cannot be a master since are using existing EQ/BCV files");
+  if (kxcomp::st.numcp > 0) {
+    if (!zgpass::st.approx) return own(errmes, "E-Not be master. Are complementarities but not doing approx run");
+    if (cplog7::st.w(1)) return own(errmes, "E-Not a master. Complementarities but not doing accurate run");
+    if (kxinc5::st.nsubto > 0 && !cplog8::st.w(1)) {
+      vxtog("t", 0, "\\n \\%\\% Cannot be a master. There are complementarities %t",
+            "\\n   but you are not doing subtotals on the %t.\\n", "\\x", "and subtotals", "approximate run", " ", 0, 0,
+            0, 0, errmes);
+      if (vx::isE(errmes)) return;
+      return own(errmes, "E-When a master, complement subtots must be done on approx run");
+    }
+  }
+  if (nmstsl == 2 && ms.numberslaves == 2) {
+    ms.numberslaves = 1;
+    vxto1(" [Will only use one servant since only doing 2 %t.]", "multi-step calculations", 0, errmes);
+    if (vx::isE(errmes)) return;
+  }
+  const bool d145 = zgdebg::st.debg(145) != 0;
+  for (int32_t k = 1; k <= 3; ++k) ms.dokmstslbyslave(k) = 0;
+  if (ms.numberslaves == 1) {
+    int32_t k = nmstsl;
+    if (d145) k = nmstsl == 2 ? 1 : 2;
+    if (k >= 1 && k <= 3) ms.dokmstslbyslave(k) = 1;
+  } else if (ms.numberslaves >= 2) {
+    ms.dokmstslbyslave(d145 ? 1 : 2) = 1;
+    ms.dokmstslbyslave(d145 ? 2 : 3) = 1;
+  }
+  for (int32_t k = 1; k <= 3; ++k) ms.slavekmstsl(k) = ms.dokmstslbyslave(k) ? k : 0;
+  zgpcalls::st.masterslavefilenames(errmes);
+  if (vx::isE(errmes)) return;
+  for (int32_t k = 1; k <= 3; ++k)
+    if (ms.dokmstslbyslave(k)) {
+      zgpcalls::st.mkdir(vx::rtrim(ms.slaveworkdir(k)), errmes);
+      if (vx::isE(errmes)) return;
+    }
+}
+
+void zgsteps(const vx::model_layer& layer, vx::loop_end& how, fstr errmes) {
+  auto& s = zgpass::st;
+  s.reported = 0;
+  how = vx::loop_end::normal;
+  auto finish = [&](vx::loop_end ok) {
+    if (vx::isE(errmes))
+      how = s.reported ? vx::loop_end::error_reported : vx::loop_end::error;
+    else
+      how = ok;
+  };
+  if (zgrcw1::st.w(1)) {
+    s.frstart = 0;
+    s.frlen = s.frend = 1.0 / word(2);
+  }
+  word(1) = 0;
+  s.subdone = 0;
+  s.doflagsset = 0;
+  while (true) {
+    if (!subinterval_head(errmes)) {
+      if (vx::isE(errmes)) return finish(how);
+      if (word(1) >= word(2)) return finish(vx::loop_end::normal);
+      continue;
+    }
+    if (s.ncalc < 1) return finish(vx::loop_end::normal);
+    if (zgmemwf::st.udcshm) {
+      ssdauc(errmes);
+      if (vx::isE(errmes)) return finish(how);
+    }
+    bool skip_subinterval = false;
+    for (word(6) = 1; word(6) <= s.ncalc; ++word(6)) {
+      const int32_t kmstsl = word(6);
+      vxcpu(s.cpucalc);
+      clock(s.elcalc, errmes);
+      if (vx::isE(errmes)) return finish(how);
+      vx::calc_passes(kmstsl);
+      if (zgpostsim1::st.w(1)) kxinc1::st.isextp = 0;
+      vx::calc_next next = vx::calc_next::end_calc;
+      zgpasses(layer, next, errmes);
+      if (vx::isE(errmes)) return finish(how);
+      if (next == vx::calc_next::normal_end) return finish(vx::loop_end::normal);
+      if (next == vx::calc_next::singularity_end) return finish(vx::loop_end::singularity_end);
+      if (next == vx::calc_next::skip_subinterval) {
+        skip_subinterval = true;
+        break;
+      }
+      if (next == vx::calc_next::end_calc) {
+        if (end_of_calc(errmes)) return finish(vx::loop_end::normal);
+        if (vx::isE(errmes)) return finish(how);
+      }
+    }
+    if (!skip_subinterval && word(1) >= word(2)) return finish(vx::loop_end::normal);
+  }
+}
