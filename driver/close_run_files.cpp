@@ -4,7 +4,6 @@
 
 #include "command_file/zgbas1.h"
 #include "driver/run_blocks.h"
-#include "simulation_steps/coef_value_files.h"
 #include "driver/servant_files.h"
 #include "header_arrays/copy_close.h"
 #include "model_tables/mslave.h"
@@ -21,6 +20,7 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_steps/coef_value_files.h"
 
 namespace {
 

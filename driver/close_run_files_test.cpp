@@ -11,7 +11,6 @@
 
 #include "command_file/zgbas1.h"
 #include "driver/run_blocks.h"
-#include "simulation_steps/coef_value_files.h"
 #include "model_tables/mslave.h"
 #include "model_tables/zgmemwf.h"
 #include "run_frame/open_files.h"
@@ -22,6 +21,7 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_steps/coef_value_files.h"
 #include "vxtest.h"
 
 namespace {

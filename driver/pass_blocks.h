@@ -1,5 +1,5 @@
 // The driver's state of the passes and of the step loop around them: the
-// shared blocks of units (zgun1) and of the simulation's progress
+// shared blocks of the simulation's progress
 // (complementarity, Newton and subtotal words), the pass loop's own values
 // (zgpass), and the calls of the loop to routines outside the driver
 // (zgpcalls), each held as a replaceable entry so that the simulation side,
@@ -11,24 +11,12 @@
 #include <functional>
 #include <string_view>
 
+#include "driver/run_blocks.h"
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/module_state.h"
 #include "run_frame/platform.h"
 #include "statements/run_values.h"
-
-namespace zgun1 {
-// Units of the run's files: 3 the Display file, 5 the BCV file, 6 RDUN, 7
-// WRUN, 8 the Auxiliary Statement file, 9 the Auxiliary Table file, 10 a
-// further data unit, 11 the Solution file, 13 the simulation work file, 19
-// to 22 the extrapolation versions, 23 the Equations-file values, 26 the
-// extra-statement (EXS) file.
-struct state {
-  vx::FixArr1<int32_t, 30> w;
-};
-inline vx::module_state<state> st{"zgun1"};
-inline void reset() { st.reset(); }
-}  // namespace zgun1
 
 namespace cplog2 {
 // 2 the progress of the approximate run is tracked.
@@ -203,6 +191,7 @@ void simarrays0(vx::fstr errmes);
 void zgucwkst0(int32_t& count, vx::fstr errmes);
 void zgrssl0(vx::fstr errmes);
 void zgst0(int32_t& setno, vx::run_values& rv, vx::fstr errmes);
+void zgscrs0(vx::run_values& rv, vx::fstr errmes);
 void zgdeac0(std::string_view actp, vx::run_values& rv, vx::fstr lastactp, int32_t& outno, vx::fstr errmes);
 
 // The calls of the passes and of the step loop.  The defaults call the
@@ -213,7 +202,7 @@ struct state {
   call zgbpre = zgbpre0;          // the pass flags before the preliminary pass
   call firstalloc = firstalloc0;  // the coefficient memories, UCMEM, COW and SSMP at size 1
   // One "3t" action of the EXS file (READ, WRITE or DISPLAY).
-  std::function<void(vx::run_values&, vx::fstr)> zgscrs = [](vx::run_values&, vx::fstr e) { absent("ZGSCRS")(e); };
+  std::function<void(vx::run_values&, vx::fstr)> zgscrs = zgscrs0;
   // A SET group of the EXS file (its tag record next); the set's number.
   std::function<void(int32_t& setno, vx::run_values&, vx::fstr)> zgst = zgst0;
   // A SUBSET or TRANSFER action of the EXS file (its tag record read): the

@@ -25,6 +25,7 @@
 #include "model_tables/zgmemwf.h"
 #include "run_frame/errors.h"
 #include "run_frame/zgdebg.h"
+#include "statements/data_actions.h"
 #include "statements/set_executor.h"
 #include "statements/slave_sets.h"
 #include "statements/transfers.h"
@@ -75,6 +76,8 @@ void zgcdf0(fstr errmes) {
 void zgrssl0(fstr errmes) { zgrssl(errmes); }
 
 void zgst0(int32_t& setno, vx::run_values& rv, fstr errmes) { zgst("zg", setno, rv, errmes); }
+
+void zgscrs0(vx::run_values& rv, fstr errmes) { zgscrs("zg", 1, rv, errmes); }
 
 void zgdeac0(std::string_view actp, vx::run_values& rv, fstr lastactp, int32_t& outno, fstr errmes) {
   zgdeac("zg", actp, zgpass::st.lowmem, rv, lastactp, outno, errmes);

@@ -280,7 +280,7 @@ void normal_end(vx::fstr errmes) {
   if (servant) {
     vx::ftext e(70);
     z.servant_finished_file(e);
-    if (repmastservelapsed::st.w != 0) {
+    if (repmastservelapsed::st.on != 0) {
       e = " ";
       auto& b = vxbas1::st;
       const std::string second = " " + vx::itoa(zgpf1::st.w(5)) + "-pass calculation is:";

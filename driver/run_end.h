@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "driver/pass_blocks.h"
+#include "driver/run_blocks.h"
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/module_state.h"
@@ -64,24 +66,6 @@ struct state {
 inline vx::module_state<state> st{"shsolcheck2"};
 inline void reset() { st.reset(); }
 }  // namespace shsolcheck2
-
-// Some subinterval was solved with too low an accuracy.
-namespace zglowacc {
-struct state {
-  int32_t w = 0;
-};
-inline vx::module_state<state> st{"zglowacc"};
-inline void reset() { st.reset(); }
-}  // namespace zglowacc
-
-// The master/servant elapsed-time report is on.
-namespace repmastservelapsed {
-struct state {
-  int32_t w = 1;
-};
-inline vx::module_state<state> st{"repmastservelapsed"};
-inline void reset() { st.reset(); }
-}  // namespace repmastservelapsed
 
 namespace vx {
 // How the run reached the error exit: e1 start-up failed, e2 a called

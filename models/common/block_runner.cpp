@@ -7,26 +7,18 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/vxbas1.h"
+#include "statements/data_actions.h"
 #include "statements/set_executor.h"
 #include "statements/subsets.h"
 
 namespace vx {
-
-namespace {
-
-// Stands for the READ, WRITE and DISPLAY executor until the library has it.
-void no_zgscrs(std::string_view, int32_t, vx::run_values&, vx::fstr errmes) {
-  vx::interr(errmes, "E-Routine should not be called", "ZGSCRS");
-}
-
-}  // namespace
 
 block_executors library_executors(table_store& store) {
   block_executors ex;
   ex.zgst = ::zgst;
   ex.subset_slot = vx::give_subset_slot;
   ex.zgniss = ::zgniss;
-  ex.zgscrs = no_zgscrs;
+  ex.zgscrs = ::zgscrs;
   ex.ssal1c = [&store](int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
     store.ssal1c(csno, mmnst, ssz, errmes);
   };

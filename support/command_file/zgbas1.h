@@ -79,16 +79,6 @@ struct state {
   // their maximum, reported at the end.
   float maxresidrat1wholesim = 0, maxresidrat2wholesim = 0, maxresidrat3wholesim = 0, maxresidratwholesim = 0;
 
-  // Least accuracy "face" numbers asked for on the command line, each with
-  // a flag that it was given: -minvf= and -mindf= bound the numbers of the
-  // variables and the data at the end of each subinterval and of the whole
-  // simulation, -minoallvf= and -minoalldf= those of the whole simulation
-  // only.
-  int32_t minvfaceintcommandline = 0, minvfacesetcommandline = 0;
-  int32_t mindfaceintcommandline = 0, mindfacesetcommandline = 0;
-  int32_t minoallvfaceintcommandline = 0, minoallvfacesetcommandline = 0;
-  int32_t minoalldfaceintcommandline = 0, minoalldfacesetcommandline = 0;
-
   // Encoded set expressions and their quoted elements.  Every capacity
   // variable (dim...) equals the allocated length of its array(s).
   int32_t dimntermssetexp = 0, dimsetexparray = 0, dimnumsetsingleton = 0, dimsetsingletonarray = 0;
