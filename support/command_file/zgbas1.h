@@ -62,6 +62,8 @@ struct state {
   // the passes (zgirwa), reported at the end (zgerwa).
   int32_t naswn = 0, mxaswn = 0, mxassfailpos = 0;
   vx::ftext assertfailfilename{512};
+  // The unit of that file and whether it is open; the headers written to it.
+  int32_t assertfailunit = 0, assertfailopen = 0, numheadassertfailwritten = 0;
 
   // Encoded set expressions and their quoted elements.  Every capacity
   // variable (dim...) equals the allocated length of its array(s).

@@ -22,6 +22,14 @@ struct state {
   int32_t echo1 = 0;
   // Required figures of accuracy (options screen, "RQF =" statement).
   int32_t reqf = 0;
+  // The solution method of a simulation ("gragg", "midpt", "euler", "path";
+  // blank when the run does not simulate), set by the output-file set-up.
+  vx::ftext method{6};
+  // The model's identification on the Equations and Solution files: name,
+  // version number and identifier.
+  vx::ftext mname{8};
+  int32_t versn = 1;
+  vx::ftext ident{60};
 
   // Coefficients.
   int32_t mmncs = 0;

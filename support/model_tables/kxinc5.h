@@ -59,6 +59,8 @@ struct state {
   // allocated, and keep their values while those are allocated.  The T-counts
   // are the used lengths, set by the simulation routines.
   int32_t mmsbt = 0, nsubto = 0, dmstsl = 0;
+  // The step counts of the multi-step calculations of a simulation.
+  vx::FixArr1<int32_t, 3> mstsl;
   int32_t newterr_dim = 0;
   vx::Arr1<float> newterr;
   // Right-hand side and iterative-refinement work of the linear solve.

@@ -30,6 +30,13 @@ struct state {
   vx::ftext thisslavextfile{512};
   // A servant's master's Command file, read from the servant's job file.
   vx::ftext mastercmffile{512};
+  // The multi-step calculation the servant does (1 to 3).
+  int32_t thisslavekmstsl = 0;
+  // The servant's output files named by its master: the stem of its
+  // Solution file, its SLC information file and its work files.
+  vx::ftext thisslaveoutputfile{512}, thisslaveslcinfofile{512};
+  vx::ftext thisslaveswkfile{512}, thisslavepwkfile{512}, thisslavesbtfile{512}, thisslaveiwkfile{512},
+      thisslaveensfile{512}, thisslavepnsfile{512};
 };
 inline vx::module_state<state> st{"mslave"};
 // Puts the state back to its state at load.

@@ -37,6 +37,8 @@ struct state {
 
   // Paging in use (logicals).
   int32_t usemstsolwk = 0, usesol1wk = 0, usemvwk = 0, usefgawk = 0, usesimwk = 0;
+  // Updated coefficients and variable results share memory.
+  int32_t ucshm = 0, vcshm = 0;
   // Units of the work files.
   int32_t mstsolwkun = 0, sol1wkun = 0, mvwkun = 0, fgawkun = 0, simwkun = 0;
   // The work file is open on its unit.
