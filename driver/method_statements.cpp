@@ -131,7 +131,8 @@ bool newton_statements(ondf_context& c) {
   }
 
   if (newton() && (newtl::st.w(2) || newtl::st.w(3))) {
-    if (!q.say("\\n \\%\\% NWT = yes ; or NWT option can not be used with \"method = newton\" statement.")) return false;
+    if (!q.say("\\n \\%\\% NWT = yes ; or NWT option can not be used with \"method = newton\" statement."))
+      return false;
     return q.refuse("E-NWT not needed with method=newton");
   }
   return true;
@@ -196,7 +197,8 @@ bool command_line_steps(ondf_context& c, bool use_steps) {
     int32_t count = 0, valid = 0;
     vxpli(vx::rtrim(cl.steps), 20, count, values, valid, q.e);
     if (!c.ok()) return false;
-    if (!valid || count > 3 || count < 1) return q.refuse("E-Expect up to 3 integers after \"-steps=\" on command line");
+    if (!valid || count > 3 || count < 1)
+      return q.refuse("E-Expect up to 3 integers after \"-steps=\" on command line");
     nmstsl() = count;
     for (int32_t k = 1; k <= count; ++k) mstsl(k) = values(k);
     return q.say1(" [Steps set as %t (from command line).]", vx::rtrim(cl.steps));
@@ -230,8 +232,8 @@ bool order_and_parity(ondf_context& c) {
   auto& q = c.q;
   if (nmstsl() <= 1) return true;
   if (newton()) {
-    if (!show_steps(c) || !q.say_int(" \\%\\% For Newton's method, only one number after steps is allowed, not %i.",
-                                     nmstsl()))
+    if (!show_steps(c) ||
+        !q.say_int(" \\%\\% For Newton's method, only one number after steps is allowed, not %i.", nmstsl()))
       return false;
     return q.refuse("E-Newton's method and nmstsl > 1");
   }
@@ -306,7 +308,8 @@ std::string_view final_check() {
     if (mstsl(k) < 1) return " Each answer must be at least one.";
   if (nmstsl() <= 1) return {};
   for (int32_t k = 2; k <= nmstsl(); ++k)
-    if (even_odd_method() && mstsl(k) % 2 != mstsl(1) % 2) return " For this method, all must be even or all must be odd.";
+    if (even_odd_method() && mstsl(k) % 2 != mstsl(1) % 2)
+      return " For this method, all must be even or all must be odd.";
   for (int32_t k = 2; k <= nmstsl(); ++k)
     if (mstsl(k) <= mstsl(k - 1)) return "\\n Numbers of steps must be in increasing order.";
   return {};

@@ -57,29 +57,13 @@ bool take_units(ondf_context& c) {
   static constexpr struct {
     std::string_view desc;
     int32_t word;
-  } units[] = {{"EQSUN ", zgun1::equations},
-               {"DSPUN ", zgun1::display},
-               {"BCVUN ", zgun1::bcv},
-               {"CWKUN ", zgun1::cwk},
-               {"SWKUN ", zgun1::swk},
-               {"PWKUN ", zgun1::pwk},
-               {"SLNUN ", zgun1::solution},
-               {"DWKUN ", zgun1::dwk},
-               {"IWKUN ", zgun1::iwk},
-               {"SLXUN ", zgun1::xac},
-               {"EWKUN ", zgun1::ewk},
-               {"UWUN  ", zgun1::uw},
-               {"ENVUN ", zgun1::env},
-               {"SHUN  ", zgun1::sh},
-               {"UXUN1 ", zgun1::ux1},
-               {"UXUN2 ", zgun1::ux1 + 1},
-               {"UXUN3 ", zgun1::ux1 + 2},
-               {"UXUN4 ", zgun1::ux1 + 3},
-               {"RDTUN ", zgun1::rdt},
-               {"E2KUN ", zgun1::e2k},
-               {"PNSUN ", zgun1::pns},
-               {"ENSUN ", zgun1::ens},
-               {"SBTUN ", zgun1::sbt}};
+  } units[] = {
+      {"EQSUN ", zgun1::equations}, {"DSPUN ", zgun1::display}, {"BCVUN ", zgun1::bcv},      {"CWKUN ", zgun1::cwk},
+      {"SWKUN ", zgun1::swk},       {"PWKUN ", zgun1::pwk},     {"SLNUN ", zgun1::solution}, {"DWKUN ", zgun1::dwk},
+      {"IWKUN ", zgun1::iwk},       {"SLXUN ", zgun1::xac},     {"EWKUN ", zgun1::ewk},      {"UWUN  ", zgun1::uw},
+      {"ENVUN ", zgun1::env},       {"SHUN  ", zgun1::sh},      {"UXUN1 ", zgun1::ux1},      {"UXUN2 ", zgun1::ux1 + 1},
+      {"UXUN3 ", zgun1::ux1 + 2},   {"UXUN4 ", zgun1::ux1 + 3}, {"RDTUN ", zgun1::rdt},      {"E2KUN ", zgun1::e2k},
+      {"PNSUN ", zgun1::pns},       {"ENSUN ", zgun1::ens},     {"SBTUN ", zgun1::sbt}};
   for (const auto& u : units) {
     if (!take_unit(c, u.desc, zgun1::st.w(u.word))) return false;
     if (u.word == zgun1::equations || u.word == zgun1::display) zgun1::st.w(u.word + 1) = -1;
@@ -167,8 +151,8 @@ bool cvl_file(ondf_context& c) {
   wrcref(unit, c.run.program, "header", q.e);
   if (!c.ok()) return false;
   const int32_t nmstsl = std::clamp(zgpf1::st.w(7), 0, 3);
-  zgwhs(unit, "slc", c.run.program, 0, std::span<const int32_t>(kxinc5::st.mstsl.data(), nmstsl),
-        kxinc1::st.method, q.e);
+  zgwhs(unit, "slc", c.run.program, 0, std::span<const int32_t>(kxinc5::st.mstsl.data(), nmstsl), kxinc1::st.method,
+        q.e);
   return c.ok();
 }
 

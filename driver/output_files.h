@@ -22,32 +22,32 @@ namespace vx {
 // The driver's command-line words that stand in for statements, each with
 // whether it was given.
 struct command_overrides {
-  int32_t aa = 0;                   // -aa: automatic accuracy
-  int32_t af_given = 0, af = 0;     // -af=: accuracy figures
-  int32_t ap_given = 0;             // -ap=: accuracy percent
-  float ap = 0.0f;                  //
-  int32_t ac_given = 0;             // -ac=: accuracy criterion
-  vx::ftext ac{10};                 //
-  int32_t meth_given = 0;           // -meth=: solution method
-  vx::ftext meth{6};                //
-  int32_t steps_given = 0;          // -steps=: step counts
-  vx::ftext steps{40};              //
-  int32_t msc_given = 0;            // -msc=: which calculations to do
-  vx::ftext msc{6};                 //
-  int32_t si_given = 0, si = 0;     // -si=: subintervals
-  int32_t udc = 0;                  // -udc: UDC file
+  int32_t aa = 0;                // -aa: automatic accuracy
+  int32_t af_given = 0, af = 0;  // -af=: accuracy figures
+  int32_t ap_given = 0;          // -ap=: accuracy percent
+  float ap = 0.0f;               //
+  int32_t ac_given = 0;          // -ac=: accuracy criterion
+  vx::ftext ac{10};              //
+  int32_t meth_given = 0;        // -meth=: solution method
+  vx::ftext meth{6};             //
+  int32_t steps_given = 0;       // -steps=: step counts
+  vx::ftext steps{40};           //
+  int32_t msc_given = 0;         // -msc=: which calculations to do
+  vx::ftext msc{6};              //
+  int32_t si_given = 0, si = 0;  // -si=: subintervals
+  int32_t udc = 0;               // -udc: UDC file
 };
 
 // What the driver tells the set-up about the run.
 struct output_run {
-  int32_t eqform = 0;       // equations are formed; cleared here when nothing needs them
-  int32_t simulation = 0;   // the run does a simulation (implies eqform)
-  int32_t simcapable = 0;   // the program could simulate at all
-  int32_t displays = 0;     // the run has displays to carry out
+  int32_t eqform = 0;        // equations are formed; cleared here when nothing needs them
+  int32_t simulation = 0;    // the run does a simulation (implies eqform)
+  int32_t simcapable = 0;    // the program could simulate at all
+  int32_t displays = 0;      // the run has displays to carry out
   std::string_view program;  // the program's identification (70 characters)
-  int32_t cststotals = 0;   // current-step subtotals are requested
-  int32_t ewkrequest = 0;   // the simulation asks for the EWK work file
-  int32_t wrsvi = 0;        // an SVI file is to be written
+  int32_t cststotals = 0;    // current-step subtotals are requested
+  int32_t ewkrequest = 0;    // the simulation asks for the EWK work file
+  int32_t wrsvi = 0;         // an SVI file is to be written
   command_overrides cl;
 };
 

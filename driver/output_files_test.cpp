@@ -30,18 +30,18 @@ TEST_F(OutputFiles, RunWithoutSimulationTakesItsUnitsAndOpensItsFiles) {
   EXPECT_TRUE(printed("(Range test of initial values will produce warnings.)")) << out();
   EXPECT_EQ(zgrcw2::st.w1.str(), "w");
   // Only the statements of a run without a simulation are consumed.
-  EXPECT_EQ(unconsumed(), (Lines{"method = euler ;", "steps = 2 4 ;", "automatic accuracy = yes ;",
-                                 "solution file = s ;"}));
+  EXPECT_EQ(unconsumed(),
+            (Lines{"method = euler ;", "steps = 2 4 ;", "automatic accuracy = yes ;", "solution file = s ;"}));
   EXPECT_EQ(vx::rtrim(kxinc1::st.method), "");
 
   // The 23 units, each under its description, the words after the Equations
   // and Display units -1.
   const std::pair<int32_t, std::string_view> units[] = {
-      {zgun1::equations, "EQSUN "}, {zgun1::display, "DSPUN "}, {zgun1::bcv, "BCVUN "},  {zgun1::cwk, "CWKUN "},
+      {zgun1::equations, "EQSUN "}, {zgun1::display, "DSPUN "}, {zgun1::bcv, "BCVUN "},      {zgun1::cwk, "CWKUN "},
       {zgun1::swk, "SWKUN "},       {zgun1::pwk, "PWKUN "},     {zgun1::solution, "SLNUN "}, {zgun1::dwk, "DWKUN "},
-      {zgun1::iwk, "IWKUN "},       {zgun1::xac, "SLXUN "},     {zgun1::ewk, "EWKUN "},  {zgun1::uw, "UWUN  "},
-      {zgun1::env, "ENVUN "},       {zgun1::sh, "SHUN  "},      {zgun1::ux1, "UXUN1 "},  {zgun1::ux1 + 1, "UXUN2 "},
-      {zgun1::ux1 + 2, "UXUN3 "},   {zgun1::ux1 + 3, "UXUN4 "}, {zgun1::rdt, "RDTUN "},  {zgun1::e2k, "E2KUN "},
+      {zgun1::iwk, "IWKUN "},       {zgun1::xac, "SLXUN "},     {zgun1::ewk, "EWKUN "},      {zgun1::uw, "UWUN  "},
+      {zgun1::env, "ENVUN "},       {zgun1::sh, "SHUN  "},      {zgun1::ux1, "UXUN1 "},      {zgun1::ux1 + 1, "UXUN2 "},
+      {zgun1::ux1 + 2, "UXUN3 "},   {zgun1::ux1 + 3, "UXUN4 "}, {zgun1::rdt, "RDTUN "},      {zgun1::e2k, "E2KUN "},
       {zgun1::pns, "PNSUN "},       {zgun1::ens, "ENSUN "},     {zgun1::sbt, "SBTUN "}};
   for (const auto& [word, desc] : units) {
     int32_t u = zgun1::st.w(word);
@@ -269,8 +269,7 @@ TEST_F(OutputFiles, MemorySharingIsSwitchedOffWithoutSimulation) {
   zgmemwf::st.nzshm = 1;
   zgpf1::st.w(2) = 3;
   EXPECT_EQ(ondf(""), "");
-  EXPECT_TRUE(printed("  [Memory sharing not relevant since not doing simulation or saving Equations"))
-      << out();
+  EXPECT_TRUE(printed("  [Memory sharing not relevant since not doing simulation or saving Equations")) << out();
   EXPECT_EQ(zgmemwf::st.csshm, 0);
   EXPECT_EQ(zgmemwf::st.nzshm, 0);
   EXPECT_EQ(zgmemwf::st.usesimwk, 0);

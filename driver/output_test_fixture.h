@@ -33,10 +33,11 @@ class ondf_case : public cmftest::cmf_case {
     prepare();
   }
 
-  // The driver's state before zgondf: the display width, the write type of
-  // the Solution file, the Auxiliary Table file open.
+  // The driver's state before zgondf: the display width, one subinterval,
+  // the write types of the model files, the Auxiliary Table file open.
   void prepare(bool dtxt = true, bool tsfn = true, bool zpfl = true) {
     zgdspi::st.w(1) = 100;
+    zgpf1::st.w(2) = 1;
     vxbas1::st.programslfilewritetype = "ha";
     vxbas1::st.programeqfilewritetype = "ha";
     vxsrec(0);

@@ -57,9 +57,8 @@ bool plain_name(ondf_context& c, vx::ftext& name, std::string_view suffix) {
 
 // Opens the name with the suffix appended on the unit; the name used into
 // USED.
-bool open_suffixed(ondf_context& c, int32_t unit, std::string_view status, std::string_view type,
-                   const vx::ftext& name, std::string_view suffix, vx::ftext& used, std::string_view message,
-                   bool internal = false) {
+bool open_suffixed(ondf_context& c, int32_t unit, std::string_view status, std::string_view type, const vx::ftext& name,
+                   std::string_view suffix, vx::ftext& used, std::string_view message, bool internal = false) {
   int32_t ok = 0;
   opflps(unit, status, type, vx::rtrim(name), suffix, used, ok, c.q.e);
   if (!c.ok()) return false;
@@ -205,8 +204,8 @@ bool vx::equations_files(ondf_context& c) {
     if (found) {
       o.wreq = 1;
       if (!plain_name(c, name, c.sufeq)) return false;
-      if (!open_suffixed(c, unit, "new", model_file_type(vxbas1::st.programeqfilewritetype), name, c.sufeq,
-                         o.eqname, "E-Could not open Equations file"))
+      if (!open_suffixed(c, unit, "new", model_file_type(vxbas1::st.programeqfilewritetype), name, c.sufeq, o.eqname,
+                         "E-Could not open Equations file"))
         return false;
       zglg1::st.w(zglg1::equations) = 1;
       vxiefn(0, unit, "New Equations file is", q.e);
