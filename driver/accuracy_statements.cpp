@@ -161,7 +161,7 @@ void vx::accuracy_defaults() {
   zgacc::reset();
   zgrcw1::st.w(1) = 0;
   zgrcw2::st.w1 = "y";
-  zgrcw2::st.w2 = "b";
+  zgrcw2::st.w2 = "w";
 }
 
 bool vx::accuracy_statements(ondf_context& c) {

@@ -224,7 +224,7 @@ bool command_line_steps(ondf_context& c, bool use_steps) {
   const int32_t first = mstsl(a), second = mstsl(b);
   mstsl(1) = first;
   mstsl(2) = second;
-  vxto2("\\n [Doing %i and %i-step solutions (from command line).]", "\\x", " ", " ", first, second, q.e);
+  vxto2(" [Doing %i and %i-step solutions (from command line).]", "\\x", " ", " ", first, second, q.e);
   return c.ok();
 }
 

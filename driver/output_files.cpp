@@ -346,6 +346,7 @@ bool set_up(ondf_context& c) {
   if (!c.ok()) return false;
   c.cmf = vxcmdf(q.e);
   if (!c.ok()) return false;
+  niouf::st.count = 0;
   if (!record_lengths(c) || !take_units(c) || !suffixes(c)) return false;
 
   if (r.eqform && !c.cmf) {

@@ -11,6 +11,7 @@
 
 #include "command_file/cmf_test_fixture.h"
 #include "command_file/option_blocks.h"
+#include "command_file/zgbas1.h"
 #include "driver/output_files.h"
 #include "driver/run_blocks.h"
 #include "header_arrays/matrix_writers.h"
