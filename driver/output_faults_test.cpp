@@ -59,9 +59,10 @@ class OutputFaults : public ondftest::ondf_case {
 TEST_F(OutputFaults, RunWithCvlAndDisplayFiles) { every_point("CVL file = yes ;\n", false); }
 
 TEST_F(OutputFaults, Simulation) {
-  every_point("automatic accuracy = yes ;\nequations file = eq ;\nUDC file = yes ;\nAVC file = yes ;\n"
-              "extrapolation accuracy file = yes ;\n",
-              true);
+  every_point(
+      "automatic accuracy = yes ;\nequations file = eq ;\nUDC file = yes ;\nAVC file = yes ;\n"
+      "extrapolation accuracy file = yes ;\n",
+      true);
 }
 
 }  // namespace
