@@ -34,6 +34,7 @@
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
+#include "simulation_steps/coef_value_files.h"
 #include "statements/history_text.h"
 
 namespace {
@@ -124,19 +125,19 @@ bool cvl_file(ondf_context& c) {
   if (!c.cvlreq) return true;
   vx::ftext name(512, o.cvlname.view());
   o.wrcvl = 1;
-  if (!take_unit(c, "CVLUN ", zgslc1::st.unit)) return false;
+  if (!take_unit(c, "CVLUN ", zgslc1::st.w(1))) return false;
   if (!q.say("\\n (Will write CVL file).")) return false;
   vxreps("cmf", c.endscmf, vx::rtrim(c.root), name, q.e);
   if (!c.ok()) return false;
   vxomsf(name, ".cvl", q.e);
   if (!c.ok()) return false;
   o.cvlname = significant(name) + ".cvl";
-  const int32_t unit = zgslc1::st.unit;
+  const int32_t unit = zgslc1::st.w(1);
   int32_t ok = 0;
   opflpn(unit, vx::rtrim(o.cvlname), "new", "header", ok, q.e);
   if (!c.ok()) return false;
   if (!ok) return q.refuse("E-Unable to open CVL file");
-  zgslc1::st.open = 1;
+  zgslc1::st.w(2) = 1;
 
   vx::ftext stamp(40);
   vxtdc(stamp, q.e);
@@ -167,7 +168,7 @@ bool heading_records(ondf_context& c) {
   if (sim && mslave::st.isslave) return true;
   const int32_t axt = zgun1::st.w(zgun1::auxtab);
   const int32_t sln = zglg1::st.w(zglg1::solution) ? zgun1::st.w(zgun1::solution) : 0;
-  const int32_t slc = zgslc1::st.open ? zgslc1::st.unit : 0;
+  const int32_t slc = zgslc1::st.w(2) ? zgslc1::st.w(1) : 0;
   if (o.doslc && o.wrcvl) return q.internal("E-DOSLC/WRCVL problem");
   // The files that exist, and the target of ZPFL, STFL and CMDF.
   std::vector<int32_t> files;

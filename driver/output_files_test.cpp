@@ -73,7 +73,7 @@ TEST_F(OutputFiles, RunWithoutSimulationTakesItsUnitsAndOpensItsFiles) {
   EXPECT_EQ(vx::rtrim(zgbas1::st.assertfailfilename), "job-assert-arith-fail.har");
   EXPECT_TRUE(exists("job-assert-arith-fail.har"));
   // No CVL file, no work file; one subinterval.
-  EXPECT_EQ(zgslc1::st.open, 0);
+  EXPECT_EQ(zgslc1::st.w(2), 0);
   EXPECT_EQ(zgpf1::st.w(2), 1);
   EXPECT_FALSE(printed("Memory sharing"));
 }
@@ -214,8 +214,8 @@ TEST_F(OutputFiles, CvlFileNames) {
 
 TEST_F(OutputFiles, CvlFileHeadingRecordsReadBack) {
   ASSERT_EQ(ondf("CVL file = yes ;\n", "base.cmf"), "");
-  ASSERT_EQ(zgslc1::st.open, 1);
-  close_kept(zgslc1::st.unit);
+  ASSERT_EQ(zgslc1::st.w(2), 1);
+  close_kept(zgslc1::st.w(1));
   EXPECT_EQ(headers("base.cvl"),
             (Lines{"XXTD", "XXWT", "XXNB", "XXCR", "XXCD", "XXCP", "XXHS", "ZPFL", "XXTT", "TSFN", "CMDF", "CMFN"}));
 
@@ -259,7 +259,7 @@ TEST_F(OutputFiles, CvlFileNeedsTheStampOfTheAuxiliaryTableFile) {
   e.fill();
   prepare(true, false, false);
   EXPECT_EQ(ondf("CVL file = yes ;\n", "base.cmf"), "");
-  close_kept(zgslc1::st.unit);
+  close_kept(zgslc1::st.w(1));
   EXPECT_EQ(headers("base.cvl"),
             (Lines{"XXTD", "XXWT", "XXNB", "XXCR", "XXCD", "XXCP", "XXHS", "XXTT", "CMDF", "CMFN"}));
 }

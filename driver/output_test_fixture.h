@@ -22,6 +22,7 @@
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
+#include "simulation_steps/coef_value_files.h"
 
 namespace ondftest {
 

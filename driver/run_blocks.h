@@ -1,6 +1,7 @@
 // The driver's shared blocks of open run files (zglg1), their units (zgun1
-// and the blocks of single files) and range-check warnings (zgrcw1).  Words are counted from 1, as the driver names
-// them.
+// and the blocks of single files), range-check warnings (zgrcw1), low
+// accuracy (zglowacc) and equations not satisfied accurately (bqwens).
+// Words are counted from 1, as the driver names them.
 #pragma once
 
 #include <cstdint>
@@ -70,25 +71,6 @@ inline vx::module_state<state> st{"e2wk"};
 inline void reset() { st.reset(); }
 }  // namespace e2wk
 
-namespace zgslc1 {
-// The SLC file of a simulation or the CVL file of a run without one: its
-// unit, whether it is open and whether it was written completely.
-struct state {
-  int32_t unit = 0, open = 0, complete = 0;
-};
-inline vx::module_state<state> st{"zgslc1"};
-inline void reset() { st.reset(); }
-}  // namespace zgslc1
-
-namespace zgslc2 {
-// 1 when the SLC file is not wanted ("slc file = no"): it is still created.
-struct state {
-  int32_t noslc = 0;
-};
-inline vx::module_state<state> st{"zgslc2"};
-inline void reset() { st.reset(); }
-}  // namespace zgslc2
-
 namespace zgaal {
 // The AAL file of automatic accuracy: whether there is one, and its name.
 struct state {
@@ -108,3 +90,24 @@ struct state {
 inline vx::module_state<state> st{"cstswk"};
 inline void reset() { st.reset(); }
 }  // namespace cstswk
+
+namespace zglowacc {
+// 1 once a subinterval ended with accuracy too low at the last subinterval
+// (or with debug option 171): the run completes its files and then ends
+// with an error.  Never cleared again.
+struct state {
+  int32_t w = 0;
+};
+inline vx::module_state<state> st{"zglowacc"};
+inline void reset() { st.reset(); }
+}  // namespace zglowacc
+
+namespace bqwens {
+// 1 the number of warnings that equations were not satisfied very
+// accurately.
+struct state {
+  vx::FixArr1<int32_t, 1> w;
+};
+inline vx::module_state<state> st{"bqwens"};
+inline void reset() { st.reset(); }
+}  // namespace bqwens

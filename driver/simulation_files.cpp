@@ -26,6 +26,7 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_steps/coef_value_files.h"
 #include "statements/history_text.h"
 
 namespace {
@@ -315,18 +316,18 @@ bool vx::coefficient_files(ondf_context& c) {
   auto& o = c.out;
   o.doslc = 1;
   if (mslave::st.isslave) {
-    if (!take_unit(c, "SLCUN ", zgslc1::st.unit)) return false;
+    if (!take_unit(c, "SLCUN ", zgslc1::st.w(1))) return false;
     int32_t ok = 0;
-    opflpn(zgslc1::st.unit, vx::rtrim(mslave::st.thisslaveslcinfofile), "old", "header", ok, q.e);
+    opflpn(zgslc1::st.w(1), vx::rtrim(mslave::st.thisslaveslcinfofile), "old", "header", ok, q.e);
     if (!c.ok()) return false;
     if (!ok) return q.internal("E-Could not open existing SlaveSLCFile");
-    zgslc1::st.open = 1;
+    zgslc1::st.w(2) = 1;
     o.slcname = mslave::st.thisslaveslcinfofile.view();
     return true;
   }
   int32_t want = 1;
   if (!q.yn("slc file", want, "Will produce SLC file", "Will not produce SLC file")) return false;
-  if (!want) zgslc2::st.noslc = 1;
+  if (!want) zgslc2::st.w(1) = 1;
   if (c.run.cl.udc) {
     o.doudc = 1;
     if (!q.say("[Will produce UDC file (command line).]")) return false;
@@ -339,7 +340,7 @@ bool vx::coefficient_files(ondf_context& c) {
     return q.refuse("E-AVC/SLC/UDC problem");
   }
   if (!vx::cvl_request(c)) return false;
-  if (!take_unit(c, "SLCUN ", zgslc1::st.unit)) return false;
+  if (!take_unit(c, "SLCUN ", zgslc1::st.w(1))) return false;
 
   o.slcname = rooted(c, ".slc");
   if (o.usoebc && iccheq(vx::rtrim(o.oldslc), vx::rtrim(o.slcname))) {
@@ -348,11 +349,11 @@ bool vx::coefficient_files(ondf_context& c) {
       return false;
     return q.refuse("E-Old/new SLC name clash");
   }
-  if (!open_new_header(c, zgslc1::st.unit, o.slcname, "E-Unable to open new SLC file")) return false;
-  zgslc1::st.open = 1;
-  wrcref(zgslc1::st.unit, c.run.program, "header", q.e);
+  if (!open_new_header(c, zgslc1::st.w(1), o.slcname, "E-Unable to open new SLC file")) return false;
+  zgslc1::st.w(2) = 1;
+  wrcref(zgslc1::st.w(1), c.run.program, "header", q.e);
   if (!c.ok()) return false;
-  zgwhs(zgslc1::st.unit, "slc", c.run.program, 0, step_counts(), kxinc1::st.method, q.e);
+  zgwhs(zgslc1::st.w(1), "slc", c.run.program, 0, step_counts(), kxinc1::st.method, q.e);
   if (!c.ok()) return false;
 
   if (o.doudc) {
@@ -372,7 +373,7 @@ bool vx::coefficient_files(ondf_context& c) {
   const struct {
     int32_t want, unit;
     std::string_view longname;
-  } files[] = {{1, zgslc1::st.unit, "when SL4 and SLC files created"},
+  } files[] = {{1, zgslc1::st.w(1), "when SL4 and SLC files created"},
                {o.doudc, o.udcun, "when SL4 and UDC files created"},
                {o.doavc, o.avcun, "when SL4 and AVC files created"}};
   for (const auto& f : files) {

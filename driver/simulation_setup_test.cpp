@@ -432,12 +432,12 @@ TEST_F(SimulationFiles, SolutionAndCoefficientFiles) {
   EXPECT_FALSE(exists("job.cvl"));
   EXPECT_EQ(names.lslnroot, 3);
   close_kept(zgun1::st.w(zgun1::solution));
-  close_kept(zgslc1::st.unit);
+  close_kept(zgslc1::st.w(1));
   EXPECT_EQ(headers("job.sl4"), (Lines{"XXCR", "XXCD", "XXCP", "XXHS", "XXTD", "XXWT", "XXNB", "XXPG", "XXPR", "XXVN",
                                        "PGNM", "WDIR", "CMDL", "ZPFL", "XXTT", "TSFN", "CMDF", "CMFN"}));
   EXPECT_EQ(headers("job.slc"),
             (Lines{"XXCR", "XXCD", "XXCP", "XXHS", "XXTD", "XXWT", "XXNB", "XXTT", "TSFN", "CMFN"}));
-  EXPECT_EQ(zgslc2::st.noslc, 0);
+  EXPECT_EQ(zgslc2::st.w(1), 0);
 
   check({
       {"steps = 4 ;\nsolution file = sol ;\nslc file = no ;", {}, "", {"(Will not produce SLC file.)"}, "gragg:4/1"},
@@ -457,7 +457,7 @@ TEST_F(SimulationFiles, SolutionAndCoefficientFiles) {
        "gragg:4/1"},
   });
   EXPECT_TRUE(exists("sol.sl4") && exists("sol.slc"));
-  EXPECT_EQ(zgslc2::st.noslc, 0);
+  EXPECT_EQ(zgslc2::st.w(1), 0);
   for (const auto& [unit, name, longname] : {std::tuple{names.udcun, "job.udc", "when SL4 and UDC files created"},
                                              std::tuple{names.avcun, "job.avc", "when SL4 and AVC files created"}}) {
     close_kept(unit);
@@ -473,7 +473,7 @@ TEST_F(SimulationFiles, SolutionAndCoefficientFiles) {
 
   again();
   EXPECT_EQ(sim("steps = 4 ;\nslc file = no ;\n"), "");
-  EXPECT_EQ(zgslc2::st.noslc, 1);
+  EXPECT_EQ(zgslc2::st.w(1), 1);
   EXPECT_TRUE(exists("job.slc"));
   again();
   EXPECT_EQ(sim("steps = 4 ;\n", "job"), "E-Solution file name not specified");

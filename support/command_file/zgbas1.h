@@ -9,6 +9,7 @@
 //   - The assertion-check switch and the kind of program.
 //   - The assertion warnings: their count and limit, the limit of failure
 //     positions and the Header Array file of the values that failed.
+//   - The least accuracy numbers asked for on the command line.
 //   - The set expressions: the sets of the model that are defined by a set
 //     expression keep it here as a run of integer codes per set, with the
 //     single quoted elements it names, so that the sets can be recomputed
@@ -64,6 +65,16 @@ struct state {
   vx::ftext assertfailfilename{512};
   // The unit of that file and whether it is open; the headers written to it.
   int32_t assertfailunit = 0, assertfailopen = 0, numheadassertfailwritten = 0;
+
+  // Least accuracy "face" numbers asked for on the command line, each with
+  // a flag that it was given: -minvf= and -mindf= bound the numbers of the
+  // variables and the data at the end of each subinterval and of the whole
+  // simulation, -minoallvf= and -minoalldf= those of the whole simulation
+  // only.
+  int32_t minvfaceintcommandline = 0, minvfacesetcommandline = 0;
+  int32_t mindfaceintcommandline = 0, mindfacesetcommandline = 0;
+  int32_t minoallvfaceintcommandline = 0, minoallvfacesetcommandline = 0;
+  int32_t minoalldfaceintcommandline = 0, minoalldfacesetcommandline = 0;
 
   // Encoded set expressions and their quoted elements.  Every capacity
   // variable (dim...) equals the allocated length of its array(s).

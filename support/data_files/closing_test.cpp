@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data_files/current_files.h"
+#include "ha_files.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/matrix_writers.h"
 #include "model_tables/kxinc5.h"
@@ -49,33 +50,10 @@ class closing : public vxtest::in_temp_dir {
     ASSERT_EQ(err(), "");
   }
   static std::string file(int32_t l, int32_t j) { return "f" + std::to_string(l) + "v" + std::to_string(j) + ".har"; }
-  // A Header Array file with the given headers (each one integer).
-  void make(const std::string& path, const std::vector<std::string>& heads) {
-    int32_t u = 0, ok = 0;
-    vx::ftext e2(70);
-    vxunit("new", u, e2);
-    opflpn(u, path, "new", "header", ok, e2);
-    for (const auto& h : heads) {
-      const std::vector<int32_t> v{7};
-      putiv(u, h, v, 1, 1, 1, 1, "x", e2);
-    }
-    clseq(u, "keep", e2);
-    vxunit("end", u, e2);
-    ASSERT_EQ(vx::rtrim(e2), "");
+  static void make(const std::string& path, const std::vector<std::string>& heads) {
+    vxtest::write_int_headers(path, heads);
   }
-  std::vector<std::string> heads_of(const std::string& path) {
-    int32_t u = 0, ok = 0, n = 0;
-    vx::ftext e2(70);
-    vxunit("new", u, e2);
-    opflpn(u, path, "old", "header", ok, e2);
-    vx::TextArr h(10, 40);
-    lsthd2(u, 0, 10, "H", h, n, e2);
-    clseq(u, "keep", e2);
-    vxunit("end", u, e2);
-    std::vector<std::string> r;
-    for (int32_t k = 1; k <= n; ++k) r.emplace_back(vx::rtrim(h(k)));
-    return r;
-  }
+  static std::vector<std::string> heads_of(const std::string& path) { return vxtest::header_names(path); }
   char letter(int32_t l, int32_t j) const { return kxinc5::st.afs(kxinc5::afv(l, j))[0]; }
   // Opens version J of file L as the current read (or write) file.
   void current(bool write, int32_t l, int32_t j) {

@@ -1,12 +1,14 @@
 #include "data_files/naming.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "command_file/parameters.h"
 #include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
 #include "data_files/current_files.h"
+#include "data_files/updated_versions.h"
 #include "header_arrays/copy_close.h"
 #include "header_arrays/model_records.h"
 #include "model_tables/kxinc5.h"
@@ -36,6 +38,18 @@ void zgiafs(int32_t mmnfl, vx::TextArr& afs, vx::TextArr& fltempcopy, vx::fstr) 
   }
 }
 
+std::string vx::lfile_line(int32_t count, bool header, std::string_view use, std::string_view lname) {
+  std::string line = "Lfile " + vx::itoa(count) + " =";
+  line.resize(14, ' ');
+  line += header ? "HA" : "text";
+  line.resize(19, ' ');
+  line += use;
+  line.resize(27, ' ');
+  line += std::string(vx::rtrim(lname));
+  if (line.size() > 45) line.resize(45);
+  return line;
+}
+
 namespace {
 
 using vx::fstr;
@@ -46,33 +60,10 @@ fstr afs(int32_t l, int32_t j) { return kxinc5::st.afs(kxinc5::afv(l, j)); }
 std::string_view trimmed(std::string_view s) { return vx::rtrim(s); }
 bool is(std::string_view field, std::string_view v) { return vx::rtrim(field) == v; }
 
-// The Command-file store, as the queries take it.
-struct store {
-  vxcm::state& s = vxcm::st;
-  void next(std::string_view keyword, int32_t& istat) {
-    cmgnck(keyword, istat, s.mmcmch, s.cmch, s.mmcm, s.cmst, s.cmen, s.ncm);
-  }
-  void word(fstr w, int32_t istat, int32_t start, int32_t& endpos, int32_t k, fstr errmes) {
-    cmgnwc(w, istat, start, endpos, k, s.mmcmch, s.cmch, s.mmcm, s.cmst, s.cmen, s.ncm, errmes);
-  }
-  void point(int32_t istat, int32_t at, fstr errmes) {
-    cmsep("sm", istat, std::abs(s.cmst(istat)) + at, s.mmcmch, s.cmch, s.mmcm, s.cmst, s.cmen, s.ncm, errmes);
-  }
-};
-
 // The two Report-file lines of a data file.
 void report_lines(int32_t count, bool header, bool old, std::string_view lname, bool cmf, std::string_view orig,
                   int32_t rptunit, int32_t unit, fstr errmes) {
-  std::string line = "Lfile " + vx::itoa(count) + " =";
-  line.resize(std::max<std::size_t>(line.size(), 14), ' ');
-  line.resize(14, ' ');
-  line += header ? "HA" : "text";
-  line.resize(19, ' ');
-  line += old ? "input" : "output";
-  line.resize(27, ' ');
-  line += std::string(trimmed(lname));
-  if (line.size() > 45) line.resize(45);
-  vxtowe("f", rptunit, "a", line);
+  vxtowe("f", rptunit, "a", vx::lfile_line(count, header, old ? "input" : "output", lname));
   const std::string label = "File " + vx::itoa(count);
   if (old && cmf) {
     if (trimmed(orig).empty()) return vx::interr(errmes, "E-AFNOrig1 is blank", name);
@@ -121,7 +112,6 @@ bool no_conflict(int32_t l, const vx::TextArr& known, int32_t numfl, int32_t cas
 void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t& lfnord, int32_t& lfnowr, char& lffowr,
             int32_t& savefi, int32_t& savefi0, fstr finame, fstr errmes) {
   using kxinc5::st;
-  (void)finame;
   const int32_t numfl = run.numfl;
 
   // 1. Set-up.
@@ -133,6 +123,8 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
   if (!run.formula_initial) savefi = savefi0 = 0;
   const int32_t cmf = vxcmdf(errmes);
   if (vx::passup(errmes, name)) return;
+  const int32_t recover = vxrec(errmes);
+  if (vx::passup(errmes, name)) return;
   {
     vx::ftext desc(6, "RDUN");
     vxuni2("new", rdun, desc, errmes);
@@ -142,6 +134,7 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
     if (vx::passup(errmes, name)) return;
   }
   int32_t suflen = -1;
+  std::array<std::string, 7> suffixes;
   for (int k = 3; k <= 9; ++k) {
     vx::ftext suffix(20);
     int32_t len = 0;
@@ -149,6 +142,7 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
     if (vx::passup(errmes, name)) return;
     if (suflen >= 0 && len != suflen) return vx::fail(errmes, "E-Suffix lengths not equal", name);
     suflen = len;
+    suffixes[static_cast<std::size_t>(k - 3)] = suffix.view().substr(0, static_cast<std::size_t>(len));
   }
 
   // 2. The Command file's root, for "<cmf>".
@@ -192,7 +186,7 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
 
   if (!run.restart) {
     // 5. "file" statements.
-    store cm;
+    vx::cm_store cm;
     for (int32_t istat = 0; cmf;) {
       cm.next("file", istat);
       if (istat == 0) break;
@@ -354,7 +348,9 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
       if (terminal) continue;
 
       if (!named) {
-        // A name given at a prompt is known only once it is open.
+        // A name given at a prompt is known only once it is open.  An
+        // original file's is kept, so that no updated version replaces it.
+        if (old) orig(l).set(afn(l, 1).view());
         known(l).set(afn(l, 1).view());
         if (!no_conflict(l, known, numfl, caseflag, errmes)) return;
       }
@@ -401,8 +397,13 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
     }
   }
 
-  // 8. Updated and intermediate versions: no model of these programs
-  // updates data.
-  if (run.updates) return vx::interr(errmes, "E-Updated data files are not available", name);
+  // 8. Updated and intermediate versions.
+  if (run.updates) {
+    const vx::naming_context c{
+        run, wrun,    cmf,  recover, caseflag, endscmf, root.view().substr(0, static_cast<std::size_t>(rootlen)),
+        rpt, rptunit, orig, suffixes};
+    vx::name_updated_versions(c, savefi, savefi0, finame, errmes);
+    if (vx::isE(errmes)) return;
+  }
   finish();
 }

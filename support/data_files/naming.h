@@ -29,22 +29,23 @@ namespace vx {
 
 // What the driver tells the naming of the data files about the run.
 struct data_file_run {
-  int32_t numfl = 0;           // the model's logical files; the extra row is NUMFL + 1
-  int32_t updates = 0;         // the model updates data and the run simulates
-  int32_t final_updates = 0;   // final updated versions are written
-  int32_t writes = 0;          // the run writes (new files are needed)
-  int32_t pgdsim = 0;          // the run simulates
-  int32_t restart = 0;         // starting from existing Equations and BCV files
-  int32_t nmstsl = 1;          // multi-step calculations
-  std::string_view method{};   // solution method
-  std::string_view program{};  // the program's identification for creation records
-  int32_t terminal_updates = 0;
-  int32_t extif = 0;  // the extra row is in use
+  int32_t numfl = 0;             // the model's logical files; the extra row is NUMFL + 1
+  int32_t updates = 0;           // the model updates data and the run simulates
+  int32_t final_updates = 0;     // final updated versions are written
+  int32_t writes = 0;            // the run writes (new files are needed)
+  int32_t pgdsim = 0;            // the run simulates
+  int32_t restart = 0;           // starting from existing Equations and BCV files
+  int32_t nmstsl = 1;            // multi-step calculations
+  int32_t mstsl = 1;             // the model's multi-step setting (MSTSL)
+  std::string_view method{};     // solution method
+  std::string_view program{};    // the program's identification for creation records
+  int32_t terminal_updates = 0;  // data read from the terminal are updated
+  int32_t extif = 0;             // extra data need intermediate versions in the extra row
   int32_t nsubint = 1;
   int32_t autoacc = 0;
-  int32_t intermediate = 0;  // intermediate versions 3 and 4 are needed
-  int32_t formula_initial = 0;
-  int32_t caseflag = -1;  // file names compared exactly (1) or not (0); -1: the basic constant
+  int32_t intermediate = 0;     // intermediate versions 3 and 4 are needed
+  int32_t formula_initial = 0;  // the model has formula(initial) data to save
+  int32_t caseflag = -1;        // file names compared exactly (1) or not (0); -1: the basic constant
 };
 
 }  // namespace vx
@@ -52,7 +53,9 @@ struct data_file_run {
 // Names and opens the data files of kxinc5's table: takes the units RDUN and
 // WRUN from the pool, reads the "file" statements of the Command file (or
 // prompts without one), opens each original file once (left closed, "k")
-// and creates each new file with its heading ("d").  LFNORD, LFNOWR are 0
+// and creates each new file with its heading ("d"); in a run that updates
+// data, names and test-opens the updated and intermediate versions of the
+// files (data_files/updated_versions.h).  LFNORD, LFNOWR are 0
 // and LFFOWR blank on return.  SAVEFI, SAVEFI0 and FINAME are the
 // save-formula-initial flag, its saved copy and the name of that file.
 // Trace "ZGOADF".

@@ -2,8 +2,8 @@
 // servant is a process of the same program that does one multi-step
 // calculation for its master; it works on its own copies of the files, in
 // its own directory, under the names held here.  Only the servant's
-// identity, its log file and its copies of the auxiliary files, and the
-// master's count of servants, are kept so far.  The
+// identity, its multi-step calculation, its log file and its copies of the
+// auxiliary files, and the master's count of servants, are kept so far.  The
 // state lives with the data model, below its first reader (the opening of
 // the auxiliary files); the driver and the simulation steps set it.
 #pragma once
@@ -30,7 +30,7 @@ struct state {
   vx::ftext thisslavextfile{512};
   // A servant's master's Command file, read from the servant's job file.
   vx::ftext mastercmffile{512};
-  // The multi-step calculation the servant does (1 to 3).
+  // The multi-step calculation (1 to 3) that a servant carries out.
   int32_t thisslavekmstsl = 0;
   // The servant's output files named by its master: the stem of its
   // Solution file, its SLC information file and its work files.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ha_files.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/matrix_writers.h"
 #include "model_tables/kxinc1.h"
@@ -63,16 +64,8 @@ class transfers : public recdump::files {
     std::filesystem::remove_all(dir_);
     recdump::files::TearDown();
   }
-  void write(const std::string& path, const std::vector<std::string>& heads) {
-    int32_t u = 0, ok = 0;
-    vxunit("new", u, e);
-    opflpn(u, path, "new", "header", ok, e);
-    for (std::size_t k = 0; k < heads.size(); ++k) {
-      const std::vector<int32_t> v{static_cast<int32_t>(k + 1)};
-      putiv(u, heads[k], v, 1, 1, 1, 1, "h", e);
-    }
-    clseq(u, "keep", e);
-    vxunit("end", u, e);
+  static void write(const std::string& path, const std::vector<std::string>& heads) {
+    vxtest::write_int_headers(path, heads);
   }
   // The headers of a file, read after the current files are closed.
   std::vector<std::string> headers(const std::string& file) {
@@ -80,16 +73,7 @@ class transfers : public recdump::files {
     if (rv.lfnowr != 0) clseq(rv.wrun, "keep", e2);
     if (rv.lfnord != 0) clseq(rv.rdun, "keep", e2);
     rv.lfnowr = rv.lfnord = 0;
-    int32_t u = 0, ok = 0, n = 0;
-    vxunit("new", u, e2);
-    opflpn(u, dir_ + file, "old", "header", ok, e2);
-    vx::TextArr heads(10, 40);
-    lsthd2(u, 0, 10, "MMHEAD", heads, n, e2);
-    clseq(u, "keep", e2);
-    vxunit("end", u, e2);
-    std::vector<std::string> r;
-    for (int32_t k = 1; k <= n; ++k) r.emplace_back(vx::rtrim(heads(k)));
-    return r;
+    return vxtest::header_names(dir_ + file);
   }
   static std::string record(const char* head, int32_t fln1, int32_t fln2, char exists = 'n') {
     return rec().t("FILP").t(head).i(fln1).i(fln2).t(std::string(1, exists));

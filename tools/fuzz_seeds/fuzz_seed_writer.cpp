@@ -280,6 +280,24 @@ std::string aux_pair(const axgen::model& m, char settings, std::string_view prog
          le32(static_cast<uint32_t>(axs.size())) + axs + axt;
 }
 
+// An extra-statement file made of a model's statement groups (formulas left
+// out): each READ, WRITE or DISPLAY group after a "3t" tag, the SET, SUBSET
+// and TRANSFER groups as they stand (their first record is their tag), and
+// "dn" at the end.
+std::string exs_of(const axgen::description& d) {
+  axgen::seqfile f;
+  for (int32_t k = 1; k <= static_cast<int32_t>(d.stmts.size()); ++k) {
+    const axgen::stmt_d& s = d.stmts[static_cast<std::size_t>(k - 1)];
+    if (!s.has_group) continue;
+    const bool rwd = s.kind == "rd" || s.kind == "wr" || s.kind == "ds";
+    if (!rwd && s.kind != "st" && s.kind != "ss" && s.kind != "tr") continue;
+    if (rwd) f.put(axgen::rec{axgen::tag("3t")});
+    for (const std::string& r : d.group_of(k).records) f.put(axgen::rec{r});
+  }
+  f.put(axgen::rec{axgen::tag("dn")});
+  return f.bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -329,6 +347,11 @@ int main(int argc, char** argv) {
   save(aux / "tiny_kx.aux", aux_pair(axgen::tiny_model(), 4, kxnv));
   save(aux / "pilvastu.aux", aux_pair(axgen::pilvastu_model(), 2, zgnv));
   save(aux / "pilvastu_small_stacks.aux", aux_pair(axgen::pilvastu_model(), 1, zgnv));
+
+  // Extra-statement files of the generator's models.
+  const fs::path exs = top / "statements/fuzz_seeds/statement_records_fuzz";
+  save(exs / "tiny.exs", exs_of(axgen::tiny_description()));
+  save(exs / "pilvastu.exs", exs_of(axgen::pilvastu_description()));
 
   // A local manual file of the same version as the built-in table (its rows
   // are taken by position) with the table's first entries.
