@@ -29,6 +29,11 @@ struct state {
   int32_t pgdsim = 0, isextp = 0, fmrhsc = 0, docbc = 0, kzc = 0, ndzval = 0;
   // The solution method ("gragg", "euler", "midpt", ...).
   vx::ftext method{6};
+  // The model's identification on the Equations and Solution files: name,
+  // version number and identifier.
+  vx::ftext mname{8};
+  int32_t versn = 1;
+  vx::ftext ident{60};
 
   // Coefficients.
   int32_t mmncs = 0;

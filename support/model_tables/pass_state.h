@@ -120,6 +120,26 @@ inline vx::module_state<state> st{"newtl"};
 inline void reset() { st.reset(); }
 }  // namespace newtl
 
+namespace newti {
+// Newton settings: 1 Newton corrections after each Euler step; 2 extra
+// corrections after the last step (added to word 1, at least 0).
+struct state {
+  int32_t w1 = 2, w2 = 4;
+};
+inline vx::module_state<state> st{"newti"};
+inline void reset() { st.reset(); }
+}  // namespace newti
+
+namespace newtc {
+// The shocks of each Euler step under Newton's method: "c" with the Newton
+// correction added, "u" the usual shocks.
+struct state {
+  char w1 = 'c';
+};
+inline vx::module_state<state> st{"newtc"};
+inline void reset() { st.reset(); }
+}  // namespace newtc
+
 namespace newtr {
 // Newton errors are reported only for equations whose residual exceeds
 // this.
@@ -161,10 +181,13 @@ inline void reset() { st.reset(); }
 }  // namespace dolevl
 
 namespace zgrcw2 {
-// When not "n", the first pass presets the needed coefficients from the
-// Auxiliary Table file header CSRC.
+// The range tests: w1 of initial values ("y" test, "n" none, "w" warnings
+// only; when not "n", the first pass presets the needed coefficients from
+// the Auxiliary Table file header CSRC), w2 of updated values ("u" updated
+// only, "e" extrapolated only, "b" both, "n" neither, "w" warnings only).
 struct state {
   vx::ftext w1{1, "n"};
+  vx::ftext w2{1, "n"};
 };
 inline vx::module_state<state> st{"zgrcw2"};
 inline void reset() { st.reset(); }
