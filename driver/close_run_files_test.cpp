@@ -35,15 +35,7 @@ class CloseRunFiles : public vxtest::in_temp_dir {
   int32_t usoebc = 0, pgdsim = 0, iscmdf = 0, levsol = 1, nsubto = 0, nsubint = 1, nmstsl = 2, numcp = 0, autoacc = 0;
   std::array<int32_t, 3> mstsl{2, 4, 0};
 
-  // A new file in the temporary directory, open on a unit of the pool.
-  static int32_t open_new(const std::string& name) {
-    vx::ftext e2(70);
-    int32_t unit = 0, used = 0, ok = 0;
-    vxunit("new", unit, e2);
-    opseq2(unit, name, "new", "formatted", 0, used, ok, 0, e2);
-    EXPECT_EQ(ok, 1) << name;
-    return unit;
-  }
+  static int32_t open_new(const std::string& name) { return vxtest::open_new_text(name); }
   // The file open with its flag of zglg1 and its unit in zgun1.
   static int32_t open_flagged(const std::string& name, int32_t flag, int32_t unitword) {
     const int32_t unit = open_new(name);

@@ -47,14 +47,7 @@ class CloseFaults : public vxtest::in_temp_dir {
     const std::array<int32_t, 3> mstsl{1, 0, 0};
     zgcmf(0, 0, 0, 1, "johansen", rdti::st.unit, rdti::st.open, 0, 0, 1, 1, mstsl, 0, 0, e);
   }
-  static int32_t open_new(const std::string& name) {
-    vx::ftext e2(70);
-    int32_t unit = 0, used = 0, ok = 0;
-    vxunit("new", unit, e2);
-    opseq2(unit, name, "new", "formatted", 0, used, ok, 0, e2);
-    EXPECT_EQ(ok, 1) << name;
-    return unit;
-  }
+  static int32_t open_new(const std::string& name) { return vxtest::open_new_text(name); }
   static void open_flagged(const std::string& name, int32_t flag, int32_t word) {
     zgun1::st.w(word) = open_new(name);
     zglg1::st.w(flag) = 1;

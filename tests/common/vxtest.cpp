@@ -11,6 +11,7 @@
 #include "run_frame/dates.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/module_state.h"
+#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
@@ -129,6 +130,15 @@ void in_temp_dir::TearDown() {
   }
   std::error_code ec;
   if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+}
+
+int32_t open_new_text(const std::string& name) {
+  vx::ftext e(70);
+  int32_t unit = 0, used = 0, ok = 0;
+  vxunit("new", unit, e);
+  opseq2(unit, name, "new", "formatted", 0, used, ok, 0, e);
+  EXPECT_EQ(ok, 1) << name;
+  return unit;
 }
 
 }  // namespace vxtest

@@ -88,6 +88,9 @@ class with_temp_copies : public in_temp_dir {
 // Takes a unit from the pool and connects a new empty temporary text file to
 // it, bypassing the open routines.  Returns the unit; the path is set.
 int32_t temp_unit(std::string& path);
+// Opens a new formatted file NAME through the open routines, on a unit
+// taken from the pool, and returns the unit; fails the test when it cannot.
+int32_t open_new_text(const std::string& name);
 // The whole content of a file.
 std::string read_file(const std::string& path);
 
