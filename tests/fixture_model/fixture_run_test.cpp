@@ -115,18 +115,72 @@ class fixture_run : public vxtest::in_temp_dir {
   }
 };
 
-TEST_F(fixture_run, TransposeWithMa28Stops) {
-  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\nlog file = yes ;\n";
-  const result r = run({"-cmf", "fix.cmf", "-tr", "-m28"});
+// Runs that fail: the exit status and the key line of each.
+TEST_F(fixture_run, Failures) {
+  const std::string files = "file in = in.har ;\nfile out = out.har ;\nlog file = yes ;\n";
+  struct row {
+    std::string cmf;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> lines;
+  };
+  const row rows[] = {
+      {files + "BCV file = x ;\n", {}, 1, {"BCV file"}},
+      {files, {"-p3"}, 4, {"ZGPROG"}},
+      {files,
+       {"-tr", "-m28"},
+       1,
+       {"Sorry. You cannot LU decompose the tranpose of the LHS Matrix", "when using the MA28 routines.",
+        "E-Cannot LU decomp tranpose if using MA28"}},
+  };
+  for (const row& c : rows) {
+    std::ofstream("fix.cmf") << c.cmf;
+    std::vector<std::string> args = {"-cmf", "fix.cmf"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const result r = run(args);
+    EXPECT_EQ(r.status, c.status) << c.lines.front() << "\n" << r.out;
+    for (const std::string& line : c.lines) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
+}
+
+// Auxiliary files of another version of the model: the Table file's stamp
+// differs from the Statement file's, or both differ from the program's.
+TEST_F(fixture_run, StampsDiffer) {
+  axgen::description d = fixture_description();
+  d.id.stamp = "at 12:00:01 on 17-DEC-2026";
+  const axgen::model other = d.build();
+  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\n";
+  write_bytes("fixture_model.axt", other.axt().bytes);
+  result r = run({"-cmf", "fix.cmf"});
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("Sorry. You cannot LU decompose the tranpose of the LHS Matrix"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("E-Cannot LU decomp tranpose if using MA28"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("E-AX date problem"), std::string::npos) << r.out;
+  write_bytes("fixture_model.axs", other.axs().bytes);
+  r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("E-PG date problem"), std::string::npos) << r.out;
 }
 
 TEST_F(fixture_run, HappyPath) {
   std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\nlog file = yes ;\n";
-  const result r = run({"-cmf", "fix.cmf"});
-  EXPECT_EQ(r.status, 0) << r.out;
+  for (int k = 1; k <= 2; ++k) {
+    const result r = run({"-cmf", "fix.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> heads = vxtest::header_names("out.har");
+    ASSERT_FALSE(heads.empty());
+    EXPECT_EQ(heads.back(), "VOUT") << k;
+    const std::string dis = vxtest::read_file("fix.dis");
+    EXPECT_NE(dis.find("Display of (all of) 'V(REG)'."), std::string::npos) << dis;
+    EXPECT_NE(dis.find("north"), std::string::npos) << dis;
+    const std::string log = vxtest::read_file("fix.log");
+    const auto set = log.find("Set 'REG'");
+    EXPECT_NE(set, std::string::npos) << log;
+    EXPECT_NE(log.find("  [Set has size 3.]", set), std::string::npos) << log;
+    EXPECT_NE(log.find("(Inputs have been taken from the Command file"), std::string::npos) << log;
+    // The run's temporary files are gone.
+    EXPECT_FALSE(std::filesystem::exists("fix.rdt"));
+    EXPECT_FALSE(std::filesystem::exists("fix.el2"));
+    EXPECT_FALSE(std::filesystem::exists("fix-assert-arith-fail.har"));
+  }
 }
 
 }  // namespace
