@@ -10,6 +10,7 @@
 #include "command_file/parameters.h"
 #include "command_file/prototypes.h"
 #include "command_file/vxcm.h"
+#include "command_file/zgbas1.h"
 #include "data_files/naming.h"
 #include "driver/command_words.h"
 #include "driver/general_options.h"
@@ -24,29 +25,29 @@
 #include "model_tables/aux_open.h"
 #include "model_tables/aux_prelude.h"
 #include "model_tables/aux_tables.h"
+#include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
+#include "model_tables/zgincf.h"
 #include "model_tables/zpzgcom1.h"
+#include "run_frame/close_files.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/log_files.h"
-#include "run_frame/close_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/startup.h"
 #include "run_frame/timers.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
-#include "simulation_steps/run_actions.h"
 #include "simulation_steps/coef_value_files.h"
+#include "simulation_steps/run_actions.h"
+#include "statements/coefficient_store.h"
 #include "statements/element_file.h"
 #include "statements/set_names.h"
-#include "statements/coefficient_store.h"
-#include "model_tables/zgincf.h"
-#include "command_file/zgbas1.h"
 
 namespace vx {
 
@@ -72,9 +73,7 @@ struct run {
 bool debg(int32_t k) { return zgdebg::st.debg(k) != 0; }
 
 // ERRMES after a call: the run goes on unless it begins "E".
-bool failed(run& r) {
-  return vx::isE(r.e);
-}
+bool failed(run& r) { return vx::isE(r.e); }
 
 void stop_with(exit_entry entry, run& r) { error_exit(entry, r.e); }
 
@@ -115,11 +114,11 @@ bool start(run& r) {
 
   auto& d = zgdrv::st;
   int32_t ascpv = 0, scpvoc = 0, drvflag = 0;
-  zgcop("zg", ascpv, scpvoc, kxinc1::st.reqf, d.kzero1, d.kzero2, r.cmfuse, r.cmfunit, zgpf1::st.w(11),
-        zgpf1::st.w(12), zgpf1::st.w(14), zgpf1::st.w(15), zgdspi::st.w(1), zgdspi::st.w(2), zgdspi::st.w(3),
-        d.dispall, d.twall, d.tworder, zgpf1::st.w(16), zgpf1::st.w(2), r.layer.banner, zgdebg::st.debg,
-        zgdspl::st.w(1), zgdspl::st.w(2), zgdspl::st.w(3), d.noelab, drvflag, d.noeq, d.nodisp, d.nowrite, d.noupd,
-        d.nosim, d.echo, d.usema48, d.templog, r.keeptlog, d.noassert, d.newton, d.saveinit, r.e);
+  zgcop("zg", ascpv, scpvoc, kxinc1::st.reqf, d.kzero1, d.kzero2, r.cmfuse, r.cmfunit, zgpf1::st.w(11), zgpf1::st.w(12),
+        zgpf1::st.w(14), zgpf1::st.w(15), zgdspi::st.w(1), zgdspi::st.w(2), zgdspi::st.w(3), d.dispall, d.twall,
+        d.tworder, zgpf1::st.w(16), zgpf1::st.w(2), r.layer.banner, zgdebg::st.debg, zgdspl::st.w(1), zgdspl::st.w(2),
+        zgdspl::st.w(3), d.noelab, drvflag, d.noeq, d.nodisp, d.nowrite, d.noupd, d.nosim, d.echo, d.usema48, d.templog,
+        r.keeptlog, d.noassert, d.newton, d.saveinit, r.e);
   if (failed(r)) return stop_with(exit_entry::e2, r), false;
   zgend::st.iscmdf = r.cmfuse;
 
@@ -134,8 +133,8 @@ bool start(run& r) {
     if (failed(r)) return stop_with(exit_entry::e2, r), false;
     if (zgbas1::st.newcmffilewritten) vxbas1::st.cmdfil = std::string_view(newname.view());
   } else if (zgbas1::st.newcmfsetcommandline) {
-    vxto1("\\n \\%\\%WARNING. Command line option -newcmf= ignored\\n%t.", "   since no Command file being used here", 0,
-          r.e);
+    vxto1("\\n \\%\\%WARNING. Command line option -newcmf= ignored\\n%t.", "   since no Command file being used here",
+          0, r.e);
     if (failed(r)) return stop_with(exit_entry::e2, r), false;
     int32_t one = 1;
     vxwrn("in", one);
@@ -271,9 +270,9 @@ bool decisions(run& r) {
   int32_t doeq = r.p.pf(4), dods = r.p.pf(1), dowr = r.p.pf(8), pgdsim = r.p.pf(5), doupd = r.p.pf(5),
           doassert = r.p.pf(16);
   int32_t dofinalupd = 0, eqnosim = 0, dscount = r.p.ndisplays, wrcount = r.p.nwrites, ascount = r.p.numassert;
-  zgpop(doeq, dods, dowr, pgdsim, doupd, doassert, r.p.numcp > 0 ? 1 : 0, d.noeq, d.nodisp, d.nowrite, d.nosim,
-        d.noupd, d.echo, dofinalupd, ps.echoall, eqnosim, d.noassert, r.p.ndisplays + r.x.nexds, r.p.ndisplays,
-        dscount, k5.numwr, r.p.numwr, wrcount, r.p.numassert, r.p.numassert, ascount, k5.numtr, r.e);
+  zgpop(doeq, dods, dowr, pgdsim, doupd, doassert, r.p.numcp > 0 ? 1 : 0, d.noeq, d.nodisp, d.nowrite, d.nosim, d.noupd,
+        d.echo, dofinalupd, ps.echoall, eqnosim, d.noassert, r.p.ndisplays + r.x.nexds, r.p.ndisplays, dscount,
+        k5.numwr, r.p.numwr, wrcount, r.p.numassert, r.p.numassert, ascount, k5.numtr, r.e);
   if (failed(r)) return false;
   kxinc1::st.pgdsim = pgdsim;
   zgend::st.pgdsim = pgdsim;
@@ -290,8 +289,7 @@ bool decisions(run& r) {
 
   vxtog("t", 0, "\\n++++++++++++++++++++++++++++++++++++++++++++++++++",
         "\\n This program was written by the VORANEX program ZEPLA \\n as described in the Information file\\n '%t'",
-        "\\n This run of the ZEPLA-generated program", vx::rtrim(r.p.infofile.view()), " ", " ", 0, 0, 0.0f, 0.0f,
-        r.e);
+        "\\n This run of the ZEPLA-generated program", vx::rtrim(r.p.infofile.view()), " ", " ", 0, 0, 0.0f, 0.0f, r.e);
   if (failed(r)) return false;
   zpcdpd(0, doeq ? 1 : 0, r.p.neqcond, r.p.numeq, dscount, wrcount, ascount, k5.numtr, doeq, pgdsim, 1, r.e);
   if (failed(r)) return false;
@@ -307,6 +305,18 @@ bool decisions(run& r) {
   zgondf(r.out, r.names, r.e);
   if (failed(r)) return false;
   zgend::st.usoebc = r.names.usoebc;
+  ps.slc = r.names.doslc;
+  ps.udc = r.names.doudc;
+  ps.avc = r.names.doavc;
+  ps.cvl = r.names.wrcvl;
+  // The coefficient-value files after a pass, with the names and units
+  // that the output-file set-up gave them.
+  zgpcalls::st.zgwacv = [udcname = std::string(vx::rtrim(r.names.udcname.view())), udcun = r.names.udcun,
+                         avcun = r.names.avcun](std::string_view code, std::string_view selection, vx::fstr e) {
+    const auto& z = zgpass::st;
+    zgwacv("zg", selection, code, udcun, udcname, avcun, zgpf1::st.w(6), z.nucs, z.echoall,
+           z.m == 1 && zgpf1::st.w(6) == 1 && zgpf1::st.w(1) == 1 ? 1 : 0, kxcomp::st.numcp, z.cvl, 0, e);
+  };
 
   data_file_run df;
   df.numfl = r.p.numfl;

@@ -162,6 +162,7 @@ TEST_F(fixture_run, StampsDiffer) {
 
 TEST_F(fixture_run, HappyPath) {
   std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\nlog file = yes ;\n";
+  std::ofstream("fix.cmf", std::ios::app) << "CVL file = yes ;\n";
   for (int k = 1; k <= 2; ++k) {
     const result r = run({"-cmf", "fix.cmf"});
     ASSERT_EQ(r.status, 0) << r.out;
@@ -176,6 +177,9 @@ TEST_F(fixture_run, HappyPath) {
     EXPECT_NE(set, std::string::npos) << log;
     EXPECT_NE(log.find("  [Set has size 3.]", set), std::string::npos) << log;
     EXPECT_NE(log.find("(Inputs have been taken from the Command file"), std::string::npos) << log;
+    // The coefficients' values after the pass.
+    const std::vector<std::string> cvl = vxtest::header_names("fix.cvl");
+    EXPECT_FALSE(cvl.empty());
     // The run's temporary files are gone.
     EXPECT_FALSE(std::filesystem::exists("fix.rdt"));
     EXPECT_FALSE(std::filesystem::exists("fix.el2"));
