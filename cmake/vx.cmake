@@ -45,3 +45,11 @@ function(vx_example name src)
   file(MAKE_DIRECTORY ${dir})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${dir})
 endfunction()
+
+# vx_program(<name> <main source> <model library>): a program made from a
+# model layer and the driver library.  The main source hands the model
+# layer's descriptor to the driver's run.
+function(vx_program name src model)
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE ${model} vxdriver)
+endfunction()

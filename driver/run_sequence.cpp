@@ -1,0 +1,390 @@
+#include "driver/run_sequence.h"
+
+#include <algorithm>
+#include <string>
+
+#include "command_file/debug_statement.h"
+#include "command_file/driver_scans.h"
+#include "command_file/option_blocks.h"
+#include "command_file/options_screen.h"
+#include "command_file/parameters.h"
+#include "command_file/prototypes.h"
+#include "command_file/vxcm.h"
+#include "command_file/zgbas1.h"
+#include "data_files/naming.h"
+#include "driver/command_words.h"
+#include "driver/general_options.h"
+#include "driver/output_files.h"
+#include "driver/pass_blocks.h"
+#include "driver/passes.h"
+#include "driver/run_blocks.h"
+#include "driver/run_checks.h"
+#include "driver/run_end.h"
+#include "driver/run_state.h"
+#include "driver/table_sizing.h"
+#include "model_tables/aux_open.h"
+#include "model_tables/aux_prelude.h"
+#include "model_tables/aux_tables.h"
+#include "model_tables/kxcomp.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc3.h"
+#include "model_tables/kxinc5.h"
+#include "model_tables/mslave.h"
+#include "model_tables/pass_state.h"
+#include "model_tables/zgincf.h"
+#include "model_tables/zpzgcom1.h"
+#include "run_frame/close_files.h"
+#include "run_frame/constants.h"
+#include "run_frame/errors.h"
+#include "run_frame/log_files.h"
+#include "run_frame/messages.h"
+#include "run_frame/startup.h"
+#include "run_frame/timers.h"
+#include "run_frame/vxbas1.h"
+#include "run_frame/vxrun.h"
+#include "run_frame/zgdebg.h"
+#include "simulation_steps/coef_value_files.h"
+#include "simulation_steps/run_actions.h"
+#include "statements/coefficient_store.h"
+#include "statements/element_file.h"
+#include "statements/set_names.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::string_view prog = "ZGPROG";
+constexpr int32_t rqvno = 62;
+constexpr int32_t maxwords = 15;
+
+// The run's state that the sequence keeps between its steps.
+struct run {
+  const model_layer& layer;
+  vx::ftext e{70};
+  int32_t cmfuse = 0, cmfunit = 0, keeptlog = 0;
+  extra_counts x;
+  axsprelude p;
+  int32_t cpflag = 1, nucs = 0, el2un = 0;
+  vx::ftext axtstamp{40};
+  output_run out;
+  output_names names;
+};
+
+bool debg(int32_t k) { return zgdebg::st.debg(k) != 0; }
+
+// ERRMES after a call: the run goes on unless it begins "E".
+bool failed(run& r) { return vx::isE(r.e); }
+
+void stop_with(exit_entry entry, run& r) { error_exit(entry, r.e); }
+
+// The driver's own error: ERRMES set to MESSAGE.
+void own_error(run& r, std::string_view message) {
+  r.e = std::string_view(message);
+  stop_with(exit_entry::e3, r);
+}
+
+// Defaults, start-up, the command line and the options.
+bool start(run& r) {
+  zgbas1::st.iszgprog = 1;
+  zgbas1::st.iskortix = 0;
+  zgipfl();
+  zgincf::st.flag = 1;
+  zgincf::st.value = 0.0f;
+  vxbas1::st.pgmaxotherwordscommandline = maxwords;
+
+  vxstrt(r.layer.banner, "2013-2026", 1, 0, prog, 41000, r.e);
+  if (vx::isE(r.e)) {
+    stop_with(exit_entry::e1, r);
+    return false;
+  }
+  if (r.layer.store != nullptr) vxstore::use(r.layer.store);
+  if (vxbas1::st.logcml || vxbas1::st.loncml) {
+    zgdrv::st.templog = 0;
+    zgend::st.skiplognote = 1;
+  }
+  if (vxbas1::st.pgmaxotherwordscommandline > maxwords) {
+    vx::interr(r.e, "E-LocalDimOtherWords too small", prog);
+    stop_with(exit_entry::e4, r);
+    return false;
+  }
+  if (const exit_entry how = read_driver_words(r.e); how != exit_entry::none) {
+    stop_with(how, r);
+    return false;
+  }
+
+  auto& d = zgdrv::st;
+  int32_t ascpv = 0, scpvoc = 0, drvflag = 0;
+  zgcop("zg", ascpv, scpvoc, kxinc1::st.reqf, d.kzero1, d.kzero2, r.cmfuse, r.cmfunit, zgpf1::st.w(11), zgpf1::st.w(12),
+        zgpf1::st.w(14), zgpf1::st.w(15), zgdspi::st.w(1), zgdspi::st.w(2), zgdspi::st.w(3), d.dispall, d.twall,
+        d.tworder, zgpf1::st.w(16), zgpf1::st.w(2), r.layer.banner, zgdebg::st.debg, zgdspl::st.w(1), zgdspl::st.w(2),
+        zgdspl::st.w(3), d.noelab, drvflag, d.noeq, d.nodisp, d.nowrite, d.noupd, d.nosim, d.echo, d.usema48, d.templog,
+        r.keeptlog, d.noassert, d.newton, d.saveinit, r.e);
+  if (failed(r)) return stop_with(exit_entry::e2, r), false;
+  zgend::st.iscmdf = r.cmfuse;
+
+  if (r.cmfuse) {
+    // The options stage leaves the Command file open on its unit.
+    if (r.cmfunit > 0) {
+      clseq(r.cmfunit, "keep", r.e);
+      if (failed(r)) return stop_with(exit_entry::e2, r), false;
+    }
+    vx::ftext newname(512);
+    zgrwcmf(vx::rtrim(vxbas1::st.cmdfil.view()), newname, r.e);
+    if (failed(r)) return stop_with(exit_entry::e2, r), false;
+    if (zgbas1::st.newcmffilewritten) vxbas1::st.cmdfil = std::string_view(newname.view());
+  } else if (zgbas1::st.newcmfsetcommandline) {
+    vxto1("\\n \\%\\%WARNING. Command line option -newcmf= ignored\\n%t.", "   since no Command file being used here",
+          0, r.e);
+    if (failed(r)) return stop_with(exit_entry::e2, r), false;
+    int32_t one = 1;
+    vxwrn("in", one);
+    r.e = std::string_view("W-NEWCMF= on command line ignored");
+  }
+  int32_t rptunit = 0;
+  vxrpt(rptunit, r.e);
+  vxcm::vxalcm("p", 1, 1, r.e);
+  if (failed(r)) return stop_with(exit_entry::e2, r), false;
+  auto& cm = vxcm::st;
+  if (r.cmfuse) {
+    zgrcmf(1, r.e);
+    if (!failed(r)) vxcm::vxalcm("d", cm.ncm, cm.cmst(1), r.e);
+    if (!failed(r)) zgrcmf(0, r.e);
+    if (!failed(r)) cmdbop(cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, 400, zgdebg::st.debg, r.e);
+    if (failed(r)) return stop_with(exit_entry::e2, r), false;
+  }
+  zgcexs(r.cmfuse, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.x.nexfl, r.x.nexst, r.x.nexss, r.x.nexwr,
+         r.x.nexds, r.x.nexig, r.x.nextr, zgdebg::st.debg, r.e);
+  if (failed(r)) return stop_with(exit_entry::e2, r), false;
+  // The preliminary pass is wanted, and its copies.
+  zgprei::st.w(1) = 1;
+  zgprei::st.w(2) = zgprei::st.w(3) = 0;
+  zgtpei::st.w(2) = zgtpei::st.w(3) = zgtpsi::st.w(2) = zgprei::st.w(1);
+  return true;
+}
+
+// The model's tables from the Auxiliary Statement and Table files.
+bool tables(run& r) {
+  auto& cm = vxcm::st;
+  auto& u = zgun1::st;
+  vx::ftext axsstem(512), axtstem(512);
+  int32_t axsopened = 0, axtopened = 0;
+  zgoaxf("zg", axsstem, axtstem, u.w(zgun1::axs), u.w(zgun1::axt), axsopened, axtopened, r.cmfuse, cm.mmcmch, cm.cmch,
+         cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.e);
+  zglg1::st.w(zglg1::axs) = axsopened;
+  zglg1::st.w(zglg1::axt) = axtopened;
+  if (failed(r)) return false;
+  vx::ftext ident(70);
+  zgipnv("zg", r.layer.banner, u.w(zgun1::axt), ident, r.e);
+  if (failed(r)) return false;
+  if (r.cmfuse) {
+    zgopcf("zg", r.layer.banner, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.e);
+    if (failed(r)) return false;
+  }
+  auto& d = zgdrv::st;
+  if (zgcml::st.tr) {
+    vxto("[Will LU decompose transpose (command line)]", r.e);
+    d.lutranspose = 1;
+  }
+  if (zgcml::st.m28) {
+    vxto("[Will use MA28 (command line)]", r.e);
+    d.usema48 = 0;
+  }
+  if (zgcml::st.nosim) {
+    vxto("[Not doing a simulation (command line)]", r.e);
+    d.nosim = 1;
+  }
+  if (d.lutranspose && !d.usema48) {
+    vxto1("\\n \\%\\% Sorry. You cannot LU decompose the tranpose %t", "of the LHS Matrix", 0, r.e);
+    vxto("\\n   when using the MA28 routines.", r.e);
+    own_error(r, "E-Cannot LU decomp tranpose if using MA28");
+    return false;
+  }
+  int32_t machf = 0;
+  vxbnf1("machf", machf, r.e);
+  if (failed(r)) return false;
+  kxinc1::st.reqf = std::clamp(kxinc1::st.reqf, 0, machf);
+  vxbas1::st.programslfilewritetype = std::string_view(debg(184) ? "4b" : "ha");
+  vxbas1::st.programenvfilewritetype = std::string_view(vxbas1::st.programslfilewritetype.view());
+  vxbas1::st.programeqfilewritetype = std::string_view(vxbas1::st.programslfilewritetype.view());
+  // The approximate run of a complementarity simulation needs a simulation
+  // as well; the run's decision comes after zgpop.
+  vxsrnd(0, d.randomize, r.e);
+  vxcpu(zgend::st.startcpu);
+
+  zgraxs(u.w(zgun1::axs), rqvno, r.p, r.cpflag, r.e);
+  if (failed(r)) return false;
+  kxinc1::st.pgdsim = r.p.pf(5);
+  allocate_tables(size_tables(r.p, r.x, debg(165)), r.e);
+  if (vx::isE(r.e)) return false;
+  zgiafs(kxinc5::st.mmnfl, kxinc5::st.afs, kxinc5::st.fltempcopy, r.e);
+  zgslc1::st.w(2) = zgslc1::st.w(3) = 0;
+  zgend::st.pgdsimcopy = kxinc1::st.pgdsim;
+  vxseha("off", r.e);
+  if (!debg(26)) {
+    zgcaxd("zg", r.p.axsstamp.view(), r.axtstamp, u.w(zgun1::axt), r.layer.stamp, r.e);
+    zgend::st.filesset = 1;
+    if (failed(r)) return false;
+  }
+  zgend::st.filesset = 1;
+  zgcgrn(u.w(zgun1::axt), r.e);
+  if (failed(r)) return false;
+  kxinc1::st.ndzval = 0;
+  zgpf1::st.w(13) = 0;
+  zgpass::st.rv.allinr = 1;
+
+  // The model's counts, as the run keeps them.
+  kxinc5::st.numig = r.p.numig;
+  kxinc5::st.numst = r.p.numst;
+  kxinc5::st.numss = r.p.numss;
+  kxinc5::st.numwr = r.p.numwr;
+  kxinc5::st.numtr = r.p.numtr;
+  kxinc1::st.numcs = r.p.numcs;
+  kxinc1::st.numrd = r.p.numrd;
+  kxinc1::st.ncsstn = r.p.ncsstn;
+  kxinc1::alcsvr(1, r.e);
+  if (!failed(r)) kxinc1::allud(1, r.e);
+  if (!failed(r)) kxinc1::alludcvi(1, r.e);
+  if (!failed(r)) zgrxt1(u.w(zgun1::axt), "zg", r.p, r.axtstamp, r.nucs, r.e);
+  if (!failed(r)) zpzgcom1::zgallmf("p", 1, r.e);
+  if (!failed(r)) zpzgcom1::zgallmfval("p", 1, r.e);
+  if (!failed(r) && (r.p.pf(2) != 0)) zgrxt2(u.w(zgun1::axt), "zg", r.p, r.p.pf(5), r.e);
+  if (!failed(r)) kxinc3::zgaiinsvsk("p", 1, 1, r.e);
+  if (failed(r)) return false;
+  auto& k5 = kxinc5::st;
+  zgrfe(u.w(zgun1::axt), k5.mmnst, k5.numst, k5.stelst, k5.elad, k5.szub, r.el2un, r.e);
+  if (failed(r)) return false;
+  vxseha("on", r.e);
+  zglg1::st.w(zglg1::exs) = 0;
+  zgpass::st.exs = 0;
+  zgtpsi::st.w(1) = k5.numss >= 1 ? k5.ssmpst(k5.numss + 1) - 1 : 0;
+  zgtem(k5.mmnst, k5.numst, k5.stelst, k5.elad, k5.szub, r.el2un, r.e);
+  if (failed(r)) return false;
+  return true;
+}
+
+// What the run does, its banner and its output and data files.
+bool decisions(run& r) {
+  auto& d = zgdrv::st;
+  auto& k5 = kxinc5::st;
+  auto& ps = zgpass::st;
+  int32_t doeq = r.p.pf(4), dods = r.p.pf(1), dowr = r.p.pf(8), pgdsim = r.p.pf(5), doupd = r.p.pf(5),
+          doassert = r.p.pf(16);
+  int32_t dofinalupd = 0, eqnosim = 0, dscount = r.p.ndisplays, wrcount = r.p.nwrites, ascount = r.p.numassert;
+  zgpop(doeq, dods, dowr, pgdsim, doupd, doassert, r.p.numcp > 0 ? 1 : 0, d.noeq, d.nodisp, d.nowrite, d.nosim, d.noupd,
+        d.echo, dofinalupd, ps.echoall, eqnosim, d.noassert, r.p.ndisplays + r.x.nexds, r.p.ndisplays, dscount,
+        k5.numwr, r.p.numwr, wrcount, r.p.numassert, r.p.numassert, ascount, k5.numtr, r.e);
+  if (failed(r)) return false;
+  kxinc1::st.pgdsim = pgdsim;
+  zgend::st.pgdsim = pgdsim;
+  ps.dowrites = ps.dowrites0 = dowr;
+  ps.dodisplays = ps.dodisplays0 = dods;
+  ps.doassert = doassert;
+  ps.nmodelig = r.p.numig;
+  ps.nucs = r.nucs;
+  ps.equations = r.p.pf(2);
+  // The approximate run of a complementarity simulation: only in a run
+  // that simulates, and not in a servant or with the option off.
+  ps.approx = (pgdsim && !mslave::st.isslave && d.cpapprox) ? 1 : 0;
+  zgmels(k5.mmnst, k5.numst, k5.stelst, r.e);
+
+  vxtog("t", 0, "\\n++++++++++++++++++++++++++++++++++++++++++++++++++",
+        "\\n This program was written by the VORANEX program ZEPLA \\n as described in the Information file\\n '%t'",
+        "\\n This run of the ZEPLA-generated program", vx::rtrim(r.p.infofile.view()), " ", " ", 0, 0, 0.0f, 0.0f, r.e);
+  if (failed(r)) return false;
+  zpcdpd(0, doeq ? 1 : 0, r.p.neqcond, r.p.numeq, dscount, wrcount, ascount, k5.numtr, doeq, pgdsim, 1, r.e);
+  if (failed(r)) return false;
+  vxto("++++++++++++++++++++++++++++++++++++++++++++++++++", r.e);
+
+  zgdspi::st.w(4) = 1;
+  zgdspi::st.w(5) = 15;
+  r.out.eqform = doeq;
+  r.out.simulation = pgdsim;
+  r.out.simcapable = r.p.pf(5);
+  r.out.displays = dscount > 0 ? 1 : 0;
+  r.out.program = r.layer.banner;
+  zgondf(r.out, r.names, r.e);
+  if (failed(r)) return false;
+  zgend::st.usoebc = r.names.usoebc;
+  ps.slc = r.names.doslc;
+  ps.udc = r.names.doudc;
+  ps.avc = r.names.doavc;
+  ps.cvl = r.names.wrcvl;
+  // The coefficient-value files after a pass, with the names and units
+  // that the output-file set-up gave them.
+  zgpcalls::st.zgwacv = [udcname = std::string(vx::rtrim(r.names.udcname.view())), udcun = r.names.udcun,
+                         avcun = r.names.avcun](std::string_view code, std::string_view selection, vx::fstr e) {
+    const auto& z = zgpass::st;
+    zgwacv("zg", selection, code, udcun, udcname, avcun, zgpf1::st.w(6), z.nucs, z.echoall,
+           z.m == 1 && zgpf1::st.w(6) == 1 && zgpf1::st.w(1) == 1 ? 1 : 0, kxcomp::st.numcp, z.cvl, 0, e);
+  };
+
+  data_file_run df;
+  df.numfl = r.p.numfl;
+  df.writes = (wrcount > 0 || k5.numtr > 0) ? 1 : 0;
+  df.pgdsim = pgdsim;
+  df.program = r.layer.banner;
+  df.nsubint = zgpf1::st.w(2);
+  auto& rv = ps.rv;
+  char lffowr = ' ';
+  int32_t savefi = 0, savefi0 = 0;
+  vx::ftext finame(512);
+  zgoadf(df, rv.rdun, rv.wrun, rv.lfnord, rv.lfnowr, lffowr, savefi, savefi0, finame, r.e);
+  rv.lffowr = lffowr;
+  zgun1::st.w(zgun1::rdun) = rv.rdun;
+  zgun1::st.w(zgun1::wrun) = rv.wrun;
+  zgend::st.numfl = r.p.numfl;
+  if (failed(r)) return false;
+  zgntds(k5.mmnfl, r.p.numfl, k5.afn, k5.fllnam, k5.fltyp, zglg1::st.w(zglg1::display), r.names.dspname.view(),
+         r.names.ldspf, r.e);
+  if (failed(r)) return false;
+  zgirwa();
+  vxseha("off", r.e);
+  vxtlg(d.templog, r.keeptlog, r.e);
+  zgend::st.templogended = 1;
+  if (failed(r)) return false;
+  vxseha("on", r.e);
+
+  // The run values of the passes.
+  rv.numfl = r.p.numfl;
+  rv.dsunit = zgun1::st.w(zgun1::display);
+  rv.rdtun = zgun1::st.w(zgun1::rdt);
+  rv.nsubint = zgpf1::st.w(2);
+  rv.dspwid = zgdspi::st.w(1);
+  rv.dsplen = zgdspi::st.w(2);
+  rv.dspdec = zgdspi::st.w(3);
+  rv.dsppag = zgdspi::st.w(4);
+  rv.dsplin = zgdspi::st.w(5);
+  rv.dspnpg = zgdspl::st.w(1);
+  rv.dspoir = zgdspl::st.w(2);
+  rv.dsprow = zgdspl::st.w(3);
+  rv.termtx = std::string_view(d.tworder.view());
+  rv.sertab = d.zeplasyntax;
+  ps.kzero1 = d.kzero1;
+  ps.kzero2 = d.kzero2;
+  ps.ncalc = 1;
+  ps.actp = std::string_view("1 ");
+  ps.actno = 0;
+  zgpf1::st.w(1) = 0;
+  return true;
+}
+
+}  // namespace
+
+void run_program(const model_layer& layer) {
+  run r{layer, vx::ftext(70), 0, 0, 0, {}, {}, 1, 0, 0, vx::ftext(40), {}, {}};
+  if (!start(r)) return;
+  if (!tables(r) || !decisions(r)) return stop_with(exit_entry::e2, r);
+  loop_end how{};
+  zgsteps(layer, how, r.e);
+  switch (how) {
+    case loop_end::normal:
+    case loop_end::singularity_end:
+      return normal_end(r.e);
+    case loop_end::error:
+      return stop_with(exit_entry::e3, r);
+    case loop_end::error_reported:
+      return stop_with(exit_entry::e2, r);
+  }
+}
+
+}  // namespace vx

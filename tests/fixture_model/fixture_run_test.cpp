@@ -1,0 +1,190 @@
+// The fixture model's test program run as a process: its auxiliary files
+// are written with the generator beside a copy of the program in a fresh
+// temporary directory (the program finds them by its own path), its input
+// file with the library's writers.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "description.h"
+#include "fixture_layer.h"
+#include "ha_files.h"
+#include "header_arrays/header_writers.h"
+#include "run_frame/close_files.h"
+#include "run_frame/open_files.h"
+#include "run_frame/unit_pool.h"
+#include "vxtest.h"
+
+extern char** environ;
+
+namespace {
+
+axgen::description fixture_description() {
+  axgen::description d;
+  d.id.stamp = std::string(fixture_model::stamp);
+  d.id.zep = "fixture.zep";
+  d.id.infofile = "fixture.inf";
+  const int32_t in = d.file({.lname = "in"});
+  const int32_t out = d.file({.lname = "out", .type = "new"});
+  const int32_t reg = d.set({.name = "REG", .label = "Regions", .elements = {"north", "south", "east"}});
+  const int32_t v = d.coefficient({.name = "V", .label = "Values", .sets = {reg}});
+  d.read({.coef = v, .file = in, .header = "VVAL", .longname = "Values by region"});
+  d.write({.coef = v, .file = out, .header = "VOUT"});
+  d.display(v);
+  return d;
+}
+
+class fixture_run : public vxtest::in_temp_dir {
+ protected:
+  struct result {
+    int status = -1;
+    std::string out;
+  };
+
+  void SetUp() override {
+    in_temp_dir::SetUp();
+    std::filesystem::copy_file(VX_FIXTURE_PROGRAM, "fixture_model");
+    const axgen::model m = fixture_description().build();
+    write_bytes("fixture_model.axs", m.axs().bytes);
+    write_bytes("fixture_model.axt", m.axt().bytes);
+    write_input({1.0f, 2.0f, 3.0f});
+  }
+
+  // in.har with VVAL(REG), with its set and element information.
+  void write_input(const std::vector<float>& v) {
+    int32_t u = 0, ok = 0;
+    vxunit("new", u, e);
+    opflpn(u, "in.har", "new", "header", ok, e);
+    ASSERT_EQ(ok, 1);
+    vx::TextArr stname(1, 12), stelst(1, 1), stel(3, 12);
+    stname(1).set("REG");
+    stelst(1).set("k");
+    stel(1).set("north");
+    stel(2).set("south");
+    stel(3).set("east");
+    ha::setinfo si;
+    si.dimflag = 1;
+    si.acdim = 1;
+    si.coefname = "V";
+    si.eltflag = 1;
+    si.stname = &stname;
+    si.stelst = &stelst;
+    const std::vector<int32_t> argint{0}, elad{1};
+    si.argint = argint;
+    si.elad = elad;
+    si.mmel = 3;
+    si.stel = &stel;
+    ha::dims7 d = ha::seven({3});
+    put7re(u, "VVAL", v, d, ha::seven({}), d, 1, si, "Values by region", 0, e);
+    ASSERT_EQ(err(), "");
+    clseq(u, "keep", e);
+    vxunit("end", u, e);
+  }
+
+  static void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  result run(const std::vector<std::string>& args) {
+    result r;
+    std::ofstream("stdin.txt") << "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "stdin.txt", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string program = (std::filesystem::current_path() / "fixture_model").string();
+    std::vector<std::string> all = args;
+    std::vector<char*> argv = {program.data()};
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0) << program;
+    if (rc != 0) return r;
+    int wstatus = 0;
+    EXPECT_EQ(waitpid(pid, &wstatus, 0), pid);
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    r.out = vxtest::read_file("stdout.txt");
+    return r;
+  }
+};
+
+// Runs that fail: the exit status and the key line of each.
+TEST_F(fixture_run, Failures) {
+  const std::string files = "file in = in.har ;\nfile out = out.har ;\nlog file = yes ;\n";
+  struct row {
+    std::string cmf;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> lines;
+  };
+  const row rows[] = {
+      {files + "BCV file = x ;\n", {}, 1, {"BCV file"}},
+      {files, {"-p3"}, 4, {"ZGPROG"}},
+      {files,
+       {"-tr", "-m28"},
+       1,
+       {"Sorry. You cannot LU decompose the tranpose of the LHS Matrix", "when using the MA28 routines.",
+        "E-Cannot LU decomp tranpose if using MA28"}},
+  };
+  for (const row& c : rows) {
+    std::ofstream("fix.cmf") << c.cmf;
+    std::vector<std::string> args = {"-cmf", "fix.cmf"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const result r = run(args);
+    EXPECT_EQ(r.status, c.status) << c.lines.front() << "\n" << r.out;
+    for (const std::string& line : c.lines) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
+}
+
+// Auxiliary files of another version of the model: the Table file's stamp
+// differs from the Statement file's, or both differ from the program's.
+TEST_F(fixture_run, StampsDiffer) {
+  axgen::description d = fixture_description();
+  d.id.stamp = "at 12:00:01 on 17-DEC-2026";
+  const axgen::model other = d.build();
+  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\n";
+  write_bytes("fixture_model.axt", other.axt().bytes);
+  result r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("E-AX date problem"), std::string::npos) << r.out;
+  write_bytes("fixture_model.axs", other.axs().bytes);
+  r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("E-PG date problem"), std::string::npos) << r.out;
+}
+
+TEST_F(fixture_run, HappyPath) {
+  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\nlog file = yes ;\n";
+  std::ofstream("fix.cmf", std::ios::app) << "CVL file = yes ;\n";
+  for (int k = 1; k <= 2; ++k) {
+    const result r = run({"-cmf", "fix.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> heads = vxtest::header_names("out.har");
+    ASSERT_FALSE(heads.empty());
+    EXPECT_EQ(heads.back(), "VOUT") << k;
+    const std::string dis = vxtest::read_file("fix.dis");
+    EXPECT_NE(dis.find("Display of (all of) 'V(REG)'."), std::string::npos) << dis;
+    EXPECT_NE(dis.find("north"), std::string::npos) << dis;
+    const std::string log = vxtest::read_file("fix.log");
+    const auto set = log.find("Set 'REG'");
+    EXPECT_NE(set, std::string::npos) << log;
+    EXPECT_NE(log.find("  [Set has size 3.]", set), std::string::npos) << log;
+    EXPECT_NE(log.find("(Inputs have been taken from the Command file"), std::string::npos) << log;
+    // The coefficients' values after the pass.
+    const std::vector<std::string> cvl = vxtest::header_names("fix.cvl");
+    EXPECT_FALSE(cvl.empty());
+    // The run's temporary files are gone.
+    EXPECT_FALSE(std::filesystem::exists("fix.rdt"));
+    EXPECT_FALSE(std::filesystem::exists("fix.el2"));
+    EXPECT_FALSE(std::filesystem::exists("fix-assert-arith-fail.har"));
+  }
+}
+
+}  // namespace
