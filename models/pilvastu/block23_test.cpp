@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "model_tables/kxinc5.h"
 #include "model_tables/kxinc6.h"
 #include "model_tables/pass_state.h"
+#include "model_tables/zgincf.h"
 #include "models/pilvastu/blocks.h"
 #include "models/pilvastu/coefficients.h"
 #include "pilvastu_fixture.h"
@@ -215,6 +218,169 @@ TEST_F(block23, ErrorStopsTheBlock) {
   EXPECT_TRUE(vx::isE(e));
   EXPECT_EQ(calls.back(), "ss 23");
   EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: M00002)"));
+}
+
+// A small run of blocks 1 to 3 in which every subset relation holds: sets
+// of 1 to 5 elements, every map placing its elements as a set definition
+// would, integer inputs, the allocations filled with -1.
+class values : public block23 {
+ protected:
+  // The maps, subset by subset; those that no formula uses place
+  // everything at element 1.
+  std::vector<std::vector<int32_t>> maps = std::vector<std::vector<int32_t>>(32);
+
+  void SetUp() override {
+    block23::SetUp();
+    const int32_t sizes[] = {1, 2, 1, 2, 1, 4, 3, 5, 1, 1, 3, 1, 1, 3, 5, 2, 1, 2, 4, 1, 1, 1, 1, 5, 1, 1, 1, 2, 3};
+    for (int32_t s = 1; s <= 29; ++s) kxinc5::st.ssz(s) = sizes[s - 1];
+    maps[1] = {1, 2};        // set 2 in set 6: the commodities first
+    maps[2] = {3, 4};        // set 4 in set 6: then the endowments
+    maps[3] = {1};           // set 5 in set 7
+    maps[4] = {2, 3};        // set 2 in set 7
+    maps[5] = {1, 2, 3};     // set 7 in set 8
+    maps[7] = {2, 3, 4, 5};  // set 6 in set 8
+    maps[8] = {2};           // set 3 in set 2: the second commodity
+    maps[9] = {1};           // set 9 in set 2: the first
+    maps[12] = {1, 2};       // set 2 in set 11, element 3 outside it
+    maps[18] = {1, 2};       // set 2 in set 15
+    maps[20] = {1};          // set 5 in set 18
+    maps[21] = {2};          // set 17 in set 18
+    maps[22] = {1, 2};       // set 2 in set 19
+    maps[23] = {3, 4};       // set 18 in set 19
+    maps[24] = {3};          // sets 20, 21, 22 in set 15
+    maps[25] = {4};
+    maps[26] = {5};
+    maps[28] = {1};  // sets 3, 25, 26, 27 in set 24, element 5 outside them
+    maps[29] = {2};
+    maps[30] = {3};
+    maps[31] = {4};
+    cx.ex.zgniss = [this](std::string_view, int32_t ssno, vx::run_values&, vx::fstr) {
+      const int32_t small = d.subsets[static_cast<std::size_t>(ssno - 1)].small;
+      for (int32_t x = 1; x <= kxinc5::st.ssz(small); ++x)
+        kxinc6::st.ssmp(kxinc5::st.ssmpst(ssno) + x - 1) =
+            maps[ssno].empty() ? 1 : maps[ssno][static_cast<std::size_t>(x - 1)];
+    };
+    zgincf::st.value = -1.0f;
+  }
+
+  // Block 1 of the preliminary pass, then the inputs:
+  //   coefficient 1 (m) = 101;  3..10 (c) = 100n + c;
+  //   11, 14 (m, k) = 100n + 10 + k;  12, 13, 15, 16 (c, k) = 100n + 10c + k;
+  //   18..21 (c) = 100n + c;  22 (g) = 2201;  23 (g, c) = 2310 + c.
+  void inputs() {
+    pass(1);
+    pilvastu::m00001(cx, e);
+    ASSERT_EQ(err(), "");
+    at(1, {1, 1}) = 101;
+    for (int32_t n = 3; n <= 10; ++n)
+      for (int32_t c = 1; c <= 2; ++c) at(n, {c, 1}) = static_cast<float>(100 * n + c);
+    for (int32_t n : {11, 14})
+      for (int32_t k = 1; k <= 4; ++k) at(n, {1, k, 1}) = static_cast<float>(100 * n + 10 + k);
+    for (int32_t n : {12, 13, 15, 16})
+      for (int32_t c = 1; c <= 2; ++c)
+        for (int32_t k = 1; k <= 4; ++k) at(n, {c, k, 1}) = static_cast<float>(100 * n + 10 * c + k);
+    for (int32_t n = 18; n <= 21; ++n)
+      for (int32_t c = 1; c <= 2; ++c) at(n, {c, 1, 1}) = static_cast<float>(100 * n + c);
+    at(22, {1, 1}) = 2201;
+    for (int32_t c = 1; c <= 2; ++c) at(23, {1, c, 1, 1}) = static_cast<float>(2310 + c);
+  }
+  void blocks23() {
+    calls.clear();
+    pilvastu::m00002(cx, e);
+    ASSERT_EQ(err(), "");
+    pilvastu::m00003(cx, e);
+    ASSERT_EQ(err(), "");
+  }
+
+  static float& at(int32_t c, std::initializer_list<int32_t> idx) {
+    int64_t off = 0, stride = 1, dim = 1;
+    for (int32_t i : idx) {
+      off += (i - 1) * stride;
+      stride *= pilvastu_c1::st.store.extent(c, static_cast<int32_t>(dim++));
+    }
+    return pilvastu_c1::st.store.real_data(c)[off];
+  }
+  static std::vector<float> all(int32_t c) {
+    int64_t n = 1;
+    for (int32_t dim = 1; dim <= pilvastu::coefficients[static_cast<std::size_t>(c - 1)].rank; ++dim)
+      n *= pilvastu_c1::st.store.extent(c, dim);
+    const float* p = pilvastu_c1::st.store.real_data(c);
+    return {p, p + n};
+  }
+  // A coefficient over sets 19, 16, 15 and 1 from rows (s, a) of five
+  // values over set 15.
+  static std::vector<float> flows(const std::array<std::array<float, 5>, 8>& rows) {
+    std::vector<float> v(4 * 2 * 5);
+    for (int32_t s = 1; s <= 2; ++s)
+      for (int32_t a = 1; a <= 4; ++a)
+        for (int32_t u = 1; u <= 5; ++u)
+          v[static_cast<std::size_t>((a - 1) + 4 * ((s - 1) + 2 * (u - 1)))] =
+              rows[static_cast<std::size_t>((s - 1) * 4 + a - 1)][static_cast<std::size_t>(u - 1)];
+    return v;
+  }
+};
+
+// The values worked out by hand from the formulas, element by element.
+TEST_F(values, HandWorked) {
+  inputs();
+  blocks23();
+  // BAS: (c, 1|2, σ18(j)) copies, the capital-goods row a = 3 through
+  // σ23(σ20(1)), the household column u = 3 summed over set 4, the
+  // government and investor columns 4 and 5; row 4 keeps the 0 of s00001.
+  const std::vector<float> bas = flows({{
+      {1611, 1612, 1613 + 1614, 401, 801},
+      {1621, 1622, 1623 + 1624, 402, 802},
+      {1411, 1412, 1413 + 1414, 0, 0},
+      {0, 0, 0, 0, 0},
+      {1511, 1512, 1513 + 1514, 601, 1001},
+      {1521, 1522, 1523 + 1524, 602, 1002},
+      {0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0},
+  }});
+  EXPECT_EQ(all(24), bas);
+  // PTAX = VOM - VOA over set 8.
+  EXPECT_EQ(all(30), (std::vector<float>{101, 6175, 6180, 6185, 6190}));
+  EXPECT_EQ(all(31), (std::vector<float>{6450 + 1202, 6490 + 1204}));
+  EXPECT_EQ(all(32), (std::vector<float>{5650, 2101 + 7652, (2102 + 7694) + 2201, 6185, 6190}));
+  EXPECT_EQ(all(33), (std::vector<float>{5549, 3578, 5817, 0, 0}));
+  // PUR: like BAS from 12, 13, 11, 3, 5, 7, 9; row a = 4 (element 1 of set
+  // 17) from PTAX at σ7(σ1(c)) and, in column 3, the total of PTAX over set
+  // 4's places (0 here: s00037 made VOM equal VOA there).
+  const std::vector<float> pur = flows({{
+      {1211, 1212, 1213 + 1214, 301, 701},
+      {1221, 1222, 1223 + 1224, 302, 702},
+      {1111, 1112, 1113 + 1114, 0, 0},
+      {3578, 5817, 0, 0, 0},
+      {1311, 1312, 1313 + 1314, 501, 901},
+      {1321, 1322, 1323 + 1324, 502, 902},
+      {0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0},
+  }});
+  EXPECT_EQ(all(25), pur);
+  const std::vector<float> tax = flows({{
+      {-400, -400, -800, -100, -100},
+      {-400, -400, -800, -100, -100},
+      {-300, -300, -600, 0, 0},
+      {3578, 5817, 0, 0, 0},
+      {-200, -200, -400, -100, -100},
+      {-200, -200, -400, -100, -100},
+      {0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0},
+  }});
+  EXPECT_EQ(all(26), tax);
+  // TRADE(n, x): n = 1 (set 3) from C23, 2 (set 25) C21, 3 (set 26)
+  // C20 - C21, 4 (set 27) C18 - C19, 5 the 0 of s00023; x = 3 lies outside
+  // set 2 and keeps the fill.
+  EXPECT_EQ(all(27), (std::vector<float>{2311, 2101, -100, -100, 0,  //
+                                         2312, 2102, -100, -100, 0,  //
+                                         -1, -1, -1, -1, -1}));
+  EXPECT_EQ(all(28), (std::vector<float>{4212 - 1801, 4214 - 1802}));
+  EXPECT_EQ(all(29), (std::vector<float>{1111, 2522, 2542, 1112, 2524, 2544,  //
+                                         1113, 2526, 2546, 1114, 2528, 2548}));
+  std::vector<float> national = bas;
+  national.insert(national.end(), tax.begin(), tax.end());
+  EXPECT_EQ(all(34), national);
+  EXPECT_EQ(all(37), (std::vector<float>{7652 + 2101, 7694 + 2102}));
 }
 
 }  // namespace

@@ -88,8 +88,7 @@ void capital_household_total(vx::kit::scope& k) {
     return;
   const int32_t u = s24(1);
   for (int32_t r = 1; r <= n1; ++r)
-    for (int32_t m = 1; m <= n5; ++m)
-      x(s23(s20(m)), 1, u, r) = sum(n4, [&](int32_t i) { return c3(m, s2(i), r); });
+    for (int32_t m = 1; m <= n5; ++m) x(s23(s20(m)), 1, u, r) = sum(n4, [&](int32_t i) { return c3(m, s2(i), r); });
 }
 
 // LHS(σ22(c), S, σK(1), r) = C(c, r) for r ∈ set 1 › c ∈ set 2, where

@@ -274,8 +274,7 @@ void s00044_body(vx::kit::scope& k) {
   const int32_t n1 = size(1), n2 = size(2), n15 = size(15);
   if (n1 == 0 || n2 == 0) return;
   subset_map s12, s22, s29;
-  if (!k.first_of(25) || !k.map(12, n2, size(11), s12) || !k.map(22, n2, size(19), s22) ||
-      !k.map(29, 1, size(24), s29))
+  if (!k.first_of(25) || !k.map(12, n2, size(11), s12) || !k.map(22, n2, size(19), s22) || !k.map(29, 1, size(24), s29))
     return;
   const int32_t n = s29(1);
   for (int32_t r = 1; r <= n1; ++r)
