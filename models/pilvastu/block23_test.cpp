@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -271,18 +272,18 @@ class values : public block23 {
     pass(1);
     pilvastu::m00001(cx, e);
     ASSERT_EQ(err(), "");
-    at(1, {1, 1}) = 101;
+    put(1, {1, 1}, 101);
     for (int32_t n = 3; n <= 10; ++n)
-      for (int32_t c = 1; c <= 2; ++c) at(n, {c, 1}) = static_cast<float>(100 * n + c);
+      for (int32_t c = 1; c <= 2; ++c) put(n, {c, 1}, static_cast<float>(100 * n + c));
     for (int32_t n : {11, 14})
-      for (int32_t k = 1; k <= 4; ++k) at(n, {1, k, 1}) = static_cast<float>(100 * n + 10 + k);
+      for (int32_t k = 1; k <= 4; ++k) put(n, {1, k, 1}, static_cast<float>(100 * n + 10 + k));
     for (int32_t n : {12, 13, 15, 16})
       for (int32_t c = 1; c <= 2; ++c)
-        for (int32_t k = 1; k <= 4; ++k) at(n, {c, k, 1}) = static_cast<float>(100 * n + 10 * c + k);
+        for (int32_t k = 1; k <= 4; ++k) put(n, {c, k, 1}, static_cast<float>(100 * n + 10 * c + k));
     for (int32_t n = 18; n <= 21; ++n)
-      for (int32_t c = 1; c <= 2; ++c) at(n, {c, 1, 1}) = static_cast<float>(100 * n + c);
-    at(22, {1, 1}) = 2201;
-    for (int32_t c = 1; c <= 2; ++c) at(23, {1, c, 1, 1}) = static_cast<float>(2310 + c);
+      for (int32_t c = 1; c <= 2; ++c) put(n, {c, 1, 1}, static_cast<float>(100 * n + c));
+    put(22, {1, 1}, 2201);
+    for (int32_t c = 1; c <= 2; ++c) put(23, {1, c, 1, 1}, static_cast<float>(2310 + c));
   }
   void blocks23() {
     calls.clear();
@@ -292,6 +293,13 @@ class values : public block23 {
     ASSERT_EQ(err(), "");
   }
 
+  // An input element, where the current sizes have it.
+  static void put(int32_t c, std::initializer_list<int32_t> idx, float v) {
+    int32_t dim = 1;
+    for (int32_t i : idx)
+      if (i > pilvastu_c1::st.store.extent(c, dim++)) return;
+    at(c, idx) = v;
+  }
   static float& at(int32_t c, std::initializer_list<int32_t> idx) {
     int64_t off = 0, stride = 1, dim = 1;
     for (int32_t i : idx) {
@@ -381,6 +389,212 @@ TEST_F(values, HandWorked) {
   national.insert(national.end(), tax.begin(), tax.end());
   EXPECT_EQ(all(34), national);
   EXPECT_EQ(all(37), (std::vector<float>{7652 + 2101, 7694 + 2102}));
+}
+
+// The routines straight, with the store as the run above left it.
+using routine = void (*)(vx::model_context&, char, vx::fstr);
+
+// Single precision, each sum from 0.0 in ascending order and the terms
+// grouped as the formulas write them.
+TEST_F(values, OrderOfEvaluation) {
+  // Set 4 of three elements, placed in a set 6 of five.
+  kxinc5::st.ssz(4) = 3;
+  kxinc5::st.ssz(6) = 5;
+  kxinc5::st.ssz(8) = 6;
+  maps[2] = {3, 4, 5};
+  maps[7] = {2, 3, 4, 5, 6};
+  inputs();
+  blocks23();
+  // 1e8 + 4 + 4, one after the other: 1e8.
+  at(16, {1, 3, 1}) = 1e8f;
+  at(16, {1, 4, 1}) = 4;
+  at(16, {1, 5, 1}) = 4;
+  pilvastu::s00006(cx, 'y', e);
+  EXPECT_EQ(at(24, {1, 1, 3, 1}), 1e8f);
+  // VDM = Σ C16 + (C8 + C4): 1e8 + 8.
+  for (int32_t k = 1; k <= 5; ++k) at(16, {1, k, 1}) = k == 1 ? 1e8f : 0.0f;
+  at(8, {1, 1}) = 4;
+  at(4, {1, 1}) = 4;
+  pilvastu::s00033(cx, 'y', e);
+  EXPECT_EQ(at(31, {1, 1}), 100000008.0f);
+  // VOM = (Σ C21 + VDM) + C22 at σ7(σ1(σ8(1))) = 3: 1e8.
+  at(21, {2, 1, 1}) = 1e8f;
+  at(31, {2, 1}) = 4;
+  at(22, {1, 1}) = 4;
+  pilvastu::s00035(cx, 'y', e);
+  EXPECT_EQ(at(32, {3, 1}), 1e8f);
+  // VOM2 = Σ_u BAS + Σ_d TRADE: (4 + 4) + 1e8.
+  for (int32_t u = 1; u <= 5; ++u) at(24, {1, 1, u, 1}) = u <= 2 ? 4.0f : 0.0f;
+  at(27, {2, 1, 1, 1}) = 1e8f;
+  pilvastu::s00044(cx, 'y', e);
+  EXPECT_EQ(at(37, {1, 1}), 100000008.0f);
+  // TRADECHK = Σ_n TRADE - C18: (4 + 4) - 1e8.
+  for (int32_t n = 1; n <= 5; ++n) at(27, {n, 1, 1, 1}) = n <= 2 ? 4.0f : 0.0f;
+  at(18, {1, 1, 1}) = 1e8f;
+  pilvastu::s00028(cx, 'y', e);
+  EXPECT_EQ(at(28, {1, 1, 1}), -99999992.0f);
+  EXPECT_EQ(err(), "");
+}
+
+// Empty sets and a do-flag "n": each case runs blocks 1 to 3, then the
+// routines named once more, which must leave their left-hand sides as
+// they were (or as the case says).
+TEST_F(values, EdgeCases) {
+  struct edge {
+    int32_t set;  // emptied
+    std::vector<routine> unchanged;
+    std::vector<int32_t> lhs;
+  };
+  using namespace pilvastu;
+  const std::vector<edge> edges = {
+      {5, {s00005, s00008, s00015, s00018}, {24, 25}},
+      {4, {s00037}, {32}},
+      {3, {s00035}, {32}},
+      {9, {s00036}, {32}},
+      {24, {s00023}, {27}},
+      {1,
+       {s00001, s00002, s00003, s00004, s00005, s00006, s00007, s00008, s00009, s00010, s00011,
+        s00012, s00013, s00014, s00015, s00016, s00017, s00018, s00019, s00020, s00021, s00022,
+        s00023, s00024, s00025, s00026, s00027, s00028, s00029, s00030, s00031, s00032, s00033,
+        s00034, s00035, s00036, s00037, s00038, s00039, s00040, s00041, s00042, s00043, s00044},
+       {24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 37}},
+  };
+  for (const edge& x : edges) {
+    SCOPED_TRACE(x.set);
+    pilvastu_c1::reset();
+    kxinc6::allssm("d", 200, e);
+    for (int32_t j = 1; j <= 31; ++j) kxinc5::st.ssmpst(j) = 0;
+    zgtpsi::st.w(1) = 0;
+    // Sets 3, 25, 26 and 27 lie in set 24: with it they are empty, and
+    // s00024 refuses to place element 1 of set 25.
+    const std::vector<int32_t> emptied = x.set == 24 ? std::vector<int32_t>{24, 3, 25, 26, 27} : std::vector{x.set};
+    std::vector<int32_t> was;
+    for (int32_t s : emptied) {
+      was.push_back(kxinc5::st.ssz(s));
+      kxinc5::st.ssz(s) = 0;
+    }
+    inputs();
+    if (x.set == 24) {
+      pilvastu::m00002(cx, e);
+      pilvastu::m00003(cx, e);
+      EXPECT_EQ(err(), "E-Empty set in formula");
+      EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: S00024)"));
+      clean();
+    } else {
+      blocks23();
+    }
+    for (int32_t c : x.lhs)
+      for (float& v : std::span<float>(pilvastu_c1::st.store.real_data(c), all(c).size())) v = -9;
+    std::vector<std::vector<float>> before;
+    for (int32_t c : x.lhs) before.push_back(all(c));
+    for (routine f : x.unchanged) f(cx, 'y', e);
+    ASSERT_EQ(err(), "");
+    for (std::size_t i = 0; i < x.lhs.size(); ++i) EXPECT_EQ(all(x.lhs[i]), before[i]) << x.lhs[i];
+    if (x.set == 4) {
+      // The sums over set 4 store 0.0: BAS and PUR at σ24(1), and PUR at
+      // element 1 of set 17 once for the one element of set 1.
+      for (int32_t a = 1; a <= 3; ++a)
+        for (int32_t s = 1; s <= 2; ++s) at(24, {a, s, 3, 1}) = at(25, {a, s, 3, 1}) = -9;
+      at(25, {4, 1, 3, 1}) = -9;
+      for (routine f : {s00006, s00007, s00008, s00016, s00017, s00018, s00040}) f(cx, 'y', e);
+      ASSERT_EQ(err(), "");
+      for (int32_t c : {24, 25}) {
+        EXPECT_EQ(at(c, {1, 1, 3, 1}), 0.0f);
+        EXPECT_EQ(at(c, {2, 2, 3, 1}), 0.0f);
+        EXPECT_EQ(at(c, {3, 1, 3, 1}), 0.0f);
+        EXPECT_EQ(at(c, {3, 2, 3, 1}), -9.0f);
+      }
+      EXPECT_EQ(at(25, {4, 1, 3, 1}), 0.0f);
+    }
+    if (x.set == 24) {
+      s00028(cx, 'y', e);
+      EXPECT_EQ(all(28), (std::vector<float>{-1801, -1802}));
+    }
+    for (std::size_t i = 0; i < emptied.size(); ++i) kxinc5::st.ssz(emptied[i]) = was[i];
+  }
+}
+
+// Do-flag "n" on PTAX's statement: PTAX keeps its values and the two
+// formulas after it use them.
+TEST_F(values, PtaxNotComputed) {
+  inputs();
+  const float ptax[] = {10, 20, 30, 40, 50};
+  for (int32_t x = 1; x <= 5; ++x) at(33, {x, 1}) = ptax[x - 1];
+  kxinc5::st.doig(163).set("n");
+  blocks23();
+  EXPECT_EQ(all(33), (std::vector<float>{10, 20, 30, 40, 50}));
+  EXPECT_EQ(at(25, {4, 1, 1, 1}), 20.0f);
+  EXPECT_EQ(at(25, {4, 1, 2, 1}), 30.0f);
+  EXPECT_EQ(at(25, {4, 1, 3, 1}), 90.0f);
+  EXPECT_EQ(at(26, {4, 1, 3, 1}), 90.0f);
+}
+
+// A formula that needs element 1 of an empty set refuses, the first one
+// of the run that needs it; a set whose extent is built in stops the run
+// at the allocation.
+TEST_F(values, EmptyAndWrongSizedSets) {
+  struct row {
+    int32_t set, size;
+    std::string routine, message;
+  };
+  for (const row& r : std::vector<row>{{20, 0, "S00006", "E-Empty set in formula"},
+                                       {21, 0, "S00009", "E-Empty set in formula"},
+                                       {22, 0, "S00011", "E-Empty set in formula"},
+                                       {25, 0, "S00024", "E-Empty set in formula"},
+                                       {26, 0, "S00025", "E-Empty set in formula"},
+                                       {27, 0, "S00027", "E-Empty set in formula"},
+                                       {17, 0, "S00039", "E-Empty set in formula"},
+                                       {16, 3, "SSAL1C", "E-Set size not as built into program"},
+                                       {28, 1, "SSAL1C", "E-Set size not as built into program"}}) {
+    SCOPED_TRACE(r.set);
+    pilvastu_c1::reset();
+    kxinc6::allssm("d", 200, e);
+    for (int32_t j = 1; j <= 31; ++j) kxinc5::st.ssmpst(j) = 0;
+    zgtpsi::st.w(1) = 0;
+    clean();
+    const int32_t was = kxinc5::st.ssz(r.set);
+    kxinc5::st.ssz(r.set) = r.size;
+    inputs();
+    calls.clear();
+    pilvastu::m00002(cx, e);
+    if (!vx::isE(e)) pilvastu::m00003(cx, e);
+    EXPECT_NE(err().find(r.message), std::string::npos) << err();
+    const std::string lead = "(ERROR RETURN FROM ROUTINE: ";
+    const std::size_t at = out().find(lead);
+    ASSERT_NE(at, std::string::npos) << out();
+    EXPECT_EQ(out().substr(at + lead.size(), r.routine.size()), r.routine);
+    if (r.set == 16) {
+      EXPECT_EQ(calls.back(), "al 24");
+    }
+    if (r.set == 28) {
+      EXPECT_EQ(calls.back(), "al 34");
+    }
+    kxinc5::st.ssz(r.set) = was;
+  }
+}
+
+// A failing formula: its trace, the block's, and nothing after it.
+TEST_F(values, FormulaErrorStopsTheBlock) {
+  inputs();
+  for (const int32_t statement : {167, 120}) {
+    SCOPED_TRACE(statement);
+    clean();
+    calls.clear();
+    cx.ex.skarb = [this, statement](int32_t, int32_t, std::string_view, vx::fstr, vx::fstr errmes) {
+      calls.push_back("fm " + std::to_string(aritherror::st.currentigno));
+      if (aritherror::st.currentigno == statement) vx::fail(errmes, "E-Bad record group", "SKARB");
+    };
+    pilvastu::m00002(cx, e);
+    if (!vx::isE(e)) pilvastu::m00003(cx, e);
+    EXPECT_TRUE(vx::isE(e));
+    EXPECT_EQ(calls.back(), "fm " + std::to_string(statement));
+    const std::string s = statement == 120 ? "S00013" : "S00041", m = statement == 120 ? "M00002" : "M00003";
+    const std::size_t at = out().find("(ERROR RETURN FROM ROUTINE: " + s + ")");
+    ASSERT_NE(at, std::string::npos) << out();
+    EXPECT_EQ(out().find("(ERROR RETURN FROM ROUTINE: ", at + 1), out().find("(ERROR RETURN FROM ROUTINE: " + m + ")"));
+    EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: " + m + ")"), std::string::npos);
+    pass(0);
+  }
 }
 
 }  // namespace
