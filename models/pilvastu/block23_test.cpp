@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <initializer_list>
+#include <map>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model_tables/kxinc1.h"
@@ -272,6 +275,9 @@ class values : public block23 {
     pass(1);
     pilvastu::m00001(cx, e);
     ASSERT_EQ(err(), "");
+    set_inputs();
+  }
+  void set_inputs() {
     put(1, {1, 1}, 101);
     for (int32_t n = 3; n <= 10; ++n)
       for (int32_t c = 1; c <= 2; ++c) put(n, {c, 1}, static_cast<float>(100 * n + c));
@@ -595,6 +601,184 @@ TEST_F(values, FormulaErrorStopsTheBlock) {
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: " + m + ")"), std::string::npos);
     pass(0);
   }
+}
+
+// Adding 1 to one input element at a time changes exactly the outputs the
+// formulas carry it to, each by +1 or -1; every other element of the
+// outputs stays bit-identical.
+TEST_F(values, Perturbations) {
+  using change = std::map<std::pair<int32_t, int64_t>, int32_t>;
+  auto off = [](int32_t c, std::initializer_list<int32_t> idx) {
+    return &at(c, idx) - pilvastu_c1::st.store.real_data(c);
+  };
+  // The chains through the formulas of this run, r = 1 throughout.
+  struct chains {
+    decltype(off) o;
+    change w;
+    void add(int32_t c, std::initializer_list<int32_t> idx, int32_t d) { w[{c, o(c, idx)}] += d; }
+    void pur(int32_t a, int32_t s, int32_t u, int32_t d) {  // then TAX, NATIONAL(·, 2)
+      add(25, {a, s, u, 1}, d);
+      add(26, {a, s, u, 1}, d);
+      add(34, {a, s, u, 1, 2}, d);
+    }
+    void bas(int32_t a, int32_t s, int32_t u, int32_t d) {  // then TAX, NATIONAL, VOM2
+      add(24, {a, s, u, 1}, d);
+      add(26, {a, s, u, 1}, -d);
+      add(34, {a, s, u, 1, 1}, d);
+      add(34, {a, s, u, 1, 2}, -d);
+      if (s == 1 && a <= 2) add(37, {a, 1}, d);
+    }
+    void ptax(int32_t x, int32_t d) {  // then PUR at element 1 of set 17
+      add(33, {x, 1}, d);
+      if (x == 2 || x == 3) pur(4, 1, x - 1, d);
+      if (x >= 4) pur(4, 1, 3, d);
+    }
+    void vom(int32_t x, int32_t d) {
+      add(32, {x, 1}, d);
+      ptax(x, d);
+    }
+    void voa(int32_t x, int32_t d) {  // VOM copies VOA at set 4's places
+      add(30, {x, 1}, d);
+      if (x >= 4)
+        add(32, {x, 1}, d);
+      else
+        ptax(x, -d);
+    }
+    void vdm(int32_t c, int32_t d) {
+      add(31, {c, 1}, d);
+      vom(c + 1, d);
+    }
+    void vfa(int32_t f, int32_t k, int32_t d) {
+      add(29, {f, k, 1}, d);
+      voa(k + 1, d);
+    }
+  };
+  inputs();
+  blocks23();
+  const std::vector<int32_t> outputs{24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 37};
+  std::vector<std::vector<float>> base;
+  for (int32_t c : outputs) base.push_back(all(c));
+
+  struct input {
+    int32_t c;
+    std::vector<int32_t> idx;
+  };
+  std::vector<input> in{{1, {1, 1}}, {22, {1, 1}}};
+  for (int32_t n = 3; n <= 10; ++n)
+    for (int32_t c = 1; c <= 2; ++c) in.push_back({n, {c, 1}});
+  for (int32_t n = 11; n <= 16; ++n)
+    for (int32_t c = 1; c <= (n == 11 || n == 14 ? 1 : 2); ++c)
+      for (int32_t k = 1; k <= 4; ++k) in.push_back({n, {c, k, 1}});
+  for (int32_t n = 18; n <= 21; ++n)
+    for (int32_t c = 1; c <= 2; ++c) in.push_back({n, {c, 1, 1}});
+  for (int32_t c = 1; c <= 2; ++c) in.push_back({23, {1, c, 1, 1}});
+
+  for (const input& x : in) {
+    SCOPED_TRACE(testing::Message() << x.c << " at " << testing::PrintToString(x.idx));
+    chains p{off, {}};
+    const int32_t i1 = x.idx[0], i2 = x.idx[1];
+    const int32_t u = x.idx.size() == 3 ? (i2 <= 2 ? i2 : 3) : 0;  // σ18 or σ24(1) of a set-6 element
+    switch (x.c) {
+      case 1:
+        p.voa(1, 1);
+        break;
+      case 3:
+        p.pur(i1, 1, 4, 1);
+        break;
+      case 5:
+        p.pur(i1, 2, 4, 1);
+        break;
+      case 7:
+        p.pur(i1, 1, 5, 1);
+        break;
+      case 9:
+        p.pur(i1, 2, 5, 1);
+        break;
+      case 4:
+        p.bas(i1, 1, 4, 1);
+        p.vdm(i1, 1);
+        break;
+      case 8:
+        p.bas(i1, 1, 5, 1);
+        p.vdm(i1, 1);
+        break;
+      case 6:
+        p.bas(i1, 2, 4, 1);
+        break;
+      case 10:
+        p.bas(i1, 2, 5, 1);
+        break;
+      case 16:
+        p.bas(i1, 1, u, 1);
+        p.vdm(i1, 1);
+        break;
+      case 15:
+        p.bas(i1, 2, u, 1);
+        break;
+      case 14:
+        p.bas(3, 1, u, 1);
+        p.vom(1, 1);
+        break;
+      case 12:
+        p.pur(i1, 1, u, 1);
+        p.vfa(i1 + 1, i2, 1);
+        break;
+      case 13:
+        p.pur(i1, 2, u, 1);
+        p.vfa(i1 + 1, i2, 1);
+        break;
+      case 11:
+        p.pur(3, 1, u, 1);
+        p.vfa(1, i2, 1);
+        break;
+      case 18:
+        p.add(27, {4, i1, 1, 1}, 1);
+        break;  // and TRADECHK: +1 - 1
+      case 19:
+        p.add(27, {4, i1, 1, 1}, -1);
+        p.add(28, {i1, 1, 1}, -1);
+        break;
+      case 20:
+        p.add(27, {3, i1, 1, 1}, 1);
+        p.add(28, {i1, 1, 1}, 1);
+        break;
+      case 21:
+        p.add(27, {2, i1, 1, 1}, 1);
+        p.add(27, {3, i1, 1, 1}, -1);
+        p.add(37, {i1, 1}, 1);
+        p.vom(i1 + 1, 1);
+        break;
+      case 22:
+        p.vom(3, 1);
+        break;
+      case 23:
+        p.add(27, {1, i2, 1, 1}, 1);
+        p.add(28, {i2, 1, 1}, 1);
+        break;
+    }
+    change want;
+    for (const auto& [k, d] : p.w)
+      if (d != 0) want[k] = d;
+
+    set_inputs();
+    float& v = x.idx.size() == 2   ? at(x.c, {i1, i2})
+               : x.idx.size() == 3 ? at(x.c, {i1, i2, x.idx[2]})
+                                   : at(x.c, {i1, i2, 1, 1});
+    v += 1;
+    pass(0);
+    blocks23();
+    change got;
+    for (std::size_t j = 0; j < outputs.size(); ++j) {
+      const std::vector<float> now = all(outputs[j]);
+      for (std::size_t z = 0; z < now.size(); ++z)
+        if (std::bit_cast<uint32_t>(now[z]) != std::bit_cast<uint32_t>(base[j][z])) {
+          const float d = now[z] - base[j][z];  // anything but ±1 shows as 1000
+          got[{outputs[j], static_cast<int64_t>(z)}] = d == 1.0f ? 1 : d == -1.0f ? -1 : 1000;
+        }
+    }
+    EXPECT_EQ(got, want);
+  }
+  set_inputs();
 }
 
 }  // namespace
