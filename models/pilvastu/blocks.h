@@ -18,8 +18,64 @@ std::span<const vx::block_row> block1_rows();
 void m00001(vx::model_context& cx, vx::fstr errmes);
 void m00001(vx::run_values& rv, vx::fstr errmes);
 
-// Formula routines.
-// BAS(σ22(c), 1, σ24(1), r) = Σ_{i ∈ set 4} coefficient 16 (c, σ2(i), r).
+// Block 2: nine READ, WRITE or DISPLAY statements, the sets 14 to 23 and
+// subsets 18 to 26, the allocations of BAS, PUR and TAX, and the formulas
+// s00001 to s00022 that build BAS and PUR.
+std::span<const vx::block_row> block2_rows();
+void m00002(vx::model_context& cx, vx::fstr errmes);
+void m00002(vx::run_values& rv, vx::fstr errmes);
+
+// Block 3: the sets 24 to 28 and subsets 27 to 31, the allocations of
+// TRADE and NATIONAL, eighteen READ, WRITE or DISPLAY statements, and the
+// formulas s00023 to s00044 (TRADE to VOM2).
+std::span<const vx::block_row> block3_rows();
+void m00003(vx::model_context& cx, vx::fstr errmes);
+void m00003(vx::run_values& rv, vx::fstr errmes);
+
+// Formula routines; each formula is written out beside its body.
+void s00001(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00002(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00003(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00004(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00005(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00006(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00007(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00008(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00009(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00010(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00011(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00012(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00013(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00014(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00015(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00016(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00017(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00018(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00019(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00020(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00021(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00022(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00023(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00024(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00025(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00026(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00027(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00028(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00029(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00030(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00031(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00032(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00033(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00034(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00035(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00036(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00037(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00038(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00039(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00040(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00041(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00042(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00043(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00044(vx::model_context& cx, char doflag, vx::fstr errmes);
 
 }  // namespace pilvastu
