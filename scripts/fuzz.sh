@@ -36,6 +36,24 @@ options() {
   esac
 }
 
+# The sanitizer options of each target.  The statement executors allocate
+# work arrays of sizes read from the file: there an allocation beyond what
+# the fuzzer's memory limit allows answers null (the array types ask for
+# memory without throwing), so that the run ends in "E-Insufficient memory"
+# as on a machine without that memory, and libFuzzer's own limit on one
+# allocation lies above it.
+asan_options() {
+  case "$1" in
+    statement_records_fuzz) echo "detect_leaks=1:allocator_may_return_null=1:max_allocation_size_mb=1024" ;;
+    *) echo "detect_leaks=1" ;;
+  esac
+}
+malloc_limit() {
+  case "$1" in
+    statement_records_fuzz) echo "-malloc_limit_mb=4096" ;;
+  esac
+}
+
 if [ "$target" = "options" ]; then
   options "$seconds"
   exit 0
@@ -67,7 +85,8 @@ corpus="$dir/corpus/$target"
 artifacts="$dir/artifacts/$target"
 mkdir -p "$corpus" "$artifacts"
 # shellcheck disable=SC2046 # the options are words
-set -- -max_total_time="$seconds" $(options "$target") -rss_limit_mb=2048 -print_final_stats=1 \
+set -- -max_total_time="$seconds" $(options "$target") $(malloc_limit "$target") -rss_limit_mb=2048 \
+  -print_final_stats=1 \
   -artifact_prefix="$artifacts/" "$@" "$corpus"
 [ -d "$seeds" ] && set -- "$@" "$seeds"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 exec "$dir/support/$target" "$@"
+ASAN_OPTIONS=$(asan_options "$target") UBSAN_OPTIONS=print_stacktrace=1 exec "$dir/support/$target" "$@"

@@ -67,7 +67,7 @@ class Arr1 {
     return 0;
   }
   void deallocate() {
-    std::vector<T>().swap(v_);
+    vec().swap(v_);
     alloc_ = false;
   }
   void fill(const T& x) {
@@ -86,12 +86,13 @@ class Arr1 {
 
  private:
   int take(int64_t n, const T& init) {
-    if (memory_status([&] { std::vector<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init).swap(v_); })) return 1;
+    if (memory_status([&] { vec(static_cast<std::size_t>(n < 0 ? 0 : n), init).swap(v_); })) return 1;
     alloc_ = true;
     return 0;
   }
 
-  std::vector<T> v_;
+  using vec = std::vector<T, nothrow_allocator<T>>;
+  vec v_;
   bool alloc_ = false;
 };
 
@@ -111,7 +112,7 @@ class Arr2 {
     return take(n1, n2, init);
   }
   void deallocate() {
-    std::vector<T>().swap(v_);
+    vec().swap(v_);
     n1_ = n2_ = 0;
     alloc_ = false;
   }
@@ -134,8 +135,7 @@ class Arr2 {
   int take(int64_t n1, int64_t n2, const T& init) {
     if (n1 < 0) n1 = 0;
     if (n2 < 0) n2 = 0;
-    if (memory_status(
-            [&] { std::vector<T>(static_cast<std::size_t>(n1) * static_cast<std::size_t>(n2), init).swap(v_); }))
+    if (memory_status([&] { vec(static_cast<std::size_t>(n1) * static_cast<std::size_t>(n2), init).swap(v_); }))
       return 1;
     n1_ = n1;
     n2_ = n2;
@@ -143,7 +143,8 @@ class Arr2 {
     return 0;
   }
 
-  std::vector<T> v_;
+  using vec = std::vector<T, nothrow_allocator<T>>;
+  vec v_;
   int64_t n1_ = 0, n2_ = 0;
   bool alloc_ = false;
 };

@@ -96,3 +96,29 @@ TEST(Arrays, SizeLimitRefusesLargerAllocationsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Memory no machine has, asked for for real (no fault point): each kind of
+// array answers "no memory" and stays as it was, nothing is thrown.  (Under
+// the address sanitizer such an allocation ends the process unless the run
+// lets the allocator answer null, as the fuzz runs do.)
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(Arrays, MemoryNoMachineHasIsRefusedAsAStatus) {
+  constexpr int64_t huge = int64_t{1} << 42;  // elements: 16 TB of 4-byte values
+  vx::Arr1<int32_t> a;
+  ASSERT_EQ(a.allocate(3, 7), 0);
+  EXPECT_EQ(a.allocate(huge), 1);
+  EXPECT_EQ(a.resize(huge), 1);
+  EXPECT_EQ(a.size(), 3);
+  EXPECT_EQ(a(3), 7);
+  vx::Arr2<float> b;
+  EXPECT_EQ(b.allocate(huge, 1), 1);
+  EXPECT_FALSE(b.allocated());
+  vx::TextArr t;
+  EXPECT_EQ(t.allocate(huge, 4), 1);
+  EXPECT_FALSE(t.allocated());
+}
+#endif
+
+}  // namespace

@@ -55,7 +55,7 @@ int TextArr::resize(int64_t n) {
 }
 
 void TextArr::deallocate() {
-  std::string().swap(buf_);
+  decltype(buf_)().swap(buf_);
   n_ = 0;
   alloc_ = false;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "run_frame/bounds.h"
+#include "run_frame/memory_status.h"
 
 namespace vx {
 
@@ -127,7 +128,7 @@ class TextArr {
  private:
   int take(int64_t n, std::size_t elem_len);
 
-  std::string buf_;
+  std::basic_string<char, std::char_traits<char>, nothrow_allocator<char>> buf_;
   std::size_t len_ = 0;
   int64_t n_ = 0;
   bool alloc_ = false;

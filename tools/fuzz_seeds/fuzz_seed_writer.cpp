@@ -280,21 +280,36 @@ std::string aux_pair(const axgen::model& m, char settings, std::string_view prog
          le32(static_cast<uint32_t>(axs.size())) + axs + axt;
 }
 
-// An extra-statement file made of a model's statement groups (formulas left
-// out): each READ, WRITE or DISPLAY group after a "3t" tag, the SET, SUBSET
-// and TRANSFER groups as they stand (their first record is their tag), and
-// "dn" at the end.
-std::string exs_of(const axgen::description& d) {
+// A model's statement groups (formulas left out) on an extra-statement file
+// (EXS): each READ, WRITE or DISPLAY group after a "3t" tag, the SET and
+// TRANSFER groups as they stand (their first record is their tag), each
+// SUBSET group with the pre-record (number, kind of small set, small set,
+// complement letter) after its tag, and "dn" at the end; or, without the
+// "3t" and "dn" tags and the pre-records, as a statement block reads them
+// after "BCBC".
+std::string exs_of(const axgen::description& d, bool exs = true) {
   axgen::seqfile f;
   for (int32_t k = 1; k <= static_cast<int32_t>(d.stmts.size()); ++k) {
     const axgen::stmt_d& s = d.stmts[static_cast<std::size_t>(k - 1)];
     if (!s.has_group) continue;
     const bool rwd = s.kind == "rd" || s.kind == "wr" || s.kind == "ds";
     if (!rwd && s.kind != "st" && s.kind != "ss" && s.kind != "tr") continue;
-    if (rwd) f.put(axgen::rec{axgen::tag("3t")});
-    for (const std::string& r : d.group_of(k).records) f.put(axgen::rec{r});
+    if (rwd && exs) f.put(axgen::rec{axgen::tag("3t")});
+    const std::vector<std::string>& records = d.group_of(k).records;
+    for (std::size_t j = 0; j < records.size(); ++j) {
+      f.put(axgen::rec{records[j]});
+      if (j == 0 && exs && s.kind == "ss") {
+        const axgen::subset_d& x = d.subsets[static_cast<std::size_t>(s.tbn - 1)];
+        f.put(axgen::rec()
+                  .lead("SSPR")
+                  .i32(s.tbn)
+                  .text(x.kind == "i" ? "i" : "n", 1)
+                  .i32(x.small)
+                  .text(x.kind == "C" ? "C" : " ", 1));
+      }
+    }
   }
-  f.put(axgen::rec{axgen::tag("dn")});
+  if (exs) f.put(axgen::rec{axgen::tag("dn")});
   return f.bytes;
 }
 
@@ -352,6 +367,8 @@ int main(int argc, char** argv) {
   const fs::path exs = top / "statements/fuzz_seeds/statement_records_fuzz";
   save(exs / "tiny.exs", exs_of(axgen::tiny_description()));
   save(exs / "pilvastu.exs", exs_of(axgen::pilvastu_description()));
+  save(exs / "tiny_block.bin", exs_of(axgen::tiny_description(), false));
+  save(exs / "pilvastu_block.bin", exs_of(axgen::pilvastu_description(), false));
 
   // A local manual file of the same version as the built-in table (its rows
   // are taken by position) with the table's first entries.
