@@ -47,14 +47,7 @@ TEST_F(generated_passes, TinyModelWithoutSimulation) {
   ASSERT_EQ(err(), "");
 
   // The model's counts, as the run's set-up keeps them.
-  kxinc5::st.numig = p.numig;
-  kxinc5::st.numst = p.numst;
-  kxinc5::st.numss = p.numss;
-  kxinc5::st.numwr = p.numwr;
-  kxinc5::st.numtr = p.numtr;
-  kxinc1::st.numcs = p.numcs;
-  kxinc1::st.numrd = p.numrd;
-  kxinc1::st.ncsstn = p.ncsstn;
+  keep_prelude_counts(p);
   zgun1::st.w(8) = axs;
   zgun1::st.w(9) = axt;
   zgprei::st.w(1) = 1;

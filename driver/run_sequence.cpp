@@ -233,14 +233,7 @@ bool tables(run& r) {
   zgpass::st.rv.allinr = 1;
 
   // The model's counts, as the run keeps them.
-  kxinc5::st.numig = r.p.numig;
-  kxinc5::st.numst = r.p.numst;
-  kxinc5::st.numss = r.p.numss;
-  kxinc5::st.numwr = r.p.numwr;
-  kxinc5::st.numtr = r.p.numtr;
-  kxinc1::st.numcs = r.p.numcs;
-  kxinc1::st.numrd = r.p.numrd;
-  kxinc1::st.ncsstn = r.p.ncsstn;
+  keep_prelude_counts(r.p);
   kxinc1::alcsvr(1, r.e);
   if (!failed(r)) kxinc1::allud(1, r.e);
   if (!failed(r)) kxinc1::alludcvi(1, r.e);

@@ -5,6 +5,8 @@
 
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc5.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
@@ -207,4 +209,15 @@ void zgcgrn(int32_t axtunit, fstr errmes) {
     if (vx::passup(errmes, name)) return;
     vx::fail(errmes, "E-ZEPLA and EXE built with different compilers", name);
   }
+}
+
+void keep_prelude_counts(const axsprelude& p) {
+  kxinc5::st.numig = p.numig;
+  kxinc5::st.numst = p.numst;
+  kxinc5::st.numss = p.numss;
+  kxinc5::st.numwr = p.numwr;
+  kxinc5::st.numtr = p.numtr;
+  kxinc1::st.numcs = p.numcs;
+  kxinc1::st.numrd = p.numrd;
+  kxinc1::st.ncsstn = p.ncsstn;
 }

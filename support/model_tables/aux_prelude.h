@@ -34,6 +34,12 @@ struct axsprelude {
 // are refused as incompatible files.  The file is left after the stamp.
 void zgraxs(int32_t unit, int32_t rqvno, axsprelude& p, int32_t& cpflag, vx::fstr errmes);
 
+// Keeps the model's counts of the prelude in the model tables, as a run
+// keeps them for the statements: the numbers of statements, sets, subsets,
+// WRITEs and TRANSFERs (kxinc5), of coefficients, READs and coefficient
+// statements (kxinc1).
+void keep_prelude_counts(const axsprelude& p);
+
 // The creation stamps of the two files and of the program must be equal;
 // for "zg" the 90CD header must say the program is of the current code kind.
 void zgcaxd(std::string_view caller, std::string_view axsstamp, vx::fstr axtstamp, int32_t axtunit,

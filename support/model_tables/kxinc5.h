@@ -115,6 +115,9 @@ struct state {
 inline vx::module_state<state> st{"kxinc5"};
 inline void reset() { st.reset(); }
 
+// Set number S names a set of the model (1..NUMST, within the set tables);
+// numbers taken from files are checked with it before they index a table.
+inline bool known_set(int64_t s) { return s >= 1 && s <= st.numst && s <= st.ssz.size(); }
 // Position in AFN and AFS of version V (1..9) of logical file F.
 inline int64_t afv(int32_t f, int32_t v) { return f + static_cast<int64_t>(v - 1) * st.mmnfl; }
 // The second index of MSTSOL(i, s, m).

@@ -135,7 +135,7 @@ bool set_ranges(vx::rwd_action& a, fstr errmes) {
       a.ext(i) = 1;
     } else if (kind == 'S') {
       const int32_t s = a.argss(i);
-      if (s < 1 || s > st.numst || s > st.ssz.size() || st.ssz(s) < 0) return refuse(errmes, "E-Unexpected ARGSS");
+      if (!kxinc5::known_set(s) || st.ssz(s) < 0) return refuse(errmes, "E-Unexpected ARGSS");
       a.ext(i) = st.ssz(s);
     }
   }
@@ -516,7 +516,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   a.ntot = 1;
   for (int32_t i = 1; i <= m.nind; ++i) {
     const int32_t s = a.argset(i);
-    if (s < 1 || s > st.numst || s > st.ssz.size()) return refuse(errmes, "E-Unexpected ARGSET");
+    if (!kxinc5::known_set(s)) return refuse(errmes, "E-Unexpected ARGSET");
     if (st.ssz(s) < 0) return refuse(errmes, "E-Unexpected SSZ");
     a.ntot = ha::mul_sat(a.ntot, st.ssz(s));
   }

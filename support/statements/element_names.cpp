@@ -295,7 +295,7 @@ namespace vx {
 
 bool set_operand_ok(int32_t set, std::string_view field, fstr errmes) {
   using kxinc5::st;
-  if (set >= 1 && set <= std::min<int64_t>(st.numst, st.ssz.size()) && st.ssz(set) >= 0) return true;
+  if (kxinc5::known_set(set) && st.ssz(set) >= 0) return true;
   interr(errmes, "E-Unexpected " + std::string(field), name);
   return false;
 }

@@ -152,14 +152,7 @@ void load_model(store& values, vx::run_values& rv, vx::fstr e) {
   zpzgcom1::zgallmfval("p", 1, e);
   kxinc6::allssm("p", 4, e);
   if (vx::isE(e)) return;
-  kxinc5::st.numig = p.numig;
-  kxinc5::st.numst = p.numst;
-  kxinc5::st.numss = p.numss;
-  kxinc5::st.numwr = p.numwr;
-  kxinc5::st.numtr = p.numtr;
-  kxinc1::st.numcs = p.numcs;
-  kxinc1::st.numrd = p.numrd;
-  kxinc1::st.ncsstn = p.ncsstn;
+  keep_prelude_counts(p);
   rv.numfl = p.numfl;
   kxinc5::st.afs.fill('n');
   // Input, output and the updated version of the input.

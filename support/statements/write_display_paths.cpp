@@ -44,10 +44,9 @@ bool default_long_name(vx::rwd_action& a, fstr errmes) {
   using kxinc5::st;
   auto& c1 = kxinc1::st;
   const vx::main_record& m = a.g.main;
-  const auto known_set = [&](int32_t s) { return s >= 1 && s <= st.numst && s <= st.stnm.size(); };
   if (a.iswm) {
     const vx::mapping_record& mp = a.g.mapping;
-    if (!known_set(mp.mpdom) || !known_set(mp.mpcod)) return refuse(errmes, "E-Unexpected MPDOM");
+    if (!kxinc5::known_set(mp.mpdom) || !kxinc5::known_set(mp.mpcod)) return refuse(errmes, "E-Unexpected MPDOM");
     a.long_name = cut70("Mapping " + std::string(vx::rtrim(mp.mpname.view())) + " from " +
                         std::string(vx::rtrim(st.stnm(mp.mpdom))) + "(" + vx::itoa(st.ssz(mp.mpdom)) + ") to " +
                         std::string(vx::rtrim(st.stnm(mp.mpcod))) + "(" + vx::itoa(st.ssz(mp.mpcod)) + ")");
