@@ -188,7 +188,7 @@ inline description pilvastu_description() {
   enum : int32_t { OR = -3, PLUS = -5, MINUS = -6, LP = -1, RP = -2 };
 
   const int32_t base = d.file({.lname = "basedata"});
-  const int32_t trade = d.file({.lname = "tradedata"});
+  const int32_t trade = d.file({.lname = "tradedata", .form = "t"});
   const int32_t out = d.file({.lname = "output", .type = "new"});
   const int32_t summary = d.file({.lname = "summary", .type = "new", .form = "t", .too = "row", .sep = ","});
 
