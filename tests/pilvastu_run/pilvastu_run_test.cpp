@@ -2,7 +2,6 @@
 // file, a Command file, the built program started beside its auxiliary
 // files, and what it writes read back with the library's readers.
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,18 +31,6 @@ TEST_F(run, WritesEveryOutput) {
   EXPECT_TRUE(std::filesystem::exists("pilvastu.log"));
 }
 
-// The Display file without its first line (which names the file) and its
-// creation time.
-std::string display_body(const std::string& path) {
-  std::istringstream in(vxtest::read_file(path));
-  std::string line, body;
-  for (int k = 1; std::getline(in, line); ++k) {
-    if (k == 1 || line.find("This file was created at") != std::string::npos) continue;
-    body += line + "\n";
-  }
-  return body;
-}
-
 // With "NWR = yes;" the formulas that only the writes need are not carried
 // out and nothing is written, yet every display shows what it shows in a
 // whole run.
@@ -61,11 +48,11 @@ TEST_F(run, NoWritesSkipsTheirFormulasAndDisplaysTheSame) {
   EXPECT_EQ(r.out.find("Formula for 'VOM2'"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Formula for 'VOMREP'"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Formula for 'VOAREP'"), std::string::npos) << r.out;
-  const std::string whole = display_body("pilvastu.dis");
+  const std::string whole = pilvastu_test::display_body("pilvastu.dis");
   for (const char* shown : {"'TRADECHK(COM,REG,REG)'", "'PTAX(ALLD,REG)'", "'VOM(ALLD,REG)'",
                             "'NATIONAL(ALLCOM,SOURCE,USERS,REG,NATCOMP)'"})
     EXPECT_NE(whole.find(shown), std::string::npos) << shown << "\n" << whole;
-  EXPECT_EQ(display_body("nwr.dis"), whole);
+  EXPECT_EQ(pilvastu_test::display_body("nwr.dis"), whole);
 }
 
 // Runs that end with an error: exit status 1 and the lines that say why.
