@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 out=build/example
 rm -rf "$out"
 mkdir -p "$out"
-cp examples/pilvastu/basedata.har examples/pilvastu/tradedata.txt examples/pilvastu/pilvastu.cmf "$out"/
+for f in basedata.har weights.txt pilvastu.cmf; do cp "examples/pilvastu/$f" "$out"/; done
 cd "$out"
 status=0
 ../pilvastu -cmf pilvastu.cmf >terminal.txt 2>&1 || status=$?

@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 using pilvastu_test::run;
 
-const char* const example_files[] = {"basedata.har", "tradedata.txt", "pilvastu.cmf"};
+const char* const example_files[] = {"basedata.har", "weights.txt", "pilvastu.cmf"};
 
 TEST_F(run, BundledInputsAreWhatTheGeneratorWrites) {
   fs::create_directory("fresh");
