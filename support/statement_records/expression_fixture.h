@@ -42,7 +42,8 @@ inline token parse(const std::string& spec) {
   if (t.kind == "vv") t.value = number(variables, t.text);
   if (t.kind == "st") t.value = number(sets, t.text);
   if (t.kind == "in") t.value = number(indices, t.text);
-  if (t.kind == "el" || t.kind == "i*" || t.kind == "ln" || t.kind == "os" || t.kind == "jn") t.value = std::stoi(t.text);
+  if (t.kind == "el" || t.kind == "i*" || t.kind == "ln" || t.kind == "os" || t.kind == "jn")
+    t.value = std::stoi(t.text);
   return t;
 }
 

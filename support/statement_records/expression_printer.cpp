@@ -21,8 +21,8 @@ expression_names model_names() {
   const auto& c = kxinc1::st;
   const auto& s = kxinc5::st;
   const auto& e = kxinc3::st;
-  return {c.mmncs, c.numcs, &c.csnam, &c.csnind, c.mmnvc, c.numvc,  &c.vcnam, &c.vcnind, s.mmnst,  s.numst,
-          &s.stnm, &s.stelst, &s.ssz, &s.elad,  e.mmel,  &e.stel, s.mmnin,  s.numin,   &s.innam};
+  return {c.mmncs, c.numcs,   &c.csnam, &c.csnind, c.mmnvc, c.numvc, &c.vcnam, &c.vcnind, s.mmnst, s.numst,
+          &s.stnm, &s.stelst, &s.ssz,   &s.elad,   e.mmel,  &e.stel, s.mmnin,  s.numin,   &s.innam};
 }
 
 namespace {
@@ -110,7 +110,8 @@ struct printer {
 
   // A name from one of the tables by its number.
   bool named(const vx::TextArr* table, int64_t capacity, int32_t n, std::string_view kind, std::string& out) {
-    if (n < 1 || n > std::min(capacity, extent(table))) return failed("E-" + std::string(kind) + " number out of range");
+    if (n < 1 || n > std::min(capacity, extent(table)))
+      return failed("E-" + std::string(kind) + " number out of range");
     out = vx::rtrim((*table)(n));
     return true;
   }

@@ -198,7 +198,8 @@ void zprwob(std::string_view op, int32_t zeroerr, int32_t& zerohit, int32_t code
     if (zeroerr == 0) return;
     return vx::interr(errmes, "E-Division by zero", name);
   }
-  if (o == "^" && vt1 == '0' && vt2 == '0') return vx::fail(errmes, "E-Zero raised to the power zero is undefined", name);
+  if (o == "^" && vt1 == '0' && vt2 == '0')
+    return vx::fail(errmes, "E-Zero raised to the power zero is undefined", name);
   if (o == "^" && vt2 == '0') {
     if (!token("rc", "1.0", r, name, errmes)) return;
     return finish('1', r, 't');
@@ -343,7 +344,8 @@ void zprwoe(std::string_view topop, std::string_view tkop, int32_t unit, int32_t
 
   if (e == "ECOND") {
     constexpr std::array<std::string_view, 7> owners{"ALL", "VSUM", "RSUM", "RPROD", "MAXS", "MINS", "BCE"};
-    if (st.tpopsk < 2 || !one_of(owners, st.opsk(st.tpopsk - 1))) return vx::interr(errmes, "E-Unexp OPSK at ECOND", name);
+    if (st.tpopsk < 2 || !one_of(owners, st.opsk(st.tpopsk - 1)))
+      return vx::interr(errmes, "E-Unexp OPSK at ECOND", name);
     records fold;
     if (!take(st.vesk, int64_t{t} - lv + 1, t, fold, name, errmes)) return;
     fold.insert(fold.end(), end.begin(), end.end());

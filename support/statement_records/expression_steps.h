@@ -45,8 +45,7 @@ void zptoix(int32_t unit, int32_t dim, const vx::TextArr& rec, int32_t rdstart, 
 
 // The binary operation OP on the two top values.  A division by the zero
 // constant sets ZEROHIT and, with ZEROERR 0, returns with nothing changed.
-void zprwob(std::string_view op, int32_t zeroerr, int32_t& zerohit, int32_t codemode, int32_t intmode,
-            vx::fstr errmes);
+void zprwob(std::string_view op, int32_t zeroerr, int32_t& zerohit, int32_t codemode, int32_t intmode, vx::fstr errmes);
 
 // Closes the begin operation TOPOP (on top of OPSK) with the end operation
 // TKOP, whose records stand at TKPOS..NXTPOS - 1 of the statement (UNIT 0:

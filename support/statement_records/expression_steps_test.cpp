@@ -157,8 +157,11 @@ TEST_F(steps, BinaryRefusals) {
   zprwob("R+    ", 0, zerohit, 0, 0, e);
   expect_internal("E-Unexpected value types", "ZPRWOB");
   const std::string o = out();
-  const std::size_t lines[] = {o.find("LV1=1, LV2=3"), o.find("VESK(1)=\"C1\""), o.find("VESK(4)=\"C3\""),
-                               o.find(" ZPRWOB. OP=\"R+\""), o.find(" ZPRWOB. VT1=\"r\", VT2=\"l\""),
+  const std::size_t lines[] = {o.find("LV1=1, LV2=3"),
+                               o.find("VESK(1)=\"C1\""),
+                               o.find("VESK(4)=\"C3\""),
+                               o.find(" ZPRWOB. OP=\"R+\""),
+                               o.find(" ZPRWOB. VT1=\"r\", VT2=\"l\""),
                                o.find("%%%%%%%%")};
   for (std::size_t i = 0; i < std::size(lines); ++i) {
     ASSERT_NE(lines[i], std::string::npos) << i << "\n" << o;
@@ -208,10 +211,26 @@ TEST_F(steps, ClosingOperations) {
       {"BFARG", {}, '0', 't', {}, "EFARG", "BFARG 0 EFARG", 'r', 't', 0},
       // Brackets vanish around a sum and stay around a condition.
       {"(", {}, 'r', 'w', sum, ")", "X R+ Y", 'r', 'w', 0},
-      {"(", {}, 'l', 'w', {"rv X", "op LT", "rv Y", "op OR", "rv Z", "op LT", "rv Y"}, ")",
-       "( X LT Y OR Z LT Y )", 'l', 't', 0},
+      {"(",
+       {},
+       'l',
+       'w',
+       {"rv X", "op LT", "rv Y", "op OR", "rv Z", "op LT", "rv Y"},
+       ")",
+       "( X LT Y OR Z LT Y )",
+       'l',
+       't',
+       0},
       {"RSUM", {"in i", "st COM"}, 'r', 'w', sum, "ESUM", "RSUM i COM X R+ Y ESUM", 'r', 't', 0},
-      {"RPROD", {"in j", "st IND"}, 'r', 's', {"rv X", "op *", "rv Y"}, "EPROD", "RPROD j IND X * Y EPROD", 'r', 't',
+      {"RPROD",
+       {"in j", "st IND"},
+       'r',
+       's',
+       {"rv X", "op *", "rv Y"},
+       "EPROD",
+       "RPROD j IND X * Y EPROD",
+       'r',
+       't',
        0},
       {"BCE", {}, 'r', 't', {"rv X"}, "ESUM", "BCE X ECE", 'r', 't', 0},
       // Quantifiers and statements over the zero expression of variables.
@@ -448,9 +467,15 @@ TEST_F(steps, TokensReadWithRealForms) {
     list tokens;
     std::string kind, tkop;
   } table[] = {
-      {{"op ISUM", "in i", "st COM"}, "op", "RSUM"}, {{"op IPROD"}, "op", "RPROD"}, {{"op IMAXS"}, "op", "MAXS"},
-      {{"op IMINS"}, "op", "MINS"},                  {{"op BICE"}, "op", "BCE"},    {{"op RSUM"}, "op", "RSUM"},
-      {{"op *"}, "op", "*"},                         {{"rv 1234"}, "rv", ""},       {{"rc 12.25"}, "rc", ""},
+      {{"op ISUM", "in i", "st COM"}, "op", "RSUM"},
+      {{"op IPROD"}, "op", "RPROD"},
+      {{"op IMAXS"}, "op", "MAXS"},
+      {{"op IMINS"}, "op", "MINS"},
+      {{"op BICE"}, "op", "BCE"},
+      {{"op RSUM"}, "op", "RSUM"},
+      {{"op *"}, "op", "*"},
+      {{"rv 1234"}, "rv", ""},
+      {{"rc 12.25"}, "rc", ""},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.tokens[0]);
