@@ -12,6 +12,8 @@
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
+#include "run_frame/temp_names.h"
+#include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "statement_records/token_records.h"
 #include "statement_records/zpstack.h"
@@ -47,10 +49,10 @@ inline token parse(const std::string& spec) {
   return t;
 }
 
-class fixture : public vxtest::fresh {
+class fixture : public vxtest::in_temp_dir {
  protected:
   void SetUp() override {
-    fresh::SetUp();
+    in_temp_dir::SetUp();
     // Small stacks, so that the steps grow them.
     zpstack::zpavek("p", 8, 8, e);
     zpstack::zpavtk("p", 2, 2, e);
@@ -100,6 +102,17 @@ class fixture : public vxtest::fresh {
       pos += n;
     }
     return pos;
+  }
+
+  // A new direct-access file of records of LEN characters on a unit of the
+  // pool.
+  int32_t direct_file(const std::string& name, int32_t len) {
+    int32_t unit = 0, ok = 0;
+    vxunit("new", unit, e);
+    opdir(unit, name, "new", "formatted", len, 0, 0, ok, e);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(err(), "");
+    return unit;
   }
 
   // Pushes a value of the type and form made of the tokens.

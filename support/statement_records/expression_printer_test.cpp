@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "run_frame/direct_records.h"
 #include "run_frame/errors.h"
+#include "run_frame/unit_files.h"
 #include "statement_records/aritherror.h"
 #include "statement_records/expression_fixture.h"
 #include "statement_records/expression_steps.h"
@@ -187,6 +189,28 @@ TEST_F(printer, Refusals) {
   aritherror::st.currentigtp = "fm";
   print({"rv 0"});
   EXPECT_EQ(err(), "E-unexpected currentIGTP with tkint<0");
+}
+
+// The translator's caller: element names from the element file, and lines
+// to a file unit, the last one without its line end.
+TEST_F(printer, TranslatorCallerToAFile) {
+  kxinc5::st.stelst(2).set("f");  // the translator's elements are fixed
+  units1::st.el2un = direct_file("elements.tmp", 12);
+  for (int32_t r = 1; r <= 4; ++r) zpptrc(units1::st.el2un, r, "file" + std::to_string(r), e);
+  std::string path;
+  const int32_t unit = vxtest::temp_unit(path);
+  list tokens{"rv X", "op R+", "rv B", "in i", "el 2", "st IND", "in j"};
+  for (int i = 0; i < 20; ++i) tokens.insert(tokens.end(), {"op *", "rv MAP"});
+  vx::TextArr rec(100, 4);
+  const int32_t after = write(rec, 100, "MMREC", 1, tokens);
+  zpcndm2("zepla", 0, 100, rec, 1, after - 1, "FIL", unit, model_names(), e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(out(), "");
+  vxfiles::close(unit, false);
+  // Each line is the message "%t\n" (the line, then an empty one), the last
+  // one the message "%t".
+  EXPECT_EQ(vxtest::read_file(path),
+            "     X + B(i,\"file4\",j)" + repeat(" * MAP", 8) + " *\n \n    " + repeat(" MAP *", 11) + " MAP\n");
 }
 
 // A sum with its condition rebuilt by the closing step prints as the

@@ -288,6 +288,49 @@ TEST_F(steps, ConditionFoldedIntoItsOwner) {
   }
 }
 
+// The end records read from a statement on a direct-access file.
+TEST_F(steps, EndRecordsFromAFile) {
+  const int32_t unit = direct_file("statement.tmp", 4);
+  vx::TextArr none;
+  int32_t n = 0;
+  zpttk(unit, 0, "MMREC", none, 7, "op", 0, "ESUM", n, e);
+  ASSERT_EQ(err(), "");
+  op("RSUM", {"in j", "st IND"});
+  value('r', 't', {"rv Z"});
+  int32_t bodystart = 1;
+  zprwoe("RSUM  ", "ESUM  ", unit, 7, 7 + n, bodystart, 0, 0, e);
+  ASSERT_EQ(err(), "");
+  expect_single_result();
+  EXPECT_EQ(top(), "RSUM j IND Z ESUM");
+}
+
+// The translator's switches are not built: each step refuses them.
+TEST_F(steps, TranslatorSwitchesRefused) {
+  for (int32_t which = 0; which < 3; ++which) {
+    const int32_t codemode = which == 0, intmode = which == 1;
+    zprw::st.arefixing = which == 2;
+    clear();
+    value('r', 't', {"rv X"});
+    value('r', 't', {"rv Y"});
+    op("(");
+    op("R+");
+    int32_t zerohit = 0, bodystart = 1, state = 8;
+    zprwob("R+    ", 0, zerohit, codemode, intmode, e);
+    expect_internal("E-Code, integer or fix switch set", "ZPRWOB");
+    clean();
+    zprwou("RN    ", codemode, intmode, e);
+    expect_internal("E-Code, integer or fix switch set", "ZPRWOU");
+    clean();
+    zprwoe("(     ", ")     ", 0, 1, 2, bodystart, codemode, intmode, e);
+    expect_internal("E-Code, integer or fix switch set", "ZPRWOE");
+    clean();
+    zprwof(state, "op", ")     ", vx::padded("", 24), 0, codemode, intmode, e);
+    expect_internal("E-Code, integer or fix switch set", "ZPRWOF");
+    EXPECT_EQ(zpstack::st.tpvtsk, 2);
+    EXPECT_EQ(zpstack::st.tpopsk, 2);
+  }
+}
+
 TEST_F(steps, ClosingRefusals) {
   op("RPROD", {"in i", "st COM"});
   value('0', 't', {});
