@@ -85,6 +85,8 @@ TEST_F(printer, TokensAsText) {
       {{"rv A", "np MAP", "os 1", "in i"}, {"     A(MAP(i)+1)"}},
       {{"rv A", "mp MAP", "jn 1", "os -2"}, {"     A(MAP(i-2))"}},
       {{"op BEQ", "op EEQ"}, {}},
+      {{"op BCE", "op BCOND", "in i", "op IN", "st COM", "op ECOND", "$p", "in i", "st COM", "op ECE"},
+       {"      IF( i IN COM  , $POS(i , COM ))"}},
       {{"st IND", "op IN", "fn LOGE", "op (", "op BFARG", "rv X", "op EFARG", "op ,", "rv Y", "op )"},
        {"     IND IN LOGE{X , Y}"}},
       // A fragment of 70 characters on a line of its own.
