@@ -1,5 +1,7 @@
 // Module units1: the units that the extra-statement check opens for the
-// parsers and the expression printer.
+// parsers and the expression printer.  Its home is the statement parser's
+// context header; declared here until that header is in the tree, with the
+// same fields (this header then only includes it).
 #pragma once
 
 #include <cstdint>
