@@ -170,8 +170,9 @@ float example_value(int32_t c, int64_t k) { return static_cast<float>((c * 7 + k
 
 std::string write(const std::string& dir, int32_t nreg, const value_fn& value) {
   vx::ftext e(70);
-  int32_t u = 0, ok = 0;
+  int32_t u = 0, ok = 0, used = 0;
   auto failed = [&]() { return e.view()[0] != ' '; };
+  // The base data: the regions' names and coefficients 1 to 23.
   vxunit("new", u, e);
   opflpn(u, dir + "/basedata.har", "new", "header", ok, e);
   if (ok != 1) return "E-Cannot create " + dir + "/basedata.har";
@@ -179,29 +180,29 @@ std::string write(const std::string& dir, int32_t nreg, const value_fn& value) {
   const std::vector<std::string> names = regions(nreg);
   for (int32_t k = 1; k <= nreg; ++k) reg(k).set(names[static_cast<std::size_t>(k - 1)]);
   putcv(u, "REG", reg, std::max(nreg, 1), 1, nreg, name_len, "Regions", e);
-  for (int32_t c : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 35, 36}) {
-    if (failed()) break;
-    write_header(u, c, nreg, value, e);
-  }
+  for (int32_t c = 1; c <= 23 && !failed(); ++c) write_header(u, c, nreg, value, e);
   if (!failed()) clseq(u, "keep", e);
   vxunit("end", u, e);
   if (failed()) return trimmed(e);
 
+  // The regional weights and shares, in the order of the program's reads.
   vxunit("new", u, e);
-  int32_t used = 0;
-  opseq2(u, dir + "/tradedata.txt", "new", "formatted", 0, used, ok, 0, e);
-  if (ok != 1) return "E-Cannot create " + dir + "/tradedata.txt";
-  for (int32_t c = 18; c <= 23 && !failed(); ++c) write_text(u, c, nreg, value, e);
+  opseq2(u, dir + "/weights.txt", "new", "formatted", 0, used, ok, 0, e);
+  if (ok != 1) return "E-Cannot create " + dir + "/weights.txt";
+  for (int32_t c : {35, 36}) {
+    if (failed()) break;
+    write_text(u, c, nreg, value, e);
+  }
   if (!failed()) clseq(u, "keep", e);
   vxunit("end", u, e);
   return failed() ? trimmed(e) : "";
 }
 
 std::string command_file() {
-  return "! pilvastu on the bundled example: base data from a Header Array file,\n"
-         "! trade data from a text data file.\n"
+  return "! pilvastu on the bundled example: the base data from a Header Array\n"
+         "! file, the regional weights and shares from a text data file.\n"
          "file basedata = basedata.har ;\n"
-         "file tradedata = tradedata.txt ;\n"
+         "file weights = weights.txt ;\n"
          "file output = output.har ;\n"
          "file summary = summary.csv ;\n"
          "log file = yes ;\n";

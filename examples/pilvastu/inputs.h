@@ -1,8 +1,8 @@
 // The input files of a pilvastu run, written with the library's writers:
 // the Header Array file of the base data (the regions' names and the input
-// coefficients 1 to 17, 35 and 36, each with its sets and elements) and the
-// text data file of the trade data (coefficients 18 to 23, in the order in
-// which the program reads them).  Used by the generator of the bundled
+// coefficients 1 to 23, each with its sets and elements) and the text data
+// file of the regional weights and shares (coefficients 35 and 36, in the
+// order in which the program reads them).  Used by the generator of the bundled
 // example, by the end-to-end tests and by the benchmark.
 #pragma once
 
@@ -32,7 +32,7 @@ using value_fn = std::function<float(int32_t c, int64_t k)>;
 // The values of the bundled example: small whole numbers.
 float example_value(int32_t c, int64_t k);
 
-// Writes DIR/basedata.har and DIR/tradedata.txt with NREG regions.
+// Writes DIR/basedata.har and DIR/weights.txt with NREG regions.
 // Returns "" or the error that stopped it.
 std::string write(const std::string& dir, int32_t nreg, const value_fn& value = example_value);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,18 @@
 #include "vxtest.h"
 
 namespace pilvastu_test {
+
+// The Display file without its first line (which names the file) and its
+// creation time.
+inline std::string display_body(const std::string& path) {
+  std::istringstream in(vxtest::read_file(path));
+  std::string line, body;
+  for (int k = 1; std::getline(in, line); ++k) {
+    if (k == 1 || line.find("This file was created at") != std::string::npos) continue;
+    body += line + "\n";
+  }
+  return body;
+}
 
 class run : public vxtest::in_temp_dir {
  protected:
