@@ -18,7 +18,9 @@ namespace {
 
 using pilvastu_test::run;
 
+// The fill that the Command file line below sets.
 constexpr float fill = 7.0F;
+constexpr const char* fill_line = "initialise coefficients = 7 ;\n";
 
 // Values distinct from element to element and from one input to the next,
 // so that an element taken from the wrong place shows.
@@ -61,7 +63,7 @@ class values : public run {
   // header and the summary file with the expected values.
   void check(int32_t nreg, const pilvastu_inputs::value_fn& value) {
     write_inputs(nreg, value);
-    write_cmf("initialise coefficients = 7 ;\n");
+    write_cmf(fill_line);
     const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
     ASSERT_EQ(r.status, 0) << r.out;
     const pilvastu_expected::outputs want = pilvastu_expected::compute(nreg, value, fill);
