@@ -176,7 +176,7 @@ std::vector<std::string> set_elements(int32_t s, int32_t nreg) {
   return model_sets(nreg).at(static_cast<std::size_t>(s));
 }
 
-outputs compute(int32_t nreg, const pilvastu_inputs::value_fn& value, float fill) {
+outputs compute(int32_t nreg, const value_fn& value, float fill) {
   model m{model_sets(nreg)};
   // Every coefficient allocated and filled; the inputs read over the fill.
   std::array<coef, 42> C;

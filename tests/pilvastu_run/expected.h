@@ -6,12 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "inputs.h"
-
 namespace pilvastu_expected {
+
+// The value of element K (0-based, first index fastest) of input
+// coefficient C, as the input writer takes it.
+using value_fn = std::function<float(int32_t c, int64_t k)>;
 
 // One array that the run writes: its header, the model's set of each
 // dimension, its extents (first index fastest) and its values in that order.
@@ -33,7 +36,7 @@ struct outputs {
 
 // The outputs of a run on the inputs that pilvastu_inputs::write writes with
 // NREG regions and VALUE, when "initialise coefficients" sets FILL.
-outputs compute(int32_t nreg, const pilvastu_inputs::value_fn& value, float fill);
+outputs compute(int32_t nreg, const value_fn& value, float fill);
 
 // The element names of the model's set S (1 to 29) with NREG regions.
 std::vector<std::string> set_elements(int32_t s, int32_t nreg);
