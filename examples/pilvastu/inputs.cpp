@@ -76,10 +76,12 @@ void write_header(int32_t unit, int32_t c, int32_t nreg, const value_fn& value, 
     stelst(d).set("k");
     elad[static_cast<std::size_t>(d - 1)] = start[j];
   }
+  // The set information refers to the name: it must outlive the write.
+  const std::string head = header_of(c);
   ha::setinfo si;
   si.dimflag = 1;
   si.acdim = nd;
-  si.coefname = header_of(c);
+  si.coefname = head;
   si.eltflag = 1;
   si.stname = &stname;
   si.stelst = &stelst;
@@ -90,7 +92,7 @@ void write_header(int32_t unit, int32_t c, int32_t nreg, const value_fn& value, 
   ha::dims7 d = ha::seven({});
   for (int32_t k = 0; k < nd; ++k) d(k + 1) = ext[static_cast<std::size_t>(k)];
   const std::vector<float> v = values_of(c, nreg, value);
-  put7re(unit, header_of(c), v, d, ha::seven({}), d, 1, si, "Input coefficient " + std::to_string(c), 0, e);
+  put7re(unit, head, v, d, ha::seven({}), d, 1, si, "Input coefficient " + std::to_string(c), 0, e);
 }
 
 // One coefficient on the text data file: its how-much-data line and its
