@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "gtest/gtest.h"
+#include <gtest/gtest.h>
 #include "vxtest.h"
 
 extern char** environ;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gtest/gtest.h"
-#include "inputs.h"
+#include <gtest/gtest.h>
+#include "examples/pilvastu/inputs.h"
 #include "processes.h"
 #include "vxtest.h"
 

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "inputs.h"
+#include "examples/pilvastu/inputs.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/terminal.h"
 #include "run_frame/vxrun.h"
