@@ -134,8 +134,7 @@ void zgrsmv(int32_t csno, int32_t domset, int32_t mmnst, const vx::Arr1<int32_t>
   constexpr std::string_view name = "ZGRSMV";
   if (zgbas1::st.iszgprog == 0) return;
   if (!within(domset, std::min<int64_t>(mmnst, ssz.size()))) return vx::interr(errmes, "E-Unexpected set number", name);
-  if (!within(csno, std::min<int64_t>(mmncs, smvlst.size())))
-    return vx::interr(errmes, "E - csno out of range", name);
+  if (!within(csno, std::min<int64_t>(mmncs, smvlst.size()))) return vx::interr(errmes, "E - csno out of range", name);
   using zgsmvl::st;
   if (st.tpsmvl < 0) return vx::interr(errmes, "E-Unexpected TPSMVL", name);
   const int32_t n = std::max(1, ssz(domset));
@@ -151,8 +150,8 @@ void zgrsmv(int32_t csno, int32_t domset, int32_t mmnst, const vx::Arr1<int32_t>
   // with more values than its domain's size is refused, not written past
   // the reservation.
   float reals[1] = {0.0f};
-  ssctri(mmnst, ssz, csno, 1, reals, n,
-         std::span<int32_t>(st.stmval.data() + st.tpsmvl, static_cast<std::size_t>(n)), errmes);
+  ssctri(mmnst, ssz, csno, 1, reals, n, std::span<int32_t>(st.stmval.data() + st.tpsmvl, static_cast<std::size_t>(n)),
+         errmes);
   if (vx::passup(errmes, name)) return;
   smvlst(csno) = st.tpsmvl + 1;
   st.tpsmvl += n;

@@ -74,16 +74,14 @@ class set_mappings : public vxtest::fresh {
     }
     return s;
   }
-  bool traced(std::string_view name) const {
-    return printed("(ERROR RETURN FROM ROUTINE: " + std::string(name) + ")");
-  }
+  bool traced(std::string_view name) const { return printed("(ERROR RETURN FROM ROUTINE: " + std::string(name) + ")"); }
 };
 
 // The lines the routines print, as shown() gives them.
 std::string range_report(int32_t v, int32_t k, int32_t size) {
   return "\n %% The value " + std::to_string(v) + " in position " + std::to_string(k) +
-         " of set mapping 'UMAP'\n     is out of range.\n (This value should be between 1 and " +
-         std::to_string(size) + ".)\n";
+         " of set mapping 'UMAP'\n     is out of range.\n (This value should be between 1 and " + std::to_string(size) +
+         ".)\n";
 }
 std::string missed_name(std::string_view el) {
   return " %% Set mapping \"UMAP\" is not onto since nothing from\n  set \"DOM\" maps onto element \"" +
@@ -138,8 +136,8 @@ TEST_F(set_mappings, ElementPositionInTheCodomain) {
   for (const row& r : rows) {
     SCOPED_TRACE(testing::Message() << "value " << r.value << " of set " << r.rhs << " in set " << r.cod);
     clean();
-    const int32_t pos = zgepos("UMAP", r.value, r.rhs, r.cod, t.mmnst, t.ssz, t.elad, t.stnm, t.stelst, t.mmel,
-                               t.stel, e);
+    const int32_t pos =
+        zgepos("UMAP", r.value, r.rhs, r.cod, t.mmnst, t.ssz, t.elad, t.stnm, t.stelst, t.mmel, t.stel, e);
     EXPECT_EQ(err(), r.err);
     EXPECT_EQ(boxed(), r.box);
     if (r.err.empty()) {
@@ -151,15 +149,19 @@ TEST_F(set_mappings, ElementPositionInTheCodomain) {
     // Only the two errors of the caller's data print a message, of three
     // lines, before the trace.
     if (r.err == "E-Element not in codomain")
-      EXPECT_EQ(shown("%%"), " %% Formula for mapping \"UMAP\":\n"
-                             "  element \"jpn\" on RHS is not in required set \"COD\"\n"
-                             "   which is the codomain set of this mapping.\n" +
-                                 trace("ZGEPOS", r.err));
+      EXPECT_EQ(shown("%%"),
+                " %% Formula for mapping \"UMAP\":\n"
+                "  element \"jpn\" on RHS is not in required set \"COD\"\n"
+                "   which is the codomain set of this mapping.\n" +
+                    trace("ZGEPOS", r.err));
     else if (r.err == "E-Value out of range")
-      EXPECT_EQ(shown("%%"), " %% Formula for mapping \"UMAP\":\n"
-                             "  Value " + std::to_string(r.value) + " is out of range. It is expected to be\n"
-                             "   between 1 and 3 (the size of the set \"" + (r.rhs == RHS ? "RHS" : "TAIL") + "\").\n" +
-                                 trace("ZGEPOS", r.err));
+      EXPECT_EQ(shown("%%"),
+                " %% Formula for mapping \"UMAP\":\n"
+                "  Value " +
+                    std::to_string(r.value) +
+                    " is out of range. It is expected to be\n"
+                    "   between 1 and 3 (the size of the set \"" +
+                    (r.rhs == RHS ? "RHS" : "TAIL") + "\").\n" + trace("ZGEPOS", r.err));
     else
       EXPECT_FALSE(printed("Formula for mapping")) << out();
   }
@@ -169,8 +171,9 @@ TEST_F(set_mappings, ElementPositionInTheCodomain) {
   clean();
   zgepos("UMAP", 1, RHS, OVER, t.mmnst, t.ssz, t.elad, t.stnm, t.stelst, t.mmel, t.stel, e);
   EXPECT_EQ(e.first(), 'E');
-  EXPECT_TRUE(printed("   (ERROR RETURN FROM ROUTINE: GICFD )\n   (E--TYPE: 1  POSITION: 120)\n"
-                      "   (ERROR RETURN FROM ROUTINE: ZGEPOS)\n"))
+  EXPECT_TRUE(
+      printed("   (ERROR RETURN FROM ROUTINE: GICFD )\n   (E--TYPE: 1  POSITION: 120)\n"
+              "   (ERROR RETURN FROM ROUTINE: ZGEPOS)\n"))
       << out();
 }
 
