@@ -1,0 +1,129 @@
+// The shared parsing pieces: the quantifier look-ahead, a demanded keyword
+// and the set-name lookup.
+#include "statement_parser/parse_pieces.h"
+
+#include <string>
+
+#include "model_tables/kxinc5.h"
+#include "parser_fixture.h"
+#include "run_frame/vxbas1.h"
+
+namespace {
+
+using parsetest::strings;
+
+class Pieces : public parsetest::parser_case {};
+
+TEST_F(Pieces, QuantifierLookAhead) {
+  struct iq_case {
+    std::string statement;
+    int32_t nmchrq, found, iserr;
+  };
+  const iq_case cases[] = {
+      {"xset (all, x) ;", 3, 1, 0},      {"xset ( ALL , ;", 3, 1, 0},   {"xset (alle, x) ;", 3, 0, 0},
+      {"xset (all) ;", 3, 0, 0},         {"xset (all) ;", 2, 1, 0},     {"xset ( x ;", 1, 1, 0},
+      {"xset all ;", 1, 0, 0},           {"xset ( ? ;", 3, 0, 1},       {"xset ( all ?", 3, 0, 1},
+  };
+  for (const iq_case& c : cases) {
+    SCOPED_TRACE(c.statement + " " + std::to_string(c.nmchrq));
+    const vx::statement_context ctx = statement(c.statement + (c.statement.back() == ';' ? "" : " ;"));
+    int32_t iserr = -1, found = -1;
+    zpsiq(c.nmchrq, iserr, found, ctx, e);
+    EXPECT_EQ(err(), "");
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(iserr, c.iserr);
+  }
+
+  // A statement that ends after "(".
+  zpsdec::reset();
+  pflgl::reset();
+  vx::statement_context ctx = statement("xset ( all , ;");
+  ctx.lastpos = 6;
+  int32_t iserr = -1, found = -1;
+  zpsiq(3, iserr, found, ctx, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(iserr, 0);
+  EXPECT_EQ(flags(), (counts{0, 0, 1, 1}));
+
+  zpsiq(4, iserr, found, ctx, e);
+  EXPECT_EQ(err(), "E-Unexpected value of NMCHRQ");
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  EXPECT_TRUE(printed("ZPSIQ"));
+  EXPECT_FALSE(inf_lines().empty());  // the box there too
+}
+
+TEST_F(Pieces, DemandedKeyword) {
+  const vx::statement_context ctx = statement("xset a ;");
+  int32_t stop = -1;
+  zpsxw("by", 'n', 0, 7, "BY", units1::st.infun, stop, ctx, e);
+  EXPECT_EQ(stop, 0);
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(inf_lines(), strings{});
+
+  zpsxw("=", 'o', 0, 7, "BY", units1::st.infun, stop, ctx, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(stop, 1);
+  EXPECT_EQ(flags(), (counts{1, 0, 0, 0}));
+  EXPECT_TRUE(printed("character number 7."));
+  EXPECT_EQ(inf_lines(), (strings{" Expecting 'BY'."}));
+
+  // Whole words only.
+  zpsxw("ELEMENT", 'n', 0, 7, "ELEMENTS", units1::st.infun, stop, ctx, e);
+  EXPECT_EQ(stop, 1);
+  EXPECT_EQ(zpsdec::st.nsyer, 2);
+}
+
+class SetNames : public parsetest::parser_case {
+ protected:
+  void SetUp() override {
+    parser_case::SetUp();
+    parsetest::model m;
+    m.sets = {{"COM", {"c1", "c2"}}, {"PSET", {"p1"}, 'n', 'k', 'y'}};
+    build(m);
+    ctx = statement("xset x ;");
+    array.allocate(3);
+    array.fill(9);
+  }
+  int32_t find(const std::string& name, char current, int32_t store = 0) {
+    int32_t setno = -7;
+    const kxinc5::state& k = kxinc5::st;
+    zpsmst(name, 7, k.mmnst, k.numst, k.stnm, store, 0, 2, array, 0, units1::st.infun, current, setno, ctx, e);
+    return setno;
+  }
+  vx::statement_context ctx;
+  vx::Arr1<int32_t> array;
+};
+
+TEST_F(SetNames, FoundInAnyCase) {
+  EXPECT_EQ(find("com", 'n', 1), 1);
+  EXPECT_EQ(array(2), 1);
+  EXPECT_EQ(find("Pset", 'y'), 2);  // a postsim statement may use it
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(flags(), (counts{0, 0, 1, 1}));
+}
+
+TEST_F(SetNames, PostsimSetInANormalStatement) {
+  EXPECT_EQ(find("PSET", 'n'), 2);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(flags(), (counts{0, 1, 0, 0}));
+  EXPECT_EQ(inf_lines(), (strings{" This set \"PSET\" is a Postsim one, so is  only allowed in Postsim statements."}));
+}
+
+TEST_F(SetNames, UnknownSet) {
+  EXPECT_EQ(find("zz", 'n', 1), 0);
+  EXPECT_EQ(array(2), -1);
+  EXPECT_EQ(flags(), (counts{0, 1, 0, 0}));
+  EXPECT_EQ(inf_lines(), (strings{" Unknown set."}));
+  EXPECT_EQ(err(), "");
+}
+
+TEST_F(SetNames, BadPostsimFlagOfTheStatement) {
+  find("COM", 'x');
+  EXPECT_EQ(err(), "E-Unexpected value of CurrentPostsim: x");
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  EXPECT_FALSE(inf_lines().empty());
+}
+
+}  // namespace
