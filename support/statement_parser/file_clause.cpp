@@ -184,8 +184,23 @@ void zpsloc(char mode, int32_t& substate, const vx::token& tok, int32_t hareq, i
     vx::parser_interr(errmes, "E-Unexpected type", me);
     return;
   }
-  clause c{mode == 'S' ? 'w' : mode, mode == 'S', substate, tok,    hareq,  fileno, header, longname, complete,
-           stop,                     consumed,    numfl,    fllnam, fltyp,  flfm,   ctx,    errmes};
+  clause c{mode == 'S' ? 'w' : mode,
+           mode == 'S',
+           substate,
+           tok,
+           hareq,
+           fileno,
+           header,
+           longname,
+           complete,
+           stop,
+           consumed,
+           numfl,
+           fllnam,
+           fltyp,
+           flfm,
+           ctx,
+           errmes};
   c.run();
   if (!c.own_error) vx::passup(errmes, me);
 }

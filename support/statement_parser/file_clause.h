@@ -14,12 +14,12 @@
 
 // The sub-states of the clause: what the next token must be.
 enum class clause_state : int32_t {
-  keyword = 1,     // FROM or TO
-  where = 2,       // FILE or TERMINAL
-  file = 3,        // the logical file
-  header = 4,      // HEADER, or the end of the clause
+  keyword = 1,  // FROM or TO
+  where = 2,    // FILE or TERMINAL
+  file = 3,     // the logical file
+  header = 4,   // HEADER, or the end of the clause
   header_text = 5,
-  longname = 6,    // LONGNAME, or the end of the clause (write)
+  longname = 6,  // LONGNAME, or the end of the clause (write)
   longname_text = 7,
 };
 

@@ -23,10 +23,9 @@ struct qualifier {
   std::string_view value;
 };
 constexpr qualifier qualifiers[] = {
-    {"OLD", origin, "old"},        {"NEW", origin, "new"},        {"FOR_UPDATES", origin, "wuv"},
-    {"HEADER", form, "h"},         {"TEXT", form, "t"},           {"GAMS", form, "g"},
-    {"COL_ORDER", order, "col"},   {"ROW_ORDER", order, "row"},   {"SPREADSHEET", order, "sso"},
-    {"SSE", order, "sse"},         {"SEPARATOR", separator, ""},
+    {"OLD", origin, "old"},        {"NEW", origin, "new"}, {"FOR_UPDATES", origin, "wuv"}, {"HEADER", form, "h"},
+    {"TEXT", form, "t"},           {"GAMS", form, "g"},    {"COL_ORDER", order, "col"},    {"ROW_ORDER", order, "row"},
+    {"SPREADSHEET", order, "sso"}, {"SSE", order, "sse"},  {"SEPARATOR", separator, ""},
 };
 
 // The messages.
@@ -292,7 +291,8 @@ void zpsfl(int32_t& eos, int32_t mmnfl, int32_t& numfl, vx::TextArr& fltyp, vx::
   info.fill();
   incpar(numfl + 1, mmnfl, "MMNFL", errmes);
   if (vx::passup(errmes, me)) return;
-  parser p{eos, numfl, fltyp, flfm, fltoo, flspsp, fllnam, flanam, flstat, newfl, info, ctx, errmes, {}, {}, {}, {}, {}, {}, {}, {}};
+  parser p{eos, numfl,  fltyp, flfm, fltoo, flspsp, fllnam, flanam, flstat, newfl, info,
+           ctx, errmes, {},    {},   {},    {},     {},     {},     {},     {}};
   p.run();
   if (!p.own_error) vx::passup(errmes, me);
 }

@@ -60,9 +60,9 @@ void zpsxw(std::string_view text, char kind, int32_t lineno, int32_t pos, std::s
   vx::passup(errmes, me);
 }
 
-void zpsmst(std::string_view name, int32_t pos, int32_t, int32_t numst, const vx::TextArr& stnm, int32_t store,
-            int32_t, int32_t index, vx::Arr1<int32_t>& array, int32_t lineno, int32_t unit, char currentpostsim,
-            int32_t& setno, const vx::statement_context& ctx, fstr errmes) {
+void zpsmst(std::string_view name, int32_t pos, int32_t, int32_t numst, const vx::TextArr& stnm, int32_t store, int32_t,
+            int32_t index, vx::Arr1<int32_t>& array, int32_t lineno, int32_t unit, char currentpostsim, int32_t& setno,
+            const vx::statement_context& ctx, fstr errmes) {
   constexpr std::string_view me = "ZPSMST";
   const char* dest = unit != 0 ? "b" : "t";
   int32_t found = 0;

@@ -20,9 +20,9 @@ TEST_F(Pieces, QuantifierLookAhead) {
     int32_t nmchrq, found, iserr;
   };
   const iq_case cases[] = {
-      {"xset (all, x) ;", 3, 1, 0},      {"xset ( ALL , ;", 3, 1, 0},   {"xset (alle, x) ;", 3, 0, 0},
-      {"xset (all) ;", 3, 0, 0},         {"xset (all) ;", 2, 1, 0},     {"xset ( x ;", 1, 1, 0},
-      {"xset all ;", 1, 0, 0},           {"xset ( ? ;", 3, 0, 1},       {"xset ( all ?", 3, 0, 1},
+      {"xset (all, x) ;", 3, 1, 0}, {"xset ( ALL , ;", 3, 1, 0}, {"xset (alle, x) ;", 3, 0, 0},
+      {"xset (all) ;", 3, 0, 0},    {"xset (all) ;", 2, 1, 0},   {"xset ( x ;", 1, 1, 0},
+      {"xset all ;", 1, 0, 0},      {"xset ( ? ;", 3, 0, 1},     {"xset ( all ?", 3, 0, 1},
   };
   for (const iq_case& c : cases) {
     SCOPED_TRACE(c.statement + " " + std::to_string(c.nmchrq));

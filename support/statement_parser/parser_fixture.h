@@ -220,9 +220,7 @@ class parser_case : public cmftest::cmf_case {
     int32_t nsyer, nsmer, allok, vxok;
     bool operator==(const counts&) const = default;
   };
-  static counts flags() {
-    return {zpsdec::st.nsyer, zpsdec::st.nsmer, pflgl::st.allok, zpsdec::st.vxok};
-  }
+  static counts flags() { return {zpsdec::st.nsyer, zpsdec::st.nsmer, pflgl::st.allok, zpsdec::st.vxok}; }
 
   int32_t numfl = 0;
   std::string infpath;

@@ -44,7 +44,10 @@ TEST_F(Postsim, Statements) {
       {"xpostsim (begin ;", 'n', 'y', {" Expected ')'."}},
       {"xpostsim (begin) x ;", 'n', 'y', {" Expected ';'."}},
       // An error token: the tokenizer's line, then the state's.
-      {"xpostsim (?) ;", 'n', 'n', {" Unexpected character '?'.", "   [ICHAR value is 63.]", " Expected \"BEGIN\" or \"END\"."}},
+      {"xpostsim (?) ;",
+       'n',
+       'n',
+       {" Unexpected character '?'.", "   [ICHAR value is 63.]", " Expected \"BEGIN\" or \"END\"."}},
   };
   for (const ps_case& c : cases) {
     SCOPED_TRACE(c.statement);

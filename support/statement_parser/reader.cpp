@@ -36,7 +36,7 @@ constexpr std::array<cc, 256> classes = make_classes();
 cc class_of(char c) { return classes[static_cast<unsigned char>(c)]; }
 
 // The words that are operators, in any case.
-constexpr std::string_view operator_words[] = {"LT", "LE", "GT", "GE", "EQ",  "NE",   "OR",
+constexpr std::string_view operator_words[] = {"LT", "LE",  "GT",  "GE",  "EQ",   "NE",   "OR",
                                                "IF", "AND", "NOT", "SUM", "PROD", "MAXS", "MINS"};
 
 // The tokenizer's messages.
@@ -218,7 +218,8 @@ class lexer {
     if (std::any_of(std::begin(operator_words), std::end(operator_words),
                     [w](std::string_view o) { return iccheq(w, o); })) {
       kind_ = 'o';
-      for (int32_t k = 0; k < n_; ++k) text_[static_cast<std::size_t>(k)] = vx::to_upper(text_[static_cast<std::size_t>(k)]);
+      for (int32_t k = 0; k < n_; ++k)
+        text_[static_cast<std::size_t>(k)] = vx::to_upper(text_[static_cast<std::size_t>(k)]);
       return;
     }
     if (w.front() == '$') {

@@ -86,7 +86,9 @@ TEST_F(Reader, TokensOfStoredStatements) {
       {"xset . ;",
        {{'r', ".", 1, 6, 6}, {'o', ";", 1, 8, 8}, {'f', "", 1, 8, 8}},
        {" Not a real number. (No digit before or after dot.)"}},
-      {"xset $pos $Pos ;", {{'$', "$POS", 4, 6, 9}, {'$', "$POS", 4, 11, 14}, {'o', ";", 1, 16, 16}, {'f', "", 1, 16, 16}}, {}},
+      {"xset $pos $Pos ;",
+       {{'$', "$POS", 4, 6, 9}, {'$', "$POS", 4, 11, 14}, {'o', ";", 1, 16, 16}, {'f', "", 1, 16, 16}},
+       {}},
       {"xset $abc ;", {{'e', "", 1, 9, 9}}, {" Unexpected word."}},
       // Texts: positioned at the opening mark, read up to the closing one.
       {"xset \"ab c\" #x# ;",
@@ -99,8 +101,12 @@ TEST_F(Reader, TokensOfStoredStatements) {
        {{'n', "a", 1, 6, 6}, {'e', "", 1, 8, 8}},
        {" ZEPLA-like comments are not allowed in \"extra\" statements."}},
       // The longest word and the longest text the buffer holds.
-      {"xset " + long_word + " ;", {{'n', long_word, 255, 6, 260}, {'o', ";", 1, 262, 262}, {'f', "", 1, 262, 262}}, {}},
-      {"xset \"" + long_word + "\" ;", {{'q', long_word, 255, 6, 262}, {'o', ";", 1, 264, 264}, {'f', "", 1, 264, 264}}, {}},
+      {"xset " + long_word + " ;",
+       {{'n', long_word, 255, 6, 260}, {'o', ";", 1, 262, 262}, {'f', "", 1, 262, 262}},
+       {}},
+      {"xset \"" + long_word + "\" ;",
+       {{'q', long_word, 255, 6, 262}, {'o', ";", 1, 264, 264}, {'f', "", 1, 264, 264}},
+       {}},
       // One more character: the statement ends at it, nothing cut or
       // written past the buffer.
       {"xset " + long_word + "w ;", {{'e', "", 1, 261, 261}}, {" Word or number too long (at most 255 characters)."}},
@@ -142,9 +148,9 @@ TEST_F(Reader, AnErrorIsShownAtItsPositionInTheStatement) {
   const vx::statement_context ctx = begin(2);
   EXPECT_EQ(parsetest::all_tokens(ctx, e), (strings{"n a", "e "}));
   EXPECT_EQ(err(), "");
-  EXPECT_EQ(term_lines(), (strings{"  ", "  xset a ? ;", "         ?", "  %% Semantic error in Command file statement number 2 near",
-                                   "       character number 8.", "  Unexpected character '?'.",
-                                   "    [ICHAR value is 63.]"}));
+  EXPECT_EQ(term_lines(),
+            (strings{"  ", "  xset a ? ;", "         ?", "  %% Semantic error in Command file statement number 2 near",
+                     "       character number 8.", "  Unexpected character '?'.", "    [ICHAR value is 63.]"}));
   EXPECT_EQ(inf_lines(), (strings{" Unexpected character '?'.", "   [ICHAR value is 63.]"}));
   EXPECT_EQ(flags(), (counts{1, 0, 0, 0}));
 
@@ -210,7 +216,8 @@ TEST_F(Reader, ModelDescriptionBranchesAreInternalErrors) {
     void (*call)(const vx::statement_context&, vx::fstr);
   };
   const stub_case cases[] = {
-      {"ZPSGNL", [](const vx::statement_context& c, vx::fstr e) {
+      {"ZPSGNL",
+       [](const vx::statement_context& c, vx::fstr e) {
          char ch;
          int32_t eos, eol;
          zpsgnc(c, ch, eos, eol, e);
