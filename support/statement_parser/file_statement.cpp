@@ -79,7 +79,7 @@ struct parser {
   bool closed = false;  // the qualifier list has been closed
   int32_t nqual = 0;
   bool actual = false, information = false;
-  vx::token t;
+  vx::token t{};
   bool own_error = false;  // the trace starts here
 
   bool failed() const { return vx::isE(errmes); }
@@ -291,8 +291,7 @@ void zpsfl(int32_t& eos, int32_t mmnfl, int32_t& numfl, vx::TextArr& fltyp, vx::
   info.fill();
   incpar(numfl + 1, mmnfl, "MMNFL", errmes);
   if (vx::passup(errmes, me)) return;
-  parser p{eos, numfl,  fltyp, flfm, fltoo, flspsp, fllnam, flanam, flstat, newfl, info,
-           ctx, errmes, {},    {},   {},    {},     {},     {},     {},     {}};
+  parser p{eos, numfl, fltyp, flfm, fltoo, flspsp, fllnam, flanam, flstat, newfl, info, ctx, errmes};
   p.run();
   if (!p.own_error) vx::passup(errmes, me);
 }
