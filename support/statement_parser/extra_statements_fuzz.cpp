@@ -167,8 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       vx::ftext info(80);
       kxinc5::state& k = kxinc5::st;
       if (numfl >= k.mmnfl) continue;
-      zpsfl(eos, k.mmnfl, numfl, k.fltyp, k.flfm, k.fltoo, k.flspsp, k.fllnam, k.flanam, k.flstat, newfl, info, ctx,
-            e);
+      zpsfl(eos, k.mmnfl, numfl, k.fltyp, k.flfm, k.fltoo, k.flspsp, k.fllnam, k.flanam, k.flstat, newfl, info, ctx, e);
       vxfuzz::check("zpsfl", e);
       if (numfl != before + (newfl ? 1 : 0) || (newfl && (!zpsdec::st.vxok || newfl != numfl)))
         vxfuzz::finding("FILE statement's count", e.view());
@@ -199,8 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (t.kind != 'n') continue;
       int32_t setno = 0;
       const kxinc5::state& k = kxinc5::st;
-      zpsmst(t.word(), t.pos, k.mmnst, k.numst, k.stnm, 0, 0, 1, none, 0, units1::st.infun, zpsdec::st.dfpostsim,
-             setno, ctx, e);
+      zpsmst(t.word(), t.pos, k.mmnst, k.numst, k.stnm, 0, 0, 1, none, 0, units1::st.infun, zpsdec::st.dfpostsim, setno,
+             ctx, e);
       if (vx::isE(e)) break;
     }
     vxfuzz::check("zpsmst", e);

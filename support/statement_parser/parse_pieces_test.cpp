@@ -127,3 +127,46 @@ TEST_F(SetNames, BadPostsimFlagOfTheStatement) {
 }
 
 }  // namespace
+
+namespace {
+
+// The model of the later parser tests as the builder puts it into the
+// tables: names found by the lookups, arguments by set, elements on the
+// element file at their places in STEL.
+TEST_F(Pieces, ModelBuilderFillsTheTables) {
+  parsetest::model m;
+  m.files = {{"base", "old", 'h'}, {"out", "new", 't'}};
+  m.sets = {{"COM", {"c1", "c2"}}, {"REG", {"r1"}, 'n', 'k', 'y'}};
+  m.subsets = {{"REG", "COM"}};
+  m.coefs = {{"V", {"COM", "REG"}, 'r', 's', 1, 0, 'y'}, {"N", {}, 'i'}};
+  m.reads = {{"base", "VVVV"}};
+  m.writes = {{"out", "WWWW"}};
+  build(m);
+  const kxinc5::state& k = kxinc5::st;
+  const kxinc1::state& c = kxinc1::st;
+  EXPECT_EQ(numfl, 2);
+  EXPECT_EQ(k.mmnfl, 2 + 4);
+  EXPECT_EQ(k.fltyp(2), "new");
+  const int32_t reg = set_no("REG");
+  EXPECT_EQ(reg, 2);
+  vx::ftext name(12);
+  zpgtrc(units1::st.el2un, k.elad(reg), name, e);
+  EXPECT_EQ(vxtest::trimmed(name), "r1");
+  EXPECT_EQ(vxtest::trimmed(kxinc3::st.stel(k.elad(1) + 1)), "c2");
+  EXPECT_EQ(k.ssltsn(1), reg);
+  EXPECT_EQ(k.ssbgsn(1), 1);
+  EXPECT_EQ(nssbfi::st.nssbfi, 1);
+  const int32_t v = coef_no("V");
+  EXPECT_EQ(c.csnind(v), 2);
+  EXPECT_EQ(c.csstn(c.csstnp(v) + 1), reg);
+  EXPECT_EQ(c.csas(v), "s");
+  EXPECT_EQ(c.csow(v), 1);
+  EXPECT_EQ(c.cspostsim(v), "y");
+  EXPECT_EQ(c.cstp(coef_no("N")), "i");
+  EXPECT_EQ(c.rdfln(1), 1);
+  EXPECT_EQ(k.wrfln(1), 2);
+  EXPECT_EQ(k.wrhd(1), "WWWW");
+  EXPECT_EQ(err(), "");
+}
+
+}  // namespace

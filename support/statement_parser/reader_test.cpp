@@ -13,7 +13,7 @@ namespace {
 using parsetest::strings;
 using vxtest::trimmed;
 
-class Reader : public parsetest::parser_case {};
+class Tokenizer : public parsetest::parser_case {};
 
 // One token as read: kind, text, length, store position and the reading
 // position after it.
@@ -33,7 +33,7 @@ struct lex_case {
   strings lines;            // the tokenizer's own lines (INF file)
 };
 
-TEST_F(Reader, TokensOfStoredStatements) {
+TEST_F(Tokenizer, TokensOfStoredStatements) {
   const std::string long_word(255, 'w');
   const lex_case cases[] = {
       {"xset s1 ( a , b ) ;",
@@ -143,7 +143,7 @@ TEST_F(Reader, TokensOfStoredStatements) {
 // The report of an error: the statement, the marker, the statement's
 // number and the position counted from its first character (the keyword
 // counts), then the tokenizer's line on the terminal and the INF file.
-TEST_F(Reader, AnErrorIsShownAtItsPositionInTheStatement) {
+TEST_F(Tokenizer, AnErrorIsShownAtItsPositionInTheStatement) {
   load("cpu = yes ;\nxset  a ? ;\n");
   const vx::statement_context ctx = begin(2);
   EXPECT_EQ(parsetest::all_tokens(ctx, e), (strings{"n a", "e "}));
@@ -162,21 +162,21 @@ TEST_F(Reader, AnErrorIsShownAtItsPositionInTheStatement) {
 }
 
 // A character is shown by its code as an unsigned byte.
-TEST_F(Reader, HighCharactersShowTheirUnsignedCode) {
+TEST_F(Tokenizer, HighCharactersShowTheirUnsignedCode) {
   const vx::statement_context ctx = statement("xset a\xe9 ;");
   EXPECT_EQ(parsetest::all_tokens(ctx, e), (strings{"n a", "e "}));
   EXPECT_EQ(inf_lines().at(1), "   [ICHAR value is 233.]");
 }
 
 // An overlong word is reported at its first character.
-TEST_F(Reader, OverlongWordIsShownAtItsStart) {
+TEST_F(Tokenizer, OverlongWordIsShownAtItsStart) {
   const vx::statement_context ctx = statement("xset a " + std::string(300, '7') + " ;");
   EXPECT_EQ(parsetest::all_tokens(ctx, e), (strings{"n a", "e "}));
   EXPECT_TRUE(printed("character number 8.")) << out();
   EXPECT_EQ(zpsdec::st.rdcpos, 8 + 255);
 }
 
-TEST_F(Reader, SemanticReportCountsApart) {
+TEST_F(Tokenizer, SemanticReportCountsApart) {
   const vx::statement_context ctx = statement("xset abc ;");
   zpsme2(0, 7, ctx, e);
   EXPECT_EQ(err(), "");
@@ -191,7 +191,7 @@ TEST_F(Reader, SemanticReportCountsApart) {
   EXPECT_EQ(zpsdec::st.nsmer, 2);
 }
 
-TEST_F(Reader, SemanticErrorWithoutSemanticChecking) {
+TEST_F(Tokenizer, SemanticErrorWithoutSemanticChecking) {
   const vx::statement_context ctx = statement("xset abc ;");
   pflgl::st.semchk = 0;
   zpsme2(0, 7, ctx, e);
@@ -207,7 +207,7 @@ TEST_F(Reader, SemanticErrorWithoutSemanticChecking) {
 
 // The branches that read model-description files are not part of these
 // programs: they stop as internal errors.
-TEST_F(Reader, ModelDescriptionBranchesAreInternalErrors) {
+TEST_F(Tokenizer, ModelDescriptionBranchesAreInternalErrors) {
   const vx::statement_context good = statement("xset abc ;");
   vx::statement_context ctx = good;
   ctx.extras = 0;
@@ -236,7 +236,7 @@ TEST_F(Reader, ModelDescriptionBranchesAreInternalErrors) {
   }
 }
 
-TEST_F(Reader, ARestoredPositionReadsTheSameTokenAgain) {
+TEST_F(Tokenizer, ARestoredPositionReadsTheSameTokenAgain) {
   const vx::statement_context ctx = statement("xset a b ;");
   vx::token t;
   vx::next_token(ctx, t, e);
