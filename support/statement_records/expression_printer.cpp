@@ -1,0 +1,372 @@
+#include "statement_records/expression_printer.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc3.h"
+#include "model_tables/kxinc5.h"
+#include "run_frame/direct_records.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/number_text.h"
+#include "run_frame/unit_files.h"
+#include "statement_records/aritherror.h"
+#include "statement_records/token_records.h"
+#include "statement_records/units1.h"
+#include "statement_records/zpstack.h"
+
+expression_names model_names() {
+  const auto& c = kxinc1::st;
+  const auto& s = kxinc5::st;
+  const auto& e = kxinc3::st;
+  return {c.mmncs, c.numcs,   &c.csnam, &c.csnind, c.mmnvc, c.numvc, &c.vcnam, &c.vcnind, s.mmnst, s.numst,
+          &s.stnm, &s.stelst, &s.ssz,   &s.elad,   e.mmel,  &e.stel, s.mmnin,  s.numin,   &s.innam};
+}
+
+namespace {
+
+constexpr std::string_view name = "ZPCNDM2";
+constexpr int32_t width = 75;     // columns of a line
+constexpr int32_t wide_arg = 37;  // an argument longer than this starts a new line
+constexpr int32_t max_args = 7;
+constexpr int32_t max_maps = 100;
+
+bool is(std::string_view text, std::string_view word) { return vx::rtrim(text) == word; }
+
+// A table entry by a number taken from a token, checked against the
+// table's capacity and extent first.
+int64_t extent(const vx::TextArr* a) { return a ? a->size() : 0; }
+int64_t extent(const vx::Arr1<int32_t>* a) { return a ? a->size() : 0; }
+
+// A number as two digits with a leading zero, "**" beyond 99.
+std::string two_digits(int32_t n) {
+  if (n < 0 || n > 99) return "**";
+  return (n < 10 ? "0" : "") + vx::itoa(n);
+}
+// An offset as its sign and digits, nothing for 0.
+std::string offset_text(int32_t n) {
+  if (n == 0) return "";
+  return (n > 0 ? "+" : "") + vx::itoa(n);
+}
+
+struct printer {
+  bool zepla;
+  std::string mode;
+  int32_t fileunit;
+  const expression_names& nm;
+  vx::fstr errmes;
+  std::string text = "     ";  // columns 1 to NUMADD - 1
+  int32_t bracket = 1;
+
+  int32_t numadd() const { return static_cast<int32_t>(text.size()) + 1; }
+
+  // Writes the line out and starts a new one.
+  bool emit(bool last) {
+    if (mode == "TER" || mode == "BOT") {
+      vxtog("t", 0, " %s\\n", "\\x", "\\x", text, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+      if (vx::passup(errmes, name)) return false;
+    }
+    if ((mode == "INF" || mode == "BOT") && units1::st.infun > 0) {
+      for (const std::string& record : {"     " + text, std::string()}) {
+        const int32_t status = vxfiles::write_line(units1::st.infun, record);
+        if (status != 0) {
+          vxwerr(units1::st.infun, status, errmes);
+          vx::passup(errmes, name);
+          return false;
+        }
+      }
+    }
+    if (mode == "FIL") {
+      vxtog("f", fileunit, last ? "%t" : "%t\\n", "\\x", "\\x", text, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+      if (vx::passup(errmes, name)) return false;
+    }
+    text = "     ";
+    return true;
+  }
+
+  // Adds a fragment (of at most 75 characters) to the line; the line is
+  // written out first when the fragment does not fit, or when it is an
+  // argument longer than 37 characters.
+  bool add(std::string_view fragment, bool argument) {
+    const std::string_view f = fragment.substr(0, std::min<std::size_t>(fragment.size(), width));
+    const auto len = static_cast<int32_t>(f.size());
+    if ((argument && len > wide_arg) || len + numadd() > width) {
+      if (!emit(false)) return false;
+    }
+    if (numadd() + len - 1 > width) {
+      vx::interr(errmes, "E-NUMADD too long", name);
+      return false;
+    }
+    text += f;
+    return true;
+  }
+
+  bool failed(std::string_view message) {
+    vx::interr(errmes, message, name);
+    return false;
+  }
+
+  // A name from one of the tables by its number.
+  bool named(const vx::TextArr* table, int64_t capacity, int32_t n, std::string_view kind, std::string& out) {
+    if (n < 1 || n > std::min(capacity, extent(table)))
+      return failed("E-" + std::string(kind) + " number out of range");
+    out = vx::rtrim((*table)(n));
+    return true;
+  }
+  bool set_name(int32_t n, std::string& out) { return named(nm.stnm, nm.mmnst, n, "Set", out); }
+  bool index_name(int32_t n, std::string& out) { return named(nm.innam, nm.mmnin, n, "Index", out); }
+  bool coefficient_name(int32_t n, std::string& out) { return named(nm.csnam, nm.mmncs, n, "Coefficient", out); }
+
+  // The name of element J of set S.
+  bool element_name(int32_t s, int32_t j, std::string& out) {
+    std::string dummy;
+    if (!set_name(s, dummy)) return false;
+    if (s > extent(nm.elad)) return failed("E-Set number out of range");
+    const int64_t pos = int64_t{(*nm.elad)(s)} + j - 1;
+    if (zepla) {
+      if (pos < 1 || pos > INT32_MAX) return failed("E-Unexpected eltpos");
+      vx::ftext el(12);
+      zpgtrc(units1::st.el2un, static_cast<int32_t>(pos), el, errmes);
+      if (vx::passup(errmes, name)) return false;
+      out = vx::rtrim(el.view());
+      return true;
+    }
+    if (pos < 1 || pos > std::min<int64_t>(nm.mmel, extent(nm.stel))) return failed("E-Unexpected eltpos");
+    out = vx::rtrim((*nm.stel)(pos));
+    return true;
+  }
+
+  bool push_mode(char c) {
+    auto& s = zpstack::st;
+    if (s.tpmosk + 1 > s.mmmosk) {
+      zpstack::zpamok("d", s.tpmosk + 1, s.tpmosk + 1, errmes);
+      if (vx::passup(errmes, name)) return false;
+    }
+    ++s.tpmosk;
+    s.mosk(s.tpmosk).set(std::string(1, c));
+    return true;
+  }
+};
+
+}  // namespace
+
+void zpcndm2(std::string_view caller, int32_t unit, int32_t mmrec, const vx::TextArr& rec, int32_t first, int32_t last,
+             std::string_view mode, int32_t fileunit, const expression_names& names, vx::fstr errmes) {
+  const std::string_view who = vx::rtrim(caller);
+  if (who != "zepla" && who != "zgkx") return vx::interr(errmes, "E-unexpected caller: " + std::string(caller), name);
+  auto& s = zpstack::st;
+  if (!s.mosk.allocated()) {
+    zpstack::zpamok("p", 2, 2, errmes);
+    if (vx::passup(errmes, name)) return;
+  }
+  const std::string m = vx::padded(mode, 3);
+  if (m != "INF" && m != "TER" && m != "BOT" && m != "FIL")
+    return vx::interr(errmes, "E-Invalid MODE value: " + std::string(mode), name);
+  if (m == "FIL" && who == "zgkx")
+    return vx::interr(errmes, "E-Invalid MODE value for zepla: " + std::string(mode), name);
+  s.tpmosk = 0;
+  printer p{who == "zepla", m, fileunit, names, errmes};
+
+  // What the token reader gives for the arguments of a value; the variable
+  // one above the capacity is the zero variable, without arguments.
+  vx::TextArr iekind(max_args, 1);
+  vx::Arr1<int32_t> ieint(max_args), ieoff(max_args), elstn(max_args), argnmap(max_args);
+  vx::Arr1<int32_t> mapint(max_maps), mapoff(max_maps);
+  vx::Arr1<int32_t> nargvc(std::max(names.mmnvc, 0) + 1);
+  for (int64_t v = 1; v <= std::min<int64_t>(names.mmnvc, extent(names.vcnind)); ++v) nargvc(v) = (*names.vcnind)(v);
+  token_arguments a;
+  a.iekind = &iekind;
+  a.ieint = &ieint;
+  a.ieoff = &ieoff;
+  a.elstn = &elstn;
+  a.argnmap = &argnmap;
+  a.mxmap = max_maps;
+  a.mxmap_name = "DSTMAP declared locally in ZPCNDM2";
+  a.mapint = &mapint;
+  a.mapoff = &mapoff;
+  a.nargcs = names.csnind;
+  a.nargvc = &nargvc;
+  a.numst = std::min(names.numst, names.mmnst);
+  a.stelst = names.stelst;
+  a.ssz = names.ssz;
+  a.stnm = names.stnm;
+
+  vx::ftext tktp(2), tkop(6), tkcha(128);
+  int32_t tkint = 0, tkchal = 0, next = 0;
+  for (int32_t pos = first; pos <= last; pos = next) {
+    zpnxt3(caller, unit, mmrec, rec, pos, last, next, tktp, tkint, tkop, tkcha, tkchal, a, errmes);
+    if (vx::passup(errmes, name)) return;
+    std::string f;
+    const std::string_view o = vx::rtrim(tkop.view());
+    bool known = true;
+    if (is(tktp, "op")) {
+      if (o == "(") {
+        if (p.bracket < 1 || p.bracket > 3) return vx::fail(errmes, "E-Internal software error", name);
+        f = p.bracket == 1 ? "{" : p.bracket == 2 ? "[" : "(";
+        p.bracket = p.bracket % 3 + 1;
+      } else if (o == ")") {
+        if (p.bracket < 1 || p.bracket > 3) return vx::fail(errmes, "E-Internal software error", name);
+        f = p.bracket == 2 ? "}" : p.bracket == 3 ? "]" : ")";
+        p.bracket = p.bracket == 1 ? 3 : p.bracket - 1;
+      } else if (o == "SM" || o == "*") {
+        f = " * ";
+      } else if (o == "R+" || o == "V+") {
+        f = " + ";
+      } else if (o == "R-" || o == "V-") {
+        f = " - ";
+      } else if (o == "RN" || o == "VN") {
+        f = "-";
+      } else if (o == "RP") {
+        f = " ";
+      } else if (o == ":=") {
+        f = " = ";
+      } else if (o == "/") {
+        f = " / ";
+      } else if (o == "^") {
+        f = "^";
+      } else if (o == "LE" || o == "LT" || o == "GE" || o == "GT" || o == "EQ" || o == "NE") {
+        f = " " + std::string(o) + " ";
+      } else if (o == "NOT" || o == "AND" || o == "OR") {
+        f = " " + tkop.str().substr(0, 3) + " ";
+      } else if (o == "ALL") {
+        std::string index, set;
+        if (!p.index_name(a.qindex, index) || !p.set_name(a.qset, set)) return;
+        f = "(ALL," + index + "," + set + (a.qcond != 0 ? ": " : ") ");
+        if (a.qcond != 0 && !p.push_mode('a')) return;
+      } else if (o == "RSUM" || o == "VSUM" || o == "RPROD" || o == "MAXS" || o == "MINS") {
+        std::string set;
+        if (!p.set_name(a.qset, set)) return;
+        if (a.qindex <= 0) {
+          f = -a.qindex > 99 ? std::string("SUM(**") : "SUM(*" + two_digits(-a.qindex);
+        } else {
+          std::string index;
+          if (!p.index_name(a.qindex, index)) return;
+          f = (o == "RPROD" ? "PROD" : o == "MAXS" || o == "MINS" ? std::string(o) : std::string("SUM")) + "(" + index;
+        }
+        f += "," + set + (a.qcond != 0 ? ":" : ",");
+        if (a.qcond != 0 && !p.push_mode('s')) return;
+      } else if (o == "IN") {
+        f = "IN ";
+      } else if (o == "BCE") {
+        f = " IF(";
+        if (!p.push_mode('e')) return;
+      } else if (o == "BCOND") {
+        if (s.tpmosk < 1) return vx::interr(errmes, "E-Expect TPMOSK > 0", name);
+        f = " ";
+      } else if (o == "ECOND") {
+        const char top = s.tpmosk >= 1 ? s.mosk(s.tpmosk)[0] : ' ';
+        if (s.tpmosk >= 1) --s.tpmosk;
+        if (top == 'a')
+          f = " ) ";
+        else if (top == 's' || top == 'e')
+          f = " , ";
+        else
+          return vx::interr(errmes, "E-MOSK problem", name);
+      } else if (o == "ESUM" || o == "ECE" || o == "EPROD" || o == "EMAXS" || o == "EMINS") {
+        f = ")";
+      } else if (o == "BEQ" || o == "EEQ" || o == "BFM" || o == "EFM" || o == "BUD" || o == "EUD" || o == "BFARG" ||
+                 o == "EFARG" || o == "EALL") {
+      } else if (o == "," || o == ";" || o == "!") {
+        f = " " + std::string(o) + " ";
+      } else {
+        known = false;
+      }
+    } else if (is(tktp, "st")) {
+      if (!p.set_name(tkint, f)) return;
+      f += " ";
+    } else if (is(tktp, "rc")) {
+      f = tkcha.view().substr(0, static_cast<std::size_t>(std::clamp<int32_t>(tkchal, 0, tkcha.len())));
+    } else if (is(tktp, "fn")) {
+      f = vx::rtrim(tkcha.view().substr(0, static_cast<std::size_t>(std::clamp<int32_t>(tkchal, 0, tkcha.len()))));
+    } else if (is(tktp, "rv") || is(tktp, "vv") || is(tktp, "$p") || is(tktp, "ie")) {
+      const std::string_view kind = vx::rtrim(tktp.view());
+      if (kind == "rv" && tkint < 1) {
+        const std::string_view igtp = vx::rtrim(aritherror::st.currentigtp.view());
+        if (p.zepla) return vx::interr(errmes, "E-Expecting tkint greater than 0", name);
+        if (igtp == "as")
+          f = "Assertion";
+        else if (igtp == "st")
+          f = "Data dependent set";
+        else
+          return vx::interr(errmes, "E-unexpected currentIGTP with tkint<0", name);
+      } else if (kind == "rv") {
+        if (!p.coefficient_name(tkint, f)) return;
+      } else if (kind == "vv") {
+        if (tkint == names.mmnvc + 1)
+          f = "Zero";
+        else if (!p.named(names.vcnam, names.mmnvc, tkint, "Variable", f))
+          return;
+      } else if (kind == "$p") {
+        f = "$POS";
+      }
+      if ((kind == "$p" || kind == "ie") && a.narg != 1) return vx::interr(errmes, "E-Expect 1", name);
+      if (a.narg == 0) {
+        if (!p.add(f, false)) return;
+        continue;
+      }
+      if (kind != "ie") f += "(";
+      int32_t map = 0;  // mappings of the arguments before this one
+      for (int32_t j = 1; j <= a.narg; ++j) {
+        const int32_t nmaps = argnmap(j);
+        for (int32_t q = map + 1; q <= map + nmaps; ++q) {
+          std::string mapname;
+          if (!p.named(names.csnam, names.mmncs, mapint(q), "Mapping coefficient", mapname)) return;
+          f += mapname + "(";
+        }
+        const char isinel = iekind(j)[0];
+        if (isinel == 'i') {
+          std::string index;
+          if (!p.index_name(ieint(j), index)) return;
+          f += index;
+        } else if (isinel == 'e') {
+          if (ieoff(j) != 0) return vx::interr(errmes, "E-No offset with element", name);
+          std::string el;
+          if (!p.element_name(elstn(j), ieint(j), el)) return;
+          f += "\"" + el + "\"";
+        } else if (isinel == '*') {
+          f += "*" + two_digits(ieint(j));
+        } else {
+          return vx::fail(errmes, "E-Invalid ISINEL value", name);
+        }
+        f += offset_text(ieoff(j));
+        for (int32_t q = map + nmaps; q > map; --q) f += ")" + offset_text(mapoff(q));
+        map += nmaps;
+        if (j < a.narg) {
+          f += ",";
+        } else if (kind == "$p") {
+          std::string set;
+          if (!p.set_name(a.qset, set)) return;
+          f += " , " + set + " )";
+        } else {
+          f += kind == "ie" ? " " : ")";
+        }
+        if (!p.add(f, true)) return;
+        f.clear();
+      }
+      continue;
+    } else {
+      known = false;
+    }
+    if (!known) {
+      if (m != "FIL") {
+        const bool both = m != "TER" && units1::st.infun > 0;
+        vx::ftext st(70);
+        vxtog(both ? "b" : "t", both ? units1::st.infun : 0, "\\n \\%\\%W Record number %i ignored. TKTP is '%t'.",
+              is(tktp, "op") ? "  [TKOP=\"%t\"]" : "\\x", "\\x", tktp, tkop, " ", pos, 0, 0.0f, 0.0f, st);
+        if (vx::isE(st)) {
+          errmes.set(st);
+          vx::passup(errmes, name);
+          return;
+        }
+      }
+      int32_t one = 1;
+      vxwrn("in", one);
+      errmes.set("W-Unexpected token encountered in ZPCNDM2");
+      continue;
+    }
+    if (!p.add(f, false)) return;
+  }
+  if (p.numadd() > 6) p.emit(true);
+}
