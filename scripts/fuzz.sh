@@ -30,7 +30,7 @@ jobs=${FUZZ_JOBS:+-j $FUZZ_JOBS}
 options() {
   case "$1" in
     ha_read_fuzz | ha_records_fuzz | record_format_fuzz | aux_files_fuzz) echo "-max_len=65536 -timeout=10" ;;
-    command_file_fuzz) echo "-max_len=8192 -len_control=0 -timeout=10" ;;
+    command_file_fuzz | extra_statements_fuzz) echo "-max_len=8192 -len_control=0 -timeout=10" ;;
     startup_fuzz | local_manual_fuzz) echo "-max_len=16384 -timeout=10" ;;
     *) echo "-timeout=10" ;;
   esac

@@ -1,0 +1,208 @@
+// Fuzz target: arbitrary text as the extra statements of a Command file.
+// The text is stored through the Command-file reader, and each stored
+// statement is handed, behind its keyword, to the parser of its keyword over
+// a small model; keywords without a parser of their own yet have their
+// statement read token by token and their file clause parsed.
+//
+// Errors in the text are expected answers.  A finding is a crash, a hang, a
+// sanitizer report, a run stop, or an internal error: none of these routines
+// has an internal error that a statement from the store can cause.  The
+// invariants of the reader (the reading position within the statement,
+// tokens positioned inside it) and of the FILE statement (a good statement
+// adds exactly its file) are checked too.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "command_file/parameters.h"
+#include "command_file/prototypes.h"
+#include "command_file/statement_queries.h"
+#include "command_file/vxcm.h"
+#include "model_tables/kxinc5.h"
+#include "run_frame/errors.h"
+#include "run_frame/module_state.h"
+#include "run_frame/open_files.h"
+#include "run_frame/strings.h"
+#include "run_frame/unit_pool.h"
+#include "run_frame/vxbas1.h"
+#include "run_frame/vxrun.h"
+#include "statement_parser/file_clause.h"
+#include "statement_parser/file_statement.h"
+#include "statement_parser/parse_pieces.h"
+#include "statement_parser/postsim.h"
+#include "statement_parser/reader.h"
+
+#include "fuzz_harness.h"
+
+namespace {
+
+void start() {
+  vx::reset_modules();
+  vxfuzz::quiet_terminal();
+  vx::ftext e(70);
+  vxrun::start_defaults(1, "ZGFUZZ", e);
+  vxssil(0);
+}
+
+// The model: three logical files and two sets, one of them a postsim set.
+void small_model(vx::fstr e) {
+  kxinc5::allfl(6, e);
+  kxinc5::allst("p", 4, e);
+  kxinc5::state& k = kxinc5::st;
+  const char* files[][3] = {{"base", "old", "h"}, {"out", "new", "h"}, {"txt", "new", "t"}};
+  for (int32_t f = 1; f <= 3; ++f) {
+    k.fllnam(f).set(files[f - 1][0]);
+    k.fltyp(f).set(files[f - 1][1]);
+    k.flfm(f).set(files[f - 1][2]);
+  }
+  k.numst = 2;
+  k.stnm(1).set("COM");
+  k.stpostsim(1).set("n");
+  k.stnm(2).set("PS");
+  k.stpostsim(2).set("y");
+}
+
+void check_position(const vx::statement_context& ctx, std::string_view e) {
+  const int32_t first = std::abs(vxcm::st.cmst(ctx.statement));
+  if (zpsdec::st.rdcpos < first || zpsdec::st.rdcpos > ctx.lastpos) vxfuzz::finding("reading position", e);
+}
+
+// The statement read token by token to its end.
+void all_tokens(const vx::statement_context& ctx, vx::fstr e) {
+  vx::token t;
+  const int32_t first = std::abs(vxcm::st.cmst(ctx.statement));
+  for (int32_t n = 0; n < 1000; ++n) {
+    vx::next_token(ctx, t, e);
+    if (vx::isE(e)) return;
+    check_position(ctx, e);
+    if (t.pos < first || t.pos > ctx.lastpos) vxfuzz::finding("token position", e.view());
+    if (t.len < 1 || t.len > static_cast<int32_t>(vx::token_len)) vxfuzz::finding("token length", e.view());
+    if (t.kind == 'f' || t.kind == 'e') return;
+  }
+  vxfuzz::finding("no end of statement", e.view());
+}
+
+// The file clause from the first token on.
+void clause(char mode, int32_t hareq, const vx::statement_context& ctx, vx::fstr e) {
+  vx::token t;
+  vx::ftext header(4), longname(70);
+  int32_t sub = 1, fileno = 0, complete = 0, stop = 0, consumed = 0;
+  const kxinc5::state& k = kxinc5::st;
+  for (int32_t n = 0; n < 1000; ++n) {
+    vx::next_token(ctx, t, e);
+    if (vx::isE(e)) return;
+    zpsloc(mode, sub, t, hareq, fileno, header, longname, complete, stop, consumed, k.mmnfl, 3, k.fllnam, k.fltyp,
+           k.flfm, ctx, e);
+    if (vx::isE(e) || complete || stop || t.kind == 'f') return;
+  }
+  vxfuzz::finding("no end of clause", e.view());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vxfuzz::enter_workdir("vxxsfuzz");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  start();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  {
+    std::FILE* f = std::fopen("run.cmf", "wb");
+    if (!f) std::abort();
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) std::abort();
+    std::fclose(f);
+  }
+
+  // The store, as the driver fills it.
+  vx::ftext e(70), cmf(512, "run.cmf"), newname(512);
+  zgrwcmf(cmf, newname, e);
+  if (vx::isE(e)) return 0;
+  vxbas1::st.cmdfil = cmf.view();
+  vxscmf(1);
+  vxcm::vxalcm("p", 1, 1, e);
+  zgrcmf(1, e);
+  if (vx::isE(e)) return 0;
+  vxcm::vxalcm("d", vxcm::st.ncm, vxcm::st.cmst(1), e);
+  zgrcmf(0, e);
+  if (vx::isE(e)) return 0;
+
+  // The INF file, the model and the reader's start.
+  std::remove("run.inx");
+  int32_t used = 0, ok = 0;
+  vxunit("new", units1::st.infun, e);
+  opseq2(units1::st.infun, "run.inx", "new", "formatted", 0, used, ok, 0, e);
+  if (!ok) std::abort();
+  small_model(e);
+  vxfuzz::check("set-up", e);
+  zpsem::st.zpsme2 = vx::parser_semantic_report;
+  int32_t numfl = 3;
+
+  const vxcm::state& s = vxcm::st;
+  for (int32_t i = 1; i <= s.ncm; ++i) {
+    const std::string_view first = vx::cm_first_word(i, s.mmcmch, s.cmch, s.mmcm, s.cmst, s.cmen, s.ncm);
+    if (first.empty() || first[0] != 'x') continue;
+    const vx::statement_context ctx{i, s.cmen(i), 1};
+    zpsdec::st.rdcpos = std::abs(s.cmst(i)) + zpsll(first);
+    zpsdec::st.vxok = 1;
+    e.fill();
+
+    // The quantifier look-ahead, and back.
+    int32_t iserr = 0, found = 0;
+    zpssrp();
+    zpsiq(3, iserr, found, ctx, e);
+    vxfuzz::check("zpsiq", e);
+    zpsrrp(e);
+    vxfuzz::check("zpsrrp", e);
+    zpsdec::st.vxok = 1;
+    e.fill();
+
+    if (first == "xfile") {
+      int32_t eos = 0, newfl = 0;
+      const int32_t before = numfl;
+      vx::ftext info(80);
+      kxinc5::state& k = kxinc5::st;
+      if (numfl >= k.mmnfl) continue;
+      zpsfl(eos, k.mmnfl, numfl, k.fltyp, k.flfm, k.fltoo, k.flspsp, k.fllnam, k.flanam, k.flstat, newfl, info, ctx, e);
+      vxfuzz::check("zpsfl", e);
+      if (numfl != before + (newfl ? 1 : 0) || (newfl && (!zpsdec::st.vxok || newfl != numfl)))
+        vxfuzz::finding("FILE statement's count", e.view());
+    } else if (first == "xpostsim") {
+      int32_t eos = 0;
+      zpsps(eos, ctx, e);
+      vxfuzz::check("zpsps", e);
+      if (zpsdec::st.dfpostsim != 'y' && zpsdec::st.dfpostsim != 'n') vxfuzz::finding("postsim flag", e.view());
+    } else if (first == "xwrite" || first == "xdisplay") {
+      clause('w', 0, ctx, e);
+      vxfuzz::check("zpsloc w", e);
+    } else if (first == "xset" || first == "xsubset") {
+      clause('r', 1, ctx, e);
+      vxfuzz::check("zpsloc r", e);
+    } else {
+      all_tokens(ctx, e);
+      vxfuzz::check("zpsnt2", e);
+    }
+    if (vx::isE(e)) vxfuzz::finding("error from a statement", e.view());
+    check_position(ctx, e);
+    // The set names of the statement's words, each looked up.
+    zpsdec::st.rdcpos = std::abs(s.cmst(i)) + zpsll(first);
+    vx::token t;
+    vx::Arr1<int32_t> none;
+    for (int32_t n = 0; n < 1000; ++n) {
+      vx::next_token(ctx, t, e);
+      if (vx::isE(e) || t.kind == 'f' || t.kind == 'e') break;
+      if (t.kind != 'n') continue;
+      int32_t setno = 0;
+      const kxinc5::state& k = kxinc5::st;
+      zpsmst(t.word(), t.pos, k.mmnst, k.numst, k.stnm, 0, 0, 1, none, 0, units1::st.infun, zpsdec::st.dfpostsim, setno,
+             ctx, e);
+      if (vx::isE(e)) break;
+    }
+    vxfuzz::check("zpsmst", e);
+  }
+  return 0;
+}
