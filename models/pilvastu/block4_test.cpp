@@ -103,7 +103,7 @@ TEST_F(block4, PreliminaryAndMainPass) {
   pass(1);
   pilvastu::m00004(cx, e);
   ASSERT_EQ(err(), "");
-  const std::vector<std::string> formulas = {"fm 195", "fm 196", "fm 197", "fm 198", "fm 199", "rwd",   "rwd",
+  const std::vector<std::string> formulas = {"fm 195", "fm 196", "fm 197", "fm 198", "fm 199", "rwd", "rwd",
                                              "fm 203", "fm 205", "fm 206", "fm 207", "fm 208", "rwd"};
   std::vector<std::string> want = {"st", "al 38", "al 41"};
   want.insert(want.end(), formulas.begin(), formulas.end());
@@ -164,13 +164,13 @@ TEST_F(block4, HandWorked) {
   pass(1);
   pilvastu::m00004(cx, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(all(38), (std::vector<float>{101, 201, 102, 202,        //
-                                         1010, 2010, 1020, 2020,    //
+  EXPECT_EQ(all(38), (std::vector<float>{101, 201, 102, 202,      //
+                                         1010, 2010, 1020, 2020,  //
                                          909, 1809, 918, 1818}));
   EXPECT_EQ(all(39), (std::vector<float>{909, 1809, 918, 1818}));
   EXPECT_EQ(all(40), (std::vector<float>{10386 - 1, 10266 - 2, 10392 - 2, 10272 - 4}));
-  EXPECT_EQ(all(41), (std::vector<float>{11, 21, 12, 22,                   //
-                                         10385, 10264, 10390, 10268,       //
+  EXPECT_EQ(all(41), (std::vector<float>{11, 21, 12, 22,              //
+                                         10385, 10264, 10390, 10268,  //
                                          10385 - 11, 10264 - 21, 10390 - 12, 10268 - 22}));
   // The inputs are only read.
   EXPECT_EQ(all(32), vom);

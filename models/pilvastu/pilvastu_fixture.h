@@ -81,6 +81,15 @@ class tables : public vxtest::in_temp_dir {
   std::vector<int32_t> sets_of(int32_t c) const { return d.coefs.at(static_cast<std::size_t>(c - 1)).sets; }
 
   void ssal1c(int32_t c) { pilvastu_c5::ssal1c(c, kxinc5::st.mmnst, kxinc5::st.ssz, e); }
+
+  // The routines named in the trace lines printed, in order.
+  std::vector<std::string> trace() const {
+    std::vector<std::string> t;
+    const std::string lead = "(ERROR RETURN FROM ROUTINE: ";
+    for (std::size_t at = out().find(lead); at != std::string::npos; at = out().find(lead, at + 1))
+      t.push_back(out().substr(at + lead.size(), out().find(')', at) - at - lead.size()));
+    return t;
+  }
 };
 
 // The blocks with recording executors: CALLS gets "st" for a SET, "slot
@@ -157,15 +166,6 @@ class recorded : public tables {
     for (std::size_t at = out().find(lead); at != std::string::npos; at = out().find(lead, at + 1))
       v.push_back(out().substr(at + lead.size(), out().find('\'', at + lead.size()) - at - lead.size()));
     return v;
-  }
-
-  // The routines named in the trace lines printed, in order.
-  std::vector<std::string> trace() const {
-    std::vector<std::string> t;
-    const std::string lead = "(ERROR RETURN FROM ROUTINE: ";
-    for (std::size_t at = out().find(lead); at != std::string::npos; at = out().find(lead, at + 1))
-      t.push_back(out().substr(at + lead.size(), out().find(')', at) - at - lead.size()));
-    return t;
   }
 
   static int64_t count(const std::vector<std::string>& v, std::string_view lead) {
