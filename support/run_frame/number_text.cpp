@@ -53,8 +53,16 @@ std::string rjust(int64_t value, int w) { return field(itoa(value), w); }
 
 namespace {
 
-// One double printed with a C format taking a precision, at any length.
-std::string printed(const char* format, int32_t precision, double a) {
+// One double in the fixed ('f') or exponent ('e') form of printf with the
+// given precision, at any length.  std::to_chars writes exactly what printf
+// writes in the C locale, in one pass; printf serves the rare value too long
+// for the buffer.
+std::string printed(char form, int32_t precision, double a) {
+  char buf[400];
+  const auto fmt = form == 'f' ? std::chars_format::fixed : std::chars_format::scientific;
+  const auto r = std::to_chars(buf, buf + sizeof buf, a, fmt, static_cast<int>(precision));
+  if (r.ec == std::errc()) return std::string(buf, r.ptr);
+  const char* format = form == 'f' ? "%.*f" : "%.*e";
   const int n = std::snprintf(nullptr, 0, format, static_cast<int>(precision), a);
   std::string s(static_cast<std::size_t>(n), '\0');
   std::snprintf(s.data(), s.size() + 1, format, static_cast<int>(precision), a);
@@ -63,7 +71,7 @@ std::string printed(const char* format, int32_t precision, double a) {
 
 // A >= 0 with D decimals; the point is always written.
 std::string fixed_digits(double a, int32_t d) {
-  std::string s = printed("%.*f", d, a);
+  std::string s = printed('f', d, a);
   if (d == 0) s += '.';
   return s;
 }
@@ -75,7 +83,7 @@ struct decimal {
   int32_t k = 0;
 };
 decimal significant(double a, int32_t n) {
-  const std::string s = printed("%.*e", n - 1, a);  // d.ddde+xx
+  const std::string s = printed('e', n - 1, a);  // d.ddde+xx
   decimal r;
   const std::size_t epos = s.find('e');
   for (std::size_t i = 0; i < epos; ++i)
@@ -86,7 +94,7 @@ decimal significant(double a, int32_t n) {
 
 // A rounded to N significant digits.
 double rounded(double a, int32_t n) {
-  const std::string s = printed("%.*e", n - 1, a);
+  const std::string s = printed('e', n - 1, a);
   double r = a;
   std::from_chars(s.data(), s.data() + s.size(), r);
   return r;

@@ -2,6 +2,7 @@
 // writers and readers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,9 @@ void write_int_headers(const std::string& path, const std::vector<std::string>& 
 // The names of the headers of the Header Array file at PATH, in file order,
 // trailing blanks dropped (at most 100).
 std::vector<std::string> header_names(const std::string& path);
+
+// The values of the real header HEADER, of extents DIMS (first index
+// fastest), of the Header Array file at PATH.  Fails the test on an error.
+std::vector<float> read_reals(const std::string& path, const std::string& header, const std::vector<int32_t>& dims);
 
 }  // namespace vxtest

@@ -2,10 +2,6 @@
 // are written with the generator beside a copy of the program in a fresh
 // temporary directory (the program finds them by its own path), its input
 // file with the library's writers.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,12 +11,11 @@
 #include "fixture_layer.h"
 #include "ha_files.h"
 #include "header_arrays/header_writers.h"
+#include "processes.h"
 #include "run_frame/close_files.h"
 #include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 #include "vxtest.h"
-
-extern char** environ;
 
 namespace {
 
@@ -41,10 +36,7 @@ axgen::description fixture_description() {
 
 class fixture_run : public vxtest::in_temp_dir {
  protected:
-  struct result {
-    int status = -1;
-    std::string out;
-  };
+  using result = vxtest::process_result;
 
   void SetUp() override {
     in_temp_dir::SetUp();
@@ -90,28 +82,8 @@ class fixture_run : public vxtest::in_temp_dir {
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  result run(const std::vector<std::string>& args) {
-    result r;
-    std::ofstream("stdin.txt") << "";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "stdin.txt", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string program = (std::filesystem::current_path() / "fixture_model").string();
-    std::vector<std::string> all = args;
-    std::vector<char*> argv = {program.data()};
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0) << program;
-    if (rc != 0) return r;
-    int wstatus = 0;
-    EXPECT_EQ(waitpid(pid, &wstatus, 0), pid);
-    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    r.out = vxtest::read_file("stdout.txt");
-    return r;
+  static result run(const std::vector<std::string>& args) {
+    return vxtest::run_process((std::filesystem::current_path() / "fixture_model").string(), args);
   }
 };
 

@@ -2,6 +2,8 @@
 // lists auxiliary files.
 //   axgen tiny STEM          writes STEM.axs and STEM.axt of the tiny model
 //   axgen pilvastu STEM      writes STEM.axs and STEM.axt of pilvastu
+//   axgen pilvastu-large STEM   the same with room for 1000 regions (the
+//                            benchmark's scaled runs)
 //   axgen --dump FILE ...    lists each file: a .axt header by header, a
 //                            .axs as its prelude's records and its
 //                            statement groups field by field, any other
@@ -24,7 +26,7 @@ bool ends_with(const std::string& s, const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string usage = "usage: axgen tiny|pilvastu STEM | axgen --dump FILE...\n";
+  const std::string usage = "usage: axgen tiny|pilvastu|pilvastu-large STEM | axgen --dump FILE...\n";
   if (argc < 3) {
     std::cerr << usage;
     return 2;
@@ -52,12 +54,14 @@ int main(int argc, char** argv) {
     }
     return status;
   }
-  if (cmd == "tiny" || cmd == "pilvastu") {
+  if (cmd == "tiny" || cmd == "pilvastu" || cmd == "pilvastu-large") {
     if (argc != 3) {
       std::cerr << usage;
       return 2;
     }
-    const axgen::model m = cmd == "tiny" ? axgen::tiny_model() : axgen::pilvastu_model();
+    const axgen::model m = cmd == "tiny"       ? axgen::tiny_model()
+                           : cmd == "pilvastu" ? axgen::pilvastu_model()
+                                               : axgen::pilvastu_model(1000);
     const std::string stem = argv[2];
     if (!m.axs().save(stem + ".axs") || !m.axt().save(stem + ".axt")) {
       std::cerr << "axgen: cannot write " << stem << ".axs/.axt\n";

@@ -89,7 +89,8 @@ inline const std::vector<pilvastu_formula>& pilvastu_formulas() {
   return f;
 }
 
-inline description pilvastu_description() {
+// REGIONS is the most regions that the set REG may hold.
+inline description pilvastu_description(int32_t regions = 10) {
   namespace id = pilvastu_identity;
   description d;
   d.id.stamp = std::string(id::stamp);
@@ -188,12 +189,12 @@ inline description pilvastu_description() {
   enum : int32_t { OR = -3, PLUS = -5, MINUS = -6, LP = -1, RP = -2 };
 
   const int32_t base = d.file({.lname = "basedata"});
-  const int32_t trade = d.file({.lname = "tradedata"});
+  const int32_t weights = d.file({.lname = "weights", .form = "t"});
   const int32_t out = d.file({.lname = "output", .type = "new"});
   const int32_t summary = d.file({.lname = "summary", .type = "new", .form = "t", .too = "row", .sep = ","});
 
   // Block 1.
-  d.set({.name = "REG", .label = "Regions", .szub = 10, .elhd = "REG", .elfn = base});
+  d.set({.name = "REG", .label = "Regions", .szub = regions, .elhd = "REG", .elfn = base});
   fixed("COM", "Commodities", {"food", "mnfcs", "svces", "trans"});
   fixed("MARG", "Margin commodities", {"trans"});
   fixed("ENDW", "Endowments", {"land", "labor", "capital"});
@@ -224,10 +225,10 @@ inline description pilvastu_description() {
   expr("MARGENDW", "Margins and endowments", 4, {3, OR, 4});
   sub(3, 13);
   sub(13, 8);
-  for (int32_t c = 1; c <= 20; ++c) read(c, c >= 18 ? trade : base);
+  for (int32_t c = 1; c <= 20; ++c) read(c, base);
 
   // Block 2.
-  for (int32_t c = 21; c <= 23; ++c) read(c, trade);
+  for (int32_t c = 21; c <= 23; ++c) read(c, base);
   for (int32_t c : {1, 2, 17, 3, 4, 5}) d.display(c);
   fixed("FD", "Final demanders", {"hhold", "govt", "invest"});
   expr("USERS", "Users", 7, {2, PLUS, 14});
@@ -293,8 +294,8 @@ inline description pilvastu_description() {
   d.write({.coef = 34, .file = out, .header = "NATL"});
   coef(35);
   coef(36);
-  d.read({.coef = 35, .file = base, .header = "A035", .longname = "Regional weights"});
-  d.read({.coef = 36, .file = base, .header = "A036", .longname = "Regional shares"});
+  d.read({.coef = 35, .file = weights, .header = "A035", .longname = "Regional weights"});
+  d.read({.coef = 36, .file = weights, .header = "A036", .longname = "Regional shares"});
   d.write({.coef = 27, .file = out, .header = "TRAD"});
   d.write({.coef = 29, .file = out, .header = "VFA"});
   d.write({.coef = 30, .file = out, .header = "VOA"});
@@ -323,6 +324,6 @@ inline description pilvastu_description() {
   return d;
 }
 
-inline model pilvastu_model() { return pilvastu_description().build(); }
+inline model pilvastu_model(int32_t regions = 10) { return pilvastu_description(regions).build(); }
 
 }  // namespace axgen

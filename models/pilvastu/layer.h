@@ -1,0 +1,11 @@
+// pilvastu's model layer as the driver sees it: its name, banner and
+// creation stamp, its four statement blocks and its coefficient store.
+#pragma once
+
+#include "driver/model_layer.h"
+
+namespace pilvastu {
+
+const vx::model_layer& layer();
+
+}  // namespace pilvastu

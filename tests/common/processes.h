@@ -1,0 +1,21 @@
+// Starting a built program as a process, as a user would, from the test's
+// current directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vxtest {
+
+struct process_result {
+  int status = -1;  // the exit status; -1 when the process did not exit
+  std::string out;  // what it wrote to standard output and standard error
+};
+
+// Runs PROGRAM with ARGS in the current directory with INPUT as its
+// standard input; its output goes through the file "stdout.txt" there.
+// Fails the test when the program cannot be started.
+process_result run_process(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& input = "");
+
+}  // namespace vxtest

@@ -1,0 +1,172 @@
+// Whole runs of pilvastu on scaled inputs, against the plain input and
+// output they cannot avoid.  The inputs have 450 regions (the set read from
+// the base data), so that the input, computed and written arrays hold about
+// 10^7 values in all; the program runs beside auxiliary files written for
+// room for 1000 regions.  Each iteration times one whole run of the program
+// as a process and, in the same iteration, a plain read of every file the
+// run reads (the auxiliary files, the Command file and the two data files)
+// and a plain write of as many bytes as the run writes.  The counter
+// vs_plain is the run's median time over the plain work's median time: the
+// goal is at most 2.  The second run does no displays ("NDS = yes ;"), to
+// show what the Display file costs.
+//
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
+//   ninja -C build-bench pilvastu_run_bench && ./build-bench/tests/pilvastu_run/pilvastu_run_bench
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "inputs.h"
+#include "run_frame/fixed_text.h"
+#include "run_frame/terminal.h"
+#include "run_frame/vxrun.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int32_t regions = 450;
+
+const char* const inputs[] = {"pilvastu.axs", "pilvastu.axt", "basedata.har", "weights.txt"};
+const char* const outputs[] = {"output.har", "summary.csv", "terminal.txt"};
+
+int spawn(const std::string& program, std::vector<std::string> args, const std::string& out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::string path = program;
+  std::vector<char*> argv = {path.data()};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The working directory: the program beside auxiliary files with room for
+// the regions, and the scaled inputs.  Empty when it cannot be made.
+const std::string& workdir() {
+  static const std::string dir = []() -> std::string {
+    const fs::path d = fs::temp_directory_path() / ("vx_pilvastu_bench_" + std::to_string(getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    fs::copy_file(VX_PILVASTU_PROGRAM, d / "pilvastu");
+    if (spawn(VX_AXGEN, {"pilvastu-large", (d / "pilvastu").string()}, (d / "axgen.txt").string()) != 0) return "";
+    vx::ftext e(70);
+    vxterm::reset();
+    vxrun::start_defaults(1, "ZGPROG", e);
+    if (!pilvastu_inputs::write(d.string(), regions).empty()) return "";
+    std::ofstream(d / "pilvastu.cmf") << pilvastu_inputs::command_file();
+    std::ofstream(d / "nodisplays.cmf") << pilvastu_inputs::command_file() << "NDS = yes ;\n";
+    return d.string();
+  }();
+  return dir;
+}
+
+// Reads the files whole, as a program that only had to read them would.
+void plain_read(const std::string& dir, const std::string& cmf, std::vector<char>& buffer) {
+  std::vector<std::string> files(std::begin(inputs), std::end(inputs));
+  files.push_back(cmf);
+  for (const std::string& f : files) {
+    std::FILE* fp = std::fopen((dir + "/" + f).c_str(), "rb");
+    if (fp == nullptr) continue;
+    while (std::fread(buffer.data(), 1, buffer.size(), fp) == buffer.size()) {
+    }
+    std::fclose(fp);
+  }
+}
+
+void plain_write(const std::string& dir, std::uintmax_t bytes, const std::vector<char>& buffer) {
+  std::FILE* fp = std::fopen((dir + "/plain.out").c_str(), "wb");
+  if (fp == nullptr) return;
+  while (bytes > 0) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(bytes, buffer.size()));
+    std::fwrite(buffer.data(), 1, n, fp);
+    bytes -= n;
+  }
+  std::fclose(fp);
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// With range(0) 1 the run does no displays ("NDS = yes ;").
+void BM_whole_run(benchmark::State& state) {
+  const bool displays = state.range(0) == 0;
+  const std::string cmf = displays ? "pilvastu.cmf" : "nodisplays.cmf";
+  const std::string stem = displays ? "pilvastu" : "nodisplays";
+  const std::string& dir = workdir();
+  if (dir.empty()) {
+    state.SkipWithError("cannot prepare the scaled inputs");
+    return;
+  }
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+  std::vector<char> buffer(std::size_t{1} << 20, 'x');
+  std::vector<double> runs, plains;
+  std::uintmax_t written = 0, read = 0;
+  for (const char* f : inputs) read += fs::file_size(f);
+  read += fs::file_size(cmf);
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const int status = spawn(dir + "/pilvastu", {"-cmf", cmf}, "terminal.txt");
+    const double run = seconds_since(t0);
+    if (status != 0) {
+      state.SkipWithError("pilvastu failed: see terminal.txt in the work directory");
+      break;
+    }
+    written = 0;
+    for (const char* f : outputs) written += fs::exists(f) ? fs::file_size(f) : 0;
+    for (const char* suffix : {".dis", ".log"}) written += fs::exists(stem + suffix) ? fs::file_size(stem + suffix) : 0;
+    state.PauseTiming();
+    const auto t1 = std::chrono::steady_clock::now();
+    plain_read(dir, cmf, buffer);
+    plain_write(dir, written, buffer);
+    plains.push_back(seconds_since(t1));
+    state.ResumeTiming();
+    runs.push_back(run);
+    state.SetIterationTime(run);
+  }
+  fs::current_path(old);
+  const double p = median(plains);
+  state.counters["vs_plain"] = p > 0 ? median(runs) / p : 0.0;
+  state.counters["plain_s"] = p;
+  state.counters["read_MB"] = static_cast<double>(read) / 1e6;
+  state.counters["written_MB"] = static_cast<double>(written) / 1e6;
+}
+
+BENCHMARK(BM_whole_run)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!workdir().empty()) fs::remove_all(workdir());
+  return 0;
+}

@@ -1,0 +1,96 @@
+// pilvastu as a user runs it: inputs on a Header Array file and a text data
+// file, a Command file, the built program started beside its auxiliary
+// files, and what it writes read back with the library's readers.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ha_files.h"
+#include "pilvastu_run.h"
+
+namespace {
+
+using pilvastu_test::run;
+
+// The headers that a whole run writes, in the order of the statements.
+TEST_F(run, WritesEveryOutput) {
+  write_inputs(3);
+  write_cmf("initialise coefficients = 7 ;\n");
+  const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("(The program has completed without error.)"), std::string::npos) << r.out;
+  const std::vector<std::string> heads = vxtest::header_names("output.har");
+  const std::vector<std::string> want = {"TCHK", "BAS", "PUR", "TAX",  "NATL", "TRAD", "VFA",
+                                         "VOA",  "VDM", "VOM", "VMRP", "VMDF", "VARP"};
+  std::vector<std::string> data;
+  for (const std::string& h : heads)
+    if (h.rfind("XX", 0) != 0) data.push_back(h);
+  EXPECT_EQ(data, want);
+  EXPECT_TRUE(std::filesystem::exists("summary.csv"));
+  EXPECT_TRUE(std::filesystem::exists("pilvastu.dis"));
+  EXPECT_TRUE(std::filesystem::exists("pilvastu.log"));
+}
+
+// With "NWR = yes;" the formulas that only the writes need are not carried
+// out and nothing is written, yet every display shows what it shows in a
+// whole run.
+TEST_F(run, NoWritesSkipsTheirFormulasAndDisplaysTheSame) {
+  write_inputs(3);
+  write_cmf("initialise coefficients = 7 ;\n");
+  vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::filesystem::remove("output.har");
+  write_cmf("initialise coefficients = 7 ;\nNWR = yes ;\n", "nwr.cmf");
+  r = start({"-cmf", "nwr.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(std::filesystem::exists("output.har")) << "written anyway";
+  EXPECT_NE(r.out.find("Formula for 'NATIONAL'"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Formula for 'VOM2'"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Formula for 'VOMREP'"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Formula for 'VOAREP'"), std::string::npos) << r.out;
+  const std::string whole = pilvastu_test::display_body("pilvastu.dis");
+  for (const char* shown : {"'TRADECHK(COM,REG,REG)'", "'PTAX(ALLD,REG)'", "'VOM(ALLD,REG)'",
+                            "'NATIONAL(ALLCOM,SOURCE,USERS,REG,NATCOMP)'"})
+    EXPECT_NE(whole.find(shown), std::string::npos) << shown << "\n" << whole;
+  EXPECT_EQ(pilvastu_test::display_body("nwr.dis"), whole);
+}
+
+// Runs that end with an error: exit status 1 and the lines that say why.
+TEST_F(run, Failures) {
+  struct row {
+    const char* what;
+    pilvastu_inputs::value_fn value;
+    std::string cmf;
+    std::vector<std::string> lines;
+  };
+  // INP04 and INP08 at 3e38 in their first element: their sum in the
+  // formula for VDM overflows.
+  const pilvastu_inputs::value_fn huge = [](int32_t c, int64_t k) {
+    return (c == 4 || c == 8) && k == 0 ? 3.0e38f : pilvastu_inputs::example_value(c, k);
+  };
+  const row rows[] = {
+      {"overflow",
+       huge,
+       "",
+       {"Formula for 'VDM'", "Arithmetic error report", "arithmetic overflow", "(ERROR RETURN FROM ROUTINE: S00033)",
+        "(ERROR RETURN FROM ROUTINE: M00003)"}},
+      {"unknown file",
+       pilvastu_inputs::example_value,
+       "file nosuch = x.har ;\n",
+       {"%% Unknown logical file name 'nosuch'.", "E-Unknown logical file name"}},
+  };
+  for (const row& c : rows) {
+    write_inputs(3, c.value);
+    write_cmf(c.cmf);
+    const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
+    EXPECT_EQ(r.status, 1) << c.what << "\n" << r.out;
+    std::size_t at = 0;
+    for (const std::string& line : c.lines) {
+      at = r.out.find(line, at);
+      EXPECT_NE(at, std::string::npos) << c.what << ": " << line << "\n" << r.out;
+      if (at == std::string::npos) break;
+    }
+  }
+}
+
+}  // namespace
