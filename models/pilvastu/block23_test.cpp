@@ -27,64 +27,8 @@
 
 namespace {
 
-class block23 : public pilvastu_test::tables {
+class block23 : public pilvastu_test::recorded {
  protected:
-  vx::run_values rv;
-  std::vector<std::string> calls;
-  std::string fail_at;
-  vx::model_context cx{rv, pilvastu_c1::st.store, {}};
-
-  void SetUp() override {
-    tables::SetUp();
-    auto record = [this](const std::string& c, std::string_view name, vx::fstr errmes) {
-      calls.push_back(c);
-      if (c == fail_at) vx::fail(errmes, "E-Failed here", name);
-    };
-    cx.ex.zgst = [=, this](std::string_view caller, int32_t&, vx::run_values& r, vx::fstr errmes) {
-      EXPECT_EQ(caller, "zg");
-      EXPECT_EQ(&r, &rv);
-      record("st", "ZGST", errmes);
-    };
-    cx.ex.subset_slot = [this](int32_t ssno, int32_t small, vx::fstr errmes) {
-      calls.push_back("slot " + std::to_string(ssno) + "/" + std::to_string(small));
-      vx::give_subset_slot(ssno, small, errmes);
-    };
-    // Every entry of the map places its element at element 1 of the big
-    // set, which every set of the run has.
-    cx.ex.zgniss = [=, this](std::string_view caller, int32_t ssno, vx::run_values&, vx::fstr errmes) {
-      EXPECT_EQ(caller, "zg");
-      const int32_t small = d.subsets[static_cast<std::size_t>(ssno - 1)].small;
-      for (int32_t x = 0; x < std::max(kxinc5::st.ssz(small), 1); ++x) kxinc6::st.ssmp(kxinc5::st.ssmpst(ssno) + x) = 1;
-      record("ss " + std::to_string(ssno), "ZGNISS", errmes);
-    };
-    cx.ex.zgscrs = [=, this](std::string_view caller, int32_t count, vx::run_values&, vx::fstr errmes) {
-      EXPECT_EQ(caller, "zg");
-      EXPECT_EQ(count, 1);
-      record("rwd", "ZGSCRS", errmes);
-    };
-    cx.ex.ssal1c = [this](int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
-      calls.push_back("al " + std::to_string(csno));
-      pilvastu_c5::ssal1c(csno, mmnst, ssz, errmes);
-    };
-    // The routine's frame has set the statement number it reports; a skip
-    // by the block (do-flag "n") finds 0 there.
-    cx.ex.skarb = [this](int32_t unit, int32_t narr, std::string_view lead, vx::fstr, vx::fstr) {
-      EXPECT_EQ(unit, rv.axsun);
-      EXPECT_EQ(narr, 1);
-      EXPECT_EQ(lead, "    ");
-      calls.push_back("fm " + std::to_string(aritherror::st.currentigno));
-      aritherror::st.currentigno = 0;
-    };
-    for (int32_t k = 1; k <= kxinc5::st.numig; ++k) kxinc5::st.doig(k).set("y");
-  }
-
-  void pass(int32_t prelim) {
-    calls.clear();
-    zgprei::st.w(2) = prelim;
-    zgpostsim1::st.w(1) = 0;
-    zgpostsim1::st.w(3) = 0;
-  }
-
   // Blocks 1 to 3, or from block 2 on.
   void run(bool with_block1) {
     if (with_block1) {
@@ -130,19 +74,6 @@ class block23 : public pilvastu_test::tables {
       }
     }
     return v;
-  }
-
-  // The names of the formula echoes printed, in order.
-  std::vector<std::string> echoes() const {
-    std::vector<std::string> v;
-    const std::string lead = " Formula for '";
-    for (std::size_t at = out().find(lead); at != std::string::npos; at = out().find(lead, at + 1))
-      v.push_back(out().substr(at + lead.size(), out().find('\'', at + lead.size()) - at - lead.size()));
-    return v;
-  }
-
-  static int64_t count(const std::vector<std::string>& v, std::string_view lead) {
-    return std::count_if(v.begin(), v.end(), [&](const std::string& c) { return c.starts_with(lead); });
   }
 };
 
@@ -299,28 +230,6 @@ class values : public block23 {
     ASSERT_EQ(err(), "");
   }
 
-  // An input element, where the current sizes have it.
-  static void put(int32_t c, std::initializer_list<int32_t> idx, float v) {
-    int32_t dim = 1;
-    for (int32_t i : idx)
-      if (i > pilvastu_c1::st.store.extent(c, dim++)) return;
-    at(c, idx) = v;
-  }
-  static float& at(int32_t c, std::initializer_list<int32_t> idx) {
-    int64_t off = 0, stride = 1, dim = 1;
-    for (int32_t i : idx) {
-      off += (i - 1) * stride;
-      stride *= pilvastu_c1::st.store.extent(c, static_cast<int32_t>(dim++));
-    }
-    return pilvastu_c1::st.store.real_data(c)[off];
-  }
-  static std::vector<float> all(int32_t c) {
-    int64_t n = 1;
-    for (int32_t dim = 1; dim <= pilvastu::coefficients[static_cast<std::size_t>(c - 1)].rank; ++dim)
-      n *= pilvastu_c1::st.store.extent(c, dim);
-    const float* p = pilvastu_c1::st.store.real_data(c);
-    return {p, p + n};
-  }
   // A coefficient over sets 19, 16, 15 and 1 from rows (s, a) of five
   // values over set 15.
   static std::vector<float> flows(const std::array<std::array<float, 5>, 8>& rows) {

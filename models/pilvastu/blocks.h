@@ -32,6 +32,13 @@ std::span<const vx::block_row> block3_rows();
 void m00003(vx::model_context& cx, vx::fstr errmes);
 void m00003(vx::run_values& rv, vx::fstr errmes);
 
+// Block 4: set 29, the allocations of VOMREP and VOAREP, the formulas
+// s00045 to s00054 (the reports on VOM and VOA, VOMDIF and VOA2) and three
+// READ, WRITE or DISPLAY statements, the last of the model.
+std::span<const vx::block_row> block4_rows();
+void m00004(vx::model_context& cx, vx::fstr errmes);
+void m00004(vx::run_values& rv, vx::fstr errmes);
+
 // Formula routines; each formula is written out beside its body.
 void s00001(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00002(vx::model_context& cx, char doflag, vx::fstr errmes);
@@ -77,5 +84,15 @@ void s00041(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00042(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00043(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00044(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00045(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00046(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00047(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00048(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00049(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00050(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00051(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00052(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00053(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00054(vx::model_context& cx, char doflag, vx::fstr errmes);
 
 }  // namespace pilvastu

@@ -100,14 +100,6 @@ class s00006 : public pilvastu_test::tables {
     static constexpr vx::block_row row[] = {vx::rows::formula(109, pilvastu::s00006, "BAS")};
     vx::run_block(cx, row, "M00002", e);
   }
-  // The trace lines printed, in order.
-  std::vector<std::string> trace() const {
-    std::vector<std::string> t;
-    const std::string lead = "(ERROR RETURN FROM ROUTINE: ";
-    for (std::size_t at = out().find(lead); at != std::string::npos; at = out().find(lead, at + 1))
-      t.push_back(out().substr(at + lead.size(), out().find(')', at) - at - lead.size()));
-    return t;
-  }
 };
 
 // The sum: BAS at the mapped places, every other element kept.
