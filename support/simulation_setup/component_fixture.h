@@ -41,8 +41,9 @@ class model : public vxtest::fresh {
     const char* status[] = {"k", "k", "u", "k", "k", "k", "k"};
     const char* type[] = {"n", "n", "n", "n", "i", "i", "n"};
     const std::vector<std::vector<std::string>> elements = {
-        {"usa", "eu"}, {"food", "mfg", "svc"}, {"", "", "", ""}, {"svc", "food"},
-        {"t0", "t1", "t2", "t3", "t4"}, {"t2", "t3", "t4"}, {"food"}};
+        {"usa", "eu"},   {"food", "mfg", "svc"},         {"", "", "", ""},
+        {"svc", "food"}, {"t0", "t1", "t2", "t3", "t4"}, {"t2", "t3", "t4"},
+        {"food"}};
     vx::ftext e2(70);
     kxinc3::allel("p", 20, e2);
     int32_t at = 1;

@@ -100,8 +100,7 @@ void clcmpa(std::string_view vname, int32_t narg, std::span<const int32_t> argse
       }
       if (p == 0) {
         vxto2("\\n Argument number %i of variable '%t' is '\"%t\"'.", "\\x", written, vx::rtrim(el), i, 0, errmes);
-        if (!vx::isE(errmes))
-          vxto1("\\n  This is not an element of the required set '%t'.", stnm(s), 0, errmes);
+        if (!vx::isE(errmes)) vxto1("\\n  This is not an element of the required set '%t'.", stnm(s), 0, errmes);
         if (vx::passup(errmes, me)) return;
         return refuse(errmes);
       }

@@ -162,10 +162,21 @@ TEST_F(components, NumberingFailures) {
        "E-Not implemented", ""},
       {"beyond MMARG", [&] { EXPECT_EQ(vxparg('f', 2, 3, ones, ones, e), 0); }, "E-MMARG is not large enough", ""},
       {"FASTIN", [&] { EXPECT_EQ(vxparg('x', 7, 2, ones, ones, e), 0); }, "E-Unexpected FASTIN", ""},
-      {"component 7 of 6", [&] { vxcnta(7, 2, std::vector<int32_t>{2, 3}, pos, e); }, "E-CMPNO too big",
-       "CMPNO=7, NARG=2, N1="},
-      {"component 0", [&] { vxcnta(0, 2, std::vector<int32_t>{2, 3}, pos, e); }, "E-Argument out of range", ""},
-      {"empty set", [&] { vxcnta(1, 2, std::vector<int32_t>{0, 3}, pos, e); }, "E-Cannot divide by DIV here", ""},
+      {"component 7 of 6",
+       [&] {
+         vxcnta(7, 2, std::vector<int32_t>{2, 3}, pos, e);
+       },
+       "E-CMPNO too big", "CMPNO=7, NARG=2, N1="},
+      {"component 0",
+       [&] {
+         vxcnta(0, 2, std::vector<int32_t>{2, 3}, pos, e);
+       },
+       "E-Argument out of range", ""},
+      {"empty set",
+       [&] {
+         vxcnta(1, 2, std::vector<int32_t>{0, 3}, pos, e);
+       },
+       "E-Cannot divide by DIV here", ""},
       {"8 arguments", [&] { vxcnta(1, 8, ones, pos, e); }, "E-NARG too big", ""},
   };
   for (const auto& c : cases) {
@@ -260,7 +271,10 @@ TEST_F(components, TextFailures) {
     bool box;
     std::vector<std::string> lines;
   } cases[] = {
-      {"component 7 of 6", [&] { cvac("cs", 2, 7); }, "E-CMPNO out of range", true,
+      {"component 7 of 6",
+       [&] { cvac("cs", 2, 7); },
+       "E-CMPNO out of range",
+       true,
        {"ThisName=VAL, cmpno=7, ThisSize=6", "CSVCNO=2, CSVCTP=cs"}},
       {"negative component", [&] { cvac("va", 4, -1); }, "E-Unexpected Cmpno", true, {}},
       {"kind", [&] { cvac("xx", 1, 1); }, "E-Unexpected CSVCTP:xx", true, {}},
@@ -271,50 +285,70 @@ TEST_F(components, TextFailures) {
          cvac("cs", 1, 1);
          kxinc1::st.csstn(1) = COM;
        },
-       "E-Unexpected set number", true, {"Set number=8, NUMST=7"}},
-      {"group variable", [&] {
+       "E-Unexpected set number",
+       true,
+       {"Set number=8, NUMST=7"}},
+      {"group variable",
+       [&] {
          vx::ftext out(80);
          int32_t len = 0;
          vxcta2(8, 1, 7, vnames, vnarg, vargsets, k5.stelst, k5.ssz, k5.elad, kxinc3::st.stel, ",", 0, out, len, e);
        },
-       "E-VCNO out of range", true, {}},
-      {"group set", [&] {
+       "E-VCNO out of range",
+       true,
+       {}},
+      {"group set",
+       [&] {
          vx::ftext out(80);
          int32_t len = 0;
          std::vector<int32_t> bad = vargsets;
          bad[0] = 0;
          vxcta2(1, 1, 7, vnames, vnarg, bad, k5.stelst, k5.ssz, k5.elad, kxinc3::st.stel, ",", 0, out, len, e);
        },
-       "E-Unexpected set number", true, {"Set number=0, NUMST=7"}},
-      {"set names beyond OUT", [&] {
+       "E-Unexpected set number",
+       true,
+       {"Set number=0, NUMST=7"}},
+      {"set names beyond OUT",
+       [&] {
          vx::ftext out(8);
          int32_t len = 0;
          vxagst(2, std::vector<int32_t>{REG, COM}, 1, k5.stnm, ",", out, len, e);
        },
-       "E--TYPE: 3  POSITION: 110", true, {}},
+       "E--TYPE: 3  POSITION: 110",
+       true,
+       {}},
       // Each piece is checked, names and digits as well as separators.
-      {"element beyond OUT", [&] {
+      {"element beyond OUT",
+       [&] {
          vx::ftext out(6);
          int32_t len = 0;
-         vxatc2(2, 7, std::vector<int32_t>{1, 1}, std::vector<int32_t>{REG, COM}, k5.stelst, k5.elad,
-                kxinc3::st.stel, ",", 0, out, len, e);
+         vxatc2(2, 7, std::vector<int32_t>{1, 1}, std::vector<int32_t>{REG, COM}, k5.stelst, k5.elad, kxinc3::st.stel,
+                ",", 0, out, len, e);
        },
-       "E-CHAR too short", false, {}},
-      {"closing parenthesis beyond OUT", [&] {
+       "E-CHAR too short",
+       false,
+       {}},
+      {"closing parenthesis beyond OUT",
+       [&] {
          vx::ftext out(6);
          int32_t len = 0;
-         vxatc2(2, 7, std::vector<int32_t>{1, 3}, std::vector<int32_t>{REG, POS}, k5.stelst, k5.elad,
-                kxinc3::st.stel, ",", 0, out, len, e);
+         vxatc2(2, 7, std::vector<int32_t>{1, 3}, std::vector<int32_t>{REG, POS}, k5.stelst, k5.elad, kxinc3::st.stel,
+                ",", 0, out, len, e);
          EXPECT_EQ(out.str(), "(usa,3");
        },
-       "E-CHAR too short", false, {}},
-      {"more arguments than allowed", [&] {
+       "E-CHAR too short",
+       false,
+       {}},
+      {"more arguments than allowed",
+       [&] {
          vx::ftext out(80);
          int32_t len = 0;
-         vxatc2(2, 1, std::vector<int32_t>{1, 1}, std::vector<int32_t>{REG, COM}, k5.stelst, k5.elad,
-                kxinc3::st.stel, ",", 0, out, len, e);
+         vxatc2(2, 1, std::vector<int32_t>{1, 1}, std::vector<int32_t>{REG, COM}, k5.stelst, k5.elad, kxinc3::st.stel,
+                ",", 0, out, len, e);
        },
-       loc110, true, {}},
+       loc110,
+       true,
+       {}},
   };
   for (const auto& c : cases) {
     clean();
@@ -337,8 +371,7 @@ TEST_F(components, SubsetPositions) {
   const std::vector<int32_t> chain{1, 3, 1, 2};
   const auto map = [&](int32_t pos, int32_t k, int32_t ssmpused = 6) {
     int32_t out = -1;
-    clcma1(pos, k, k5.ssmpst, k5.sttp, k5.numss, k5.ssios, 5, argset, argval, ssmpused, ssmp, start, 4, chain, out,
-           e);
+    clcma1(pos, k, k5.ssmpst, k5.sttp, k5.numss, k5.ssios, 5, argset, argval, ssmpused, ssmp, start, 4, chain, out, e);
     return out;
   };
   EXPECT_EQ(map(1, 1), 3);  // svc

@@ -30,7 +30,8 @@ bool show_text(std::string_view text, int32_t at, int32_t limit, std::string_vie
   vxto1("%t", text, 0, errmes);
   if (vx::passup(errmes, trace)) return false;
   std::string marker;
-  for (int32_t k = 1; k < at; ++k) marker += k <= static_cast<int64_t>(text.size()) && vx::at1(text, k) == '\t' ? '\t' : ' ';
+  for (int32_t k = 1; k < at; ++k)
+    marker += k <= static_cast<int64_t>(text.size()) && vx::at1(text, k) == '\t' ? '\t' : ' ';
   marker += '?';
   vxto1("%t", marker, 0, errmes);
   return !vx::passup(errmes, trace);
@@ -77,13 +78,19 @@ void clas(std::string_view action, std::string_view text, int32_t setdim, int32_
       ok1 = 0;
       std::string_view why;
       switch (expect) {
-        case 1: why = "Expecting '('."; break;
+        case 1:
+          why = "Expecting '('.";
+          break;
         case 2:
           why = elemok != 0 ? "Expecting set/element followed by ')' to end arguments"
                             : "Expecting set followed by ')' to end arguments";
           break;
-        case 3: why = "Expecting ')' to end arguments"; break;
-        default: why = "Expected ':' and set name."; break;
+        case 3:
+          why = "Expecting ')' to end arguments";
+          break;
+        default:
+          why = "Expected ':' and set name.";
+          break;
       }
       report(after_end(text), why);
       return;
@@ -403,7 +410,7 @@ void clcmp2(std::string_view action, std::string_view text, int32_t checkn, std:
 void clcmp(std::string_view action, std::string_view text, int32_t limit, std::string_view limname,
            std::span<int32_t> list, int32_t offset, int32_t ntot, int32_t& count, int32_t& ok, int32_t& sorted,
            int32_t& finished, int32_t& endpos, int32_t endni, int32_t endsco, int32_t dupok, fstr errmes) {
-  clcmp2(action, text, 0, "", 0, limit, limname, list, offset, ntot, count, ok, sorted, finished, endpos, endni,
-         endsco, dupok, errmes);
+  clcmp2(action, text, 0, "", 0, limit, limname, list, offset, ntot, count, ok, sorted, finished, endpos, endni, endsco,
+         dupok, errmes);
   vx::passup(errmes, "CLCMP");
 }
