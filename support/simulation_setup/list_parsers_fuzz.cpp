@@ -57,8 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vx::TextArr argtxt(7, 12);
   int32_t narg = 0, ok1 = 0, ok2 = 0, finished = 0, endpos = 0;
   for (std::size_t k = 0; k < pieces.size(); ++k) {
-    clas(whole ? "w" : k == 0 ? "s" : "c", pieces[k], numst, numst, names, flags & 1, maxarg, narg, argset, argtxt,
-         ok1, ok2, finished, endpos, flags & 2, e);
+    clas(whole    ? "w"
+         : k == 0 ? "s"
+                  : "c",
+         pieces[k], numst, numst, names, flags & 1, maxarg, narg, argset, argtxt, ok1, ok2, finished, endpos, flags & 2,
+         e);
     vxfuzz::check("clas", e);
     if (finished || !ok1) break;
   }
