@@ -6,7 +6,6 @@
 #include "command_file/zgbas1.h"
 #include "driver/run_blocks.h"
 #include "manual_refs/vxmanref.h"
-#include "model_tables/kxinc1.h"
 #include "run_frame/arrays.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
@@ -14,6 +13,7 @@
 #include "run_frame/number_text.h"
 #include "run_frame/strings.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_setup/components.h"
 
 void zgcaa(int32_t newton, int32_t lmc, int32_t ecs, int32_t scs, int32_t ucs, int32_t finalupd, char sup, char ssl,
            vx::fstr errmes) {
@@ -169,11 +169,8 @@ void zgface(std::string_view whencalled, std::string_view kase, int32_t nmstsl, 
   vx::fail(errmes, "E-Accuracy too low", facename);
 }
 
-void zgwmvn::numbered(int32_t j, int32_t k, vx::fstr name, int32_t& namelen, vx::fstr) {
-  const vx::TextArr& names = kxinc1::st.bvcnam;
-  const std::string variable = j >= 1 && j <= names.size() ? std::string(vx::rtrim(names(j))) : "v" + vx::itoa(j);
-  name.set(variable + " component " + vx::itoa(k));
-  namelen = zpsll(name);
+void zgwmvn::from_tables(int32_t j, int32_t k, vx::fstr name, int32_t& namelen, vx::fstr errmes) {
+  zgcvac("vb", j, 1, k, vx::FixArr1<int32_t, 7>{0}, ",", 0, name, namelen, errmes);
 }
 
 void zgwmve(int32_t numbvc, std::span<const int32_t> bvcncp, int32_t total, std::span<const int32_t> mvsint,

@@ -51,11 +51,11 @@ namespace zgwmvn {
 // "v(a,b)"), as the choice of variables and components builds it, and its
 // length.
 using name_fn = void (*)(int32_t j, int32_t k, vx::fstr name, int32_t& namelen, vx::fstr errmes);
-// Until the simulation set-up brings the names of components: the
-// variable's name followed by " component " and K.
-void numbered(int32_t j, int32_t k, vx::fstr name, int32_t& namelen, vx::fstr errmes);
+// The component's text from the model tables (zgcvac, kind "vb", by
+// number, separator ",", no quotes).
+void from_tables(int32_t j, int32_t k, vx::fstr name, int32_t& namelen, vx::fstr errmes);
 struct state {
-  name_fn zgcvac = numbered;
+  name_fn zgcvac = from_tables;
 };
 inline vx::module_state<state> st{"zgwmvn"};
 inline void reset() { st.reset(); }

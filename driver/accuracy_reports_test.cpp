@@ -7,6 +7,10 @@
 
 #include "command_file/zgbas1.h"
 #include "driver/run_blocks.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc3.h"
+#include "model_tables/kxinc5.h"
+#include "model_tables/layout_fixture.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/zgdebg.h"
 #include "vxtest.h"
@@ -308,6 +312,34 @@ TEST_F(Accuracy, ConvergenceProblemsNameTheirComponents) {
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZGWMVE)")) << out();
   EXPECT_TRUE(asked.empty());
+}
+
+// By default a component is named from the model tables, by its elements.
+TEST_F(Accuracy, ConvergenceProblemsByElements) {
+  layout::sets({2, 3});
+  auto& t = kxinc5::st;
+  vx::ftext e2(70);
+  kxinc3::allel("p", 5, e2);
+  const char* elements[] = {"usa", "eu", "food", "mfg", "svc"};
+  for (int32_t k = 1; k <= 5; ++k) kxinc3::st.stel(k).set(elements[k - 1]);
+  for (int32_t s = 1; s <= 2; ++s) {
+    t.stnm(s).set(s == 1 ? "REG" : "COM");
+    t.stelst(s).set("k");
+    t.elad(s) = s == 1 ? 1 : 3;
+  }
+  kxinc1::allbvc(1, e2);
+  kxinc1::allbvs(2, e2);
+  layout::expect_clean(e2);
+  kxinc1::st.numbvc = 1;
+  kxinc1::st.bvcnam(1).set("x");
+  kxinc1::st.bvcnin(1) = 2;
+  kxinc1::st.bvcstn(1) = 1;
+  kxinc1::st.bvcstn(2) = 2;
+  const std::vector<int32_t> ncomp = {6};
+  const std::vector<int32_t> mvsint = {0, 0, 0, 0, 0, 4};
+  zgwmve(1, ncomp, 6, mvsint, e);
+  EXPECT_EQ(err(), "W-Convergence problems");
+  EXPECT_TRUE(printed("  %% x(eu,svc) in subinterval number 4.\n")) << out();
 }
 
 // --- bqrens ----------------------------------------------------------------

@@ -1,0 +1,416 @@
+#include "simulation_setup/list_parsers.h"
+
+#include <algorithm>
+#include <string>
+
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/number_text.h"
+#include "run_frame/strings.h"
+
+using vx::fstr;
+
+namespace {
+
+// The one action letter of ACTION, or a blank when it is not one of ALLOWED.
+char action_letter(std::string_view action, std::string_view allowed) {
+  const std::string_view a = vx::rtrim(action);
+  return a.size() == 1 && allowed.find(a[0]) != std::string_view::npos ? a[0] : ' ';
+}
+
+// Shows TEXT and a marker line with "?" at position AT (at most LIMIT,
+// location "E 1 410"): a tab under each tab of TEXT before it, a blank
+// under anything else.  The explanation follows.
+bool show_text(std::string_view text, int32_t at, int32_t limit, std::string_view trace, fstr errmes) {
+  tstlei(at, limit, "E 1 410", errmes);
+  if (vx::isE(errmes)) {
+    peretm(trace, errmes);
+    return false;
+  }
+  vxto1("%t", text, 0, errmes);
+  if (vx::passup(errmes, trace)) return false;
+  std::string marker;
+  for (int32_t k = 1; k < at; ++k)
+    marker += k <= static_cast<int64_t>(text.size()) && vx::at1(text, k) == '\t' ? '\t' : ' ';
+  marker += '?';
+  vxto1("%t", marker, 0, errmes);
+  return !vx::passup(errmes, trace);
+}
+
+// The position just after the last non-blank of TEXT.
+int32_t after_end(std::string_view text) { return static_cast<int32_t>(vx::rtrim(text).size()) + 1; }
+
+}  // namespace
+
+void clas(std::string_view action, std::string_view text, int32_t setdim, int32_t numst, const vx::TextArr& setnames,
+          int32_t elemok, int32_t maxarg, int32_t& narg, std::span<int32_t> argset, vx::TextArr& argtxt, int32_t& ok1,
+          int32_t& ok2, int32_t& finished, int32_t& endpos, int32_t colonok, fstr errmes) {
+  constexpr std::string_view name = "CLAS";
+  const char act = action_letter(action, "scw");
+  if (act == ' ') return vx::interr(errmes, "E-Unexpected ACTION", name);
+  if (maxarg > static_cast<int64_t>(argset.size()) || maxarg > argtxt.size())
+    return vx::interr(errmes, "E-ARGSET or ARGTXT too short", name);
+  int32_t& expect = clas_parse::st.expect;
+  if (act != 'c') {
+    narg = 0;
+    expect = 1;
+    ok1 = ok2 = 1;
+    finished = 0;
+    for (int32_t i = 1; i <= maxarg; ++i) argtxt(i).fill();
+  }
+  // An element name is waiting for the set after its ":".
+  bool colon = false;
+  // Shows the text, the marker at AT and the explanation (at most 80
+  // characters).
+  const auto report = [&](int32_t at, std::string_view why) {
+    if (!show_text(text, at, 512, name, errmes)) return false;
+    vxto1("%t", why.substr(0, std::min<std::size_t>(why.size(), 80)), 0, errmes);
+    return !vx::passup(errmes, name);
+  };
+  const std::string_view seps = colonok != 0 ? "(),:" : "(),";
+  int32_t pos = 1;
+  for (;;) {
+    int32_t found = 0, ws = 0, we = 0;
+    vxgnw2(text, pos, 1, seps, found, ws, we, errmes);
+    if (vx::passup(errmes, name)) return;
+    if (!found) {
+      if (act != 'w') return;
+      ok1 = 0;
+      std::string_view why;
+      switch (expect) {
+        case 1:
+          why = "Expecting '('.";
+          break;
+        case 2:
+          why = elemok != 0 ? "Expecting set/element followed by ')' to end arguments"
+                            : "Expecting set followed by ')' to end arguments";
+          break;
+        case 3:
+          why = "Expecting ')' to end arguments";
+          break;
+        default:
+          why = "Expected ':' and set name.";
+          break;
+      }
+      report(after_end(text), why);
+      return;
+    }
+    const std::string_view word = text.substr(static_cast<std::size_t>(ws - 1), static_cast<std::size_t>(we - ws + 1));
+    pos = we + 1;
+    switch (expect) {
+      case 1:
+        if (word == "(") {
+          expect = 2;
+          continue;
+        }
+        ok1 = 0;
+        report(ws, "Expecting '('.");
+        return;
+      case 2:
+        if (word[0] == '"') {
+          if (word.size() < 3 || word.back() != '"') {
+            ok1 = ok2 = 0;
+            report(ws, "Element name must begin and end with \" and contain no spaces.");
+            return;
+          }
+          if (elemok == 0) {
+            ok2 = 0;
+            if (!report(ws, "Element names not allowed here")) return;
+            continue;
+          }
+          const std::string_view element = word.substr(1, word.size() - 2);
+          if (element.size() > 12) {
+            ok2 = 0;
+            if (!report(ws, "Element names are restricted to 12 characters.")) return;
+            continue;
+          }
+          if (!colon) {
+            ++narg;
+            if (narg > maxarg) {
+              ok2 = 0;
+              if (!report(ws, "Too many arguments. At most " + vx::itoa(maxarg) + " are allowed.")) return;
+              continue;
+            }
+          }
+          vx::at1(argset, narg) = 0;
+          argtxt(narg).set(element);
+          expect = colonok != 0 ? 4 : 3;
+          continue;
+        }
+        if (!vxislt(word[0])) {
+          ok1 = 0;
+          report(ws, "Expecting a set name");
+          return;
+        }
+        {
+          int32_t hit = 0, s = 0;
+          gicfd(word, setdim, setnames, 1, numst, hit, s, errmes);
+          if (vx::passup(errmes, name)) return;
+          if (!hit) {
+            ok2 = 0;
+            if (!report(ws, "Unknown set name '" + std::string(word) + "'.")) return;
+            continue;
+          }
+          if (colon) {
+            vx::at1(argset, narg) = -s;
+            colon = false;
+          } else {
+            ++narg;
+            if (narg > maxarg) {
+              ok2 = 0;
+              if (!report(ws, "Too many arguments. At most " + vx::itoa(maxarg) + " are allowed.")) return;
+              continue;
+            }
+            vx::at1(argset, narg) = s;
+            argtxt(narg).fill();
+          }
+          expect = 3;
+        }
+        continue;
+      case 3:
+        if (word == ",") {
+          expect = 2;
+          continue;
+        }
+        if (word == ")") {
+          finished = 1;
+          endpos = ws;
+          return;
+        }
+        ok1 = 0;
+        report(ws, "Expected ',' or ')'.");
+        return;
+      case 4:
+        if (word == ":") {
+          expect = 2;
+          colon = true;
+          continue;
+        }
+        ok1 = 0;
+        report(ws, "Expected ':' and set name.");
+        return;
+      default:
+        return vx::interr(errmes, "E-Unexpected state", name);
+    }
+  }
+}
+
+void pone(int32_t limit, std::span<int32_t> list, int32_t offset, int32_t v, int32_t& count, int32_t& sorted,
+          int32_t& status, int32_t& value) {
+  status = value = 0;
+  const int64_t cap = std::min<int64_t>(limit, static_cast<int64_t>(list.size()));
+  const int64_t p = int64_t{offset} + count + 1;
+  if (p > cap) {
+    status = 3;
+    value = static_cast<int32_t>(std::min<int64_t>(p, INT32_MAX));
+    return;
+  }
+  vx::at1(list, p) = v;
+  ++count;
+  if (count < 2) return;
+  if (sorted != 0 && v > vx::at1(list, p - 1)) return;
+  sorted = 0;
+  for (int64_t k = int64_t{offset} + 1; k < p; ++k)
+    if (vx::at1(list, k) == v) {
+      status = 1;
+      value = v;
+      return;
+    }
+}
+
+void prange(int32_t limit, std::span<int32_t> list, int32_t offset, int32_t m, int32_t n, int32_t& count,
+            int32_t& sorted, int32_t& status, int32_t& value) {
+  status = value = 0;
+  if (m > n) {
+    status = 2;
+    return;
+  }
+  const int64_t k = int64_t{n} - m + 1;
+  const int64_t p = int64_t{offset} + count;
+  const int64_t cap = std::min<int64_t>(limit, static_cast<int64_t>(list.size()));
+  if (p + k > cap) {
+    status = 3;
+    value = static_cast<int32_t>(std::min<int64_t>(p + k, INT32_MAX));
+    return;
+  }
+  for (int64_t j = 1; j <= k; ++j) vx::at1(list, p + j) = static_cast<int32_t>(m + j - 1);
+  if (count > 0 && !(sorted != 0 && m > vx::at1(list, p))) {
+    sorted = 0;
+    for (int64_t j = int64_t{offset} + 1; j <= p; ++j) {
+      const int32_t x = vx::at1(list, j);
+      if (x >= m && x <= n) {
+        status = 1;
+        value = x;
+        break;
+      }
+    }
+  }
+  count += static_cast<int32_t>(k);
+}
+
+void clcmp2(std::string_view action, std::string_view text, int32_t checkn, std::string_view vname, int32_t ncomp,
+            int32_t limit, std::string_view limname, std::span<int32_t> list, int32_t offset, int32_t ntot,
+            int32_t& count, int32_t& ok, int32_t& sorted, int32_t& finished, int32_t& endpos, int32_t endni,
+            int32_t endsco, int32_t dupok, fstr errmes) {
+  constexpr std::string_view name = "CLCMP2";
+  const char act = action_letter(action, "scew");
+  if (act == ' ') return vx::interr(errmes, "E-Unexpected ACTION", name);
+  if ((ntot > 0) + (endni != 0) + (endsco != 0) != 1) return vx::interr(errmes, "E-NTOT,ENDNI,ENDSCO problem", name);
+  clcmp_parse::state& s = clcmp_parse::st;
+  if (act == 's' || act == 'w') {
+    count = 0;
+    s.expect = 1;
+    sorted = 1;
+    s.comok = 0;
+    tstlei(0, offset, "E 1 110", errmes);
+    if (!vx::isE(errmes)) tstlei(offset, limit, "E 1 120", errmes);
+    if (vx::isE(errmes)) return peretm(name, errmes);
+    if (ntot > 0) {
+      incpar(static_cast<int32_t>(std::min<int64_t>(int64_t{offset} + ntot, INT32_MAX)), limit, limname, errmes);
+      if (vx::passup(errmes, name)) return;
+    }
+  }
+  ok = 1;
+  finished = 0;
+
+  // An error: OK 0, the text with its marker at AT, and the explanation.
+  const auto report = [&](int32_t at, std::string_view fmt, int32_t n) {
+    ok = 0;
+    if (!show_text(text, at, 200, name, errmes)) return;
+    vxto1(fmt, "", n, errmes);
+    vx::passup(errmes, name);
+  };
+  const auto report_state = [&](int32_t at) {
+    std::string_view why = " Expecting an integer.";
+    if (s.expect == 1 && s.comok != 0) why = " Expecting ',' or an integer.";
+    if (s.expect == 2) why = " Expecting ',', '-' or an integer.";
+    report(at, why, 0);
+  };
+  // The outcome of pone or prange at AT; false when the call ends.
+  const auto stored = [&](int32_t status, int32_t value, int32_t at) {
+    if (status == 0 || (status == 1 && dupok != 0)) return true;
+    if (status == 1) {
+      report(at, " Number %i is duplicated.", value);
+    } else if (status == 2) {
+      ok = 0;
+      if (show_text(text, at, 200, name, errmes)) {
+        vxto2(" Input of the form M - N is only accepted if M ", "is less than or equal to N.", "", "", 0, 0, errmes);
+        vx::passup(errmes, name);
+      }
+    } else if (checkn != 0 && value > ncomp) {
+      vxto2("\\n You have specified at least %i components of", "\\n variable '%t' but this only has %i components.",
+            vx::rtrim(vname), "", value, ncomp, errmes);
+      if (!vx::passup(errmes, name)) vx::fail(errmes, "E-Too many components specified", name);
+    } else if (value > limit) {
+      incpar(value, limit, limname, errmes);
+      vx::passup(errmes, name);
+    } else {
+      vx::interr(errmes, "E-Expect ERVAL > DCOMP", name);
+    }
+    return false;
+  };
+
+  // Where the pending number was written in this text (its marker place).
+  int32_t pending_at = 0;
+  int32_t pos = 1;
+  bool ended = false;
+  while (!ended) {
+    int32_t found = 0, ws = 0, we = 0;
+    vxgnw2(text, pos, 1, ";,-", found, ws, we, errmes);
+    if (vx::passup(errmes, name)) return;
+    if (!found) break;
+    const std::string_view word = text.substr(static_cast<std::size_t>(ws - 1), static_cast<std::size_t>(we - ws + 1));
+    pos = we + 1;
+    if (endsco != 0 && word == ";") {
+      if (s.expect == 3) return report(ws, " Expecting an integer.", 0);
+      finished = 1;
+      endpos = we + 1;
+      break;
+    }
+    // A word after a number is read again as the start of the next.
+    for (bool again = true; again;) {
+      again = false;
+      if (s.expect == 2) {
+        if (word == "-") {
+          s.expect = 3;
+          break;
+        }
+        int32_t status = 0, value = 0;
+        pone(limit, list, offset, s.int1, count, sorted, status, value);
+        if (!stored(status, value, pending_at > 0 ? pending_at : ws)) return;
+        s.expect = 1;
+        again = word != ",";
+        continue;
+      }
+      if (s.expect == 1 && word == ",") {
+        if (s.comok == 0) return report_state(ws);
+        s.comok = 0;
+        break;
+      }
+      if (s.expect != 1 && s.expect != 3) return vx::interr(errmes, "E-Unexpected state", name);
+      int32_t valid = 0, value = 0;
+      vxctip(word, valid, value, errmes);
+      if (vx::passup(errmes, name)) return;
+      if (!valid) {
+        if (endni == 0) return report_state(ws);
+        finished = 1;
+        endpos = ws;
+        ended = true;
+        break;
+      }
+      if (s.expect == 1) {
+        s.comok = 0;
+        s.int1 = value;
+        s.expect = 2;
+        pending_at = ws;
+      } else {
+        s.int2 = value;
+        int32_t status = 0, v2 = 0;
+        prange(limit, list, offset, s.int1, s.int2, count, sorted, status, v2);
+        if (!stored(status, v2, pending_at > 0 ? pending_at : ws)) return;
+        s.expect = 1;
+        s.comok = 1;
+      }
+    }
+  }
+
+  // The end of the text, or of the list.
+  const bool number = s.expect == 2, range = s.expect == 3;
+  bool dropped = false;
+  if (ntot > 0) {
+    if (count > ntot) {
+      finished = 1;
+      dropped = true;
+    } else if (count == ntot && (number || range)) {
+      count = ntot + 1;
+      finished = 1;
+      dropped = true;
+    } else if (count == ntot - 1 && number) {
+      finished = 1;
+    }
+  }
+  if ((act == 's' || act == 'c') && finished == 0) return;
+  s.expect = 1;
+  if (!dropped) {
+    if (number) {
+      int32_t status = 0, value = 0;
+      pone(limit, list, offset, s.int1, count, sorted, status, value);
+      if (!stored(status, value, pending_at > 0 ? pending_at : after_end(text))) return;
+    } else if (range) {
+      return report(after_end(text), " Expecting an integer.", 0);
+    }
+  }
+  if (ntot > 0 && count != ntot) {
+    vxto2i("\\n Expected %i integers but found %i.", "\\x", ntot, count, errmes);
+    if (vx::passup(errmes, name)) return;
+    ok = 0;
+  }
+}
+
+void clcmp(std::string_view action, std::string_view text, int32_t limit, std::string_view limname,
+           std::span<int32_t> list, int32_t offset, int32_t ntot, int32_t& count, int32_t& ok, int32_t& sorted,
+           int32_t& finished, int32_t& endpos, int32_t endni, int32_t endsco, int32_t dupok, fstr errmes) {
+  clcmp2(action, text, 0, "", 0, limit, limname, list, offset, ntot, count, ok, sorted, finished, endpos, endni, endsco,
+         dupok, errmes);
+  vx::passup(errmes, "CLCMP");
+}
