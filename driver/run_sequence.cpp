@@ -31,6 +31,7 @@
 #include "model_tables/kxinc5.h"
 #include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
+#include "model_tables/psimmod1.h"
 #include "model_tables/zgincf.h"
 #include "model_tables/zpzgcom1.h"
 #include "run_frame/close_files.h"
@@ -255,6 +256,39 @@ bool tables(run& r) {
   return true;
 }
 
+// Whether the post-simulation statements are carried out: only in a run
+// that simulates.  A model with such statements that cannot simulate, or a
+// run that does not, says so with a counted warning and goes on without
+// them.  CANSIM is the prelude's simulation flag, PGDSIM the run's.
+bool postsim_decisions(run& r, int32_t cansim, int32_t pgdsim) {
+  auto& p = psimmod1::st;
+  const auto& k5 = kxinc5::st;
+  p.pgdopostsim = 0;
+  for (int32_t k = 1; k <= k5.numig && k <= k5.igpostsim.size(); ++k)
+    if (k5.igpostsim(k)[0] == 'y') p.pgdopostsim = 1;
+  if (p.pgdopostsim && !pgdsim) {
+    vxtog("t", 0, "\\n \\%\\%WARNING. ",
+          cansim ? "\\n    Are not doing a simulation so the postsim"
+                 : "\\n    There are no EQUATIONs or UPDATEs so the postsim",
+          "\\n     statements will be ignored.", " ", " ", " ", 0, 0, 0.0f, 0.0f, r.e);
+    if (failed(r)) return false;
+    int32_t one = 1;
+    vxwrn("in", one);
+    r.e = std::string_view(cansim ? "W-Postsim actions will be ignored (not doing sim)"
+                                  : "W-Postsim actions will be ignored (no Eq etc)");
+    p.pgdopostsim = 0;
+  }
+  p.dopostsim = zgclospluszeros::st.on ? 0 : p.pgdopostsim;
+  if (zgcml::st.nps) {
+    vxto("[Postsim processing suppressed (from command line)]", r.e);
+    if (failed(r)) return false;
+    p.dopostsim = 0;
+  } else if (p.dopostsim) {
+    p.dopostsimpass1 = p.dopostsimpass2 = p.dopostsimpass3 = 1;
+  }
+  return true;
+}
+
 // What the run does, its banner and its output and data files.
 bool decisions(run& r) {
   auto& d = zgdrv::st;
@@ -298,6 +332,7 @@ bool decisions(run& r) {
   zgondf(r.out, r.names, r.e);
   if (failed(r)) return false;
   zgend::st.usoebc = r.names.usoebc;
+  if (!postsim_decisions(r, r.p.pf(5), pgdsim)) return false;
   ps.slc = r.names.doslc;
   ps.udc = r.names.doudc;
   ps.avc = r.names.doavc;

@@ -132,6 +132,24 @@ TEST_F(fixture_run, StampsDiffer) {
   EXPECT_NE(r.out.find("E-PG date problem"), std::string::npos) << r.out;
 }
 
+// A model with a post-simulation statement cannot simulate: its run warns
+// that the statement is ignored, counts the warning and goes on.
+TEST_F(fixture_run, PostsimStatementIgnoredWithoutSimulation) {
+  axgen::description d = fixture_description();
+  d.coefficient({.name = "W", .label = "After the simulation", .sets = {1}, .postsim = "y"});
+  const axgen::model m = d.build();
+  write_bytes("fixture_model.axs", m.axs().bytes);
+  write_bytes("fixture_model.axt", m.axt().bytes);
+  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\n";
+  const result r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  const auto at = r.out.find("%%WARNING.");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("There are no EQUATIONs or UPDATEs so the postsim", at), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("statements will be ignored.", at), std::string::npos) << r.out;
+  EXPECT_EQ(vxtest::header_names("out.har").back(), "VOUT");
+}
+
 TEST_F(fixture_run, HappyPath) {
   std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\nlog file = yes ;\n";
   std::ofstream("fix.cmf", std::ios::app) << "CVL file = yes ;\n";
