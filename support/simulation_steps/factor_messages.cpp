@@ -32,9 +32,9 @@ bool increase_both(vx::fstr errmes, std::string_view name1, std::string_view nam
              name2, required);
 }
 bool however(vx::fstr errmes, int32_t required) {
-  return say(errmes, "  However the value %i may not be large enough to %s", "\\x", "ensure completion of", " ",
-             required) &&
-         say(errmes, "   the LU decomposition, so we suggest using a larger %s", "\\x", "value if possible.");
+  return say(errmes, "  However the value %i may not be large enough to %s",
+             "   the LU decomposition, so we suggest using a larger %s", "ensure completion of", "value if possible.",
+             required);
 }
 
 // The flag of MA48C: the solve goes on after a refinement that has not
@@ -85,8 +85,8 @@ void bqiflg(std::string_view caller, std::string_view whichr, int32_t iflag, con
 
   if ((r28a && flag == -1) || (r48a && flag == -4)) {
     if (!say(errmes, "\\n  \\%\\% Left-hand-side matrix is STRUCTURALLY singular.") ||
-        !say(errmes, "   This indicates that either the exogenous/endogenous %s", "\\x", "split is not") ||
-        !say(errmes, "    appropriate or else there is an error in %s", "\\x", "the model implementation.") ||
+        !say(errmes, "   This indicates that either the exogenous/endogenous %s",
+             "    appropriate or else there is an error in %s", "split is not", "the model implementation.") ||
         (r48a && !say(errmes, "   (Structural rank is %i.)", "\\x", " ", " ", info(10))))
       return;
     zgsin1::st.w(1) = 1;
@@ -157,8 +157,8 @@ void bqiflg(std::string_view caller, std::string_view whichr, int32_t iflag, con
 
   // The lengths are settings of the program: how to change them.
   if (code == "zg" &&
-      (!say(errmes, "\\n  You should edit this ZEPLA-generated program to %s", "\\x", "make this change or") ||
-       !say(errmes, "\\n   rerun ZEPLA and choose Code option CDM to set %s", "\\x", "the desired values.") ||
+      (!say(errmes, "\\n  You should edit this ZEPLA-generated program to %s",
+            "\\n   rerun ZEPLA and choose Code option CDM to set %s", "make this change or", "the desired values.") ||
        !say(errmes, "  In either case you must then recompile and relink\\n%s", "\\x",
             "   the program before running it again.")))
     return;

@@ -66,7 +66,8 @@ char sparse_factors::form() const { return p_ ? p_->form : ' '; }
 kept_view sparse_factors::kept(bool transposed) const {
   if (!p_ || p_->n == 0) return {};
   const entries& e = transposed ? p_->rows : p_->cols;
-  return {p_->n, {e.start.data(), static_cast<std::size_t>(e.start.size())},
+  return {p_->n,
+          {e.start.data(), static_cast<std::size_t>(e.start.size())},
           {e.index.data(), static_cast<std::size_t>(e.index.size())},
           {e.fval.data(), static_cast<std::size_t>(e.fval.size())}};
 }
@@ -295,8 +296,10 @@ void ma48a(int32_t n, int32_t ne, std::span<const int32_t> irn, std::span<const 
       return;
     }
   }
-  info(1) = r.how == vx::made::ok ? -3 : r.how == vx::made::structural ? -4 : r.how == vx::made::numerical ? 2
-                                                                                                            : flag::library_failed;
+  info(1) = r.how == vx::made::ok           ? -3
+            : r.how == vx::made::structural ? -4
+            : r.how == vx::made::numerical  ? 2
+                                            : flag::library_failed;
   p->drop();
 }
 

@@ -39,13 +39,13 @@ namespace vx {
 // The flags of a call that is refused (both forms, in INFO(1) or IFLAG).
 // Such a call changes nothing but the flag.
 namespace sparse_flag {
-inline constexpr int32_t bad_n = -11;          // N below 1, or not the N of the factors
-inline constexpr int32_t bad_count = -12;      // a negative count or length, an array shorter than
-                                               // its count or than N, a JOB other than 2 or 4
-inline constexpr int32_t bad_index = -13;      // a row or column number outside 1..N
-inline constexpr int32_t other_pattern = -14;  // ma48b: entries other than those of the factors
-inline constexpr int32_t no_factors = -15;     // no usable factors of this form
-inline constexpr int32_t library_failed = -16; // no memory for the factors, or a failure the library reports
+inline constexpr int32_t bad_n = -11;           // N below 1, or not the N of the factors
+inline constexpr int32_t bad_count = -12;       // a negative count or length, an array shorter than
+                                                // its count or than N, a JOB other than 2 or 4
+inline constexpr int32_t bad_index = -13;       // a row or column number outside 1..N
+inline constexpr int32_t other_pattern = -14;   // ma48b: entries other than those of the factors
+inline constexpr int32_t no_factors = -15;      // no usable factors of this form
+inline constexpr int32_t library_failed = -16;  // no memory for the factors, or a failure the library reports
 }  // namespace sparse_flag
 
 // INFO of the MA48 form.  INFO(1) the flag; INFO(3) the length the factors
@@ -120,8 +120,8 @@ void ma48b(int32_t n, int32_t ne, std::span<const int32_t> irn, std::span<const 
 // kept entries, at most ICNTL(9) steps; INFO(1) -8 when it has not
 // converged (X holds the last iterate); NOITER and ERRMAX of ma28ctl count
 // the steps.  RHS is not changed and may be X itself.
-void ma48c(int32_t n, int32_t trans, int32_t job, vx::sparse_factors& f, std::span<const float> rhs,
-           std::span<float> x, vx::sparse_info& info);
+void ma48c(int32_t n, int32_t trans, int32_t job, vx::sparse_factors& f, std::span<const float> rhs, std::span<float> x,
+           vx::sparse_info& info);
 
 // MA28 form.  Analyses and factorises as ma48a.  LICN is the length of the
 // caller's arrays for the values (the kept entries and the factors), LIRN of

@@ -310,8 +310,8 @@ TEST_F(sparse_lu, LengthsBelowWhatTheFactorsNeedGiveTheNeededLengths) {
   struct row {
     int32_t licn, lirn, iflag;
   };
-  for (const row& r : {row{need - 1, s.ne() - 1, -3}, row{need, s.ne() - 1, -3}, row{need - 1, s.ne(), -5},
-                       row{need, s.ne(), 0}}) {
+  for (const row& r :
+       {row{need - 1, s.ne() - 1, -3}, row{need, s.ne() - 1, -3}, row{need - 1, s.ne(), -5}, row{need, s.ne(), 0}}) {
     vx::sparse_factors g;
     int32_t iflag = 99, minicn = 0, minirn = 0;
     ma28a(s.n, s.ne(), s.irn, s.jcn, s.a, r.licn, r.lirn, g, iflag, minicn, minirn);
@@ -371,10 +371,10 @@ TEST_F(sparse_lu, BadCallsAreRefusedAndTouchNothing) {
     std::vector<float>* x;
     int32_t expected;
   };
-  for (const solve_row& r : {solve_row{"N 2", 2, 2, &f, &x, flag::bad_n}, solve_row{"N 0", 0, 2, &f, &x, flag::bad_n},
-                             solve_row{"JOB 3", 3, 3, &f, &x, flag::bad_count},
-                             solve_row{"X short", 3, 2, &f, &shortx, flag::bad_count},
-                             solve_row{"MA28 factors", 3, 2, &f28, &x, flag::no_factors}}) {
+  for (const solve_row& r :
+       {solve_row{"N 2", 2, 2, &f, &x, flag::bad_n}, solve_row{"N 0", 0, 2, &f, &x, flag::bad_n},
+        solve_row{"JOB 3", 3, 3, &f, &x, flag::bad_count}, solve_row{"X short", 3, 2, &f, &shortx, flag::bad_count},
+        solve_row{"MA28 factors", 3, 2, &f28, &x, flag::no_factors}}) {
     info(1) = 0;
     ma48c(r.n, 0, r.job, *r.g, b, *r.x, info);
     EXPECT_EQ(info(1), r.expected) << r.what;
