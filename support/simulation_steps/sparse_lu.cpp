@@ -278,13 +278,18 @@ void ma48a(int32_t n, int32_t ne, std::span<const int32_t> irn, std::span<const 
   if (!refused && la < 0) refused = flag::bad_count;
   sparse_factors::impl* p = guts(f);
   if (!refused && !p) refused = flag::library_failed;
-  vx::entries c;
-  if (!refused && !vx::compress(n, ne, irn, jcn, a, c)) refused = flag::library_failed;
   if (refused) {
     info(1) = refused;
     return;
   }
+  // From here on the factors are replaced, or gone when this fails.
   info.fill(0);
+  vx::entries c;
+  if (!vx::compress(n, ne, irn, jcn, a, c)) {
+    p->drop();
+    info(1) = flag::library_failed;
+    return;
+  }
   const vx::factor_result r = vx::make_new(*p, n, std::move(c));
   info(10) = r.how == vx::made::structural ? r.rank : n;
   info(5) = r.how == vx::made::numerical ? r.rank : n;
@@ -311,7 +316,12 @@ void ma48b(int32_t n, int32_t ne, std::span<const int32_t> irn, std::span<const 
   if (!refused && (!p || p->form != '4' || !p->symbolic)) refused = flag::no_factors;
   if (!refused && n != p->n) refused = flag::bad_n;
   vx::entries c;
-  if (!refused && !vx::compress(n, ne, irn, jcn, a, c)) refused = flag::library_failed;
+  if (!refused && !vx::compress(n, ne, irn, jcn, a, c)) {
+    // The new values cannot even be looked at: the old factors must not
+    // stand for them.
+    p->drop_numeric();
+    refused = flag::library_failed;
+  }
   if (!refused) {
     const auto same = [](const vx::Arr1<int32_t>& u, const vx::Arr1<int32_t>& v) {
       return u.size() == v.size() && std::equal(u.begin(), u.end(), v.begin());
@@ -328,6 +338,7 @@ void ma48b(int32_t n, int32_t ne, std::span<const int32_t> irn, std::span<const 
   p->cols.dval = std::move(c.dval);
   p->cols.fval = std::move(c.fval);
   if (!vx::transpose(n, p->cols, p->rows)) {
+    p->drop();
     info(1) = flag::library_failed;
     return;
   }
@@ -404,10 +415,14 @@ void ma28a(int32_t n, int32_t ne, std::span<const int32_t> irn, std::span<const 
   if (!refused && (licn < 0 || lirn < 0)) refused = flag::bad_count;
   sparse_factors::impl* p = guts(f);
   if (!refused && !p) refused = flag::library_failed;
-  vx::entries c;
-  if (!refused && !vx::compress(n, ne, irn, icn, a, c)) refused = flag::library_failed;
   if (refused) {
     iflag = refused;
+    return;
+  }
+  vx::entries c;
+  if (!vx::compress(n, ne, irn, icn, a, c)) {
+    p->drop();
+    iflag = flag::library_failed;
     return;
   }
   const vx::factor_result r = vx::make_new(*p, n, std::move(c));

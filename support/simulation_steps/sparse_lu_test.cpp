@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_loop.h"
 #include "simulation_steps/factor_messages.h"
 #include "vxtest.h"
 
@@ -440,6 +441,28 @@ TEST_F(sparse_lu, AnIndexOutsideTheMatrixIsReportedAsAProblemOfTheRoutine) {
   ma28a(s.n, s.ne(), s.irn, s.jcn, s.a, 100, 100, f, iflag, minicn, minirn);
   bqiflg("zg", "ma28a", iflag, info, "1", 100, "MMNZ", 100, "MMNZ1", 0, 0, e);
   EXPECT_EQ(err(), "E--Problem detected in MA28A");
+}
+
+// Memory refused at any allocation of the layer: a refusal flag and no
+// usable factors, or the right solution; never a crash or a leak.
+TEST_F(sparse_lu, MemoryRefusedAnywhereGivesAFlagNeverBrokenFactors) {
+  const sys s = solve_cases()[2].s;
+  const std::vector<double> ref = lapack_solution(s, false);
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        vx::sparse_factors f;
+        ma48a(s.n, s.ne(), s.irn, s.jcn, s.a, 1000, f, info);
+        const int32_t first = info(1);
+        if (first == 0) ma48b(s.n, s.ne(), s.irn, s.jcn, s.a, 1000, f, info);
+        EXPECT_TRUE(info(1) == 0 || info(1) == flag::library_failed) << first << " " << info(1);
+        EXPECT_EQ(f.usable(), info(1) == 0);
+        if (!f.usable()) return;
+        const std::vector<float> x = solve48(s, f, 0, 4);
+        EXPECT_EQ(info(1), 0);
+        EXPECT_LE(distance(x, ref), 4 * unit);
+      },
+      [](int64_t, bool) {});
 }
 
 }  // namespace
