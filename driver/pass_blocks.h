@@ -16,6 +16,7 @@
 #include "run_frame/fixed_text.h"
 #include "run_frame/module_state.h"
 #include "run_frame/platform.h"
+#include "simulation_steps/factor_messages.h"
 #include "statements/run_values.h"
 
 namespace cplog2 {
@@ -72,14 +73,6 @@ struct state {
 inline vx::module_state<state> st{"nwnz"};
 inline void reset() { st.reset(); }
 }  // namespace nwnz
-
-namespace zgsin1 {
-struct state {
-  vx::FixArr1<int32_t, 1> w;
-};
-inline vx::module_state<state> st{"zgsin1"};
-inline void reset() { st.reset(); }
-}  // namespace zgsin1
 
 namespace delnewtl {
 // 1 the variable "$del_Newton" exists, 2 a Newton correction is added on
