@@ -417,8 +417,7 @@ void allmnz2(std::string_view action, int32_t n1, int32_t n2, int32_t n3, fstr e
   }
   lengths();
   if (!p) {
-    if (!say_lengths(errmes, "(Reallocated MMNZ=%i, MMNZ1=%i, MMNZ2=%t)", st.mmnz, st.mmnz1, st.mmnz2, false))
-      return;
+    if (!say_lengths(errmes, "(Reallocated MMNZ=%i, MMNZ1=%i, MMNZ2=%t)", st.mmnz, st.mmnz1, st.mmnz2, false)) return;
   }
   zgdebg::st.debg(208) = 1;
   st.eqcoef.fill(-246.123f);
@@ -502,8 +501,8 @@ bool say_try(fstr errmes, bool three, std::string_view what, const std::array<in
 
 }  // namespace
 
-void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond, int32_t newminvalue,
-               int32_t& outflag, fstr errmes) {
+void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond, int32_t newminvalue, int32_t& outflag,
+               fstr errmes) {
   constexpr std::string_view name = svra_name;
   auto& b = vxbas1::st;
   outflag = 0;
@@ -722,8 +721,7 @@ void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond
   if (grow[coef]) st.eqcoef.fill(-123.123f);
   lengths();
   if (!say_try(errmes, three, "Reallocated", {st.mmnz1, st.mmnz, st.mmnz2})) return;
-  if (!wf.load({"E-NHERE1,CoefDimOrig problem", "E-NHERE2,RowDimOrig problem", "E-NHERE3,ColDimOrig problem"},
-               errmes))
+  if (!wf.load({"E-NHERE1,CoefDimOrig problem", "E-NHERE2,RowDimOrig problem", "E-NHERE3,ColDimOrig problem"}, errmes))
     return;
   wf.finish(errmes);
 }

@@ -74,8 +74,8 @@ void zgsvramnzxx(int32_t inccoef, int32_t incrow, int32_t inccol, vx::fstr errme
 // is then 1 and the arrays keep their lengths, else 0.  Grown parts of
 // EQCOEF hold -123.123; debug flag 208 is set.  Work file
 // vxbas1::zgmnzworkfile on a unit described "NZWKUN".  Trace "ZGSVRAMNZ".
-void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond, int32_t newminvalue,
-               int32_t& outflag, vx::fstr errmes);
+void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond, int32_t newminvalue, int32_t& outflag,
+               vx::fstr errmes);
 
 }  // namespace zgmnz
 

@@ -92,11 +92,11 @@ struct allmnz2_case {
   std::string what;
   std::string action;
   int32_t n1, n2, n3;
-  bool allocated_before;             // the arrays exist (10, 10, 10)
+  bool allocated_before;                 // the arrays exist (10, 10, 10)
   std::function<bool(int64_t)> refused;  // lengths that cannot be had
-  std::vector<std::string> lines;    // the lines printed from the first
+  std::vector<std::string> lines;        // the lines printed from the first
   std::string error;
-  std::vector<int64_t> lengths;      // as kept(), on success
+  std::vector<int64_t> lengths;  // as kept(), on success
 };
 
 TEST_F(zgmnz_arrays, Allmnz2TriesAndLengths) {
@@ -207,7 +207,8 @@ TEST_F(zgmnz_arrays, Allmnz2TriesAndLengths) {
        70,
        false,
        above(60),
-       {"(ALLMNZ2 - ACTION=\"p\", N1=50, N2=60, N3=70, MNZNOX is FALSE)", "ALLMNZ2. Trying MMNZ=50, MMNZ1=60, MMNZ2=70"},
+       {"(ALLMNZ2 - ACTION=\"p\", N1=50, N2=60, N3=70, MNZNOX is FALSE)",
+        "ALLMNZ2. Trying MMNZ=50, MMNZ1=60, MMNZ2=70"},
        "E-Insufficient memory",
        {}},
       {"a first allocation finds the arrays there",
@@ -242,7 +243,8 @@ TEST_F(zgmnz_arrays, Allmnz2TriesAndLengths) {
     if (!c.lines.empty()) {
       EXPECT_EQ(first(c.lines.size()), c.lines);
     }
-    const bool internal = c.error.find("problem") != std::string::npos || c.error.find("Unexpected") != std::string::npos ||
+    const bool internal = c.error.find("problem") != std::string::npos ||
+                          c.error.find("Unexpected") != std::string::npos ||
                           c.error.find("Negative") != std::string::npos;
     EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, internal ? 1 : 0);
     EXPECT_EQ(vxbas1::st.intarithproblem, 0) << "the overflows of the tries are no problem of the run";
@@ -335,12 +337,10 @@ TEST_F(zgmnz_arrays, GrowByIncrements) {
   clean();
   zgmnz::zgsvramnzxx(1, 2, 3, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(first(6), (std::vector<std::string>{"[ZGSVRAMNZ. Increasing MMNZ2 by 3.]",
-                                                "[ZGSVRAMNZ. Increasing MMNZ2 from 16001 to 16004.]",
-                                                "[ZGSVRAMNZ. Increasing MMNZ1 by 1.]",
-                                                "[ZGSVRAMNZ. Increasing MMNZ1 from 9005 to 9006.]",
-                                                "[ZGSVRAMNZ. Increasing MMNZ by 2.]",
-                                                "[ZGSVRAMNZ. Increasing MMNZ from 9000 to 9002.]"}));
+  EXPECT_EQ(first(6), (std::vector<std::string>{
+                          "[ZGSVRAMNZ. Increasing MMNZ2 by 3.]", "[ZGSVRAMNZ. Increasing MMNZ2 from 16001 to 16004.]",
+                          "[ZGSVRAMNZ. Increasing MMNZ1 by 1.]", "[ZGSVRAMNZ. Increasing MMNZ1 from 9005 to 9006.]",
+                          "[ZGSVRAMNZ. Increasing MMNZ by 2.]", "[ZGSVRAMNZ. Increasing MMNZ from 9000 to 9002.]"}));
   EXPECT_EQ(kept(), (std::vector<int64_t>{9002, 9006, 16004, 9002, 9002, 9002, 9006, 16004}));
   values_kept(9000, 9000, 9000, false);
   nothing_left();
@@ -452,17 +452,28 @@ TEST_F(zgmnz_arrays, GrowToNewMinimum) {
        "3",
        1,
        above(1000),
-       {"[ZGSVRAMNZ. Trying MMNZ=1300, MMNZ1=1300, MMNZ2=1300.]", "(ZGSVRAMNZ - TRY 1 did not work)",
-        "[ZGSVRAMNZ. Trying MMNZ=1200, MMNZ1=1200, MMNZ2=1200.]", "(ZGSVRAMNZ - TRY 2 did not work)",
-        "[ZGSVRAMNZ. Trying MMNZ=1100, MMNZ1=1100, MMNZ2=1100.]", "[Trying 1100 failed. Trying smaller values.]",
-        "[ZGSVRAMNZ. Trying MMNZ=1066, MMNZ1=1066, MMNZ2=1066.]", "(ZGSVRAMNZ - TRY 1 did not work)",
-        "[ZGSVRAMNZ. Trying MMNZ=1033, MMNZ1=1033, MMNZ2=1033.]", "[Trying 1033 failed. Trying smaller values.]",
-        "[ZGSVRAMNZ. Trying MMNZ=1022, MMNZ1=1022, MMNZ2=1022.]", "(ZGSVRAMNZ - TRY 1 did not work)",
-        "[ZGSVRAMNZ. Trying MMNZ=1011, MMNZ1=1011, MMNZ2=1011.]", "[Trying 1011 failed. Trying smaller values.]",
-        "[ZGSVRAMNZ. Trying MMNZ=1007, MMNZ1=1007, MMNZ2=1007.]", "(ZGSVRAMNZ - TRY 1 did not work)",
-        "[ZGSVRAMNZ. Trying MMNZ=1003, MMNZ1=1003, MMNZ2=1003.]", "[Trying 1003 failed. Trying smaller values.]",
-        "[ZGSVRAMNZ. Trying MMNZ=1002, MMNZ1=1002, MMNZ2=1002.]", "(ZGSVRAMNZ - TRY 1 did not work)",
-        "[ZGSVRAMNZ. Trying MMNZ=1001, MMNZ1=1001, MMNZ2=1001.]", "[Trying 1001 failed. Trying smaller values.]",
+       {"[ZGSVRAMNZ. Trying MMNZ=1300, MMNZ1=1300, MMNZ2=1300.]",
+        "(ZGSVRAMNZ - TRY 1 did not work)",
+        "[ZGSVRAMNZ. Trying MMNZ=1200, MMNZ1=1200, MMNZ2=1200.]",
+        "(ZGSVRAMNZ - TRY 2 did not work)",
+        "[ZGSVRAMNZ. Trying MMNZ=1100, MMNZ1=1100, MMNZ2=1100.]",
+        "[Trying 1100 failed. Trying smaller values.]",
+        "[ZGSVRAMNZ. Trying MMNZ=1066, MMNZ1=1066, MMNZ2=1066.]",
+        "(ZGSVRAMNZ - TRY 1 did not work)",
+        "[ZGSVRAMNZ. Trying MMNZ=1033, MMNZ1=1033, MMNZ2=1033.]",
+        "[Trying 1033 failed. Trying smaller values.]",
+        "[ZGSVRAMNZ. Trying MMNZ=1022, MMNZ1=1022, MMNZ2=1022.]",
+        "(ZGSVRAMNZ - TRY 1 did not work)",
+        "[ZGSVRAMNZ. Trying MMNZ=1011, MMNZ1=1011, MMNZ2=1011.]",
+        "[Trying 1011 failed. Trying smaller values.]",
+        "[ZGSVRAMNZ. Trying MMNZ=1007, MMNZ1=1007, MMNZ2=1007.]",
+        "(ZGSVRAMNZ - TRY 1 did not work)",
+        "[ZGSVRAMNZ. Trying MMNZ=1003, MMNZ1=1003, MMNZ2=1003.]",
+        "[Trying 1003 failed. Trying smaller values.]",
+        "[ZGSVRAMNZ. Trying MMNZ=1002, MMNZ1=1002, MMNZ2=1002.]",
+        "(ZGSVRAMNZ - TRY 1 did not work)",
+        "[ZGSVRAMNZ. Trying MMNZ=1001, MMNZ1=1001, MMNZ2=1001.]",
+        "[Trying 1001 failed. Trying smaller values.]",
         "[ZGSVRAMNZ. Trying MMNZ=1000, MMNZ1=1000, MMNZ2=1000.]",
         "[ZGSVRAMNZ. Trying (to be used) MMNZ=1000, MMNZ1=1000, MMNZ2=1000.]",
         "[ZGSVRAMNZ. Reallocated MMNZ=1000, MMNZ1=1000, MMNZ2=1000.]"},
@@ -545,8 +556,7 @@ TEST_F(zgmnz_arrays, GrowToNewMinimum) {
     EXPECT_EQ(kept(), c.lengths);
     values_kept(900, 900, 900, true);
     EXPECT_EQ(zgmnz::st.numnwalnz, c.nwal);
-    EXPECT_EQ((std::vector<int32_t>{zgmnz::st.numtry1fails, zgmnz::st.numtry2fails, zgmnz::st.numtry3fails}),
-              c.tries);
+    EXPECT_EQ((std::vector<int32_t>{zgmnz::st.numtry1fails, zgmnz::st.numtry2fails, zgmnz::st.numtry3fails}), c.tries);
     EXPECT_EQ(zgdebg::st.debg(208), 1);
     EXPECT_EQ(trimmed(vxbas1::st.increasemmnzratema48), c.speed);
     EXPECT_EQ(trimmed(vxbas1::st.compressma48a), "no");
@@ -612,10 +622,10 @@ TEST_F(zgmnz_arrays, CompressionInstead) {
     ASSERT_EQ(err(), "");
     EXPECT_EQ(flag, r.early ? 1 : 0);
     if (r.early) {
-      EXPECT_EQ(shown(), (std::vector<std::string>{"%%INFORMATION. " + r.reason + ". So,",
-                                                   "instead of increasing MMNZ etc,",
-                                                   "are turning on compression within MA48AG and",
-                                                   "continuing with the same MMNZ etc values."}))
+      EXPECT_EQ(shown(),
+                (std::vector<std::string>{"%%INFORMATION. " + r.reason + ". So,", "instead of increasing MMNZ etc,",
+                                          "are turning on compression within MA48AG and",
+                                          "continuing with the same MMNZ etc values."}))
           << out();
       EXPECT_EQ(trimmed(vxbas1::st.compressma48a), "yes");
       EXPECT_EQ(kept(), (std::vector<int64_t>{900, 900, 900, 900, 900, 900, 900, 900}));
@@ -664,11 +674,11 @@ TEST_F(zgmnz_arrays, LastTryFails) {
     if (r.fallback) {
       ASSERT_EQ(err(), "");
       EXPECT_EQ(flag, 1);
-      EXPECT_EQ(shown(), (std::vector<std::string>{
-                             tried[0], tried[1], "%%INFORMATION. Could not increase MMNZ etc because",
-                             "of insufficient memory.", "Instead turning on compression within MA48AG and",
-                             "continuing with the same MMNZ etc values.",
-                             "[ZGSVRAMNZ. Reallocated MMNZ=900, MMNZ1=900.]"}));
+      EXPECT_EQ(shown(),
+                (std::vector<std::string>{tried[0], tried[1], "%%INFORMATION. Could not increase MMNZ etc because",
+                                          "of insufficient memory.", "Instead turning on compression within MA48AG and",
+                                          "continuing with the same MMNZ etc values.",
+                                          "[ZGSVRAMNZ. Reallocated MMNZ=900, MMNZ1=900.]"}));
       EXPECT_EQ(trimmed(vxbas1::st.compressma48a), "yes");
       EXPECT_EQ(zgdebg::st.debg(208), 1);
     } else {
@@ -710,8 +720,8 @@ TEST_F(zgmnz_arrays, SpeedNearTheLargestInteger) {
     std::string lowered;  // empty: unchanged
   };
   const std::vector<row> rows = {
-      {"fast", 1800000000, "slow"},     {"medium", 1800000000, "slow"},   {"veryfast", 1700000000, "medium"},
-      {"fast", 1700000000, "medium"},   {"medium", 1700000000, ""},       {"slow", 1800000000, ""},
+      {"fast", 1800000000, "slow"},   {"medium", 1800000000, "slow"}, {"veryfast", 1700000000, "medium"},
+      {"fast", 1700000000, "medium"}, {"medium", 1700000000, ""},     {"slow", 1800000000, ""},
       {"veryfast", 1500000000, ""},
   };
   for (const auto& r : rows) {
@@ -726,8 +736,8 @@ TEST_F(zgmnz_arrays, SpeedNearTheLargestInteger) {
     EXPECT_EQ(err(), "E-Insufficient memory");
     const std::string n = std::to_string(r.newmin);
     if (r.lowered.empty()) {
-      EXPECT_EQ(first(1), std::vector<std::string>{"[ZGSVRAMNZ. Trying MMNZ=" + n + ", MMNZ1=" + n + ", MMNZ2=" + n +
-                                                   ".]"});
+      EXPECT_EQ(first(1),
+                std::vector<std::string>{"[ZGSVRAMNZ. Trying MMNZ=" + n + ", MMNZ1=" + n + ", MMNZ2=" + n + ".]"});
       EXPECT_EQ(trimmed(vxbas1::st.increasemmnzratema48), r.speed);
     } else {
       const auto v = shown();
@@ -755,7 +765,8 @@ TEST_F(zgmnz_arrays, SmallerRoundsEndAtTheMinimum) {
   EXPECT_EQ(err(), "E-Insufficient memory");
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   const auto v = shown();
-  const auto last_try = std::find(v.rbegin(), v.rend(), "[ZGSVRAMNZ. Trying MMNZ=20000001, MMNZ1=20000001, MMNZ2=20000001.]");
+  const auto last_try =
+      std::find(v.rbegin(), v.rend(), "[ZGSVRAMNZ. Trying MMNZ=20000001, MMNZ1=20000001, MMNZ2=20000001.]");
   EXPECT_NE(last_try, v.rend()) << out();
   EXPECT_EQ(kept(), (std::vector<int64_t>{900, 900, 900, 900, 900, 900, 900, 900}));
   values_kept(900, 900, 900, false);
@@ -773,10 +784,11 @@ TEST_F(zgmnz_arrays, ProductsBeyondTheLargestInteger) {
   vxfault::disarm();
   EXPECT_EQ(err(), "E-Insufficient memory");
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
-  EXPECT_EQ(first(4), (std::vector<std::string>{"[ZGSVRAMNZ. Trying MMNZ=2147483647, MMNZ1=2147483647, MMNZ2=2147483647.]",
-                                                "(ZGSVRAMNZ - TRY 1 did not work)",
-                                                "[ZGSVRAMNZ. Trying MMNZ=2025000064, MMNZ1=2025000064, MMNZ2=2025000064.]",
-                                                "(ZGSVRAMNZ - TRY 2 did not work)"}));
+  EXPECT_EQ(first(4),
+            (std::vector<std::string>{"[ZGSVRAMNZ. Trying MMNZ=2147483647, MMNZ1=2147483647, MMNZ2=2147483647.]",
+                                      "(ZGSVRAMNZ - TRY 1 did not work)",
+                                      "[ZGSVRAMNZ. Trying MMNZ=2025000064, MMNZ1=2025000064, MMNZ2=2025000064.]",
+                                      "(ZGSVRAMNZ - TRY 2 did not work)"}));
   EXPECT_EQ(kept(), (std::vector<int64_t>{900, 900, 900, 900, 900, 900, 900, 900}));
   nothing_left();
 }
@@ -792,9 +804,17 @@ TEST_F(zgmnz_arrays, GrowRefusals) {
       {"another DOWHICH", "x", "fast", 1000, {}, "E-Unexpected DOWHICH: x"},
       {"a blank DOWHICH", " ", "fast", 1000, {}, "E-Unexpected DOWHICH:"},
       {"NewMinValue 0", "3", "fast", 0, {"NewMinValue=0"}, "E-Negative NewMinValue"},
-      {"NewMinValue not above EQCOL", "3", "fast", 500, {"NewMinValue=500, TestVal=500"},
+      {"NewMinValue not above EQCOL",
+       "3",
+       "fast",
+       500,
+       {"NewMinValue=500, TestVal=500"},
        "E-NewMinValue not bigger than TESTVAL"},
-      {"fr: NewMinValue not above EQROW", "fr", "fast", 900, {"NewMinValue=900, TestVal=900"},
+      {"fr: NewMinValue not above EQROW",
+       "fr",
+       "fast",
+       900,
+       {"NewMinValue=900, TestVal=900"},
        "E-NewMinValue not bigger than TESTVAL"},
       {"an unknown speed", "3", "quick", 1000, {}, "E-Unexpected value of IncreaseMMNZRateMA48: quick"},
   };
