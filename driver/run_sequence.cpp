@@ -153,6 +153,11 @@ bool start(run& r) {
     if (!failed(r)) cmdbop(cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, 400, zgdebg::st.debg, r.e);
     if (failed(r)) return stop_with(exit_entry::e2, r), false;
   }
+  if (debg(95)) {
+    float megabytes = 0;
+    vxhmem("at the start", megabytes, r.e);
+    if (failed(r)) return stop_with(exit_entry::e2, r), false;
+  }
   zgcexs(r.cmfuse, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.x.nexfl, r.x.nexst, r.x.nexss, r.x.nexwr,
          r.x.nexds, r.x.nexig, r.x.nextr, zgdebg::st.debg, r.e);
   if (failed(r)) return stop_with(exit_entry::e2, r), false;
@@ -251,6 +256,19 @@ bool tables(run& r) {
   zglg1::st.w(zglg1::exs) = 0;
   zgpass::st.exs = 0;
   zgtpsi::st.w(1) = k5.numss >= 1 ? k5.ssmpst(k5.numss + 1) - 1 : 0;
+  if (debg(81)) {
+    // The model's counts against the room the tables were given.
+    const struct {
+      std::string_view format;
+      int32_t count, room;
+    } counts[] = {{"\\n [NUMST=%i, MMNST=%i]", k5.numst, k5.mmnst}, {" [NUMSS=%i, MMNSS=%i]", k5.numss, k5.mmnss},
+                  {" [NUMIG=%i, MMNIG=%i]", k5.numig, k5.mmnig},    {" [NUMFL=%i, MMNFL=%i]", r.p.numfl, k5.mmnfl},
+                  {" [NUMWR=%i, MMNWR=%i]", k5.numwr, k5.mmnwr},    {" [NUMTR=%i, MMNTR=%i]\\n", k5.numtr, k5.mmntr}};
+    for (const auto& c : counts) {
+      vxtog("t", 0, c.format, "\\x", "\\x", " ", " ", " ", c.count, c.room, 0.0f, 0.0f, r.e);
+      if (failed(r)) return false;
+    }
+  }
   zgtem(k5.mmnst, k5.numst, k5.stelst, k5.elad, k5.szub, r.el2un, r.e);
   if (failed(r)) return false;
   return true;

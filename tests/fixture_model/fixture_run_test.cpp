@@ -150,6 +150,17 @@ TEST_F(fixture_run, PostsimStatementIgnoredWithoutSimulation) {
   EXPECT_EQ(vxtest::header_names("out.har").back(), "VOUT");
 }
 
+// Debug options 81 and 95: the model's counts against the tables' room,
+// and the memory report at the start.
+TEST_F(fixture_run, DebugCountsAndMemory) {
+  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\ndebug options = 81 95 ;\n";
+  const result r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  for (const char* line : {" [NUMST=1, MMNST=", " [NUMIG=", " [NUMFL=2, MMNFL=", " [NUMTR=0, MMNTR="})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_NE(r.out.find("at the start"), std::string::npos) << r.out;
+}
+
 TEST_F(fixture_run, HappyPath) {
   std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\nlog file = yes ;\n";
   std::ofstream("fix.cmf", std::ios::app) << "CVL file = yes ;\n";
