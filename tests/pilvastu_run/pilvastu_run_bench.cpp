@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 constexpr int32_t regions = 450;
 
 const char* const inputs[] = {"pilvastu.axs", "pilvastu.axt", "basedata.har", "weights.txt"};
-const char* const outputs[] = {"output.har", "summary.csv", "terminal.txt"};
+const char* const outputs[] = {"output.har", "summary.txt", "terminal.txt"};
 
 int spawn(const std::string& program, std::vector<std::string> args, const std::string& out) {
   posix_spawn_file_actions_t actions;

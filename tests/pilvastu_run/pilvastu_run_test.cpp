@@ -36,7 +36,7 @@ TEST_F(run, WritesEveryOutput) {
   EXPECT_EQ(count("Formula for 'VOMREP'"), 4) << r.out;
   EXPECT_EQ(count("Formula for 'VOAREP'"), 4) << r.out;
   EXPECT_EQ(count("Formula for '"), 54) << r.out;
-  EXPECT_TRUE(std::filesystem::exists("summary.csv"));
+  EXPECT_TRUE(std::filesystem::exists("summary.txt"));
   EXPECT_TRUE(std::filesystem::exists("pilvastu.dis"));
   EXPECT_TRUE(std::filesystem::exists("pilvastu.log"));
 }
