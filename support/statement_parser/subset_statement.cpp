@@ -45,9 +45,12 @@ struct word_step {
   ss_state next;
 };
 constexpr word_step word_steps[] = {
-    {ss_state::is, "IS", ss_state::subset},         {ss_state::subset, "SUBSET", ss_state::of},
-    {ss_state::of, "OF", ss_state::big},            {ss_state::read, "READ", ss_state::element},
-    {ss_state::element, "ELEMENT", ss_state::numbers}, {ss_state::numbers, "NUMBERS", ss_state::file_part},
+    {ss_state::is, "IS", ss_state::subset},
+    {ss_state::subset, "SUBSET", ss_state::of},
+    {ss_state::of, "OF", ss_state::big},
+    {ss_state::read, "READ", ss_state::element},
+    {ss_state::element, "ELEMENT", ss_state::numbers},
+    {ss_state::numbers, "NUMBERS", ss_state::file_part},
 };
 
 // The messages.
@@ -312,8 +315,8 @@ void zpsss(int32_t& eos, int32_t mmnfl, int32_t numfl, const vx::TextArr& fllnam
   elhead.fill();
   incpar(numss + 1, mmnss, "MMNSS", errmes);
   if (vx::passup(errmes, me)) return;
-  parser p{eos, mmnfl, numfl, fllnam, fltyp, flfm, mmnss, numss, ssltsn, ssbgsn, sets, newss, kind, elfile, elhead,
-           ctx, errmes};
+  parser p{eos,    mmnfl, numfl, fllnam, fltyp,  flfm,   mmnss, numss, ssltsn,
+           ssbgsn, sets,  newss, kind,   elfile, elhead, ctx,   errmes};
   p.run();
   if (!p.own_error) vx::passup(errmes, me);
 }
@@ -321,8 +324,8 @@ void zpsss(int32_t& eos, int32_t mmnfl, int32_t numfl, const vx::TextArr& fllnam
 void zpsss_model(int32_t& eos, int32_t numfl, int32_t& newss, char& kind, int32_t& elfile, fstr elhead,
                  const vx::statement_context& ctx, fstr errmes) {
   kxinc5::state& k = kxinc5::st;
-  const subset_sets sets{k.mmnst, k.numst, k.stnm,   k.sttp,   k.elad,   k.stelst, k.szub,
-                         k.stistm, k.stiscn, k.stiecn, k.stisin, k.stiein};
-  zpsss(eos, k.mmnfl, numfl, k.fllnam, k.fltyp, k.flfm, k.mmnss, k.numss, k.ssltsn, k.ssbgsn, sets, newss, kind,
-        elfile, elhead, ctx, errmes);
+  const subset_sets sets{k.mmnst, k.numst,  k.stnm,   k.sttp,   k.elad,   k.stelst,
+                         k.szub,  k.stistm, k.stiscn, k.stiecn, k.stisin, k.stiein};
+  zpsss(eos, k.mmnfl, numfl, k.fllnam, k.fltyp, k.flfm, k.mmnss, k.numss, k.ssltsn, k.ssbgsn, sets, newss, kind, elfile,
+        elhead, ctx, errmes);
 }

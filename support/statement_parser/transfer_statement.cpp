@@ -283,8 +283,8 @@ struct clash_check {
     if (h == all_unwritten) return;
     for (int32_t r = 1; r <= u.numrd; ++r)
       if (u.rdfln(r) == f && same_header(u.rdhd(r), h)) {
-        report(" A previous READ statement means is a write to the",
-               "\\n  same header \"%s\" on updated file '%t'.", "\\x", h, file_name(f));
+        report(" A previous READ statement means is a write to the", "\\n  same header \"%s\" on updated file '%t'.",
+               "\\x", h, file_name(f));
         break;
       }
     if (failed()) return;
@@ -366,8 +366,8 @@ void zpswtr(int32_t fileno, std::string_view header, char mode, const header_use
   vx::passup(errmes, name);
 }
 
-void zpsmcv(std::string_view name, int32_t& found, char& kind, int32_t& number, int32_t numcs,
-            const vx::TextArr& csnam, int32_t numvc, const vx::TextArr& vcnam, char& postsim, fstr errmes) {
+void zpsmcv(std::string_view name, int32_t& found, char& kind, int32_t& number, int32_t numcs, const vx::TextArr& csnam,
+            int32_t numvc, const vx::TextArr& vcnam, char& postsim, fstr errmes) {
   constexpr std::string_view me_cv = "ZPSMCV";
   postsim = ' ';
   kind = ' ';

@@ -55,5 +55,5 @@ void zpswtr(int32_t fileno, std::string_view header, char mode, const header_use
 // NAME (ignoring case) among the coefficients, then the variables: FOUND,
 // KIND "c", "v" or blank, NUMBER (0 when neither) and, for a coefficient,
 // its postsim flag (else blank).
-void zpsmcv(std::string_view name, int32_t& found, char& kind, int32_t& number, int32_t numcs,
-            const vx::TextArr& csnam, int32_t numvc, const vx::TextArr& vcnam, char& postsim, vx::fstr errmes);
+void zpsmcv(std::string_view name, int32_t& found, char& kind, int32_t& number, int32_t numcs, const vx::TextArr& csnam,
+            int32_t numvc, const vx::TextArr& vcnam, char& postsim, vx::fstr errmes);
