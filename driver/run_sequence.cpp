@@ -255,6 +255,15 @@ bool tables(run& r) {
   vxseha("on", r.e);
   zglg1::st.w(zglg1::exs) = 0;
   zgpass::st.exs = 0;
+  // Extra statements on the Command file are not carried out by this
+  // version: the run stops rather than leave them undone without a word.
+  if (r.x.nexig > 0) {
+    vxto1("\\n \\%\\% This program cannot yet carry out the %t",
+          "extra statements (\"xwrite\", \"xset\" and the others).", 0, r.e);
+    if (!failed(r)) vxto("   Remove them from your Command file.", r.e);
+    if (!failed(r)) own_error(r, "E-Extra statements not supported");
+    return false;
+  }
   zgtpsi::st.w(1) = k5.numss >= 1 ? k5.ssmpst(k5.numss + 1) - 1 : 0;
   if (debg(81)) {
     // The model's counts against the room the tables were given.

@@ -99,6 +99,10 @@ TEST_F(fixture_run, Failures) {
   const row rows[] = {
       {files + "BCV file = x ;\n", {}, 1, {"BCV file"}},
       {files, {"-p3"}, 4, {"ZGPROG"}},
+      {files + "xwrite V to terminal ;\n",
+       {},
+       1,
+       {"This program cannot yet carry out the", "E-Extra statements not supported"}},
       {files,
        {"-tr", "-m28"},
        1,
