@@ -70,8 +70,7 @@ constexpr int32_t item_open = -1, item_close = -2, item_union = -3, item_interse
                   item_minus = -6, item_backslash = -7;
 
 // Definition codes of the sets defined from other sets.
-constexpr int32_t def_equal = -130, def_product = -140, def_ranked = -210, def_expression = -150,
-                  def_complement = -100;
+constexpr int32_t def_equal = -130, def_product = -140, def_ranked = -210, def_expression = -150, def_complement = -100;
 
 constexpr int32_t max_size_digits = 9;
 constexpr int32_t max_stem = 6;
@@ -120,7 +119,8 @@ constexpr std::string_view msg_maximum = " The fixed number %i of elements does 
 constexpr std::string_view msg_maximum2 = "\\n  MAXIMUM SIZE %i specified. ";
 constexpr std::string_view msg_maximum3 = "[ Use just 'SIZE', not 'MAXIMUM SIZE'. ]";
 constexpr std::string_view msg_it_rule = " Intertemporal sets must have fixed elements or intertemporal elements.\\n";
-constexpr std::string_view msg_it_rule2 = "  Fixed elements should be specified as in case (1) of the reference\\n  given here.";
+constexpr std::string_view msg_it_rule2 =
+    "  Fixed elements should be specified as in case (1) of the reference\\n  given here.";
 constexpr std::string_view msg_it_rule3 =
     " Intertemporal elements should be specified as in case (5)\\n  of the reference given here.";
 constexpr std::string_view msg_memory = " Coefficient '%t' cannot be used %s";
@@ -341,8 +341,9 @@ struct parser {
   // statement ends.
   st_state wrong(st_state s) {
     syntax_at(t.pos);
-    const state_lines kl{qualified, maximum, labelled, intertemporal(), coef_read || minus_read,
-                         int_read,  static_cast<int32_t>(count), element};
+    const state_lines kl{
+        qualified, maximum, labelled, intertemporal(), coef_read || minus_read, int_read, static_cast<int32_t>(count),
+        element};
     const std::string_view line = explanation(s, kl);
     if (line.empty()) {
       own_error = true;
@@ -618,7 +619,9 @@ struct parser {
       return;
     }
     const std::string_view d1 = e1.substr(p), d2 = e2.substr(p);
-    const auto digits = [](std::string_view d) { return std::all_of(d.begin(), d.end(), [](char ch) { return vxisdg(ch); }); };
+    const auto digits = [](std::string_view d) {
+      return std::all_of(d.begin(), d.end(), [](char ch) { return vxisdg(ch); });
+    };
     if (!digits(d1) || !digits(d2)) {
       semantic_at(dash_pos, msg_only_digits, msg_before_after);
       return;
@@ -681,8 +684,7 @@ struct parser {
     for (int32_t j = 1; j <= m && !failed(); ++j) zpgtrc(el2un(), tpei() + j, names(j), errmes);
     int32_t found = 0, firstpos = 0, duppos = 0;
     if (!failed()) vxcda("first", m, names, 1, found, firstpos, duppos, errmes);
-    if (!failed() && found)
-      semantic(msg_duplicate, msg_duplicate2, "\\x", names(firstpos), " ", " ", firstpos, duppos);
+    if (!failed() && found) semantic(msg_duplicate, msg_duplicate2, "\\x", names(firstpos), " ", " ", firstpos, duppos);
   }
 
   // --- Intertemporal elements ---------------------------------------------
@@ -815,8 +817,7 @@ struct parser {
       items.push_back(item);
       return;
     }
-    if (!items_reported)
-      semantic(msg_too_many_items, msg_too_many_items2, "\\x", " ", " ", " ", max_expression_items);
+    if (!items_reported) semantic(msg_too_many_items, msg_too_many_items2, "\\x", " ", " ", " ", max_expression_items);
     items_reported = true;
   }
 
@@ -1156,13 +1157,13 @@ struct parser {
     z.numsetsingleton(n) = nq;
     for (int32_t j = 0; j < ni; ++j) z.setexparray(before + 1 + j) = items[static_cast<std::size_t>(j)];
     for (int32_t j = 0; j < nq; ++j)
-      z.setsingletonarray(before_q + 1 + j).set(std::string_view(quoted[static_cast<std::size_t>(j)]).substr(0, name_len));
+      z.setsingletonarray(before_q + 1 + j)
+          .set(std::string_view(quoted[static_cast<std::size_t>(j)]).substr(0, name_len));
     r.szst = 'e';
     k.stelst(n).set("E");
     r.iscn = r.iecn = def_expression;
-    const bool fixed = std::all_of(items.begin(), items.end(), [this](int32_t item) {
-      return item <= 0 || vx::same(k.stelst(item), "f");
-    });
+    const bool fixed = std::all_of(items.begin(), items.end(),
+                                   [this](int32_t item) { return item <= 0 || vx::same(k.stelst(item), "f"); });
     if (fixed) evaluate();
     if (failed() || !good()) return;
     implied_subsets();
@@ -1177,8 +1178,8 @@ struct parser {
     const vx::statement_site site{ctx.extras, zpsdec::st.rdlno, t.pos, ctx.statement, ctx.lastpos};
     int32_t doneok = 0, size = 0;
     vx::ftext errortype(20);
-    zgstexp("zp", n, k.mmnst, n, k.szub, k.elad, k.stelst, k.stnm, el2un(), 1, 0, unit(), site, doneok, errortype,
-            size, errmes);
+    zgstexp("zp", n, k.mmnst, n, k.szub, k.elad, k.stelst, k.stnm, el2un(), 1, 0, unit(), site, doneok, errortype, size,
+            errmes);
     if (!failed() && doneok) k.szub(n) = size;
   }
 
@@ -1189,9 +1190,8 @@ struct parser {
       if (item <= item_union && item >= item_backslash) ops.push_back(item);
     }
     const auto all = [&ops](std::initializer_list<int32_t> codes) {
-      return std::all_of(ops.begin(), ops.end(), [codes](int32_t op) {
-        return std::find(codes.begin(), codes.end(), op) != codes.end();
-      });
+      return std::all_of(ops.begin(), ops.end(),
+                         [codes](int32_t op) { return std::find(codes.begin(), codes.end(), op) != codes.end(); });
     };
     if (all({item_union, item_plus})) {
       for (const int32_t s : sets) add_subset(s, n);

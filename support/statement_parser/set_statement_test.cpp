@@ -211,7 +211,8 @@ TEST_F(SetStatement, RangeLimits) {
       {"xset (intertemporal) p (p[0] - p[1000000]) ;", {"-", "", "", "", {too_many}}},
       {"xset (intertemporal) p (p[-2147483647] - p[2147483647]) ;", {"-", "", "", "", {too_many}}},
       {"xset (intertemporal) p (p[0] - p[99999999999]) ;", {"-", "", "", "", {" This number is too large."}}},
-      {"xset (intertemporal) p (p[2147483647] - p[-2147483647]) ;", {"f i 0", "0 0 2147483647 -2147483647 p   e 0", "", "", {}}},
+      {"xset (intertemporal) p (p[2147483647] - p[-2147483647]) ;",
+       {"f i 0", "0 0 2147483647 -2147483647 p   e 0", "", "", {}}},
   });
   reset_sets();
   EXPECT_EQ(parse("xset s (c1 - c1000000) ;").entered, "f f 1000000");
@@ -223,8 +224,7 @@ TEST_F(SetStatement, NamesLabelsAndSizes) {
   check({
       {"xset s (1a, b) ;", {"-", "", "", "", {" Set element names must begin with a letter."}}},
       {"xset a (x) ;", {"-", "", "", "", {" This has already been used as a set."}}},
-      {"xset or (x) ;",
-       {"-", "", "", "", {" OR is reserved as an operator. It cannot be used as a SET name."}}},
+      {"xset or (x) ;", {"-", "", "", "", {" OR is reserved as an operator. It cannot be used as a SET name."}}},
       {"xset (other) s (x) ;",
        {"-", "", "", "", {" Unexpected SET qualifier. Expected 'INTERTEMPORAL' or 'NON_INTERTEMPORAL'."}}},
       {"xset s ;", {"-", "", "", "", {"Looking for information, 'MAXIMUM', 'SIZE' or '('."}}},
@@ -281,7 +281,11 @@ TEST_F(SetStatement, Intertemporal) {
       {it + "size 5 (p[0] - p[10]) ;",
        {"-", "", "", "", {" Number of elements 11 does not agree with set size 5 specified."}}},
       {it + "size 5 (p[0] - p[NT]) ;",
-       {"-", "", "", "", {" Set size fixed but not a fixed number of elements.", "  [ Use 'MAXIMUM SIZE', not 'SIZE'. ]"}}},
+       {"-",
+        "",
+        "",
+        "",
+        {" Set size fixed but not a fixed number of elements.", "  [ Use 'MAXIMUM SIZE', not 'SIZE'. ]"}}},
       {it + "maximum size 11 (p[0] - p[10]) ;", {"f i 11", "0 0 0 10 p   e 0", "", "", {}}},
       {it + "maximum size 20 (p[0] - p[NT]) ;", {"i i 20", "0 " + nt + " 0 0 p   e 0", "", "", {}}},
       {it + "maximum size 20 (p[0] - p[10]) ;",
@@ -311,7 +315,11 @@ TEST_F(SetStatement, Intertemporal) {
         "",
         {" Coefficient 'OW' cannot be used in the definition of", "  an \"extra\" set since it is not in memory."}}},
       {it + "(p[0] - p[PSC]) ;",
-       {"-", "", "", "", {" This coefficient \"PSC\" is a Postsim one, so is", "  only allowed in Postsim statements."}}},
+       {"-",
+        "",
+        "",
+        "",
+        {" This coefficient \"PSC\" is a Postsim one, so is", "  only allowed in Postsim statements."}}},
       {it + "(p[0] - p[--1]) ;", {"-", "", "", "", {"Expecting integer as part of intertemporal element."}}},
       {it + "(p[0] - p[NT 1]) ;", {"-", "", "", "", {"Expecting '+', '-' or ']' as part of intertemporal element."}}},
       {it + "(p[0] ; ", {"-", "", "", "", {"Expecting '-' or ')' as part of intertemporal element specification."}}},
@@ -332,8 +340,8 @@ TEST_F(SetStatement, Intertemporal) {
 }
 
 TEST_F(SetStatement, EqualityProductAndRanked) {
-  const std::string a = std::to_string(set_no("A")), r = std::to_string(set_no("R")),
-                    t = std::to_string(set_no("T")), c = std::to_string(set_no("C"));
+  const std::string a = std::to_string(set_no("A")), r = std::to_string(set_no("R")), t = std::to_string(set_no("T")),
+                    c = std::to_string(set_no("C"));
   const std::string ra = std::to_string(coef_no("RA"));
   check({
       {"xset s = A ;", {"? f 4", "-130 -130 " + a + " " + a + " = e 3", "a1 a2 a3 a4", "A<s s<A", {}}},
@@ -355,7 +363,11 @@ TEST_F(SetStatement, EqualityProductAndRanked) {
          "  of the form \"set1 = set2 ;\" when an explicit qualifier",
          "   \"(INTERTEMPORAL)\" or \"(NON_INTETEMPORAL)\" is included."}}},
       {"xset s = U ;",
-       {"-", "", "", "", {" Sets in set equality statements must have element names.", "   But this set 'U' has unknown elements."}}},
+       {"-",
+        "",
+        "",
+        "",
+        {" Sets in set equality statements must have element names.", "   But this set 'U' has unknown elements."}}},
       {"xset s = Q ;", {"-", "", "", "", {" Unknown set."}}},
       {"xset s = (all, c, C) ;",
        {"-",
@@ -366,11 +378,7 @@ TEST_F(SetStatement, EqualityProductAndRanked) {
          "  allowed in \"extra\" statements (that is, those on a Command file)."}}},
       // Products.
       {"xset s = A x C ;",
-       {"p f 8",
-        "-140 -140 " + a + " " + c + " p e 0",
-        "a1_c1 a2_c1 a3_c1 a4_c1 a1_c2 a2_c2 a3_c2 a4_c2",
-        "",
-        {}}},
+       {"p f 8", "-140 -140 " + a + " " + c + " p e 0", "a1_c1 a2_c1 a3_c1 a4_c1 a1_c2 a2_c2 a3_c2 a4_c2", "", {}}},
       {"xset s = A x R ;", {"p p 20", "-140 -140 " + a + " " + r + " p e 0", "", "", {}}},
       {"xset s = A X U ;", {"p u 0", "-140 -140 " + a + " " + std::to_string(set_no("U")) + " p e 0", "", "", {}}},
       {"xset s = P1 x P2 ;",
@@ -394,7 +402,8 @@ TEST_F(SetStatement, EqualityProductAndRanked) {
         "",
         {" The set qualifier \"(INTERTEMPORAL)\" is not allowed in SET",
          "   union/interesct/prod/complement/ranked statements."}}},
-      {"xset s = A y C ;", {"-", "", "", "", {"Expecting \"x\", \"ranked\" or \";\"  in set product/ranked/equality."}}},
+      {"xset s = A y C ;",
+       {"-", "", "", "", {"Expecting \"x\", \"ranked\" or \";\"  in set product/ranked/equality."}}},
       // Ranked sets.
       {"xset s = A ranked down by RA ;", {"? R 4", "-210 -210 " + a + " " + ra + " d r e 3", "", "A<s s<A", {}}},
       {"xset s = A RANKED UP BY RA ;", {"? R 4", "-210 -210 " + a + " " + ra + " u r e 3", "", "A<s s<A", {}}},
@@ -414,8 +423,7 @@ TEST_F(SetStatement, EqualityProductAndRanked) {
         "",
         "",
         "",
-        {" Sets in set union/intersect/prod/complement/ranked",
-         "    statements must have element names.",
+        {" Sets in set union/intersect/prod/complement/ranked", "    statements must have element names.",
          "   But the earlier set \"U\" has unknown elements.",
          " The argument of this Coefficient does not range over the set \"U\"."}}},
       {"xset s = A ranked sideways by RA ;",
@@ -444,13 +452,29 @@ TEST_F(SetStatement, Expressions) {
       {"xset s = A - BU ;", {"e u 0", "-100 -100 " + a + " " + bu + " e C 2", "", "s<A", {}}},
       {"xset s = A union R ;", {"e E 0", "-150 -150 0 0 e e 3", "", "A<s R<s", {}}},
       {"xset s = A union U ;",
-       {"-", "", "", "", {" Sets in set expression statements must have element names.", "   But this set 'U' has unknown elements."}}},
+       {"-",
+        "",
+        "",
+        "",
+        {" Sets in set expression statements must have element names.", "   But this set 'U' has unknown elements."}}},
       {"xset s = U union A ;",
-       {"-", "", "", "", {" Sets in set expression statements must have element names.", "   But this set 'U' has unknown elements."}}},
+       {"-",
+        "",
+        "",
+        "",
+        {" Sets in set expression statements must have element names.", "   But this set 'U' has unknown elements."}}},
       {"xset s = A union BU ;",
-       {"-", "", "", "", {" Sets in set expression statements must have element names.", "   But this set 'BU' has unknown elements."}}},
+       {"-",
+        "",
+        "",
+        "",
+        {" Sets in set expression statements must have element names.", "   But this set 'BU' has unknown elements."}}},
       {"xset s = A union T ;",
-       {"-", "", "", "", {" Intertemporal sets are not allowed in SET statements", "  of the form \"set1 = set2 <etc> ;\"."}}},
+       {"-",
+        "",
+        "",
+        "",
+        {" Intertemporal sets are not allowed in SET statements", "  of the form \"set1 = set2 <etc> ;\"."}}},
       {"xset s = A + B ;",
        {"-",
         "",
@@ -552,7 +576,8 @@ TEST_F(SetStatement, EndsAndErrorTokens) {
 
   reset_sets();
   const result bad = parse("xset s (a, ?) ;");
-  EXPECT_EQ(bad.lines, (strings{" Unexpected character '?'.", "   [ICHAR value is 63.]", "Expecting a set element name."}));
+  EXPECT_EQ(bad.lines,
+            (strings{" Unexpected character '?'.", "   [ICHAR value is 63.]", "Expecting a set element name."}));
   EXPECT_EQ(zpsdec::st.nsyer, 1);
 
   reset_sets();
