@@ -8,8 +8,9 @@
 // sanitizer report, a run stop, or an internal error: none of these routines
 // has an internal error that a statement from the store can cause.  The
 // invariants of the reader (the reading position within the statement,
-// tokens positioned inside it) and of the FILE, SUBSET and TRANSFER
-// statements (a good statement adds exactly its entry) are checked too.
+// tokens positioned inside it) and of the FILE, SET, SUBSET and TRANSFER
+// statements (a good statement adds exactly its entry; a failed SET
+// statement leaves the counts as they were) are checked too.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +23,11 @@
 #include "command_file/prototypes.h"
 #include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
+#include "command_file/zgbas1.h"
+#include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
+#include "model_tables/pass_state.h"
+#include "model_tables/set_expressions.h"
 #include "run_frame/direct_records.h"
 #include "run_frame/errors.h"
 #include "run_frame/module_state.h"
@@ -37,6 +42,7 @@
 #include "statement_parser/parse_pieces.h"
 #include "statement_parser/postsim.h"
 #include "statement_parser/reader.h"
+#include "statement_parser/set_statement.h"
 #include "statement_parser/subset_statement.h"
 #include "statement_parser/transfer_statement.h"
 
@@ -62,6 +68,29 @@ struct set_def {
   const char* postsim;
   std::vector<const char*> elements;
 };
+
+// What the SET statement needs beyond the sets: room in the statement list
+// and the set-expression arrays, and two coefficients, an integer parameter
+// NT and a real RC over COM.
+void set_model(vx::fstr e) {
+  kxinc5::allig(40, e);
+  zgbas1::zgantermnsing(kxinc5::st.mmnst, e);
+  zgbas1::zgasetexparray(1, e);
+  zgbas1::zgasetsingletonarray(1, e);
+  zgbas1::zgasetexpstack(0, e);
+  kxinc1::allcs(2, e);
+  kxinc1::allcss(1, e);
+  kxinc1::state& c = kxinc1::st;
+  c.numcs = 2;
+  const char* names[] = {"NT", "RC"};
+  for (int32_t i = 1; i <= 2; ++i) {
+    c.csnam(i).set(names[i - 1]);
+    c.cstp(i).set(i == 1 ? "i" : "r");
+    c.cspostsim(i).set("n");
+    c.csnind(i) = i - 1;
+  }
+  c.csstn(1) = 1;
+}
 
 void small_model(vx::fstr e) {
   kxinc5::allfl(6, e);
@@ -110,6 +139,8 @@ void small_model(vx::fstr e) {
   k.ssltsn(1) = 3;
   k.ssbgsn(1) = 1;
   k.sspostsim(1).set("n");
+  zgtpei::st.w(1) = at - 1;
+  set_model(e);
 }
 
 void check_position(const vx::statement_context& ctx, std::string_view e) {
@@ -250,8 +281,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (k.numtr != before + (newtr ? 1 : 0) || (newtr && (!zpsdec::st.vxok || newtr != k.numtr)))
         vxfuzz::finding("TRANSFER statement's count", e.view());
     } else if (first == "xset") {
-      clause('r', 1, ctx, e);
-      vxfuzz::check("zpsloc r", e);
+      // As the check and the SET driver do: the statement's entry first,
+      // then the new set's and its subsets' postsim flags.
+      kxinc5::state& k = kxinc5::st;
+      if (k.numst >= k.mmnst || k.numig >= k.mmnig) continue;
+      k.igtp(++k.numig).set("st");
+      const int32_t numst = k.numst, numss = k.numss, numig = k.numig, tpei = zgtpei::st.w(1);
+      zpsdec::st.currentpostsim = zpsdec::st.dfpostsim;
+      set_results r;
+      r.nssnew = numss;
+      zpsst(r, numfl, 1, ctx, e);
+      vxfuzz::check("zpsst", e);
+      const bool entered = r.newset != 0;
+      if (k.numst != numst + (entered ? 1 : 0) || (entered && (!zpsdec::st.vxok || r.newset != k.numst)))
+        vxfuzz::finding("SET statement's count", e.view());
+      if (!entered && (k.numss != numss || k.numig != numig || zgtpei::st.w(1) != tpei))
+        vxfuzz::finding("failed SET statement's counts", e.view());
+      if (k.numss - numss != k.numig - numig) vxfuzz::finding("implied subsets", e.view());
+      if (entered) {
+        k.stpostsim(r.newset).set(std::string(1, zpsdec::st.dfpostsim));
+        for (int32_t i = numss + 1; i <= k.numss; ++i) k.sspostsim(i).set(std::string(1, zpsdec::st.dfpostsim));
+      }
     } else {
       all_tokens(ctx, e);
       vxfuzz::check("zpsnt2", e);

@@ -94,6 +94,13 @@ class SetStatement : public parsetest::parser_case {
 
   set_results last{};
 
+  // Whether the terminal shows the manual reference TOPIC.
+  bool cites(const std::string& topic) const {
+    for (const std::string& l : term_lines())
+      if (l.find("[TopicID:" + topic + "]") != std::string::npos) return true;
+    return false;
+  }
+
   // Parses TEXT as the next statement; the counts of a failed statement
   // must be as they were, those of a good one must have grown by its set
   // (and its fixed names) and its subsets.
@@ -254,6 +261,9 @@ TEST_F(SetStatement, NamesLabelsAndSizes) {
       {"xset s read elements from file out header \"ELS\" ;", {"-", "", "", "", {" Wrong file type to read from."}}},
   });
   reset_sets();
+  EXPECT_EQ(parse("xset or (x) ;").entered, "-");
+  EXPECT_TRUE(cites("vxk2.4.2.1"));
+  reset_sets();
   zpsdec::st.dfpostsim = 'y';
   const vx::statement_context ctx = statement("xset s size DF ;");
   set_results r;
@@ -330,6 +340,11 @@ TEST_F(SetStatement, Intertemporal) {
   EXPECT_EQ(read.entered, "-");
   ASSERT_FALSE(read.lines.empty());
   EXPECT_EQ(read.lines[0], " \"READ ELEMENTS\" is not allowed for intertemporal sets.");
+  EXPECT_TRUE(cites("vxk2.3.1"));
+  // The rule for intertemporal sets cites the same section.
+  reset_sets();
+  EXPECT_EQ(parse(it + "size 5 ;").entered, "-");
+  EXPECT_TRUE(cites("vxk2.3.1"));
   // Places are reserved for the names made at run time, unless the run has
   // a preliminary pass.
   reset_sets();
