@@ -64,8 +64,8 @@ const std::vector<problem>& problems() {
        "E-Negative raised to non-integer power", "power"},
       {24, "\\n    Integer raised to negative power %s", "in an integer expression",
        "    integer = %r, negative power = %r", 3, "E-integer raised to negative power in int expression", "power"},
-      {31, "\\n    Attempt to take square root %s", "of a negative number", "    value of square root argument is %r", 1,
-       "E-square root of a negative number", "sqrt "},
+      {31, "\\n    Attempt to take square root %s", "of a negative number", "    value of square root argument is %r",
+       1, "E-square root of a negative number", "sqrt "},
       {32, "\\n    Attempt to take LOGE %s", nonpos, "    value of LOGE argument is %r", 1,
        "E-loge of zero or of a negative number", "loge "},
       {33, "\\n    Attempt to take LOG10 %s", nonpos, "    value of LOG10 argument is %r", 1,
@@ -428,8 +428,8 @@ void zgier(int32_t ier, int32_t unit, vx::fstr errmes) {
   if (!write_values(caller, list, errmes)) return;
 
   if (ier != -120) {
-    say("\\n    This occurred doing %t,\\n    %t.", a.currentaction.view(), a.currentaction2.view(), " ", 0, 0.0f,
-        0.0f, errmes);
+    say("\\n    This occurred doing %t,\\n    %t.", a.currentaction.view(), a.currentaction2.view(), " ", 0, 0.0f, 0.0f,
+        errmes);
     if (vx::passup(errmes, name)) return;
   }
   vxmanref::manreftt("vxk9.7.4", " ", errmes);

@@ -133,8 +133,8 @@ struct kind {
 
 void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32_t unit, int32_t checkfornewmfactions,
              std::string_view checkfixaction, int32_t rdstart, int32_t rdend, const vx::TextArr& keep, int32_t zeroerr,
-             int32_t& zerohit, int32_t veskstart, int32_t& bodystart, int32_t& bodyend, int32_t inskip,
-             int32_t& nquant, const walker_tables& tables, int32_t intmode, arith_search& search, vx::fstr errmes) {
+             int32_t& zerohit, int32_t veskstart, int32_t& bodystart, int32_t& bodyend, int32_t inskip, int32_t& nquant,
+             const walker_tables& tables, int32_t intmode, arith_search& search, vx::fstr errmes) {
   (void)igno;  // serves only the translator's set checks
   auto& k = zpkxim::st;
   const std::string_view who = vx::rtrim(caller);
@@ -292,7 +292,7 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
           if (kd.lhs == 'v' && tk != "vv") return vx::interr(errmes, "E-Expected LHS of backsolve", name);
         }
         if (tk == "op") {
-          constexpr std::array<std::string_view, 12> prefix{"(",   "RN",  "RP",    "VN",   "VP",   "NOT",
+          constexpr std::array<std::string_view, 12> prefix{"(",    "RN",  "RP",    "VN",   "VP",   "NOT",
                                                             "RSUM", "BCE", "RPROD", "MAXS", "MINS", "VSUM"};
           if (!one_of(prefix, op)) return vx::fail(errmes, "E-Invalid operator for state 1: " + tkop.str(), name);
           if (!w.push_operator(op, tokpos, nxtpos)) return;
@@ -398,17 +398,15 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
           if (vx::passup(errmes, name)) return;
           if (pin < ptop) break;
           constexpr std::array<std::string_view, 5> unary{"RP", "RN", "NOT", "VP", "VN"};
-          constexpr std::array<std::string_view, 17> binary{"*",  "/",  "R+", "R-", "V+",  "V-", "LT", "LE", "GT",
+          constexpr std::array<std::string_view, 17> binary{"*",  "/",  "R+", "R-",  "V+", "V-", "LT", "LE", "GT",
                                                             "GE", "EQ", "NE", "AND", "OR", "^",  ":=", "SM"};
           if (one_of(unary, topop)) {
             zprwou(topop, 0, intmode, errmes);
             if (vx::passup(errmes, name)) return;
           } else if (one_of(binary, topop)) {
             if (search.find != 0 && st.tpvtsk >= 2) {
-              if (stype == "divz" && topop == "/" && ++ndiv == search.divno)
-                return found(st.velsk(st.tpvtsk - 1));
-              if (stype == "power" && topop == "^" && ++npow == search.powerno)
-                return found(st.velsk(st.tpvtsk - 1));
+              if (stype == "divz" && topop == "/" && ++ndiv == search.divno) return found(st.velsk(st.tpvtsk - 1));
+              if (stype == "power" && topop == "^" && ++npow == search.powerno) return found(st.velsk(st.tpvtsk - 1));
             }
             zprwob(topop, zeroerr, zerohit, 0, intmode, errmes);
             if (vx::passup(errmes, name)) return;
@@ -419,7 +417,7 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
             return vx::fail(errmes, "E-Invalid use of an operation", name);
           }
         }
-        constexpr std::array<std::string_view, 12> closing{")",   "ESUM", "EALL",  "EEQ",   "EUD",   "EFM",
+        constexpr std::array<std::string_view, 12> closing{")",   "ESUM",  "EALL",  "EEQ",   "EUD",   "EFM",
                                                            "ECE", "EPROD", "EMAXS", "EMINS", "ECOND", "EFARG"};
         if (!one_of(closing, op)) {
           if (!w.push_operator(op, tokpos, nxtpos)) return;
@@ -537,11 +535,11 @@ void zprwovc(int32_t igno, int32_t unit, int32_t rdstart, int32_t rdend, int32_t
   if (igno >= 1 && igno <= tb.igtp.size()) igtp = tb.igtp(igno).view();
   vx::TextArr keep(std::max(tb.mmnvc, 1), 1);
   for (int32_t i = 1; i <= keep.size(); ++i) keep(i).set("k");
-  const walker_tables tables{tb.mmncs, &tb.csnind, &tb.cstp, tb.mmnvc, &tb.vcnind,
+  const walker_tables tables{tb.mmncs, &tb.csnind, &tb.cstp,   tb.mmnvc,   &tb.vcnind,
                              tb.mmnst, tb.numst,   &tb.stelst, &tb.stszub, &tb.stnam};
   int32_t zerohit = 0, bodystart = 0, bodyend = 0, nquant = 0;
   arith_search none;
-  zprwov2("zepla", igno, igtp.view(), unit, 1, "check", rdstart, rdend, keep, 1, zerohit, veskstart, bodystart,
-          bodyend, inskip, nquant, tables, 0, none, errmes);
+  zprwov2("zepla", igno, igtp.view(), unit, 1, "check", rdstart, rdend, keep, 1, zerohit, veskstart, bodystart, bodyend,
+          inskip, nquant, tables, 0, none, errmes);
   vx::passup(errmes, "ZPRWOVC");
 }

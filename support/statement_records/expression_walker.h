@@ -55,8 +55,8 @@ struct arith_search {
 // (CHECKFORNEWMFACTIONS) are not made.  Trace "ZPRWOV2".
 void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32_t unit, int32_t checkfornewmfactions,
              std::string_view checkfixaction, int32_t rdstart, int32_t rdend, const vx::TextArr& keep, int32_t zeroerr,
-             int32_t& zerohit, int32_t veskstart, int32_t& bodystart, int32_t& bodyend, int32_t inskip,
-             int32_t& nquant, const walker_tables& tables, int32_t intmode, arith_search& search, vx::fstr errmes);
+             int32_t& zerohit, int32_t veskstart, int32_t& bodystart, int32_t& bodyend, int32_t inskip, int32_t& nquant,
+             const walker_tables& tables, int32_t intmode, arith_search& search, vx::fstr errmes);
 
 // The translator's entry: statement IGNO of the translator's tables (module
 // table) walked in "check" mode without the search.  Trace "ZPRWOVC".

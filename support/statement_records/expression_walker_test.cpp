@@ -39,8 +39,8 @@ class walker : public exprtest::fixture {
     q.divno = q.powerno = q.sqrtno = q.logeno = q.log10no = q.lognormalno = q.cumlognormalno = n;
     int32_t zerohit = 0, bs = 0, be = 0, nquant = 0;
     term.clear();
-    zprwov2("zgkx", 0, igtp, 0, 0, "check", 1, end, keep, 0, zerohit, 1, bs, be, 1, nquant, model_walker_tables(), 0,
-            q, e);
+    zprwov2("zgkx", 0, igtp, 0, 0, "check", 1, end, keep, 0, zerohit, 1, bs, be, 1, nquant, model_walker_tables(), 0, q,
+            e);
     result r{q.found, q.len1, q.len2, "", "", err()};
     if (q.found == 1) {
       r.first = readable(s.vesk, q.top - q.len1 - q.len2 + 1, q.top - q.len2);
@@ -59,8 +59,8 @@ TEST_F(walker, FindsTheFailingOperation) {
     int32_t found;
     std::string first, second, error;
   };
-  const list sum_with_cond{"op RSUM", "in i", "st COM", "op BCOND", "rv A", "op /", "rv B",   "op GT",
-                           "rc 0",    "op ECOND", "rv Y",  "op /",     "rv Z", "op ESUM"};
+  const list sum_with_cond{"op RSUM", "in i", "st COM",   "op BCOND", "rv A", "op /", "rv B",
+                           "op GT",   "rc 0", "op ECOND", "rv Y",     "op /", "rv Z", "op ESUM"};
   const list in_test{"op BCE", "op BCOND", "in i", "op IN", "st COM", "op ECOND", "rv Y", "op /", "rv Z", "op ECE"};
   // ((A ^ B) ^ Y) ^ Z: a power brackets both its operands, so that each
   // rebuilt value is longer than the records it comes from.
@@ -71,8 +71,7 @@ TEST_F(walker, FindsTheFailingOperation) {
       {"brackets dropped", fm({"rv A", "op /", "op (", "rv B", "op /", "rv Z", "op )"}), "fm", "divz", 2, 1, "A",
        "B / Z", ""},
       {"inner call", fm(sqrt_of(sqrt_of({"rv Y"}))), "fm", "sqrt ", 1, 1, "", "BFARG Y EFARG", ""},
-      {"outer call", fm(sqrt_of(sqrt_of({"rv Y"}))), "fm", "sqrt", 2, 1, "",
-       "BFARG SQRT ( BFARG Y EFARG ) EFARG", ""},
+      {"outer call", fm(sqrt_of(sqrt_of({"rv Y"}))), "fm", "sqrt", 2, 1, "", "BFARG SQRT ( BFARG Y EFARG ) EFARG", ""},
       {"condition first", fm(sum_with_cond), "fm", "divz", 1, 1, "A", "B", ""},
       {"then the body", fm(sum_with_cond), "fm", "divz", 2, 1, "Y", "Z", ""},
       {"beyond the last", fm({"rv A", "op /", "rv B"}), "fm", "divz", 2, 0, "", "", ""},
@@ -81,18 +80,31 @@ TEST_F(walker, FindsTheFailingOperation) {
       {"power before negation", fm({"op RN", "rv A", "op ^", "rc 2"}), "fm", "power", 1, 1, "A", "2", ""},
       {"constant as left-hand side", {"op BFM", "rc 1.0", "op :=", "rv A", "op EFM"}, "fm", "divz", 1, 0, "", "", ""},
       {"ALL condition in an update",
-       {"op BUD", "op ALL", "in i", "st COM", "op BCOND", "rv A", "op GT", "rv B", "op ECOND", "rv X", "op :=",
-        "rv Y", "op /", "rv Z", "op EALL", "op EUD"},
-       "ud", "divz", 1, 1, "Y", "Z", ""},
+       {"op BUD", "op ALL", "in i", "st COM", "op BCOND", "rv A", "op GT", "rv B", "op ECOND", "rv X", "op :=", "rv Y",
+        "op /", "rv Z", "op EALL", "op EUD"},
+       "ud",
+       "divz",
+       1,
+       1,
+       "Y",
+       "Z",
+       ""},
       {"ALL condition in a backsolve",
-       {"op BEQ", "op ALL", "in i", "st COM", "op BCOND", "rv A", "op GT", "rv B", "op ECOND", "vv V", "op :=",
-        "rv Y", "op EALL", "op EEQ"},
-       "bs", "divz", 1, 0, "", "", "E-ALL condition not allowed in eq/bs"},
+       {"op BEQ", "op ALL", "in i", "st COM", "op BCOND", "rv A", "op GT", "rv B", "op ECOND", "vv V", "op :=", "rv Y",
+        "op EALL", "op EEQ"},
+       "bs",
+       "divz",
+       1,
+       0,
+       "",
+       "",
+       "E-ALL condition not allowed in eq/bs"},
       {"IN test", fm(in_test), "fm", "divz", 1, 1, "Y", "Z", ""},
       {"operator after IN set",
        fm({"op BCE", "op BCOND", "in i", "op IN", "st COM", "op AND", "rv A", "op ECOND", "rv Y", "op ECE"}), "fm",
        "divz", 1, 0, "", "", "E-Expect ECOND"},
-      {"index expression elsewhere", fm({"rv A", "op R+", "in i"}), "fm", "divz", 1, 0, "", "", "E-IE not allowed here"},
+      {"index expression elsewhere", fm({"rv A", "op R+", "in i"}), "fm", "divz", 1, 0, "", "",
+       "E-IE not allowed here"},
       {"RAS_MATRIX", fm({"fn RAS_MATRIX", "op (", "op BFARG", "rv A", "op /", "rv B", "op EFARG", "op )"}), "fm",
        "divz", 1, 0, "", "", ""},
       {"nested powers", fm(powers), "fm", "power", 3, 1, "( ( A ) ^ ( B ) ) ^ ( Y )", "Z", ""},
@@ -154,8 +166,7 @@ TEST_F(walker, RefusedArguments) {
     clean();
     q.find = 1;
     q.type = c.type;
-    zprwov2(c.caller, 0, c.igtp, 0, 0, c.action, 1, end, keep, 0, zh, 1, bs, be, 1, nq, model_walker_tables(), 0, q,
-            e);
+    zprwov2(c.caller, 0, c.igtp, 0, 0, c.action, 1, end, keep, 0, zh, 1, bs, be, 1, nq, model_walker_tables(), 0, q, e);
     expect_internal(c.error, "ZPRWOV2");
   }
 }
