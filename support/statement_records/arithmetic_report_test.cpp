@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "command_file/zgbas1.h"
+#include "fault_loop.h"
 #include "header_arrays/counted_records.h"
 #include "recdump.h"
 #include "run_frame/arithmetic_checks.h"
@@ -349,6 +350,39 @@ TEST_F(report, HeaderCounter) {
                               "  [Have written Coefficient values to header \"9999\"\n"}));
   EXPECT_EQ(text.find("Sorry", text.find("Sorry") + 1), std::string::npos);
   EXPECT_EQ(zgbas1::st.numheadassertfailwritten, 9999);
+}
+
+// A fault at each fault point in turn: the report always ends with an error
+// and leaves no stack or buffer behind that a second report would trip on.
+TEST_F(report, FaultAtEachPoint) {
+  const int32_t u = group(formula);
+  int32_t file = 0;
+  for (bool repeat : {false, true}) {
+    vxtest::each_fault_point(
+        repeat,
+        [&] {
+          ASSERT_EQ(vxfiles::rewind(u), 0);
+          zgbas1::st.numheadassertfailwritten = 0;
+          close(zgbas1::st.assertfailunit);
+          zgbas1::st.assertfailunit = create("f" + std::to_string(++file) + ".har");
+          e.fill();
+          zgier(2, u, e);
+        },
+        [&](int64_t, bool fired) {
+          EXPECT_TRUE(vx::isE(e));
+          if (!fired) {
+            EXPECT_EQ(err(), "E-Division by zero");
+          }
+          vxbas1::st.vxinternalerroroccurred = 0;
+        });
+  }
+  // The stacks of the last report are reused by the next one.
+  ASSERT_EQ(vxfiles::rewind(u), 0);
+  zgbas1::st.numheadassertfailwritten = 0;
+  term.clear();
+  zgier(2, u, e);
+  EXPECT_EQ(err(), "E-Division by zero");
+  EXPECT_TRUE(printed("Expression for the denominator is:"));
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ TEST_F(run, Failures) {
     const char* what;
     pilvastu_inputs::value_fn value;
     std::string cmf;
+    int status;
     std::vector<std::string> lines;
   };
   // INP04 and INP08 at 3e38 in their first element: their sum in the
@@ -69,21 +70,28 @@ TEST_F(run, Failures) {
     return (c == 4 || c == 8) && k == 0 ? 3.0e38f : pilvastu_inputs::example_value(c, k);
   };
   const row rows[] = {
+      // The example's auxiliary file holds no token records for its
+      // formulas yet: the report names the formula, then stops where it
+      // would print the expression (an internal error, status 4).
       {"overflow",
        huge,
        "",
-       {"Formula for 'VDM'", "Arithmetic error report", "arithmetic overflow", "(ERROR RETURN FROM ROUTINE: S00033)",
+       4,
+       {"Formula for 'VDM'", "Arithmetic error report", "arithmetic overflow",
+        "This occurred doing formula for coefficient \"VDM\",\n     at line 241 in the ZEP file.",
+        "Expression being evaluated is:", "(ERROR RETURN FROM ROUTINE: ZGIER)", "(ERROR RETURN FROM ROUTINE: S00033)",
         "(ERROR RETURN FROM ROUTINE: M00003)"}},
       {"unknown file",
        pilvastu_inputs::example_value,
        "file nosuch = x.har ;\n",
+       1,
        {"%% Unknown logical file name 'nosuch'.", "E-Unknown logical file name"}},
   };
   for (const row& c : rows) {
     write_inputs(3, c.value);
     write_cmf(c.cmf);
     const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
-    EXPECT_EQ(r.status, 1) << c.what << "\n" << r.out;
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out;
     std::size_t at = 0;
     for (const std::string& line : c.lines) {
       at = r.out.find(line, at);
