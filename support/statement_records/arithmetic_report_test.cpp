@@ -357,23 +357,26 @@ TEST_F(report, HeaderCounter) {
 TEST_F(report, FaultAtEachPoint) {
   const int32_t u = group(formula);
   int32_t file = 0;
+  // A fresh start for the next attempt, made with the countdown off.
+  auto fresh_start = [&] {
+    e.fill();
+    ASSERT_EQ(vxfiles::rewind(u), 0);
+    zgbas1::st.numheadassertfailwritten = 0;
+    close(zgbas1::st.assertfailunit);
+    zgbas1::st.assertfailunit = create("f" + std::to_string(++file) + ".har");
+    vxbas1::st.vxinternalerroroccurred = 0;
+    ASSERT_EQ(err(), "");
+  };
+  fresh_start();
   for (bool repeat : {false, true}) {
     vxtest::each_fault_point(
-        repeat,
-        [&] {
-          ASSERT_EQ(vxfiles::rewind(u), 0);
-          zgbas1::st.numheadassertfailwritten = 0;
-          close(zgbas1::st.assertfailunit);
-          zgbas1::st.assertfailunit = create("f" + std::to_string(++file) + ".har");
-          e.fill();
-          zgier(2, u, e);
-        },
+        repeat, [&] { zgier(2, u, e); },
         [&](int64_t, bool fired) {
           EXPECT_TRUE(vx::isE(e));
           if (!fired) {
             EXPECT_EQ(err(), "E-Division by zero");
           }
-          vxbas1::st.vxinternalerroroccurred = 0;
+          fresh_start();
         });
   }
   // The stacks of the last report are reused by the next one.
