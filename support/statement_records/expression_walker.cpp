@@ -135,7 +135,7 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
              std::string_view checkfixaction, int32_t rdstart, int32_t rdend, const vx::TextArr& keep, int32_t zeroerr,
              int32_t& zerohit, int32_t veskstart, int32_t& bodystart, int32_t& bodyend, int32_t inskip, int32_t& nquant,
              const walker_tables& tables, int32_t intmode, arith_search& search, vx::fstr errmes) {
-  (void)igno;  // serves only the translator's set checks
+  (void)igno;  // IGNO serves only the translator's set checks, which are not made
   auto& k = zpkxim::st;
   const std::string_view who = vx::rtrim(caller);
   const bool zepla = who == "zepla";
@@ -524,7 +524,6 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
         return vx::interr(errmes, "E-Unexpected state", name);
     }
     prev = here;
-    (void)checkfornewmfactions;
   }
 }
 

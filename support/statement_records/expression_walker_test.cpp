@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "statement_records/expression_fixture.h"
+#include "statement_records/table.h"
 #include "statement_records/zpkxim.h"
 
 namespace {
@@ -169,6 +170,24 @@ TEST_F(walker, RefusedArguments) {
     zprwov2(c.caller, 0, c.igtp, 0, 0, c.action, 1, end, keep, 0, zh, 1, bs, be, 1, nq, model_walker_tables(), 0, q, e);
     expect_internal(c.error, "ZPRWOV2");
   }
+}
+
+// The translator's entry walks a statement of its own tables.
+TEST_F(walker, TranslatorEntry) {
+  auto& t = table::st;
+  t.igtp = vx::TextArr(2, 2);
+  t.igtp(1).set("fm");
+  t.igtp(2).set("sm");
+  t.mmncs = t.numcs = 6;
+  t.csnind = vx::Arr1<int32_t>(6);
+  t.cstp = vx::TextArr(6, 1);
+  auto& s = zpstack::st;
+  const int32_t end = write(s.vesk, s.mmvesk, "MMVESK", 1, fm({"rv A", "op /", "rv B"})) - 1;
+  zprwovc(1, 0, 1, end, 0, 1, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(top(), "BFM X := A / B EFM");
+  zprwovc(2, 0, 1, end, 0, 1, e);
+  expect_internal("E-Unexpected type:sm", "ZPRWOVC");
 }
 
 }  // namespace
