@@ -16,7 +16,9 @@ function(vx_add_tests name dir)
   target_compile_definitions(${name} PRIVATE VX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   # Parameterised tests are named by their index: the printed values of
   # their parameters can hold addresses, different from build to build.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120)
+  # The time limit only catches a test that hangs: the fault-injection loops
+  # take tens of seconds under the sanitizers, more on a loaded machine.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
 
 # vx_test_runner(<name> <source> <test target> <define>): a small program

@@ -16,6 +16,8 @@
 #include "run_frame/fixed_text.h"
 #include "run_frame/module_state.h"
 #include "run_frame/platform.h"
+#include "simulation_steps/factor_messages.h"
+#include "simulation_steps/zgmnz.h"
 #include "statements/run_values.h"
 
 namespace cplog2 {
@@ -72,14 +74,6 @@ struct state {
 inline vx::module_state<state> st{"nwnz"};
 inline void reset() { st.reset(); }
 }  // namespace nwnz
-
-namespace zgsin1 {
-struct state {
-  vx::FixArr1<int32_t, 1> w;
-};
-inline vx::module_state<state> st{"zgsin1"};
-inline void reset() { st.reset(); }
-}  // namespace zgsin1
 
 namespace delnewtl {
 // 1 the variable "$del_Newton" exists, 2 a Newton correction is added on
@@ -235,9 +229,16 @@ struct state {
   // components, columns and nonzeros.
   std::function<void(int32_t& ncvc, int32_t& ncomp, int32_t& ncol, int32_t& nz, vx::fstr)> rdneq =
       [](int32_t&, int32_t&, int32_t&, int32_t&, vx::fstr e) { absent("RDNEQ")(e); };
-  // The LU arrays: MMNZ, MMNZ1 and MMNZ2 (0 without a simulation).
-  std::function<void(int32_t mmnz, int32_t mmnz1, int32_t mmnz2, vx::fstr)> allmnz =
-      [](int32_t, int32_t, int32_t, vx::fstr e) { absent("ALLMNZ")(e); };
+  // The LU arrays: MMNZ, MMNZ1 and MMNZ2 (0 without a simulation: MMNZ2
+  // as MMNZ1), a first allocation or in place of the arrays there are.
+  std::function<void(int32_t mmnz, int32_t mmnz1, int32_t mmnz2, vx::fstr)> allmnz = [](int32_t mmnz, int32_t mmnz1,
+                                                                                        int32_t mmnz2, vx::fstr e) {
+    const std::string_view action = zgmnz::st.eqcoef.allocated() ? "d" : "p";
+    if (mmnz2 == 0)
+      zgmnz::allmnz(action, mmnz, mmnz1, e);
+    else
+      zgmnz::allmnz2(action, mmnz, mmnz1, mmnz2, e);
+  };
   // Makes a servant's directory.
   std::function<void(std::string_view dir, vx::fstr)> mkdir = vxmkdir;
 };

@@ -39,15 +39,6 @@ inline vx::module_state<state> st{"zgnzbg"};
 inline void reset() { st.reset(); }
 }  // namespace zgnzbg
 
-// The LU arrays: their sizes now and how often they were reallocated.
-namespace zgmnz {
-struct state {
-  int32_t mmnz = 0, mmnz1 = 0, mmnz2 = 0, numnwalnz = 0;
-};
-inline vx::module_state<state> st{"zgmnz"};
-inline void reset() { st.reset(); }
-}  // namespace zgmnz
-
 // The shock/solution check: 1 a check failed, 2 the size of the first
 // error, 3 the number of such errors; and five lines describing the first.
 namespace shsolcheck1 {

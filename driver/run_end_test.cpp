@@ -20,6 +20,7 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_steps/zgmnz.h"
 #include "statements/element_file.h"
 #include "vxtest.h"
 

@@ -31,6 +31,7 @@
 #include "model_tables/kxinc5.h"
 #include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
+#include "model_tables/psimmod1.h"
 #include "model_tables/zgincf.h"
 #include "model_tables/zpzgcom1.h"
 #include "run_frame/close_files.h"
@@ -152,6 +153,11 @@ bool start(run& r) {
     if (!failed(r)) cmdbop(cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, 400, zgdebg::st.debg, r.e);
     if (failed(r)) return stop_with(exit_entry::e2, r), false;
   }
+  if (debg(95)) {
+    float megabytes = 0;
+    vxhmem("at the start", megabytes, r.e);
+    if (failed(r)) return stop_with(exit_entry::e2, r), false;
+  }
   zgcexs(r.cmfuse, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.x.nexfl, r.x.nexst, r.x.nexss, r.x.nexwr,
          r.x.nexds, r.x.nexig, r.x.nextr, zgdebg::st.debg, r.e);
   if (failed(r)) return stop_with(exit_entry::e2, r), false;
@@ -249,9 +255,64 @@ bool tables(run& r) {
   vxseha("on", r.e);
   zglg1::st.w(zglg1::exs) = 0;
   zgpass::st.exs = 0;
+  // Extra statements on the Command file are not carried out by this
+  // version: the run stops rather than leave them undone without a word.
+  if (r.x.nexig > 0) {
+    vxto1("\\n \\%\\% This program cannot yet carry out the %t",
+          "extra statements (\"xwrite\", \"xset\" and the others).", 0, r.e);
+    if (!failed(r)) vxto("   Remove them from your Command file.", r.e);
+    if (!failed(r)) own_error(r, "E-Extra statements not supported");
+    return false;
+  }
   zgtpsi::st.w(1) = k5.numss >= 1 ? k5.ssmpst(k5.numss + 1) - 1 : 0;
+  if (debg(81)) {
+    // The model's counts against the room the tables were given.
+    const struct {
+      std::string_view format;
+      int32_t count, room;
+    } counts[] = {{"\\n [NUMST=%i, MMNST=%i]", k5.numst, k5.mmnst}, {" [NUMSS=%i, MMNSS=%i]", k5.numss, k5.mmnss},
+                  {" [NUMIG=%i, MMNIG=%i]", k5.numig, k5.mmnig},    {" [NUMFL=%i, MMNFL=%i]", r.p.numfl, k5.mmnfl},
+                  {" [NUMWR=%i, MMNWR=%i]", k5.numwr, k5.mmnwr},    {" [NUMTR=%i, MMNTR=%i]\\n", k5.numtr, k5.mmntr}};
+    for (const auto& c : counts) {
+      vxtog("t", 0, c.format, "\\x", "\\x", " ", " ", " ", c.count, c.room, 0.0f, 0.0f, r.e);
+      if (failed(r)) return false;
+    }
+  }
   zgtem(k5.mmnst, k5.numst, k5.stelst, k5.elad, k5.szub, r.el2un, r.e);
   if (failed(r)) return false;
+  return true;
+}
+
+// Whether the post-simulation statements are carried out: only in a run
+// that simulates.  A model with such statements that cannot simulate, or a
+// run that does not, says so with a counted warning and goes on without
+// them.  CANSIM is the prelude's simulation flag, PGDSIM the run's.
+bool postsim_decisions(run& r, int32_t cansim, int32_t pgdsim) {
+  auto& p = psimmod1::st;
+  const auto& k5 = kxinc5::st;
+  p.pgdopostsim = 0;
+  for (int32_t k = 1; k <= k5.numig && k <= k5.igpostsim.size(); ++k)
+    if (k5.igpostsim(k)[0] == 'y') p.pgdopostsim = 1;
+  if (p.pgdopostsim && !pgdsim) {
+    vxtog("t", 0, "\\n \\%\\%WARNING. ",
+          cansim ? "\\n    Are not doing a simulation so the postsim"
+                 : "\\n    There are no EQUATIONs or UPDATEs so the postsim",
+          "\\n     statements will be ignored.", " ", " ", " ", 0, 0, 0.0f, 0.0f, r.e);
+    if (failed(r)) return false;
+    int32_t one = 1;
+    vxwrn("in", one);
+    r.e = std::string_view(cansim ? "W-Postsim actions will be ignored (not doing sim)"
+                                  : "W-Postsim actions will be ignored (no Eq etc)");
+    p.pgdopostsim = 0;
+  }
+  p.dopostsim = zgclospluszeros::st.on ? 0 : p.pgdopostsim;
+  if (zgcml::st.nps) {
+    vxto("[Postsim processing suppressed (from command line)]", r.e);
+    if (failed(r)) return false;
+    p.dopostsim = 0;
+  } else if (p.dopostsim) {
+    p.dopostsimpass1 = p.dopostsimpass2 = p.dopostsimpass3 = 1;
+  }
   return true;
 }
 
@@ -298,6 +359,7 @@ bool decisions(run& r) {
   zgondf(r.out, r.names, r.e);
   if (failed(r)) return false;
   zgend::st.usoebc = r.names.usoebc;
+  if (!postsim_decisions(r, r.p.pf(5), pgdsim)) return false;
   ps.slc = r.names.doslc;
   ps.udc = r.names.doudc;
   ps.avc = r.names.doavc;

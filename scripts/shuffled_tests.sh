@@ -14,7 +14,7 @@ dir=$(cd "$1" && pwd)
 seed=${2:-${VX_SHUFFLE_SEED:-1}}
 found=0
 failed=""
-for t in "$dir"/support/*_tests "$dir"/driver/*_tests; do
+for t in "$dir"/support/*_tests "$dir"/driver/*_tests "$dir"/models/*_tests "$dir"/tests/*/*_tests; do
   [ -f "$t" ] && [ -x "$t" ] || continue
   found=1
   echo "== $(basename "$t") --gtest_shuffle --gtest_random_seed=$seed"
@@ -24,7 +24,7 @@ for t in "$dir"/support/*_tests "$dir"/driver/*_tests; do
   fi
 done
 if [ "$found" = 0 ]; then
-  echo "no test programs under $dir/support or $dir/driver" >&2
+  echo "no test programs under $dir" >&2
   exit 1
 fi
 if [ -n "$failed" ]; then

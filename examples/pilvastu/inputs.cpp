@@ -206,7 +206,7 @@ std::string command_file() {
          "file basedata = basedata.har ;\n"
          "file weights = weights.txt ;\n"
          "file output = output.har ;\n"
-         "file summary = summary.csv ;\n"
+         "file summary = summary.txt ;\n"
          "log file = yes ;\n";
 }
 

@@ -41,9 +41,7 @@ struct model_context {
   block_executors ex;
 };
 
-// The library's executors, allocating into STORE.  The READ, WRITE and
-// DISPLAY executor is not in the library yet: its entry is an internal
-// error until it is.
+// The library's executors, allocating into STORE.
 block_executors library_executors(table_store& store);
 
 // A formula routine: computes its formula when DOFLAG is not 'n' and reads

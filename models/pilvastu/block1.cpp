@@ -44,7 +44,7 @@ std::span<const vx::block_row> block1_rows() { return block1; }
 void m00001(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block1, "M00001", errmes); }
 
 void m00001(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx{rv, pilvastu_c1::st.store, vx::library_executors(pilvastu_c1::st.store)};
+  vx::model_context cx = library_context(rv);
   m00001(cx, errmes);
 }
 

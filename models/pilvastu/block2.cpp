@@ -75,7 +75,7 @@ std::span<const vx::block_row> block2_rows() { return block2; }
 void m00002(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block2, "M00002", errmes); }
 
 void m00002(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx{rv, pilvastu_c1::st.store, vx::library_executors(pilvastu_c1::st.store)};
+  vx::model_context cx = library_context(rv);
   m00002(cx, errmes);
 }
 

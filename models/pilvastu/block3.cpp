@@ -75,7 +75,7 @@ std::span<const vx::block_row> block3_rows() { return block3; }
 void m00003(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block3, "M00003", errmes); }
 
 void m00003(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx{rv, pilvastu_c1::st.store, vx::library_executors(pilvastu_c1::st.store)};
+  vx::model_context cx = library_context(rv);
   m00003(cx, errmes);
 }
 

@@ -39,7 +39,7 @@ std::span<const vx::block_row> block4_rows() { return block4; }
 void m00004(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block4, "M00004", errmes); }
 
 void m00004(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx{rv, pilvastu_c1::st.store, vx::library_executors(pilvastu_c1::st.store)};
+  vx::model_context cx = library_context(rv);
   m00004(cx, errmes);
 }
 

@@ -12,6 +12,10 @@
 
 namespace pilvastu {
 
+// The context in which the driver's calls run a block: the run values, the
+// program's store and the library's executors.
+vx::model_context library_context(vx::run_values& rv);
+
 // Block 1: the first 13 SET, 17 SUBSET and 20 READ, WRITE or DISPLAY
 // statements, and the allocations of 34 coefficients.
 std::span<const vx::block_row> block1_rows();

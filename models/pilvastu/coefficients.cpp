@@ -1,5 +1,7 @@
 #include "models/pilvastu/coefficients.h"
 
+#include "models/pilvastu/blocks.h"
+
 void pilvastu_c5::ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
   pilvastu_c1::st.store.ssal1c(csno, mmnst, ssz, errmes);
 }
@@ -21,4 +23,8 @@ void pilvastu_c3::ssvtp(int32_t vcno, vx::real_outputs& out, vx::fstr errmes) {
 
 void pilvastu_c3::ssutp(int32_t csno, vx::real_outputs& out, vx::fstr errmes) {
   pilvastu_c1::st.store.ssutp(csno, out, errmes);
+}
+
+vx::model_context pilvastu::library_context(vx::run_values& rv) {
+  return {rv, pilvastu_c1::st.store, vx::library_executors(pilvastu_c1::st.store)};
 }

@@ -28,7 +28,7 @@ using recdump::rec;
 class s00006 : public pilvastu_test::tables {
  protected:
   vx::run_values rv;
-  vx::model_context cx{rv, pilvastu_c1::st.store, vx::library_executors(pilvastu_c1::st.store)};
+  vx::model_context cx = pilvastu::library_context(rv);
   std::string path;
 
   void SetUp() override {

@@ -10,10 +10,13 @@
 // every fault point from the n-th on fails until the countdown is disarmed.
 //
 // Allocations can also be refused by size: with a limit set, every
-// allocation of more than that many elements fails, whatever the countdown.
+// allocation of more than that many elements fails, whatever the countdown;
+// with a rule set, every allocation of a size the rule refuses fails.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "run_frame/module_state.h"
 
@@ -28,6 +31,8 @@ struct state {
   int64_t fired = 0;
   // Allocations of more elements than this fail (0: no limit).
   int64_t limit = 0;
+  // Allocations of the sizes for which this answers true fail (empty: none).
+  std::function<bool(int64_t)> refuse;
 };
 inline vx::module_state<state> st{"vxfault"};
 
@@ -45,9 +50,10 @@ inline bool hit() {
 }
 
 // Does the fault point of an allocation of n elements fail?  A request
-// above the limit fails without passing the countdown.
+// above the limit, or refused by the rule, fails without passing the
+// countdown.
 inline bool hit_alloc(int64_t n) {
-  if (st.limit != 0 && n > st.limit) [[unlikely]] {
+  if ((st.limit != 0 && n > st.limit) || (st.refuse && st.refuse(n))) [[unlikely]] {
     ++st.fired;
     return true;
   }
@@ -67,10 +73,17 @@ inline void limit(int64_t n) {
   st.limit = n < 0 ? 0 : n;
   st.fired = 0;
 }
-// Disarms the countdown and lifts the limit.
+// Makes every allocation of a size for which rule answers true fail; an
+// empty rule lifts it.
+inline void refuse(std::function<bool(int64_t)> rule) {
+  st.refuse = std::move(rule);
+  st.fired = 0;
+}
+// Disarms the countdown and lifts the limit and the rule.
 inline void disarm() {
   arm(0);
   limit(0);
+  refuse({});
 }
 
 inline void reset() { st.reset(); }

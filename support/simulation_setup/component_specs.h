@@ -22,7 +22,7 @@
 // The numbers are appended to LIST(OFFSET + 1 ..), each after
 // incpar(OFFSET + COUNT, LIMIT, LIMNAME), in loop order (the first argument
 // innermost); SORTED 1 when they increase strictly.  FOUND 1 when the
-// specification was accepted.  A specification naming no variable, with the
+// component choice was accepted.  A choice naming no variable, with the
 // wrong number of arguments, an element not in the required set or a set
 // not inside it is explained and refused: FOUND 0 with ERRMES blank when
 // the user can be asked again (vxrec), else "E-Unexpected input in

@@ -26,10 +26,11 @@ struct outcome {
 
 class component_specs : public comp::model {
  protected:
-  // Calls clcmpa for VNAME with ARGS (negative numbers stand for an element
-  // followed by its set); the list has room for LIMIT entries after OFFSET.
-  outcome spec(std::string_view vname, const std::vector<arg>& args, int32_t uselevels = 0, int32_t limit = 30,
-               int32_t offset = 0) {
+  // The components of VNAME that ARGS pick, through clcmpa (negative
+  // numbers stand for an element followed by its set); the list has room for
+  // LIMIT entries after OFFSET.
+  outcome components_of(std::string_view vname, const std::vector<arg>& args, int32_t uselevels = 0, int32_t limit = 30,
+                        int32_t offset = 0) {
     std::vector<int32_t> argset(8, 0);
     vx::TextArr argtxt(8, 12);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -77,7 +78,7 @@ TEST_F(component_specs, Accepted) {
   };
   for (const auto& c : cases) {
     clean();
-    const outcome o = spec(c.vname, c.args, c.uselevels);
+    const outcome o = components_of(c.vname, c.args, c.uselevels);
     EXPECT_EQ(err(), "") << c.what;
     EXPECT_EQ(o.found, 1) << c.what;
     EXPECT_EQ(o.list, c.list) << c.what;
@@ -86,7 +87,7 @@ TEST_F(component_specs, Accepted) {
   }
   // After an offset the earlier entries stay.
   clean();
-  const outcome o = spec("p", {REG}, 0, 30, 2);
+  const outcome o = components_of("p", {REG}, 0, 30, 2);
   EXPECT_EQ(o.list, (std::vector<int32_t>{-1, -1, 1, 2}));
   EXPECT_EQ(o.count, 2);
 }
@@ -118,7 +119,7 @@ TEST_F(component_specs, Refused) {
     vxsrec(recover);
     for (const auto& c : cases) {
       clean();
-      const outcome o = spec(c.vname, c.args);
+      const outcome o = components_of(c.vname, c.args);
       EXPECT_EQ(o.found, 0) << c.what;
       // A refusal stores nothing.
       EXPECT_EQ(o.count, -1) << c.what;
@@ -132,12 +133,12 @@ TEST_F(component_specs, Refused) {
 TEST_F(component_specs, Failures) {
   vxsrec(1);
   // Eight arguments.
-  spec("z", std::vector<arg>(8, arg{REG}));
+  components_of("z", std::vector<arg>(8, arg{REG}));
   EXPECT_EQ(err(), "E-XMMARG too small");
   EXPECT_TRUE(boxed());
   // The list is full, under its name.
   clean();
-  outcome o = spec("x", {REG, COM}, 0, 4);
+  outcome o = components_of("x", {REG, COM}, 0, 4);
   EXPECT_EQ(err(), "E-Parameter value problem");
   EXPECT_TRUE(printed("(Parameter problem with 'MMCOMP'.)"));
   o.list.resize(4);
@@ -146,13 +147,13 @@ TEST_F(component_specs, Failures) {
   // reaches no range.
   clean();
   first_set = -REG;
-  spec("p", {std::string("usa")});
+  components_of("p", {std::string("usa")});
   EXPECT_EQ(err(), "E-Unexpected ARG value");
   EXPECT_TRUE(boxed());
   // A required set taken from a file that names no set.
   clean();
   vargsets[0] = 9;
-  spec("p", {REG});
+  components_of("p", {REG});
   EXPECT_EQ(err(), "E-Unexpected set number");
   EXPECT_TRUE(printed("Set number=9, NUMST=7"));
 }

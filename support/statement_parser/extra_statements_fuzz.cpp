@@ -8,24 +8,27 @@
 // sanitizer report, a run stop, or an internal error: none of these routines
 // has an internal error that a statement from the store can cause.  The
 // invariants of the reader (the reading position within the statement,
-// tokens positioned inside it) and of the FILE statement (a good statement
-// adds exactly its file) are checked too.
+// tokens positioned inside it) and of the FILE, SUBSET and TRANSFER
+// statements (a good statement adds exactly its entry) are checked too.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command_file/parameters.h"
 #include "command_file/prototypes.h"
 #include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
 #include "model_tables/kxinc5.h"
+#include "run_frame/direct_records.h"
 #include "run_frame/errors.h"
 #include "run_frame/module_state.h"
 #include "run_frame/open_files.h"
 #include "run_frame/strings.h"
+#include "run_frame/temp_names.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -34,6 +37,8 @@
 #include "statement_parser/parse_pieces.h"
 #include "statement_parser/postsim.h"
 #include "statement_parser/reader.h"
+#include "statement_parser/subset_statement.h"
+#include "statement_parser/transfer_statement.h"
 
 #include "fuzz_harness.h"
 
@@ -47,10 +52,22 @@ void start() {
   vxssil(0);
 }
 
-// The model: three logical files and two sets, one of them a postsim set.
+// The model: three logical files, sets of each kind of element (one of them
+// a postsim set, their names on an element file) with one subset, and room
+// for the subsets and transfers of the statements.
+struct set_def {
+  const char* name;
+  const char* type;
+  const char* status;
+  const char* postsim;
+  std::vector<const char*> elements;
+};
+
 void small_model(vx::fstr e) {
   kxinc5::allfl(6, e);
-  kxinc5::allst("p", 4, e);
+  kxinc5::allst("p", 10, e);
+  kxinc5::allss("p", 40, e);
+  kxinc5::alltr(40, e);
   kxinc5::state& k = kxinc5::st;
   const char* files[][3] = {{"base", "old", "h"}, {"out", "new", "h"}, {"txt", "new", "t"}};
   for (int32_t f = 1; f <= 3; ++f) {
@@ -58,11 +75,41 @@ void small_model(vx::fstr e) {
     k.fltyp(f).set(files[f - 1][1]);
     k.flfm(f).set(files[f - 1][2]);
   }
-  k.numst = 2;
-  k.stnm(1).set("COM");
-  k.stpostsim(1).set("n");
-  k.stnm(2).set("PS");
-  k.stpostsim(2).set("y");
+  const set_def sets[] = {
+      {"COM", "n", "f", "n", {"agr", "mnf", "ser"}},
+      {"PS", "n", "f", "y", {"AGR"}},
+      {"TRAD", "n", "f", "n", {"ser", "agr"}},
+      {"U", "n", "u", "n", {}},
+      {"TI", "i", "f", "n", {"t1", "t2", "t3"}},
+      {"TI2", "i", "f", "n", {"t1", "t3"}},
+      {"YR", "i", "i", "n", {}},
+      {"YR2", "i", "i", "n", {}},
+  };
+  int32_t ok = 0;
+  std::remove("elements.tmp");
+  vxunit("new", units1::st.el2un, e);
+  opdir(units1::st.el2un, "elements.tmp", "new", "unformatted", 12, 0, 0, ok, e);
+  if (!ok) std::abort();
+  int32_t at = 1;
+  for (const set_def& d : sets) {
+    const int32_t s = ++k.numst;
+    k.stnm(s).set(d.name);
+    k.sttp(s).set(d.type);
+    k.stelst(s).set(d.status);
+    k.stpostsim(s).set(d.postsim);
+    k.szub(s) = static_cast<int32_t>(d.elements.size());
+    k.elad(s) = at;
+    for (const char* el : d.elements) zpptrc(units1::st.el2un, at++, el, e);
+    k.stistm(s).set("y");
+    k.stiscn(s) = 0;
+    k.stisin(s) = s;
+    k.stiecn(s) = 0;
+    k.stiein(s) = 10 - s;
+  }
+  k.numss = 1;
+  k.ssltsn(1) = 3;
+  k.ssbgsn(1) = 1;
+  k.sspostsim(1).set("n");
 }
 
 void check_position(const vx::statement_context& ctx, std::string_view e) {
@@ -179,7 +226,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (first == "xwrite" || first == "xdisplay") {
       clause('w', 0, ctx, e);
       vxfuzz::check("zpsloc w", e);
-    } else if (first == "xset" || first == "xsubset") {
+    } else if (first == "xsubset") {
+      kxinc5::state& k = kxinc5::st;
+      if (k.numss >= k.mmnss) continue;
+      int32_t eos = 0, newss = 0, file = 0;
+      const int32_t before = k.numss;
+      char kind = ' ';
+      vx::ftext header(4);
+      zpsdec::st.currentpostsim = zpsdec::st.dfpostsim;
+      zpsss_model(eos, numfl, newss, kind, file, header, ctx, e);
+      vxfuzz::check("zpsss", e);
+      if (k.numss != before + (newss ? 1 : 0) || (newss && (!zpsdec::st.vxok || newss != k.numss)))
+        vxfuzz::finding("SUBSET statement's count", e.view());
+      // What the driver keeps of a new subset.
+      if (newss) k.sspostsim(newss).set(std::string(1, zpsdec::st.dfpostsim));
+    } else if (first == "xtransfer") {
+      kxinc5::state& k = kxinc5::st;
+      if (k.numtr >= k.mmntr) continue;
+      int32_t eos = 0, newtr = 0;
+      const int32_t before = k.numtr;
+      zpstr_model(eos, numfl, newtr, ctx, e);
+      vxfuzz::check("zpstr", e);
+      if (k.numtr != before + (newtr ? 1 : 0) || (newtr && (!zpsdec::st.vxok || newtr != k.numtr)))
+        vxfuzz::finding("TRANSFER statement's count", e.view());
+    } else if (first == "xset") {
       clause('r', 1, ctx, e);
       vxfuzz::check("zpsloc r", e);
     } else {

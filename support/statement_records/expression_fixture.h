@@ -37,9 +37,9 @@ struct token {
   std::string kind, text;
   int32_t value = 0;
 };
-inline token parse(const std::string& spec) {
-  const std::size_t blank = spec.find(' ');
-  token t{spec.substr(0, blank), blank == std::string::npos ? "" : spec.substr(blank + 1)};
+inline token parse(const std::string& line) {
+  const std::size_t blank = line.find(' ');
+  token t{line.substr(0, blank), blank == std::string::npos ? "" : line.substr(blank + 1)};
   if (t.kind == "rv" || t.kind == "mp" || t.kind == "np") t.value = number(coefficients, t.text);
   if (t.kind == "vv") t.value = number(variables, t.text);
   if (t.kind == "st") t.value = number(sets, t.text);
@@ -94,11 +94,11 @@ class fixture : public vxtest::in_temp_dir {
   // returns the position after them.
   int32_t write(vx::TextArr& rec, int32_t dim, std::string_view dname, int32_t pos,
                 const std::vector<std::string>& tokens) {
-    for (const std::string& spec : tokens) {
-      const token t = parse(spec);
+    for (const std::string& line : tokens) {
+      const token t = parse(line);
       int32_t n = 0;
       zpttk(0, dim, dname, rec, pos, t.kind, t.value, t.text, n, e);
-      EXPECT_EQ(err(), "") << spec;
+      EXPECT_EQ(err(), "") << line;
       pos += n;
     }
     return pos;

@@ -1,6 +1,7 @@
 #include "statements/subset_chain.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "model_tables/kxinc5.h"
 #include "run_frame/errors.h"
@@ -112,6 +113,53 @@ void zpsmns(int32_t start, int32_t& level, int32_t skipps, int32_t, int32_t nums
   }
 }
 
+namespace {
+
+// The big sets of declarations 1..NUMSS with 0 for every declaration that
+// leads into a set from which BIG cannot be reached at all (nor is BIG):
+// the search passes those over, so that it does not walk through every
+// chain of a part of the graph that never comes back to BIG.  The chains
+// that remain, and so the first chain found, are those of the full search.
+// Answers false (and the search goes on unpruned) when the tables are not
+// what they should be or there is no room.
+bool prune(int32_t big, int32_t numss, const vx::Arr1<int32_t>& ssltsn, const vx::Arr1<int32_t>& ssbgsn,
+           vx::Arr1<int32_t>& pruned) {
+  if (numss < 1 || numss > ssltsn.size() || numss > ssbgsn.size() || big < 1) return false;
+  int32_t top = big;
+  for (int32_t i = 1; i <= numss; ++i) top = std::max({top, ssltsn(i), ssbgsn(i)});
+  // The declarations by big set (counting sort), then the sets that reach
+  // BIG, backwards from it.
+  std::vector<int32_t> first(static_cast<std::size_t>(top) + 2, 0), into(static_cast<std::size_t>(numss));
+  for (int32_t i = 1; i <= numss; ++i)
+    if (ssbgsn(i) > 0) ++first[static_cast<std::size_t>(ssbgsn(i)) + 1];
+  for (std::size_t b = 1; b < first.size(); ++b) first[b] += first[b - 1];
+  std::vector<int32_t> next(first);
+  for (int32_t i = 1; i <= numss; ++i)
+    if (ssbgsn(i) > 0) into[static_cast<std::size_t>(next[static_cast<std::size_t>(ssbgsn(i))]++)] = i;
+  std::vector<uint8_t> reaches(static_cast<std::size_t>(top) + 1, 0);
+  std::vector<int32_t> todo{big};
+  reaches[static_cast<std::size_t>(big)] = 1;
+  while (!todo.empty()) {
+    const auto b = static_cast<std::size_t>(todo.back());
+    todo.pop_back();
+    for (int32_t k = first[b]; k < first[b + 1]; ++k) {
+      const int32_t small = ssltsn(into[static_cast<std::size_t>(k)]);
+      if (small > 0 && !reaches[static_cast<std::size_t>(small)]) {
+        reaches[static_cast<std::size_t>(small)] = 1;
+        todo.push_back(small);
+      }
+    }
+  }
+  if (pruned.allocate(numss) != 0) return false;
+  for (int32_t i = 1; i <= numss; ++i) {
+    const int32_t b = ssbgsn(i);
+    pruned(i) = b > 0 && reaches[static_cast<std::size_t>(b)] ? b : 0;
+  }
+  return true;
+}
+
+}  // namespace
+
 void zpsmis(int32_t small, int32_t big, int32_t skipps, int32_t mmnss, int32_t numss, const vx::Arr1<int32_t>& ssltsn,
             const vx::Arr1<int32_t>& ssbgsn, int32_t& found, int32_t& depth, int32_t dimpath, std::string_view pathname,
             int32_t base, std::span<int32_t> path, fstr errmes) {
@@ -121,12 +169,14 @@ void zpsmis(int32_t small, int32_t big, int32_t skipps, int32_t mmnss, int32_t n
     found = 1;
     return;
   }
+  vx::Arr1<int32_t> pruned;
+  const vx::Arr1<int32_t>& bigs = prune(big, numss, ssltsn, ssbgsn, pruned) ? pruned : ssbgsn;
   int32_t level = 0, more = 0;
   for (;;) {
-    zpsmns(small, level, skipps, mmnss, numss, ssltsn, ssbgsn, dimpath, pathname, base, path, more, errmes);
+    zpsmns(small, level, skipps, mmnss, numss, ssltsn, bigs, dimpath, pathname, base, path, more, errmes);
     if (vx::passup(errmes, "ZPSMIS")) return;
     if (!more) return;
-    if (ssbgsn(vx::at1(path, int64_t{base} + level)) == big) {
+    if (bigs(vx::at1(path, int64_t{base} + level)) == big) {
       found = 1;
       depth = level;
       return;

@@ -50,6 +50,17 @@ struct SubsetChain : vxtest::fresh {
     term.clear();
   }
   std::vector<int32_t> chain(int32_t base = 0) const { return {path.begin() + base, path.begin() + base + depth}; }
+  // The first chain from START to TARGET that the steps reach, every way
+  // walked (empty when there is none).
+  std::vector<int32_t> first_by_steps(int32_t start, int32_t target) {
+    std::vector<int32_t> p(path.size());
+    int32_t level = 0, more = 0;
+    do {
+      zpsmns(start, level, 0, numss, numss, ssltsn, ssbgsn, static_cast<int32_t>(p.size()), "P", 0, p, more, e);
+      if (more && ssbgsn(p[static_cast<std::size_t>(level - 1)]) == target) return {p.begin(), p.begin() + level};
+    } while (more);
+    return {};
+  }
 };
 
 TEST_F(SubsetChain, ChainsThroughTheDeclarations) {
@@ -95,6 +106,103 @@ TEST_F(SubsetChain, StepsInDepthFirstOrder) {
   } while (more);
   EXPECT_EQ(seen, (std::vector<std::vector<int32_t>>{{1}, {1, 2}, {3}}));
   EXPECT_EQ(level, 0);
+}
+
+// Each call of the step on small graphs: its found flag, depth and the
+// subset on top; and the search for a target over the same graph, which
+// gives the chain the unpruned steps reach first.
+TEST_F(SubsetChain, StepByStep) {
+  enum : int32_t { P = 1, Q, R };
+  struct call {
+    int32_t found, depth, top;
+    bool operator==(const call&) const = default;
+  };
+  const struct {
+    const char* why;
+    std::vector<decl> ds;
+    int32_t start, skipps;
+    std::vector<call> calls;
+    int32_t target, found;
+    std::vector<int32_t> chain;
+  } rows[] = {
+      {"P in Q in R", {{P, Q}, {Q, R}}, P, 0, {{1, 1, 1}, {1, 2, 2}, {0, 0, 0}}, R, 1, {1, 2}},
+      {"a cycle passes over the way back", {{P, Q}, {Q, P}}, P, 0, {{1, 1, 1}, {0, 0, 0}}, R, 0, {}},
+      {"back to the start is no chain", {{P, Q}, {Q, P}}, P, 0, {{1, 1, 1}, {0, 0, 0}}, P, 1, {}},
+      {"a set inside itself taken once",
+       {{P, Q}, {Q, Q}, {Q, R}},
+       P,
+       0,
+       {{1, 1, 1}, {1, 2, 2}, {1, 3, 3}, {1, 2, 3}, {0, 0, 0}},
+       R,
+       1,
+       {1, 2, 3}},
+      {"two ways out of P in their order",
+       {{P, Q}, {P, R}, {Q, R}},
+       P,
+       0,
+       {{1, 1, 1}, {1, 2, 3}, {1, 1, 2}, {0, 0, 0}},
+       R,
+       1,
+       {1, 3}},
+      {"the second way only", {{P, Q}, {P, R}, {Q, R}}, P, 0, {{1, 1, 1}, {1, 2, 3}, {1, 1, 2}, {0, 0, 0}}, Q, 1, {1}},
+      {"postsim followed", {{P, Q, 'y'}, {Q, R}}, P, 0, {{1, 1, 1}, {1, 2, 2}, {0, 0, 0}}, R, 1, {1, 2}},
+      {"postsim passed over", {{P, Q, 'y'}, {Q, R}}, P, 1, {{0, 0, 0}}, R, 0, {}},
+      {"no subsets", {}, P, 0, {{0, 0, 0}}, R, 0, {}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.why);
+    kxinc5::reset();
+    declare(r.ds);
+    std::vector<call> calls;
+    int32_t level = 0, more = 0;
+    std::vector<int32_t> first;  // the first chain the steps bring to the target
+    do {
+      zpsmns(r.start, level, r.skipps, numss, numss, ssltsn, ssbgsn, 8, "P", 0, path, more, e);
+      ASSERT_EQ(err(), "");
+      calls.push_back({more, level, more ? path[static_cast<std::size_t>(level - 1)] : 0});
+      if (more && first.empty() && ssbgsn(path[static_cast<std::size_t>(level - 1)]) == r.target)
+        first.assign(path.begin(), path.begin() + level);
+    } while (more && calls.size() < 20);
+    EXPECT_EQ(calls, r.calls);
+    is(r.start, r.target, r.skipps);
+    EXPECT_EQ(err(), "");
+    EXPECT_EQ(found, r.found);
+    EXPECT_EQ(chain(), r.chain);
+    if (r.start != r.target) {
+      EXPECT_EQ(chain(), first);
+    }
+  }
+}
+
+// The search passes over the sets from which the target cannot be reached;
+// the chain it finds is the one of the full search.
+TEST_F(SubsetChain, DeadEndsLeftOutKeepTheChain) {
+  // Sets 1..12, each a subset of every later one (declarations 1..66); set
+  // 13 a subset of 12 (67) and of 1 (68).  Nothing leads to 13; from 13 to 5
+  // the dead end through 12 is passed over.
+  std::vector<decl> ds;
+  for (int32_t a = 1; a <= 12; ++a)
+    for (int32_t b = a + 1; b <= 12; ++b) ds.push_back({a, b});
+  ds.push_back({13, 12});
+  ds.push_back({13, 1});
+  declare(ds);
+  path.assign(64, -7);
+  const struct {
+    int32_t start, target, found;
+    std::vector<int32_t> chain;
+  } rows[] = {
+      {1, 13, 0, {}},
+      {1, 12, 1, {1, 12, 22, 31, 39, 46, 52, 57, 61, 64, 66}},
+      {13, 5, 1, {68, 1, 12, 22, 31}},
+      {3, 1, 0, {}},
+  };
+  for (const auto& r : rows) {
+    is(r.start, r.target, 0, 0, 64);
+    EXPECT_EQ(err(), "");
+    EXPECT_EQ(found, r.found);
+    EXPECT_EQ(chain(), r.chain);
+    EXPECT_EQ(chain(), first_by_steps(r.start, r.target));
+  }
 }
 
 TEST_F(SubsetChain, TheChainStandsBehindTheBase) {

@@ -12,6 +12,13 @@ struct process_result {
   std::string out;  // what it wrote to standard output and standard error
 };
 
+// Runs PROGRAM with ARGS in the current directory, its standard input read
+// from the file IN and its standard output and error written to the file
+// OUT, and waits for it.  Returns the exit status; -1 when the program could
+// not be started or did not exit.
+int spawn_and_wait(const std::string& program, const std::vector<std::string>& args, const std::string& in,
+                   const std::string& out);
+
 // Runs PROGRAM with ARGS in the current directory with INPUT as its
 // standard input; its output goes through the file "stdout.txt" there.
 // Fails the test when the program cannot be started.

@@ -99,6 +99,10 @@ TEST_F(fixture_run, Failures) {
   const row rows[] = {
       {files + "BCV file = x ;\n", {}, 1, {"BCV file"}},
       {files, {"-p3"}, 4, {"ZGPROG"}},
+      {files + "xwrite V to terminal ;\n",
+       {},
+       1,
+       {"This program cannot yet carry out the", "E-Extra statements not supported"}},
       {files,
        {"-tr", "-m28"},
        1,
@@ -130,6 +134,35 @@ TEST_F(fixture_run, StampsDiffer) {
   r = run({"-cmf", "fix.cmf"});
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("E-PG date problem"), std::string::npos) << r.out;
+}
+
+// A model with a post-simulation statement cannot simulate: its run warns
+// that the statement is ignored, counts the warning and goes on.
+TEST_F(fixture_run, PostsimStatementIgnoredWithoutSimulation) {
+  axgen::description d = fixture_description();
+  d.coefficient({.name = "W", .label = "After the simulation", .sets = {1}, .postsim = "y"});
+  const axgen::model m = d.build();
+  write_bytes("fixture_model.axs", m.axs().bytes);
+  write_bytes("fixture_model.axt", m.axt().bytes);
+  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\n";
+  const result r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  const auto at = r.out.find("%%WARNING.");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("There are no EQUATIONs or UPDATEs so the postsim", at), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("statements will be ignored.", at), std::string::npos) << r.out;
+  EXPECT_EQ(vxtest::header_names("out.har").back(), "VOUT");
+}
+
+// Debug options 81 and 95: the model's counts against the tables' room,
+// and the memory report at the start.
+TEST_F(fixture_run, DebugCountsAndMemory) {
+  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\ndebug options = 81 95 ;\n";
+  const result r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  for (const char* line : {" [NUMST=1, MMNST=", " [NUMIG=", " [NUMFL=2, MMNFL=", " [NUMTR=0, MMNTR="})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_NE(r.out.find("at the start"), std::string::npos) << r.out;
 }
 
 TEST_F(fixture_run, HappyPath) {

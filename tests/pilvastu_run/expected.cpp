@@ -1,5 +1,7 @@
 #include "expected.h"
 
+#include "examples/pilvastu/inputs.h"
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -119,33 +121,10 @@ struct model {
   }
 };
 
-// The sets of the dimensions of every coefficient, by number.
+// The sets of the dimensions of every coefficient, by number: the input
+// coefficients as the input writer has them, the computed ones here.
 std::vector<int32_t> coefficient_sets(int32_t c) {
   switch (c) {
-    case 1:
-      return {5, 1};
-    case 2:
-    case 17:
-    case 35:
-    case 36:
-      return {1};
-    case 11:
-    case 14:
-      return {5, 6, 1};
-    case 12:
-    case 13:
-    case 15:
-    case 16:
-      return {2, 6, 1};
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return {2, 1, 1};
-    case 22:
-      return {3, 1};
-    case 23:
-      return {3, 2, 1, 1};
     case 24:
     case 25:
     case 26:
@@ -165,8 +144,13 @@ std::vector<int32_t> coefficient_sets(int32_t c) {
     case 38:
     case 41:
       return {2, 1, 29};
+    case 31:
+    case 37:
+    case 39:
+    case 40:
+      return {2, 1};
     default:
-      return {2, 1};  // 3 to 10, 31, 37, 39, 40
+      return pilvastu_inputs::coefficient_sets(c);  // 1 to 23, 35, 36
   }
 }
 

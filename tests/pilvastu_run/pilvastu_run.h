@@ -30,8 +30,7 @@ inline std::string display_body(const std::string& path) {
 class run : public vxtest::in_temp_dir {
  protected:
   // The inputs with NREG regions and the given values.
-  void write_inputs(int32_t nreg, const pilvastu_inputs::value_fn& value = pilvastu_inputs::example_value) {
-    nreg_ = nreg;
+  static void write_inputs(int32_t nreg, const pilvastu_inputs::value_fn& value = pilvastu_inputs::example_value) {
     ASSERT_EQ(pilvastu_inputs::write(".", nreg, value), "");
   }
   // The example's Command file with the lines EXTRA after it, as NAME.
@@ -41,7 +40,6 @@ class run : public vxtest::in_temp_dir {
   static vxtest::process_result start(const std::vector<std::string>& args) {
     return vxtest::run_process(VX_PILVASTU_PROGRAM, args);
   }
-  int32_t nreg_ = 0;
 };
 
 }  // namespace pilvastu_test

@@ -13,9 +13,6 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench pilvastu_run_bench && ./build-bench/tests/pilvastu_run/pilvastu_run_bench
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,11 +25,10 @@
 #include <vector>
 
 #include "examples/pilvastu/inputs.h"
+#include "processes.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/terminal.h"
 #include "run_frame/vxrun.h"
-
-extern char** environ;
 
 namespace {
 
@@ -40,25 +36,10 @@ namespace fs = std::filesystem;
 constexpr int32_t regions = 450;
 
 const char* const inputs[] = {"pilvastu.axs", "pilvastu.axt", "basedata.har", "weights.txt"};
-const char* const outputs[] = {"output.har", "summary.csv", "terminal.txt"};
+const char* const outputs[] = {"output.har", "summary.txt", "terminal.txt"};
 
-int spawn(const std::string& program, std::vector<std::string> args, const std::string& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::string path = program;
-  std::vector<char*> argv = {path.data()};
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int spawn(const std::string& program, const std::vector<std::string>& args, const std::string& out) {
+  return vxtest::spawn_and_wait(program, args, "/dev/null", out);
 }
 
 // The working directory: the program beside auxiliary files with room for

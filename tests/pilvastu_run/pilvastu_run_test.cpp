@@ -26,7 +26,17 @@ TEST_F(run, WritesEveryOutput) {
   for (const std::string& h : heads)
     if (h.rfind("XX", 0) != 0) data.push_back(h);
   EXPECT_EQ(data, want);
-  EXPECT_TRUE(std::filesystem::exists("summary.csv"));
+  // Each formula is carried out once: the preliminary pass skips them all.
+  auto count = [&](const std::string& line) {
+    int n = 0;
+    for (auto at = r.out.find(line); at != std::string::npos; at = r.out.find(line, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("Formula for 'BAS'"), 11) << r.out;
+  EXPECT_EQ(count("Formula for 'VOMREP'"), 4) << r.out;
+  EXPECT_EQ(count("Formula for 'VOAREP'"), 4) << r.out;
+  EXPECT_EQ(count("Formula for '"), 54) << r.out;
+  EXPECT_TRUE(std::filesystem::exists("summary.txt"));
   EXPECT_TRUE(std::filesystem::exists("pilvastu.dis"));
   EXPECT_TRUE(std::filesystem::exists("pilvastu.log"));
 }

@@ -89,7 +89,7 @@ class values : public run {
     }
     std::vector<float> summary = want.a035;
     summary.insert(summary.end(), want.a036.begin(), want.a036.end());
-    EXPECT_EQ(summary_numbers("summary.csv"), summary) << vxtest::read_file("summary.csv");
+    EXPECT_EQ(summary_numbers("summary.txt"), summary) << vxtest::read_file("summary.txt");
   }
 };
 
