@@ -252,6 +252,9 @@ TEST_F(s00006, Frame) {
        {echo, before},
        {},
        {"VXAPW3", "VXAPRW2", "VXAPRW", "S00006", "M00002"}},
+      // The report reads the statement's token records, which this
+      // fixture's group (the statement number alone) does not hold: it
+      // stops there, after naming the formula.
       {"overflow in the sum",
        false,
        'y',
@@ -259,12 +262,12 @@ TEST_F(s00006, Frame) {
        1,
        false,
        true,
-       "E-Arithmetic",
+       "E-Read error",
        true,
-       109,
-       {"Arithmetic error report", "arithmetic overflow"},
+       777,
+       {"Arithmetic error report", "arithmetic overflow", "This occurred doing formula for coefficient \"BAS\""},
        {before},
-       {"ZGIER", "VXAPW3", "VXAPRW2", "S00006"}},
+       {"RD1C1B", "ZGIER", "VXAPW3", "VXAPRW2", "S00006"}},
       {"overflow as a warning",
        false,
        'y',

@@ -14,11 +14,11 @@
 // information at the top of the file on unit (built with the Header Array
 // listing services, header_arrays/header_listing.cpp).
 void rcrepw(int32_t unit, std::string_view filetype, int32_t echo, int32_t outunit, vx::fstr errmes);
-// The Arithmetic error report of the formula whose token records are on unit
-// (ier -100 after a formula, -120 while completing one).  Ends with ERRMES
-// "E-Arithmetic error" and the error trace begun at "ZGIER".  The layer of
-// statement records and expressions replaces this version, which reports
-// the error without showing the failing operation.
+// The Arithmetic error report of the formula whose token records are next
+// on unit (ier -100 after a formula, -120 while completing an update, whose
+// coefficient unit then is).  Ends with ERRMES beginning "E" and the error
+// trace begun at "ZGIER".  Brought by the statement records layer
+// (statement_records/arithmetic_report.cpp).
 void zgier(int32_t ier, int32_t unit, vx::fstr errmes);
 // Reads num integers from the terminal (or the Stored-input file) into
 // array(first), array(first+inc), ...: blanks, tabs and one comma after a

@@ -276,6 +276,11 @@ void zprwob(std::string_view op, int32_t zeroerr, int32_t& zerohit, int32_t code
 
 void zprwoe(std::string_view topop, std::string_view tkop, int32_t unit, int32_t tkpos, int32_t nxtpos,
             int32_t& bodystart, int32_t codemode, int32_t intmode, vx::fstr errmes) {
+  zprwoe(topop, tkop, unit, st.vesk, tkpos, nxtpos, bodystart, codemode, intmode, errmes);
+}
+
+void zprwoe(std::string_view topop, std::string_view tkop, int32_t unit, const vx::TextArr& rec, int32_t tkpos,
+            int32_t nxtpos, int32_t& bodystart, int32_t codemode, int32_t intmode, vx::fstr errmes) {
   constexpr std::string_view name = "ZPRWOE";
   struct pair {
     std::string_view begin, end, types;
@@ -330,7 +335,7 @@ void zprwoe(std::string_view topop, std::string_view tkop, int32_t unit, int32_t
   } else {
     if (nxtpos < tkpos) return vx::interr(errmes, "E-Unexpected TKPOS, NXTPOS", name);
     if (unit == 0) {
-      if (!take(st.vesk, tkpos, int64_t{nxtpos} - 1, end, name, errmes)) return;
+      if (!take(rec, tkpos, int64_t{nxtpos} - 1, end, name, errmes)) return;
     } else {
       vx::ftext record(4);
       for (int32_t p = tkpos; p < nxtpos; ++p) {

@@ -55,6 +55,10 @@ void zprwob(std::string_view op, int32_t zeroerr, int32_t& zerohit, int32_t code
 // begin records of a closed quantifier, equation or update.
 void zprwoe(std::string_view topop, std::string_view tkop, int32_t unit, int32_t tkpos, int32_t nxtpos,
             int32_t& bodystart, int32_t codemode, int32_t intmode, vx::fstr errmes);
+// zprwoe with the statement's records (UNIT 0) in REC instead of VESK, for a
+// walker that reads a copy of them.
+void zprwoe(std::string_view topop, std::string_view tkop, int32_t unit, const vx::TextArr& rec, int32_t tkpos,
+            int32_t nxtpos, int32_t& bodystart, int32_t codemode, int32_t intmode, vx::fstr errmes);
 
 // The prefix operation OP (RP, RN, VP, VN, NOT) on the top value.
 void zprwou(std::string_view op, int32_t codemode, int32_t intmode, vx::fstr errmes);

@@ -3,6 +3,7 @@
 // files, and what it writes read back with the library's readers.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ha_files.h"
@@ -79,10 +80,17 @@ TEST_F(run, Failures) {
     return (c == 4 || c == 8) && k == 0 ? 3.0e38f : pilvastu_inputs::example_value(c, k);
   };
   const row rows[] = {
+      // The report prints the formula from its token records and keeps the
+      // values of its right-hand side.
       {"overflow",
        huge,
        "",
-       {"Formula for 'VDM'", "Arithmetic error report", "arithmetic overflow", "(ERROR RETURN FROM ROUTINE: S00033)",
+       {"Formula for 'VDM'", "Arithmetic error report", "arithmetic overflow",
+        "This occurred doing formula for coefficient \"VDM\",\n     at line 241 in the ZEP file.",
+        "Expression being evaluated is:", "(ALL,r,REG) (ALL,c,COM) VDM(c,r) = SUM(k,DEMD,INP16(c,k,r)) + {",
+        "INP08(c,r) + INP04(c,r)}", "[Have written Coefficient values to headers \"0001\" to \"0003\"",
+        "of file \"pilvastu-assert-arith-fail.har\".]", "End of arithmetic error report",
+        "(ERROR RETURN FROM ROUTINE: ZGIER)", "(E-Arithmetic error)", "(ERROR RETURN FROM ROUTINE: S00033)",
         "(ERROR RETURN FROM ROUTINE: M00003)"}},
       {"unknown file",
        pilvastu_inputs::example_value,
@@ -99,6 +107,13 @@ TEST_F(run, Failures) {
       at = r.out.find(line, at);
       EXPECT_NE(at, std::string::npos) << c.what << ": " << line << "\n" << r.out;
       if (at == std::string::npos) break;
+    }
+    if (std::string_view(c.what) == "overflow") {
+      // INP04, INP08 and INP16 in ascending order, the first two holding
+      // the huge values.
+      EXPECT_EQ(vxtest::read_reals("pilvastu-assert-arith-fail.har", "0001", {4, 3}).at(0), 3.0e38f);
+      EXPECT_EQ(vxtest::read_reals("pilvastu-assert-arith-fail.har", "0002", {4, 3}).at(0), 3.0e38f);
+      EXPECT_EQ(vxtest::read_reals("pilvastu-assert-arith-fail.har", "0003", {4, 7, 3}).size(), 84u);
     }
   }
 }

@@ -129,13 +129,26 @@ struct statement_group {
   std::vector<std::string> records;
 };
 
-// A counted array of 4-byte integers (the groups of FORMULA statements,
-// which the formula routines skip unread).
-inline std::string counted(const std::vector<int32_t>& a) {
-  rec r;
-  r.lead("    ").i32(1).i32(static_cast<int32_t>(a.size())).i32(static_cast<int32_t>(a.size()));
-  for (int32_t v : a) r.i32(v);
-  return r.b;
+// A counted array of 4-character items (a FORMULA's token records): records
+// of a lead field of four blanks, the records still to come (this one
+// included), the total, the items in this record and the items, at most
+// 255 to a record.
+inline std::vector<std::string> counted(const std::vector<std::string>& items) {
+  constexpr std::size_t per = 255;
+  const std::size_t total = items.size();
+  std::size_t left = total == 0 ? 1 : (total - 1) / per + 1;
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  do {
+    const std::size_t n = std::min(per, total - at);
+    rec r;
+    r.lead("    ").i32(static_cast<int32_t>(left)).i32(static_cast<int32_t>(total)).i32(static_cast<int32_t>(n));
+    for (std::size_t k = 0; k < n; ++k) r.text(items[at + k], 4);
+    out.push_back(r.b);
+    at += n;
+    --left;
+  } while (at < total);
+  return out;
 }
 
 // Logicals are 4-byte integers, 1 true and 0 false.
@@ -432,6 +445,11 @@ inline void dump_axs(std::ostream& o, std::string_view bytes) {
       out += (j ? " " : "") + std::to_string(word(r, at + 4 * static_cast<std::size_t>(j)));
     return "(" + out + ")";
   };
+  // A record of a counted array of 4-character items.
+  auto counted_record = [&](std::string_view r) {
+    return r.size() >= 16 && word(r, 4) >= 1 && word(r, 12) >= 0 && word(r, 12) <= word(r, 8) &&
+           r.size() == 16 + 4 * static_cast<std::size_t>(word(r, 12));
+  };
   auto plain = [&](std::size_t j) {
     o << "    record " << j + 1 << ": len " << recs[j].size() << (recs[j].size() >= 4 ? " not of the layout\n" : "\n");
   };
@@ -439,10 +457,15 @@ inline void dump_axs(std::ostream& o, std::string_view bytes) {
   for (k = prelude_end; k < recs.size();) {
     const std::string_view t = recs[k];
     const std::string code = t.size() == 6 || t.size() == 10 ? std::string(t.substr(4, 2)) : std::string();
-    if (t.size() >= 16 && word(t, 4) == 1 && word(t, 8) == word(t, 12) && word(t, 8) >= 0 &&
-        t.size() == 16 + 4 * static_cast<std::size_t>(word(t, 8))) {
-      o << "  group " << ++group << ": counted array " << list(t, 16, word(t, 8)) << "\n";
-      ++k;
+    if (counted_record(t)) {
+      o << "  group " << ++group << ": token records (" << word(t, 8) << ")";
+      for (;;) {
+        const std::string_view r = recs[k++];
+        for (int32_t j = 0; j < word(r, 12); ++j)
+          o << " \"" << r.substr(16 + 4 * static_cast<std::size_t>(j), 4) << "\"";
+        if (word(r, 4) <= 1 || k >= recs.size() || !counted_record(recs[k])) break;
+      }
+      o << "\n";
       continue;
     }
     if (t.size() == 6 && (code == "st" || code == "ss" || code == "tr") && k + 1 < recs.size()) {

@@ -5,8 +5,10 @@
 // compared with those tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "description.h"
 #include "pilvastu_model.h"
 #include "recdump.h"
+#include "run_frame/fixed_text.h"
+#include "statement_records/token_records.h"
 #include "tiny_model.h"
 
 namespace {
@@ -163,8 +167,13 @@ std::vector<group> parse_groups(const std::string& axs, const axt_tables& t) {
         good = take(g, 12 + 12 * n + 4 * static_cast<std::size_t>(nmpsk), "argument record");
       }
     } else if (g.kind == "fm") {
-      const std::size_t n = k < r.size() && r[k].size() >= 16 ? static_cast<std::size_t>(i32(r[k], 8)) : 0;
-      good = take(g, 16 + 4 * n, "counted array");
+      // Records of the counted array until the one whose records-left
+      // count is 1.
+      for (int32_t left = 2; good && left > 1;) {
+        const std::size_t n = k < r.size() && r[k].size() >= 16 ? static_cast<std::size_t>(i32(r[k], 12)) : 0;
+        left = k < r.size() && r[k].size() >= 16 ? i32(r[k], 4) : 0;
+        good = take(g, 16 + 4 * n, "counted array");
+      }
     } else {
       ADD_FAILURE() << "statement kind " << g.kind;
       good = false;
@@ -291,7 +300,40 @@ void expect_agrees_with_tables(const axgen::model& model) {
         EXPECT_EQ(m.prelrd, "n");
       }
     } else if (g.kind == "fm") {
-      EXPECT_EQ(recdump::ints(g.recs.at(0), 16), std::vector<int32_t>{g.statement});
+      // The token records, read back with the programs' own token reader:
+      // a formula from BFM to EFM whose left-hand side is the statement's
+      // first coefficient entry and whose right-hand side uses exactly the
+      // other entries.
+      vx::TextArr rec(1000, 4);
+      int32_t nrec = 0;
+      for (const std::string& x : g.recs) {
+        EXPECT_EQ(i32(x, 8), i32(g.recs[0], 8)) << "every record repeats the total";
+        for (int32_t j = 0; j < i32(x, 12); ++j) rec(++nrec).set(x.substr(16 + 4 * static_cast<std::size_t>(j), 4));
+      }
+      ASSERT_EQ(nrec, i32(g.recs[0], 8));
+      std::vector<std::string> ops;
+      std::set<int32_t> lhs, rhs;
+      bool assigned = false;
+      for (int32_t pos = 1; pos <= nrec;) {
+        vx::ftext tktp(2), tkop(6), tkcha(128), e(200);
+        int32_t next = 0, tkint = 0, tkoff = 0, tkchal = 0;
+        zpnxpt2(0, 1000, rec, pos, nrec, next, tktp, tkint, tkop, tkoff, tkcha, tkchal, e);
+        ASSERT_EQ(vx::rtrim(e.view()), "") << "at record " << pos;
+        if (tktp.view() == "op") ops.push_back(std::string(vx::rtrim(tkop.view())));
+        if (tktp.view() == "op" && vx::rtrim(tkop.view()) == ":=") assigned = true;
+        if (tktp.view() == "rv") (assigned ? rhs : lhs).insert(tkint);
+        pos = next;
+      }
+      ASSERT_FALSE(ops.empty());
+      EXPECT_EQ(ops.front(), "BFM");
+      EXPECT_EQ(ops.back(), "EFM");
+      EXPECT_EQ(std::count(ops.begin(), ops.end(), "ALL"), std::count(ops.begin(), ops.end(), "EALL"));
+      EXPECT_EQ(std::count(ops.begin(), ops.end(), "RSUM"), std::count(ops.begin(), ops.end(), "ESUM"));
+      const std::vector<int32_t>& csri = t.ints.at("CSRI");
+      const int32_t ncs = ncsr[static_cast<std::size_t>(g.statement - 1)];
+      ASSERT_GE(ncs, 1);
+      EXPECT_EQ(lhs, std::set<int32_t>{csri[static_cast<std::size_t>(entry - 1)]});
+      EXPECT_EQ(rhs, std::set<int32_t>(csri.begin() + entry, csri.begin() + entry - 1 + ncs));
     }
   }
 }
@@ -339,7 +381,9 @@ TEST(axgen_groups, TinyModelGroupsFieldByField) {
   EXPECT_EQ(rd.readno, 1);
   EXPECT_EQ(rd.csiufm + rd.ifhex, "nn");
 
-  EXPECT_EQ(g[4].recs, std::vector<std::string>{recdump::rec().t("    ").i(1).i(1).i(1).i(9)});
+  // (ALL,c,TRAD) TFLOW(c) := FLOW(c)
+  EXPECT_EQ(g[4].recs, std::vector<std::string>{recdump::rec().t("    ").i(1).i(11).i(11).t(
+                           "OBFMOALLI1  S2  C2  I1  O:= C1  I1  XEALOEFM")});
 
   ASSERT_EQ(g[5].recs.size(), 3u);
   EXPECT_EQ(g[5].recs[0], std::string(recdump::rec().t("    wr").i(10)));
@@ -488,6 +532,26 @@ TEST(axgen_groups, PilvastuGroupsAgreeWithItsTables) {
   }
 }
 
+TEST(axgen_groups, LongFormulaSpansRecords) {
+  // 150 terms of two records each, 149 operators and the nine records of
+  // the frame: 458 records, in two records of the array.
+  axgen::description d = axgen::tiny_description();
+  std::string text = "(all,c,TRAD) TFLOW(c) = FLOW(c)";
+  for (int k = 1; k < 150; ++k) text += " + FLOW(c)";
+  d.formula(2, {1}, 13, text);
+  const axgen::model model = d.build();
+  expect_agrees_with_tables(model);
+  const axt_tables t(model.axt().bytes);
+  const std::vector<group> groups = parse_groups(model.axs().bytes, t);
+  const group& g = groups.back();
+  ASSERT_EQ(g.recs.size(), 2u);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(i32(g.recs[k], 4), 2 - k);
+    EXPECT_EQ(i32(g.recs[k], 8), 9 + 150 * 2 + 149);
+    EXPECT_EQ(i32(g.recs[k], 12), k == 0 ? 255 : 9 + 150 * 2 + 149 - 255);
+  }
+}
+
 TEST(axgen_groups, ListingShowsTheGroups) {
   std::ostringstream o;
   axgen::dump_axs(o, axgen::tiny_model().axs().bytes);
@@ -495,7 +559,9 @@ TEST(axgen_groups, ListingShowsTheGroups) {
   for (const char* line : {"lead \"BCBC\"", "  group 1: st\n    set 1 \"COM\" szub 3 type \"n\" szst \"f\" elst \"f\"",
                            "  group 3: ss\n    subset 1: 2 \"TRAD\" in 1 \"COM\" kind \"e\"",
                            "  group 4: rd statement 8\n    main: argknd \"s\" object 1 sets (1) file 1",
-                           "  group 5: counted array (9)\n", "  group 6: wr statement 10\n", "    long name \"\"\n"})
+                           "  group 5: token records (11) \"OBFM\" \"OALL\" \"I1  \" \"S2  \" \"C2  \" \"I1  \" \"O:= "
+                           "\" \"C1  \" \"I1  \" \"XEAL\" \"OEFM\"\n",
+                           "  group 6: wr statement 10\n", "    long name \"\"\n"})
     EXPECT_NE(s.find(line), std::string::npos) << line << "\n" << s;
   EXPECT_EQ(s.find("not of the layout"), std::string::npos) << s;
 }

@@ -27,17 +27,28 @@
 // statement number, a mapping record for a WRITE of a set mapping, the
 // main record, a long-name record for a WRITE, and an argument record when
 // some argument is a fixed element or runs over a subset.  A FORMULA's group
-// is one counted array holding its statement number (the formula routines
-// skip it unread), unless the description gives its own arrays.
+// is its token records as one counted array of 4-character items (the
+// formula routines skip it; the arithmetic error report reads it).
+//
+// A formula is given as text in a small form of the model language:
+//   (all,c,COM)(all,r,REG) V(c,"dom",r) = sum(i,ENDW,A(c,i,r)) - B(c,r) / 2
+// quantifiers first, then the left-hand side, "=" and the expression.  An
+// argument is an index name or a quoted element of the argument's set; an
+// element of another set is written "name"@SET.  The operators are + - * /
+// ^ and brackets; sum(i,SET,expression) is a sum; numbers are real
+// constants.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "axgen.h"
+#include "formula_tokens.h"
 
 namespace axgen {
 
@@ -195,7 +206,7 @@ struct stmt_d {
   int32_t tbn = 0;
   std::vector<int32_t> csrig{};
   bool has_group = false;
-  std::vector<std::vector<int32_t>> arrays{};  // a FORMULA's counted arrays, when given
+  std::string formula{};  // a FORMULA's text
 };
 
 // The identity the two files carry.
@@ -269,13 +280,15 @@ struct description {
     transfers.push_back(std::move(t));
     return add("tr", count(transfers), {}, true, "n");
   }
-  // A formula for LHS from the coefficients RHS at ZEP line LINE.
-  int32_t formula(int32_t lhs, std::vector<int32_t> rhs, int32_t line) {
+  // A formula for LHS from the coefficients RHS at ZEP line LINE, with its
+  // TEXT (see above).
+  int32_t formula(int32_t lhs, std::vector<int32_t> rhs, int32_t line, std::string text) {
     formulas.push_back("n");
     std::vector<int32_t> cs{lhs};
     cs.insert(cs.end(), rhs.begin(), rhs.end());
     add("fm", count(formulas), std::move(cs), true, postsim_of(lhs));
     stmts.back().line = line;
+    stmts.back().formula = std::move(text);
     return count(stmts);
   }
 
@@ -291,6 +304,9 @@ struct description {
   arguments arguments_of(int32_t coef, const args_d& a) const;
   // The record group of statement K (1-based).
   statement_group group_of(int32_t k) const;
+  // The tokens of a formula's text; throws std::invalid_argument naming
+  // what it cannot resolve.
+  std::vector<token> formula_tokens(const std::string& text) const;
 
  private:
   template <class V>
@@ -640,11 +656,141 @@ inline statement_group description::group_of(int32_t k) const {
     if (a.argknd == "c") g.records.push_back(fixed_arguments_record(a.ieint));
     if (a.argknd == "S") g.records.push_back(subset_arguments_record(a.ieint, a.argss, a.nssmap, a.mpsk));
   } else {
-    const std::vector<std::vector<int32_t>> arrays =
-        s.arrays.empty() ? std::vector<std::vector<int32_t>>{{k}} : s.arrays;
-    for (const std::vector<int32_t>& x : arrays) g.records.push_back(counted(x));
+    for (std::string& r : counted(encode(formula_tokens(s.formula)))) g.records.push_back(std::move(r));
   }
   return g;
+}
+
+inline std::vector<token> description::formula_tokens(const std::string& text) const {
+  // The text as words: names, numbers, quoted elements and single
+  // punctuation characters.
+  std::vector<std::string> w;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == ' ') {
+      ++i;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.') {
+      std::size_t j = i;
+      while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_' || text[j] == '.'))
+        ++j;
+      w.push_back(text.substr(i, j - i));
+      i = j;
+    } else if (c == '"') {
+      const std::size_t j = text.find('"', i + 1);
+      if (j == std::string::npos) throw std::invalid_argument("unclosed quote in: " + text);
+      w.push_back(text.substr(i, j - i + 1));
+      i = j + 1;
+    } else {
+      w.push_back(std::string(1, c));
+      ++i;
+    }
+  }
+  std::size_t at = 0;
+  auto fail = [&](const std::string& what) -> std::invalid_argument {
+    return std::invalid_argument(what + " at word " + std::to_string(at + 1) + " of: " + text);
+  };
+  auto peek = [&](std::size_t ahead = 0) { return at + ahead < w.size() ? w[at + ahead] : std::string(); };
+  auto take = [&]() {
+    if (at >= w.size()) throw fail("unexpected end");
+    return w[at++];
+  };
+  auto expect = [&](const std::string& x) {
+    if (take() != x) throw fail("expected " + x);
+  };
+  auto lower = [](std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+  };
+  auto number_of = [&](const auto& list, const std::string& name, const char* what) {
+    for (std::size_t j = 0; j < list.size(); ++j)
+      if (list[j].name == name) return static_cast<int32_t>(j + 1);
+    throw fail(std::string("unknown ") + what + " " + name);
+  };
+  auto index = [&](const std::string& name) {
+    for (std::size_t j = 0; j < indexes.size(); ++j)
+      if (indexes[j] == name) return static_cast<int32_t>(j + 1);
+    throw fail("unknown index " + name);
+  };
+  std::vector<token> out{{"op", 0, "BFM"}};
+  // An index and its set after "all" or "sum": in, st.
+  auto quantifier = [&](const char* op) {
+    out.push_back({"op", 0, op});
+    out.push_back({"in", index(take()), ""});
+    expect(",");
+    out.push_back({"st", number_of(sets, take(), "set"), ""});
+  };
+  auto coefficient = [&](const std::string& name) {
+    const int32_t k = number_of(coefs, name, "coefficient");
+    out.push_back({"rv", k, ""});
+    const std::vector<int32_t>& dims = coefs[static_cast<std::size_t>(k - 1)].sets;
+    std::size_t n = 0;
+    if (peek() == "(") {
+      take();
+      for (;;) {
+        if (n >= dims.size()) throw fail("too many arguments of " + name);
+        const std::string a = take();
+        if (a.front() == '"') {
+          int32_t set = dims[n];
+          if (peek() == "@") {
+            take();
+            set = number_of(sets, take(), "set");
+          }
+          const std::vector<std::string>& el = sets[static_cast<std::size_t>(set - 1)].elements;
+          const auto e = std::find(el.begin(), el.end(), a.substr(1, a.size() - 2));
+          if (e == el.end()) throw fail("no element " + a + " in set " + std::to_string(set));
+          out.push_back({"el", static_cast<int32_t>(e - el.begin()) + 1, ""});
+          out.push_back({"st", set, ""});
+        } else {
+          out.push_back({"in", index(a), ""});
+        }
+        ++n;
+        if (peek() == ")") break;
+        expect(",");
+      }
+      take();
+    }
+    if (n != dims.size()) throw fail(name + " needs " + std::to_string(dims.size()) + " arguments");
+  };
+  int32_t nall = 0;
+  while (peek() == "(" && lower(peek(1)) == "all") {
+    at += 2;
+    expect(",");
+    quantifier("ALL");
+    expect(")");
+    ++nall;
+  }
+  coefficient(take());
+  expect("=");
+  out.push_back({"op", 0, ":="});
+  std::vector<char> open;  // 's' a sum, 'b' a bracket
+  while (at < w.size()) {
+    const std::string x = take();
+    if (lower(x) == "sum" && peek() == "(") {
+      take();
+      quantifier("RSUM");
+      expect(",");
+      open.push_back('s');
+    } else if (x == "(") {
+      out.push_back({"op", 0, "("});
+      open.push_back('b');
+    } else if (x == ")") {
+      if (open.empty()) throw fail("unmatched )");
+      out.push_back({"op", 0, open.back() == 's' ? "ESUM" : ")"});
+      open.pop_back();
+    } else if (x == "+" || x == "-") {
+      out.push_back({"op", 0, "R" + x});
+    } else if (x == "*" || x == "/" || x == "^") {
+      out.push_back({"op", 0, x});
+    } else if (std::isdigit(static_cast<unsigned char>(x.front())) || x.front() == '.') {
+      out.push_back({"rc", 0, x});
+    } else {
+      coefficient(x);
+    }
+  }
+  if (!open.empty()) throw fail("unclosed bracket");
+  for (int32_t q = 0; q < nall; ++q) out.push_back({"op", 0, "EALL"});
+  out.push_back({"op", 0, "EFM"});
+  return out;
 }
 
 }  // namespace axgen

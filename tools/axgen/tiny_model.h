@@ -30,7 +30,7 @@ inline description tiny_description(std::string_view stamp = tiny_stamp) {
   const int32_t flow = d.coefficient({.name = "FLOW", .label = "Flows", .sets = {com}});
   const int32_t tflow = d.coefficient({.name = "TFLOW", .label = "Traded flows", .sets = {trad}, .dif = 1});
   d.read({.coef = flow, .file = in, .header = "FLOW", .longname = "Flows"});
-  d.formula(tflow, {flow}, 12);
+  d.formula(tflow, {flow}, 12, "(all,c,TRAD) TFLOW(c) = FLOW(c)");
   d.write({.coef = tflow, .file = out, .header = "TFLW"});
   return d;
 }
