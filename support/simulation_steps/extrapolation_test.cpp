@@ -140,8 +140,10 @@ TEST_F(extrapolation, ClassesAndReplacements) {
       {"gragg", 2, 4, 6, 1.0, 1.1, 0.7, 0, 0, 18, 0, 0, 0.7},
       // The ratio of the differences as the error model predicts.
       {"gragg", 2, 4, 6, 1.0, 1.1, 1.12, 0, 0, 7, 3, 3, gragg(1.0, 1.1, 1.12)},
-      // ... but no figure of agreement: as class 11.
+      // ... but no figure of agreement: as class 11 (from class 7, then 8).
       {"gragg", 2, 4, 6, -1, 0, 0.13, 0, 0, 11, 0, 0, 0.13},
+      {"gragg", 2, 4, 6, -1, 0, 0.08, 0, 0, 11, 0, 0, 0.08},
+      {"gragg", 2, 4, 6, -1, 0, 0.08, 0, 196, 11, 0, 0, gragg(-1, 0, 0.08)},
       // Four figures: class 4 only when four are required.
       {"gragg", 2, 4, 6, 1.0, 1.1, 1.11855, 4, 0, 4, 4, 4, gragg(1.0, 1.1, 1.11855)},
       {"gragg", 2, 4, 6, 1.0, 1.1, 1.11855, 0, 0, 7, 4, 4, gragg(1.0, 1.1, 1.11855)},
@@ -197,8 +199,10 @@ TEST_F(extrapolation, TwoSolutionsAreExtrapolatedLinearlyWithoutAClass) {
   // Linear in 1/n (Euler) or 1/n^2: 2 V2 - V1, and (4 V2 - V1) / 3 for
   // two and four steps.  Values that three solutions would replace by the
   // third are kept.
-  const std::vector<row> rows = {{"euler", 1, 2, 2, 1.5, 1}, {"euler", 2, 4, 1.0, 1.3, 1.6},
-                                 {"gragg", 2, 4, 1.0, 1.3, (4 * 1.3 - 1.0) / 3}, {"midpt", 1, 2, 4, 1, 0}};
+  const std::vector<row> rows = {{"euler", 1, 2, 2, 1.5, 1},
+                                 {"euler", 2, 4, 1.0, 1.3, 1.6},
+                                 {"gragg", 2, 4, 1.0, 1.3, (4 * 1.3 - 1.0) / 3},
+                                 {"midpt", 1, 2, 4, 1, 0}};
   for (const row& r : rows) {
     kxinc1::st.method = r.method;
     double result = -99;
@@ -245,8 +249,8 @@ TEST_F(extrapolation, NewArithmeticProblemsWhileJudgingAreAnInternalError) {
   mxcsr::clear_flags();
   mxcsr::ldmxcsr(8);
   int32_t code = 0, nfa = 0, nfa2 = 0;
-  zgtds(0, 3, 1, 2, 4, static_cast<float>(v1), static_cast<float>(v2), static_cast<float>(v3), "euler", 6, 0, code,
-        nfa, " ", nfa2, e);
+  zgtds(0, 3, 1, 2, 4, static_cast<float>(v1), static_cast<float>(v2), static_cast<float>(v3), "euler", 6, 0, code, nfa,
+        " ", nfa2, e);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(out(), "");
   EXPECT_EQ(nfa, 0);

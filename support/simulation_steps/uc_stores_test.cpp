@@ -55,8 +55,9 @@ class uc_stores : public vxtest::fresh {
  protected:
   void SetUp() override {
     vxtest::fresh::SetUp();
-    model({2, 3}, {{"A", "r", {1}, "n", "y"}, {"B", "r", {1, 2}, "n", "n"}, {"C", "r", {2}, "n", "y"},
-                   {"D", "r", {}, "n", "y"}});
+    model(
+        {2, 3},
+        {{"A", "r", {1}, "n", "y"}, {"B", "r", {1, 2}, "n", "n"}, {"C", "r", {2}, "n", "y"}, {"D", "r", {}, "n", "y"}});
     zgtpri::st.w(3) = 1;
   }
   // Sets of the given sizes and the coefficients, in place of those before.
