@@ -1,5 +1,6 @@
 #include "simulation_steps/uc_stores.h"
 
+#include <algorithm>
 #include <limits>
 #include <span>
 #include <string>
@@ -83,7 +84,10 @@ void zgucm567(int32_t nsol, fstr errmes) {
   for (int32_t c = 1; c <= k1.numcs; ++c) {
     if (k1.ucwkst(c) <= 0) continue;
     if (!have_store(*store, name, errmes)) return;
-    zgcuvtv(caller, "cs", c, 1, k7.ducmemudx, std::span<float>(store->data(), static_cast<std::size_t>(store->size())),
+    // The room is what the store holds (one from another process may be
+    // shorter than DUCMEMUDX): the copy refuses values beyond it.
+    const auto room = static_cast<int32_t>(std::min<int64_t>(k7.ducmemudx, store->size()));
+    zgcuvtv(caller, "cs", c, 1, room, std::span<float>(store->data(), static_cast<std::size_t>(store->size())),
             k1.ucwkst(c), 0, {}, 0, errmes);
     if (vx::passup(errmes, name)) return;
   }

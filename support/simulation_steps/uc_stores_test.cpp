@@ -208,6 +208,15 @@ TEST_F(uc_stores, FailedCopiesPassUp) {
   zgucm567(1, e);
   EXPECT_EQ(err(), "E-DimOutArray is too small");
   EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZGCUVTV)\n   (ERROR RETURN FROM ROUTINE: ZGUCM567)")) << out();
+
+  // A store already there (from another process) and shorter than the
+  // layout: refused the same way, nothing written beyond it.
+  clean();
+  kxinc7::st.ducmemudx = 7;
+  kxinc7::st.ucmemud6.allocate(4);
+  zgucm567(2, e);
+  EXPECT_EQ(err(), "E-DimOutArray is too small");
+  EXPECT_EQ(values(kxinc7::st.ucmemud6), (std::vector<float>{1, 2, 0, 0}));
 }
 
 TEST_F(uc_stores, OneSolutionIsCopiedAndTheStoresFreed) {
