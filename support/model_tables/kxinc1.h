@@ -20,8 +20,9 @@ struct state {
   int32_t mxkxrs = 0, mxkxis = 0, mxkxlg = 0, mxkxop = 0, mxkxin = 0, mxkxrc = 0, mxkxic = 0, mxkxns = 0;
   // Progress lines of the statements ("Reading", "Transferring", ...) are shown.
   int32_t echo1 = 0;
-  // Required figures of accuracy (options screen, "RQF =" statement).
-  int32_t reqf = 0;
+  // Required figures of accuracy (options screen, "RQF =" statement), and
+  // the figures a real holds (the basic constant "machf").
+  int32_t reqf = 0, machf = 6;
   // Pass flags the driver sets: the run does a simulation, this is the
   // extrapolation pass, the right-hand sides of the equations are formed,
   // the statements are carried out, zero coefficients are kept; and the

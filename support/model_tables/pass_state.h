@@ -195,9 +195,10 @@ inline void reset() { st.reset(); }
 
 namespace zgtpri {
 // 1 TPRCM, 2 TPICM: used lengths of the real and integer coefficient
-// memories during the pre-simulation layout.
+// memories during the pre-simulation layout; 3 set by the driver for a
+// simulation (the updated-coefficient stores are laid out only then).
 struct state {
-  vx::FixArr1<int32_t, 2> w;
+  vx::FixArr1<int32_t, 3> w;
 };
 inline vx::module_state<state> st{"zgtpri"};
 inline void reset() { st.reset(); }
