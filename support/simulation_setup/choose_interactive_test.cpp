@@ -1,0 +1,148 @@
+#include "simulation_setup/choose_interactive.h"
+
+#include <string>
+#include <vector>
+
+#include "component_fixture.h"
+#include "run_frame/errors.h"
+#include "run_frame/vxbas1.h"
+#include "run_frame/vxrun.h"
+
+namespace {
+
+// The group of the fixture: p(REG) 2, q(COM) 3, m 1, x(REG,COM) 6,
+// z(REG,COM,POS) 24, k(TIME) 5, w(POS) 4 components.  Offered: all of p, m
+// and x, components 1 and 3 of q, 2 to 5 of k; nothing of z and w.
+class choose_interactive : public comp::model {
+ protected:
+  void SetUp() override {
+    comp::model::SetUp();
+    vxsrec(1);
+    vxsfpr(1);
+    restart();
+  }
+  // A new choice: nothing chosen, terminal output and ERRMES cleared.
+  void restart() {
+    clean();
+    vxbas1::st.vxinternalerroroccurred = 0;
+    clstr.assign(60, '#');
+    chstr.assign(60, '#');
+    chcnt.assign(7, -1);
+    chlist.assign(static_cast<std::size_t>(mmlist), -1);
+    dvord.assign(7, 0);
+    const auto& t = kxinc5::st;
+    ch = vx::choice{};
+    ch.word = "endogenous";
+    ch.descr = "cumulatively-retained endogenous";
+    ch.nv = 7;
+    ch.vnames = &vnames;
+    ch.ncomp = ncomp;
+    ch.vnarg = vnarg;
+    ch.vargsets = vargsets;
+    ch.setinfo = ch.subsetinfo = 1;
+    ch.numst = t.numst;
+    ch.stnm = &t.stnm;
+    ch.stelst = &t.stelst;
+    ch.sttp = &t.sttp;
+    ch.stel = &kxinc3::st.stel;
+    ch.ssz = &t.ssz;
+    ch.elad = &t.elad;
+    ch.numss = t.numss;
+    ch.ssmpused = zgtpsi::st.w(1);
+    ch.ssltsn = &t.ssltsn;
+    ch.ssbgsn = &t.ssbgsn;
+    ch.ssios = &t.ssios;
+    ch.ssmpst = &t.ssmpst;
+    ch.ssmp = &kxinc6::st.ssmp;
+    ch.clcnt = clcnt;
+    ch.cllist = cllist;
+    ch.cltot = static_cast<int32_t>(cllist.size());
+    ch.chcnt = chcnt;
+    ch.chlist = chlist;
+    ch.mmlist = mmlist;
+    ch.clstr = vx::fstr(clstr);
+    ch.chstr = vx::fstr(chstr);
+    ch.mbncol = 60;
+    ch.ordflag = 1;
+    ch.dvord = dvord;
+  }
+  void answers(std::initializer_list<std::string> a) { in.answers.assign(a.begin(), a.end()); }
+  // The chosen list as the choice left it.
+  std::vector<int32_t> chosen_list() const {
+    return {chlist.begin(), chlist.begin() + ch.chtot};
+  }
+  std::vector<int32_t> order() const { return {dvord.begin(), dvord.begin() + ch.nord}; }
+  bool boxed() const { return vxbas1::st.vxinternalerroroccurred != 0; }
+
+  std::vector<int32_t> ncomp{2, 3, 1, 6, 24, 5, 4};
+  std::vector<int32_t> clcnt{2, 2, 1, 6, 0, 4, 0};
+  std::vector<int32_t> cllist{1, 3, 2, 3, 4, 5};
+  int32_t mmlist = 40;
+  std::vector<int32_t> chcnt, chlist, dvord;
+  std::string clstr, chstr;
+  vx::choice ch;
+};
+
+// ---------------------------------------------------------------------------
+// The printers.
+
+TEST_F(choose_interactive, SpacedRanges) {
+  struct {
+    const char* what;
+    std::vector<int32_t> list;
+    int32_t width;
+    std::string printed;
+  } cases[] = {
+      {"runs of three or more joined", {1, 2, 3, 4, 7, 9, 10, 11}, 80, "  1 - 4, 7, 9 - 11\n"},
+      {"two numbers are no range", {5, 6}, 80, "  5, 6\n"},
+      {"a narrow width", {1, 2, 3, 4, 7, 9, 10, 11}, 8, "  1 - 4,\n  7,\n  9 - 11\n"},
+      {"a width above 200 is cut", {}, 500, "101,\n  103, "},
+  };
+  for (const auto& c : cases) {
+    clean();
+    std::vector<int32_t> list = c.list;
+    if (list.empty())
+      for (int32_t k = 1; k <= 120; k += 2) list.push_back(k);
+    std::vector<int32_t> buf{99};
+    buf.insert(buf.end(), list.begin(), list.end());
+    prcmp(0, static_cast<int32_t>(buf.size()), buf, static_cast<int32_t>(list.size()), 1, c.width, e);
+    EXPECT_EQ(err(), "") << c.what;
+    // A part of the widest holds the numbers up to 101 (200 characters).
+    if (c.width > 200)
+      EXPECT_NE(out().find(c.printed), std::string::npos) << out();
+    else
+      EXPECT_EQ(out(), c.printed) << c.what;
+  }
+  // A width that takes no number.
+  clean();
+  const std::vector<int32_t> big{12345};
+  prcmp(0, 1, big, 1, 0, 5, e);
+  EXPECT_EQ(err(), "E-No room to write next part");
+  EXPECT_FALSE(boxed());
+}
+
+TEST_F(choose_interactive, CloseRanges) {
+  struct {
+    const char* what;
+    std::vector<int32_t> numbers;
+    int32_t width;
+    std::string printed;
+  } cases[] = {
+      {"runs of two or more joined", {1, 2, 3, 4, 7, 9, 10}, 80, "  1-4, 7, 9-10\n"},
+      {"a long run of single numbers wraps", {}, 30, "  100, 102, 104, 106, 108, 110,\n 112, 114, 116, 118, 120, 122,\n 124, 126, 128, 130\n"},
+  };
+  for (const auto& c : cases) {
+    clean();
+    std::vector<int32_t> numbers = c.numbers;
+    if (numbers.empty())
+      for (int32_t k = 100; k <= 130; k += 2) numbers.push_back(k);
+    vx::ftext line(200);
+    vx::close_run run;
+    for (int32_t k : numbers) vxlstc(0, c.width, line, 'a', k, run, e);
+    vxlstc(0, c.width, line, 'f', 0, run, e);
+    EXPECT_EQ(err(), "") << c.what;
+    EXPECT_EQ(out(), c.printed) << c.what;
+  }
+}
+
+}  // namespace
