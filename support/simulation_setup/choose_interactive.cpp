@@ -66,8 +66,8 @@ void choose_one(vx::choice& ch, std::string_view text, char which, int32_t nnum,
   int32_t nnew = 0;
   vno = 0;
   chai1v(ch.nv, ch.ncomp, *ch.vnames, offsets(ch), ch.word, ch.descr, ch.clstart - 1, ch.clstr, ch.chstart - 1,
-         ch.chstr, text, which, 'y', '?', vno, ch.nv, nnum, ch.chlist, 1, 'y', ch.clcnt, ch.chcnt, 80, nnew, notnew,
-         ok, errmes);
+         ch.chstr, text, which, 'y', '?', vno, ch.nv, nnum, ch.chlist, 1, 'y', ch.clcnt, ch.chcnt, 80, nnew, notnew, ok,
+         errmes);
 }
 
 // The start of a choice made component by component: the class string
@@ -195,8 +195,8 @@ void prcmp(int32_t unit, int32_t mmlist, std::span<const int32_t> list, int32_t 
            fstr errmes) {
   constexpr std::string_view trace = "PRCMP";
   tstlei(0, offset, "E 1 110", errmes);
-  if (!vx::isE(errmes)) tstlei(offset + num, std::min<int32_t>(mmlist, static_cast<int32_t>(list.size())), "E 1 120",
-                               errmes);
+  if (!vx::isE(errmes))
+    tstlei(offset + num, std::min<int32_t>(mmlist, static_cast<int32_t>(list.size())), "E 1 120", errmes);
   if (!vx::isE(errmes)) tstlei(1, num, "E 1 130", errmes);
   if (!vx::isE(errmes)) tstlei(1, width, "E 1 140", errmes);
   if (vx::passup(errmes, trace)) return;
@@ -340,8 +340,7 @@ void chwch(int32_t unit, int32_t nv, const vx::TextArr& vnames, std::span<const 
 }
 
 void avlc(std::string_view word, int32_t i, const vx::TextArr& vnames, std::span<const int32_t> ncomp,
-          std::span<const int32_t> clcnt, std::span<const int32_t> cllist, int32_t offset, int32_t width,
-          fstr errmes) {
+          std::span<const int32_t> clcnt, std::span<const int32_t> cllist, int32_t offset, int32_t width, fstr errmes) {
   constexpr std::string_view trace = "AVLC";
   const int32_t n = vx::at1(clcnt, i), nc = vx::at1(ncomp, i);
   tstlei(1, n, "E 1 110", errmes);
@@ -442,14 +441,30 @@ void chss(vx::choice& ch, std::string_view allowed, fstr errmes) {
         std::string line = "  ";
         for (char c : order) {
           switch (c) {
-            case 'L': line += "L(ist - the default)  "; break;
-            case 'a': line += "A(ll) "; break;
-            case 'm': line += "M(acros) "; break;
-            case 'n': line += "N(one) "; break;
-            case '1': line += "1(one) "; break;
-            case 'f': line += "F(ew) "; break;
-            case 's': line += "S(ome) "; break;
-            default: line += "W(hich) "; break;
+            case 'L':
+              line += "L(ist - the default)  ";
+              break;
+            case 'a':
+              line += "A(ll) ";
+              break;
+            case 'm':
+              line += "M(acros) ";
+              break;
+            case 'n':
+              line += "N(one) ";
+              break;
+            case '1':
+              line += "1(one) ";
+              break;
+            case 'f':
+              line += "F(ew) ";
+              break;
+            case 's':
+              line += "S(ome) ";
+              break;
+            default:
+              line += "W(hich) ";
+              break;
           }
         }
         const int32_t len = static_cast<int32_t>(line.size());
@@ -551,7 +566,8 @@ void chfew(vx::choice& ch, int32_t one, int32_t& done, fstr errmes) {
   int32_t count = one;
   if (count < 0) return vx::interr(errmes, "E-Unexpected NUMCHO", trace);
   if (count == 0) {
-    vxto2("\\n  Type in the NUMBER of %t vector variables you", "\\n   wish to be %t.", ch.word, ch.descr, 0, 0, errmes);
+    vxto2("\\n  Type in the NUMBER of %t vector variables you", "\\n   wish to be %t.", ch.word, ch.descr, 0, 0,
+          errmes);
     if (vx::passup(errmes, trace)) return;
     int32_t offered = 0;
     for (int32_t v = 1; v <= ch.nv; ++v)
@@ -560,8 +576,8 @@ void chfew(vx::choice& ch, int32_t one, int32_t& done, fstr errmes) {
     if (vx::passup(errmes, trace)) return;
   }
   if (count >= 2) {
-    vxto2("\\n  Type in the %i NAMES of the vectors you want", "\\n   to be %t    (one per line).", ch.descr, " ", count,
-          0, errmes);
+    vxto2("\\n  Type in the %i NAMES of the vectors you want", "\\n   to be %t    (one per line).", ch.descr, " ",
+          count, 0, errmes);
     if (vx::passup(errmes, trace)) return;
   }
   for (int32_t k = 1; k <= count; ++k) {
@@ -606,9 +622,9 @@ void chsome(vx::choice& ch, int32_t& done, fstr errmes) {
   } else {
     vxto1("\\n In each case type:     a, s or n     and RETURN\\n%s",
           " depending on whether you wish  ALL, SOME or NONE  of the", 0, errmes);
+    if (!vx::isE(errmes)) vxto2(" %t components of this variable to", "\\n  be %t.", ch.word, ch.descr, 0, 0, errmes);
     if (!vx::isE(errmes))
-      vxto2(" %t components of this variable to", "\\n  be %t.", ch.word, ch.descr, 0, 0, errmes);
-    if (!vx::isE(errmes)) vxto1(" (Alternatively, type:   w   and RETURN  to find out %s", " which are the ", 0, errmes);
+      vxto1(" (Alternatively, type:   w   and RETURN  to find out %s", " which are the ", 0, errmes);
     if (!vx::isE(errmes)) vxto1("  %t components of this variable.", ch.word, 0, errmes);
   }
   if (!vx::isE(errmes)) vxto(" ", errmes);
@@ -631,8 +647,7 @@ void chsome(vx::choice& ch, int32_t& done, fstr errmes) {
       const char a = vx::to_lower(answer[0]);
       if (a == 'w') {
         avlc(ch.word, v, *ch.vnames, ch.ncomp, ch.clcnt, ch.cllist, cloff, ch.llinew, errmes);
-        if (!vx::isE(errmes))
-          vxto2(" Now enter a response  (a/s/n) ", " for variable '%t'.", name, " ", 0, 0, errmes);
+        if (!vx::isE(errmes)) vxto2(" Now enter a response  (a/s/n) ", " for variable '%t'.", name, " ", 0, 0, errmes);
         if (vx::passup(errmes, trace)) return;
         continue;
       }
@@ -764,8 +779,7 @@ void detailed_help(char c, std::string_view word, std::string_view descr, fstr e
       break;
     case 'm':
       vxto2("\\n TO CHOOSE ALL %t MACRO VARIABLES", "\\n\\n Command:  m   (for 'MACRO')", word, " ", 0, 0, errmes);
-      if (!vx::isE(errmes))
-        vxto1("\\n [Here, MACRO just means %s", "variables with exactly 1 component.]", 0, errmes);
+      if (!vx::isE(errmes)) vxto1("\\n [Here, MACRO just means %s", "variables with exactly 1 component.]", 0, errmes);
       break;
     case 'w':
       vxto("\\n TO BE REMINDED OF WHICH COMPONENTS OF", errmes);
@@ -935,8 +949,8 @@ void chasl(vx::choice& ch, std::string_view line, int32_t pos, char command, fst
         if (hit != 0 && vx::at1(ch.clcnt, v) == 0) which = 'a';
         if (hit != 0 && which == 's') {
           int32_t typed = 0;
-          chgcn(vname(*ch.vnames, v), vx::at1(ch.clcnt, v), ch.descr, ch.mmlist, "MMLIST", ch.chlist, ch.nv,
-                ch.llinew, nnum, typed, errmes);
+          chgcn(vname(*ch.vnames, v), vx::at1(ch.clcnt, v), ch.descr, ch.mmlist, "MMLIST", ch.chlist, ch.nv, ch.llinew,
+                nnum, typed, errmes);
           if (vx::passup(errmes, trace)) return;
           if (typed == 0) {
             vxto1(" No change made to the variable '%t'.)", vname(*ch.vnames, v), 0, errmes);

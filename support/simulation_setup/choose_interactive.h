@@ -43,9 +43,9 @@ struct choice {
   int32_t setinfo = 0, subsetinfo = 0;
   int32_t numst = 0;
   const TextArr *stnm = nullptr, *stelst = nullptr, *sttp = nullptr, *stel = nullptr;
-  const Arr1<int32_t> *ssz = nullptr, *elad = nullptr;
+  const Arr1<int32_t>*ssz = nullptr, *elad = nullptr;
   int32_t numss = 0, ssmpused = 0;
-  const Arr1<int32_t> *ssltsn = nullptr, *ssbgsn = nullptr, *ssios = nullptr, *ssmpst = nullptr, *ssmp = nullptr;
+  const Arr1<int32_t>*ssltsn = nullptr, *ssbgsn = nullptr, *ssios = nullptr, *ssmpst = nullptr, *ssmp = nullptr;
   // The components offered (the class list).
   std::span<const int32_t> clcnt, cllist;
   int32_t cltot = 0;
@@ -132,8 +132,7 @@ void prcmpc(std::span<const int32_t> list, int32_t from, int32_t num, vx::fstr b
             vx::fstr errmes);
 // Places the run FIRST..LAST in BUF; PLACED how many of its numbers went in,
 // FULL 1 when the line is done.
-void prseqc(int32_t first, int32_t last, vx::fstr buf, int32_t& used, int32_t& placed, int32_t& full,
-            vx::fstr errmes);
+void prseqc(int32_t first, int32_t last, vx::fstr buf, int32_t& used, int32_t& placed, int32_t& full, vx::fstr errmes);
 void prdshc(int32_t first, int32_t last, vx::fstr buf, int32_t& used, int32_t& placed, int32_t& full, vx::fstr errmes);
 void prnumc(int32_t number, vx::fstr buf, int32_t& used, int32_t& placed, int32_t& full, vx::fstr errmes);
 

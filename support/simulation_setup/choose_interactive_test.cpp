@@ -68,9 +68,7 @@ class choose_interactive : public comp::model {
   }
   void answers(std::initializer_list<std::string> a) { in.answers.assign(a.begin(), a.end()); }
   // The chosen list as the choice left it.
-  std::vector<int32_t> chosen_list() const {
-    return {chlist.begin(), chlist.begin() + ch.chtot};
-  }
+  std::vector<int32_t> chosen_list() const { return {chlist.begin(), chlist.begin() + ch.chtot}; }
   std::vector<int32_t> order() const { return {dvord.begin(), dvord.begin() + ch.nord}; }
   bool boxed() const { return vxbas1::st.vxinternalerroroccurred != 0; }
 
@@ -129,7 +127,10 @@ TEST_F(choose_interactive, CloseRanges) {
     std::string printed;
   } cases[] = {
       {"runs of two or more joined", {1, 2, 3, 4, 7, 9, 10}, 80, "  1-4, 7, 9-10\n"},
-      {"a long run of single numbers wraps", {}, 30, "  100, 102, 104, 106, 108, 110,\n 112, 114, 116, 118, 120, 122,\n 124, 126, 128, 130\n"},
+      {"a long run of single numbers wraps",
+       {},
+       30,
+       "  100, 102, 104, 106, 108, 110,\n 112, 114, 116, 118, 120, 122,\n 124, 126, 128, 130\n"},
   };
   for (const auto& c : cases) {
     clean();
@@ -143,6 +144,267 @@ TEST_F(choose_interactive, CloseRanges) {
     EXPECT_EQ(err(), "") << c.what;
     EXPECT_EQ(out(), c.printed) << c.what;
   }
+}
+
+// ---------------------------------------------------------------------------
+// The menu.
+
+TEST_F(choose_interactive, MenuSessions) {
+  struct {
+    const char* what;
+    std::string allowed;
+    int32_t full;
+    std::vector<std::string> answers;
+    std::string printed;
+    std::vector<int32_t> count, list, order;
+  } cases[] = {
+      {"the default L, nothing chosen, then all",
+       "am1fsLw",
+       1,
+       {"", "f", "a"},
+       "  \n"
+       "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+       "                 TO BE cumulatively-retained endogenous.\n"
+       "  Make ONE of the following choices:\n"
+       "   L     LISTS of variables, all or some of whose\n"
+       "          components are to be cumulatively-retained endogenous.\n"
+       "   a     ALL components of ALL endogenous\n"
+       "          variables to be cumulatively-retained endogenous.\n"
+       "   m     All endogenous MACRO\n"
+       "            variables to be cumulatively-retained endogenous.\n"
+       "   1     All components of ONE endogenous\n"
+       "          variable to be cumulatively-retained endogenous.\n"
+       "   f     All components of a FEW endogenous\n"
+       "          variables to be cumulatively-retained endogenous.\n"
+       "   s     SOME components of SOME endogenous\n"
+       "          variables to be cumulatively-retained endogenous.\n"
+       "   w     WHICH are the endogenous variables.\n"
+       "  Enter your choice now. ('L' is the default.)\n"
+       "  \n"
+       "  \n"
+       "  \n"
+       "  \n"
+       "  > Next command (or ? for help)\n"
+       "  \n"
+       "  \n"
+       " f\n"
+       "  \n"
+       "   Total number (of components) chosen to\n"
+       "    be cumulatively-retained endogenous is 0.\n"
+       " This is not a valid choice since there must be at least one.\n"
+       "    Please choose again.\n"
+       "  \n"
+       "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+       "                 TO BE cumulatively-retained endogenous.\n"
+       "  Make ONE of the following choices:\n"
+       "   L     LISTS of variables, all or some of whose\n"
+       "          components are to be cumulatively-retained endogenous.\n"
+       "   a     ALL components of ALL endogenous\n"
+       "          variables to be cumulatively-retained endogenous.\n"
+       "   m     All endogenous MACRO\n"
+       "            variables to be cumulatively-retained endogenous.\n"
+       "   1     All components of ONE endogenous\n"
+       "          variable to be cumulatively-retained endogenous.\n"
+       "   f     All components of a FEW endogenous\n"
+       "          variables to be cumulatively-retained endogenous.\n"
+       "   s     SOME components of SOME endogenous\n"
+       "          variables to be cumulatively-retained endogenous.\n"
+       "   w     WHICH are the endogenous variables.\n"
+       "  Enter your choice now. ('L' is the default.)\n"
+       "  \n"
+       "  \n"
+       " a\n"
+       "  \n"
+       "   Total number (of components) chosen to\n"
+       "    be cumulatively-retained endogenous is 15.\n"
+       "  \n",
+       {2, 2, 1, 6, 0, 4, 0},
+       {1, 3, 2, 3, 4, 5},
+       {1, 2, 3, 4, 6}},
+      {"the brief menu",
+       "amnLw",
+       0,
+       {"n"},
+       "  \n"
+       "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+       "                 TO BE cumulatively-retained endogenous.\n"
+       "  Make ONE of the following choices:\n"
+       "   L(ist - the default)  A(ll) M(acros) N(one) W(hich)\n"
+       "  \n"
+       "  \n"
+       " n\n"
+       "  \n"
+       "   Total number (of components) chosen to\n"
+       "    be cumulatively-retained endogenous is 0.\n"
+       "  \n",
+       {0, 0, 0, 0, 0, 0, 0},
+       {},
+       {}},
+      {"which, then the macros",
+       "mw",
+       1,
+       {"w", "m"},
+       "  \n"
+       "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+       "                 TO BE cumulatively-retained endogenous.\n"
+       "  Make ONE of the following choices:\n"
+       "   m     All endogenous MACRO\n"
+       "            variables to be cumulatively-retained endogenous.\n"
+       "   w     WHICH are the endogenous variables.\n"
+       "  Enter your choice now.\n"
+       "  \n"
+       "  \n"
+       " w\n"
+       "  \n"
+       "   TOTAL NUMBER OF endogenous VARIABLES IS 15.\n"
+       "     THEY ARE AS FOLLOWS:\n"
+       "  \n"
+       "  All 2 components of 'p'\n"
+       "  Just 2 of the 3 components of 'q' -- namely components:\n"
+       "  1, 3\n"
+       "  All 1 components of 'm'\n"
+       "  All 6 components of 'x'\n"
+       "  Just 4 of the 5 components of 'k' -- namely components:\n"
+       "  2 - 5\n"
+       "  \n"
+       "  You will now be asked again to choose the\n"
+       "       cumulatively-retained endogenous variables.\n"
+       "  \n"
+       "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+       "                 TO BE cumulatively-retained endogenous.\n"
+       "  Make ONE of the following choices:\n"
+       "   m     All endogenous MACRO\n"
+       "            variables to be cumulatively-retained endogenous.\n"
+       "   w     WHICH are the endogenous variables.\n"
+       "  Enter your choice now.\n"
+       "  \n"
+       "  \n"
+       " m\n"
+       "  \n"
+       "   Total number (of components) chosen to\n"
+       "    be cumulatively-retained endogenous is 1.\n"
+       "  \n",
+       {0, 0, 1, 0, 0, 0, 0},
+       {},
+       {3}},
+      {"one variable",
+       "1a",
+       1,
+       {"1", "x"},
+       "  \n"
+       "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+       "                 TO BE cumulatively-retained endogenous.\n"
+       "  Make ONE of the following choices:\n"
+       "   1     All components of ONE endogenous\n"
+       "          variable to be cumulatively-retained endogenous.\n"
+       "   a     ALL components of ALL endogenous\n"
+       "          variables to be cumulatively-retained endogenous.\n"
+       "  Enter your choice now.\n"
+       "  \n"
+       "  \n"
+       " 1\n"
+       "  Enter the NAME of the vector to be cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " x\n"
+       "  (All components of 'x' chosen to be cumulatively-retained endogenous.)\n"
+       "  \n"
+       "   Total number (of components) chosen to\n"
+       "    be cumulatively-retained endogenous is 6.\n"
+       "  \n",
+       {0, 0, 0, 6, 0, 0, 0},
+       {},
+       {4}},
+      {"a single letter: no menu", "a", 1, {}, "  \n", {2, 2, 1, 6, 0, 4, 0}, {1, 3, 2, 3, 4, 5}, {1, 2, 3, 4, 6}},
+  };
+  for (const auto& c : cases) {
+    restart();
+    vxsfpr(c.full);
+    in.answers.assign(c.answers.begin(), c.answers.end());
+    chss(ch, c.allowed, e);
+    EXPECT_EQ(err(), "") << c.what;
+    EXPECT_EQ(out(), c.printed) << c.what;
+    EXPECT_EQ(chcnt, c.count) << c.what;
+    EXPECT_EQ(chosen_list(), c.list) << c.what;
+    EXPECT_EQ(order(), c.order) << c.what;
+    int32_t total = 0;
+    for (int32_t n : c.count) total += n;
+    EXPECT_EQ(ch.total, total) << c.what;
+    EXPECT_TRUE(in.answers.empty()) << c.what;
+  }
+}
+
+TEST_F(choose_interactive, MenuAsksAgain) {
+  // No macro offered: the message, then the menu again.
+  clcnt[2] = 0;
+  cllist = {1, 3, 2, 3, 4, 5};
+  restart();
+  answers({"m", "a"});
+  chss(ch, "amw", e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(out(),
+            "  \n"
+            "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+            "                 TO BE cumulatively-retained endogenous.\n"
+            "  Make ONE of the following choices:\n"
+            "   a     ALL components of ALL endogenous\n"
+            "          variables to be cumulatively-retained endogenous.\n"
+            "   m     All endogenous MACRO\n"
+            "            variables to be cumulatively-retained endogenous.\n"
+            "   w     WHICH are the endogenous variables.\n"
+            "  Enter your choice now.\n"
+            "  \n"
+            "  \n"
+            " m\n"
+            "  \n"
+            "   None of the endogenous variables are macros.\n"
+            "  \n"
+            "  Please make your choice again.\n"
+            "  \n"
+            "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+            "                 TO BE cumulatively-retained endogenous.\n"
+            "  Make ONE of the following choices:\n"
+            "   a     ALL components of ALL endogenous\n"
+            "          variables to be cumulatively-retained endogenous.\n"
+            "   m     All endogenous MACRO\n"
+            "            variables to be cumulatively-retained endogenous.\n"
+            "   w     WHICH are the endogenous variables.\n"
+            "  Enter your choice now.\n"
+            "  \n"
+            "  \n"
+            " a\n"
+            "  \n"
+            "   Total number (of components) chosen to\n"
+            "    be cumulatively-retained endogenous is 14.\n"
+            "  \n");
+  EXPECT_EQ(ch.total, 14);
+  // Without recovery asking again is an error.
+  restart();
+  vxsrec(0);
+  answers({"m"});
+  chss(ch, "amw", e);
+  EXPECT_EQ(err(), "E-Unexpected input in non-recovery mode");
+}
+
+TEST_F(choose_interactive, MenuRefusals) {
+  // A letter that is not a way of choosing.
+  chss(ch, "amx", e);
+  EXPECT_EQ(err(), "E--UNEXPECTED CHOICE IN GLOBANSCHOICE");
+  EXPECT_FALSE(boxed());
+  // The brief menu line wider than the input line.
+  restart();
+  vxsfpr(0);
+  ch.llinew = 40;
+  chss(ch, "amLw", e);
+  EXPECT_EQ(err(), "E-Parameter value problem");
+  EXPECT_TRUE(printed("LLINEW in CHSS")) << out();
+  EXPECT_TRUE(boxed());
+  // An answer outside the letters, without recovery.
+  restart();
+  vxsrec(0);
+  answers({"z"});
+  chss(ch, "am", e);
+  EXPECT_EQ(err(), "E-Unexpected choice in batch");
 }
 
 }  // namespace

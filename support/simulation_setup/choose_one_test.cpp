@@ -29,8 +29,8 @@ class choose_one : public comp::model {
     letters(clstr, 2, "yny");
     letters(clstr, 7, "nnnn");
     for (std::size_t v = 0; v < ncomp.size(); ++v)
-      clcount.push_back(static_cast<int32_t>(
-          std::count(clstr.begin() + offs[v], clstr.begin() + offs[v] + ncomp[v], 'y')));
+      clcount.push_back(
+          static_cast<int32_t>(std::count(clstr.begin() + offs[v], clstr.begin() + offs[v] + ncomp[v], 'y')));
     restart();
   }
   // Nothing chosen, the terminal output and ERRMES cleared.
@@ -94,8 +94,13 @@ TEST_F(choose_one, ChoicesMade) {
        2,
        "yy",
        2},
-      {"all of a variable offered in part", {"q"},
-       "  (The following components of 'q' have been chosen to be\n  cumulatively-retained endogenous :\n  1, 3\n", 2, 2, "yny", 2},
+      {"all of a variable offered in part",
+       {"q"},
+       "  (The following components of 'q' have been chosen to be\n  cumulatively-retained endogenous :\n  1, 3\n",
+       2,
+       2,
+       "yny",
+       2},
       {"listed numbers, runs joined",
        {"z", 's', {1, 2, 3, 4, 7, 9, 10}},
        "  (The following components of 'z' have been chosen to be\n  cumulatively-retained endogenous :\n"
@@ -104,8 +109,13 @@ TEST_F(choose_one, ChoicesMade) {
        7,
        "yyyynnynyynnnnnnnnnnnnnn",
        7},
-      {"a levels name", {"x_l", 'a', {}, "summed over", 'y', '?', 0, 0, 1},
-       "  (All components of 'x' chosen to be summed over.)\n", 4, 6, "yyyyyy", 6},
+      {"a levels name",
+       {"x_l", 'a', {}, "summed over", 'y', '?', 0, 0, 1},
+       "  (All components of 'x' chosen to be summed over.)\n",
+       4,
+       6,
+       "yyyyyy",
+       6},
       // Nothing offered, but the role may take nothing.
       {"nothing offered, summed over",
        {"w", 'a', {}, "summed over"},
@@ -114,8 +124,14 @@ TEST_F(choose_one, ChoicesMade) {
        0,
        "nnnn",
        0},
-      {"nothing offered, no list given", {"w", 's'}, "  (Zero components of 'w' have been chosen to be\n"
-       "  cumulatively-retained endogenous.)\n", 7, 0, "nnnn", 0},
+      {"nothing offered, no list given",
+       {"w", 's'},
+       "  (Zero components of 'w' have been chosen to be\n"
+       "  cumulatively-retained endogenous.)\n",
+       7,
+       0,
+       "nnnn",
+       0},
   };
   for (const auto& c : cases) {
     restart();
@@ -138,22 +154,32 @@ TEST_F(choose_one, RefusalsChangeNothing) {
     std::string printed;
   } cases[] = {
       {"an unknown name", {"nosuch"}, "  'nosuch' is not one of the variables.\n"},
-      {"number 0", {"q", 's', {0}}, "  \n  Component number 0 chosen is out of range.\n  Variable 'q' only has 3 components.\n"},
-      {"number NCOMP + 1", {"q", 's', {1, 4}}, "  \n  Component number 4 chosen is out of range.\n  Variable 'q' only has 3 components.\n"},
-      {"more numbers than components", {"q", 's', {1, 2, 3, 1}},
+      {"number 0",
+       {"q", 's', {0}},
+       "  \n  Component number 0 chosen is out of range.\n  Variable 'q' only has 3 components.\n"},
+      {"number NCOMP + 1",
+       {"q", 's', {1, 4}},
+       "  \n  Component number 4 chosen is out of range.\n  Variable 'q' only has 3 components.\n"},
+      {"more numbers than components",
+       {"q", 's', {1, 2, 3, 1}},
        "  \n  The number of components nominated (4) is out of range.\n  Variable 'q' only has 3 components.\n"},
-      {"a component not offered, by number", {"q", 's', {1, 2}},
+      {"a component not offered, by number",
+       {"q", 's', {1, 2}},
        "  \n  Component number 2 of variable 'q' is not endogenous\n"
        "   and so it cannot be chosen to be cumulatively-retained endogenous.\n"},
-      {"a component not offered, by its text", {"x_l", 's', {2}, "summed over", 'y', '?', 1, 0, 1},
+      {"a component not offered, by its text",
+       {"x_l", 's', {2}, "summed over", 'y', '?', 1, 0, 1},
        "  \n  x(\"eu\",\"food\") [this is component number 2] is not endogenous\n"
        "   and so it cannot be chosen to be summed over.\n"},
-      {"nothing offered, all components", {"w"},
+      {"nothing offered, all components",
+       {"w"},
        "  \n  No components of 'w' are endogenous.\n"
        "  Hence none can be chosen to be cumulatively-retained endogenous.\n"},
-      {"nothing offered, a list", {"w", 's', {1}, "summed over"},
+      {"nothing offered, a list",
+       {"w", 's', {1}, "summed over"},
        "  \n  No components of 'w' are endogenous.\n  Hence none can be chosen to be summed over.\n"},
-      {"nothing offered, shocked without the flag", {"w", 'a', {}, "shocked"},
+      {"nothing offered, shocked without the flag",
+       {"w", 'a', {}, "shocked"},
        "  \n  No components of 'w' are endogenous.\n  Hence none can be chosen to be shocked.\n"},
   };
   for (const auto& c : cases) {
@@ -209,11 +235,25 @@ TEST_F(choose_one, ShockMode) {
     int32_t count, notnew;
     std::string printed;
   } cases[] = {
-      {"all, final a", {"x", 'a', {}, "shocked", 'a'}, "NAAANN", 3, 1,
-       "  (All components of 'x' chosen to be \"ashocked\".)\n  \n  (1 of these components were already \"ashocked\".)\n"},
-      {"all, final t", {"x", 'a', {}, "shocked", 't'}, "NTTTNN", 3, 2,
-       "  (All components of 'x' chosen to be \"tshocked\".)\n  \n  (2 of these components were already \"tshocked\".)\n"},
-      {"listed, final t", {"x", 's', {1, 2}, "shocked", 't'}, "NTatnn", 1, 0,
+      {"all, final a",
+       {"x", 'a', {}, "shocked", 'a'},
+       "NAAANN",
+       3,
+       1,
+       "  (All components of 'x' chosen to be \"ashocked\".)\n  \n  (1 of these components were already "
+       "\"ashocked\".)\n"},
+      {"all, final t",
+       {"x", 'a', {}, "shocked", 't'},
+       "NTTTNN",
+       3,
+       2,
+       "  (All components of 'x' chosen to be \"tshocked\".)\n  \n  (2 of these components were already "
+       "\"tshocked\".)\n"},
+      {"listed, final t",
+       {"x", 's', {1, 2}, "shocked", 't'},
+       "NTatnn",
+       1,
+       0,
        "  (The following components of 'x' have been chosen to be \"tshocked\" :\n  1-2\n"},
   };
   for (const auto& c : cases) {
