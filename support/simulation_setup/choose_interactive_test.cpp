@@ -407,4 +407,418 @@ TEST_F(choose_interactive, MenuRefusals) {
   EXPECT_EQ(err(), "E-Unexpected choice in batch");
 }
 
+// ---------------------------------------------------------------------------
+// The dialogues of the menu's choices, reached through the menu.
+
+TEST_F(choose_interactive, DialogueSessions) {
+  struct {
+    const char* what;
+    std::string allowed;
+    std::vector<std::string> answers;
+    std::string printed;
+    std::vector<int32_t> count, list, order;
+  } cases[] = {
+      {"a few",
+       "fa",
+       {"f", "2", "p", "q"},
+       "  \n"
+       "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+       "                 TO BE cumulatively-retained endogenous.\n"
+       "  Make ONE of the following choices:\n"
+       "   f     All components of a FEW endogenous\n"
+       "          variables to be cumulatively-retained endogenous.\n"
+       "   a     ALL components of ALL endogenous\n"
+       "          variables to be cumulatively-retained endogenous.\n"
+       "  Enter your choice now.\n"
+       "  \n"
+       "  \n"
+       " f\n"
+       "  \n"
+       "   Type in the NUMBER of endogenous vector variables you\n"
+       "    wish to be cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " 2\n"
+       "  \n"
+       "   Type in the 2 NAMES of the vectors you want\n"
+       "    to be cumulatively-retained endogenous    (one per line).\n"
+       "  Enter the NAME of the first vector to be cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " p\n"
+       "  (All components of 'p' chosen to be cumulatively-retained endogenous.)\n"
+       "  Enter the NAME of the last vector to be cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " q\n"
+       "  (The following components of 'q' have been chosen to be\n"
+       "  cumulatively-retained endogenous :\n"
+       "  1, 3\n"
+       "  \n"
+       "   Total number (of components) chosen to\n"
+       "    be cumulatively-retained endogenous is 4.\n"
+       "  \n",
+       {2, 2, 0, 0, 0, 0, 0},
+       {1, 3},
+       {1, 2}},
+      {"a name given twice, then one",
+       "fa",
+       {"f", "2", "p", "P", "f", "1", "x"},
+       "  \n"
+       "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+       "                 TO BE cumulatively-retained endogenous.\n"
+       "  Make ONE of the following choices:\n"
+       "   f     All components of a FEW endogenous\n"
+       "          variables to be cumulatively-retained endogenous.\n"
+       "   a     ALL components of ALL endogenous\n"
+       "          variables to be cumulatively-retained endogenous.\n"
+       "  Enter your choice now.\n"
+       "  \n"
+       "  \n"
+       " f\n"
+       "  \n"
+       "   Type in the NUMBER of endogenous vector variables you\n"
+       "    wish to be cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " 2\n"
+       "  \n"
+       "   Type in the 2 NAMES of the vectors you want\n"
+       "    to be cumulatively-retained endogenous    (one per line).\n"
+       "  Enter the NAME of the first vector to be cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " p\n"
+       "  (All components of 'p' chosen to be cumulatively-retained endogenous.)\n"
+       "  Enter the NAME of the last vector to be cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " P\n"
+       "  (All components of 'p' chosen to be cumulatively-retained endogenous.)\n"
+       "  \n"
+       "  (2 of these components were already cumulatively-retained endogenous.)\n"
+       "  \n"
+       "    This is a repetition since vector 'p' has\n"
+       "     already been chosen to be cumulatively-retained endogenous.\n"
+       "  \n"
+       "  Please make your choice again.\n"
+       "  \n"
+       "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+       "                 TO BE cumulatively-retained endogenous.\n"
+       "  Make ONE of the following choices:\n"
+       "   f     All components of a FEW endogenous\n"
+       "          variables to be cumulatively-retained endogenous.\n"
+       "   a     ALL components of ALL endogenous\n"
+       "          variables to be cumulatively-retained endogenous.\n"
+       "  Enter your choice now.\n"
+       "  \n"
+       "  \n"
+       " f\n"
+       "  \n"
+       "   Type in the NUMBER of endogenous vector variables you\n"
+       "    wish to be cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " 1\n"
+       "  Enter the NAME of the vector to be cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " x\n"
+       "  (All components of 'x' chosen to be cumulatively-retained endogenous.)\n"
+       "  \n"
+       "   Total number (of components) chosen to\n"
+       "    be cumulatively-retained endogenous is 6.\n"
+       "  \n",
+       {0, 0, 0, 6, 0, 0, 0},
+       {},
+       {4}},
+      {"some components of some",
+       "s",
+       {"a", "w", "s", "1", "3", "n", "s", "3", "1 2", "6", "a"},
+       "  \n"
+       "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+       "                 TO BE cumulatively-retained endogenous.\n"
+       "  \n"
+       "  What follows is a list of all the endogenous variables.\n"
+       "  \n"
+       "  In each case type:     a, s or n     and RETURN\n"
+       "  depending on whether you wish  ALL, SOME or NONE  of the\n"
+       "  endogenous components of this variable to\n"
+       "   be cumulatively-retained endogenous.\n"
+       "  (Alternatively, type:   w   and RETURN  to find out  which are the\n"
+       "   endogenous components of this variable.\n"
+       "  \n"
+       " p\n"
+       "  \n"
+       "  \n"
+       " a\n"
+       "  (All components of 'p' chosen to be cumulatively-retained endogenous.)\n"
+       " q\n"
+       "  \n"
+       "  \n"
+       " w\n"
+       "  \n"
+       "  Just 2 of the 3 components of variable 'q' are\n"
+       "    endogenous. These are components numbered:\n"
+       "  1, 3\n"
+       "  \n"
+       "  Now enter a response  (a/s/n)  for variable 'q'.\n"
+       "  \n"
+       "  \n"
+       " s\n"
+       "  \n"
+       "  Type in the NUMBER of components of 'q' you wish to set\n"
+       " cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " 1\n"
+       "  \n"
+       "  Type in the 1 ACTUAL COMPONENT(S) of 'q' you wish to set\n"
+       " cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " 3\n"
+       "  (The following components of 'q' have been chosen to be\n"
+       "  cumulatively-retained endogenous :\n"
+       "  3\n"
+       " m\n"
+       "  \n"
+       "  \n"
+       " n\n"
+       " x\n"
+       "  \n"
+       "  \n"
+       " s\n"
+       "  \n"
+       "  Type in the NUMBER of components of 'x' you wish to set\n"
+       " cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " 3\n"
+       "  \n"
+       "  Type in the 3 ACTUAL COMPONENT(S) of 'x' you wish to set\n"
+       " cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " 1 2\n"
+       "  \n"
+       "  \n"
+       " 6\n"
+       "  (The following components of 'x' have been chosen to be\n"
+       "  cumulatively-retained endogenous :\n"
+       "  1-2, 6\n"
+       " k\n"
+       "  \n"
+       "  \n"
+       " a\n"
+       "  (The following components of 'k' have been chosen to be\n"
+       "  cumulatively-retained endogenous :\n"
+       "  2-5\n"
+       "  \n"
+       "   Total number (of components) chosen to\n"
+       "    be cumulatively-retained endogenous is 10.\n"
+       "  \n",
+       {2, 1, 0, 3, 0, 4, 0},
+       {3, 1, 2, 6, 2, 3, 4, 5},
+       {1, 2, 4, 6}},
+      {"some, refused and given again",
+       "s",
+       {"n", "n", "n", "s", "2", "7 8", "s", "2", "1 x", "a", "n"},
+       "  \n"
+       "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+       "                 TO BE cumulatively-retained endogenous.\n"
+       "  \n"
+       "  What follows is a list of all the endogenous variables.\n"
+       "  \n"
+       "  In each case type:     a, s or n     and RETURN\n"
+       "  depending on whether you wish  ALL, SOME or NONE  of the\n"
+       "  endogenous components of this variable to\n"
+       "   be cumulatively-retained endogenous.\n"
+       "  (Alternatively, type:   w   and RETURN  to find out  which are the\n"
+       "   endogenous components of this variable.\n"
+       "  \n"
+       " p\n"
+       "  \n"
+       "  \n"
+       " n\n"
+       " q\n"
+       "  \n"
+       "  \n"
+       " n\n"
+       " m\n"
+       "  \n"
+       "  \n"
+       " n\n"
+       " x\n"
+       "  \n"
+       "  \n"
+       " s\n"
+       "  \n"
+       "  Type in the NUMBER of components of 'x' you wish to set\n"
+       " cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " 2\n"
+       "  \n"
+       "  Type in the 2 ACTUAL COMPONENT(S) of 'x' you wish to set\n"
+       " cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " 7 8\n"
+       "  \n"
+       "  Component number 7 chosen is out of range.\n"
+       "  Variable 'x' only has 6 components.\n"
+       "  Please enter the information for variable 'x' again.\n"
+       "  Begin by entering again the response (a/s/n/w) for this variable.\n"
+       "  \n"
+       "  \n"
+       " s\n"
+       "  \n"
+       "  Type in the NUMBER of components of 'x' you wish to set\n"
+       " cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " 2\n"
+       "  \n"
+       "  Type in the 2 ACTUAL COMPONENT(S) of 'x' you wish to set\n"
+       " cumulatively-retained endogenous.\n"
+       "  \n"
+       "  \n"
+       " 1 x\n"
+       " 1 x\n"
+       "   ?\n"
+       "  Expecting an integer.\n"
+       "  Please enter the information for variable 'x' again.\n"
+       "  Begin by entering again the response (a/s/n/w) for this variable.\n"
+       "  \n"
+       "  \n"
+       " a\n"
+       "  (All components of 'x' chosen to be cumulatively-retained endogenous.)\n"
+       " k\n"
+       "  \n"
+       "  \n"
+       " n\n"
+       "  \n"
+       "   Total number (of components) chosen to\n"
+       "    be cumulatively-retained endogenous is 6.\n"
+       "  \n",
+       {0, 0, 0, 6, 0, 0, 0},
+       {},
+       {4}},
+  };
+  for (const auto& c : cases) {
+    restart();
+    in.answers.assign(c.answers.begin(), c.answers.end());
+    chss(ch, c.allowed, e);
+    EXPECT_EQ(err(), "") << c.what;
+    EXPECT_EQ(out(), c.printed) << c.what;
+    EXPECT_EQ(chcnt, c.count) << c.what;
+    EXPECT_EQ(chosen_list(), c.list) << c.what;
+    EXPECT_EQ(order(), c.order) << c.what;
+    EXPECT_TRUE(in.answers.empty()) << c.what;
+  }
+}
+
+TEST_F(choose_interactive, DialogueErrorsWithoutRecovery) {
+  struct {
+    const char* what;
+    std::string allowed;
+    std::vector<std::string> answers;
+    const char* errmes;
+  } cases[] = {
+      {"a name given twice", "f", {"2", "p", "p"}, "E - Error in non-recovery mode"},
+      {"a rejected list of numbers", "s", {"s", "2", "1 x"}, "E - Error in non-recovery mode"},
+      {"an unknown name", "1", {"nosuch"}, "E-Unexpected input in non-recovery mode"},
+  };
+  for (const auto& c : cases) {
+    restart();
+    vxsrec(0);
+    in.answers.assign(c.answers.begin(), c.answers.end());
+    chss(ch, c.allowed, e);
+    EXPECT_EQ(err(), c.errmes) << c.what;
+    EXPECT_TRUE(in.answers.empty()) << c.what;
+  }
+}
+
+TEST_F(choose_interactive, NoComponentChosen) {
+  // A role that may take nothing: the variable is accepted by the
+  // one-variable choice, but nothing of it is chosen.
+  ch.descr = "summed over";
+  answers({"1", "w", "1", "p"});
+  chss(ch, "1n", e);
+  EXPECT_EQ(err(), "");
+  EXPECT_TRUE(printed("  \n    No components of 'w' are summed over.\n  \n  Please make your choice again.\n")) << out();
+  EXPECT_EQ(chcnt, (std::vector<int32_t>{2, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(choose_interactive, TypedComponents) {
+  struct {
+    const char* what;
+    std::vector<std::string> lines;
+    int32_t n;
+    std::string result;
+    std::vector<int32_t> list;
+  } cases[] = {
+      {"over two lines", {"3 1, 2", "9 5"}, 5, "ok", {3, 1, 2, 9, 5}},
+      {"a range", {"2 - 4"}, 3, "ok", {2, 3, 4}},
+      {"a rejected second line", {"3 1", "x"}, 4, "no", {}},
+  };
+  for (const auto& c : cases) {
+    clean();
+    in.answers.assign(c.lines.begin(), c.lines.end());
+    std::vector<int32_t> list(10, -1);
+    vx::ftext result(2);
+    rdcmp(10, "MMLIST", list, 2, c.n, 80, result, e);
+    EXPECT_EQ(err(), "") << c.what;
+    EXPECT_EQ(result.str(), c.result) << c.what;
+    if (c.result == "ok") {
+      EXPECT_EQ(std::vector<int32_t>(list.begin() + 2, list.begin() + 2 + c.n), c.list) << c.what;
+    }
+    EXPECT_TRUE(in.answers.empty()) << c.what;
+  }
+  // A line wider than 200 is cut, with a warning.
+  clean();
+  answers({"1 2"});
+  int32_t warnings = 0;
+  vxwrn("st", warnings);
+  std::vector<int32_t> list(10, -1);
+  vx::ftext result(2);
+  rdcmp(10, "MMLIST", list, 0, 2, 201, result, e);
+  EXPECT_EQ(err(), "W-INPUT LINE SHORTENED IN RDCMP");
+  EXPECT_EQ(result.str(), "ok");
+  EXPECT_TRUE(
+      printed("  \n  %%WARNING from routine 'RDCMP'.\n  Only the first 200 characters per line will be read.\n  \n"))
+      << out();
+  vxwrn("hm", warnings);
+  EXPECT_EQ(warnings, 1);
+  // Typed numbers beyond the list's capacity.
+  clean();
+  answers({"1 2 3"});
+  rdcmp(4, "MMLIST", list, 2, 3, 80, result, e);
+  EXPECT_EQ(err(), "E-Parameter value problem");
+  EXPECT_TRUE(printed("(Parameter problem with 'MMLIST'.)")) << out();
+}
+
+TEST_F(choose_interactive, OneVariableOffered) {
+  struct {
+    const char* what;
+    std::string word;
+    int32_t v, offset;
+    std::string printed;
+  } cases[] = {
+      {"all offered", "endogenous", 4, 0, "  \n  All 6 components of variable 'x' are\n      endogenous.\n  \n"},
+      {"all, original", "original", 1, 0, "  \n  Variable 'p' has 2 components.\n  \n"},
+      {"all, no word", "", 1, 0, "  \n  Variable 'p' has 2 components.\n  \n"},
+      {"some offered", "endogenous", 6, 2,
+       "  \n  Just 4 of the 5 components of variable 'k' are\n    endogenous. These are components numbered:\n"
+       "  2 - 5\n  \n"},
+  };
+  for (const auto& c : cases) {
+    clean();
+    avlc(c.word, c.v, vnames, ncomp, clcnt, cllist, c.offset, 80, e);
+    EXPECT_EQ(err(), "") << c.what;
+    EXPECT_EQ(out(), c.printed) << c.what;
+  }
+}
+
 }  // namespace
