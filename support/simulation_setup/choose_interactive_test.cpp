@@ -747,7 +747,8 @@ TEST_F(choose_interactive, NoComponentChosen) {
   answers({"1", "w", "1", "p"});
   chss(ch, "1n", e);
   EXPECT_EQ(err(), "");
-  EXPECT_TRUE(printed("  \n    No components of 'w' are summed over.\n  \n  Please make your choice again.\n")) << out();
+  EXPECT_TRUE(printed("  \n    No components of 'w' are summed over.\n  \n  Please make your choice again.\n"))
+      << out();
   EXPECT_EQ(chcnt, (std::vector<int32_t>{2, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -819,6 +820,201 @@ TEST_F(choose_interactive, OneVariableOffered) {
     EXPECT_EQ(err(), "") << c.what;
     EXPECT_EQ(out(), c.printed) << c.what;
   }
+}
+
+// ---------------------------------------------------------------------------
+// The command language.
+
+TEST_F(choose_interactive, CommandSessions) {
+  struct {
+    const char* what;
+    std::vector<std::string> answers;
+    std::vector<int32_t> count, list, order;
+    std::string printed = "";  // a part of the terminal text
+    int32_t quit = 0;
+  } cases[] = {
+      {"the macros", {"m", "f"}, {0, 0, 1, 0, 0, 0, 0}, {}, {3}},
+      {"a letter in capitals", {" M ", "F"}, {0, 0, 1, 0, 0, 0, 0}, {}, {3}},
+      {"a pattern of sets", {"a (REG,COM)", "f"}, {0, 0, 0, 6, 0, 0, 0}, {}, {4}},
+      {"a pattern over blanks, then a name", {"a ( REG , COM ) p", "f"}, {2, 0, 0, 6, 0, 0, 0}, {}, {4, 1}},
+      {"a pattern that no variable has",
+       {"a (COM,REG)", "f"},
+       {0, 0, 0, 0, 0, 0, 0},
+       {},
+       {},
+       "  \n  There are no variables of the form\n  '(COM,REG)'\n  \n  available for selection.\n"},
+      {"element arguments", {"a x(\"usa\",COM)", "f"}, {0, 0, 0, 3, 0, 0, 0}, {1, 3, 5}, {4}},
+      {"typed components", {"s x q", "2", "1 6", "1", "3", "f"}, {0, 1, 0, 2, 0, 0, 0}, {3, 1, 6}, {4, 2}},
+      {"an unknown name among others",
+       {"a nosuch p", "f"},
+       {2, 0, 0, 0, 0, 0, 0},
+       {},
+       {1},
+       " a nosuch p\n  'nosuch' is not one of the variables.\n  (All components of 'p'"},
+      {"no variables", {"a", "f"}, {0, 0, 0, 0, 0, 0, 0}, {}, {}, "  No variables specified. (No change made.)\n"},
+      {"m with a word",
+       {"m x", "n", "f"},
+       {0, 0, 0, 0, 0, 0, 0},
+       {},
+       {},
+       "  \n  This is not one of the expected commands.\n  Do you want a list of the legal commands?   [Y/n]\n"},
+      {"the list of commands by default", {"zz", "", "f"}, {0, 0, 0, 0, 0, 0, 0}, {}, {}, "The commands are:"},
+      {"quit, not sure, then quit",
+       {"a p", "q", "n", "q", "y"},
+       {2, 0, 0, 0, 0, 0, 0},
+       {},
+       {1},
+       "  Are you sure [y/n] ?\n",
+       1},
+      {"what is offered and what is chosen",
+       {"a q", "w", "c", "f"},
+       {0, 2, 0, 0, 0, 0, 0},
+       {1, 3},
+       {2},
+       "   TOTAL NUMBER OF cumulatively-retained endogenous VARIABLES (SO FAR) IS 2.\n     THEY ARE AS FOLLOWS:\n  \n"
+       "  Just 2 of the 3 components of 'q' -- namely components:\n  1, 3\n"},
+  };
+  for (const auto& c : cases) {
+    restart();
+    in.answers.assign(c.answers.begin(), c.answers.end());
+    int32_t quit = -1;
+    chssl(ch, quit, e);
+    EXPECT_EQ(err(), "") << c.what;
+    EXPECT_EQ(quit, c.quit) << c.what;
+    EXPECT_EQ(chcnt, c.count) << c.what;
+    EXPECT_EQ(chosen_list(), c.list) << c.what;
+    EXPECT_EQ(order(), c.order) << c.what;
+    EXPECT_TRUE(printed(c.printed)) << c.what << "\n" << out();
+    EXPECT_TRUE(in.answers.empty()) << c.what;
+  }
+}
+
+TEST_F(choose_interactive, CommandErrorsWithoutRecovery) {
+  struct {
+    const char* what;
+    std::vector<std::string> answers;
+    const char* errmes;
+    int32_t quit = 0;
+  } cases[] = {
+      {"an unknown command", {"zz"}, "E - Error in non-recovery mode"},
+      {"an unknown name", {"a nosuch"}, "E-Unexpected input in non-recovery mode"},
+      {"no variables", {"s"}, "E-Unexpected input in non-recovery mode"},
+      {"quit at once", {"q"}, "", 1},
+  };
+  for (const auto& c : cases) {
+    restart();
+    vxsrec(0);
+    in.answers.assign(c.answers.begin(), c.answers.end());
+    int32_t quit = 0;
+    chssl(ch, quit, e);
+    EXPECT_EQ(err(), c.errmes) << c.what;
+    EXPECT_EQ(quit, c.quit) << c.what;
+    EXPECT_FALSE(printed("Are you sure")) << c.what;
+    EXPECT_TRUE(in.answers.empty()) << c.what;
+  }
+}
+
+TEST_F(choose_interactive, Help) {
+  answers({"?", "f"});
+  int32_t quit = 0;
+  chssl(ch, quit, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(out(),
+            "  \n"
+            "  > Next command (or ? for help)\n"
+            "  \n"
+            "  \n"
+            " ?\n"
+            "  \n"
+            " The commands are:\n"
+            " COMMAND          MEANING\n"
+            " a <list>         All  endogenous components of\n"
+            "                  the variables in the list.\n"
+            " s <list>         Some endogenous components of\n"
+            "                  the variables in the list.\n"
+            " m                Choose all endogenous MACRO variables.\n"
+            " w                Which are the endogenous variables?\n"
+            " c                Which are the cumulatively-retained endogenous\n"
+            "  variables (so far)?\n"
+            " f                Finish.\n"
+            " q                Quit. (Give up this attempt\n"
+            "                  to choose a set of variables.)\n"
+            " ?                Help.\n"
+            " ? <list>         Detailed help for the specified commands.\n"
+            "  \n"
+            "  > Next command (or ? for help)\n"
+            "  \n"
+            "  \n"
+            " f\n");
+  // Every detailed help, and a word that is no command.
+  restart();
+  answers({"? a s m w c f q zz", "f"});
+  chssl(ch, quit, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(out(),
+            "  \n"
+            "  > Next command (or ? for help)\n"
+            "  \n"
+            "  \n"
+            " ? a s m w c f q zz\n"
+            "  \n"
+            "  TO CHOOSE ALL endogenous COMPONENTS OF A VARIABLE\n"
+            "  \n"
+            "  Command:  a <list>     (for 'choosing ALL components')\n"
+            "  \n"
+            "   <list>  is the variables which are to have all components selected.\n"
+            "  \n"
+            "  TO CHOOSE SOME endogenous COMPONENTS OF A VARIABLE\n"
+            "  \n"
+            "  Command:  s <list>     (for 'choosing SOME components')\n"
+            "  \n"
+            "   <list>  is the variables which are to have some components selected.\n"
+            "  \n"
+            "  TO CHOOSE ALL endogenous MACRO VARIABLES\n"
+            "  \n"
+            "  Command:  m   (for 'MACRO')\n"
+            "  \n"
+            "  [Here, MACRO just means variables with exactly 1 component.]\n"
+            "  \n"
+            "  TO BE REMINDED OF WHICH COMPONENTS OF\n"
+            "  THE VARIABLES ARE endogenous\n"
+            "  \n"
+            "  Command:  w     (for 'WHICH')\n"
+            "  \n"
+            "  TO BE REMINDED OF WHICH COMPONENTS OF THE VARIABLES\n"
+            "  HAVE ALREADY BEEN CHOSEN AS endogenous\n"
+            "  \n"
+            "  Command:  c     (for 'CHOSEN?')\n"
+            "  \n"
+            "  TO FINISH SELECTING A SET OF VARIABLES\n"
+            "  \n"
+            "  Command:  f     (for 'FINISH')\n"
+            "  \n"
+            "  TO QUIT THIS ATTEMPT AT CHOOSING A SET OF VARIABLES\n"
+            "  \n"
+            "  Command  q     (for 'QUIT')\n"
+            "  \n"
+            "  (Note that if you quit you will lose any changes you have made,\n"
+            "  and will be able to start choosing a set of variables again.)\n"
+            "  \n"
+            "  There is no command called 'zz'.\n"
+            "  \n"
+            "  > Next command (or ? for help)\n"
+            "  \n"
+            "  \n"
+            " f\n");
+  // "?a" and "? a" both give the help of a.
+  std::string help[2];
+  for (int32_t k = 0; k < 2; ++k) {
+    restart();
+    answers({k == 0 ? "?a" : "? a", "f"});
+    chssl(ch, quit, e);
+    EXPECT_EQ(err(), "");
+    help[k] = out();
+    help[k].erase(help[k].find(k == 0 ? "?a" : "? a"), k == 0 ? 2 : 3);
+  }
+  EXPECT_EQ(help[0], help[1]);
+  EXPECT_NE(help[0].find("TO CHOOSE ALL endogenous COMPONENTS OF A VARIABLE"), std::string::npos) << help[0];
 }
 
 }  // namespace
