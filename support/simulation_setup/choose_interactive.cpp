@@ -480,6 +480,9 @@ void chss(vx::choice& ch, std::string_view allowed, fstr errmes) {
       choice = answer[0] == ' ' ? 'L' : answer[0];
     }
 
+    // With a single way allowed that reads no answer (a, m, w), asking
+    // again would repeat the same choice for ever: it ends as in batch mode.
+    const auto stuck = [&] { return single && std::string_view("amw").find(choice) != std::string_view::npos; };
     // Carrying the choice out; DONE false asks for the choice again.
     bool done = true;
     switch (choice) {
@@ -488,6 +491,7 @@ void chss(vx::choice& ch, std::string_view allowed, fstr errmes) {
         if (vx::passup(errmes, trace)) return;
         vxto2("\\n You will now be asked again to choose the", "\\n      %t variables.", ch.descr, " ", 0, 0, errmes);
         if (vx::passup(errmes, trace)) return;
+        if (stuck()) return vx::fail(errmes, "E-Unexpected input in non-recovery mode", trace);
         continue;
       case 'a':
         eqptr(ch.nv, ch.clcnt, ch.cltot, ch.cllist, ch.chcnt, ch.chtot, ch.chlist);
@@ -530,6 +534,7 @@ void chss(vx::choice& ch, std::string_view allowed, fstr errmes) {
     if (!done) {
       vxto("\\n Please make your choice again.", errmes);
       if (vx::passup(errmes, trace)) return;
+      if (stuck()) return vx::fail(errmes, "E-Unexpected input in non-recovery mode", trace);
       if (!again("E-Unexpected input in non-recovery mode", trace, errmes)) return;
       continue;
     }
@@ -543,6 +548,7 @@ void chss(vx::choice& ch, std::string_view allowed, fstr errmes) {
       vxto("This is not a valid choice since there must be at least one.", errmes);
       if (!vx::isE(errmes)) vxto("   Please choose again. ", errmes);
       if (vx::passup(errmes, trace)) return;
+      if (stuck()) return vx::fail(errmes, "E-Unexpected input in non-recovery mode", trace);
       continue;
     }
     vxto(" ", errmes);

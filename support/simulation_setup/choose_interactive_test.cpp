@@ -158,6 +158,51 @@ TEST_F(choose_interactive, MenuSessions) {
     std::string printed;
     std::vector<int32_t> count, list, order;
   } cases[] = {
+      {"the command language given up, then none",
+       "nL",
+       0,
+       {"", "a p", "q", "y", "n"},
+       "  \n"
+       "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+       "                 TO BE cumulatively-retained endogenous.\n"
+       "  Make ONE of the following choices:\n"
+       "   L(ist - the default)  N(one)\n"
+       "  \n"
+       "  \n"
+       "  \n"
+       "  \n"
+       "  > Next command (or ? for help)\n"
+       "  \n"
+       "  \n"
+       " a p\n"
+       "  (All components of 'p' chosen to be cumulatively-retained endogenous.)\n"
+       "  \n"
+       "  > Next command (or ? for help)\n"
+       "  \n"
+       "  \n"
+       " q\n"
+       "  \n"
+       "  Are you sure [y/n] ?\n"
+       "  \n"
+       "  \n"
+       " y\n"
+       "  \n"
+       "  Please make your choice again.\n"
+       "  \n"
+       "    CHOICE OF WHICH endogenous VARIABLES YOU WANT\n"
+       "                 TO BE cumulatively-retained endogenous.\n"
+       "  Make ONE of the following choices:\n"
+       "   L(ist - the default)  N(one)\n"
+       "  \n"
+       "  \n"
+       " n\n"
+       "  \n"
+       "   Total number (of components) chosen to\n"
+       "    be cumulatively-retained endogenous is 0.\n"
+       "  \n",
+       {0, 0, 0, 0, 0, 0, 0},
+       {},
+       {}},
       {"the default L, nothing chosen, then all",
        "am1fsLw",
        1,
@@ -399,6 +444,35 @@ TEST_F(choose_interactive, MenuRefusals) {
   EXPECT_EQ(err(), "E-Parameter value problem");
   EXPECT_TRUE(printed("LLINEW in CHSS")) << out();
   EXPECT_TRUE(boxed());
+  // The brief menu line wider than 79 (letters may be repeated).
+  restart();
+  vxsfpr(0);
+  ch.llinew = 100;
+  chss(ch, "aaaaaaaaaaaaaa", e);
+  EXPECT_EQ(err(), "E-Parameter value problem");
+  EXPECT_TRUE(printed("LLTMPL in CHSS")) << out();
+  // More variables than the chosen list holds.
+  restart();
+  ch.mmlist = 6;
+  answers({"1"});
+  chss(ch, "1a", e);
+  EXPECT_EQ(err(), "E-Parameter value problem");
+  EXPECT_TRUE(printed("(Parameter problem with 'MMLIST'.)")) << out();
+  // An order list too short for the variables chosen.
+  restart();
+  ch.dvord = std::span<int32_t>(dvord).first(2);
+  chss(ch, "a", e);
+  EXPECT_EQ(err(), "E-DVORD is too small");
+  EXPECT_TRUE(boxed());
+  // A single way that reads no answer is not asked again for ever.
+  for (const char* allowed : {"w", "m"}) {
+    restart();
+    clcnt[2] = 0;
+    restart();
+    chss(ch, allowed, e);
+    EXPECT_EQ(err(), "E-Unexpected input in non-recovery mode") << allowed;
+    clcnt[2] = 1;
+  }
   // An answer outside the letters, without recovery.
   restart();
   vxsrec(0);
@@ -867,12 +941,12 @@ TEST_F(choose_interactive, CommandSessions) {
        "  Are you sure [y/n] ?\n",
        1},
       {"what is offered and what is chosen",
-       {"a q", "w", "c", "f"},
-       {0, 2, 0, 0, 0, 0, 0},
+       {"a p q", "w", "c", "f"},
+       {2, 2, 0, 0, 0, 0, 0},
        {1, 3},
-       {2},
-       "   TOTAL NUMBER OF cumulatively-retained endogenous VARIABLES (SO FAR) IS 2.\n     THEY ARE AS FOLLOWS:\n  \n"
-       "  Just 2 of the 3 components of 'q' -- namely components:\n  1, 3\n"},
+       {1, 2},
+       "   TOTAL NUMBER OF cumulatively-retained endogenous VARIABLES (SO FAR) IS 4.\n     THEY ARE AS FOLLOWS:\n  \n"
+       "  All 2 components of 'p'\n  Just 2 of the 3 components of 'q' -- namely components:\n  1, 3\n"},
   };
   for (const auto& c : cases) {
     restart();
