@@ -1,7 +1,6 @@
 #include "simulation_setup/choose_interactive.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -124,7 +123,7 @@ bool put(std::string_view text, fstr buf, int32_t& used, bool keep) {
 
 }  // namespace
 
-void prnumc(int32_t number, fstr buf, int32_t& used, int32_t& placed, int32_t& full, fstr errmes) {
+void prnumc(int32_t number, fstr buf, int32_t& used, int32_t& placed, int32_t& full, fstr /*errmes*/) {
   placed = 0;
   full = 0;
   if (used > 0) {
@@ -140,7 +139,6 @@ void prnumc(int32_t number, fstr buf, int32_t& used, int32_t& placed, int32_t& f
     placed = 1;
   else
     full = 1;
-  (void)errmes;
 }
 
 void prdshc(int32_t first, int32_t last, fstr buf, int32_t& used, int32_t& placed, int32_t& full, fstr errmes) {
@@ -812,7 +810,6 @@ void detailed_help(char c, std::string_view word, std::string_view descr, fstr e
       general_help(word, descr, errmes);
       break;
   }
-  (void)descr;
 }
 
 }  // namespace

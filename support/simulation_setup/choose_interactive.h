@@ -133,7 +133,9 @@ void prcmpc(std::span<const int32_t> list, int32_t from, int32_t num, vx::fstr b
 // Places the run FIRST..LAST in BUF; PLACED how many of its numbers went in,
 // FULL 1 when the line is done.
 void prseqc(int32_t first, int32_t last, vx::fstr buf, int32_t& used, int32_t& placed, int32_t& full, vx::fstr errmes);
+// A run of three or more as one item "first - last", or none.
 void prdshc(int32_t first, int32_t last, vx::fstr buf, int32_t& used, int32_t& placed, int32_t& full, vx::fstr errmes);
+// One number as one item.
 void prnumc(int32_t number, vx::fstr buf, int32_t& used, int32_t& placed, int32_t& full, vx::fstr errmes);
 
 // Prints numbers fed in ascending order in lines of at most WIDTH
