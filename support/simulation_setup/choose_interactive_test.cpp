@@ -793,6 +793,19 @@ TEST_F(choose_interactive, DialogueSessions) {
   }
 }
 
+TEST_F(choose_interactive, BriefInstructionsOfSome) {
+  vxsfpr(0);
+  answers({"n", "a", "n", "n", "n"});
+  chss(ch, "s", e);
+  EXPECT_EQ(err(), "");
+  EXPECT_TRUE(
+      printed("  What follows is a list of all the endogenous variables.\n"
+              "    In each case enter A(ll)/S(ome)/N(one)/W(hich) to say which\n"
+              "      are to be cumulatively-retained endogenous.\n  \n p\n"))
+      << out();
+  EXPECT_EQ(chcnt, (std::vector<int32_t>{0, 2, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(choose_interactive, DialogueErrorsWithoutRecovery) {
   struct {
     const char* what;
