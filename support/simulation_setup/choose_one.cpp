@@ -1,0 +1,218 @@
+#include "simulation_setup/choose_one.h"
+
+#include <algorithm>
+#include <string>
+
+#include "command_file/statement_queries.h"
+#include "command_file/vxcm.h"
+#include "model_tables/pass_state.h"
+#include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/strings.h"
+#include "run_frame/vxrun.h"
+#include "simulation_setup/choose_interactive.h"
+#include "simulation_setup/components.h"
+
+using vx::fstr;
+
+namespace {
+
+constexpr std::string_view trace = "CAI1V2";
+
+bool begins(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+// The letter that a marked component ends with: outside shock mode FINAL;
+// in shock mode N for a newly shocked one (MARK), A or T for one that was
+// chosen before ('+').  Anything else is an internal error.
+bool final_letter(char& letter, bool shock, char final, char mark, std::string_view code, fstr errmes) {
+  if (!shock) {
+    letter = final;
+  } else if (letter == mark) {
+    letter = 'N';
+  } else if (letter == '+') {
+    letter = vx::to_upper(final);
+  } else {
+    vx::interr(errmes, std::string("E-Unexpected SUBSET case ") + std::string(code), trace);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void cai1v2(int32_t nv, std::span<const int32_t> ncomp, const vx::TextArr& vnames, std::span<const int32_t> offs,
+            std::string_view clss, std::string_view role, int32_t cloff, std::string_view clstr, int32_t choff,
+            fstr chstr, std::string_view vtext, char which, char final, char mark, int32_t& vno, int32_t noff,
+            int32_t nnum, std::span<const int32_t> nums, int32_t classon, char cllet, std::span<const int32_t> clcount,
+            std::span<int32_t> chcount, int32_t line, int32_t& nnew, int32_t& notnew, int32_t uselevels,
+            const vx::TextArr& levnames, std::span<const int32_t> vnarg, std::span<const int32_t> vargsets,
+            int32_t setinfo, const vx::TextArr& stelst, const vx::Arr1<int32_t>& ssz, const vx::Arr1<int32_t>& elad,
+            const vx::TextArr& stel, int32_t point, int32_t stmt, int32_t wordpos, int32_t& ok, fstr errmes) {
+  ok = 0;
+  nnew = 0;
+  notnew = 0;
+  if (which != 'a' && which != 's') return vx::interr(errmes, "E-Unexpected WHICH", trace);
+  if (line > 80) return vx::interr(errmes, "E-LINE not long enough", trace);
+  if (vx::rtrim(role).size() > 80) return vx::interr(errmes, "E-SSDSC2 not long enough", trace);
+
+  const bool shock = begins(role, "shocked") && mark == '?' && (final == 'a' || final == 't');
+  const std::string roletext = shock ? std::string("\"") + final + "shocked\"" : std::string(vx::rtrim(role));
+
+  // The variable.
+  const std::string_view want = vx::rtrim(vtext);
+  int32_t found = 0, pos = 0;
+  gicfd(want, nv, vnames, 1, nv, found, pos, errmes);
+  if (found == 0 && uselevels != 0 && !vx::isE(errmes)) gicfd(want, nv, levnames, 1, nv, found, pos, errmes);
+  if (vx::passup(errmes, trace)) return;
+
+  std::string name;  // the variable's name in the messages, 15 characters
+  // A refusal: the statement pointed at first (with its name line after the
+  // messages), then asking again or failing.
+  auto refuse = [&](auto&& messages) {
+    const bool pointing = point != 0 && !name.empty() && vxcmdf(errmes) != 0;
+    if (pointing) {
+      const auto& c = vxcm::st;
+      cmsep("sm", stmt, wordpos, c.mmcmch, c.cmch, c.mmcm, c.cmst, c.cmen, c.ncm, errmes);
+      if (vx::passup(errmes, trace)) return;
+    }
+    messages();
+    if (vx::passup(errmes, trace)) return;
+    if (pointing) {
+      vxto1(" (No change made to components of '%t'.)", name, 0, errmes);
+      if (vx::passup(errmes, trace)) return;
+    }
+    if (vxrec(errmes) != 0) return;
+    vx::fail(errmes, "E-Unexpected input in non-recovery mode", trace);
+  };
+
+  if (found == 0) {
+    return refuse([&] { vxto1(" '%t' is not one of the variables.", want, 0, errmes); });
+  }
+  const int32_t v = pos;
+  vno = v;
+  name = std::string(vx::rtrim(vnames(v).substr(0, std::min<std::size_t>(15, vnames.elem_len()))));
+  if (name.empty()) name = " ";
+  const int32_t nc = vx::at1(ncomp, v);
+  const int64_t clbase = int64_t{cloff} + vx::at1(offs, v), chbase = int64_t{choff} + vx::at1(offs, v);
+  auto in_class = [&](int32_t c) { return classon == 0 || vx::at1(clstr, clbase + c) == cllet; };
+
+  // Nothing of the class: refused unless the role may take none.
+  if (classon != 0 && vx::at1(clcount, v) == 0) {
+    const bool may_be_none = nc == 0 || begins(role, "summed over") || (begins(role, "shocked") && sh0x::st.on != 0);
+    if ((which == 's' && nnum > 0) || (which == 'a' && !may_be_none)) {
+      return refuse([&] {
+        vxto2("\\n No components of '%t' are %t.", "\\x", name, vx::rtrim(clss), 0, 0, errmes);
+        if (!vx::isE(errmes)) vxto1(" Hence none can be chosen to be %t.", roletext, 0, errmes);
+      });
+    }
+  }
+
+  // The listed numbers.
+  if (which == 's') {
+    if (nnum > nc) {
+      return refuse([&] {
+        vxto1("\\n The number of components nominated (%i) %s", "is out of range.", nnum, errmes);
+        if (!vx::isE(errmes)) vxto1(" Variable '%t' only has %i components. ", name, nc, errmes);
+      });
+    }
+    for (int32_t i = 1; i <= nnum; ++i) {
+      const int32_t k = vx::at1(nums, int64_t{noff} + i);
+      if (k < 1 || k > nc) {
+        return refuse([&] {
+          vxto1("\\n Component number %i chosen is out of range.", " ", k, errmes);
+          if (!vx::isE(errmes)) vxto1(" Variable '%t' only has %i components. ", name, nc, errmes);
+        });
+      }
+      if (in_class(k)) continue;
+      if (setinfo != 0) {
+        vx::ftext text(256);
+        int32_t tlen = 0;
+        vxcta2(v, k, nv, vnames, vnarg, vargsets, stelst, ssz, elad, stel, ",", 1, text, tlen, errmes);
+        if (vx::passup(errmes, trace)) return;
+        return refuse([&] {
+          vxto2("\\n %t [this is component number %i]", " is not\\b %t", text.view().substr(0, std::size_t(tlen)),
+                vx::rtrim(clss), k, 0, errmes);
+          if (!vx::isE(errmes)) vxto1("  and so it cannot be chosen to be %t.", roletext, 0, errmes);
+        });
+      }
+      return refuse([&] {
+        vxto2("\\n Component number %i of variable '%t'", " is not\\b %t", name, vx::rtrim(clss), k, 0, errmes);
+        if (!vx::isE(errmes)) vxto1("  and so it cannot be chosen to be %t.", roletext, 0, errmes);
+      });
+    }
+  }
+
+  // Selection.
+  const int32_t nsel = which == 'a' ? nc : nnum;
+  int32_t taken = 0, newshock = 0;
+  for (int32_t i = 1; i <= nsel; ++i) {
+    const int32_t c = which == 'a' ? i : vx::at1(nums, int64_t{noff} + i);
+    if (!in_class(c)) continue;
+    char& letter = chstr.at1(chbase + c);
+    if (letter == final || (shock && final == 't' && letter == 'a')) ++notnew;
+    if (!shock) {
+      letter = mark;
+    } else if (letter == 'n') {
+      letter = mark;
+      ++newshock;
+    } else if (letter == 'y' || letter == 'a' || letter == 't') {
+      letter = '+';
+    } else {
+      return vx::interr(errmes, "E-Unexpected SUBSET case 0", trace);
+    }
+    ++taken;
+  }
+  if (which == 'a' && classon != 0 && taken != vx::at1(clcount, v))
+    return vx::interr(errmes, "E-BGCOMP,BIGSET,BIGVAL problem", trace);
+  vx::at1(chcount, v) += shock ? newshock : taken - notnew;
+
+  // Report, and the final letters.
+  if (taken == nc) {
+    vxto2(" (All components of '%t' chosen to be\\b %t.)", "\\x", name, roletext, 0, 0, errmes);
+    if (vx::passup(errmes, trace)) return;
+    for (int32_t c = 1; c <= nc; ++c)
+      if (!final_letter(chstr.at1(chbase + c), shock, final, mark, "1", errmes)) return;
+  } else {
+    vx::ftext buf(200);
+    vx::close_run run;
+    int32_t marked = 0;
+    for (int32_t c = 1; c <= nc; ++c) {
+      char& letter = chstr.at1(chbase + c);
+      if (letter != mark && !(shock && letter == '+')) continue;
+      if (marked++ == 0) {
+        vxto2(" (The following components of '%t'", " have been chosen to be\\b %t :", name, roletext, 0, 0, errmes);
+        if (vx::passup(errmes, trace)) return;
+      }
+      vxlstc(0, line, buf, 'a', c, run, errmes);
+      if (vx::passup(errmes, trace)) return;
+      if (!final_letter(letter, shock, final, mark, "1", errmes)) return;
+    }
+    vxlstc(0, line, buf, 'f', 0, run, errmes);
+    if (vx::passup(errmes, trace)) return;
+    tsteqi(marked, taken, "E 1 320", errmes);
+    if (vx::passup(errmes, trace)) return;
+    if (taken == 0) {
+      vxto2(" (Zero components of '%t'", " have been chosen to be\\b %t.)", name, roletext, 0, 0, errmes);
+      if (vx::passup(errmes, trace)) return;
+    }
+  }
+  if (notnew > 0) {
+    vxto1("\\n (%i of these components were already %t.)", roletext, notnew, errmes);
+    if (vx::passup(errmes, trace)) return;
+  }
+  nnew = taken - notnew;
+  ok = 1;
+}
+
+void chai1v(int32_t nv, std::span<const int32_t> ncomp, const vx::TextArr& vnames, std::span<const int32_t> offs,
+            std::string_view clss, std::string_view role, int32_t cloff, std::string_view clstr, int32_t choff,
+            fstr chstr, std::string_view vtext, char which, char final, char mark, int32_t& vno, int32_t noff,
+            int32_t nnum, std::span<const int32_t> nums, int32_t classon, char cllet, std::span<const int32_t> clcount,
+            std::span<int32_t> chcount, int32_t line, int32_t& nnew, int32_t& notnew, int32_t& ok, fstr errmes) {
+  static const vx::TextArr no_names;
+  static const vx::Arr1<int32_t> no_table;
+  cai1v2(nv, ncomp, vnames, offs, clss, role, cloff, clstr, choff, chstr, vtext, which, final, mark, vno, noff, nnum,
+         nums, classon, cllet, clcount, chcount, line, nnew, notnew, 0, no_names, {}, {}, 0, no_names, no_table,
+         no_table, no_names, 0, 0, 0, ok, errmes);
+  vx::passup(errmes, "CHAI1V");
+}
