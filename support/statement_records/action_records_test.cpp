@@ -10,6 +10,7 @@
 #include "statement_records/rwd_actions.h"
 #include "statements/set_executor.h"
 #include "statements/statement_records.h"
+#include "statements/subsets.h"
 
 namespace {
 
@@ -316,17 +317,21 @@ TEST_F(action_records, TheReadersTakeTheActionsBack) {
   EXPECT_EQ(sr.iscomp, 'e');
   EXPECT_EQ(sr.stpostsim, 'n');
 
-  // ss: the information record is read, stepped back over, and read again.
-  vx::subset_prerecord pre;
+  // ss: the driver reads the information record and steps back over it;
+  // the executor reads it for good.
   ASSERT_TRUE(vx::read_tag(src, actp, e));
   EXPECT_EQ(actp.str(), "ss");
-  ASSERT_TRUE(vx::read_subset_prerecord(src, pre, e));
-  ASSERT_EQ(vxfiles::backspace(u), 0);
-  ASSERT_TRUE(vx::read_subset_prerecord(src, pre, e));
-  EXPECT_EQ(pre.ssno, S_A);
-  EXPECT_EQ(pre.settp, 'n');
-  EXPECT_EQ(pre.litsn, S);
-  EXPECT_EQ(pre.sstp, 'n');
+  for (int32_t backsp : {1, 0}) {
+    int32_t ssno = 0, litsn = 0;
+    vx::ftext settp(1), sstp(1);
+    zgrssi(u, backsp, ssno, settp, litsn, sstp, e);
+    ASSERT_EQ(err(), "");
+    EXPECT_EQ(ssno, S_A);
+    EXPECT_EQ(settp.str(), "n");
+    EXPECT_EQ(litsn, S);
+    EXPECT_EQ(sstp.str(), "n");
+  }
+  vx::subset_prerecord pre;
   vx::subset_record ss;
   ASSERT_TRUE(vx::read_subset_record(src, ss, e));
   EXPECT_EQ(ss.bigsn, A);
