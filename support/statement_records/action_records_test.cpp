@@ -204,6 +204,33 @@ TEST_F(action_records, ComplementChainsLeaveOutPostSimulationSubsetsOnlyForAMain
             rec().t("    ").i(A).i(X).i(3).i(X_Y).i(Y_Z).i(Z_A).t(pad("U", 12)).t(pad("A", 12)).t("y").str());
 }
 
+TEST_F(action_records, ComplementChainsLongerThanTwoHundredSubsetsAreFound) {
+  // Sets W1 .. W205, each a subset of the next, W205 of A; U is A without W1.
+  constexpr int32_t n = 205;
+  vx::ftext e2(70);
+  kxinc5::allst("d", NSETS + n, e2);
+  kxinc5::allss("d", NSUBSETS + n, e2);
+  ASSERT_TRUE(vxtest::blank(e2));
+  fill();
+  kxinc5::state& k = kxinc5::st;
+  for (int32_t i = 1; i <= n; ++i) {
+    k.stnm(NSETS + i).set("W" + std::to_string(i));
+    k.sttp(NSETS + i).set("n");
+    k.ssltsn(NSUBSETS + i) = NSETS + i;
+    k.ssbgsn(NSUBSETS + i) = i < n ? NSETS + i + 1 : A;
+    k.sspostsim(NSUBSETS + i).set("n");
+  }
+  k.numst = NSETS + n;
+  k.numss = nssbfi::st.nssbfi = NSUBSETS + n;
+  const int32_t u = unit_on();
+  write_subset(u, U_A, 'C', -100, -100, A, NSETS + 1);
+  ASSERT_EQ(err(), "");
+  const std::string r = written(u).back();
+  EXPECT_EQ(recdump::i32(r, 12), n);
+  EXPECT_EQ(recdump::ints(r, 16, n).front(), NSUBSETS + 1);
+  EXPECT_EQ(recdump::ints(r, 16, n).back(), NSUBSETS + n);
+}
+
 TEST_F(action_records, BrokenSubsetContractsAreInternalErrors) {
   const struct {
     std::string what;
