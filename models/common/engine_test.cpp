@@ -32,14 +32,14 @@
 namespace {
 
 constexpr std::array<vx::coef_shape, 8> table = {
-    vx::integer({}),  // 1 P
-    vx::real({}),     // 2 DEFSHR
-    vx::real({2}),    // 3 NUM
-    vx::real({2}),    // 4 DEN
-    vx::real({2}),    // 5 Q
-    vx::integer({2}), // 6 IV
-    vx::integer({}),  // 7 ISUM
-    vx::real({2, 3}), // 8 Q2
+    vx::integer({}),   // 1 P
+    vx::real({}),      // 2 DEFSHR
+    vx::real({2}),     // 3 NUM
+    vx::real({2}),     // 4 DEN
+    vx::real({2}),     // 5 Q
+    vx::integer({2}),  // 6 IV
+    vx::integer({}),   // 7 ISUM
+    vx::real({2, 3}),  // 8 Q2
 };
 
 using vx::kit::index_at;
@@ -185,7 +185,9 @@ class engine : public vxtest::fresh {
       EXPECT_EQ(&r, &rv);
       record("st", "ZGST", errmes);
     };
-    cx.ex.zgscrs = [=](std::string_view, int32_t, vx::run_values&, vx::fstr errmes) { record("rwd", "ZGSCRS", errmes); };
+    cx.ex.zgscrs = [=](std::string_view, int32_t, vx::run_values&, vx::fstr errmes) {
+      record("rwd", "ZGSCRS", errmes);
+    };
     cx.ex.zgtrhd = [=, this](std::string_view caller, vx::run_values& r, vx::fstr errmes) {
       EXPECT_EQ(caller, "zg");
       EXPECT_EQ(&r, &rv);

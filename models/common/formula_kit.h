@@ -165,8 +165,7 @@ inline float sum(int32_t n, F term) {
 // trace and the body returns.
 class scope {
  public:
-  scope(model_context& cx, const formula_info& f, vx::fstr errmes)
-      : cx_(cx), store_(cx.store), f_(f), errmes_(errmes) {}
+  scope(model_context& cx, const formula_info& f, vx::fstr errmes) : store_(cx.store), f_(f), errmes_(errmes) {}
 
   // A to the array of coefficient CSNO, real for a real_array and integer
   // for an int_array, which must be allocated with extents that are the
@@ -264,7 +263,6 @@ class scope {
   }
   float zero_denominator(float n, float d, bool constant, int32_t divno, std::initializer_list<index_at> at);
 
-  model_context& cx_;
   table_store& store_;
   const formula_info& f_;
   vx::fstr errmes_;

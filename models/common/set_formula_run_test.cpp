@@ -41,12 +41,8 @@ int32_t split = 0;
 void set_p(vx::model_context& cx, vx::fstr) { cx.store.integer_data(1)[0] = split; }
 
 constexpr std::array<vx::block_row, 6> block = {
-    vx::rows::set(1),
-    vx::rows::alloc(1),
-    vx::rows::hook(set_p),
-    vx::rows::set_formula(3, s00001, "OLDA"),
-    vx::rows::set(2),
-    vx::rows::subset(1, 2),
+    vx::rows::set(1), vx::rows::alloc(1),     vx::rows::hook(set_p), vx::rows::set_formula(3, s00001, "OLDA"),
+    vx::rows::set(2), vx::rows::subset(1, 2),
 };
 
 class set_formula_run : public vxtest::in_temp_dir {
