@@ -234,6 +234,7 @@ bool tables(run& r) {
   zgend::st.filesset = 1;
   zgcgrn(u.w(zgun1::axt), r.e);
   if (failed(r)) return false;
+  kxinc1::st.zdzval = 0;
   kxinc1::st.ndzval = 0;
   zgpf1::st.w(13) = 0;
   zgpass::st.rv.allinr = 1;

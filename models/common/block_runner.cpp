@@ -8,10 +8,28 @@
 #include "run_frame/messages.h"
 #include "run_frame/vxbas1.h"
 #include "statements/data_actions.h"
+#include "statements/grow_arrays.h"
 #include "statements/set_executor.h"
 #include "statements/subsets.h"
+#include "statements/transfers.h"
 
 namespace vx {
+
+namespace {
+
+// kxinc1's zdzval := element 1 of real coefficient CSNO, which must be
+// allocated and hold that element.
+void zero_divide_default(table_store& store, int32_t csno, std::string_view trace, vx::fstr errmes) {
+  if (csno < 1 || csno > store.count()) return vx::interr(errmes, "E-Unexpected CSNO", trace);
+  if (!store.allocated(csno)) return vx::interr(errmes, "E-Coefficient not allocated", trace);
+  const coef_shape& s = store.shape(csno);
+  if (s.type != 'r') return vx::interr(errmes, "E-Unexpected coefficient shape", trace);
+  for (int32_t d = 1; d <= s.rank; ++d)
+    if (store.extent(csno, d) < 1) return vx::interr(errmes, "E-Unexpected coefficient shape", trace);
+  kxinc1::st.zdzval = store.real_data(csno)[0];
+}
+
+}  // namespace
 
 block_executors library_executors(table_store& store) {
   block_executors ex;
@@ -19,10 +37,12 @@ block_executors library_executors(table_store& store) {
   ex.subset_slot = vx::give_subset_slot;
   ex.zgniss = ::zgniss;
   ex.zgscrs = ::zgscrs;
+  ex.zgtrhd = ::zgtrhd;
   ex.ssal1c = [&store](int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
     store.ssal1c(csno, mmnst, ssz, errmes);
   };
   ex.skarb = ::skarb;
+  ex.zgincp = ::zgincp;
   return ex;
 }
 
@@ -47,12 +67,25 @@ void run_block(model_context& cx, std::span<const block_row> rows, std::string_v
       case row_kind::rwd:
         cx.ex.zgscrs("zg", 1, cx.rv, errmes);
         break;
-      case row_kind::formula: {
+      case row_kind::transfer:
+        cx.ex.zgtrhd("zg", cx.rv, errmes);
+        break;
+      case row_kind::zero_divide:
+        // An error here has begun the trace with the block's name.
+        if (zgpostsim1::st.w(3) == 0 && zgpostsim1::st.w(4) == 0)
+          zero_divide_default(cx.store, r.object, trace, errmes);
+        if (vx::isE(errmes)) return;
+        break;
+      case row_kind::hook:
+        r.hook(cx, errmes);
+        break;
+      case row_kind::formula:
+      case row_kind::set_formula: {
         const vx::TextArr& doig = kxinc5::st.doig;
         if (r.object < 1 || r.object > doig.size()) return vx::interr(errmes, "E-Unexpected statement number", trace);
         const char doflag = doig(r.object)[0];
         if (kxinc1::st.echo1 != 0 && doflag == 'y') {
-          vxto1(" Formula for '%t'", r.lhs, 0, errmes);
+          vxto1(r.kind == row_kind::formula ? " Formula for '%t'" : " Formula for set '%t'", r.lhs, 0, errmes);
           if (vx::passup(errmes, trace)) return;
         }
         // A formula not carried out still consumes its record group.

@@ -25,9 +25,12 @@ struct state {
   int32_t reqf = 0, machf = 6;
   // Pass flags the driver sets: the run does a simulation, this is the
   // extrapolation pass, the right-hand sides of the equations are formed,
-  // the statements are carried out, zero coefficients are kept; and the
-  // count of zero divisions met by the formulas.
-  int32_t pgdsim = 0, isextp = 0, fmrhsc = 0, docbc = 0, kzc = 0, ndzval = 0;
+  // the statements are carried out, zero coefficients are kept.
+  int32_t pgdsim = 0, isextp = 0, fmrhsc = 0, docbc = 0, kzc = 0;
+  // The values that a zero-divide default puts in place of a zero divided
+  // by zero and of a nonzero divided by zero (the driver sets both to 0; a
+  // model's zero-divide step sets zdzval).
+  float zdzval = 0.0f, ndzval = 0.0f;
   // The solution method ("gragg", "euler", "midpt", ...).
   vx::ftext method{6};
   // The model's identification on the Equations and Solution files: name,
