@@ -263,8 +263,8 @@ void m4828i(std::string_view caller, int32_t n, vx::lhs_matrix& lhs, vx::solve_f
     double sumrat = 0.0, maxrat = 0.0;
     bqrsid(n, lhs, 0, label, b, x, work.r, work.sums, 0, sumrat, maxrat, errmes);
     if (vx::passup(errmes, m4828i_name)) return;
-    if (!say(errmes, " KPASS=%i. SumResidRat=%r, MaxResidRat=%r", "\\x", " ", " ", kpass, 0,
-             static_cast<float>(sumrat), static_cast<float>(maxrat)))
+    if (!say(errmes, " KPASS=%i. SumResidRat=%r, MaxResidRat=%r", "\\x", " ", " ", kpass, 0, static_cast<float>(sumrat),
+             static_cast<float>(maxrat)))
       return;
     switch (kpass) {
       case 1:
@@ -291,12 +291,11 @@ void eqdvlh(int32_t pos, int32_t dimv, int32_t nv, const vx::TextArr& names, int
             std::span<const int32_t> ncomp, std::span<const int32_t> nend, std::span<const int32_t> endlst,
             int32_t usesets, int32_t elements, int32_t labels, std::span<const int32_t> narg,
             std::span<const int32_t> argsets, const vx::TextArr& stelst, const vx::Arr1<int32_t>& ssz,
-            const vx::Arr1<int32_t>& elad, const vx::TextArr& stel, vx::fstr out, int32_t& outlen,
-            vx::fstr errmes) {
+            const vx::Arr1<int32_t>& elad, const vx::TextArr& stel, vx::fstr out, int32_t& outlen, vx::fstr errmes) {
   constexpr std::string_view name = "EQDVLH";
   outlen = 0;
-  const int32_t count = std::min({nv, dimv, static_cast<int32_t>(std::min(ncomp.size(), nend.size())),
-                                  static_cast<int32_t>(names.size())});
+  const int32_t count = std::min(
+      {nv, dimv, static_cast<int32_t>(std::min(ncomp.size(), nend.size())), static_cast<int32_t>(names.size())});
   int64_t before = 0, offset = 0;
   for (int32_t v = 1; v <= count; ++v) {
     const int32_t end = at1(nend, v), all = at1(ncomp, v);

@@ -192,7 +192,16 @@ TEST_F(refinement, Ma48SolveFlags) {
   solve(m, g, b, true, true);
   EXPECT_EQ(err(), "E--Problem detected in MA48C");
   EXPECT_TRUE(printed("After call to MA48C, INFO(1) = -15."));
-  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: BQIFLG)\n   (E--Problem detected in MA48C)\n   (ERROR RETURN FROM ROUTINE: M4828I)"));
+  EXPECT_TRUE(
+      printed("(ERROR RETURN FROM ROUTINE: BQIFLG)\n   (E--Problem detected in MA48C)\n   (ERROR RETURN FROM ROUTINE: "
+              "M4828I)"));
+
+  // The MA28-form solve refuses factors of the other form: an internal
+  // error, not a solution left unsolved.
+  clean();
+  solve(m, f, b, true, false);
+  EXPECT_EQ(err(), "E-MA28C refused the solve: flag -15");
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
 // Identity matrix, the solution B reached from the starting estimate X0
@@ -216,16 +225,17 @@ TEST_F(accuracy, WhichElementsAreWarnedAbout) {
   // v1 p 0.05 (2000 times), v2 p 0.1 (2000 times), v3 c 4 (2000 times),
   // v4 c 5 (2000 times), v5 c 0, v6 p 0.2 only 500 times.
   variables({"p", "p", "c", "c", "c", "p"}, {1, 1, 1, 1, 1, 1});
-  const std::vector<float> b{0.05f, 0.1f, 4.0f, 5.0f, 0.0f, 0.2f}, x0{100.0f, 200.0f, 8000.0f, 10000.0f, 1000.0f,
-                                                                        100.0f};
+  const std::vector<float> b{0.05f, 0.1f, 4.0f, 5.0f, 0.0f, 0.2f},
+      x0{100.0f, 200.0f, 8000.0f, 10000.0f, 1000.0f, 100.0f};
   run(b, x0);
   EXPECT_EQ(x, b);
   EXPECT_EQ(err(), "W-Iterative refinement accuracy warnings");
   EXPECT_EQ(count(". Result:"), 2);
-  EXPECT_TRUE(printed("\n   v2. Result:0.10000000, One candidate:200.00000 [Lose 3 figs.]\n"
-                      "   v4. Result:5.0000000, One candidate:10000.000 [Lose 3 figs.]\n"
-                      "  [End of iterative refinement accuracy warnings for Subtotal number 2]\n"
-                      "   [See Section 30.1.3 of the VORANEX Manual"));
+  EXPECT_TRUE(
+      printed("\n   v2. Result:0.10000000, One candidate:200.00000 [Lose 3 figs.]\n"
+              "   v4. Result:5.0000000, One candidate:10000.000 [Lose 3 figs.]\n"
+              "  [End of iterative refinement accuracy warnings for Subtotal number 2]\n"
+              "   [See Section 30.1.3 of the VORANEX Manual"));
   int32_t n = 0;
   vxwrn("hm", n);
   EXPECT_EQ(n, 2);
@@ -269,7 +279,8 @@ TEST_F(accuracy, ElevenWarningsAndTheirCounts) {
   variables(std::vector<std::string>(11, "c"), std::vector<int32_t>(11, 1));
   run(b, x0);
   EXPECT_EQ(count(". Result:"), 10);
-  EXPECT_TRUE(printed("\n  (%% Another 1 iterative refinement accurace warnings\n   for this RHS have been suppressed.)\n"));
+  EXPECT_TRUE(
+      printed("\n  (%% Another 1 iterative refinement accurace warnings\n   for this RHS have been suppressed.)\n"));
   EXPECT_LT(out().find("suppressed"), out().find("[End of iterative refinement accuracy warnings"));
   int32_t n = 0;
   vxwrn("hm", n);
@@ -346,7 +357,7 @@ TEST_F(refinement, VariableAndComponentOfAPosition) {
     std::string labelled, plain;
   };
   const std::vector<row> rows{
-      {1, "p(usa)", "Variable \"p\", component number 1"}, {2, "p(eu)", "Variable \"p\", component number 2"},
+      {1, "p(usa)", "Variable \"p\", component number 1"},     {2, "p(eu)", "Variable \"p\", component number 2"},
       {3, "v(eu,food)", "Variable \"v\", component number 2"}, {4, "v(usa,mfg)", "Variable \"v\", component number 3"},
       {5, "v(eu,svc)", "Variable \"v\", component number 6"},  {6, "m", "Variable \"m\", component number 1"},
   };

@@ -40,8 +40,9 @@ template <class Visit>
 bool each_entry(int32_t n, vx::lhs_matrix& lhs, Visit&& visit, vx::fstr errmes) {
   if (lhs.ma48 != 0) {
     if (lhs.factors == nullptr || lhs.factors->n() != n) {
-      vx::interr(errmes, "E-Kept entries problem: N=" + num(n) + ", factors of " +
-                             num(lhs.factors ? lhs.factors->n() : 0), bqrsid_name);
+      vx::interr(errmes,
+                 "E-Kept entries problem: N=" + num(n) + ", factors of " + num(lhs.factors ? lhs.factors->n() : 0),
+                 bqrsid_name);
       return false;
     }
     const vx::kept_view k = lhs.factors->kept(lhs.trans != 0);
@@ -189,17 +190,15 @@ void check(int32_t n, vx::lhs_matrix& lhs, int32_t reports, std::string_view lab
     for (int32_t i = 1; i <= n; ++i) {
       if (!equation_name(i, name, eqname, errmes)) return;
       if (reports != 0 && std::fabs(at1(r, i)) > 0.00001f &&
-          !say(errmes, "For equation %t, residual (RHS-LHS)=%r,", "  sum of ABS values on LHS=%r. I=%i", eqname, " ",
-               i, 0, at1(r, i), at1(d, i)))
+          !say(errmes, "For equation %t, residual (RHS-LHS)=%r,", "  sum of ABS values on LHS=%r. I=%i", eqname, " ", i,
+               0, at1(r, i), at1(d, i)))
         return;
     }
   }
 
   // A row takes part when its right-hand side is not 0 or a solution value
   // in it is above 0.00001 (or not a number).
-  auto takes_part = [&](int32_t i) {
-    return bval(i) != 0.0f || at1(m, i) > 0.00001f || std::isnan(at1(m, i));
-  };
+  auto takes_part = [&](int32_t i) { return bval(i) != 0.0f || at1(m, i) > 0.00001f || std::isnan(at1(m, i)); };
   auto size_of = [&](int32_t i) { return std::fabs(bval(i)) + at1(d, i); };
   auto ratio_of = [&](int32_t i) {
     const float s = size_of(i);
@@ -258,8 +257,8 @@ void check(int32_t n, vx::lhs_matrix& lhs, int32_t reports, std::string_view lab
         !say(errmes, " MaxResidRat3WholeSim=%r", "\\x", " ", " ", 0, 0, zgbas1::st.maxresidrat3wholesim))
       return;
   }
-  if (found > 10 &&
-      !say(errmes, " (\\%\\% Another %i such warnings %s.)", "\\x", "for this RHS have been suppressed", " ", found - 10))
+  if (found > 10 && !say(errmes, " (\\%\\% Another %i such warnings %s.)", "\\x", "for this RHS have been suppressed",
+                         " ", found - 10))
     return;
   bqwens::st.w(1) += found;
 

@@ -147,8 +147,9 @@ TEST_F(residual_checks, EquationNamesAndDebugLines) {
   EXPECT_TRUE(printed(" %%WARNING. Equation number 1 is not satisfied very accurately."));
   EXPECT_TRUE(printed("   not be really invertible.\n   [See Section 30.6.1 of the VORANEX Manual"));
   EXPECT_TRUE(printed("\n  (Look at Map produced by program DOLAV to see which\n   equation this is.)\n"));
-  EXPECT_TRUE(printed(" For equation number 1, residual (RHS-LHS)=0.50000000,\n"
-                      "   sum of ABS values on LHS=0.75000000. I=1\n"));
+  EXPECT_TRUE(
+      printed(" For equation number 1, residual (RHS-LHS)=0.50000000,\n"
+              "   sum of ABS values on LHS=0.75000000. I=1\n"));
   EXPECT_TRUE(printed(" For equation CONS, residual"));
   EXPECT_FALSE(printed("For equation TRADE"));
   EXPECT_TRUE(printed(" ThisResidRat=0.25000000, Eqno=1. number 1\n"));
@@ -156,8 +157,9 @@ TEST_F(residual_checks, EquationNamesAndDebugLines) {
   EXPECT_FALSE(printed("Eqno=3."));
   EXPECT_TRUE(printed(" MaxResidRat1=0.25000000, Eqno=1. number 1\n"));
   EXPECT_FALSE(printed("MaxResidRat2="));
-  EXPECT_TRUE(printed("  MaxResidRat1WholeSim=0.25000000, MaxResidRat2WholeSim=0.0000000\n"
-                      "  MaxResidRat3WholeSim=0.0000000\n"));
+  EXPECT_TRUE(
+      printed("  MaxResidRat1WholeSim=0.25000000, MaxResidRat2WholeSim=0.0000000\n"
+              "  MaxResidRat3WholeSim=0.0000000\n"));
 
   // Without the debug flags none of those lines; a name that is only
   // "number" or begins otherwise gets no line about the map.
@@ -242,7 +244,8 @@ TEST_F(residual_checks, TheThreeSourcesGiveTheSameResiduals) {
 
   // The LHS work file without a header and after the header "LIW ".
   std::vector<vxtest::lhs_entry> entries;
-  for (int32_t k = 0; k < m.ne(); ++k) entries.push_back({m.a[std::size_t(k)], m.irn[std::size_t(k)], m.icn[std::size_t(k)]});
+  for (int32_t k = 0; k < m.ne(); ++k)
+    entries.push_back({m.a[std::size_t(k)], m.irn[std::size_t(k)], m.icn[std::size_t(k)]});
   std::vector<float> a(9);
   std::vector<int32_t> irn(9), icn(9);
   vx::lhs_matrix file;

@@ -45,9 +45,8 @@ void zgs1c(int32_t n, std::span<float> rhs, int32_t ldr, int32_t k, vx::lhs_matr
   const auto un = static_cast<std::size_t>(n);
   if ((keepb && bcopy.size() < un) || (sw.scaled != 0 && scale.size() < un)) {
     vx::interr(errmes,
-               "E-Array length problem: N=" + vx::itoa(n) + ", B copy " +
-                   vx::itoa(static_cast<int64_t>(bcopy.size())) + ", scale factors " +
-                   vx::itoa(static_cast<int64_t>(scale.size())),
+               "E-Array length problem: N=" + vx::itoa(n) + ", B copy " + vx::itoa(static_cast<int64_t>(bcopy.size())) +
+                   ", scale factors " + vx::itoa(static_cast<int64_t>(scale.size())),
                name);
     return;
   }
@@ -112,10 +111,10 @@ void zgs3c(int32_t n, std::span<float> rhs, int32_t ldr, int32_t k, int32_t ngro
   const int32_t groups = !more ? 1 : ngroups >= 3 ? 3 : 2;
   if (!room_for(n, rhs, ldr, k, groups, name, errmes)) return;
   if (sw.scaled != 0 && scale.size() < static_cast<std::size_t>(n)) {
-    vx::interr(errmes,
-               "E-Array length problem: N=" + vx::itoa(n) + ", scale factors " +
-                   vx::itoa(static_cast<int64_t>(scale.size())),
-               name);
+    vx::interr(
+        errmes,
+        "E-Array length problem: N=" + vx::itoa(n) + ", scale factors " + vx::itoa(static_cast<int64_t>(scale.size())),
+        name);
     return;
   }
   constexpr std::string_view obtained[4] = {"", " (Cumulative solution obtained.)",

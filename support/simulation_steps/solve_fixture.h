@@ -66,8 +66,13 @@ inline matrix three() {
 // The work arrays of the solve and the residual checks, N values each.
 struct work_arrays {
   explicit work_arrays(int32_t n)
-      : rowsum(std::size_t(n)), abssum(std::size_t(n)), xmax(std::size_t(n)), r(std::size_t(n)),
-        w(std::size_t(n)), xw(std::size_t(n)), rhs48(std::size_t(n)) {}
+      : rowsum(std::size_t(n)),
+        abssum(std::size_t(n)),
+        xmax(std::size_t(n)),
+        r(std::size_t(n)),
+        w(std::size_t(n)),
+        xw(std::size_t(n)),
+        rhs48(std::size_t(n)) {}
   std::vector<double> rowsum;
   std::vector<float> abssum, xmax, r, w, xw, rhs48;
   vx::residual_work sums() { return {rowsum, abssum, xmax}; }

@@ -3,8 +3,8 @@
 // unformatted records, in the two layouts the checks read.
 #pragma once
 
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
