@@ -22,7 +22,9 @@
 #include "command_file/prototypes.h"
 #include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
+#include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
+#include "model_tables/pass_state.h"
 #include "run_frame/direct_records.h"
 #include "run_frame/errors.h"
 #include "run_frame/module_state.h"
@@ -39,6 +41,7 @@
 #include "statement_parser/reader.h"
 #include "statement_parser/subset_statement.h"
 #include "statement_parser/transfer_statement.h"
+#include "statement_parser/write_statement.h"
 
 #include "fuzz_harness.h"
 
@@ -65,8 +68,8 @@ struct set_def {
 
 void small_model(vx::fstr e) {
   kxinc5::allfl(6, e);
-  kxinc5::allst("p", 10, e);
-  kxinc5::allss("p", 40, e);
+  kxinc5::allst("p", 60, e);
+  kxinc5::allss("p", 100, e);
   kxinc5::alltr(40, e);
   kxinc5::state& k = kxinc5::st;
   const char* files[][3] = {{"base", "old", "h"}, {"out", "new", "h"}, {"txt", "new", "t"}};
@@ -106,10 +109,83 @@ void small_model(vx::fstr e) {
     k.stiecn(s) = 0;
     k.stiein(s) = 10 - s;
   }
+  zgtpei::st.w(1) = at - 1;
   k.numss = 1;
   k.ssltsn(1) = 3;
   k.ssbgsn(1) = 1;
   k.sspostsim(1).set("n");
+}
+
+// The coefficients and index names of WRITE and DISPLAY statements: each
+// kind of value assignment, argument sets of each kind of set, an integer
+// coefficient of three arguments and one of eight arguments.  Room for the
+// writes and the statement-list entries of the statements.
+struct coef_def {
+  const char* name;
+  const char* type;
+  const char* csas;
+  const char* postsim;
+  std::vector<int32_t> args;
+};
+
+void small_coefficients(vx::fstr e) {
+  kxinc5::state& k = kxinc5::st;
+  kxinc1::state& c = kxinc1::st;
+  kxinc5::allwr(1000, e);
+  kxinc5::allig(200, e);
+  kxinc5::allin(2, e);
+  kxinc1::allrd(1, e);
+  const coef_def coefs[] = {
+      {"C1", "r", "a", "n", {1}},        {"C2", "r", "a", "n", {1, 3}},
+      {"CI3", "i", "a", "n", {1, 1, 1}}, {"CS", "r", "s", "n", {}},
+      {"CN", "r", "n", "n", {}},         {"CP", "r", "a", "y", {2}},
+      {"CT", "r", "a", "n", {5}},        {"CY", "r", "a", "n", {7}},
+      {"CU", "r", "a", "n", {4}},        {"C8", "r", "a", "n", {1, 1, 1, 1, 1, 1, 1, 1}},
+      {"CX", "r", "a", "n", {9}},
+  };
+  kxinc1::allcs(16, e);
+  kxinc1::allcss(64, e);
+  for (const coef_def& d : coefs) {
+    const int32_t n = ++c.numcs;
+    c.csnam(n).set(d.name);
+    c.cstp(n).set(d.type);
+    c.csas(n).set(d.csas);
+    c.cspostsim(n).set(d.postsim);
+    c.csnind(n) = static_cast<int32_t>(d.args.size());
+    c.csstnp(n) = c.ncsstn + 1;
+    for (int32_t a : d.args) c.csstn(++c.ncsstn) = a;
+  }
+  // A set whose elements are known only at run time, for CX.
+  const int32_t s = ++k.numst;
+  k.stnm(s).set("RUN");
+  k.sttp(s).set("n");
+  k.stelst(s).set("r");
+  k.stpostsim(s).set("n");
+  k.numin = 2;
+  k.innam(1).set("c");
+  k.innam(2).set("j");
+}
+
+// A WRITE or DISPLAY statement: what its driver would keep of it, and the
+// invariants of its results.
+void write_display(bool write, int32_t numfl, int32_t& numds, const vx::statement_context& ctx, vx::fstr e) {
+  kxinc5::state& k = kxinc5::st;
+  // Room for what the statement may add.
+  if (k.numwr >= k.mmnwr || k.numst + 8 > k.mmnst || k.numss + 8 > k.mmnss || k.numig + 16 > k.mmnig) return;
+  vx::TextArr rec(vx::mmrec, 4);
+  vx::rwd_results r;
+  int32_t nrec = 0;
+  const int32_t numwr = k.numwr, ds = numds;
+  zpsrwd(write ? "wr" : "ds", numfl, r, vx::mmrec, rec, nrec, numds, ctx, e);
+  if (vx::isE(e)) return;
+  e.fill();
+  if (k.numwr + numds != numwr + ds + (r.statement ? 1 : 0)) vxfuzz::finding("WRITE or DISPLAY count", e.view());
+  if (r.act.tpinsk < 0 || r.act.tpinsk > vx::active_indices::mminsk || nrec < 0 || nrec > vx::mmrec)
+    vxfuzz::finding("stack or record counter", e.view());
+  if (write && r.statement) {
+    k.wrfln(r.statement) = r.wr_file;
+    k.wrhd(r.statement).set(r.wr_header.view());
+  }
 }
 
 void check_position(const vx::statement_context& ctx, std::string_view e) {
@@ -185,9 +261,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   opseq2(units1::st.infun, "run.inx", "new", "formatted", 0, used, ok, 0, e);
   if (!ok) std::abort();
   small_model(e);
+  small_coefficients(e);
   vxfuzz::check("set-up", e);
   zpsem::st.zpsme2 = vx::parser_semantic_report;
-  int32_t numfl = 3;
+  int32_t numfl = 3, numds = 0;
 
   const vxcm::state& s = vxcm::st;
   for (int32_t i = 1; i <= s.ncm; ++i) {
@@ -224,8 +301,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       vxfuzz::check("zpsps", e);
       if (zpsdec::st.dfpostsim != 'y' && zpsdec::st.dfpostsim != 'n') vxfuzz::finding("postsim flag", e.view());
     } else if (first == "xwrite" || first == "xdisplay") {
-      clause('w', 0, ctx, e);
-      vxfuzz::check("zpsloc w", e);
+      write_display(first == "xwrite", numfl, numds, ctx, e);
+      vxfuzz::check("zpsrwd", e);
     } else if (first == "xsubset") {
       kxinc5::state& k = kxinc5::st;
       if (k.numss >= k.mmnss) continue;
