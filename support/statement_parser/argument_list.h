@@ -18,12 +18,12 @@ namespace vx {
 // What an argument list gave.  At most 7 arguments are recorded.
 struct argument_list {
   static constexpr int32_t max_args = 7;
-  int32_t eos = 0;    // the statement ended inside the list
-  int32_t stop = 0;   // a syntax error ended the parse
-  int32_t count = 0;  // arguments read (0 without a list)
-  FixArr1<char, max_args> kinds{' '};  // "i" index, "e" element
+  int32_t eos = 0;                        // the statement ended inside the list
+  int32_t stop = 0;                       // a syntax error ended the parse
+  int32_t count = 0;                      // arguments read (0 without a list)
+  FixArr1<char, max_args> kinds{' '};     // "i" index, "e" element
   FixArr1<int32_t, max_args> numbers{0};  // index number, or element position
-  char coverage = 's';  // "a": the arguments cover the object's sets exactly
+  char coverage = 's';                    // "a": the arguments cover the object's sets exactly
 };
 
 }  // namespace vx

@@ -128,7 +128,8 @@ void zpsmix(std::string_view name, int32_t pos, int32_t& inno, vx::active_indice
     if (!vx::isE(errmes)) vx::parser_line(f1, "\\x", " ", " ", i1, 0, errmes);
     return vx::passup(errmes, me);
   };
-  if ((name.empty() || !vx::is_letter(name.front())) && syntax_line(" Index names must begin with a letter.", 0)) return;
+  if ((name.empty() || !vx::is_letter(name.front())) && syntax_line(" Index names must begin with a letter.", 0))
+    return;
   if (name.size() > index_len) {
     if (syntax_line(" Indices are limited to %i characters.", index_len)) return;
     name = name.substr(0, index_len);

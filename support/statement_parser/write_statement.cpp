@@ -123,8 +123,8 @@ struct parser {
     vx::parser_line(f1, f2, t1, " ", 0, 0, errmes);
     return rwd_state::done;
   }
-  void semantic(std::string_view f1, std::string_view f2 = "\\x", std::string_view t1 = " ",
-                std::string_view t2 = " ", std::string_view t3 = " ") {
+  void semantic(std::string_view f1, std::string_view f2 = "\\x", std::string_view t1 = " ", std::string_view t2 = " ",
+                std::string_view t3 = " ") {
     if (failed()) return;
     zpsme2(zpsdec::st.rdlno, t.pos, ctx, errmes);
     const int32_t unit = units1::st.infun;
@@ -414,8 +414,8 @@ struct parser {
     }
     if (failed()) return;
     if (pflgl::st.allok && ha) {
-      const header_uses uses{k.numtr, k.trhd, k.trfln1, k.trfln2, k.numwr, k.wrfln,
-                             k.wrhd,  c.numrd, c.rdfln, c.rdhd,   k.fllnam};
+      const header_uses uses{k.numtr, k.trhd,  k.trfln1, k.trfln2, k.numwr, k.wrfln,
+                             k.wrhd,  c.numrd, c.rdfln,  c.rdhd,   k.fllnam};
       int32_t clash = 0;
       zpswtr(fileno, header, 'w', uses, t.pos, clash, ctx, errmes);
       if (failed()) return;
@@ -519,8 +519,8 @@ struct parser {
 
 }  // namespace
 
-void zpsrwd(std::string_view kind, int32_t numfl, vx::rwd_results& r, int32_t dim, vx::TextArr& rec, int32_t& nrec, int32_t& numds,
-            const vx::statement_context& ctx, fstr errmes) {
+void zpsrwd(std::string_view kind, int32_t numfl, vx::rwd_results& r, int32_t dim, vx::TextArr& rec, int32_t& nrec,
+            int32_t& numds, const vx::statement_context& ctx, fstr errmes) {
   r = vx::rwd_results{};
   if (kind != "wr" && kind != "ds") {
     vx::parser_interr(errmes, "E-Unexpected type", me);

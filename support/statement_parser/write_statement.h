@@ -34,20 +34,20 @@ inline constexpr std::string_view mmrec_name = "MMREC";
 
 // What a WRITE or DISPLAY statement gave its driver.
 struct rwd_results {
-  int32_t eos = 0;         // the statement ended where a token was needed
-  int32_t first = 0;       // record of the opening operator
-  int32_t last = 0;        // record counter after the closing operator
-  int32_t wr_object = 0;   // coefficient or variable, minus the set (SET); 0 unknown or ALLSETS
-  int32_t ds_object = 0;   // coefficient, minus the variable
-  int32_t wr_file = 0;     // logical file, -1 the terminal
-  ftext wr_header{4};      // "xXaS" for ALLSETS
+  int32_t eos = 0;        // the statement ended where a token was needed
+  int32_t first = 0;      // record of the opening operator
+  int32_t last = 0;       // record counter after the closing operator
+  int32_t wr_object = 0;  // coefficient or variable, minus the set (SET); 0 unknown or ALLSETS
+  int32_t ds_object = 0;  // coefficient, minus the variable
+  int32_t wr_file = 0;    // logical file, -1 the terminal
+  ftext wr_header{4};     // "xXaS" for ALLSETS
   ftext wr_longname{70};
   ftext wr_label{80}, ds_label{80};
   char wr_kind = 'c';      // "c", "v", "s" SET, "S" ALLSETS
   char wr_coverage = '?';  // "a" whole object, "s" part of it
   char ds_coverage = '?';
-  char postsim = ' ';      // "y" for a post-simulation statement
-  int32_t statement = 0;   // the WRITE or DISPLAY count after it
+  char postsim = ' ';     // "y" for a post-simulation statement
+  int32_t statement = 0;  // the WRITE or DISPLAY count after it
   // The statement's quantifiers: their count, the stack of their indices and
   // whether the last one ended with ":".
   int32_t quantifiers = 0;
@@ -62,5 +62,5 @@ struct rwd_results {
 // raises kxinc5 NUMWR, a DISPLAY NUMDS.  Errors in the text are reported,
 // never returned; ERRMES begins "W-" after the warning for a coefficient
 // with only some values assigned.
-void zpsrwd(std::string_view kind, int32_t numfl, vx::rwd_results& r, int32_t dim, vx::TextArr& rec, int32_t& nrec, int32_t& numds,
-            const vx::statement_context& ctx, vx::fstr errmes);
+void zpsrwd(std::string_view kind, int32_t numfl, vx::rwd_results& r, int32_t dim, vx::TextArr& rec, int32_t& nrec,
+            int32_t& numds, const vx::statement_context& ctx, vx::fstr errmes);

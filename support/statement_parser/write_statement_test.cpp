@@ -8,12 +8,12 @@
 
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
+#include "model_tables/pass_state.h"
 #include "parser_fixture.h"
+#include "run_frame/direct_records.h"
+#include "run_frame/errors.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
-#include "run_frame/errors.h"
-#include "run_frame/direct_records.h"
-#include "model_tables/pass_state.h"
 #include "statement_records/token_records.h"
 
 namespace {
@@ -31,8 +31,8 @@ class WriteStatement : public parsetest::parser_case {
   void SetUp() override {
     parser_case::SetUp();
     parsetest::model m;
-    m.files = {{"out", "new", 'h'}, {"out2", "new", 'h'}, {"txt", "new", 't'}, {"gms", "new", 'g'},
-               {"base", "old", 'h'}, {"out3", "new", 'h'}};
+    m.files = {{"out", "new", 'h'}, {"out2", "new", 'h'}, {"txt", "new", 't'},
+               {"gms", "new", 'g'}, {"base", "old", 'h'}, {"out3", "new", 'h'}};
     m.sets = {{"COM", {"agr", "mnf", "ser"}, 'n', 'f'},
               {"SUB", {"agr"}, 'n', 'f'},
               {"B", {"x", "y"}, 'n', 'f'},
@@ -68,7 +68,15 @@ class WriteStatement : public parsetest::parser_case {
     kxinc5::alltr(4, e);
     kxinc5::allin(2, e);
     kxinc1::allvc(2, e);
+    kxinc1::allvcs(2, e);
     ASSERT_EQ(err(), "");
+    // One variable, over COM.
+    kxinc1::state& c = kxinc1::st;
+    c.numvc = 1;
+    c.vcnam(1).set("v1");
+    c.vcnind(1) = 1;
+    c.vcstnp(1) = 1;
+    c.vcstn(1) = scom;
     k.numin = 2;
     k.innam(1).set("c");
     k.innam(2).set("i");
@@ -171,7 +179,8 @@ TEST_F(WriteStatement, Statements) {
         "kind S wobj 0 dobj 0 file 1 hd [xXaS] ln [] lab [] cov ?? post [ ] n 3",
         {}}},
       {"xwrite (allsets) to file out header \"abc\";",
-       {{}, "kind c wobj 0 dobj 0 file 1 hd [xXaS] ln [] lab [] cov ?? post [ ] n 0",
+       {{},
+        "kind c wobj 0 dobj 0 file 1 hd [xXaS] ln [] lab [] cov ?? post [ ] n 0",
         {" Expected labelling information or ';'.", " (Neither header nor long name allowed here.)"}}},
       {"xwrite (allsets) to terminal;",
        {{}, untouched(), {" Header Array file required here.", " Expecting 'FILE' or 'TERMINAL'."}}},
@@ -181,7 +190,8 @@ TEST_F(WriteStatement, Statements) {
         "kind c wobj 2 dobj 0 file -1 hd [] ln [] lab [Some info] cov a? post [ ] n 3",
         {}}},
       {"xwrite c1 to file txt longname \"x\";",
-       {{}, "kind c wobj 2 dobj 0 file 3 hd [] ln [] lab [] cov a? post [ ] n 0",
+       {{},
+        "kind c wobj 2 dobj 0 file 3 hd [] ln [] lab [] cov a? post [ ] n 0",
         {" Expected information, ';' or 'LONGNAME'."}}},
       {"xwrite c1 to file out header \"ab\" longname \"\";",
        {{"op BWRIT", "op rv", "op in", "ar 2", "ln 1", "hd ab", "lg  % Blank long name %", "op EWRIT"},
@@ -194,70 +204,95 @@ TEST_F(WriteStatement, Statements) {
         {" Coefficient 'cn' cannot be written or displayed in an \"extra\"",
          "  statement since no values have been assigned to it."}}},
       // Qualifiers.
-      {"xwrite (sets) c1 to terminal;", {{}, untouched(), {" Expecting a WRITE qualifier SET/ALLSETS/BY_ELEMENTS/POSTSIM."}}},
+      {"xwrite (sets) c1 to terminal;",
+       {{}, untouched(), {" Expecting a WRITE qualifier SET/ALLSETS/BY_ELEMENTS/POSTSIM."}}},
       {"xwrite (set, allsets) COM to terminal;",
-       {{}, "kind s wobj -1 dobj 0 file -1 hd [] ln [] lab [] cov a? post [ ] n 3",
+       {{},
+        "kind s wobj -1 dobj 0 file -1 hd [] ln [] lab [] cov a? post [ ] n 3",
         {" WRITE type [SET or ALLSETS or BY_ELEMENTS] has already been specified."}}},
       {"xwrite (set) COM to file out header \"cm\";",
        {{"op BWRIT", "op st", "op in", "ar -1", "ln 1", "hd cm", "lg ", "op EWRIT"},
         "kind s wobj -1 dobj 0 file 1 hd [cm] ln [] lab [] cov a? post [ ] n 3",
         {}}},
       {"xwrite (set) (all,c,COM) COM to file out header \"cm\" ;",
-       {{}, "kind s wobj -1 dobj 0 file 1 hd [cm] ln [] lab [] cov a? post [ ] n 3",
+       {{},
+        "kind s wobj -1 dobj 0 file 1 hd [cm] ln [] lab [] cov a? post [ ] n 3",
         {" No quantifiers are allowed when writing a set."}}},
       {"xwrite (set,postsim,postsim) U to terminal;",
-       {{}, "kind s wobj -6 dobj 0 file -1 hd [] ln [] lab [] cov a? post [y] n 3",
-        {"Qualifier \"PostSim\" has already been specified.",
-         " The elements of this set have not been specified."}}},
+       {{},
+        "kind s wobj -6 dobj 0 file -1 hd [] ln [] lab [] cov a? post [y] n 3",
+        {"Qualifier \"PostSim\" has already been specified.", " The elements of this set have not been specified."}}},
       {"xwrite (set) PS to terminal;",
-       {{}, "kind s wobj 0 dobj 0 file -1 hd [] ln [] lab [] cov a? post [ ] n 3",
+       {{},
+        "kind s wobj 0 dobj 0 file -1 hd [] ln [] lab [] cov a? post [ ] n 3",
         {" This set \"PS\" is a Postsim one, so is  only allowed in Postsim statements."}}},
-      {"xwrite (set) NOSET to terminal;", {{}, "kind s wobj 0 dobj 0 file -1 hd [] ln [] lab [] cov a? post [ ] n 3",
-                                          {" Unknown set."}}},
+      {"xwrite (set) NOSET to terminal;",
+       {{}, "kind s wobj 0 dobj 0 file -1 hd [] ln [] lab [] cov a? post [ ] n 3", {" Unknown set."}}},
       {"xwrite (postsim) cp to terminal;",
        {{"op BWRIT", "op rv", "op in", "ar 11", "ln -1", "op EWRIT"},
         "kind c wobj 11 dobj 0 file -1 hd [] ln [] lab [] cov a? post [y] n 3",
         {}}},
       {"xwrite cp to terminal;",
-       {{}, "kind c wobj 0 dobj 0 file -1 hd [] ln [] lab [] cov a? post [ ] n 3",
+       {{},
+        "kind c wobj 0 dobj 0 file -1 hd [] ln [] lab [] cov a? post [ ] n 3",
         {" This coefficient \"cp\" is a Postsim one, so is", "  only allowed in Postsim statements."}}},
       {"xwrite (by_elements) c1 to terminal;",
-       {{}, "kind c wobj 2 dobj 0 file -1 hd [] ln [] lab [] cov a? post [ ] n 3",
+       {{},
+        "kind c wobj 2 dobj 0 file -1 hd [] ln [] lab [] cov a? post [ ] n 3",
         {" Only set mappings can be read/written BY_ELEMENTS."}}},
       {"xwrite nothing to terminal;",
        {{}, "kind c wobj 0 dobj 0 file -1 hd [] ln [] lab [] cov a? post [ ] n 3", {" Unknown coefficient."}}},
       {"xwrite ( set ; ", {{}, untouched(), {" Expecting ')' to end WRITE qualifier SET."}}},
       // Headers already on the file.
       {"xwrite c1 to file out2 header \"wh\";",
-       {{}, "kind c wobj 2 dobj 0 file 2 hd [wh] ln [] lab [] cov a? post [ ] n 3",
-        {" A previous WRITE statement writes to the", "  same header \"wh  \" on this file 'out2'.", " Header 'wh  ' has already been used on the WRITE file with",
-         "  logical name 'out2                '."}}},
+       {{},
+        "kind c wobj 2 dobj 0 file 2 hd [wh] ln [] lab [] cov a? post [ ] n 3",
+        {" A previous WRITE statement writes to the", "  same header \"wh  \" on this file 'out2'.",
+         " Header 'wh  ' has already been used on the WRITE file with", "  logical name 'out2                '."}}},
       {"xwrite c1 to file out3 header \"ab\";",
-       {{}, "kind c wobj 2 dobj 0 file 6 hd [ab] ln [] lab [] cov a? post [ ] n 3",
+       {{},
+        "kind c wobj 2 dobj 0 file 6 hd [ab] ln [] lab [] cov a? post [ ] n 3",
         {" Cannot write again to this file since is an.", "  an earlier WRITE(ALLSETS) to this file."}}},
       {"xwrite (allsets) to file out2;",
-       {{}, "kind S wobj 0 dobj 0 file 2 hd [xXaS] ln [] lab [] cov ?? post [ ] n 3",
+       {{},
+        "kind S wobj 0 dobj 0 file 2 hd [xXaS] ln [] lab [] cov ?? post [ ] n 3",
         {" Cannot WRITE(ALLSETS) to this file since is", "  an earlier write to this same file."}}},
       // Labelling twice.
       {"xdisplay c1 #one# #two# ;",
-       {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [one] cov ?a post [ ] n 1",
+       {{},
+        "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [one] cov ?a post [ ] n 1",
         {" More than one text of labelling information was given.", "  All but the first are ignored."}}},
       {"xdisplay (postsim) c1 ;",
        {{"op BDISP", "ar 2", "op EDISP"}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?a post [y] n 1", {}}},
       {"xdisplay (set) c1 ;", {{}, untouched(), {" Expecting the DISPLAY qualifier POSTSIM."}}},
-      {"xdisplay c1 to ;", {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?a post [ ] n 0",
-                            {" Expected information or ';'."}}},
+      {"xdisplay c1 to ;",
+       {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?a post [ ] n 0", {" Expected information or ';'."}}},
+      // Variables, in post-simulation statements only.
+      {"xdisplay v1 ;",
+       {{},
+        "kind c wobj 0 dobj 0 file 0 hd [] ln [] lab [] cov ?a post [ ] n 1",
+        {" A variable must not occur here."}}},
+      {"xdisplay (postsim) v1(\"agr\") ;",
+       {{"op BDISP", "rv 1", "el 1", "st 1", "op EDISP"},
+        "kind c wobj 0 dobj -1 file 0 hd [] ln [] lab [] cov ?s post [y] n 1",
+        {}}},
+      {"xwrite (postsim) v1 to terminal ;",
+       {{"op BWRIT", "op vv", "op in", "ar 1", "ln -1", "op EWRIT"},
+        "kind v wobj 1 dobj 0 file -1 hd [] ln [] lab [] cov a? post [y] n 3",
+        {}}},
       // Integer coefficients of three arguments.
       {"xwrite ci3 to terminal;",
        {{"op BWRIT", "op rv", "op in", "ar 3", "ln -1", "op EWRIT"},
         "kind c wobj 3 dobj 0 file -1 hd [] ln [] lab [] cov a? post [ ] n 3",
         {}}},
       {"xwrite (all,c,COM) ci3(c,c,\"agr\") to terminal;",
-       {{}, "kind c wobj 3 dobj 0 file -1 hd [] ln [] lab [] cov s? post [ ] n 3",
+       {{},
+        "kind c wobj 3 dobj 0 file -1 hd [] ln [] lab [] cov s? post [ ] n 3",
         {" Only simple writes are allowed from integer", "    coefficients of dimension 3 or more.",
          " Repeated indices not allowed here."}}},
       {"xwrite ci3(\"agr\",\"mnf\",\"ser\") to terminal;",
-       {{}, "kind c wobj 3 dobj 0 file -1 hd [] ln [] lab [] cov s? post [ ] n 3",
+       {{},
+        "kind c wobj 3 dobj 0 file -1 hd [] ln [] lab [] cov s? post [ ] n 3",
         {" Only simple writes are allowed from integer", "    coefficients of dimension 3 or more."}}},
       // Quantifiers.
       {"xdisplay (all,i,COM) c1(i) ;",
@@ -265,66 +300,80 @@ TEST_F(WriteStatement, Statements) {
         "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?a post [ ] n 1",
         {}}},
       {"xdisplay (all,i,COM : c1(i) ;",
-       {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
-        {" Conditionals not allowed here."}}},
+       {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1", {" Conditionals not allowed here."}}},
       {"xdisplay (all,i,NOSET) c1(i) ;",
        {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1", {" Unknown set."}}},
       {"xdisplay (all,abcdefghijklm,COM) c1(abcdefghijklm) ;",
-       {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
+       {{},
+        "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
         {" Indices are limited to 12 characters.", " Index is not active (or unknown set mapping).",
          " ALL index 'abcdefghijkl' expected in one argument."}}},
       {"xdisplay (all,1i,COM) c1 ;",
-       {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
+       {{},
+        "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
         {" Index names must begin with a letter.", " ALL index '1i          ' expected in one argument."}}},
       {"xdisplay (all i,COM) c1 ;",
-       {{}, "kind c wobj 0 dobj 0 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
+       {{},
+        "kind c wobj 0 dobj 0 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
         {" Expecting the DISPLAY qualifier POSTSIM."}}},
-      {"xdisplay (all,i,COM ; ",
-       {{}, untouched(), {" Expecting ')' as part of a quantifier."}}},
+      {"xdisplay (all,i,COM ; ", {{}, untouched(), {" Expecting ')' as part of a quantifier."}}},
       // Argument lists.
       {"xdisplay (all,i,COM) (all,j,B) c2 ;",
-       {{}, "kind c wobj 0 dobj 1 file 0 hd [] ln [] lab [] cov ?a post [ ] n 1",
+       {{},
+        "kind c wobj 0 dobj 1 file 0 hd [] ln [] lab [] cov ?a post [ ] n 1",
         {" ALL index 'i           ' expected in one argument.",
          " ALL index 'j           ' expected in one argument."}}},
       {"xdisplay (all,i,COM) (all,j,B) c2(i,j,i) ;",
-       {{}, "kind c wobj 0 dobj 1 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
+       {{},
+        "kind c wobj 0 dobj 1 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
         {" Repeated indices not allowed here.", " Expected 2 argument(s), but found 3."}}},
       {"xdisplay (all,i,SUB) c1(i) ;",
        {{"op BDISP", "op ALL", "in 2", "st 2", "rv 2", "in 2", "op EALL", "op EDISP"},
         "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
         {}}},
       {"xdisplay (all,i,COM) c2(\"AGR\",i) ;",
-       {{}, "kind c wobj 0 dobj 1 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
+       {{},
+        "kind c wobj 0 dobj 1 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
         {" Expected index \"i\" to range over (a subset of) \"B\"."}}},
       {"xdisplay c1(\"agr\"+1) ;",
-       {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
+       {{},
+        "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
         {" Integer offset not allowed after set element."}}},
       {"xdisplay (all,i,COM) c1(i-1) ;",
-       {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
+       {{},
+        "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
         {" Index offsets not allowed in Display statement."}}},
       {"xwrite (all,i,COM) c1(i+1) to terminal ;",
-       {{}, "kind c wobj 2 dobj 0 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
+       {{},
+        "kind c wobj 2 dobj 0 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
         {" Index offsets not allowed in Write statement."}}},
       {"xdisplay c2(c1, \"x\") ;",
-       {{}, "kind c wobj 0 dobj 1 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
+       {{},
+        "kind c wobj 0 dobj 1 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
         {" Set Mappings not allowed in Display statement."}}},
       {"xdisplay c1(k) ;",
-       {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
+       {{},
+        "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
         {" Index is not active (or unknown set mapping)."}}},
       {"xdisplay c1(\"\") ;",
-       {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
+       {{},
+        "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
         {" Expected an element name between the quotes \"\".", " Expected an element of the set 'COM'."}}},
       {"xdisplay c1(\"agr\" \"mnf\") ;",
-       {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
+       {{},
+        "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
         {" Expecting ',' or ')' to end an argument."}}},
       {"xdisplay c1(;",
-       {{}, "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
+       {{},
+        "kind c wobj 0 dobj 2 file 0 hd [] ln [] lab [] cov ?? post [ ] n 0",
         {" Expecting a set mapping, index or element name."}}},
       {"xdisplay c7(\"agr\",\"agr\",\"agr\",\"agr\",\"agr\",\"agr\",\"agr\",\"agr\",\"agr\") ;",
-       {{}, "kind c wobj 0 dobj 14 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
+       {{},
+        "kind c wobj 0 dobj 14 file 0 hd [] ln [] lab [] cov ?s post [ ] n 1",
         {" Number of arguments must not exceed 7.", " Expected 7 argument(s), but found 9."}}},
       {"xdisplay c8 ;",
-       {{}, "kind c wobj 0 dobj 10 file 0 hd [] ln [] lab [] cov ?a post [ ] n 1",
+       {{},
+        "kind c wobj 0 dobj 10 file 0 hd [] ln [] lab [] cov ?a post [ ] n 1",
         {" Cannot  display coefficients with more than 7 arguments."}}},
       {"xdisplay c1(\"Mnf\") ;",
        {{"op BDISP", "rv 2", "el 2", "st 1", "op EDISP"},
@@ -332,20 +381,21 @@ TEST_F(WriteStatement, Statements) {
         {}}},
       // A GAMS file.
       {"xwrite (all,i,COM) c1(i) to file gms;",
-       {{}, "kind c wobj 2 dobj 0 file 4 hd [] ln [] lab [] cov a? post [ ] n 3",
+       {{},
+        "kind c wobj 2 dobj 0 file 4 hd [] ln [] lab [] cov a? post [ ] n 3",
         {" No ALL quantifiers are allowed in WRITEs to a GAMS file."}}},
       {"xwrite cu to file gms;",
-       {{}, "kind c wobj 9 dobj 0 file 4 hd [] ln [] lab [] cov a? post [ ] n 3",
+       {{},
+        "kind c wobj 9 dobj 0 file 4 hd [] ln [] lab [] cov a? post [ ] n 3",
         {" Elements have not been specified for the set 'U' over",
          "  which one of the arguments of the coefficient 'cu' range."}}},
       // Four quantifiers, four index arguments, a header and a long name of
       // 70 characters.
-      {"xwrite (all,i,COM) (all,j,COM) (all,k,B) (all,l,B) c4(i,j,k,l) to file out header \"ABCD\" longname \"" +
-           l70 + "\";",
-       {{"op BWRIT", "op ALL", "in 2",  "st 1",  "op ALL", "in 3",  "st 1",  "op ALL",  "in 4",
-         "st 3",     "op ALL", "in 5",  "st 3",  "op rv",  "op in", "rv 13", "in 2",    "in 3",
-         "in 4",     "in 5",   "op EALL", "op EALL", "op EALL", "op EALL", "ln 1", "hd ABCD", "lg " + l70,
-         "op EWRIT"},
+      {"xwrite (all,i,COM) (all,j,COM) (all,k,B) (all,l,B) c4(i,j,k,l) to file out header \"ABCD\" longname \"" + l70 +
+           "\";",
+       {{"op BWRIT", "op ALL",  "in 2",    "st 1",    "op ALL", "in 3",    "st 1",      "op ALL",  "in 4", "st 3",
+         "op ALL",   "in 5",    "st 3",    "op rv",   "op in",  "rv 13",   "in 2",      "in 3",    "in 4", "in 5",
+         "op EALL",  "op EALL", "op EALL", "op EALL", "ln 1",   "hd ABCD", "lg " + l70, "op EWRIT"},
         "kind c wobj 13 dobj 0 file 1 hd [ABCD] ln [" + l70 + "] lab [] cov a? post [ ] n 3",
         {}}},
   };
@@ -366,8 +416,8 @@ struct made_set {
   char postsim;
   bool operator==(const made_set&) const = default;
   friend void PrintTo(const made_set& m, std::ostream* o) {
-    *o << m.name << " [" << m.label << "] " << m.status << " " << m.size << " " << m.type << " [" << m.element
-       << "] " << m.postsim;
+    *o << m.name << " [" << m.label << "] " << m.status << " " << m.size << " " << m.type << " [" << m.element << "] "
+       << m.postsim;
   }
 };
 
@@ -377,16 +427,15 @@ class ElementArguments : public WriteStatement {
     const kxinc5::state& k = kxinc5::st;
     vx::ftext el(12);
     zpgtrc(units1::st.el2un, k.elad(s), el, e);
-    return {trimmed(k.stnm(s)), trimmed(k.stlb(s)), k.stelst(s).front(), k.szub(s), k.sttp(s).front(),
-            trimmed(el),        k.stpostsim(s).front()};
+    return {trimmed(k.stnm(s)), trimmed(k.stlb(s)), k.stelst(s).front(),   k.szub(s),
+            k.sttp(s).front(),  trimmed(el),        k.stpostsim(s).front()};
   }
   // The subsets and statement-list entries added since the model was built.
   strings added() const {
     const kxinc5::state& k = kxinc5::st;
     strings v;
     for (int32_t s = base[1] + 1; s <= k.numss; ++s)
-      v.push_back(trimmed(k.stnm(k.ssltsn(s))) + " in " + trimmed(k.stnm(k.ssbgsn(s))) + " " +
-                  k.sspostsim(s).front());
+      v.push_back(trimmed(k.stnm(k.ssltsn(s))) + " in " + trimmed(k.stnm(k.ssbgsn(s))) + " " + k.sspostsim(s).front());
     for (int32_t i = base[2] + 1; i <= k.numig; ++i) v.push_back(trimmed(k.igtp(i)));
     return v;
   }
@@ -480,12 +529,12 @@ TEST_F(ElementArguments, RefusedElementsAndIntertemporalIndices) {
         " Expected index \"t\" to range over (a subset of) \"YR\"."},
        "vxk2.7.4"},
       {"xdisplay (all,t,YR) ct(t) ;",
-       {" Expected index \"t\"", "  to range over \"TI\" or a subset of \"TI\"", "   since set \"TI\" has fixed elements.",
-        " Expected index \"t\" to range over (a subset of) \"TI\"."},
+       {" Expected index \"t\"", "  to range over \"TI\" or a subset of \"TI\"",
+        "   since set \"TI\" has fixed elements.", " Expected index \"t\" to range over (a subset of) \"TI\"."},
        "vxk2.7.4"},
       {"xdisplay (all,t,TJ) ct(t) ;",
-       {" Expected index \"t\"", "  to range over \"TI\" or a subset of \"TI\"", "   since set \"TI\" has fixed elements.",
-        " Expected index \"t\" to range over (a subset of) \"TI\"."},
+       {" Expected index \"t\"", "  to range over \"TI\" or a subset of \"TI\"",
+        "   since set \"TI\" has fixed elements.", " Expected index \"t\" to range over (a subset of) \"TI\"."},
        "vxk2.7.4"},
   };
   for (const element_case& c : cases) {
@@ -542,6 +591,10 @@ TEST_F(WriteStatement, ActiveIndices) {
   EXPECT_EQ(got.lines, strings{});
   EXPECT_EQ(r.quantifiers, 7);
   EXPECT_EQ(r.last, 66);
+  got = parse("xwrite (all,i,COM) (all,j,COM) (all,k,B) (all,l,B) c4(i,j,k,l) to file out header \"ABCD\" longname \"" +
+              std::string(70, 'x') + "\";");
+  EXPECT_EQ(got.lines, strings{});
+  EXPECT_EQ(r.last, 52);
   got = parse("xwrite " + seven + "(all,e,COM) c7(" + args + ") to terminal;");
   EXPECT_EQ(got.lines, strings{" At most 7 ALL quantifiers are allowed."});
   EXPECT_EQ(r.quantifiers, 7);
