@@ -8,8 +8,10 @@
 // sanitizer report, a run stop, or an internal error: none of these routines
 // has an internal error that a statement from the store can cause.  The
 // invariants of the reader (the reading position within the statement,
-// tokens positioned inside it) and of the FILE, SUBSET and TRANSFER
-// statements (a good statement adds exactly its entry) are checked too.
+// tokens positioned inside it), of the FILE, SUBSET and TRANSFER
+// statements (a good statement adds exactly its entry) and of the WRITE and
+// DISPLAY statements (a statement that reaches its ";" is counted once) are
+// checked too.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
