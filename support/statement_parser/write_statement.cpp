@@ -370,7 +370,6 @@ struct parser {
 
   rwd_state file_clause() {
     if (t.kind == 'f') return wrong(msg_end_of_text);
-    if (t.kind == 'e') return rwd_state::done;
     const kxinc5::state& k = kxinc5::st;
     int32_t complete = 0, stop = 0, consumed = 0;
     const bool all_sets = object_kind == 'S';
@@ -471,10 +470,9 @@ struct parser {
   }
 
   rwd_state step(rwd_state at) {
-    // Only the object state takes the end of the text as its own token.
-    if (at != rwd_state::object && at != rwd_state::file_clause) {
-      if (t.kind == 'e') return rwd_state::done;
-    }
+    // An error token, reported by the tokenizer already, ends the parse
+    // without a further line (the object state reads its own tokens).
+    if (at != rwd_state::object && t.kind == 'e') return rwd_state::done;
     switch (at) {
       case rwd_state::object:
         return object_state();
