@@ -59,7 +59,7 @@ class set_formula_run : public vxtest::in_temp_dir {
     d.id.infofile = "sf.inf";
     const int32_t b = d.set({.name = "B", .elements = {"b1", "b2", "b3", "b4", "b5"}});
     const int32_t p = d.coefficient({.name = "P", .type = "i"});
-    d.formula(p, {}, 54);
+    d.formula(p, {}, 54, "P = 1");  // the group that the set formula skips
     const int32_t olda = d.set({.name = "OLDA", .szub = 5, .elst = "F", .opno1 = b, .opno2 = 1});
     d.subset({.small = olda, .big = b, .sstp = "f"});
     const axgen::model m = d.build();

@@ -8,9 +8,11 @@
 // sanitizer report, a run stop, or an internal error: none of these routines
 // has an internal error that a statement from the store can cause.  The
 // invariants of the reader (the reading position within the statement,
-// tokens positioned inside it) and of the FILE, SET, SUBSET and TRANSFER
+// tokens positioned inside it), of the FILE, SET, SUBSET and TRANSFER
 // statements (a good statement adds exactly its entry; a failed SET
-// statement leaves the counts as they were) are checked too.
+// statement leaves the counts as they were) and of the WRITE and DISPLAY
+// statements (a statement that reaches its ";" is counted once) are checked
+// too.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +47,7 @@
 #include "statement_parser/set_statement.h"
 #include "statement_parser/subset_statement.h"
 #include "statement_parser/transfer_statement.h"
+#include "statement_parser/write_statement.h"
 
 #include "fuzz_harness.h"
 
@@ -69,33 +72,19 @@ struct set_def {
   std::vector<const char*> elements;
 };
 
-// What the SET statement needs beyond the sets: room in the statement list
-// and the set-expression arrays, and two coefficients, an integer parameter
-// NT and a real RC over COM.
+// What the SET statement needs beyond the sets: the set-expression arrays
+// (its coefficients NT and RC are among those of small_coefficients).
 void set_model(vx::fstr e) {
-  kxinc5::allig(40, e);
   zgbas1::zgantermnsing(kxinc5::st.mmnst, e);
   zgbas1::zgasetexparray(1, e);
   zgbas1::zgasetsingletonarray(1, e);
   zgbas1::zgasetexpstack(0, e);
-  kxinc1::allcs(2, e);
-  kxinc1::allcss(1, e);
-  kxinc1::state& c = kxinc1::st;
-  c.numcs = 2;
-  const char* names[] = {"NT", "RC"};
-  for (int32_t i = 1; i <= 2; ++i) {
-    c.csnam(i).set(names[i - 1]);
-    c.cstp(i).set(i == 1 ? "i" : "r");
-    c.cspostsim(i).set("n");
-    c.csnind(i) = i - 1;
-  }
-  c.csstn(1) = 1;
 }
 
 void small_model(vx::fstr e) {
   kxinc5::allfl(6, e);
-  kxinc5::allst("p", 10, e);
-  kxinc5::allss("p", 40, e);
+  kxinc5::allst("p", 60, e);
+  kxinc5::allss("p", 100, e);
   kxinc5::alltr(40, e);
   kxinc5::state& k = kxinc5::st;
   const char* files[][3] = {{"base", "old", "h"}, {"out", "new", "h"}, {"txt", "new", "t"}};
@@ -135,12 +124,87 @@ void small_model(vx::fstr e) {
     k.stiecn(s) = 0;
     k.stiein(s) = 10 - s;
   }
+  zgtpei::st.w(1) = at - 1;
   k.numss = 1;
   k.ssltsn(1) = 3;
   k.ssbgsn(1) = 1;
   k.sspostsim(1).set("n");
   zgtpei::st.w(1) = at - 1;
   set_model(e);
+}
+
+// The coefficients and index names of WRITE and DISPLAY statements: each
+// kind of value assignment, argument sets of each kind of set, an integer
+// coefficient of three arguments and one of eight arguments; and those of
+// SET statements, an integer parameter NT and a real RC over COM.  Room for
+// the writes and the statement-list entries of the statements.
+struct coef_def {
+  const char* name;
+  const char* type;
+  const char* csas;
+  const char* postsim;
+  std::vector<int32_t> args;
+};
+
+void small_coefficients(vx::fstr e) {
+  kxinc5::state& k = kxinc5::st;
+  kxinc1::state& c = kxinc1::st;
+  kxinc5::allwr(1000, e);
+  kxinc5::allig(200, e);
+  kxinc5::allin(2, e);
+  kxinc1::allrd(1, e);
+  const coef_def coefs[] = {
+      {"C1", "r", "a", "n", {1}},        {"C2", "r", "a", "n", {1, 3}},
+      {"CI3", "i", "a", "n", {1, 1, 1}}, {"CS", "r", "s", "n", {}},
+      {"CN", "r", "n", "n", {}},         {"CP", "r", "a", "y", {2}},
+      {"CT", "r", "a", "n", {5}},        {"CY", "r", "a", "n", {7}},
+      {"CU", "r", "a", "n", {4}},        {"C8", "r", "a", "n", {1, 1, 1, 1, 1, 1, 1, 1}},
+      {"CX", "r", "a", "n", {9}},        {"NT", "i", "a", "n", {}},
+      {"RC", "r", "a", "n", {1}},
+  };
+  kxinc1::allcs(16, e);
+  kxinc1::allcss(64, e);
+  for (const coef_def& d : coefs) {
+    const int32_t n = ++c.numcs;
+    c.csnam(n).set(d.name);
+    c.cstp(n).set(d.type);
+    c.csas(n).set(d.csas);
+    c.cspostsim(n).set(d.postsim);
+    c.csnind(n) = static_cast<int32_t>(d.args.size());
+    c.csstnp(n) = c.ncsstn + 1;
+    for (int32_t a : d.args) c.csstn(++c.ncsstn) = a;
+  }
+  // A set whose elements are known only at run time, for CX.
+  const int32_t s = ++k.numst;
+  k.stnm(s).set("RUN");
+  k.sttp(s).set("n");
+  k.stelst(s).set("r");
+  k.stpostsim(s).set("n");
+  k.numin = 2;
+  k.innam(1).set("c");
+  k.innam(2).set("j");
+}
+
+// A WRITE or DISPLAY statement: what its driver would keep of it, and the
+// invariants of its results.
+void write_display(bool write, int32_t numfl, int32_t& numds, const vx::statement_context& ctx, vx::fstr e) {
+  kxinc5::state& k = kxinc5::st;
+  // Room for what the statement may add.
+  if (k.numwr >= k.mmnwr || k.numst + 8 > k.mmnst || k.numss + 8 > k.mmnss || k.numig + 16 > k.mmnig) return;
+  vx::TextArr rec(vx::mmrec, 4);
+  vx::rwd_results r;
+  int32_t nrec = 0;
+  const int32_t numwr = k.numwr, ds = numds;
+  zpsrwd(write ? "wr" : "ds", numfl, r, vx::mmrec, rec, nrec, numds, ctx, e);
+  if (vx::isE(e)) return;
+  e.fill();
+  if (k.numwr + numds != numwr + ds + (r.statement ? 1 : 0)) vxfuzz::finding("WRITE or DISPLAY count", e.view());
+  if (r.act.tpinsk < 0 || r.act.tpinsk > vx::active_indices::mminsk || nrec < 0 || nrec > vx::mmrec)
+    vxfuzz::finding("stack or record counter", e.view());
+  if (write && r.statement) {
+    k.wrfln(r.statement) = r.wr_file;
+    k.wrhd(r.statement).set(r.wr_header.view());
+  }
 }
 
 void check_position(const vx::statement_context& ctx, std::string_view e) {
@@ -216,9 +280,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   opseq2(units1::st.infun, "run.inx", "new", "formatted", 0, used, ok, 0, e);
   if (!ok) std::abort();
   small_model(e);
+  small_coefficients(e);
   vxfuzz::check("set-up", e);
   zpsem::st.zpsme2 = vx::parser_semantic_report;
-  int32_t numfl = 3;
+  int32_t numfl = 3, numds = 0;
 
   const vxcm::state& s = vxcm::st;
   for (int32_t i = 1; i <= s.ncm; ++i) {
@@ -255,8 +320,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       vxfuzz::check("zpsps", e);
       if (zpsdec::st.dfpostsim != 'y' && zpsdec::st.dfpostsim != 'n') vxfuzz::finding("postsim flag", e.view());
     } else if (first == "xwrite" || first == "xdisplay") {
-      clause('w', 0, ctx, e);
-      vxfuzz::check("zpsloc w", e);
+      write_display(first == "xwrite", numfl, numds, ctx, e);
+      vxfuzz::check("zpsrwd", e);
     } else if (first == "xsubset") {
       kxinc5::state& k = kxinc5::st;
       if (k.numss >= k.mmnss) continue;
