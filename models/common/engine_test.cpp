@@ -602,8 +602,8 @@ TEST_F(engine, IntegerOverflowInASum) {
   };
   // With problems fatal the report follows; this model's unit 77 holds no
   // token records, so the report ends where it reads them.
-  for (const row& x : std::vector<row>{{1, "E-Read error", {}},
-                                       {0, "W-Arithmetic problem - integer overflow", {"skip", "rwd"}}}) {
+  for (const row& x :
+       std::vector<row>{{1, "E-Read error", {}}, {0, "W-Arithmetic problem - integer overflow", {"skip", "rwd"}}}) {
     SCOPED_TRACE(x.fatal);
     restart();
     vxbas1::st.arithmeticproblemfatal = x.fatal;
