@@ -1,6 +1,7 @@
 // The driver's shared blocks of open run files (zglg1), their units (zgun1
 // and the blocks of single files), range-check warnings (zgrcw1), low
-// accuracy (zglowacc) and equations not satisfied accurately (bqwens).
+// accuracy (zglowacc); the count of equations not satisfied accurately
+// (bqwens) is the residual checks' (simulation_steps/residual_checks.h).
 // Words are counted from 1, as the driver names them.  The SLC file's
 // blocks zgslc1 and zgslc2 are the coefficient-value files'
 // (simulation_steps/coef_value_files.h).
@@ -11,6 +12,7 @@
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/module_state.h"
+#include "simulation_steps/residual_checks.h"
 
 namespace zglg1 {
 // One flag per run file, not 0 while that file is open; the driver's
@@ -103,13 +105,3 @@ struct state {
 inline vx::module_state<state> st{"zglowacc"};
 inline void reset() { st.reset(); }
 }  // namespace zglowacc
-
-namespace bqwens {
-// 1 the number of warnings that equations were not satisfied very
-// accurately.
-struct state {
-  vx::FixArr1<int32_t, 1> w;
-};
-inline vx::module_state<state> st{"bqwens"};
-inline void reset() { st.reset(); }
-}  // namespace bqwens

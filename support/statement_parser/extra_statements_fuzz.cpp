@@ -2,7 +2,7 @@
 // The text is stored through the Command-file reader, and each stored
 // statement is handed, behind its keyword, to the parser of its keyword over
 // a small model; keywords without a parser of their own yet have their
-// statement read token by token and their file clause parsed.
+// statement read token by token.
 //
 // Errors in the text are expected answers.  A finding is a crash, a hang, a
 // sanitizer report, a run stop, or an internal error: none of these routines
@@ -39,7 +39,6 @@
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
-#include "statement_parser/file_clause.h"
 #include "statement_parser/file_statement.h"
 #include "statement_parser/parse_pieces.h"
 #include "statement_parser/postsim.h"
@@ -227,22 +226,6 @@ void all_tokens(const vx::statement_context& ctx, vx::fstr e) {
   vxfuzz::finding("no end of statement", e.view());
 }
 
-// The file clause from the first token on.
-void clause(char mode, int32_t hareq, const vx::statement_context& ctx, vx::fstr e) {
-  vx::token t;
-  vx::ftext header(4), longname(70);
-  int32_t sub = 1, fileno = 0, complete = 0, stop = 0, consumed = 0;
-  const kxinc5::state& k = kxinc5::st;
-  for (int32_t n = 0; n < 1000; ++n) {
-    vx::next_token(ctx, t, e);
-    if (vx::isE(e)) return;
-    zpsloc(mode, sub, t, hareq, fileno, header, longname, complete, stop, consumed, k.mmnfl, 3, k.fllnam, k.fltyp,
-           k.flfm, ctx, e);
-    if (vx::isE(e) || complete || stop || t.kind == 'f') return;
-  }
-  vxfuzz::finding("no end of clause", e.view());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -365,7 +348,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (k.numss - numss != k.numig - numig) vxfuzz::finding("implied subsets", e.view());
       if (entered) {
         k.stpostsim(r.newset).set(std::string(1, zpsdec::st.dfpostsim));
-        for (int32_t i = numss + 1; i <= k.numss; ++i) k.sspostsim(i).set(std::string(1, zpsdec::st.dfpostsim));
+        for (int32_t j = numss + 1; j <= k.numss; ++j) k.sspostsim(j).set(std::string(1, zpsdec::st.dfpostsim));
       }
     } else {
       all_tokens(ctx, e);
