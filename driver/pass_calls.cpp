@@ -25,6 +25,7 @@
 #include "model_tables/zgmemwf.h"
 #include "run_frame/errors.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_steps/uc_stores.h"
 #include "statements/data_actions.h"
 #include "statements/set_executor.h"
 #include "statements/slave_sets.h"
@@ -105,9 +106,15 @@ void zgapr30(fstr errmes) {
          s.nsimres, s.ncolcb, s.ncolb, s.maxupd, errmes);
 }
 
-// The start positions in the updated-coefficient store belong to the
-// simulation set-up; a model without updated coefficients has none.
-void zgucwkst0(int32_t& count, fstr) { count = 0; }
+// The start positions of the kept updated coefficients and their total,
+// which sizes the stores of the extrapolation.  Outside a simulation
+// nothing is laid out and the total is 0.
+void zgucwkst0(int32_t& count, fstr errmes) {
+  count = 0;
+  zgucwkst(errmes);
+  if (vx::isE(errmes) || zgtpri::st.w(3) == 0) return;
+  count = kxinc1::st.ucwkst(kxinc1::st.numcs + 1);
+}
 
 void zgmem10(fstr errmes) {
   auto& s = zgpass::st;

@@ -787,4 +787,21 @@ TEST(pass_tables, PostsimNames) {
   EXPECT_EQ(k.afs(kxinc5::afv(3, 3))[0], 'n');
 }
 
+// After the preliminary pass the total of the kept updated coefficients
+// sizes the extrapolation's stores; outside a simulation it is 0.
+TEST(pass_tables, UpdatedCoefficientTotal) {
+  vxtest::reset_all();
+  layout::sets({2, 3});
+  layout::coefficients({{"A", "r", {1}, "n", "y"}, {"B", "r", {1, 2}, "n", "n"}, {"C", "r", {2}, "n", "y"}});
+  vx::ftext e(70);
+  int32_t count = -1;
+  zgpcalls::zgucwkst0(count, e);
+  EXPECT_EQ(count, 0) << "laid out without a simulation";
+  zgtpri::st.w(3) = 1;
+  zgpcalls::zgucwkst0(count, e);
+  EXPECT_EQ(vxtest::trimmed(e), "");
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(kxinc1::st.ucwkst(3), 3);
+}
+
 }  // namespace
