@@ -42,6 +42,22 @@ void rdneqsl(int32_t unit, int32_t known, std::string_view wtype, int32_t& nvar,
              int32_t& stnmflag, int32_t& numst, int32_t& numel, int32_t& elstflag, int32_t& vclbflag, int32_t& ssflag,
              int32_t& numss, int32_t& nssmp, vx::fstr errmes);
 
+// The sets (STNM, STSZ or "SSZ ", STLB): NUMST names of 12 characters,
+// sizes and labels of 80 characters, DIM declared (CAPNAME in the capacity
+// message).  A "4b" file without STNM gives nothing, without STSZ or STLB
+// only what comes before; a write type other than "4b" and "ha" reads
+// nothing.  With KNOWN 0 the write type is read from the file.
+void rdsts(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, std::string_view capname,
+           int32_t& numst, vx::TextArr& stnm, std::span<int32_t> ssz, vx::TextArr& stlb, vx::fstr errmes);
+
+// The number of element names on the file, added to NUMEL (which the caller
+// sets to 0): the item count of STEL when the file has it; otherwise, when
+// it has ELST (ELSTFLAG 1), the sizes SSZ(1..NUMST) of the sets whose status
+// letter in STELST is "k", negative sizes left out.  DIM is the capacity
+// of STELST.
+void vxhmel(int32_t unit, int32_t dim, int32_t numst, std::span<const int32_t> ssz, int32_t& elstflag,
+            vx::TextArr& stelst, int32_t& numel, vx::fstr errmes);
+
 // Prints the model name, version number and identifier of an old file to
 // the unit (0: the terminal).
 void tmodel(int32_t unit, std::string_view mname, int32_t version, std::string_view ident, vx::fstr errmes);
