@@ -151,14 +151,14 @@ void rdvars(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, st
   }
 }
 
-void rdsts(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, std::string_view capname,
-           int32_t& numst, vx::TextArr& stnm, std::span<int32_t> ssz, vx::TextArr& stlb, fstr errmes) {
+void rdsts(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, std::string_view capname, int32_t& numst,
+           vx::TextArr& stnm, std::span<int32_t> ssz, vx::TextArr& stlb, fstr errmes) {
   constexpr std::string_view name = "RDSTS ";
   vx::ftext wt(2);
   if (!ha::write_type(unit, known, wtype, wt, name, errmes)) return;
   // Nothing is stored beyond what every output array holds.
-  const auto cap = static_cast<int32_t>(std::min<int64_t>(
-      {int64_t{dim}, stnm.size(), stlb.size(), static_cast<int64_t>(ssz.size())}));
+  const auto cap = static_cast<int32_t>(
+      std::min<int64_t>({int64_t{dim}, stnm.size(), stlb.size(), static_cast<int64_t>(ssz.size())}));
   int32_t found = 0;
   if (wt.view() == "4b") {
     ps4bfs(unit, "STNM", found, errmes);
@@ -203,7 +203,8 @@ void vxhmel(int32_t unit, int32_t dim, int32_t numst, std::span<const int32_t> s
   }
   ps4bfs(unit, "ELST", elstflag, errmes);
   if (vx::passup(errmes, name) || !elstflag) return;
-  const auto cap = static_cast<int32_t>(std::min<int64_t>({int64_t{dim}, stelst.size(), static_cast<int64_t>(ssz.size())}));
+  const auto cap =
+      static_cast<int32_t>(std::min<int64_t>({int64_t{dim}, stelst.size(), static_cast<int64_t>(ssz.size())}));
   int32_t total = 0;
   // An "ha" file holds the letters as a header of its own; a "4b" file as
   // counted records after the label.
@@ -264,7 +265,8 @@ void rdneqsl(int32_t unit, int32_t known, std::string_view wtype, int32_t& nvar,
   if (vx::passup(errmes, name)) return;
   if (stnmflag && elstflag) {
     vx::TextArr stnm, stlb, status;
-    if (!temporary(stnm, numst, name, errmes, std::size_t{12}) || !temporary(stlb, numst, name, errmes, std::size_t{80}) ||
+    if (!temporary(stnm, numst, name, errmes, std::size_t{12}) ||
+        !temporary(stlb, numst, name, errmes, std::size_t{80}) ||
         !temporary(status, numst, name, errmes, std::size_t{1}))
       return;
     // Sets without sizes on the file count as empty.

@@ -1,9 +1,9 @@
 // The forms of the simulation set-up that the model-file records of the
 // Header Array files use: the numbering of the sets that are not
-// post-simulation sets, the complement of a pointer list, the variable list
-// and the sizes on an Equations or Solution file, and the report of an old
-// file's model.  They live with the records; the simulation set-up builds
-// on them.
+// post-simulation sets, the complement of a pointer list, the variable and
+// set lists, the number of element names and the sizes on an Equations or
+// Solution file, and the report of an old file's model.  They live with
+// the records; the simulation set-up builds on them.
 #pragma once
 
 #include <cstdint>
@@ -47,8 +47,8 @@ void rdneqsl(int32_t unit, int32_t known, std::string_view wtype, int32_t& nvar,
 // message).  A "4b" file without STNM gives nothing, without STSZ or STLB
 // only what comes before; a write type other than "4b" and "ha" reads
 // nothing.  With KNOWN 0 the write type is read from the file.
-void rdsts(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, std::string_view capname,
-           int32_t& numst, vx::TextArr& stnm, std::span<int32_t> ssz, vx::TextArr& stlb, vx::fstr errmes);
+void rdsts(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, std::string_view capname, int32_t& numst,
+           vx::TextArr& stnm, std::span<int32_t> ssz, vx::TextArr& stlb, vx::fstr errmes);
 
 // The number of element names on the file, added to NUMEL (which the caller
 // sets to 0): the item count of STEL when the file has it; otherwise, when
