@@ -186,8 +186,8 @@ void rdsts(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, std
   }
 }
 
-void vxhmel(int32_t unit, int32_t dim, int32_t numst, std::span<const int32_t> ssz, int32_t& elstflag,
-            vx::TextArr& stelst, int32_t& numel, fstr errmes) {
+void vxhmel(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, int32_t numst,
+            std::span<const int32_t> ssz, int32_t& elstflag, vx::TextArr& stelst, int32_t& numel, fstr errmes) {
   constexpr std::string_view name = "VXHMEL";
   int32_t found = 0;
   ps4bfs(unit, "STEL", found, errmes);
@@ -209,7 +209,7 @@ void vxhmel(int32_t unit, int32_t dim, int32_t numst, std::span<const int32_t> s
   // An "ha" file holds the letters as a header of its own; a "4b" file as
   // counted records after the label.
   vx::ftext wt(2);
-  if (!ha::write_type(unit, 0, " ", wt, name, errmes)) return;
+  if (!ha::write_type(unit, known, wtype, wt, name, errmes)) return;
   if (wt.view() == "ha") {
     int32_t len = 0;
     vx::ftext longname(70);
@@ -275,7 +275,7 @@ void rdneqsl(int32_t unit, int32_t known, std::string_view wtype, int32_t& nvar,
     int32_t nst = 0, elst = 0;
     rdsts(unit, 1, wt, cap, "MMNST - local to this routine", nst, stnm, sizes, stlb, errmes);
     if (vx::passup(errmes, name)) return;
-    vxhmel(unit, cap, numst, sizes, elst, status, numel, errmes);
+    vxhmel(unit, 1, wt, cap, numst, sizes, elst, status, numel, errmes);
     if (vx::passup(errmes, name)) return;
   }
 

@@ -54,9 +54,10 @@ void rdsts(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, std
 // sets to 0): the item count of STEL when the file has it; otherwise, when
 // it has ELST (ELSTFLAG 1), the sizes SSZ(1..NUMST) of the sets whose status
 // letter in STELST is "k", negative sizes left out.  DIM is the capacity
-// of STELST.
-void vxhmel(int32_t unit, int32_t dim, int32_t numst, std::span<const int32_t> ssz, int32_t& elstflag,
-            vx::TextArr& stelst, int32_t& numel, vx::fstr errmes);
+// of STELST.  The letters are read as the write type says ("ha" a header,
+// otherwise counted records); with KNOWN 0 it is read from the file.
+void vxhmel(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, int32_t numst,
+            std::span<const int32_t> ssz, int32_t& elstflag, vx::TextArr& stelst, int32_t& numel, vx::fstr errmes);
 
 // Prints the model name, version number and identifier of an old file to
 // the unit (0: the terminal).

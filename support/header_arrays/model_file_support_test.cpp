@@ -276,7 +276,7 @@ TEST_F(ModelFileSupport, ElementCounts) {
     const int32_t u = file(r.wt, r.elst, r.stel);
     vx::TextArr status(3, 1);
     int32_t flag = -9, numel = 0;
-    vxhmel(u, 3, r.numst, r.sizes, flag, status, numel, e);
+    vxhmel(u, 0, " ", 3, r.numst, r.sizes, flag, status, numel, e);
     EXPECT_EQ(err(), r.error) << r.wt << r.elst << r.stel << r.numst;
     if (!r.error.empty()) continue;
     EXPECT_EQ(flag, r.flag) << r.wt << r.elst << r.stel;

@@ -6,6 +6,7 @@
 #include "command_file/cmf_test_fixture.h"
 #include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
+#include "run_frame/fault_points.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 
@@ -165,6 +166,17 @@ TEST_F(verbal, CommandFileErrors) {
   EXPECT_EQ(err(), "E-Repeated verbal description");
   EXPECT_TRUE(printed("\n  Found at least two lots of verbal description.\n   This is not allowed.\n")) << out();
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+
+  // No memory for the lines: the allocation report, and no lines in use.
+  restart();
+  clean();
+  ASSERT_EQ(read("verbal description = a ;\n"), "");
+  vxfault::arm(1);
+  from_cmf();
+  vxfault::disarm();
+  EXPECT_EQ(err(), "E-Insufficient memory");
+  EXPECT_EQ(st.numdes, 0);
+  EXPECT_EQ(st.mmdesc, 0);
 
   // A stored statement without "=" as its third word.
   restart();
