@@ -50,10 +50,10 @@ void rdneqsl(int32_t unit, int32_t known, std::string_view wtype, int32_t& nvar,
 void rdsts(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, std::string_view capname, int32_t& numst,
            vx::TextArr& stnm, std::span<int32_t> ssz, vx::TextArr& stlb, vx::fstr errmes);
 
-// The number of element names on the file, added to NUMEL (which the caller
-// sets to 0): the item count of STEL when the file has it; otherwise, when
-// it has ELST (ELSTFLAG 1), the sizes SSZ(1..NUMST) of the sets whose status
-// letter in STELST is "k", negative sizes left out.  DIM is the capacity
+// The number of element names on the file: NUMEL becomes the item count of
+// STEL when the file has it; otherwise, when it has ELST (ELSTFLAG 1), the
+// sizes SSZ(1..NUMST) of the sets whose status letter in STELST is "k" are
+// added to NUMEL (which the caller sets to 0), negative sizes left out.  DIM is the capacity
 // of STELST.  The letters are read as the write type says ("ha" a header,
 // otherwise counted records); with KNOWN 0 it is read from the file.
 void vxhmel(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, int32_t numst,
