@@ -1,6 +1,7 @@
 #include "header_arrays/model_file_support.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,24 +35,39 @@ bool temporary(A& a, int64_t n, std::string_view name, fstr errmes, Args... args
   return false;
 }
 
-// The set sizes of the file into SIZES(1..NUMST) (left 0 when a "4b" file
-// has no STSZ).
-bool set_sizes(int32_t unit, std::string_view wt, int32_t numst, std::vector<int32_t>& sizes, std::string_view name,
-               fstr errmes) {
-  sizes.assign(static_cast<std::size_t>(std::max(numst, 1)), 0);
-  if (wt == "4b") {
-    int32_t found = 0;
-    ps4bfs(unit, "STSZ", found, errmes);
+// The strings of header HEADER of an "ha" file into ARR(1..N): refused
+// (internal error PROBLEM) unless they have LEN characters, and checked
+// against the capacity DIM before anything is stored.
+bool ha_strings(int32_t unit, std::string_view header, int32_t len, std::string_view problem, int32_t dim,
+                std::string_view capname, vx::TextArr& arr, int32_t& n, std::string_view name, fstr errmes) {
+  int32_t found = 0;
+  ps4bfs(unit, header, found, errmes);
+  if (vx::passup(errmes, name)) return false;
+  if (found) {
+    vx::ftext letter(1);
+    int32_t ndim = 0, items = 0;
+    ha::dims7 dims;
+    hahmd7(unit, header, 1, 1, 0, "c", letter, ndim, dims, items, errmes);
     if (vx::passup(errmes, name)) return false;
-    if (!found) return true;
-    int32_t total = 0;
-    r1i1bd(unit, static_cast<int32_t>(sizes.size()), "MMNST", sizes, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
-    if (!vx::isE(errmes)) tsteqi(total, numst, "E 1 110", errmes);
-    return !vx::passup(errmes, name);
+    if (letter.view() == "c") {
+      if (dims(2) != len) {
+        vx::interr(errmes, problem, name);
+        return false;
+      }
+      incpar(items, dim, capname, errmes);
+      if (vx::passup(errmes, name)) return false;
+    }
   }
+  // A missing header or one of another type is reported here.
+  int32_t l = 0;
   vx::ftext longname(70);
-  getimc(unit, "SSZ ", sizes, std::max(numst, 1), 1, numst, 1, longname, errmes);
-  return !vx::passup(errmes, name);
+  getcvn(unit, header, arr, dim, 1, n, l, longname, errmes);
+  if (vx::passup(errmes, name)) return false;
+  if (l != len) {
+    vx::interr(errmes, problem, name);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -135,6 +151,83 @@ void rdvars(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, st
   }
 }
 
+void rdsts(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, std::string_view capname, int32_t& numst,
+           vx::TextArr& stnm, std::span<int32_t> ssz, vx::TextArr& stlb, fstr errmes) {
+  constexpr std::string_view name = "RDSTS ";
+  vx::ftext wt(2);
+  if (!ha::write_type(unit, known, wtype, wt, name, errmes)) return;
+  // Nothing is stored beyond what every output array holds.
+  const auto cap = static_cast<int32_t>(
+      std::min<int64_t>({int64_t{dim}, stnm.size(), stlb.size(), static_cast<int64_t>(ssz.size())}));
+  int32_t found = 0;
+  if (wt.view() == "4b") {
+    ps4bfs(unit, "STNM", found, errmes);
+    if (vx::passup(errmes, name) || !found) return;
+    r1c1bd(unit, cap, capname, stnm, 1, numst, blanks4, vxbas1::st.tfilpb, errmes);
+    if (vx::passup(errmes, name)) return;
+    ps4bfs(unit, "STSZ", found, errmes);
+    if (vx::passup(errmes, name) || !found) return;
+    int32_t total = 0;
+    r1i1bd(unit, cap, capname, ssz, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
+    if (!vx::isE(errmes)) tsteqi(total, numst, "E 1 110", errmes);
+    if (vx::passup(errmes, name)) return;
+    ps4bfs(unit, "STLB", found, errmes);
+    if (vx::passup(errmes, name) || !found) return;
+    r1c1bd(unit, cap, capname, stlb, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
+    if (!vx::isE(errmes)) tsteqi(total, numst, "E 1 120", errmes);
+    vx::passup(errmes, name);
+  } else if (wt.view() == "ha") {
+    if (!ha_strings(unit, "STNM", 12, "E-NCRead/LLST problem", cap, capname, stnm, numst, name, errmes)) return;
+    vx::ftext longname(70);
+    getimc(unit, "SSZ ", ssz, cap, 1, numst, 1, longname, errmes);
+    if (vx::passup(errmes, name)) return;
+    int32_t n = 0;
+    ha_strings(unit, "STLB", 80, "E-NCRead/LLABEL problem", cap, capname, stlb, n, name, errmes);
+  }
+}
+
+void vxhmel(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, int32_t numst,
+            std::span<const int32_t> ssz, int32_t& elstflag, vx::TextArr& stelst, int32_t& numel, fstr errmes) {
+  constexpr std::string_view name = "VXHMEL";
+  int32_t found = 0;
+  ps4bfs(unit, "STEL", found, errmes);
+  if (vx::passup(errmes, name)) return;
+  if (found) {
+    int32_t n = 0;
+    hahmd1(unit, "STEL", n, errmes);
+    if (vx::passup(errmes, name)) return;
+    // The count sizes the caller's element arrays: the names must be there.
+    if (!ha::file_holds(unit, n, 1, name, errmes)) return;
+    numel = n;
+    return;
+  }
+  ps4bfs(unit, "ELST", elstflag, errmes);
+  if (vx::passup(errmes, name) || !elstflag) return;
+  const auto cap =
+      static_cast<int32_t>(std::min<int64_t>({int64_t{dim}, stelst.size(), static_cast<int64_t>(ssz.size())}));
+  int32_t total = 0;
+  // An "ha" file holds the letters as a header of its own; a "4b" file as
+  // counted records after the label.
+  vx::ftext wt(2);
+  if (!ha::write_type(unit, known, wtype, wt, name, errmes)) return;
+  if (wt.view() == "ha") {
+    int32_t len = 0;
+    vx::ftext longname(70);
+    getcvn(unit, "ELST", stelst, cap, 1, total, len, longname, errmes);
+  } else {
+    ps4bfs(unit, "ELST", found, errmes);
+    if (!vx::isE(errmes)) r1c1bd(unit, cap, "MMNST", stelst, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
+  }
+  if (vx::passup(errmes, name)) return;
+  if (total != numst) return vx::interr(errmes, "E-NUMST problem", name);
+  // Summed in 64 bits: a count beyond 32 bits comes from a damaged file.
+  int64_t sum = numel;
+  for (int32_t s = 1; s <= numst; ++s)
+    if (first(stelst(s)) == 'k' && vx::at1(ssz, s) >= 0) sum += vx::at1(ssz, s);
+  if (sum > std::numeric_limits<int32_t>::max()) return vx::fail(errmes, "E-Too many element names", name);
+  numel = static_cast<int32_t>(sum);
+}
+
 void rdneqsl(int32_t unit, int32_t known, std::string_view wtype, int32_t& nvar, int32_t& nvcar, int32_t& maxcomp,
              int32_t& stnmflag, int32_t& numst, int32_t& numel, int32_t& elstflag, int32_t& vclbflag, int32_t& ssflag,
              int32_t& numss, int32_t& nssmp, fstr errmes) {
@@ -171,33 +264,19 @@ void rdneqsl(int32_t unit, int32_t known, std::string_view wtype, int32_t& nvar,
   ps4bfs(unit, "ELST", elstflag, errmes);
   if (vx::passup(errmes, name)) return;
   if (stnmflag && elstflag) {
-    int32_t stel = 0;
-    ps4bfs(unit, "STEL", stel, errmes);
+    vx::TextArr stnm, stlb, status;
+    if (!temporary(stnm, numst, name, errmes, std::size_t{12}) ||
+        !temporary(stlb, numst, name, errmes, std::size_t{80}) ||
+        !temporary(status, numst, name, errmes, std::size_t{1}))
+      return;
+    // Sets without sizes on the file count as empty.
+    std::vector<int32_t> sizes(static_cast<std::size_t>(std::max(numst, 1)), 0);
+    const auto cap = static_cast<int32_t>(sizes.size());
+    int32_t nst = 0, elst = 0;
+    rdsts(unit, 1, wt, cap, "MMNST - local to this routine", nst, stnm, sizes, stlb, errmes);
     if (vx::passup(errmes, name)) return;
-    if (stel) {
-      hahmd1(unit, "STEL", numel, errmes);
-      if (vx::passup(errmes, name)) return;
-    } else {
-      std::vector<int32_t> sizes;
-      if (!set_sizes(unit, wt, numst, sizes, name, errmes)) return;
-      vx::TextArr status;
-      if (!temporary(status, numst, name, errmes, std::size_t{1})) return;
-      int32_t total = 0;
-      if (b4) {
-        ps4bfs(unit, "ELST", found, errmes);
-        if (vx::passup(errmes, name)) return;
-        r1c1bd(unit, static_cast<int32_t>(status.size()), "MMNST", status, 1, total, blanks4, vxbas1::st.tfilpb,
-               errmes);
-      } else {
-        int32_t len = 0;
-        vx::ftext longname(70);
-        getcvn(unit, "ELST", status, static_cast<int32_t>(status.size()), 1, total, len, longname, errmes);
-      }
-      if (vx::passup(errmes, name)) return;
-      if (total != numst) return vx::interr(errmes, "E-NUMST problem", name);
-      for (int32_t s = 1; s <= numst; ++s)
-        if (first(status(s)) == 'k' && vx::at1(sizes, s) >= 0) numel += vx::at1(sizes, s);
-    }
+    vxhmel(unit, 1, wt, cap, numst, sizes, elst, status, numel, errmes);
+    if (vx::passup(errmes, name)) return;
   }
 
   // Argument lists of the variables.

@@ -1,9 +1,9 @@
 // The forms of the simulation set-up that the model-file records of the
 // Header Array files use: the numbering of the sets that are not
-// post-simulation sets, the complement of a pointer list, the variable list
-// and the sizes on an Equations or Solution file, and the report of an old
-// file's model.  They live with the records; the simulation set-up builds
-// on them.
+// post-simulation sets, the complement of a pointer list, the variable and
+// set lists, the number of element names and the sizes on an Equations or
+// Solution file, and the report of an old file's model.  They live with
+// the records; the simulation set-up builds on them.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,23 @@ void rdvars(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, st
 void rdneqsl(int32_t unit, int32_t known, std::string_view wtype, int32_t& nvar, int32_t& nvcar, int32_t& maxcomp,
              int32_t& stnmflag, int32_t& numst, int32_t& numel, int32_t& elstflag, int32_t& vclbflag, int32_t& ssflag,
              int32_t& numss, int32_t& nssmp, vx::fstr errmes);
+
+// The sets (STNM, STSZ or "SSZ ", STLB): NUMST names of 12 characters,
+// sizes and labels of 80 characters, DIM declared (CAPNAME in the capacity
+// message).  A "4b" file without STNM gives nothing, without STSZ or STLB
+// only what comes before; a write type other than "4b" and "ha" reads
+// nothing.  With KNOWN 0 the write type is read from the file.
+void rdsts(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, std::string_view capname, int32_t& numst,
+           vx::TextArr& stnm, std::span<int32_t> ssz, vx::TextArr& stlb, vx::fstr errmes);
+
+// The number of element names on the file: NUMEL becomes the item count of
+// STEL when the file has it; otherwise, when it has ELST (ELSTFLAG 1), the
+// sizes SSZ(1..NUMST) of the sets whose status letter in STELST is "k" are
+// added to NUMEL (which the caller sets to 0), negative sizes left out.  DIM is the capacity
+// of STELST.  The letters are read as the write type says ("ha" a header,
+// otherwise counted records); with KNOWN 0 it is read from the file.
+void vxhmel(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, int32_t numst,
+            std::span<const int32_t> ssz, int32_t& elstflag, vx::TextArr& stelst, int32_t& numel, vx::fstr errmes);
 
 // Prints the model name, version number and identifier of an old file to
 // the unit (0: the terminal).

@@ -1,5 +1,6 @@
 #include "header_arrays/model_file_support.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,124 @@ TEST_F(ModelFileSupport, SizesOfAModelFile) {
   EXPECT_EQ(s.ss, 1);
   EXPECT_EQ(s.numss, 1);
   EXPECT_EQ(s.nssmp, 2);
+}
+
+// Sets read back as written, in both write types; what a "4b" file lacks
+// ends the reading there.
+TEST_F(ModelFileSupport, SetsOfAModelFile) {
+  for (const char* wt : {"ha", "4b"}) {
+    const int32_t u = file(wt, false, false);
+    vx::TextArr nm(4, 12), lb(4, 80);
+    std::vector<int32_t> sz(4, -1);
+    int32_t numst = -9;
+    rdsts(u, 0, " ", 4, "MMNST", numst, nm, sz, lb, e);
+    ASSERT_EQ(err(), "") << wt;
+    EXPECT_EQ(numst, 3);
+    EXPECT_EQ(nm(3).view(), vx::padded("C", 12));
+    EXPECT_EQ(sz, (std::vector<int32_t>{2, 3, 4, -1}));
+    EXPECT_EQ(lb(2).view(), vx::padded("b", 80));
+    // More sets than room: refused under the capacity's name.
+    rdsts(u, 0, " ", 2, "MMNST - local to this routine", numst, nm, sz, lb, e);
+    EXPECT_EQ(err(), "E-Parameter value problem") << wt;
+    EXPECT_TRUE(printed("MMNST - local to this routine")) << out();
+  }
+
+  // "4b" files cut short: (labels written, counts of sizes and labels).
+  struct part {
+    bool stnm, stsz, stlb;
+    int32_t nsz, nlb;
+    int32_t numst;
+    std::vector<int32_t> sizes;
+    std::string error;
+  };
+  const std::vector<part> parts{
+      {false, true, true, 3, 3, -9, {-1, -1, -1}, ""},
+      {true, false, true, 3, 3, 3, {-1, -1, -1}, ""},
+      {true, true, false, 3, 3, 3, {2, 3, 4}, ""},
+      {true, true, true, 2, 3, 3, {2, 3, -1}, recdump::expanded("E 1 110")},
+      {true, true, true, 3, 2, 3, {2, 3, 4}, recdump::expanded("E 1 120")},
+  };
+  for (const part& p : parts) {
+    e.fill();
+    const int32_t u = unit_on();
+    const auto put = [&](std::string_view label, auto write) {
+      EXPECT_EQ(vxfiles::write_record(u, label), 0);
+      write();
+    };
+    if (p.stnm) put("STNM", [&] { wr1c1b(u, 3, names(12, {"A", "B", "C"}), 1, 3, 30000, "    ", e); });
+    if (p.stsz) put("STSZ", [&] { wr1i1b(u, 3, std::vector<int32_t>{2, 3, 4}, 1, p.nsz, 30000, "    ", e); });
+    if (p.stlb) put("STLB", [&] { wr1c1b(u, 3, names(80, {"a", "b", "c"}), 1, p.nlb, 30000, "    ", e); });
+    ASSERT_EQ(err(), "");
+    vx::TextArr nm(3, 12), lb(3, 80);
+    std::vector<int32_t> sz(3, -1);
+    int32_t numst = -9;
+    rdsts(u, 1, "4b", 3, "MMNST", numst, nm, sz, lb, e);
+    EXPECT_EQ(err(), p.error) << p.stnm << p.stsz << p.stlb << p.nsz << p.nlb;
+    EXPECT_EQ(numst, p.numst);
+    EXPECT_EQ(sz, p.sizes);
+    EXPECT_EQ(nm(1).view(), vx::padded(p.stnm ? "A" : "", 12));
+  }
+
+  // "ha" strings of another length, shorter or longer.
+  for (const std::size_t len : {11u, 13u, 60u, 90u}) {
+    e.fill();
+    vxbas1::st.vxinternalerroroccurred = 0;
+    const int32_t u = ha_unit();
+    write_type(u, "ha");
+    const bool names_wrong = len < 60;
+    putcv(u, "STNM", names(names_wrong ? len : 12, {"A"}), 1, 1, 1, static_cast<int32_t>(names_wrong ? len : 12), "x",
+          e);
+    putiv(u, "SSZ ", std::vector<int32_t>{2}, 1, 1, 1, 1, "x", e);
+    putcv(u, "STLB", names(names_wrong ? 80 : len, {"a"}), 1, 1, 1, static_cast<int32_t>(names_wrong ? 80 : len), "x",
+          e);
+    ASSERT_EQ(err(), "");
+    vx::TextArr nm(1, 12), lb(1, 80);
+    std::vector<int32_t> sz(1);
+    int32_t numst = 0;
+    rdsts(u, 0, " ", 1, "MMNST", numst, nm, sz, lb, e);
+    EXPECT_EQ(err(), names_wrong ? "E-NCRead/LLST problem" : "E-NCRead/LLABEL problem") << len;
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  }
+  // Another write type reads nothing.
+  vx::TextArr nm(1, 12), lb(1, 80);
+  std::vector<int32_t> sz(1, -1);
+  int32_t numst = -9;
+  rdsts(file("ha", false, false), 1, "xy", 1, "MMNST", numst, nm, sz, lb, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(numst, -9);
+}
+
+// The number of element names: from STEL when there, else from the status
+// letters and the sizes.
+TEST_F(ModelFileSupport, ElementCounts) {
+  struct row {
+    const char* wt;
+    bool elst, stel;
+    int32_t numst;
+    std::vector<int32_t> sizes;
+    int32_t flag, numel;
+    std::string error;
+  };
+  const int32_t big = std::numeric_limits<int32_t>::max();
+  const std::vector<row> rows{
+      {"4b", true, true, 3, {2, 3, 4}, -9, 6, ""},   // STEL's count, ELST not looked at
+      {"ha", true, true, 3, {2, 3, 4}, -9, 6, ""},   //
+      {"4b", true, false, 3, {2, 3, 4}, 1, 6, ""},   // "k" sets only
+      {"ha", true, false, 3, {2, 3, -4}, 1, 2, ""},  // a negative size is left out
+      {"4b", false, false, 3, {2, 3, 4}, 0, 0, ""},  // neither: nothing
+      {"ha", true, false, 2, {2, 3, 4}, 1, 0, "E-NUMST problem"},
+      {"4b", true, false, 3, {big, 3, 1}, 1, 0, "E-Too many element names"},
+  };
+  for (const row& r : rows) {
+    const int32_t u = file(r.wt, r.elst, r.stel);
+    vx::TextArr status(3, 1);
+    int32_t flag = -9, numel = 0;
+    vxhmel(u, 0, " ", 3, r.numst, r.sizes, flag, status, numel, e);
+    EXPECT_EQ(err(), r.error) << r.wt << r.elst << r.stel << r.numst;
+    if (!r.error.empty()) continue;
+    EXPECT_EQ(flag, r.flag) << r.wt << r.elst << r.stel;
+    EXPECT_EQ(numel, r.numel) << r.wt << r.elst << r.stel;
+  }
 }
 
 }  // namespace
