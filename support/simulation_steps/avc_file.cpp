@@ -174,9 +174,9 @@ void zgwavc(std::string_view udcname, int32_t avcunit, std::string_view slcname,
       si.elad = std::span<const int32_t>(elpos.data(), 7);
       si.mmel = kxinc3::st.mmel;
       si.stel = &kxinc3::st.stel;
-      const ha::dims7 ld = ha::seven({std::max(ext(1), 1), std::max(ext(2), 1), std::max(ext(3), 1),
-                                      std::max(ext(4), 1), std::max(ext(5), 1), std::max(ext(6), 1),
-                                      std::max(ext(7), 1)});
+      const ha::dims7 ld =
+          ha::seven({std::max(ext(1), 1), std::max(ext(2), 1), std::max(ext(3), 1), std::max(ext(4), 1),
+                     std::max(ext(5), 1), std::max(ext(6), 1), std::max(ext(7), 1)});
       put7re(avcunit, header, first, ld, ha::dims7(1), ext, 1, si, longname, 0, errmes);
       if (vx::passup(errmes, routine)) return;
     }

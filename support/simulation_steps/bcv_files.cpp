@@ -71,8 +71,7 @@ bool within(std::span<const int32_t> v, int64_t n, int64_t lo, int64_t hi, std::
 
 }  // namespace
 
-void zgntb1(int32_t unit, int32_t numst, int32_t numss, int32_t& nstf, int32_t& nssf, int32_t& usedssmp,
-            fstr errmes) {
+void zgntb1(int32_t unit, int32_t numst, int32_t numss, int32_t& nstf, int32_t& nssf, int32_t& usedssmp, fstr errmes) {
   constexpr std::string_view name = "ZGNTB1";
   const std::string_view heads[3] = {"SSZ ", "SSIO", "SSMP"};
   int32_t* counts[3] = {&nstf, &nssf, &usedssmp};
@@ -223,17 +222,15 @@ bool move_reals(bool write, int32_t unit, std::string_view header, std::string_v
     put7r(unit, header, values, ld, ha::dims7(1), ext, longname, 0, errmes);
   } else {
     vx::ftext ln(70);
-    fgtr7c(unit, header, values, ld, ha::dims7(1), ext, 0, ln, static_cast<int32_t>(values.size()), values, 1,
-           errmes);
+    fgtr7c(unit, header, values, ld, ha::dims7(1), ext, 0, ln, static_cast<int32_t>(values.size()), values, 1, errmes);
   }
   return !vx::passup(errmes, rwname);
 }
 
 }  // namespace
 
-void zgrwcv(std::string_view caller, std::string_view act, std::string_view cfhtp, int32_t unit,
-            std::string_view fname, int32_t ksint, int32_t iwunit, int32_t echo, int32_t& uwopen, int32_t select,
-            fstr errmes) {
+void zgrwcv(std::string_view caller, std::string_view act, std::string_view cfhtp, int32_t unit, std::string_view fname,
+            int32_t ksint, int32_t iwunit, int32_t echo, int32_t& uwopen, int32_t select, fstr errmes) {
   constexpr std::string_view name = rwname;
   const bool uw = vx::same(cfhtp, "u"), base = vx::same(cfhtp, "b");
   if (!uw && !base) return vx::interr(errmes, "E-Unexpected CFHTP", name);

@@ -54,6 +54,5 @@ void zgrtb2(int32_t unit, int32_t echo, vx::fstr errmes);
 // that is kept in memory and is not post-simulation is handled.  The
 // Header Array echo setting is as before on a normal return.  Trace
 // "ZGRWCV".
-void zgrwcv(std::string_view caller, std::string_view act, std::string_view cfhtp, int32_t unit,
-            std::string_view fname, int32_t ksint, int32_t iwunit, int32_t echo, int32_t& uwopen, int32_t select,
-            vx::fstr errmes);
+void zgrwcv(std::string_view caller, std::string_view act, std::string_view cfhtp, int32_t unit, std::string_view fname,
+            int32_t ksint, int32_t iwunit, int32_t echo, int32_t& uwopen, int32_t select, vx::fstr errmes);

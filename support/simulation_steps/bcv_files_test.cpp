@@ -177,9 +177,10 @@ TEST_F(bcv_files, NotCurrentFile) {
     zgrtb1(u, 1, ub, 0, known, e);
     EXPECT_EQ(err(), "E-Not current BCV file");
     EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
-    EXPECT_TRUE(printed("\n  %% This BCV file cannot be used. It must have been\n"
-                        "   written by a different release of VORANEX.\n"
-                        "  Rerun this program and create new Equations/BCV files.\n"))
+    EXPECT_TRUE(
+        printed("\n  %% This BCV file cannot be used. It must have been\n"
+                "   written by a different release of VORANEX.\n"
+                "  Rerun this program and create new Equations/BCV files.\n"))
         << out();
     release(u);
   }
@@ -463,7 +464,8 @@ TEST_F(bcv_files, WorkFileRefusals) {
   struct {
     const char *act, *cfhtp;
     const char* message;
-  } cases[] = {{"w", "x", "E-Unexpected CFHTP"}, {"x", "u", "E-Unexpected ACT"}, {"w", "b", "E-Should not be called here"}};
+  } cases[] = {
+      {"w", "x", "E-Unexpected CFHTP"}, {"x", "u", "E-Unexpected ACT"}, {"w", "b", "E-Should not be called here"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     clean();
