@@ -32,9 +32,12 @@ TEST_F(avc_file, AveragesOfTheSlcAndUdcValues) {
   write_files(6);
   vxseha("on", e);
   term.clear();
-  const int32_t units = vxtest::units_in_use();
+  const int32_t units = vxtest::units_in_use(), files = vxtest::files_connected();
   zgwavc("run.udc", avc, "run.slc", 6, e);
   ASSERT_EQ(err(), "");
+  // The AVC file closed, and the SLC and UDC files read on units of their
+  // own closed again.
+  EXPECT_EQ(vxtest::files_connected(), files - 1);
   EXPECT_TRUE(printed("(Writing Average values of all Coefficients to AVC file.)")) << out();
   EXPECT_FALSE(vxfiles::connected(avc));
   EXPECT_EQ(vxtest::units_in_use(), units);

@@ -130,7 +130,8 @@ void zgrtb1(int32_t unit, int32_t nstf, std::span<int32_t> fileub, int32_t echo,
   if (n1 != nstf || n2 != t.numss) return vx::interr(errmes, "E-NMSTF/NUMSSF problem", name);
 
   if (nstf > 0) {
-    if (!ints(unit, "SZUB", fileub, t.mmnst, nstf, name, errmes) ||
+    const auto ubroom = static_cast<int32_t>(std::min<std::size_t>(fileub.size(), static_cast<std::size_t>(t.mmnst)));
+    if (!ints(unit, "SZUB", fileub, ubroom, nstf, name, errmes) ||
         !ints(unit, "SSZ ", whole(t.ssz), t.mmnst, nstf, name, errmes) ||
         !ints(unit, "SIST", whole(t.stist), t.mmnst, nstf, name, errmes) ||
         !texts(unit, "STNM", t.stnm, t.mmnst, name, errmes) || !texts(unit, "STTP", t.sttp, t.mmnst, name, errmes))
