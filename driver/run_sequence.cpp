@@ -44,6 +44,7 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_steps/avc_file.h"
 #include "simulation_steps/coef_value_files.h"
 #include "simulation_steps/run_actions.h"
 #include "statements/coefficient_store.h"
@@ -372,6 +373,10 @@ bool decisions(run& r) {
     const auto& z = zgpass::st;
     zgwacv("zg", selection, code, udcun, udcname, avcun, zgpf1::st.w(6), z.nucs, z.echoall,
            z.m == 1 && zgpf1::st.w(6) == 1 && zgpf1::st.w(1) == 1 ? 1 : 0, kxcomp::st.numcp, z.cvl, 0, e);
+  };
+  zgpcalls::st.zgwavc = [udcname = std::string(vx::rtrim(r.names.udcname.view())), avcun = r.names.avcun,
+                         slcname = std::string(vx::rtrim(r.names.slcname.view()))](vx::fstr e) {
+    zgwavc(udcname, avcun, slcname, zgpass::st.nucs, e);
   };
 
   data_file_run df;
