@@ -174,6 +174,11 @@ TEST_F(blocks, CallsInOrder) {
     drabe_kint::m00001(cx, e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(calls, prelim ? block1 : without(without(block1, "al "), "grow"));
+    // A reservation takes the size of the subset's small set (set s has
+    // s + 3 elements here).
+    EXPECT_EQ(kxinc5::st.ssmpst(2) - kxinc5::st.ssmpst(1), 12);
+    EXPECT_EQ(kxinc5::st.ssmpst(6) - kxinc5::st.ssmpst(5), 14);
+    EXPECT_EQ(kxinc5::st.ssmpst(11) - kxinc5::st.ssmpst(10), 18);
     calls.clear();
     drabe_kint::m00002(cx, e);
     ASSERT_EQ(err(), "") << out();

@@ -73,6 +73,22 @@ TEST_F(store, Fill) {
   }
 }
 
+// With the fill flag 0 a new array holds zeros, also where an earlier
+// array held other values.
+TEST_F(store, NoFillGivesZeros) {
+  zgincf::st.value = 9.0f;
+  ssal1c(14);
+  drabe_kint_c6::ssdaac(e);
+  zgincf::st.flag = 0;
+  ssal1c(14);
+  ssal1c(1);
+  ASSERT_EQ(err(), "");
+  vx::store_outputs o;
+  drabe_kint_c3::ssctp(14, o, e);
+  for (float x : o.real(2).values()) ASSERT_EQ(x, 0.0f);
+  EXPECT_EQ(drabe_kint_c1::st.store.integer_data(1)[0], 0);
+}
+
 // A set of size 0: an allocated empty array, upper bound 0, and a view.
 TEST_F(store, EmptySetGivesAnEmptyArray) {
   kxinc5::st.ssz(1) = 0;
