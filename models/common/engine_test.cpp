@@ -1,5 +1,6 @@
 // The engine's rows and kit on a small model of the test's own, with
-// recording executors: set formulas, TRANSFER, the zero-divide default,
+// recording executors (the Arithmetic error report reads a real formula
+// group): set formulas, TRANSFER, the zero-divide default,
 // hooks, checked divisions under the two policies, the reports after the
 // loops and guarded integer sums.
 //
@@ -16,16 +17,24 @@
 #include <string>
 #include <vector>
 
+#include "command_file/zgbas1.h"
+#include "description.h"
+#include "model_tables/aux_test_files.h"
 #include "model_tables/kxinc1.h"
+#include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/kxinc6.h"
 #include "model_tables/pass_state.h"
 #include "models/common/block_runner.h"
 #include "models/common/formula_kit.h"
 #include "models/common/table_store.h"
+#include "run_frame/close_files.h"
 #include "run_frame/errors.h"
+#include "run_frame/open_files.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "statement_records/aritherror.h"
+#include "statements/coefficient_store.h"
 #include "statements/grow_arrays.h"
 #include "vxtest.h"
 
@@ -134,7 +143,7 @@ vx::model_context* hooked = nullptr;
 void hook_ok(vx::model_context& cx, vx::fstr) { hooked = &cx; }
 void hook_fails(vx::model_context&, vx::fstr errmes) { vx::fail(errmes, "E-Set mapping goes out of range", "ZGCHMR"); }
 
-class engine : public vxtest::fresh {
+class engine : public vxtest::in_temp_dir {
  protected:
   vx::table_store store{table};
   vx::run_values rv;
@@ -143,7 +152,7 @@ class engine : public vxtest::fresh {
   std::string fail_at;
 
   void SetUp() override {
-    fresh::SetUp();
+    in_temp_dir::SetUp();
     kxinc5::allst("p", 3, e);
     kxinc5::allss("p", 2, e);
     kxinc5::allig(20, e);
@@ -195,7 +204,7 @@ class engine : public vxtest::fresh {
       if (fail_at == "tr") vx::fail(errmes, "E-Expected TR", "ZGTRHD");
     };
     cx.ex.skarb = [this](int32_t unit, int32_t narr, std::string_view lead, vx::fstr, vx::fstr) {
-      EXPECT_EQ(unit, 77);
+      EXPECT_EQ(unit, rv.axsun);
       EXPECT_EQ(narr, 1);
       EXPECT_EQ(lead, "    ");
       calls.push_back("skip");
@@ -207,7 +216,11 @@ class engine : public vxtest::fresh {
   }
   void TearDown() override {
     std::feclearexcept(FE_ALL_EXCEPT);
-    fresh::TearDown();
+    if (zgbas1::st.assertfailunit != 0) {
+      clseq(zgbas1::st.assertfailunit, "keep", e);
+      vxunit("end", zgbas1::st.assertfailunit, e);
+    }
+    in_temp_dir::TearDown();
   }
   // A clean start within a test.
   void restart() {
@@ -247,6 +260,48 @@ class engine : public vxtest::fresh {
   static void preliminary(int32_t on) {
     zgprei::st.w(2) = on;
     zgpostsim1::st.w(3) = 0;
+  }
+  // What the Arithmetic error report reads: the model's names and elements,
+  // the store, the assert-arith-fail file, and the formula's record group,
+  // the token records of TEXT, on the Auxiliary Statement unit.
+  void report_setting(const std::string& text) {
+    axgen::description d;
+    d.indexes = {"c", "r"};
+    const char* names[] = {"P", "DEFSHR", "NUM", "DEN", "Q", "IV", "ISUM", "Q2"};
+    d.set({.name = "B", .elements = {"b1", "b2", "b3", "b4", "b5"}});
+    d.set({.name = "C", .elements = {"c1", "c2", "c3"}});
+    d.set({.name = "R", .elements = {"r1", "r2"}});
+    for (int32_t c = 1; c <= 8; ++c) {
+      const vx::coef_shape& sh = table[static_cast<std::size_t>(c - 1)];
+      std::vector<int32_t> sets;
+      for (int32_t k = 0; k < sh.rank; ++k) sets.push_back(sh.dims[static_cast<std::size_t>(k)].set);
+      d.coefficient({.name = names[c - 1], .sets = sets, .type = std::string(1, sh.type)});
+      kxinc1::st.csnam(c).set(names[c - 1]);
+      kxinc1::st.cstp(c).set(std::string(1, sh.type));
+    }
+    axgen::seqfile f;
+    for (const std::string& r : axgen::counted(axgen::encode(d.formula_tokens(text)))) f.put(axgen::rec{r});
+    rv.axsun = auxtest::open_bytes("formula.axs", f.bytes, false, e);
+    kxinc5::st.mmnin = kxinc5::st.numin = 2;
+    kxinc5::st.innam = vx::TextArr(2, 12);
+    kxinc5::st.innam(1).set("c");
+    kxinc5::st.innam(2).set("r");
+    kxinc3::allel("p", 10, e);
+    int32_t at = 1;
+    for (int32_t s = 1; s <= 3; ++s) {
+      kxinc5::st.elad(s) = at;
+      kxinc5::st.stelst(s).set("k");
+      for (const std::string& el : d.sets[static_cast<std::size_t>(s - 1)].elements) kxinc3::st.stel(at++).set(el);
+    }
+    kxinc3::st.mmel = 10;
+    vxstore::use(&store);
+    zgbas1::st.iszgprog = 1;
+    zgbas1::st.assertfailfilename = "m-assert-arith-fail.har";
+    int32_t u = 0, ok = 0;
+    vxunit("new", u, e);
+    opflpn(u, "m-assert-arith-fail.har", "new", "header", ok, e);
+    zgbas1::st.assertfailunit = u;
+    ASSERT_EQ(err(), "");
   }
 };
 
@@ -500,11 +555,21 @@ TEST_F(engine, FailedDivisionAfterTheLoops) {
     std::vector<float> q;
     float rval1;
     int32_t element;
+    std::string error;
   };
   const std::vector<row> rows = {
-      {"no default", s_nodefault, "S00003", {6, 4, 0}, {0, 2, 0}, {1, 2, 1}, 6, 1},
-      {"nonzero over zero", s_zerobyzero, "S00004", {0, 4, 5}, {0, 2, 0}, {0.5f, 2, 1}, 5, 3},
+      {"no default", s_nodefault, "S00003", {6, 4, 0}, {0, 2, 0}, {1, 2, 1}, 6, 1, "E-Division by zero"},
+      {"nonzero over zero",
+       s_zerobyzero,
+       "S00004",
+       {0, 4, 5},
+       {0, 2, 0},
+       {0.5f, 2, 1},
+       5,
+       3,
+       "E-Unexpected division of nonzero by zero"},
   };
+  report_setting("(all,c,C) Q(c) = NUM(c) / DEN(c)");
   kxinc1::st.echo1 = 1;
   kxinc1::st.zdzval = 0.5f;
   for (const row& x : rows) {
@@ -512,9 +577,13 @@ TEST_F(engine, FailedDivisionAfterTheLoops) {
     e = "";
     term.clear();
     aritherror::reset();
+    // The group stands next on the unit, as the block would have left it.
+    ASSERT_EQ(vxfiles::rewind(rv.axsun), 0);
     operands(x.num, x.den);
     run({vx::rows::formula(13, x.f, "Q"), vx::rows::rwd()});
-    EXPECT_TRUE(vx::isE(e));
+    EXPECT_EQ(err(), x.error) << out();
+    EXPECT_TRUE(printed("Arithmetic error report"));
+    EXPECT_TRUE(printed("Expression for the denominator is:"));
     EXPECT_EQ(calls, std::vector<std::string>{});
     EXPECT_EQ(q(), x.q);
     EXPECT_EQ(aritherror::st.errordivno, 1);
@@ -600,12 +669,13 @@ TEST_F(engine, IntegerOverflowInASum) {
     std::string error;
     std::vector<std::string> calls;
   };
-  // With problems fatal the report follows; this model's unit 77 holds no
-  // token records, so the report ends where it reads them.
-  for (const row& x :
-       std::vector<row>{{1, "E-Read error", {}}, {0, "W-Arithmetic problem - integer overflow", {"skip", "rwd"}}}) {
+  // With problems fatal the Arithmetic error report of the formula follows
+  // and reads its record group, which is then not skipped.
+  for (const row& x : std::vector<row>{{1, "E-Arithmetic error", {}},
+                                       {0, "W-Arithmetic problem - integer overflow", {"skip", "rwd"}}}) {
     SCOPED_TRACE(x.fatal);
     restart();
+    report_setting("ISUM = sum(c,C,IV(c))");
     vxbas1::st.arithmeticproblemfatal = x.fatal;
     i(6)[0] = 2000000000;
     i(6)[1] = 2000000000;
@@ -615,6 +685,12 @@ TEST_F(engine, IntegerOverflowInASum) {
     EXPECT_EQ(i(7)[0], 6);
     EXPECT_EQ(calls, x.calls);
     EXPECT_TRUE(printed("integer overflow")) << out();
+    EXPECT_EQ(printed("Arithmetic error report"), x.fatal == 1);
+    if (x.fatal == 1) {
+      const std::vector<std::string> t = trace();
+      ASSERT_GE(t.size(), 2u);
+      EXPECT_EQ(std::vector<std::string>(t.end() - 2, t.end()), (std::vector<std::string>{"S00007", "M00001"}));
+    }
   }
 }
 

@@ -29,8 +29,15 @@ std::string_view set_name(int32_t s) {
 
 }  // namespace
 
+std::string_view table_store::trace(std::string_view name) const {
+  if (names_ == trace_names::short_names) return name;
+  if (name == "SSAL1C") return "SSAL1C    ";
+  if (name == "SSCTP") return "SSCTP     ";
+  return name;
+}
+
 void table_store::ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
-  constexpr std::string_view name = "SSAL1C";
+  const std::string_view name = trace("SSAL1C");
   // The size routine checks the number, the signs of the set sizes and that
   // the number of values can be held; its result is not needed here.
   int32_t n = 0;
@@ -59,7 +66,9 @@ void table_store::ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& s
   }
 
   array& a = arrays_[static_cast<std::size_t>(csno - 1)];
-  int32_t status = 5014;  // the status of a failed allocation, also of a second one
+  // A second allocation fails like one without memory (status 5014) but
+  // leaves the array and its values as they are.
+  int32_t status = 5014;
   if (!a.allocated) {
     // New arrays are zeroed: values never computed must not reach output
     // files as leftovers of earlier use of the memory.
@@ -98,7 +107,7 @@ void table_store::ssdaac(vx::fstr) {
 
 void table_store::ssctp(int32_t csno, vx::store_outputs& out, vx::fstr errmes) {
   out.clear();
-  if (csno < 1 || csno > count()) return vx::fail(errmes, "E-Unexpected CSNO", "SSCTP");
+  if (csno < 1 || csno > count()) return vx::fail(errmes, "E-Unexpected CSNO", trace("SSCTP"));
   array& a = arrays_[static_cast<std::size_t>(csno - 1)];
   if (!a.allocated) return;
   const coef_shape& s = shape(csno);

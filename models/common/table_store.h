@@ -51,12 +51,20 @@ constexpr coef_shape integer(std::initializer_list<coef_dim> d) {
 
 class table_store final : public coefficient_store {
  public:
+  // How the store names itself in the error trace: "SSAL1C" and "SSCTP"
+  // as they are, or as 10-character fields ("SSAL1C    ", "SSCTP     ");
+  // "SSALAC" is the same either way.
+  enum class trace_names : uint8_t { short_names, fields_of_10 };
+
   // TABLE(k) describes coefficient k; it must outlive the store.
-  explicit table_store(std::span<const coef_shape> table = {}) : table_(table), arrays_(table.size()) {}
+  explicit table_store(std::span<const coef_shape> table = {}, trace_names names = trace_names::short_names)
+      : table_(table), arrays_(table.size()), names_(names) {}
 
   // Allocates coefficient CSNO with the sizes SSZ of its sets (MMNST the
   // capacity of the set tables), filled with the fill value of zgincf when
-  // its flag is set and with zeros otherwise.  Trace "SSAL1C".
+  // its flag is set and with zeros otherwise.  Trace "SSAL1C".  A
+  // coefficient already allocated is refused as a failed allocation (status
+  // 5014) and keeps its array and values.
   void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) override;
   // Allocates, in number order, coefficients 1..NUMCS whose element of
   // CSPOSTSIM is "n" (blanks appended); the first failure keeps those done.
@@ -88,8 +96,12 @@ class table_store final : public coefficient_store {
     vx::Arr1<float> r;
     vx::Arr1<int32_t> i;
   };
+  // The trace name NAME ("SSAL1C", "SSCTP") in this store's form.
+  std::string_view trace(std::string_view name) const;
+
   std::span<const coef_shape> table_;
   std::vector<array> arrays_;
+  trace_names names_;
 };
 
 }  // namespace vx

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "description.h"
+#include "drabe_kint_model.h"
 #include "pilvastu_model.h"
 #include "recdump.h"
 #include "run_frame/fixed_text.h"
@@ -193,6 +194,7 @@ void expect_agrees_with_tables(const axgen::model& model) {
   std::vector<int32_t> first_entry(ncsr.size() + 1, 0);  // CSRIG position of each statement's entries
   for (std::size_t s = 0, at = 0; s < ncsr.size(); at += static_cast<std::size_t>(ncsr[s]), ++s)
     first_entry[s + 1] = static_cast<int32_t>(at) + 1;
+  std::set<int32_t> flag_subsets;
   for (const group& g : groups) {
     SCOPED_TRACE("statement " + std::to_string(g.statement) + " " + g.kind);
     const int32_t n = t.i("IGTN", g.statement);
@@ -207,6 +209,10 @@ void expect_agrees_with_tables(const axgen::model& model) {
       EXPECT_EQ(i32(d, 27), t.i("STEF", n));
       EXPECT_EQ(text(d, 31, 4), t.s("STEH", n));
       EXPECT_EQ(d.substr(74, 1), t.s("STPS", n));
+      // A condition set: the big set it picks from and the subset whose
+      // map holds the flags.
+      EXPECT_EQ(i32(d, 70) != 0, t.s("ELST", n) == "F");
+      if (i32(d, 70) != 0) flag_subsets.insert(i32(d, 66));
     } else if (g.kind == "ss") {
       const std::string& d = g.recs.at(1);
       const int32_t small = t.i("SSLS", n), big = t.i("SSBS", n);
@@ -216,7 +222,9 @@ void expect_agrees_with_tables(const axgen::model& model) {
         EXPECT_EQ(i32(d, 12), big);
         EXPECT_EQ(i32(d, 17), t.i("SSEF", n));
         EXPECT_EQ(text(d, 21, 4), t.s("SSEH", n));
-        EXPECT_EQ(d.substr(16, 1), t.s("SSEH", n).empty() ? "e" : "n");
+        // The subset that holds a set formula's flags builds no map.
+        const std::string sstp = flag_subsets.count(n) ? "f" : t.s("SSEH", n).empty() ? "e" : "n";
+        EXPECT_EQ(d.substr(16, 1), sstp);
         EXPECT_EQ(text(d, 25, 12), t.s("STNM", small));
         EXPECT_EQ(text(d, 37, 12), t.s("STNM", big));
         EXPECT_EQ(d.substr(49, 1), t.s("SSPS", n));
@@ -332,7 +340,9 @@ void expect_agrees_with_tables(const axgen::model& model) {
       const std::vector<int32_t>& csri = t.ints.at("CSRI");
       const int32_t ncs = ncsr[static_cast<std::size_t>(g.statement - 1)];
       ASSERT_GE(ncs, 1);
-      EXPECT_EQ(lhs, std::set<int32_t>{csri[static_cast<std::size_t>(entry - 1)]});
+      // A set formula (first entry -1) assigns no coefficient.
+      const int32_t first = csri[static_cast<std::size_t>(entry - 1)];
+      EXPECT_EQ(lhs, first == -1 ? std::set<int32_t>{} : std::set<int32_t>{first});
       EXPECT_EQ(rhs, std::set<int32_t>(csri.begin() + entry, csri.begin() + entry - 1 + ncs));
     }
   }
@@ -530,6 +540,38 @@ TEST(axgen_groups, PilvastuGroupsAgreeWithItsTables) {
     const bool expr = t.i("NTSE", static_cast<int32_t>(s + 1)) > 0;
     EXPECT_EQ(elst[s], names[s] == "REG" ? "r" : expr ? "E" : "f");
   }
+}
+
+// drabe_kint: condition sets, SUBSETs of kind "f", set formulas and
+// statements with no record group among the others.
+TEST(axgen_groups, DrabeKintGroupsAgreeWithItsTables) {
+  const axgen::model model = axgen::drabe_kint_model();
+  expect_agrees_with_tables(model);
+
+  const axt_tables t(model.axt().bytes);
+  const std::vector<std::string>& igtp = t.strings.at("IGTP");
+  ASSERT_EQ(igtp.size(), 169u);
+  // Placeholders: no group, table number 0; the prelude counts only the
+  // statements that have a group.
+  int32_t placeholders = 0;
+  for (std::size_t k = 0; k < igtp.size(); ++k)
+    if (igtp[k] == "cs") {
+      ++placeholders;
+      EXPECT_EQ(t.i("IGTN", static_cast<int32_t>(k + 1)), 0);
+    }
+  EXPECT_EQ(static_cast<std::size_t>(placeholders) + model.groups.size() + 4, igtp.size());
+  // The condition sets pick from sets 3 and 8.
+  const std::vector<std::string>& names = t.strings.at("STNM");
+  const std::vector<std::string>& elst = t.strings.at("ELST");
+  for (const int32_t s : {11, 12, 17, 18}) EXPECT_EQ(elst[static_cast<std::size_t>(s - 1)], "F") << names[s - 1];
+  // A set formula's group: BFM, the assignment of its condition's
+  // coefficient, EFM.
+  axgen::description d = axgen::drabe_kint_description();
+  const axgen::statement_group g = d.group_of(24);
+  ASSERT_EQ(g.records.size(), 1u);
+  EXPECT_EQ(g.records[0].substr(16), "OBFMO:= C1  OEFM");
+  // A statement number already taken cannot be filled to.
+  EXPECT_THROW(d.fill_to(24), std::invalid_argument);
 }
 
 TEST(axgen_groups, LongFormulaSpansRecords) {

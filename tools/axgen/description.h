@@ -17,7 +17,14 @@
 //   "ds" DISPLAY      record group; exactly the coefficient
 //   "tr" TRANSFER     record group, no entries
 //   "fm" FORMULA      record group; the left-hand side, then the
-//                     coefficients of the right-hand side
+//                     coefficients of the right-hand side; a set formula
+//                     -1, then the coefficients its condition reads
+// A model whose COEFFICIENT statements take no statement number
+// (coefficient_statements false) lists its coefficients without adding a
+// statement.  Statements for which the program keeps neither a record
+// group nor a block row (a statement the program has nothing to do for)
+// are written as "cs" statements with table number 0: placeholder(), or
+// fill_to(N) to add them until the next statement is number N.
 // The table number of a statement (IGTN) is its object's number: file, set,
 // subset, coefficient, read, write, display, transfer or formula number.
 //
@@ -206,7 +213,8 @@ struct stmt_d {
   int32_t tbn = 0;
   std::vector<int32_t> csrig{};
   bool has_group = false;
-  std::string formula{};  // a FORMULA's text
+  std::string formula{};     // a FORMULA's text
+  bool set_formula = false;  // a FORMULA of a set
 };
 
 // The identity the two files carry.
@@ -231,8 +239,9 @@ struct description {
   std::vector<std::string> formulas{};  // per formula its RAS letter
   std::vector<display_d> displays{};
   std::vector<stmt_d> stmts{};
-  int32_t nucs = -1;       // -1: the number of coefficients
-  std::string cits = "n";  // "y" when sums replace index-in-set tests
+  int32_t nucs = -1;                   // -1: the number of coefficients
+  bool coefficient_statements = true;  // false: coefficients take no statement
+  std::string cits = "n";              // "y" when sums replace index-in-set tests
 
   // Each adds the object and its statement, and returns the object's
   // number (a formula: its statement number).
@@ -254,7 +263,22 @@ struct description {
   int32_t coefficient(coef_d c) {
     const std::string ps = c.postsim;
     coefs.push_back(std::move(c));
+    if (!coefficient_statements) return count(coefs);
     return add("cs", count(coefs), {}, false, ps);
+  }
+  // A statement with no record group and nothing in the program's blocks;
+  // returns its statement number.
+  int32_t placeholder() {
+    add("cs", 0, {}, false, "n");
+    return count(stmts);
+  }
+  // Placeholders until the next statement is number NEXT; throws when it is
+  // already past that.
+  void fill_to(int32_t next) {
+    if (count(stmts) >= next)
+      throw std::invalid_argument("statement " + std::to_string(next) + " is already taken (" +
+                                  std::to_string(count(stmts)) + " statements)");
+    while (count(stmts) < next - 1) placeholder();
   }
   int32_t read(read_d r) {
     std::vector<int32_t> cs{r.coef};
@@ -289,6 +313,21 @@ struct description {
     add("fm", count(formulas), std::move(cs), true, postsim_of(lhs));
     stmts.back().line = line;
     stmts.back().formula = std::move(text);
+    return count(stmts);
+  }
+
+  // A formula whose left-hand side is a set: its flags over a big set are
+  // computed from the integer coefficients COND (the condition SET that
+  // follows turns them into the set).  Its record group holds the tokens
+  // of the assignment of COND's values, which the arithmetic error report
+  // lists.  Returns its statement number.
+  int32_t set_formula(std::vector<int32_t> cond, int32_t line) {
+    formulas.push_back("n");
+    std::vector<int32_t> cs{-1};
+    cs.insert(cs.end(), cond.begin(), cond.end());
+    add("fm", count(formulas), std::move(cs), true, "n");
+    stmts.back().line = line;
+    stmts.back().set_formula = true;
     return count(stmts);
   }
 
@@ -655,6 +694,11 @@ inline statement_group description::group_of(int32_t k) const {
     if (w) g.records.push_back(long_name_record(longname, m.lnlen));
     if (a.argknd == "c") g.records.push_back(fixed_arguments_record(a.ieint));
     if (a.argknd == "S") g.records.push_back(subset_arguments_record(a.ieint, a.argss, a.nssmap, a.mpsk));
+  } else if (s.set_formula) {
+    std::vector<token> t{{"op", 0, "BFM"}, {"op", 0, ":="}};
+    for (std::size_t j = 1; j < s.csrig.size(); ++j) t.push_back({"rv", s.csrig[j], ""});
+    t.push_back({"op", 0, "EFM"});
+    for (std::string& r : counted(encode(t))) g.records.push_back(std::move(r));
   } else {
     for (std::string& r : counted(encode(formula_tokens(s.formula)))) g.records.push_back(std::move(r));
   }

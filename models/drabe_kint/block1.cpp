@@ -1,0 +1,106 @@
+#include <array>
+
+#include "models/drabe_kint/blocks.h"
+
+namespace drabe_kint {
+
+namespace {
+
+using namespace vx::rows;
+
+// Each set formula is followed by the SET statement that turns its flags
+// into the set and by the SUBSET statement of that set, whose map start the
+// formula has already fixed.
+constexpr std::array<vx::block_row, 78> block1 = {
+    alloc(1),
+    alloc(2),
+    set(1),
+    set(2),
+    set(3),
+    set(4),
+    set(5),
+    set(6),
+    set(7),
+    alloc(27),
+    alloc(29),
+    set(8),
+    alloc(12),
+    alloc(14),
+    alloc(16),
+    alloc(18),
+    alloc(21),
+    alloc(23),
+    alloc(25),
+    set(9),
+    subset(1, 9),
+    subset(2, 9),
+    set(10),
+    formula(22, s00001, "SplitPos"),
+    set_formula(24, s00002, "OLDCOMA"),
+    set(11),
+    subset(3, 11),
+    set_formula(27, s00003, "OLDCOMB"),
+    set(12),
+    subset(4, 12),
+    set(13),
+    subset(5, 11),
+    subset(6, 10),
+    set(14),
+    alloc(28),
+    alloc(30),
+    subset(7, 13),
+    subset(8, 12),
+    subset(9, 10),
+    set(15),
+    subset(10, 15),
+    subset(11, 15),
+    rwd(),
+    set(16),
+    alloc(4),
+    alloc(11),
+    alloc(20),
+    subset(12, 16),
+    formula(43, s00004, "SplitPos1"),
+    set_formula(45, s00005, "OLDCOMA1"),
+    set(17),
+    subset(13, 17),
+    set_formula(48, s00006, "OLDCOMB1"),
+    set(18),
+    subset(14, 18),
+    set(19),
+    subset(15, 17),
+    subset(16, 16),
+    set(20),
+    alloc(7),
+    alloc(8),
+    alloc(9),
+    alloc(10),
+    alloc(13),
+    alloc(15),
+    alloc(17),
+    alloc(19),
+    alloc(22),
+    alloc(24),
+    alloc(26),
+    subset(17, 19),
+    subset(18, 18),
+    set(21),
+    subset(19, 21),
+    subset(20, 21),
+    rwd(),
+    set(22),
+    alloc(3),
+};
+
+}  // namespace
+
+std::span<const vx::block_row> block1_rows() { return block1; }
+
+void m00001(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block1, "M00001", errmes); }
+
+void m00001(vx::run_values& rv, vx::fstr errmes) {
+  vx::model_context cx = library_context(rv);
+  m00001(cx, errmes);
+}
+
+}  // namespace drabe_kint

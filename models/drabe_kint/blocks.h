@@ -1,0 +1,56 @@
+// drabe_kint's statement blocks and formula routines.  Each block is a
+// table of rows that the engine carries out; its entry point takes the run
+// values and ERRMES, as the driver calls the blocks, or a context of one's
+// own (the tests put recorders among its executors).
+#pragma once
+
+#include <span>
+
+#include "models/common/block_runner.h"
+#include "run_frame/fixed_text.h"
+#include "statements/run_values.h"
+
+namespace drabe_kint {
+
+// The context in which the driver's calls run a block: the run values, the
+// program's store and the library's executors.
+vx::model_context library_context(vx::run_values& rv);
+
+// Block 1: 22 SET and 20 SUBSET statements, two READ, WRITE or DISPLAY
+// statements, the allocations of 28 coefficients, and the formulas s00001
+// to s00006 that fix the split positions SplitPos and SplitPos1 and the
+// sets OLDCOMA, OLDCOMB, OLDCOMA1 and OLDCOMB1 on either side of them.
+std::span<const vx::block_row> block1_rows();
+void m00001(vx::model_context& cx, vx::fstr errmes);
+void m00001(vx::run_values& rv, vx::fstr errmes);
+
+// Block 2: 9 SET and 9 SUBSET statements, 9 READ, WRITE or DISPLAY
+// statements, 10 TRANSFER statements, the allocations of NATIONAL and of
+// the array it is taken from, and the formulas s00007 to s00019 (GWH,
+// NATIONAL, NATd, NATi, the shares sNATd, sNATi and sGWH, EDF and EDG).
+std::span<const vx::block_row> block2_rows();
+void m00002(vx::model_context& cx, vx::fstr errmes);
+void m00002(vx::run_values& rv, vx::fstr errmes);
+
+// Formula routines; each formula is written out beside its body.
+void s00001(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00002(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00003(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00004(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00005(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00006(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00007(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00008(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00009(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00010(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00011(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00012(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00013(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00014(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00015(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00016(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00017(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00018(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00019(vx::model_context& cx, char doflag, vx::fstr errmes);
+
+}  // namespace drabe_kint
