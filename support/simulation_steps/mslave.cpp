@@ -54,6 +54,7 @@ void create_signal_file(std::string_view fname, std::string_view desc, std::stri
     }
   }
   vx::ftext e2(70);
+  if (!opened && vxfiles::connected(unit)) clseq(unit, "keep", e2);
   vxuni2("end", unit, d, e2);
 }
 

@@ -1,5 +1,6 @@
 #include "simulation_steps/servant_files.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <string>
@@ -60,7 +61,9 @@ class ha_file {
   }
   ~ha_file() {
     vx::ftext scratch(70);
-    if (open_) clseq(unit_, fresh_ ? "delete" : "keep", scratch);
+    // A file the open refused can still be connected (an old file whose
+    // creation information could not be read).
+    if (open_ || (unit_ != 0 && vxfiles::connected(unit_))) clseq(unit_, fresh_ ? "delete" : "keep", scratch);
     if (unit_ != 0) vxuni2("end", unit_, desc_, scratch);
   }
   ha_file(const ha_file&) = delete;

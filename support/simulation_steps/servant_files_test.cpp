@@ -277,4 +277,60 @@ TEST_F(output_files, Refusals) {
   EXPECT_EQ(err(), "E-TBCOL,MSTSOL problem");
 }
 
+TEST_F(output_files, AFaultAnywhereLeavesNoUnitAndNoHalfWrittenFile) {
+  ASSERT_EQ(kxinc7::st.ucmemud6.allocate(3), 0);
+  const int32_t units = vxtest::units_in_use();
+  const int64_t points = vxtest::each_fault_point(
+      false,
+      [&] {
+        clean();
+        std::filesystem::remove("servant-output");
+        zgwslo(1, e);
+      },
+      [&](int64_t, bool fired) {
+        EXPECT_EQ(vxtest::units_in_use(), units);
+        EXPECT_EQ(vxtest::files_connected(), 0);
+        // A failed write leaves no file the master could take for a whole
+        // one.
+        EXPECT_TRUE(err().empty() || !std::filesystem::exists("servant-output")) << err();
+        EXPECT_TRUE(fired || err().empty()) << err();
+      });
+  EXPECT_GT(points, 3);
+  // The file written whole, then read back under the same faults.
+  const int64_t reads = vxtest::each_fault_point(
+      false,
+      [&] {
+        clean();
+        zgrslo(2, 1, e);
+      },
+      [&](int64_t, bool fired) {
+        EXPECT_EQ(vxtest::units_in_use(), units);
+        EXPECT_EQ(vxtest::files_connected(), 0) << err() << out();
+        EXPECT_TRUE(fired || err().empty()) << err();
+      });
+  EXPECT_GT(reads, 3);
+}
+
+TEST_F(servant_files, AFaultAnywhereGivesBackTheUnitAndTheEchoes) {
+  vxtest::write_slave_job("job.ms0", slave_job{});
+  vxseha("on", e);
+  vxsefo(1);
+  const int32_t units = vxtest::units_in_use();
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        clean();
+        read("rest");
+      },
+      [&](int64_t, bool fired) {
+        EXPECT_EQ(vxtest::units_in_use(), units);
+        EXPECT_EQ(vxtest::files_connected(), 0);
+        vx::ftext echo(5), e2(70);
+        vxeha(echo, e2);
+        EXPECT_EQ(trimmed(echo), "on");
+        EXPECT_EQ(vxefo(e2), 1);
+        EXPECT_TRUE(fired || err().empty()) << err();
+      });
+}
+
 }  // namespace

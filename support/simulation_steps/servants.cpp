@@ -40,8 +40,11 @@ void read_master_stop(int32_t k, std::string& line, vx::fstr errmes) {
   if (vx::passup(errmes, name)) return;
   int32_t ok = 0;
   opflpn(unit, vx::rtrim(mslave::st.masterstopfile(k)), "old", "formatted", ok, errmes);
-  if (!vx::isE(errmes) && ok != 1) vx::interr(errmes, "E-Unable to open Master Stop file", name);
-  if (!vx::isE(errmes)) {
+  if (vx::isE(errmes)) {
+    peret(name);
+  } else if (ok != 1) {
+    vx::interr(errmes, "E-Unable to open Master Stop file", name);
+  } else {
     const int32_t ios = vxfiles::read_line(unit, line);
     if (ios == vxfiles::ios_eof) {
       vxeofe(unit, errmes);
@@ -50,17 +53,15 @@ void read_master_stop(int32_t k, std::string& line, vx::fstr errmes) {
       vxrerr(unit, ios, errmes);
       peret(name);
     }
-    // After a failure the file is still closed, the first error kept.
-    vx::ftext e2(70);
-    clseq(unit, "keep", vx::isE(errmes) ? vx::fstr(e2) : errmes);
-    if (vx::passup(errmes, name)) {
-      vxuni2("end", unit, desc, e2);
-      return;
-    }
   }
-  vx::ftext e3(70);
-  vxuni2("end", unit, desc, vx::isE(errmes) ? vx::fstr(e3) : errmes);
-  if (vx::passup(errmes, name)) return;
+  // The file closed and the unit released whatever happened, the first
+  // error kept.
+  const bool failed = vx::isE(errmes);
+  vx::ftext scratch(70);
+  const vx::fstr target = failed ? vx::fstr(scratch) : errmes;
+  if (vxfiles::connected(unit)) clseq(unit, "keep", target);
+  vxuni2("end", unit, desc, target);
+  if (failed || vx::passup(errmes, name)) return;
   line = stop_line(line);
 }
 

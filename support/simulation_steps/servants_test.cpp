@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_loop.h"
 #include "model_tables/mslave.h"
 #include "run_frame/close_files.h"
 #include "run_frame/platform.h"
@@ -380,6 +381,43 @@ TEST_F(servants, DeletingServantDirectoriesStartsNoShell) {
   mslave::masterdeleteslaveworkfiles(1);
   EXPECT_FALSE(fs::exists(dir_of(1)));
   EXPECT_FALSE(fs::exists("pwned3"));
+}
+
+TEST_F(servants, AFaultAnywhereInTheStopHandlingGivesBackEveryUnit) {
+  master();
+  write(dir_of(2) + "/master-stop", pad70("outrange") + "\n");
+  const int32_t units = vxtest::units_in_use();
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        clean();
+        fs::remove(dir_of(3) + "/servant-stop");
+        mslave::st.doingkmstslbyslave(2) = 1;
+        mslave::st.doingkmstslbyslave(3) = 1;
+        int32_t stopped = 0, i1 = 0, i2 = 0;
+        vx::ftext reason(70), jumpto(10);
+        zgmsse(1, stopped, reason, jumpto, i1, i2, e);
+      },
+      [&](int64_t, bool fired) {
+        EXPECT_EQ(vxtest::units_in_use(), units);
+        EXPECT_EQ(vxtest::files_connected(), 0);
+        EXPECT_TRUE(fired || err().empty()) << err();
+      });
+}
+
+TEST_F(servants, FinishedFromTheFileOrWithDebug143FromTheJobDoneQuery) {
+  master();
+  write(dir_of(2) + "/servant-finished.ms0", "Finished\n");
+  int32_t finished = 0, running = 1;
+  mslave::vxisslavejobfinished(2, finished, e);
+  mslave::isslavejobrunning(2, running, e);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(running, 0);
+  // The job-done query of this system never answers "done".
+  zgdebg::st.debg(143) = 1;
+  mslave::vxisslavejobfinished(2, finished, e);
+  EXPECT_EQ(finished, 0);
+  EXPECT_EQ(err(), "");
 }
 
 }  // namespace
