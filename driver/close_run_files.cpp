@@ -4,7 +4,6 @@
 
 #include "command_file/zgbas1.h"
 #include "driver/run_blocks.h"
-#include "driver/servant_files.h"
 #include "header_arrays/copy_close.h"
 #include "model_tables/mslave.h"
 #include "model_tables/zgmemwf.h"
@@ -21,6 +20,7 @@
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
 #include "simulation_steps/coef_value_files.h"
+#include "simulation_steps/mslave.h"
 
 namespace {
 
@@ -235,9 +235,10 @@ void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std:
 
   if (mslave::st.ismaster != 0 && !failed && zgdebg::st.debg(124) == 0) {
     for (int32_t k = 1; k <= 3; ++k) {
-      if (mslave::st.doingkmstslbyslave(k) == 0) continue;
-      mslave::masterdeleteslaveworkfiles(k, errmes);
-      settle();
+      // A servant that did a calculation: its end has been seen by now, so
+      // the flag of the servants still working is clear.
+      if (mslave::st.dokmstslbyslave(k) == 0) continue;
+      mslave::masterdeleteslaveworkfiles(k);
     }
   }
 

@@ -335,7 +335,8 @@ TEST_F(CloseRunFiles, AMasterRemovesItsServantsDirectoriesOnlyAfterASuccess) {
     fs::create_directory("neighbour");
     std::ofstream("neighbour/keep.txt") << "x\n";
     mslave::st.ismaster = 1;
-    mslave::st.doingkmstslbyslave(2) = 1;
+    // Servant 2 did a calculation; its end has been seen.
+    mslave::st.dokmstslbyslave(2) = 1;
     mslave::st.slaveworkdir(2).set(sdir);
     zgdebg::st.debg(124) = r.debug124;
     if (r.failed) e = "E-Earlier trouble";

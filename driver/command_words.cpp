@@ -7,7 +7,6 @@
 
 #include "command_file/zgbas1.h"
 #include "driver/run_state.h"
-#include "driver/servant_files.h"
 #include "model_tables/mslave.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -16,6 +15,7 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_steps/mslave.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "driver/run_blocks.h"
 #include "driver/run_reports.h"
 #include "driver/run_state.h"
-#include "driver/servant_files.h"
 #include "manual_refs/vxmanref.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/kxinc5.h"
@@ -30,6 +29,8 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_steps/mslave.h"
+#include "simulation_steps/servants.h"
 #include "simulation_steps/zgmnz.h"
 #include "statements/element_file.h"
 
@@ -321,7 +322,8 @@ void error_exit(exit_entry entry, vx::fstr errmes) {
   if (z.filesset != 0) z.close_data_files(errmes);
   z.close_run_files(errmes);
   if (mslave::st.isslave == 1) {
-    vx::ftext e(70);
+    // The Master Stop file carries the servant's error to its master.
+    vx::ftext e(70, errmes);
     z.master_stop_file(e);
     e = " ";
     z.servant_finished_file(e);

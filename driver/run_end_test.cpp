@@ -251,7 +251,8 @@ TEST_F(RunEnd, AServantTellsItsMasterBeforeItFinishes) {
   ms.thisslavefinishedfile = dir + "/servant-finished.ms0";
   e = "E-Something";
   vx::error_exit(exit_entry::e3, e);
-  EXPECT_EQ(vxtest::read_file(dir + "/master-stop"), "fatal\n");
+  // The servant's error, as its master reads it (70 characters).
+  EXPECT_EQ(vxtest::read_file(dir + "/master-stop"), "E-Something" + std::string(59, ' ') + "\n");
   EXPECT_TRUE(std::filesystem::exists(dir + "/servant-finished.ms0"));
   EXPECT_LE(std::filesystem::last_write_time(dir + "/master-stop"),
             std::filesystem::last_write_time(dir + "/servant-finished.ms0"));

@@ -131,6 +131,10 @@ void vxgetenvwin32(std::string_view name, vx::fstr value, int32_t& length, int32
 }
 
 void vxsleep(int32_t milliseconds) {
+  if (st.sleep_hook) {
+    st.sleep_hook(milliseconds);
+    return;
+  }
   const int32_t seconds = milliseconds > 0 ? milliseconds / 1000 : 0;
   if (seconds == 0) {
     sched_yield();

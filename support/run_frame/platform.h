@@ -8,11 +8,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
 
 namespace vxjobs {
+
+struct state {
+  // Test only: when set, vxsleep hands its milliseconds to this instead of
+  // pausing, so that a test of a polling loop spends no real time and can
+  // change the files polled between two looks.
+  std::function<void(int32_t)> sleep_hook;
+};
+inline vx::module_state<state> st{"vxjobs"};
+inline void reset() { st.reset(); }
 
 // The memory-status record.
 struct memstatus {
@@ -28,7 +39,8 @@ void mem_stat(memstatus& m);
 void vxgetphysicalram(int32_t& bytes);
 // The value of an environment variable through 513-character buffers.
 void vxgetenvwin32(std::string_view name, vx::fstr value, int32_t& length, int32_t& success);
-// Pauses for whole seconds: milliseconds / 1000, rounded toward zero.
+// Pauses for whole seconds: milliseconds / 1000, rounded toward zero (or
+// calls st.sleep_hook when a test has set it).
 void vxsleep(int32_t milliseconds);
 int32_t winexecwait();
 void vxisjobdone(int32_t id1, int32_t id2, int32_t wait, int32_t& done);
