@@ -42,8 +42,8 @@ void umap_by_name(vx::kit::scope& k) {
   const auto& t5 = kxinc5::st;
   const auto& t3 = kxinc3::st;
   for (int32_t x = 1; x <= n3; ++x) {
-    const int32_t pos = zgepos(umap_field, x, 3, 20, t5.mmnst, t5.ssz, t5.elad, t5.stnm, t5.stelst, t3.mmel, t3.stel,
-                               k.errmes());
+    const int32_t pos =
+        zgepos(umap_field, x, 3, 20, t5.mmnst, t5.ssz, t5.elad, t5.stnm, t5.stelst, t3.mmel, t3.stel, k.errmes());
     if (!k.ok()) return;
     umap(s13(x)) = pos;
   }

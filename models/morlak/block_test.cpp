@@ -39,7 +39,8 @@ TEST_F(blocks, RowsFollowTheDescription) {
       rows.push_back("st");
       ++sets;
     }
-    if (r.kind == vx::row_kind::subset) rows.push_back("ss " + std::to_string(r.object) + "/" + std::to_string(r.small));
+    if (r.kind == vx::row_kind::subset)
+      rows.push_back("ss " + std::to_string(r.object) + "/" + std::to_string(r.small));
     if (r.kind == vx::row_kind::rwd) rows.push_back("rwd");
     if (r.kind == vx::row_kind::formula) rows.push_back("fm " + std::to_string(r.object));
     if (r.kind == vx::row_kind::alloc) {
@@ -155,6 +156,30 @@ TEST_F(blocks, DoFlagsAndEchoes) {
     for (const int32_t k : statements)
       EXPECT_EQ(std::count(calls.begin(), calls.end(), "fm " + std::to_string(k)), k == g ? 0 : 1) << k;
     EXPECT_EQ(echoes().size(), 7u);
+  }
+}
+
+// A set 1, 2 or 20 of another size than built into the program stops the
+// preliminary pass at the first allocation over it, before any formula.
+TEST_F(blocks, SetSizeNotAsBuiltStopsBeforeTheFormulas) {
+  struct row {
+    int32_t set, size, coefficient;
+  };
+  for (const row& x : std::vector<row>{{1, 3, 21}, {2, 3, 20}, {20, 5, 9}}) {
+    SCOPED_TRACE(x.set);
+    morlak_c1::reset();
+    all_sizes_different();
+    names(20, 1, {"USA", "EU", "ROW", "JPN"});
+    names(3, 5, {"eu", "usa"});
+    kxinc5::st.ssz(x.set) = x.size;
+    clean();
+    pass(1);
+    morlak::m00001(cx, e);
+    EXPECT_EQ(err(), "E-Set size not as built into program") << out();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "al " + std::to_string(x.coefficient));
+    EXPECT_EQ(count(calls, "fm "), 0);
+    EXPECT_EQ(trace(), (std::vector<std::string>{"SSAL1C    ", "M00001"}));
   }
 }
 

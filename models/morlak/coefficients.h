@@ -20,28 +20,28 @@ namespace morlak {
 // 2 and 4): the formulas run over those sets' sizes, so a run whose set has
 // another size is refused when the coefficient is allocated.
 inline constexpr std::array<vx::coef_shape, 22> coefficients = {
-    vx::integer({18}),                            // 1 UMAP, the set mapping
-    vx::real({}),                                 // 2 DEFSHR
-    vx::real({11}),                               // 3 WGT0
-    vx::real({}),                                 // 4 TOT
-    vx::real({11, 4}),                            // 5 TEXP
-    vx::real({11, 4}),                            // 6 TIMP
-    vx::real({11, 4, 4}),                         // 7 TRADEFOB
-    vx::real({8, 11, 4, 4}),                      // 8 TRADEWGT
-    vx::real({11, {20, 4}}),                      // 9 ROWC
-    vx::real({11, {20, 4}, 4}),                   // 10 ROWB
-    vx::real({11, {2, 2}, {20, 4}, 4}),           // 11 ROWA
-    vx::real({11, {2, 2}, 13, 4, {1, 2}}),        // 12 ROWWGT
-    vx::real({12}),                               // 13 COLD
-    vx::real({12, 4}),                            // 14 COLC
-    vx::real({15, 12, 4}),                        // 15 COLB
-    vx::real({15, {2, 2}, 12, 4}),                // 16 COLA
-    vx::real({15, {2, 2}, 12, 4, {1, 2}}),        // 17 COLWGT
-    vx::real({11, 12}),                           // 18 CROSSC
-    vx::real({11, 12, 4}),                        // 19 CROSSB
-    vx::real({11, {2, 2}, 12, 4}),                // 20 CROSSA
-    vx::real({11, {2, 2}, 12, 4, {1, 2}}),        // 21 CROSSWGT
-    vx::real({}),                                 // 22 TRADESCAL
+    vx::integer({18}),                      // 1 UMAP, the set mapping
+    vx::real({}),                           // 2 DEFSHR
+    vx::real({11}),                         // 3 WGT0
+    vx::real({}),                           // 4 TOT
+    vx::real({11, 4}),                      // 5 TEXP
+    vx::real({11, 4}),                      // 6 TIMP
+    vx::real({11, 4, 4}),                   // 7 TRADEFOB
+    vx::real({8, 11, 4, 4}),                // 8 TRADEWGT
+    vx::real({11, {20, 4}}),                // 9 ROWC
+    vx::real({11, {20, 4}, 4}),             // 10 ROWB
+    vx::real({11, {2, 2}, {20, 4}, 4}),     // 11 ROWA
+    vx::real({11, {2, 2}, 13, 4, {1, 2}}),  // 12 ROWWGT
+    vx::real({12}),                         // 13 COLD
+    vx::real({12, 4}),                      // 14 COLC
+    vx::real({15, 12, 4}),                  // 15 COLB
+    vx::real({15, {2, 2}, 12, 4}),          // 16 COLA
+    vx::real({15, {2, 2}, 12, 4, {1, 2}}),  // 17 COLWGT
+    vx::real({11, 12}),                     // 18 CROSSC
+    vx::real({11, 12, 4}),                  // 19 CROSSB
+    vx::real({11, {2, 2}, 12, 4}),          // 20 CROSSA
+    vx::real({11, {2, 2}, 12, 4, {1, 2}}),  // 21 CROSSWGT
+    vx::real({}),                           // 22 TRADESCAL
 };
 
 }  // namespace morlak

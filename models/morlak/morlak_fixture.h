@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "morlak_model.h"
 #include "model_tables/aux_prelude.h"
 #include "model_tables/aux_tables.h"
 #include "model_tables/aux_test_files.h"
@@ -25,6 +24,7 @@
 #include "model_tables/zgincf.h"
 #include "models/common/block_runner.h"
 #include "models/morlak/coefficients.h"
+#include "morlak_model.h"
 #include "run_frame/errors.h"
 #include "run_frame/unit_files.h"
 #include "statement_records/aritherror.h"

@@ -75,10 +75,8 @@ TEST_F(store, FixedExtentsAreChecked) {
     int32_t set, size;
     std::vector<int32_t> refused;
   };
-  for (const row& x : std::vector<row>{{1, 3, {12, 17, 21}},
-                                       {2, 3, {11, 12, 16, 17, 20, 21}},
-                                       {20, 5, {9, 10, 11}},
-                                       {20, 3, {9, 10, 11}}}) {
+  for (const row& x : std::vector<row>{
+           {1, 3, {12, 17, 21}}, {2, 3, {11, 12, 16, 17, 20, 21}}, {20, 5, {9, 10, 11}}, {20, 3, {9, 10, 11}}}) {
     SCOPED_TRACE(x.set);
     morlak_c1::reset();
     all_sizes_different();
