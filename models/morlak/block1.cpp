@@ -1,0 +1,100 @@
+#include <array>
+
+#include "models/morlak/blocks.h"
+
+namespace morlak {
+
+namespace {
+
+using namespace vx::rows;
+
+// Each coefficient is allocated after the SET statements of its argument
+// sets; UMAP's formulas come after set 20 and the subsets that place sets
+// 17 and 3 in its domain, set 18.
+constexpr std::array<vx::block_row, 72> block1 = {
+    alloc(2),
+    alloc(4),
+    alloc(22),
+    set(1),
+    set(2),
+    set(3),
+    set(4),
+    set(5),
+    set(6),
+    set(7),
+    set(8),
+    set(9),
+    set(10),
+    set(11),
+    alloc(3),
+    alloc(5),
+    alloc(6),
+    alloc(7),
+    alloc(8),
+    set(12),
+    alloc(13),
+    alloc(14),
+    alloc(18),
+    alloc(19),
+    alloc(20),
+    alloc(21),
+    set(13),
+    alloc(12),
+    set(14),
+    set(15),
+    alloc(15),
+    alloc(16),
+    alloc(17),
+    set(16),
+    set(17),
+    set(18),
+    alloc(1),
+    set(19),
+    subset(1, 9),
+    subset(2, 14),
+    subset(3, 14),
+    subset(4, 11),
+    subset(5, 11),
+    subset(6, 9),
+    subset(7, 15),
+    subset(8, 15),
+    subset(9, 13),
+    subset(10, 13),
+    subset(11, 12),
+    subset(12, 17),
+    subset(13, 3),
+    subset(14, 12),
+    subset(15, 10),
+    set(20),
+    alloc(9),
+    alloc(10),
+    alloc(11),
+    subset(16, 3),
+    formula(43, s00001, "UMAP"),
+    formula(44, s00002, "UMAP"),
+    formula(46, s00003, "DEFSHR"),
+    formula(48, s00004, "WGT0"),
+    rwd(),
+    rwd(),
+    formula(52, s00005, "TOT"),
+    formula(53, s00006, "WGT0"),
+    formula(55, s00007, "TEXP"),
+    rwd(),
+    rwd(),
+    formula(59, s00008, "TIMP"),
+    rwd(),
+    rwd(),
+};
+
+}  // namespace
+
+std::span<const vx::block_row> block1_rows() { return block1; }
+
+void m00001(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block1, "M00001", errmes); }
+
+void m00001(vx::run_values& rv, vx::fstr errmes) {
+  vx::model_context cx = library_context(rv);
+  m00001(cx, errmes);
+}
+
+}  // namespace morlak

@@ -1,0 +1,37 @@
+// morlak's statement blocks and formula routines.  Each block is a table of
+// rows that the engine carries out; its entry point takes the run values
+// and ERRMES, as the driver calls the blocks, or a context of one's own
+// (the tests put recorders among its executors).
+#pragma once
+
+#include <span>
+
+#include "models/common/block_runner.h"
+#include "run_frame/fixed_text.h"
+#include "statements/run_values.h"
+
+namespace morlak {
+
+// The context in which the driver's calls run a block: the run values, the
+// program's store and the library's executors.
+vx::model_context library_context(vx::run_values& rv);
+
+// Block 1: the allocations of all 22 coefficients, the 20 SET and 16
+// SUBSET statements, six READ, WRITE or DISPLAY statements, and the
+// formulas s00001 to s00008: the set mapping UMAP from set 18 to set 20 and
+// the default weights DEFSHR, WGT0 (with its total TOT), TEXP and TIMP.
+std::span<const vx::block_row> block1_rows();
+void m00001(vx::model_context& cx, vx::fstr errmes);
+void m00001(vx::run_values& rv, vx::fstr errmes);
+
+// Formula routines; each formula is written out beside its body.
+void s00001(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00002(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00003(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00004(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00005(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00006(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00007(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00008(vx::model_context& cx, char doflag, vx::fstr errmes);
+
+}  // namespace morlak

@@ -1,0 +1,176 @@
+// morlak's tables as a generator description: its 22 coefficients with
+// their argument sets, its 20 sets and 16 subsets, and the 61 statements of
+// its first statement block.  COEFFICIENT statements take no statement
+// number in this model; the statements for which the program does nothing
+// are placeholders.  The statement numbers of the formulas, their ZEP
+// lines, the coefficients they use, the set of every coefficient dimension,
+// the small set of every subset, the big sets of subsets 12 and 13 (set 18,
+// UMAP's domain) and UMAP's mapping from set 18 to set 20 are the
+// program's; the names of the sets, the elements, the other big sets, the
+// logical files, what each write and display does and where the
+// placeholders stand are this description's own choice.  The elements make
+// every subset relation hold, sets 1, 2 and 20 have the sizes built into
+// the program (2, 2 and 4), and the names of set 3 are those of set 20 in
+// other letter case.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "description.h"
+
+namespace axgen {
+
+// One formula of morlak's first block: its statement number, ZEP line,
+// left-hand side, the other coefficients it uses and its text in the
+// generator's form of the model language.  The position of an element's
+// name in another set has no form in that language, so the text of UMAP's
+// second formula stores 2.
+struct morlak_formula {
+  int32_t statement;
+  int32_t line;
+  int32_t lhs;
+  std::vector<int32_t> rhs;
+  std::string text;
+};
+
+inline const std::vector<morlak_formula>& morlak_formulas() {
+  static const std::vector<morlak_formula> f = {
+      {43, 70, 1, {}, "(all,k,S17) UMAP(k) = 1"},
+      {44, 71, 1, {}, "(all,k,REG) UMAP(k) = 2"},
+      {46, 74, 2, {}, "DEFSHR = 1 / sum(i,REG11,1)"},
+      {48, 77, 3, {2}, "(all,i,REG11) WGT0(i) = DEFSHR"},
+      {52, 81, 4, {3}, "TOT = sum(i,REG11,WGT0(i))"},
+      {53, 82, 3, {4}, "(all,n,REG11) WGT0(n) = WGT0(n) / TOT"},
+      {55, 87, 5, {3}, "(all,j,COM)(all,i,REG11) TEXP(i,j) = WGT0(i)"},
+      {59, 92, 6, {3}, "(all,j,COM)(all,i,REG11) TIMP(i,j) = WGT0(i)"},
+  };
+  return f;
+}
+
+inline description morlak_description() {
+  description d;
+  d.id.stamp = "at 09:12:30 on 23-APR-2015";
+  d.id.zep = "morlak.zep";
+  d.id.sti = "morlak.sti";
+  d.id.infofile = "morlak.inf";
+  d.coefficient_statements = false;
+  d.indexes = {"k", "i", "n", "j"};
+
+  struct cdef {
+    const char* name;
+    const char* label;
+    std::vector<int32_t> sets;
+  };
+  const std::vector<cdef> cs = {
+      {"UMAP", "Regions to world regions", {18}},
+      {"DEFSHR", "Default share", {}},
+      {"WGT0", "Default weights", {11}},
+      {"TOT", "Total of the default weights", {}},
+      {"TEXP", "Export weights", {11, 4}},
+      {"TIMP", "Import weights", {11, 4}},
+      {"TRADEFOB", "Trade at fob prices", {11, 4, 4}},
+      {"TRADEWGT", "Trade weights", {8, 11, 4, 4}},
+      {"ROWC", "Row totals C", {11, 20}},
+      {"ROWB", "Row totals B", {11, 20, 4}},
+      {"ROWA", "Row totals A", {11, 2, 20, 4}},
+      {"ROWWGT", "Row weights", {11, 2, 13, 4, 1}},
+      {"COLD", "Column totals D", {12}},
+      {"COLC", "Column totals C", {12, 4}},
+      {"COLB", "Column totals B", {15, 12, 4}},
+      {"COLA", "Column totals A", {15, 2, 12, 4}},
+      {"COLWGT", "Column weights", {15, 2, 12, 4, 1}},
+      {"CROSSC", "Cross totals C", {11, 12}},
+      {"CROSSB", "Cross totals B", {11, 12, 4}},
+      {"CROSSA", "Cross totals A", {11, 2, 12, 4}},
+      {"CROSSWGT", "Cross weights", {11, 2, 12, 4, 1}},
+      {"TRADESCAL", "Trade scale", {}},
+  };
+  // Every coefficient is the left side of a formula: none is a parameter.
+  // UMAP is the set mapping from set 18 to set 20, computed by its formulas
+  // ("p") in the passes that compute mappings.
+  for (std::size_t c = 0; c < cs.size(); ++c) {
+    coef_d x{.name = cs[c].name, .label = cs[c].label, .sets = cs[c].sets, .dif = 1};
+    if (c == 0) {
+      x.type = "i";
+      x.mptp = "?p";
+      x.mpdm = 18;
+      x.mpcd = 20;
+    }
+    d.coefficient(std::move(x));
+  }
+
+  std::size_t next_formula = 0;
+  // The next formula of the list, at its statement number.
+  auto formula = [&]() {
+    const morlak_formula& f = morlak_formulas().at(next_formula++);
+    d.fill_to(f.statement);
+    d.formula(f.lhs, f.rhs, f.line, f.text);
+  };
+  auto fixed = [&](const char* name, std::vector<std::string> el) { d.set({.name = name, .elements = std::move(el)}); };
+  auto sub = [&](int32_t small, int32_t big) { d.subset({.small = small, .big = big}); };
+  auto write = [&](int32_t c, int32_t file) {
+    std::string h = "W0";
+    h += c < 10 ? "0" + std::to_string(c) : std::to_string(c);
+    d.write({.coef = c, .file = file, .header = h});
+  };
+
+  const int32_t out = d.file({.lname = "output", .type = "new"});
+  fixed("S1", {"a1", "a2"});
+  fixed("S2", {"b1", "b2"});
+  fixed("REG", {"usa", "eu"});
+  fixed("COM", {"c1", "c2", "c3"});
+  fixed("S5", {"x1"});
+  fixed("S6", {"x1"});
+  fixed("S7", {"x1"});
+  fixed("S8", {"x1", "x2"});
+  fixed("S9", {"c1"});
+  fixed("S10", {"c2"});
+  fixed("REG11", {"r1", "r2", "r3"});
+  fixed("REG12", {"r1", "r2"});
+  fixed("S13", {"r1"});
+  fixed("S14", {"c1", "c2"});
+  fixed("S15", {"r2"});
+  fixed("S16", {"x1"});
+  fixed("S17", {"row"});
+  fixed("DOM", {"row", "usa", "eu"});
+  fixed("ALL", {"r1", "r2", "r3", "c1", "c2", "c3"});
+  sub(9, 4);
+  sub(14, 4);
+  sub(14, 19);
+  sub(11, 19);
+  sub(11, 19);
+  sub(9, 14);
+  sub(15, 11);
+  sub(15, 12);
+  sub(13, 11);
+  sub(13, 12);
+  sub(12, 11);
+  sub(17, 18);
+  sub(3, 18);
+  sub(12, 19);
+  sub(10, 4);
+  fixed("WORLD", {"USA", "EU", "ROW", "JPN"});
+  sub(3, 18);
+  formula();  // UMAP
+  formula();  // UMAP
+  formula();  // DEFSHR
+  formula();  // WGT0
+  d.fill_to(49);
+  d.write({.coef = 1, .file = out, .header = "UMAP", .mapping = "UMAP", .mpdom = 18, .mpcod = 20});
+  write(3, out);
+  formula();  // TOT
+  formula();  // WGT0
+  formula();  // TEXP
+  d.fill_to(56);
+  d.display(5);
+  write(5, out);
+  formula();  // TIMP
+  write(6, out);
+  d.display(6);
+  return d;
+}
+
+inline model morlak_model() { return morlak_description().build(); }
+
+}  // namespace axgen
