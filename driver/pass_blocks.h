@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "driver/run_blocks.h"
+#include "model_tables/pass_state.h"
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/module_state.h"
@@ -19,51 +20,6 @@
 #include "simulation_steps/factor_messages.h"
 #include "simulation_steps/zgmnz.h"
 #include "statements/run_values.h"
-
-namespace cplog2 {
-// 2 the progress of the approximate run is tracked.
-struct state {
-  vx::FixArr1<int32_t, 2> w;
-};
-inline vx::module_state<state> st{"cplog2"};
-inline void reset() { st.reset(); }
-}  // namespace cplog2
-
-namespace cplog4 {
-// 1 automatic accuracy (a copy of zgrcw1 word 1 for the step loop).
-struct state {
-  vx::FixArr1<int32_t, 1> w;
-};
-inline vx::module_state<state> st{"cplog4"};
-inline void reset() { st.reset(); }
-}  // namespace cplog4
-
-namespace cplog9 {
-// 1 a state change on this pass, 2 on the pass before.
-struct state {
-  vx::FixArr1<int32_t, 2> w;
-};
-inline vx::module_state<state> st{"cplog9"};
-inline void reset() { st.reset(); }
-}  // namespace cplog9
-
-namespace cpdbl2 {
-// 1 1/steps; 2 the fraction of the approximate run done so far, 3 at the
-// end of the next step.
-struct state {
-  vx::FixArr1<double, 3> w;
-};
-inline vx::module_state<state> st{"cpdbl2"};
-inline void reset() { st.reset(); }
-}  // namespace cpdbl2
-
-namespace cpdbl3 {
-struct state {
-  double w1 = 0;
-};
-inline vx::module_state<state> st{"cpdbl3"};
-inline void reset() { st.reset(); }
-}  // namespace cpdbl3
 
 namespace nwnz {
 // 3 the LU arrays came from an existing Equations file; 4 cleared before

@@ -1,6 +1,6 @@
 // The driver's shared blocks of pass state that the model tables read and
 // set: which pass is running (zgprei, zgpostsim1), the complementarity run
-// flags (cplog1, cplog1a, cplog7) and settings (cplog5, cplog6, cplog8),
+// flags (cplog1 to cplog9, cpdbl1 to cpdbl3, cpch1, cpch2, cpin1),
 // whether levels values are needed (dolevl), the first-pass preset switch
 // (zgrcw2), the used lengths of the coefficient memories during the
 // pre-simulation layout (zgtpri), the used lengths of the subset maps
@@ -55,14 +55,35 @@ inline vx::module_state<state> st{"cplog1a"};
 inline void reset() { st.reset(); }
 }  // namespace cplog1a
 
-namespace cplog7 {
-// 1 the accurate run of a complementarity simulation is switched off.
+namespace cplog2 {
+// 1 CPRDOS: the current step is being redone with a shorter length; 2 the
+// approximate run works with step lengths that redone steps change.
+struct state {
+  vx::FixArr1<int32_t, 2> w;
+};
+inline vx::module_state<state> st{"cplog2"};
+inline void reset() { st.reset(); }
+}  // namespace cplog2
+
+namespace cplog3 {
+// 1 redo the step again, slightly longer (a redone step showed no state
+// change).
 struct state {
   vx::FixArr1<int32_t, 1> w;
 };
-inline vx::module_state<state> st{"cplog7"};
+inline vx::module_state<state> st{"cplog3"};
 inline void reset() { st.reset(); }
-}  // namespace cplog7
+}  // namespace cplog3
+
+namespace cplog4 {
+// 1 the automatic-accuracy flag of the run (a copy of zgrcw1 word 1),
+// restored for the accurate run.
+struct state {
+  vx::FixArr1<int32_t, 1> w;
+};
+inline vx::module_state<state> st{"cplog4"};
+inline void reset() { st.reset(); }
+}  // namespace cplog4
 
 namespace cplog5 {
 // 1 redo steps when a state changes during the approximate run.
@@ -82,14 +103,94 @@ inline vx::module_state<state> st{"cplog6"};
 inline void reset() { st.reset(); }
 }  // namespace cplog6
 
+namespace cplog7 {
+// 1 the accurate run of a complementarity simulation is switched off.
+struct state {
+  vx::FixArr1<int32_t, 1> w;
+};
+inline vx::module_state<state> st{"cplog7"};
+inline void reset() { st.reset(); }
+}  // namespace cplog7
+
 namespace cplog8 {
-// 1 subtotals are calculated on the approximate run, 0 on the accurate run.
+// 1 subtotals are calculated on the approximate run, 0 on the accurate run
+// (set by the general options in every run).
 struct state {
   vx::FixArr1<int32_t, 1> w;
 };
 inline vx::module_state<state> st{"cplog8"};
 inline void reset() { st.reset(); }
 }  // namespace cplog8
+
+namespace cplog9 {
+// 1 a state change was reported during the approximate run's current
+// calculation; 2 the driver's copy of word 1 kept between calculations.
+struct state {
+  vx::FixArr1<int32_t, 2> w;
+};
+inline vx::module_state<state> st{"cplog9"};
+inline void reset() { st.reset(); }
+}  // namespace cplog9
+
+namespace cpdbl1 {
+// 1 the smallest fraction of the current step at which some component
+// changes state (1.0 when none): the length of a redone step.
+struct state {
+  vx::FixArr1<double, 1> w;
+};
+inline vx::module_state<state> st{"cpdbl1"};
+inline void reset() { st.reset(); }
+}  // namespace cpdbl1
+
+namespace cpdbl2 {
+// 1 the length of the current step as a fraction of the approximate run;
+// 2 the fraction of the approximate run done so far, 3 at the end of the
+// next step.
+struct state {
+  vx::FixArr1<double, 3> w;
+};
+inline vx::module_state<state> st{"cpdbl2"};
+inline void reset() { st.reset(); }
+}  // namespace cpdbl2
+
+namespace cpdbl3 {
+// 1 a copy of cpdbl2 word 1.
+struct state {
+  vx::FixArr1<double, 1> w;
+};
+inline vx::module_state<state> st{"cpdbl3"};
+inline void reset() { st.reset(); }
+}  // namespace cpdbl3
+
+namespace cpch1 {
+// The solution method of the accurate run, kept while the approximate run
+// uses "euler".
+struct state {
+  vx::ftext w{6};
+};
+inline vx::module_state<state> st{"cpch1"};
+inline void reset() { st.reset(); }
+}  // namespace cpch1
+
+namespace cpch2 {
+// How the approximate solution is kept as a subtotal: "f" the first
+// subtotal, else the letter of the statement; blank when it is not kept.
+struct state {
+  vx::ftext w{1};
+};
+inline vx::module_state<state> st{"cpch2"};
+inline void reset() { st.reset(); }
+}  // namespace cpch2
+
+namespace cpin1 {
+// 1 the number of multi-step calculations of the accurate run; 2 to 4 the
+// numbers of steps of those calculations.
+struct state {
+  vx::FixArr1<int32_t, 4> w;
+};
+inline vx::module_state<state> st{"cpin1"};
+inline void reset() { st.reset(); }
+}  // namespace cpin1
 
 namespace zgclospluszeros {
 // 1 the run creates the SLC and Solution files for a closure analysis.
