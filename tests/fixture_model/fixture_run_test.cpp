@@ -2,6 +2,7 @@
 // are written with the generator beside a copy of the program in a fresh
 // temporary directory (the program finds them by its own path), its input
 // file with the library's writers.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,10 +100,11 @@ TEST_F(fixture_run, Failures) {
   const row rows[] = {
       {files + "BCV file = x ;\n", {}, 1, {"BCV file"}},
       {files, {"-p3"}, 4, {"ZGPROG"}},
-      {files + "xwrite V to terminal ;\n",
+      {files + "xset S2 (north, south) ;\nxwrite W to terminal ;\nxfile (new) xout \"xout.har\" ;\n",
        {},
        1,
-       {"This program cannot yet carry out the", "E-Extra statements not supported"}},
+       {"xwrite W to terminal ;", "Unknown coefficient", "%% Stopping because errors have been found in",
+        "E-Errors found in \"extra\" statements on Command file"}},
       {files,
        {"-tr", "-m28"},
        1,
@@ -163,6 +165,56 @@ TEST_F(fixture_run, DebugCountsAndMemory) {
   for (const char* line : {" [NUMST=1, MMNST=", " [NUMIG=", " [NUMFL=2, MMNFL=", " [NUMTR=0, MMNTR="})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_NE(r.out.find("at the start"), std::string::npos) << r.out;
+}
+
+// Extra statements on the Command file are checked and carried out after
+// the model's own statements: a set and a subset, writes to the terminal
+// and to a new file, a display and a transfer.
+TEST_F(fixture_run, ExtraStatements) {
+  std::ofstream("RUN.cmf") << "file in = in.har ;\nfile out = out.har ;\n"
+                              "xfile (new) xout \"xout.har\" ;\n"
+                              "xset NS (north, south) ;\n"
+                              "xsubset NS is subset of REG ;\n"
+                              "xwrite (all,r,NS) V(r) to file xout header \"XVNS\" longname \"V of the north\" ;\n"
+                              "xdisplay V ;\n"
+                              "xtransfer \"VVAL\" from file in to file xout ;\n"
+                              "xwrite V to terminal ;\n";
+  const result r = run({"-cmf", "RUN.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("[Finished checking \"extra\" statements on the Command file.]"), std::string::npos) << r.out;
+  const std::vector<std::string> heads = vxtest::header_names("xout.har");
+  EXPECT_NE(std::find(heads.begin(), heads.end(), "XVNS"), heads.end());
+  EXPECT_NE(std::find(heads.begin(), heads.end(), "VVAL"), heads.end());
+  EXPECT_EQ(vxtest::read_reals("xout.har", "XVNS", {2}), (std::vector<float>{1.0f, 2.0f}));
+  EXPECT_EQ(vxtest::read_reals("xout.har", "VVAL", {3}), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+  // Writes are carried out in the main pass only: the terminal write shows
+  // V once, the write to the file is done once.
+  const auto times = [&r](const std::string& text) {
+    int n = 0;
+    for (auto at = r.out.find(text); at != std::string::npos; at = r.out.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(times("Values of V(REG) - an array of size 3"), 1) << r.out;
+  EXPECT_EQ(times("(Written real array, size 2, header \"XVNS\".)"), 1) << r.out;
+  EXPECT_EQ(times("Transferring \"VVAL\" from file 'in' to file 'xout'"), 1) << r.out;
+  // The model's own write is done once, as ever.
+  EXPECT_EQ(vxtest::header_names("out.har").back(), "VOUT");
+  // The display: the model's and the extra one.
+  const std::string dis = vxtest::read_file("RUN.dis");
+  const auto first = dis.find("Display of (all of) 'V(REG)'.");
+  ASSERT_NE(first, std::string::npos) << dis;
+  EXPECT_NE(dis.find("Display of (all of) 'V(REG)'.", first + 1), std::string::npos) << dis;
+  for (const char* gone : {"RUN.exs", "RUN.inx", "RUN.el2"}) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+
+  // One faulty extra statement: the report, the stop, and no new file.
+  std::filesystem::remove("xout.har");
+  std::ofstream("RUN.cmf", std::ios::app) << "xwrite V to file nofile ;\n";
+  const result bad = run({"-cmf", "RUN.cmf"});
+  EXPECT_EQ(bad.status, 1) << bad.out;
+  EXPECT_NE(bad.out.find("%% Stopping because errors have been found in"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("E-Errors found in \"extra\" statements on Command file"), std::string::npos) << bad.out;
+  EXPECT_FALSE(std::filesystem::exists("xout.har"));
+  for (const char* gone : {"RUN.exs", "RUN.inx"}) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
 }
 
 TEST_F(fixture_run, HappyPath) {
