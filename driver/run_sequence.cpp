@@ -46,10 +46,10 @@
 #include "run_frame/zgdebg.h"
 #include "simulation_steps/coef_value_files.h"
 #include "simulation_steps/run_actions.h"
+#include "statement_records/extra_check.h"
 #include "statements/coefficient_store.h"
 #include "statements/element_file.h"
 #include "statements/set_names.h"
-#include "statement_records/extra_check.h"
 
 namespace vx {
 
@@ -262,8 +262,8 @@ bool tables(run& r) {
   if (r.cmfuse) {
     const int32_t numfl = r.p.numfl;
     const std::string after = numfl + 1 <= k5.mmnfl ? std::string(k5.fludst(numfl + 1)) : std::string(" ");
-    zgpeac(u.w(zgun1::exs), zglg1::st.w(zglg1::exs), zgpass::st.exs, 1, r.p.numfl, r.p.ncount9, 1, r.p.dcsrigm,
-           r.el2un, r.e);
+    zgpeac(u.w(zgun1::exs), zglg1::st.w(zglg1::exs), zgpass::st.exs, 1, r.p.numfl, r.p.ncount9, 1, r.p.dcsrigm, r.el2un,
+           r.e);
     if (failed(r)) return false;
     // The files the extra statements added update nothing; the letter
     // that followed the model's files moves behind them.

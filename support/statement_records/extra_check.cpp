@@ -66,8 +66,8 @@ void subset_action(int32_t exsun, int32_t ssno, char postsim, char kind, int32_t
                    fstr errmes) {
   kxinc5::state& k = kxinc5::st;
   const int32_t s = k.ssltsn(ssno);
-  zpcdss(exsun, ssno, postsim, k.ssltsn, k.ssbgsn, kind, enfn, enhd, k.stiscn(s), k.stiecn(s), k.stisin(s),
-         k.stiein(s), k.stnm, k.sttp, k.stelst, 1, errmes);
+  zpcdss(exsun, ssno, postsim, k.ssltsn, k.ssbgsn, kind, enfn, enhd, k.stiscn(s), k.stiecn(s), k.stisin(s), k.stiein(s),
+         k.stnm, k.sttp, k.stelst, 1, errmes);
 }
 
 // The st action of set SETNO from what the tables hold of it.
@@ -124,8 +124,8 @@ void zgpest(int32_t exsun, int32_t& hasactions, int32_t numfl, int32_t& csriguse
       zpsdec::st.vxok = 0;
       pflgl::st.allok = 0;
     } else {
-      vx::parser_line("\\%\\%WARNING Only some values have been %s", "\\x", "assigned to this coefficient.", " ", 0,
-                      0, errmes);
+      vx::parser_line("\\%\\%WARNING Only some values have been %s", "\\x", "assigned to this coefficient.", " ", 0, 0,
+                      errmes);
       int32_t one_more = 1;
       vxwrn("in", one_more);
       some = true;
@@ -374,7 +374,7 @@ namespace {
 struct extra_kind {
   std::string_view keyword, igtp;
 };
-constexpr extra_kind extra_kinds[] = {{"xfile", "fl"},  {"xset", "st"},      {"xsubset", "ss"}, {"xwrite", "wr"},
+constexpr extra_kind extra_kinds[] = {{"xfile", "fl"},    {"xset", "st"},      {"xsubset", "ss"}, {"xwrite", "wr"},
                                       {"xdisplay", "ds"}, {"xtransfer", "tr"}, {"xpostsim", "ps"}};
 
 const extra_kind* kind_of(std::string_view word) {
@@ -395,8 +395,8 @@ bool postsim_flags_good(fstr errmes) {
   for (int32_t s = 1; s <= k.numst; ++s) {
     if (!bad(k.stpostsim, s)) continue;
     all = false;
-    vxtog("t", 0, " \\n \\%\\% STPOSTSIM(%i)=\"%t\" - bad value - STNAM here is \"%t\"", "\\x", "\\x",
-          k.stpostsim(s), k.stnm(s), " ", s, 0, 0.0f, 0.0f, errmes);
+    vxtog("t", 0, " \\n \\%\\% STPOSTSIM(%i)=\"%t\" - bad value - STNAM here is \"%t\"", "\\x", "\\x", k.stpostsim(s),
+          k.stnm(s), " ", s, 0, 0.0f, 0.0f, errmes);
     if (vx::isE(errmes)) return false;
   }
   for (int32_t s = 1; s <= k.numss; ++s) {
@@ -462,8 +462,10 @@ void zgpeac(int32_t& exsun, int32_t& exsopen, int32_t& hasactions, int32_t allow
       if (!vx::isE(errmes))
         vxto1("\\n (These can only be allowed if you rerun ZEPLA\\n%s",
               "  without selecting option NXS at the Code stage.)", 0, errmes);
-      if (!vx::isE(errmes)) vx::fail(errmes, "E-Extra statements not allowed", me);
-      else peret(me);
+      if (!vx::isE(errmes))
+        vx::fail(errmes, "E-Extra statements not allowed", me);
+      else
+        peret(me);
       return error_exit();
     }
     const vx::statement_context ctx{i, s.cmen(i), extras};

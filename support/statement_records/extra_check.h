@@ -56,6 +56,5 @@ void zgpest(int32_t exsun, int32_t& hasactions, int32_t numfl, int32_t& csriguse
 void zgpess(int32_t exsun, int32_t& hasactions, int32_t numfl, const vx::statement_context& ctx, vx::fstr errmes);
 // CALLER "zg" or "kx"; KIND "wr" or "ds".
 void zgpe3t(std::string_view caller, std::string_view kind, int32_t exsun, int32_t numfl, int32_t dscount,
-            int32_t& hasactions, const vx::statement_context& ctx, int32_t extras, int32_t& csrigused,
-            vx::fstr errmes);
+            int32_t& hasactions, const vx::statement_context& ctx, int32_t extras, int32_t& csrigused, vx::fstr errmes);
 void zgpetr(int32_t exsun, int32_t& hasactions, int32_t numfl, const vx::statement_context& ctx, vx::fstr errmes);

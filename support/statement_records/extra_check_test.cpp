@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command_file/zgbas1.h"
+#include "exs_fixture.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/pass_state.h"
@@ -19,7 +20,6 @@
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
-#include "exs_fixture.h"
 #include "statement_parser/parser_fixture.h"
 
 namespace {
@@ -64,8 +64,12 @@ class ExtraCheck : public parsetest::parser_case {
               {"U", {}, 'n', 'u'},
               {"PS", {"food"}, 'n', 'f', 'y'}};
     m.subsets = {{"SUB", "COM"}, {"U", "COM"}};
-    m.coefs = {{"c1", {"COM"}},           {"c2", {"COM", "B"}},       {"cx", {"X"}},
-               {"NT", {}, 'i'},           {"NN", {}, 'i', 'n'},       {"NS", {}, 'i', 's'},
+    m.coefs = {{"c1", {"COM"}},
+               {"c2", {"COM", "B"}},
+               {"cx", {"X"}},
+               {"NT", {}, 'i'},
+               {"NN", {}, 'i', 'n'},
+               {"NS", {}, 'i', 's'},
                {"cp", {"PS"}, 'r', 'a', 0, 0, 'y'}};
     m.reads = {{"upd", "UPDH"}};
     m.room = 20;
