@@ -46,7 +46,6 @@
 #include "statement_records/extra_check.h"
 
 #include "fuzz_harness.h"
-#include "recdump.h"
 
 namespace {
 
@@ -185,9 +184,28 @@ void small_coefficients(vx::fstr e) {
 // The actions of an EXS file: tag records with their data records, the
 // last one dn.
 bool whole_actions(const std::string& path) {
-  bool ok = false;
-  const std::vector<std::string> recs = recdump::records(path, &ok);
-  if (!ok || recs.empty()) return false;
+  // The records: a 4-byte little-endian length before and after each.
+  std::string bytes;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  const auto length = [&bytes](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+  };
+  std::vector<std::string> recs;
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (bytes.size() - at < 8) return false;
+    const std::size_t n = length(at);
+    if (n > bytes.size() - at - 8 || length(at + 4 + n) != n) return false;
+    recs.push_back(bytes.substr(at + 4, n));
+    at += n + 8;
+  }
+  if (recs.empty()) return false;
   const auto is_tag = [](const std::string& r) {
     if (r.size() != 6 || r.compare(0, 4, "    ") != 0) return false;
     const std::string c = r.substr(4);

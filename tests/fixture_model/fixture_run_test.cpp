@@ -29,9 +29,18 @@ axgen::description fixture_description() {
   const int32_t out = d.file({.lname = "out", .type = "new"});
   const int32_t reg = d.set({.name = "REG", .label = "Regions", .elements = {"north", "south", "east"}});
   const int32_t v = d.coefficient({.name = "V", .label = "Values", .sets = {reg}});
+  const int32_t a = d.coefficient({.name = "A", .label = "Values of A", .sets = {reg}});
+  const int32_t b = d.coefficient({.name = "B", .label = "Values of B", .sets = {reg}});
+  const int32_t x = d.coefficient({.name = "X", .label = "Ratios", .sets = {reg}});
   d.read({.coef = v, .file = in, .header = "VVAL", .longname = "Values by region"});
+  d.read({.coef = a, .file = in, .header = "AVAL", .longname = "A by region"});
+  d.read({.coef = b, .file = in, .header = "BVAL", .longname = "B by region"});
+  d.indexes = {"r"};
+  const int32_t fm = d.formula(x, {a, b}, fixture_model::formula_line, "(all,r,REG) X(r) = A(r) / B(r)");
+  if (fm != fixture_model::formula_statement) ADD_FAILURE() << "the formula is statement " << fm;
   d.write({.coef = v, .file = out, .header = "VOUT"});
   d.display(v);
+  d.display(x);
   return d;
 }
 
@@ -48,8 +57,10 @@ class fixture_run : public vxtest::in_temp_dir {
     write_input({1.0f, 2.0f, 3.0f});
   }
 
-  // in.har with VVAL(REG), with its set and element information.
-  void write_input(const std::vector<float>& v) {
+  // in.har with VVAL, AVAL and BVAL over REG, with their set and element
+  // information.
+  void write_input(const std::vector<float>& v, const std::vector<float>& a = {1.0f, 2.0f, 3.0f},
+                   const std::vector<float>& b = {1.0f, 1.0f, 1.0f}) {
     int32_t u = 0, ok = 0;
     vxunit("new", u, e);
     opflpn(u, "in.har", "new", "header", ok, e);
@@ -74,6 +85,10 @@ class fixture_run : public vxtest::in_temp_dir {
     si.stel = &stel;
     ha::dims7 d = ha::seven({3});
     put7re(u, "VVAL", v, d, ha::seven({}), d, 1, si, "Values by region", 0, e);
+    si.coefname = "A";
+    put7re(u, "AVAL", a, d, ha::seven({}), d, 1, si, "A by region", 0, e);
+    si.coefname = "B";
+    put7re(u, "BVAL", b, d, ha::seven({}), d, 1, si, "B by region", 0, e);
     ASSERT_EQ(err(), "");
     clseq(u, "keep", e);
     vxunit("end", u, e);
@@ -215,6 +230,34 @@ TEST_F(fixture_run, ExtraStatements) {
   EXPECT_NE(bad.out.find("E-Errors found in \"extra\" statements on Command file"), std::string::npos) << bad.out;
   EXPECT_FALSE(std::filesystem::exists("xout.har"));
   for (const char* gone : {"RUN.exs", "RUN.inx"}) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+}
+
+// A formula that divides by zero, and one that overflows: the arithmetic
+// error report, the values of its right-hand side kept, exit status 1.
+TEST_F(fixture_run, ArithmeticErrorReport) {
+  std::ofstream("RUN.cmf") << "file in = in.har ;\nfile out = out.har ;\nlog file = yes ;\n";
+  write_input({1.0f, 2.0f, 3.0f}, {1.0f, 2.0f, 3.0f}, {1.0f, 0.0f, 1.0f});
+  const result r = run({"-cmf", "RUN.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  const auto from = r.out.find("Arithmetic error report");
+  const auto to = r.out.find("End of arithmetic error report");
+  ASSERT_NE(from, std::string::npos) << r.out;
+  ASSERT_NE(to, std::string::npos) << r.out;
+  const std::string report = r.out.substr(from, to - from);
+  const std::string golden = vxtest::read_file(std::string(VX_TEST_DATA_DIR) + "/fixture_division_report.txt");
+  EXPECT_EQ(report, golden);
+  EXPECT_NE(r.out.find("(E-Division by zero)"), std::string::npos) << r.out;
+  const std::string log = vxtest::read_file("RUN.log");
+  EXPECT_NE(log.find(report), std::string::npos) << log;
+  EXPECT_EQ(vxtest::header_names("RUN-assert-arith-fail.har"), (std::vector<std::string>{"0001", "0002"}));
+  EXPECT_EQ(vxtest::read_reals("RUN-assert-arith-fail.har", "0001", {3}), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+  EXPECT_EQ(vxtest::read_reals("RUN-assert-arith-fail.har", "0002", {3}), (std::vector<float>{1.0f, 0.0f, 1.0f}));
+
+  std::filesystem::remove("RUN-assert-arith-fail.har");
+  write_input({1.0f, 2.0f, 3.0f}, {1.0f, 3.0e38f, 3.0f}, {1.0f, 1.0e-10f, 1.0f});
+  const result over = run({"-cmf", "RUN.cmf"});
+  EXPECT_EQ(over.status, 1) << over.out;
+  EXPECT_NE(over.out.find("(E-Arithmetic error)"), std::string::npos) << over.out;
 }
 
 TEST_F(fixture_run, HappyPath) {
