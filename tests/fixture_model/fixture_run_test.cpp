@@ -201,6 +201,7 @@ TEST_F(fixture_run, ExtraStatements) {
   EXPECT_NE(std::find(heads.begin(), heads.end(), "XVNS"), heads.end());
   EXPECT_NE(std::find(heads.begin(), heads.end(), "VVAL"), heads.end());
   EXPECT_EQ(vxtest::read_reals("xout.har", "XVNS", {2}), (std::vector<float>{1.0f, 2.0f}));
+  EXPECT_NE(vxtest::read_file("xout.har").find("V of the north"), std::string::npos);  // its long name
   EXPECT_EQ(vxtest::read_reals("xout.har", "VVAL", {3}), (std::vector<float>{1.0f, 2.0f, 3.0f}));
   // Writes are carried out in the main pass only: the terminal write shows
   // V once, the write to the file is done once.
