@@ -52,11 +52,12 @@ void entries_from(int32_t first, char postsim) {
   }
 }
 
-// Appends coefficient CSNO to CSRIG.
-bool append_coefficient(int32_t csno, int32_t& used, fstr errmes) {
+// Appends coefficient CSNO to CSRIG; false (with the caller's trace line)
+// when there is no room.
+bool append_coefficient(int32_t csno, int32_t& used, std::string_view caller, fstr errmes) {
   kxinc5::state& k = kxinc5::st;
   incpar(used + 1, k.dcsrig, "DCSRIG", errmes);
-  if (vx::isE(errmes)) return false;
+  if (vx::passup(errmes, caller)) return false;
   k.csrig(++used) = csno;
   return true;
 }
@@ -149,12 +150,12 @@ void zgpest(int32_t exsun, int32_t& hasactions, int32_t numfl, int32_t& csriguse
   if (type == 'i') {
     for (int32_t cs : {r.iscn, r.iecn})
       if (cs >= 1) {
-        if (!append_coefficient(cs, csrigused, errmes)) return vx::passup(errmes, "ZGPEST"), void();
+        if (!append_coefficient(cs, csrigused, "ZGPEST", errmes)) return;
         ++appended;
       }
   } else if (type == 'n') {
     if (r.szcn > 0) {
-      if (!append_coefficient(r.szcn, csrigused, errmes)) return vx::passup(errmes, "ZGPEST"), void();
+      if (!append_coefficient(r.szcn, csrigused, "ZGPEST", errmes)) return;
       ++appended;
     }
   } else {
