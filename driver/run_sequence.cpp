@@ -47,6 +47,7 @@
 #include "simulation_steps/avc_file.h"
 #include "simulation_steps/coef_value_files.h"
 #include "simulation_steps/run_actions.h"
+#include "statement_records/extra_check.h"
 #include "statements/coefficient_store.h"
 #include "statements/element_file.h"
 #include "statements/set_names.h"
@@ -257,14 +258,20 @@ bool tables(run& r) {
   vxseha("on", r.e);
   zglg1::st.w(zglg1::exs) = 0;
   zgpass::st.exs = 0;
-  // Extra statements on the Command file are not carried out by this
-  // version: the run stops rather than leave them undone without a word.
-  if (r.x.nexig > 0) {
-    vxto1("\\n \\%\\% This program cannot yet carry out the %t",
-          "extra statements (\"xwrite\", \"xset\" and the others).", 0, r.e);
-    if (!failed(r)) vxto("   Remove them from your Command file.", r.e);
-    if (!failed(r)) own_error(r, "E-Extra statements not supported");
-    return false;
+  // The extra statements of the Command file: checked, entered in the
+  // tables and compiled into the actions of the EXS file.
+  if (r.cmfuse) {
+    const int32_t numfl = r.p.numfl;
+    const std::string after = numfl + 1 <= k5.mmnfl ? std::string(k5.fludst(numfl + 1)) : std::string(" ");
+    zgpeac(u.w(zgun1::exs), zglg1::st.w(zglg1::exs), zgpass::st.exs, 1, r.p.numfl, r.p.ncount9, 1, r.p.dcsrigm, r.el2un,
+           r.e);
+    if (failed(r)) return false;
+    // The files the extra statements added update nothing; the letter
+    // that followed the model's files moves behind them.
+    if (r.p.numfl > numfl) {
+      if (r.p.numfl + 1 <= k5.mmnfl) k5.fludst(r.p.numfl + 1).set(after);
+      for (int32_t f = numfl + 1; f <= r.p.numfl; ++f) k5.fludst(f).set("n");
+    }
   }
   zgtpsi::st.w(1) = k5.numss >= 1 ? k5.ssmpst(k5.numss + 1) - 1 : 0;
   if (debg(81)) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "models/common/block_runner.h"
+#include "models/common/formula_kit.h"
 #include "models/common/table_store.h"
 
 namespace fixture_model {
@@ -11,10 +12,29 @@ namespace {
 
 using namespace vx::rows;
 
-constexpr std::array<vx::coef_shape, 1> coefficients = {vx::real({{1, 3}})};
-constexpr std::array<vx::block_row, 5> block1 = {set(1), alloc(1), rwd(), rwd(), rwd()};
+// V, A, B and X, all over REG.
+constexpr std::array<vx::coef_shape, 4> coefficients = {vx::real({{1, 3}}), vx::real({{1, 3}}), vx::real({{1, 3}}),
+                                                        vx::real({{1, 3}})};
 
 vx::table_store store{coefficients};
+
+// (all,r,REG) X(r) = A(r) / B(r)
+void s00001_body(vx::kit::scope& k) {
+  vx::kit::real_array<1> a, b, x;
+  if (!k.open(2, a) || !k.open(3, b) || !k.open(4, x)) return;
+  for (int32_t r = 1; r <= vx::kit::size(1); ++r) x(r) = k.divide(a(r), b(r), 1, {{"r", 1, r}});
+}
+
+void s00001(vx::model_context& cx, char doflag, vx::fstr errmes) {
+  vx::run_formula(cx, {"S00001", formula_statement, formula_line, "X", vx::zero_divide::no_default}, doflag,
+                  s00001_body, errmes);
+}
+
+// The SET, the allocations, the READs of V, A and B, the formula, the WRITE
+// of V and the DISPLAYs of V and X.
+constexpr std::array<vx::block_row, 12> block1 = {
+    set(1), alloc(1), alloc(2), alloc(3), alloc(4), rwd(), rwd(), rwd(), formula(formula_statement, s00001, "X"),
+    rwd(),  rwd(),    rwd()};
 
 void m00001(vx::run_values& rv, vx::fstr errmes) {
   vx::model_context cx{rv, store, vx::library_executors(store)};

@@ -2,6 +2,7 @@
 // are written with the generator beside a copy of the program in a fresh
 // temporary directory (the program finds them by its own path), its input
 // file with the library's writers.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,9 +29,18 @@ axgen::description fixture_description() {
   const int32_t out = d.file({.lname = "out", .type = "new"});
   const int32_t reg = d.set({.name = "REG", .label = "Regions", .elements = {"north", "south", "east"}});
   const int32_t v = d.coefficient({.name = "V", .label = "Values", .sets = {reg}});
+  const int32_t a = d.coefficient({.name = "A", .label = "Values of A", .sets = {reg}});
+  const int32_t b = d.coefficient({.name = "B", .label = "Values of B", .sets = {reg}});
+  const int32_t x = d.coefficient({.name = "X", .label = "Ratios", .sets = {reg}});
   d.read({.coef = v, .file = in, .header = "VVAL", .longname = "Values by region"});
+  d.read({.coef = a, .file = in, .header = "AVAL", .longname = "A by region"});
+  d.read({.coef = b, .file = in, .header = "BVAL", .longname = "B by region"});
+  d.indexes = {"r"};
+  const int32_t fm = d.formula(x, {a, b}, fixture_model::formula_line, "(all,r,REG) X(r) = A(r) / B(r)");
+  if (fm != fixture_model::formula_statement) ADD_FAILURE() << "the formula is statement " << fm;
   d.write({.coef = v, .file = out, .header = "VOUT"});
   d.display(v);
+  d.display(x);
   return d;
 }
 
@@ -47,8 +57,10 @@ class fixture_run : public vxtest::in_temp_dir {
     write_input({1.0f, 2.0f, 3.0f});
   }
 
-  // in.har with VVAL(REG), with its set and element information.
-  void write_input(const std::vector<float>& v) {
+  // in.har with VVAL, AVAL and BVAL over REG, with their set and element
+  // information.
+  void write_input(const std::vector<float>& v, const std::vector<float>& a = {1.0f, 2.0f, 3.0f},
+                   const std::vector<float>& b = {1.0f, 1.0f, 1.0f}) {
     int32_t u = 0, ok = 0;
     vxunit("new", u, e);
     opflpn(u, "in.har", "new", "header", ok, e);
@@ -73,6 +85,10 @@ class fixture_run : public vxtest::in_temp_dir {
     si.stel = &stel;
     ha::dims7 d = ha::seven({3});
     put7re(u, "VVAL", v, d, ha::seven({}), d, 1, si, "Values by region", 0, e);
+    si.coefname = "A";
+    put7re(u, "AVAL", a, d, ha::seven({}), d, 1, si, "A by region", 0, e);
+    si.coefname = "B";
+    put7re(u, "BVAL", b, d, ha::seven({}), d, 1, si, "B by region", 0, e);
     ASSERT_EQ(err(), "");
     clseq(u, "keep", e);
     vxunit("end", u, e);
@@ -99,10 +115,11 @@ TEST_F(fixture_run, Failures) {
   const row rows[] = {
       {files + "BCV file = x ;\n", {}, 1, {"BCV file"}},
       {files, {"-p3"}, 4, {"ZGPROG"}},
-      {files + "xwrite V to terminal ;\n",
+      {files + "xset S2 (north, south) ;\nxwrite W to terminal ;\nxfile (new) xout \"xout.har\" ;\n",
        {},
        1,
-       {"This program cannot yet carry out the", "E-Extra statements not supported"}},
+       {"xwrite W to terminal ;", "Unknown coefficient", "%% Stopping because errors have been found in",
+        "E-Errors found in \"extra\" statements on Command file"}},
       {files,
        {"-tr", "-m28"},
        1,
@@ -163,6 +180,85 @@ TEST_F(fixture_run, DebugCountsAndMemory) {
   for (const char* line : {" [NUMST=1, MMNST=", " [NUMIG=", " [NUMFL=2, MMNFL=", " [NUMTR=0, MMNTR="})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_NE(r.out.find("at the start"), std::string::npos) << r.out;
+}
+
+// Extra statements on the Command file are checked and carried out after
+// the model's own statements: a set and a subset, writes to the terminal
+// and to a new file, a display and a transfer.
+TEST_F(fixture_run, ExtraStatements) {
+  std::ofstream("RUN.cmf") << "file in = in.har ;\nfile out = out.har ;\n"
+                              "xfile (new) xout \"xout.har\" ;\n"
+                              "xset NS (north, south) ;\n"
+                              "xsubset NS is subset of REG ;\n"
+                              "xwrite (all,r,NS) V(r) to file xout header \"XVNS\" longname \"V of the north\" ;\n"
+                              "xdisplay V ;\n"
+                              "xtransfer \"VVAL\" from file in to file xout ;\n"
+                              "xwrite V to terminal ;\n";
+  const result r = run({"-cmf", "RUN.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("[Finished checking \"extra\" statements on the Command file.]"), std::string::npos) << r.out;
+  const std::vector<std::string> heads = vxtest::header_names("xout.har");
+  EXPECT_NE(std::find(heads.begin(), heads.end(), "XVNS"), heads.end());
+  EXPECT_NE(std::find(heads.begin(), heads.end(), "VVAL"), heads.end());
+  EXPECT_EQ(vxtest::read_reals("xout.har", "XVNS", {2}), (std::vector<float>{1.0f, 2.0f}));
+  EXPECT_NE(vxtest::read_file("xout.har").find("V of the north"), std::string::npos);  // its long name
+  EXPECT_EQ(vxtest::read_reals("xout.har", "VVAL", {3}), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+  // Writes are carried out in the main pass only: the terminal write shows
+  // V once, the write to the file is done once.
+  const auto times = [&r](const std::string& text) {
+    int n = 0;
+    for (auto at = r.out.find(text); at != std::string::npos; at = r.out.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(times("Values of V(REG) - an array of size 3"), 1) << r.out;
+  EXPECT_EQ(times("(Written real array, size 2, header \"XVNS\".)"), 1) << r.out;
+  EXPECT_EQ(times("Transferring \"VVAL\" from file 'in' to file 'xout'"), 1) << r.out;
+  // The model's own write is done once, as ever.
+  EXPECT_EQ(vxtest::header_names("out.har").back(), "VOUT");
+  // The display: the model's and the extra one.
+  const std::string dis = vxtest::read_file("RUN.dis");
+  const auto first = dis.find("Display of (all of) 'V(REG)'.");
+  ASSERT_NE(first, std::string::npos) << dis;
+  EXPECT_NE(dis.find("Display of (all of) 'V(REG)'.", first + 1), std::string::npos) << dis;
+  for (const char* gone : {"RUN.exs", "RUN.inx", "RUN.el2"}) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+
+  // One faulty extra statement: the report, the stop, and no new file.
+  std::filesystem::remove("xout.har");
+  std::ofstream("RUN.cmf", std::ios::app) << "xwrite V to file nofile ;\n";
+  const result bad = run({"-cmf", "RUN.cmf"});
+  EXPECT_EQ(bad.status, 1) << bad.out;
+  EXPECT_NE(bad.out.find("%% Stopping because errors have been found in"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("E-Errors found in \"extra\" statements on Command file"), std::string::npos) << bad.out;
+  EXPECT_FALSE(std::filesystem::exists("xout.har"));
+  for (const char* gone : {"RUN.exs", "RUN.inx"}) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+}
+
+// A formula that divides by zero, and one that overflows: the arithmetic
+// error report, the values of its right-hand side kept, exit status 1.
+TEST_F(fixture_run, ArithmeticErrorReport) {
+  std::ofstream("RUN.cmf") << "file in = in.har ;\nfile out = out.har ;\nlog file = yes ;\n";
+  write_input({1.0f, 2.0f, 3.0f}, {1.0f, 2.0f, 3.0f}, {1.0f, 0.0f, 1.0f});
+  const result r = run({"-cmf", "RUN.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  const auto from = r.out.find("Arithmetic error report");
+  const auto to = r.out.find("End of arithmetic error report");
+  ASSERT_NE(from, std::string::npos) << r.out;
+  ASSERT_NE(to, std::string::npos) << r.out;
+  const std::string report = r.out.substr(from, to - from);
+  const std::string golden = vxtest::read_file(std::string(VX_TEST_DATA_DIR) + "/fixture_division_report.txt");
+  EXPECT_EQ(report, golden);
+  EXPECT_NE(r.out.find("(E-Division by zero)"), std::string::npos) << r.out;
+  const std::string log = vxtest::read_file("RUN.log");
+  EXPECT_NE(log.find(report), std::string::npos) << log;
+  EXPECT_EQ(vxtest::header_names("RUN-assert-arith-fail.har"), (std::vector<std::string>{"0001", "0002"}));
+  EXPECT_EQ(vxtest::read_reals("RUN-assert-arith-fail.har", "0001", {3}), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+  EXPECT_EQ(vxtest::read_reals("RUN-assert-arith-fail.har", "0002", {3}), (std::vector<float>{1.0f, 0.0f, 1.0f}));
+
+  std::filesystem::remove("RUN-assert-arith-fail.har");
+  write_input({1.0f, 2.0f, 3.0f}, {1.0f, 3.0e38f, 3.0f}, {1.0f, 1.0e-10f, 1.0f});
+  const result over = run({"-cmf", "RUN.cmf"});
+  EXPECT_EQ(over.status, 1) << over.out;
+  EXPECT_NE(over.out.find("(E-Arithmetic error)"), std::string::npos) << over.out;
 }
 
 TEST_F(fixture_run, HappyPath) {

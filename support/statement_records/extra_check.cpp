@@ -1,0 +1,537 @@
+#include "statement_records/extra_check.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "command_file/parameters.h"
+#include "command_file/statement_queries.h"
+#include "command_file/vxcm.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc5.h"
+#include "run_frame/close_files.h"
+#include "run_frame/errors.h"
+#include "run_frame/file_names.h"
+#include "run_frame/messages.h"
+#include "run_frame/open_files.h"
+#include "run_frame/strings.h"
+#include "run_frame/temp_names.h"
+#include "run_frame/unit_pool.h"
+#include "run_frame/vxrun.h"
+#include "statement_parser/file_statement.h"
+#include "statement_parser/postsim.h"
+#include "statement_parser/reader.h"
+#include "statement_parser/set_statement.h"
+#include "statement_parser/subset_statement.h"
+#include "statement_parser/transfer_statement.h"
+#include "statement_parser/write_statement.h"
+#include "statement_records/action_records.h"
+#include "statement_records/rwd_actions.h"
+#include "statements/parse_report.h"
+
+using vx::fstr;
+
+namespace {
+
+constexpr std::size_t max_name = 512;
+
+std::string one(char c) { return std::string(1, c); }
+
+// An EOF met inside a statement that its parser should have reported.
+void eof_error(fstr errmes, std::string_view message, std::string_view name) {
+  vx::parser_interr(errmes, message, name);
+}
+
+// Sets the postsim flag and clears the coefficient count of the entries
+// from FIRST to NUMIG.
+void entries_from(int32_t first, char postsim) {
+  kxinc5::state& k = kxinc5::st;
+  for (int32_t j = first; j <= k.numig; ++j) {
+    k.ncsrig(j) = 0;
+    k.igpostsim(j).set(one(postsim));
+  }
+}
+
+// Appends coefficient CSNO to CSRIG; false (with the caller's trace line)
+// when there is no room.
+bool append_coefficient(int32_t csno, int32_t& used, std::string_view caller, fstr errmes) {
+  kxinc5::state& k = kxinc5::st;
+  incpar(used + 1, k.dcsrig, "DCSRIG", errmes);
+  if (vx::passup(errmes, caller)) return false;
+  k.csrig(++used) = csno;
+  return true;
+}
+
+// The ss action of subset SSNO with the start and end data of its small set.
+void subset_action(int32_t exsun, int32_t ssno, char postsim, char kind, int32_t enfn, std::string_view enhd,
+                   fstr errmes) {
+  kxinc5::state& k = kxinc5::st;
+  const int32_t s = k.ssltsn(ssno);
+  zpcdss(exsun, ssno, postsim, k.ssltsn, k.ssbgsn, kind, enfn, enhd, k.stiscn(s), k.stiecn(s), k.stisin(s), k.stiein(s),
+         k.stnm, k.sttp, k.stelst, 1, errmes);
+}
+
+// The st action of set SETNO from what the tables hold of it.
+void set_action_from_tables(int32_t exsun, int32_t setno, char postsim, fstr errmes) {
+  kxinc5::state& k = kxinc5::st;
+  zpcdst(exsun, setno, postsim, k.stnm, k.szub, k.stelst, k.sttp, 'f', k.stelfn(setno), k.stelhd(setno).view(), 0,
+         k.stiscn(setno), k.stiecn(setno), k.stisin(setno), k.stiein(setno), k.stistm(setno).view(), errmes);
+}
+
+bool good() { return zpsdec::st.vxok != 0; }
+
+}  // namespace
+
+void zgpefl(int32_t& numfl, const vx::statement_context& ctx, fstr errmes) {
+  kxinc5::state& k = kxinc5::st;
+  int32_t eos = 0, newfl = 0;
+  vx::ftext info(80);
+  zpsfl(eos, k.mmnfl, numfl, k.fltyp, k.flfm, k.fltoo, k.flspsp, k.fllnam, k.flanam, k.flstat, newfl, info, ctx,
+        errmes);
+  if (vx::passup(errmes, "ZGPEFL")) return;
+  if (eos) return eof_error(errmes, "E-EOF error", "ZGPEFL");
+  if (!good() || newfl < 1) return;
+  // Nothing on a file of the Command file is updated.
+  k.flsm(newfl) = 1;
+  k.fludst(newfl).set("n");
+}
+
+void zgpest(int32_t exsun, int32_t& hasactions, int32_t numfl, int32_t& csrigused, const vx::statement_context& ctx,
+            fstr errmes) {
+  kxinc5::state& k = kxinc5::st;
+  kxinc1::state& c = kxinc1::st;
+  const int32_t own = k.numig, before = nssbfi::st.nssbfi;
+  set_results r;
+  r.nssnew = k.numss;
+  zpsst(r, numfl, 1, ctx, errmes);
+  if (vx::passup(errmes, "ZGPEST")) return;
+  if (r.eofflag) return eof_error(errmes, "E-EOF error", "ZGPEST");
+  if (!good() || r.newset < 1) return;
+  const int32_t set = r.newset;
+
+  // The coefficients that define the set must have values.
+  bool some = false;
+  for (int32_t cs : {r.szcn, r.iscn, r.iecn}) {
+    if (cs < 1) continue;
+    const char as = c.csas(cs)[0];
+    if (as == 'a') continue;
+    if (as != 'n' && as != 's') return vx::parser_interr(errmes, "E-Unexpected CSAS", "ZGPEST");
+    vx::parser_line("\\n Coefficient '%t' used in \"extra\" statement", " to define set '%t'.", c.csnam(cs).view(),
+                    k.stnm(set).view(), 0, 0, errmes);
+    if (vx::passup(errmes, "ZGPEST")) return;
+    if (as == 'n') {
+      vx::parser_line("\\%\\% Semantic problem. No values have been %s", "\\x", "assigned to this coefficient.", " ", 0,
+                      0, errmes);
+      zpsdec::st.vxok = 0;
+      pflgl::st.allok = 0;
+    } else {
+      vx::parser_line("\\%\\%WARNING Only some values have been %s", "\\x", "assigned to this coefficient.", " ", 0, 0,
+                      errmes);
+      int32_t one_more = 1;
+      vxwrn("in", one_more);
+      some = true;
+    }
+    if (vx::passup(errmes, "ZGPEST")) return;
+  }
+  if (!good()) return;
+
+  k.stiscn(set) = r.iscn;
+  k.stiecn(set) = r.iecn;
+  k.stisin(set) = r.isin;
+  k.stiein(set) = r.iein;
+  k.stistm(set).set(r.istm.view());
+  k.stelhd(set).set(r.elhd.view());
+  k.stelfn(set) = r.elfn;
+
+  const char postsim = zpsdec::st.dfpostsim;
+  entries_from(own, postsim);
+  int32_t appended = 0;
+  const char type = k.sttp(set)[0];
+  if (type == 'i') {
+    for (int32_t cs : {r.iscn, r.iecn})
+      if (cs >= 1) {
+        if (!append_coefficient(cs, csrigused, "ZGPEST", errmes)) return;
+        ++appended;
+      }
+  } else if (type == 'n') {
+    if (r.szcn > 0) {
+      if (!append_coefficient(r.szcn, csrigused, "ZGPEST", errmes)) return;
+      ++appended;
+    }
+  } else {
+    return vx::parser_interr(errmes, "E-Unexpected STTP", "ZGPEST");
+  }
+  k.ncsrig(own) = appended;
+
+  zpcdst(exsun, set, postsim, k.stnm, k.szub, k.stelst, k.sttp, r.szst, r.elfn, r.elhd.view(), r.szcn, r.iscn, r.iecn,
+         r.isin, r.iein, r.istm.view(), errmes);
+  if (vx::passup(errmes, "ZGPEST")) return;
+  hasactions = 1;
+
+  // The subsets the definition implies.
+  int32_t from = 0;
+  if (r.defkind == '=' || r.defkind == 'r') {
+    if (k.numss > before)
+      from = std::max(before + 1, k.numss - 1);
+    else if (r.defkind == 'r')
+      return vx::parser_interr(errmes, "E-Expect new subsets", "ZGPEST");
+  } else if (r.defkind == 'e') {
+    from = before + 1;
+  }
+  if (from > 0)
+    for (int32_t ss = from; ss <= k.numss; ++ss) {
+      subset_action(exsun, ss, postsim, r.sskind, 0, " ", errmes);
+      if (vx::passup(errmes, "ZGPEST")) return;
+    }
+  if (some) errmes.set("W-Only some values assigned to coefficient in \"extra\" set statement");
+}
+
+void zgpess(int32_t exsun, int32_t& hasactions, int32_t numfl, const vx::statement_context& ctx, fstr errmes) {
+  kxinc5::state& k = kxinc5::st;
+  int32_t eos = 0, newss = 0, file = 0;
+  char kind = 'e';
+  vx::ftext header(4);
+  zpsss_model(eos, numfl, newss, kind, file, header, ctx, errmes);
+  if (vx::passup(errmes, "ZGPESS")) return;
+  if (eos) return eof_error(errmes, "E-EOF error", "ZGPESS");
+  if (!good() || newss < 1) return;
+  k.ssenfn(newss) = file;
+  k.ssenhd(newss).set(header.view());
+  subset_action(exsun, newss, zpsdec::st.dfpostsim, kind, file, header.view(), errmes);
+  if (vx::passup(errmes, "ZGPESS")) return;
+  hasactions = 1;
+}
+
+void zgpe3t(std::string_view caller, std::string_view kind, int32_t exsun, int32_t numfl, int32_t dscount,
+            int32_t& hasactions, const vx::statement_context& ctx, int32_t extras, int32_t& csrigused, fstr errmes) {
+  constexpr std::string_view me = "ZGPE3T";
+  if (caller != "zg" && caller != "kx") return vx::parser_interr(errmes, "E-unexpected caller", me);
+  if (kind != "wr" && kind != "ds") return vx::parser_interr(errmes, "E-Unexpected IGTYPE", me);
+  if (!extras) return vx::parser_interr(errmes, "E-Expect EXTRAS true", me);
+  kxinc5::state& k = kxinc5::st;
+  const bool write = kind == "wr";
+  if (write) {
+    incpar(k.numwr + 1, k.mmnwr, "MMNWR", errmes);
+    if (vx::passup(errmes, me)) return;
+  }
+  const int32_t own = k.numig, numst = k.numst, numss = k.numss;
+
+  // The statement's token records.
+  vx::TextArr mmrec(vx::mmrec, 4);
+  vx::rwd_results r;
+  int32_t nrec = 0, numds = dscount;
+  zpsrwd(kind, numfl, r, vx::mmrec, mmrec, nrec, numds, ctx, errmes);
+  if (vx::passup(errmes, me)) return;
+  if (r.eos) return eof_error(errmes, "E-EOF encountered", me);
+  // Also after an error in an earlier extra statement: the sets and
+  // subsets it would take may be missing.
+  if (!pflgl::st.allok) return;
+  // A warning of the parser is handed on once the action is written.
+  const std::string warning = vx::isW(errmes) ? std::string(vx::rtrim(errmes)) : std::string();
+  errmes.fill();
+
+  if (write) {
+    const int32_t w = k.numwr;
+    k.wrfln(w) = r.wr_file;
+    k.wrhd(w).set(r.wr_header.view());
+    k.wrvltp(w).set(one(r.wr_kind));
+  }
+  incpar(csrigused + 1, k.dcsrig, "DCSRIG", errmes);
+  if (vx::passup(errmes, me)) return;
+  ++csrigused;
+  const char postsim = r.postsim == 'y' ? 'y' : zpsdec::st.dfpostsim;
+  entries_from(own, postsim);
+  k.ncsrig(own) = 1;
+
+  // The sets and subsets the statement implied, in the order of their
+  // entries.
+  int32_t kst = numst, kss = numss;
+  for (int32_t j = own + 1; j <= k.numig; ++j) {
+    const std::string_view tp = k.igtp(j).view();
+    if (tp == "st") {
+      ++kst;
+      k.stpostsim(kst).set(one(postsim));
+      set_action_from_tables(exsun, kst, postsim, errmes);
+    } else if (tp == "ss") {
+      ++kss;
+      k.sspostsim(kss).set(one(postsim));
+      subset_action(exsun, kss, postsim, 'e', 0, " ", errmes);
+    } else {
+      return vx::parser_interr(errmes, "E - Unexpected IGTP", me);
+    }
+    if (vx::passup(errmes, me)) return;
+  }
+  k.csrig(csrigused) = write ? r.wr_object : r.ds_object;
+  nssbfi::st.nssbfi = k.numss;
+  if (k.numig > own && kss != k.numss) return vx::parser_interr(errmes, "E-expect NUMSS=KSS here", me);
+
+  zpcd3t(own, exsun, kind, r.first, r.last, postsim, r.wr_label.view(), r.ds_label.view(), mmrec, 1,
+         model_rwd_tables(numfl), errmes);
+  if (vx::passup(errmes, me)) return;
+  hasactions = 1;
+  if (!warning.empty()) errmes.set(warning);
+}
+
+void zgpetr(int32_t exsun, int32_t& hasactions, int32_t numfl, const vx::statement_context& ctx, fstr errmes) {
+  kxinc5::state& k = kxinc5::st;
+  int32_t eos = 0, newtr = 0;
+  zpstr_model(eos, numfl, newtr, ctx, errmes);
+  if (vx::passup(errmes, "ZGPETR")) return;
+  if (eos) return eof_error(errmes, "E-EOF error", "ZGPETR");
+  if (!good() || newtr < 1) return;
+  const int32_t from = k.trfln1(newtr);
+  if (k.trfln2(newtr) == -from && k.fludst(from)[0] != 'y') {
+    vx::parser_line("\\%\\% Semantic problem. Nothing on file '%t' is being",
+                    "\\n   updated, so updated version of this file is %s.", k.fllnam(from).view(), " ", 0, 0, errmes);
+    if (!vx::isE(errmes)) vx::parser_line("\\n  Hence transferring to updated version is not allowed.", errmes);
+    if (vx::passup(errmes, "ZGPETR")) return;
+    zpsdec::st.vxok = 0;
+    pflgl::st.allok = 0;
+    return;
+  }
+  zpcdtr(exsun, newtr, k.trfln1, k.trfln2, k.trhd, k.trifheaderexists, errmes);
+  if (vx::passup(errmes, "ZGPETR")) return;
+  hasactions = 1;
+}
+
+namespace {
+
+// The name of the check's file of kind CODE ("exs" or "inx"): the Command
+// file's root with the suffix, or a temporary name.  False when that name
+// would be too long to open.
+bool work_file_name(std::string_view code, vx::fstr name, fstr errmes) {
+  vx::ftext suffix(4), root(max_name);
+  int32_t suflen = 0, endscmf = 0, rootlen = 0;
+  vxsuf(code, suffix, suflen, errmes);
+  if (vx::isE(errmes)) return false;
+  const std::string suf(suffix.view().substr(0, static_cast<std::size_t>(suflen)));
+  zgcmrt(endscmf, root, rootlen, errmes);
+  if (vx::isE(errmes)) return false;
+  if (!endscmf) {
+    vxtmpn(suf, name, errmes);
+    return !vx::isE(errmes);
+  }
+  const std::string full = std::string(root.view().substr(0, static_cast<std::size_t>(rootlen))) + suf;
+  if (full.size() > name.size()) return false;
+  // An existing file is not replaced: it may be another run's.
+  int32_t exists = 0;
+  vxflexst(full, exists, errmes);
+  if (exists || vx::isE(errmes)) return false;
+  name.set(full);
+  return true;
+}
+
+}  // namespace
+
+void zgpebg(int32_t& exsun, int32_t& exsopen, int32_t infun, int32_t& infopen, fstr errmes) {
+  constexpr std::string_view me = "ZGPEBG";
+  vxsefo(0);
+  const auto fail = [&](std::string_view message) {
+    vxsefo(1);
+    if (vx::isE(errmes))
+      peret(me);
+    else
+      vx::fail(errmes, message, me);
+  };
+  vx::ftext desc(6, "EXSUN "), name(max_name);
+  vxuni2("new", exsun, desc, errmes);
+  if (vx::isE(errmes)) return fail("");
+  int32_t ok = 0;
+  if (work_file_name("exs", name, errmes)) opflpn(exsun, vx::rtrim(name), "new", "unformatted", ok, errmes);
+  if (vx::isE(errmes) || !ok) return fail("E-Unable to open EXS file");
+  exsopen = 1;
+  ok = 0;
+  name.fill();
+  if (work_file_name("inx", name, errmes)) opflpn(infun, vx::rtrim(name), "new", "formatted", ok, errmes);
+  if (vx::isE(errmes) || !ok) return fail("E-Unable to open INF file");
+  infopen = 1;
+  vxsefo(1);
+  pflgl::st.semchk = 1;
+  pflgl::st.allok = 1;
+}
+
+void zgpend(int32_t exsun, int32_t hasactions, int32_t infun, int32_t& infopen, fstr errmes) {
+  constexpr std::string_view me = "ZGPEND";
+  clseq(infun, "delete", errmes);
+  if (vx::passup(errmes, me)) return;
+  infopen = 0;
+  if (pflgl::st.allok) {
+    if (!hasactions) return;
+    vx::write_action_tag(exsun, "dn", me, errmes);
+    if (vx::isE(errmes)) return;
+    vxrew(exsun, errmes);
+    vx::passup(errmes, me);
+    return;
+  }
+  vxto1("\\n \\%\\% Stopping because errors have been found in\\n%s",
+        "  the \"extra\" ZEPLA-like statements on the Command file.", 0, errmes);
+  if (vx::passup(errmes, me)) return;
+  vx::fail(errmes, "E-Errors found in \"extra\" statements on Command file", me);
+}
+
+namespace {
+
+// The keywords of the extra statements and their statement kinds.
+struct extra_kind {
+  std::string_view keyword, igtp;
+};
+constexpr extra_kind extra_kinds[] = {{"xfile", "fl"},    {"xset", "st"},      {"xsubset", "ss"}, {"xwrite", "wr"},
+                                      {"xdisplay", "ds"}, {"xtransfer", "tr"}, {"xpostsim", "ps"}};
+
+const extra_kind* kind_of(std::string_view word) {
+  for (const extra_kind& x : extra_kinds)
+    if (iccheq(word, x.keyword)) return &x;
+  return nullptr;
+}
+
+// Every postsim flag of the sets and subsets is "y" or "n"; each bad one
+// is reported.
+bool postsim_flags_good(fstr errmes) {
+  const kxinc5::state& k = kxinc5::st;
+  const auto bad = [](const vx::TextArr& a, int32_t i) {
+    const char f = a(i)[0];
+    return f != 'y' && f != 'n';
+  };
+  bool all = true;
+  for (int32_t s = 1; s <= k.numst; ++s) {
+    if (!bad(k.stpostsim, s)) continue;
+    all = false;
+    vxtog("t", 0, " \\n \\%\\% STPOSTSIM(%i)=\"%t\" - bad value - STNAM here is \"%t\"", "\\x", "\\x", k.stpostsim(s),
+          k.stnm(s), " ", s, 0, 0.0f, 0.0f, errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  for (int32_t s = 1; s <= k.numss; ++s) {
+    if (!bad(k.sspostsim, s)) continue;
+    all = false;
+    const int32_t lit = k.ssltsn(s), big = k.ssbgsn(s);
+    const std::string_view none = " ";
+    vxtog("t", 0, " \\n \\%\\% SSPOSTSIM(%i)=\"%t\" - bad value", " STNAM(LITSN)=\"%t\" and STNAM(BIGSN)=\"%t\" here",
+          "\\x", k.sspostsim(s), lit >= 1 && lit <= k.numst ? k.stnm(lit) : none,
+          big >= 1 && big <= k.numst ? k.stnm(big) : none, s, 0, 0.0f, 0.0f, errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  return all;
+}
+
+}  // namespace
+
+void zgpeac(int32_t& exsun, int32_t& exsopen, int32_t& hasactions, int32_t allowed, int32_t& numfl, int32_t dscount,
+            int32_t extras, int32_t& csrigused, int32_t el2un, fstr errmes) {
+  constexpr std::string_view me = "ZGPEAC";
+  errmes.fill();
+  vxto1("\\n [Starting to check \"extra\" statements %t.]\\n", "on the Command file", 0, errmes);
+  if (vx::passup(errmes, me)) return;
+  int32_t infun = 0, infopen = 0;
+  vx::ftext desc(6, "INFUN ");
+  vxuni2("new", infun, desc, errmes);
+  if (vx::passup(errmes, me)) return;
+
+  zpsdec::reset();
+  pflgl::reset();
+  units1::reset();
+  nssbfi::reset();
+  units1::st.infun = infun;
+  units1::st.tkunit = 0;
+  units1::st.el2un = el2un;
+  // The parser's own report of a semantic error, for the set expressions
+  // that the statements part reaches.
+  zpsem::st.zpsme2 = vx::parser_semantic_report;
+
+  // Leaves through the error exit: the INF file closed and deleted when it
+  // is still open; the EXS file is left to the caller.
+  const auto error_exit = [&] {
+    if (infopen) {
+      vx::ftext e2(70);
+      clseq(infun, "delete", e2);
+      infopen = 0;
+    }
+  };
+
+  zgpebg(exsun, exsopen, infun, infopen, errmes);
+  if (vx::passup(errmes, me)) return error_exit();
+
+  kxinc5::state& k = kxinc5::st;
+  const vxcm::state& s = vxcm::st;
+  std::string warning;
+  for (int32_t i = 1; i <= s.ncm; ++i) {
+    if (s.cmst(i) < 0) continue;
+    const std::string_view first = vx::cm_first_word(i, s.mmcmch, s.cmch, s.mmcm, s.cmst, s.cmen, s.ncm);
+    const extra_kind* x = kind_of(first);
+    if (!x) continue;
+    if (!allowed) {
+      vxto("\\n Cannot have \"extra\" statements here.", errmes);
+      if (!vx::isE(errmes))
+        vxto1("\\n (These can only be allowed if you rerun ZEPLA\\n%s",
+              "  without selecting option NXS at the Code stage.)", 0, errmes);
+      if (!vx::isE(errmes))
+        vx::fail(errmes, "E-Extra statements not allowed", me);
+      else
+        peret(me);
+      return error_exit();
+    }
+    const vx::statement_context ctx{i, s.cmen(i), extras};
+    zpsdec::st.rdcpos = std::abs(s.cmst(i)) + zpsll(first);
+    nssbfi::st.nssbfi = k.numss;
+    incpar(k.numig + 1, k.mmnig, "MMNIG", errmes);
+    if (vx::passup(errmes, me)) return error_exit();
+    const int32_t own = ++k.numig;
+    k.igtp(own).set(x->igtp);
+    zpsdec::st.vxok = 1;
+    // Every statement starts from the postsim flag of its place; WRITE and
+    // DISPLAY raise it with their qualifier.
+    zpsdec::st.currentpostsim = zpsdec::st.dfpostsim;
+    const std::string_view t = x->igtp;
+    if (t == "fl") {
+      incpar(numfl + 1, k.mmnfl, "MMNFL", errmes);
+      if (vx::passup(errmes, me)) return error_exit();
+      k.igpostsim(own).set(one(zpsdec::st.dfpostsim));
+      zgpefl(numfl, ctx, errmes);
+      k.ncsrig(own) = 0;
+    } else if (t == "st") {
+      incpar(k.numst + 1, k.mmnst, "MMNST", errmes);
+      if (vx::passup(errmes, me)) return error_exit();
+      const int32_t numst = k.numst;
+      zgpest(exsun, hasactions, numfl, csrigused, ctx, errmes);
+      // The postsim flags of what the statement entered, and of nothing
+      // else.
+      if (!vx::isE(errmes) && k.numst > numst) {
+        k.stpostsim(k.numst).set(one(zpsdec::st.dfpostsim));
+        for (int32_t j = nssbfi::st.nssbfi + 1; j <= k.numss; ++j) k.sspostsim(j).set(one(zpsdec::st.dfpostsim));
+      }
+    } else if (t == "ss") {
+      incpar(k.numss + 1, k.mmnss, "MMNSS", errmes);
+      if (vx::passup(errmes, me)) return error_exit();
+      k.igpostsim(own).set(one(zpsdec::st.dfpostsim));
+      const int32_t numss = k.numss;
+      zgpess(exsun, hasactions, numfl, ctx, errmes);
+      k.ncsrig(own) = 0;
+      if (!vx::isE(errmes) && k.numss > numss) k.sspostsim(k.numss).set(one(zpsdec::st.dfpostsim));
+    } else if (t == "wr" || t == "ds") {
+      zgpe3t("kx", t, exsun, numfl, dscount, hasactions, ctx, extras, csrigused, errmes);
+    } else if (t == "tr") {
+      k.igpostsim(own).set(one(zpsdec::st.dfpostsim));
+      zgpetr(exsun, hasactions, numfl, ctx, errmes);
+      k.ncsrig(own) = 0;
+    } else {
+      k.igpostsim(own).set(one(zpsdec::st.dfpostsim));
+      int32_t eos = 0;
+      zpsps(eos, ctx, errmes);
+      if (!vx::isE(errmes) && eos) vx::parser_interr(errmes, "E-EOF error", "ZPSPS");
+      k.ncsrig(own) = 0;
+    }
+    if (vx::passup(errmes, me)) return error_exit();
+    if (vx::isW(errmes)) warning = std::string(vx::rtrim(errmes));
+    errmes.fill();
+  }
+
+  zgpend(exsun, hasactions, infun, infopen, errmes);
+  if (vx::passup(errmes, me)) return error_exit();
+  if (!postsim_flags_good(errmes)) {
+    if (vx::passup(errmes, me)) return;
+    vx::interr(errmes, "E-Bad ST/SSPOSTSIM - see earlier messages", me);
+    return;
+  }
+  vxto1("\\n [Finished checking \"extra\" statements %t.]\\n", "on the Command file", 0, errmes);
+  if (vx::passup(errmes, me)) return;
+  if (!warning.empty()) errmes.set(warning);
+}
