@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "command_file/option_blocks.h"
+#include "command_file/parameters.h"
+#include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
 #include "header_arrays/counted_records.h"
+#include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/model_file_support.h"
 #include "header_arrays/model_records.h"
@@ -23,6 +26,7 @@
 #include "run_frame/close_files.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
+#include "run_frame/file_names.h"
 #include "run_frame/messages.h"
 #include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
@@ -440,6 +444,254 @@ void end_closure(int32_t unit, const vx::ssim_run& run, fstr errmes) {
   vx::fail(errmes, "E-Solution contains closure and zero endogenous values", trace);
 }
 
+// A component list over the condensed variables checked before it marks a
+// status string: every count within 0..CVCNCP and every entry of a partly
+// chosen variable within 1..CVCNCP.
+bool check_list(std::string_view what, std::span<const int32_t> count, std::span<const int32_t> list, int32_t total,
+                fstr errmes) {
+  auto& c = kxinc1::st;
+  int32_t at = 0;
+  for (int32_t i = 1; i <= c.numcvc; ++i) {
+    const int32_t n = vx::at1(count, i), ncp = c.cvcncp(i);
+    if (n < 0 || n > ncp) {
+      vx::interr(errmes,
+                 "E-" + std::string(what) + " count " + std::to_string(n) + " of variable " + std::to_string(i) +
+                     " not in 0.." + std::to_string(ncp),
+                 trace);
+      return false;
+    }
+    if (n == 0 || n == ncp) continue;
+    for (int32_t k = 1; k <= n; ++k) {
+      if (++at > total) {
+        vx::interr(errmes, "E-" + std::string(what) + " list shorter than its counts: " + std::to_string(total), trace);
+        return false;
+      }
+      const int32_t cmp = vx::at1(list, at);
+      if (cmp < 1 || cmp > ncp) {
+        vx::interr(errmes,
+                   "E-" + std::string(what) + " component " + std::to_string(cmp) + " of variable " +
+                       std::to_string(i) + " not in 1.." + std::to_string(ncp),
+                   trace);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The status string of a closure over the TOTCOL components of the
+// condensed variables: exogenous "y", others "n", shocked "s".  WORK is a
+// string as long as OUT.
+bool closure_string(std::span<const int32_t> exc, std::span<const int32_t> exl, int32_t ext,
+                    std::span<const int32_t> shc, std::span<const int32_t> shl, int32_t sht, int32_t totcol,
+                    std::string& out, std::string& work, fstr errmes) {
+  auto& c = kxinc1::st;
+  if (!check_list("Exogenous", exc, exl, ext, errmes) || !check_list("Shocked", shc, shl, sht, errmes)) return false;
+  const std::span<const int32_t> ncp = cspan(c.cvcncp);
+  const auto len = static_cast<int32_t>(out.size());
+  ssltc('y', 'n', exc, exl.first(static_cast<std::size_t>(ext)), ncp, totcol, c.numcvc, len, 1, fstr(out), errmes);
+  if (vx::passup(errmes, trace)) return false;
+  ssltc('s', ' ', shc, shl.first(static_cast<std::size_t>(sht)), ncp, totcol, c.numcvc, len, 1, fstr(work), errmes);
+  if (vx::passup(errmes, trace)) return false;
+  for (int32_t p = 1; p <= totcol; ++p)
+    if (vx::at1(work, p) == 's') vx::at1(out, p) = 's';
+  return true;
+}
+
+// The base analyse-closure file's name from the Command file, or false
+// after the messages and the error.
+bool base_name(int32_t cmf, vx::ftext& name, fstr errmes) {
+  int32_t found = 0;
+  if (cmf != 0) {
+    const vx::cm_store cm = vx::vxcm_store();
+    int32_t iv = 0;
+    float rv = 0.0f;
+    cmpsc("base analyse-closure file =", "c", 5, found, name, iv, rv, cm.mmcmch, *cm.cmch, cm.mmcm, *cm.cmst, *cm.cmen,
+          cm.ncm, errmes);
+    if (vx::passup(errmes, trace)) return false;
+  }
+  if (found == 0) {
+    vxto1(" \\%\\% Expect statement of the form %t", "\"base analyse-closure file = * ;\"", 0, errmes);
+    if (!vx::isE(errmes)) vxto("   but did not find one on the Command file.", errmes);
+    if (vx::passup(errmes, trace)) return false;
+    vx::fail(errmes, "E-Base analyse-closure file not specified", trace);
+    return false;
+  }
+  int32_t endscmf = 0, rootlen = 0;
+  vx::ftext root(512);
+  zgcmrt(endscmf, root, rootlen, errmes);
+  if (!vx::isE(errmes)) vxreps("cmf", endscmf, vx::rtrim(root.view()), name, errmes);
+  if (!vx::isE(errmes)) vxomsf(name, ".sl4", errmes);
+  return !vx::passup(errmes, trace);
+}
+
+// The base closure and shocks: condensed exogenous and shocked counts and
+// lists, and the base shock values.
+struct base_closure {
+  vx::Arr1<int32_t> exc, exl, shc, shl;
+  int32_t ext = 0, sht = 0;
+  vx::Arr1<float> shock;
+};
+
+// Reads the base file open on UNIT.
+bool read_base(int32_t unit, const work& w, base_closure& b, fstr errmes) {
+  auto& c = kxinc1::st;
+  auto& t = kxinc5::st;
+  const int32_t ncv = c.numcvc, mmlist = t.mmlist;
+  vx::Arr1<int32_t> rwork, ncomp, enc, enl, bshc, bshl;
+  vx::TextArr names;
+  if (!take(rwork, t.mmcomp, errmes) || !take(ncomp, ncv, errmes) || !take(enc, ncv, errmes) ||
+      !take(enl, mmlist, errmes) || !take(b.exc, ncv, errmes) || !take(b.exl, mmlist, errmes) ||
+      !take(b.shc, ncv, errmes) || !take(b.shl, mmlist, errmes) || !take(bshc, w.nb, errmes) ||
+      !take(bshl, mmlist, errmes))
+    return false;
+  if (names.allocate(ncv < 1 ? 1 : ncv, 15) != 0) {
+    vxaerr(1, errmes);
+    vx::passup(errmes, trace);
+    return false;
+  }
+  int32_t nc = 0, version = 0, ent = 0;
+  vx::ftext mname(8), ident(60);
+  rdensl(unit, 0, nc, 0, t.mmcomp, mspan(rwork), mname, version, ident, names, mspan(ncomp), mspan(b.exc), mspan(enc),
+         mmlist, "MMLIST", b.ext, mspan(b.exl), ent, mspan(enl), 0, errmes);
+  if (vx::passup(errmes, trace)) return false;
+  if (nc != ncv) {
+    vx::interr(errmes, "E-KCVC/NUMCVC problem", trace);
+    return false;
+  }
+  int32_t btot = 0;
+  rptrd(unit, "SHCK", 1, "ha", w.nb, cspan(c.bvcncp), mspan(bshc), btot, mmlist, "MMLIST", mspan(bshl), errmes);
+  if (vx::isE(errmes) || errmes[0] == 'W') {
+    if (!vx::isE(errmes)) errmes.fill();
+    if (vx::passup(errmes, trace)) return false;
+  }
+  // Walking the variables: the condensed ones take their base shocked
+  // counts and list entries; those of backsolved variables are passed over.
+  int32_t kcvc = 0, kbvc = 0, nshock = 0, at = 0;
+  b.sht = 0;
+  for (int32_t k = 1; k <= c.numvc; ++k) {
+    const char s = c.vcstat(k)[0];
+    if (s != 'c' && s != 'b') continue;
+    if (++kbvc > w.nb) break;
+    const int32_t n = bshc(kbvc), ncp = c.bvcncp(kbvc);
+    const bool part = n > 0 && n < ncp;
+    if (s == 'c') {
+      if (++kcvc > ncv) break;
+      b.shc(kcvc) = n;
+      nshock += n;
+      if (part)
+        for (int32_t e = 1; e <= n; ++e) b.shl(++b.sht) = bshl(at + e);
+    }
+    if (part) at += n;
+  }
+  if (kcvc != ncv) {
+    vx::interr(errmes, "E-KCVC/NUMCVC problem", trace);
+    return false;
+  }
+  if (kbvc != w.nb) {
+    vx::interr(errmes, "E-KBVC/NUMBVC problem", trace);
+    return false;
+  }
+  // The number of base shock values is checked before any is read.
+  incpar(nshock, t.mmshk, "MMSHK", errmes);
+  if (vx::passup(errmes, trace) || !take(b.shock, nshock, errmes)) return false;
+  if (nshock > 0) {
+    vx::ftext lnm(70);
+    getrmc(unit, "SHOC", mspan(b.shock), static_cast<int32_t>(b.shock.size()), 1, nshock, 1, lnm, errmes);
+    if (vx::passup(errmes, trace)) return false;
+  }
+  return true;
+}
+
+// Step 8: the shocks of a policy-closure analysis rebuilt against the base
+// closure.
+bool policy_closure(work& w, int32_t cmf, fstr errmes) {
+  auto& c = kxinc1::st;
+  auto& t = kxinc5::st;
+  int32_t totcol = 0;
+  for (int32_t i = 1; i <= c.numcvc; ++i) totcol += c.cvcncp(i);
+  std::string& cur = w.s1;
+  std::string base(cur.size(), ' ');
+  if (!closure_string(cspan(c.excmp), cspan(t.exlst), t.texlst, cspan(c.shcomp), cspan(t.shlst), t.tshlst, totcol, cur,
+                      w.s2, errmes))
+    return false;
+
+  vx::ftext name(512);
+  if (!base_name(cmf, name, errmes)) return false;
+  int32_t unit = 0;
+  vx::ftext desc(70, "BASSLU");
+  vxuni2("new", unit, desc, errmes);
+  if (vx::passup(errmes, trace)) return false;
+  base_closure b;
+  [&] {
+    vx::ftext suffix(20), used(512);
+    int32_t suflen = 0, ok = 0;
+    vxsuf("sln", suffix, suflen, errmes);
+    if (vx::passup(errmes, trace)) return;
+    opflps(unit, "old", "header", vx::rtrim(name.view()), suffix.view().substr(0, static_cast<std::size_t>(suflen)),
+           used, ok, errmes);
+    if (vx::passup(errmes, trace)) return;
+    if (ok == 0) return vx::fail(errmes, "E-Cannot open Base analyse-closure file", trace);
+    read_base(unit, w, b, errmes);
+    vx::ftext e2(70);
+    clfile(unit, "keep", vx::isE(errmes) ? fstr(e2) : errmes);
+    vx::passup(errmes, trace);
+  }();
+  {
+    vx::ftext e2(70);
+    vxuni2("end", unit, desc, vx::isE(errmes) ? fstr(e2) : errmes);
+    if (vx::passup(errmes, trace)) return false;
+  }
+  if (!closure_string(cspan(b.exc), cspan(b.exl), b.ext, cspan(b.shc), cspan(b.shl), b.sht, totcol, base, w.s2, errmes))
+    return false;
+
+  // The rebuild: every new shock is checked against its capacity before it
+  // is stored.
+  vx::Arr1<float> values;
+  if (!take(values, t.mmshk, errmes)) return false;
+  int32_t nval = 0, bs = 0, cs = 0, pos = 0;
+  t.tshlst = 0;
+  for (int32_t i = 1; i <= c.numcvc; ++i) {
+    const int32_t ncp = c.cvcncp(i);
+    const int32_t listed = t.tshlst;
+    int32_t n = 0;
+    for (int32_t cmp = 1; cmp <= ncp; ++cmp) {
+      ++pos;
+      const char k = vx::at1(cur, pos), bl = vx::at1(base, pos);
+      if (bl == 's') ++bs;
+      if (k == 's' && ++cs > t.tshock) {
+        vx::interr(errmes, "E-TSHOCK problem: " + std::to_string(cs) + " > " + std::to_string(t.tshock), trace);
+        return false;
+      }
+      float v = 0.0f;
+      bool shocked = true;
+      if (k == 's' && bl == 'n')
+        v = 222.0f;
+      else if (k == 's' && bl == 's')
+        v = 333.0f;
+      else if (k == 's' && bl == 'y')
+        v = t.shock(cs);
+      else if (k == 'y' && bl == 'n')
+        v = 111.0f;
+      else if (k == 'y' && bl == 's')
+        v = b.shock(bs);
+      else
+        shocked = false;
+      if (!shocked) continue;
+      incpar(nval + 1, t.mmshk, "MMSHK", errmes);
+      if (!vx::isE(errmes)) incpar(t.tshlst + n + 1, t.mmlist, "MMLIST", errmes);
+      if (vx::passup(errmes, trace)) return false;
+      values(++nval) = v;
+      t.shlst(listed + ++n) = cmp;
+    }
+    c.shcomp(i) = n;
+    if (n > 0 && n < ncp) t.tshlst = listed + n;
+  }
+  for (int32_t k = 1; k <= nval; ++k) t.shock(k) = values(k);
+  t.tshock = nval;
+  return true;
+}
+
 void zgssim_body(std::string_view act, int32_t readshocks, char subtotalanswer, int32_t autoacc,
                  const vx::ssim_run& run, fstr errmes) {
   auto& c = kxinc1::st;
@@ -484,8 +736,7 @@ void zgssim_body(std::string_view act, int32_t readshocks, char subtotalanswer, 
     t.tshock = total;
   }
 
-  if (zganalpolclosure::st.on != 0)
-    return vx::fail(errmes, "E-Policy-closure analysis is not available in this version", trace);
+  if (zganalpolclosure::st.on != 0 && !policy_closure(w, cmf, errmes)) return;
 
   zgbvc1(errmes);
   if (vx::passup(errmes, trace)) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_file/option_blocks.h"
+#include "command_file/vxcm.h"
 #include "ha_files.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/model_records.h"
@@ -498,3 +499,123 @@ TEST_F(bvc, ZgwcvaRefusals) {
 }
 
 }  // namespace
+
+// A policy-closure analysis against the base closure of "run-base.sl4".
+// Now: v1 exogenous 1-5 and shocked 1-3 (s s s y y n), v3 exogenous all and
+// shocked 1 and 3 (s y s).  Base: v1 exogenous 2, 3, 5 and shocked 2 and 5
+// (n s y n s n), v3 all shocked (s s s), base shocks 20, 50, 31, 32, 33.
+class policy : public top {
+ protected:
+  void SetUp() override {
+    top::SetUp();
+    auto& c = kxinc1::st;
+    auto& t = kxinc5::st;
+    c.excmp(1) = 5;
+    c.excmp(2) = 3;
+    c.endcmp(1) = 1;
+    c.endcmp(2) = 0;
+    fill(t.exlst, {1, 2, 3, 4, 5}, t.texlst);
+    fill(t.endlst, {6}, t.tndlst);
+    zganalpolclosure::st.on = 1;
+    vxscmf(1);
+    vxbas1::st.cmdfil = std::string_view("run.cmf");
+    base.names = {"v1", "v2", "v3", "v4", "v5"};
+    base.status = {"c", "b", "c", "s", "o"};
+    base.cbnames = {"v1", "v2", "v3"};
+    base.cbncomp = {6, 2, 3};
+    base.orex = {{3, 0, 3}, {2, 3, 5}};
+    base.shck = {{2, 0, 3}, {2, 5}};
+    base.shocks = {20.0f, 50.0f, 31.0f, 32.0f, 33.0f};
+  }
+  void store(const std::vector<std::string>& stmts) {
+    auto& s = vxcm::st;
+    std::string all;
+    for (const std::string& x : stmts) all += x;
+    vx::ftext e2(70);
+    vxcm::vxalcm(s.cmst.allocated() ? "d" : "p", static_cast<int32_t>(stmts.size()), static_cast<int32_t>(all.size()),
+                 e2);
+    ASSERT_EQ(vxtest::trimmed(e2), "");
+    int32_t p = 1, i = 0;
+    for (const std::string& x : stmts) {
+      s.cmst(++i) = p;
+      for (char ch : x) s.cmch(p++) = ch;
+      s.cmen(i) = p - 1;
+    }
+    s.ncm = i;
+  }
+  vxtest::base_solution base;
+};
+
+TEST_F(policy, ShocksAreRebuiltAgainstTheBaseClosure) {
+  vxtest::write_base_solution(dir + "/run-base.sl4", base);
+  store({"base analyse-closure file = <cmf>-base.sl4 ;", "verbal description = Policy test ;"});
+  open_solution("ha");
+  ssim("all");
+  EXPECT_EQ(err().substr(0, 54), "E-Solution contains closure and zero endogenous values") << out();
+  EXPECT_TRUE(printed("\"simulation = policy-closure-analyse ;\"")) << out();
+  auto& c = kxinc1::st;
+  auto& t = kxinc5::st;
+  std::vector<float> shocks;
+  for (int32_t k = 1; k <= t.tshock; ++k) shocks.push_back(t.shock(k));
+  EXPECT_EQ(shocks, (std::vector<float>{222.0f, 333.0f, 3.5f, 111.0f, 50.0f, 333.0f, 32.0f, 333.0f}));
+  EXPECT_EQ(c.shcomp(1), 5);
+  EXPECT_EQ(c.shcomp(2), 3);
+  // The fully shocked v3 keeps no list entries.
+  ASSERT_EQ(t.tshlst, 5);
+  for (int32_t k = 1; k <= 5; ++k) EXPECT_EQ(t.shlst(k), k);
+  EXPECT_EQ(keep_flag, 1);
+}
+
+TEST_F(policy, BaseFileProblems) {
+  struct row {
+    std::vector<std::string> stmts;
+    bool write;
+    std::string want;
+  } rows[] = {
+      {{"verbal description = x ;"}, true, "E-Base analyse-closure file not specified"},
+      {{"base analyse-closure file = missing ;"}, true, "E-Cannot open Base analyse-closure file"},
+  };
+  for (const row& r : rows) {
+    clean();
+    if (r.write) vxtest::write_base_solution(dir + "/run-base.sl4", base);
+    store(r.stmts);
+    ssim("all");
+    EXPECT_EQ(err().substr(0, r.want.size()), r.want) << out();
+    const bool told = printed(" %% Expect statement of the form \"base analyse-closure file = * ;\"") &&
+                      printed("   but did not find one on the Command file.");
+    EXPECT_EQ(told, r.stmts.size() == 1 && r.stmts[0].starts_with("verbal")) << out();
+  }
+}
+
+TEST_F(policy, WrongVariableCountsOnTheBaseFile) {
+  base.status = {"c", "b", "b", "s", "o"};
+  base.orex = {{3, 0, 0}, {2, 3, 5}};
+  base.shck = {{2, 0, 0}, {2, 5}};
+  base.shocks = {20.0f, 50.0f};
+  vxtest::write_base_solution(dir + "/run-base.sl4", base);
+  store({"base analyse-closure file = run-base ;"});
+  ssim("all");
+  EXPECT_EQ(err().substr(0, 21), "E-KCVC/NUMCVC problem") << out();
+}
+
+TEST_F(policy, OutOfRangeBaseComponentIsRefusedBeforeUse) {
+  base.orex = {{3, 0, 3}, {2, 3, 9}};
+  vxtest::write_base_solution(dir + "/run-base.sl4", base);
+  store({"base analyse-closure file = run-base ;"});
+  ssim("all");
+  EXPECT_TRUE(vx::isE(e)) << out();
+  EXPECT_TRUE(printed("internal program error")) << out();
+  EXPECT_EQ(kxinc5::st.tshock, 5);
+  EXPECT_EQ(kxinc1::st.shcomp(1), 3);
+}
+
+TEST_F(policy, RebuiltShocksBeyondMmshkAreRefused) {
+  vxtest::write_base_solution(dir + "/run-base.sl4", base);
+  store({"base analyse-closure file = run-base ;", "verbal description = Policy test ;"});
+  kxinc5::st.mmshk = 7;
+  open_solution("ha");
+  ssim("all");
+  EXPECT_EQ(err(), "E-Parameter value problem");
+  EXPECT_TRUE(printed("  (Current value is 7 but should be at least 8.)")) << out();
+  EXPECT_EQ(kxinc5::st.tshock, 5);
+}
