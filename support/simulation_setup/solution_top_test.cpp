@@ -9,6 +9,7 @@
 
 #include "command_file/option_blocks.h"
 #include "command_file/vxcm.h"
+#include "fault_loop.h"
 #include "ha_files.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/model_records.h"
@@ -618,4 +619,62 @@ TEST_F(policy, RebuiltShocksBeyondMmshkAreRefused) {
   EXPECT_EQ(err(), "E-Parameter value problem");
   EXPECT_TRUE(printed("  (Current value is 7 but should be at least 8.)")) << out();
   EXPECT_EQ(kxinc5::st.tshock, 5);
+}
+
+TEST_F(top, NothingRetainedIsAskedAgainOrEndsTheRun) {
+  open_solution("ha");
+  // The command language finished with nothing chosen, then all.
+  in.answers.assign({"L", "f", "a", "A test simulation", "**end"});
+  ssim("notstss");
+  ASSERT_EQ(err(), "") << out();
+  EXPECT_TRUE(printed("    Please choose again.")) << out();
+  EXPECT_EQ(kxinc5::st.tcnlst, 3);
+
+  // Without more input the run ends before anything is written.
+  clean();
+  solution_top::st.written = 0;
+  close_solution();
+  open_solution("ha");
+  in.answers.assign({"L", "f"});
+  ssim("notstss");
+  EXPECT_TRUE(vx::isE(e)) << out();
+  EXPECT_EQ(solution_top::st.written, 0);
+  close_solution();
+  EXPECT_TRUE(vxtest::header_names(path).empty());
+}
+
+TEST_F(top, EveryFaultEndsInAnErrorWithUnitsGivenBack) {
+  const int32_t units_before = vxtest::units_in_use();
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        clean();
+        solution_top::st.written = 0;
+        zgmemwf::st.iscndwkfil = 0;
+        std::filesystem::remove(dir + "/run.cdk");
+        std::filesystem::remove(dir + "/sol.sl4");
+        vx::ftext e2(70);
+        vxunit("new", run.solution_unit, e2);
+        int32_t ok = 0;
+        vxbas1::st.programslfilewritetype = "ha";
+        path = dir + "/sol.sl4";
+        opflpn(run.solution_unit, path, "new", "header", ok, e2);
+        open_flag = ok;
+        if (ok == 0) return;
+        answers();
+        ssim("all");
+      },
+      [&](int64_t, bool fired) {
+        if (!fired) {
+          EXPECT_EQ(err(), "") << out();
+        }
+        if (err().empty()) {
+          EXPECT_EQ(zgmemwf::st.iscndwkfil, 1);
+        } else {
+          EXPECT_EQ(err()[0], 'E');
+        }
+        close_solution();
+        EXPECT_EQ(vxtest::units_in_use(), units_before);
+        EXPECT_EQ(vxtest::files_connected(), 0);
+      });
 }
