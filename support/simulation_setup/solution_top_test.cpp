@@ -678,3 +678,50 @@ TEST_F(top, EveryFaultEndsInAnErrorWithUnitsGivenBack) {
         EXPECT_EQ(vxtest::files_connected(), 0);
       });
 }
+
+// The choices and the description from the Command file.
+class from_cmf : public policy {
+ protected:
+  void SetUp() override {
+    policy::SetUp();
+    zganalpolclosure::st.on = 0;
+  }
+};
+
+TEST_F(from_cmf, RetainedChoicesFromStatementsAndDefaults) {
+  struct row {
+    std::vector<std::string> stmts;
+    int32_t ncalc;
+    std::vector<int32_t> cmnd, slxr;  // counts per c+b variable
+  } rows[] = {
+      // Defaults: all endogenous retained; for XAC the endogenous ones.
+      {{"verbal description = Cmf test ;"}, 2, {1, 2, 0}, {1, 2, 0}},
+      {{"verbal description = Cmf test ;", "cumulatively-retained endogenous v2 ;", "XAC-retained v1 v3 ;"},
+       2,
+       {0, 2, 0},
+       {6, 0, 3}},
+      {{"verbal description = Cmf test ;", "cumulatively-retained endogenous v1 ;"}, 1, {1, 0, 0}, {}},
+  };
+  int n = 0;
+  for (const row& r : rows) {
+    SCOPED_TRACE(++n);
+    clean();
+    solution_top::st.written = 0;
+    close_solution();
+    open_solution("ha");
+    store(r.stmts);
+    run.ncalc = r.ncalc;
+    ssim("all");
+    ASSERT_EQ(err(), "") << out();
+    EXPECT_TRUE(printed("  CUMULATIVELY-RETAINED ENDOGENOUS\n  --------------------------------\n")) << out();
+    EXPECT_GE(verbal_description::st.numdes, 1);
+    reader rd(dir + "/run.cdk");
+    const std::vector<int32_t> ncomp = {6, 2, 3};
+    EXPECT_EQ(rd.ptr("CMND", ncomp).counts, r.cmnd);
+    if (!r.slxr.empty()) {
+      EXPECT_EQ(rd.ptr("SLXR", ncomp).counts, r.slxr);
+    }
+    EXPECT_EQ(zgmemwf::st.cdkslxr, r.slxr.empty() ? 0 : 1);
+    std::filesystem::remove(dir + "/run.cdk");
+  }
+}
