@@ -1,5 +1,6 @@
 #include "simulation_setup/solution_top.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -108,7 +109,7 @@ struct work {
   vx::Arr1<int32_t> cmc, cml;       // cumulatively-retained list
   vx::Arr1<int32_t> sxc, sxl;       // XAC-retained list
   vx::Arr1<int32_t> nums;           // MMCOMP typed numbers
-  std::string s1, s2;               // MBNCOL letters each
+  vx::TextArr strs;                 // three strings of MBNCOL letters
   int32_t tcnlst = 0, ncum = 0, tsxlst = 0, nxac = 0;
 };
 
@@ -148,11 +149,10 @@ vx::choice make_choice(work& w, std::string_view word, std::string_view descr, s
   ch.chcnt = mspan(chcnt);
   ch.chlist = mspan(chlist);
   ch.mmlist = static_cast<int32_t>(chlist.size());
-  w.s1.assign(w.s1.size(), ' ');
-  w.s2.assign(w.s2.size(), ' ');
-  ch.clstr = fstr(w.s1);
-  ch.chstr = fstr(w.s2);
-  ch.mbncol = static_cast<int32_t>(w.s1.size());
+  w.strs.fill(' ');
+  ch.clstr = w.strs(1);
+  ch.chstr = w.strs(2);
+  ch.mbncol = static_cast<int32_t>(w.strs.elem_len());
   return ch;
 }
 
@@ -483,18 +483,18 @@ bool check_list(std::string_view what, std::span<const int32_t> count, std::span
 // condensed variables: exogenous "y", others "n", shocked "s".  WORK is a
 // string as long as OUT.
 bool closure_string(std::span<const int32_t> exc, std::span<const int32_t> exl, int32_t ext,
-                    std::span<const int32_t> shc, std::span<const int32_t> shl, int32_t sht, int32_t totcol,
-                    std::string& out, std::string& work, fstr errmes) {
+                    std::span<const int32_t> shc, std::span<const int32_t> shl, int32_t sht, int32_t totcol, fstr out,
+                    fstr work, fstr errmes) {
   auto& c = kxinc1::st;
   if (!check_list("Exogenous", exc, exl, ext, errmes) || !check_list("Shocked", shc, shl, sht, errmes)) return false;
   const std::span<const int32_t> ncp = cspan(c.cvcncp);
   const auto len = static_cast<int32_t>(out.size());
-  ssltc('y', 'n', exc, exl.first(static_cast<std::size_t>(ext)), ncp, totcol, c.numcvc, len, 1, fstr(out), errmes);
+  ssltc('y', 'n', exc, exl.first(static_cast<std::size_t>(ext)), ncp, totcol, c.numcvc, len, 1, out, errmes);
   if (vx::passup(errmes, trace)) return false;
-  ssltc('s', ' ', shc, shl.first(static_cast<std::size_t>(sht)), ncp, totcol, c.numcvc, len, 1, fstr(work), errmes);
+  ssltc('s', ' ', shc, shl.first(static_cast<std::size_t>(sht)), ncp, totcol, c.numcvc, len, 1, work, errmes);
   if (vx::passup(errmes, trace)) return false;
   for (int32_t p = 1; p <= totcol; ++p)
-    if (vx::at1(work, p) == 's') vx::at1(out, p) = 's';
+    if (work.at1(p) == 's') out.at1(p) = 's';
   return true;
 }
 
@@ -610,10 +610,10 @@ bool policy_closure(work& w, int32_t cmf, fstr errmes) {
   auto& t = kxinc5::st;
   int32_t totcol = 0;
   for (int32_t i = 1; i <= c.numcvc; ++i) totcol += c.cvcncp(i);
-  std::string& cur = w.s1;
-  std::string base(cur.size(), ' ');
+  const fstr cur = w.strs(1), base = w.strs(3);
+  w.strs.fill(' ');
   if (!closure_string(cspan(c.excmp), cspan(t.exlst), t.texlst, cspan(c.shcomp), cspan(t.shlst), t.tshlst, totcol, cur,
-                      w.s2, errmes))
+                      w.strs(2), errmes))
     return false;
 
   vx::ftext name(512);
@@ -642,7 +642,8 @@ bool policy_closure(work& w, int32_t cmf, fstr errmes) {
     vxuni2("end", unit, desc, vx::isE(errmes) ? fstr(e2) : errmes);
     if (vx::passup(errmes, trace)) return false;
   }
-  if (!closure_string(cspan(b.exc), cspan(b.exl), b.ext, cspan(b.shc), cspan(b.shl), b.sht, totcol, base, w.s2, errmes))
+  if (!closure_string(cspan(b.exc), cspan(b.exl), b.ext, cspan(b.shc), cspan(b.shl), b.sht, totcol, base, w.strs(2),
+                      errmes))
     return false;
 
   // The rebuild: every new shock is checked against its capacity before it
@@ -657,7 +658,7 @@ bool policy_closure(work& w, int32_t cmf, fstr errmes) {
     int32_t n = 0;
     for (int32_t cmp = 1; cmp <= ncp; ++cmp) {
       ++pos;
-      const char k = vx::at1(cur, pos), bl = vx::at1(base, pos);
+      const char k = cur.at1(pos), bl = base.at1(pos);
       if (bl == 's') ++bs;
       if (k == 's' && ++cs > t.tshock) {
         vx::interr(errmes, "E-TSHOCK problem: " + std::to_string(cs) + " > " + std::to_string(t.tshock), trace);
@@ -712,8 +713,11 @@ void zgssim_body(std::string_view act, int32_t readshocks, char subtotalanswer, 
   work w;
   w.nb = c.numbvc;
   const int64_t mbncol = t.mbncol < 1 ? 1 : t.mbncol;
-  w.s1.assign(static_cast<std::size_t>(mbncol), ' ');
-  w.s2.assign(static_cast<std::size_t>(mbncol), ' ');
+  if (const int status = w.strs.allocate(3, static_cast<std::size_t>(mbncol)); status != 0) {
+    vxaerr(status, errmes);
+    vx::passup(errmes, trace);
+    return;
+  }
   const int32_t mmlist = t.mmlist;
   if (!take(w.nums, t.mmcomp, errmes) || !take(w.exc, w.nb, errmes) || !take(w.enc, w.nb, errmes) ||
       !take(w.shc, w.nb, errmes) || !take(w.cmc, w.nb, errmes) || !take(w.cml, mmlist, errmes) ||
@@ -731,7 +735,8 @@ void zgssim_body(std::string_view act, int32_t readshocks, char subtotalanswer, 
     if (vx::passup(errmes, trace)) return;
     int32_t total = 0;
     // The reader refuses a run longer than MMSHK before it stores.
-    r1r1bd(su, t.mmshk, "MMSHK", mspan(t.shock), 1, total, blanks4, lead, errmes);
+    r1r1bd(su, static_cast<int32_t>(std::min<int64_t>(t.mmshk, t.shock.size())), "MMSHK", mspan(t.shock), 1, total,
+           blanks4, lead, errmes);
     if (vx::passup(errmes, trace)) return;
     t.tshock = total;
   }
