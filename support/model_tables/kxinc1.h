@@ -82,6 +82,12 @@ struct state {
   vx::TextArr bvcnam, bvctp, vclvc1, bvclvn;
   int32_t dcvcsn = 0, dbvcsn = 0;
   vx::Arr1<int32_t> cvcstn, bvcstn;
+  // The total number of endogenous components of the condensed and
+  // backsolved variables, set once the simulation is set up.
+  int32_t tcndr = 0;
+  // The closure's condensed variables share memory with the statements;
+  // never the case when the simulation is set up.
+  int32_t scshm = 0;
 
   // Updates.
   int32_t mmnud = 0;

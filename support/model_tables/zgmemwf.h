@@ -51,6 +51,9 @@ struct state {
   // The condensation work file cdkfile exists and is deleted at the end of
   // a run that went well.
   int32_t iscndwkfil = 0;
+  // The condensation work file holds the XAC-retained list (SLXR) besides
+  // the cumulatively-retained one.
+  int32_t cdkslxr = 0;
 };
 inline vx::module_state<state> st{"zgmemwf"};
 inline void reset() { st.reset(); }
