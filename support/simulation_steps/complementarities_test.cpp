@@ -1,0 +1,313 @@
+#include "simulation_steps/complementarities.h"
+
+#include <string>
+#include <vector>
+
+#include "command_file/zgbas1.h"
+#include "model_tables/pass_state.h"
+#include "run_frame/errors.h"
+#include "run_frame/vxbas1.h"
+#include "vxtest.h"
+
+namespace {
+
+class complementarities : public vxtest::fresh {
+ protected:
+  int32_t warnings() {
+    int32_t n = 0;
+    vxwrn("hm", n);
+    return n;
+  }
+  bool boxed() const { return vxbas1::st.vxinternalerroroccurred != 0; }
+};
+
+// Levels values of five variables: 1 "c" with coefficient 4 (3 components),
+// 2 "c" without a coefficient (skipped, offset not moved), 3 "x" (not in
+// VCLEV), 4 "b" with coefficient 7 (2 components), 5 "c" with coefficient 9
+// (4 components).  VCLEV: 1..3 for 1, 4..5 for 4, 6..9 for 5.
+struct levels {
+  std::vector<float> vclev = {10, 11, 12, 40, 41, 90, 91, 92, 93};
+  std::vector<int32_t> csdif = std::vector<int32_t>(10, 0);
+  std::vector<int32_t> ncomp = {3, 6, 5, 2, 4};
+  std::vector<int32_t> vccoef = {4, 0, 8, 7, 9};
+  std::string vcstat = "ccxbc";
+  std::vector<float> work = std::vector<float>(8, -1.0f);
+  levels() {
+    csdif[3] = 1;
+    csdif[6] = 4;
+    csdif[7] = 3;
+    csdif[8] = 5;
+  }
+  void run(int32_t n, int32_t pick, int32_t nc, int32_t size, int32_t pos, std::vector<int32_t> list, vx::fstr e) {
+    zgcplv(n, pick, nc, 0, vclev, size, work, pos, 0, csdif, 0, 5, vcstat, ncomp, vccoef, 0, list, e);
+  }
+};
+
+TEST_F(complementarities, LevelsValuesPickedAndInOrder) {
+  levels l;
+  l.run(9, 1, 2, 8, 1, {4, 2}, e);  // after variables 1 and 4, not 2
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(l.work, (std::vector<float>{-1, 93, 91, -1, -1, -1, -1, -1}));
+  l.run(7, 0, 2, 8, 5, {}, e);  // the backsolved variable, all in order
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(l.work[5], 40);
+  EXPECT_EQ(l.work[6], 41);
+
+  struct row {
+    int32_t n, pick, nc, size, pos;
+    std::vector<int32_t> list;
+    std::string message;
+  };
+  const std::vector<row> rows = {
+      {5, 0, 1, 8, 0, {}, "E-Unexpected CSDIF"},           // an ordinary coefficient
+      {9, 0, 4, 8, 5, {}, "E-DRCMX too small"},            // 5 + 4 > 8
+      {8, 0, 1, 8, 0, {}, "E-VCSN not found in VCLEV"},    // its variable has status "x"
+      {11, 0, 1, 8, 0, {}, "E-Coefficient number 11"},     // beyond the coefficients
+      {4, 1, 1, 8, 0, {4}, "E-Component 4 beyond VCLEV"},  // variable 1 has 3
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.message);
+    clean();
+    l.run(r.n, r.pick, r.nc, r.size, r.pos, r.list, e);
+    EXPECT_EQ(err().substr(0, r.message.size()), r.message);
+    EXPECT_TRUE(boxed());
+  }
+}
+
+TEST_F(complementarities, CoefficientCopiesOnlyInAGeneratedProgram) {
+  std::vector<float> a(4, 5.0f);
+  zgbas1::st.iszgprog = 0;
+  zgctri(0, 0, 3, 4, a, 1, 0, 0, 0, e);
+  EXPECT_EQ(err(), "");
+  zgutv(0, 0, 3, 4, a, 1, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(a, std::vector<float>(4, 5.0f));
+  // In a generated program the copy goes to the store, which knows no
+  // coefficient 3 here.
+  zgbas1::st.iszgprog = 1;
+  zgctri(0, 0, 3, 4, a, 1, 0, 0, 0, e);
+  EXPECT_TRUE(vx::isE(err()));
+  clean();
+  zgutv(0, 0, 3, 4, a, 1, e);
+  EXPECT_TRUE(vx::isE(err()));
+}
+
+TEST_F(complementarities, ActionWordsByPrefixInOrder) {
+  using A = vx::cp_action;
+  const std::vector<std::pair<std::string, A>> rows = {
+      {"acc", A::acc},
+      {"accurate", A::acc},
+      {"end-step", A::end_step},
+      {"end-steps", A::end_step},  // not "end"
+      {"end-subint", A::end_subint},
+      {"end", A::end},
+      {"end-sub", A::end},
+      {"rep-states", A::rep_states},
+      {"rep-state", A::none},
+      {"ac", A::none},
+      {"", A::none},
+  };
+  for (const auto& [w, a] : rows) EXPECT_EQ(vx::cp_decode(w), a) << w;
+}
+
+std::string cpchar(std::string_view head, std::string_view name, std::string_view lb, std::string_view ub) {
+  auto pad = [](std::string_view s, std::size_t n) {
+    std::string t(s);
+    t.resize(n, ' ');
+    return t;
+  };
+  return std::string(head) + pad(name, 20) + pad(lb, 20) + pad(ub, 20);
+}
+
+TEST_F(complementarities, BoundsFromTheCharacterTable) {
+  // Coefficient 2 holds the levels variable 3 ("c", the second condensed);
+  // coefficient 5 is ordinary.
+  const std::vector<int32_t> csdif = {0, 3, 0, 0, 0};
+  const std::string vcstat = "cxcbc";
+  auto b = vx::cp_read_bounds(cpchar("Bsa", "CompA", " 1.5", ""), 0, 2, csdif, 5, vcstat, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_TRUE(b.lower && b.upper);
+  EXPECT_EQ(b.lbvalue, 1.5f);
+  EXPECT_EQ(b.ubcoef, 2);
+  EXPECT_EQ(b.ubvar, 3);
+  EXPECT_EQ(b.ubvarc, 2);
+  EXPECT_EQ(vx::rtrim(b.name), "CompA");
+  b = vx::cp_read_bounds(cpchar("Las", "CompB", "", ""), 5, 0, csdif, 5, vcstat, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_FALSE(b.upper);
+  EXPECT_EQ(b.lbcoef, 5);
+  EXPECT_EQ(b.lbvar, 0);  // an ordinary coefficient
+
+  struct row {
+    std::string cpchar;
+    int32_t lb, ub;
+    std::string message;
+  };
+  const std::vector<row> rows = {
+      {cpchar("Lss", "C", "abc", ""), 0, 0, "E-Error converting LB to real"},
+      {cpchar("Uss", "C", "", "1..2"), 0, 0, "E-Error converting UB to real"},
+      {cpchar("Lqs", "C", "", ""), 0, 0, "E-Unexpected CPLBT0 q"},
+      {cpchar("Bsz", "C", "0", ""), 0, 0, "E-Unexpected CPUBT0 z"},
+      {cpchar("Las", "C", "", ""), 6, 0, "E-Bound coefficient number 6 out of range"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.message);
+    clean();
+    vx::cp_read_bounds(r.cpchar, r.lb, r.ub, csdif, 5, vcstat, e);
+    EXPECT_EQ(err().substr(0, r.message.size()), r.message);
+    EXPECT_TRUE(boxed());
+  }
+}
+
+TEST_F(complementarities, VariablesMustBeInTheCondensedSystem) {
+  vx::cp_bounds b;
+  b.bound = 'L';
+  b.lower = true;
+  b.lbvar = 4;  // backsolved: allowed for a bound
+  vx::cp_check_condensed(1, 2, 3, b, 5, 0, "cccbc", e);
+  EXPECT_EQ(err(), "");
+  EXPECT_FALSE(boxed());
+  // The bound-diff variable must be condensed.
+  vx::cp_check_condensed(1, 2, 3, b, 4, 0, "cccbc", e);
+  EXPECT_EQ(err().substr(0, 50), "E-Var assoc with complementarity not in condensed");
+  EXPECT_TRUE(boxed());
+  EXPECT_TRUE(printed("not in the condensed system."));
+  clean();
+  vx::cp_check_condensed(1, 2, 4, {}, 0, 0, "cccbc", e);  // the dummy backsolved
+  EXPECT_EQ(err().substr(0, 50), "E-Var assoc with complementarity not in condensed");
+  clean();
+  vx::cp_check_condensed(1, 2, 9, {}, 0, 0, "cccbc", e);
+  EXPECT_EQ(err().substr(0, 30), "E-Variable number 9 out of ran");
+}
+
+TEST_F(complementarities, ClosureCheckReportsAllThreeThenStops) {
+  // X has 5 components of which 2 and 4 belong to the complementarity;
+  // E and the dummy have 2.  Offsets 0, 5, 7.
+  const std::vector<int32_t> list = {2, 4};
+  vx::cp_check_closure("CompA", "xv", "ev", "dv", list, 2, 0, 5, 7, "xnnnnnnxx", "nnnnnnnnn", e);
+  EXPECT_EQ(err(), "");  // component 1 of X is not the complementarity's
+  EXPECT_EQ(out(), "");
+  vx::cp_check_closure("CompA", "xv", "ev", "dv", list, 2, 0, 5, 7, "nxnxnxnxx", "nnnnnnnyy", e);
+  EXPECT_EQ(err().substr(0, 51), "E-Problem with closure/shocks and complementarities");
+  EXPECT_FALSE(boxed());
+  EXPECT_TRUE(printed("However, 2 such components are exogenous."));
+  EXPECT_TRUE(printed("variable xv relevant to this complementarity must be endogenous."));
+  EXPECT_TRUE(printed("complementarity expression variable ev must be endogenous."));
+  EXPECT_TRUE(printed("However, 1 components are exogenous."));
+  EXPECT_TRUE(printed("complementarity dummy variable dv can be shocked."));
+  EXPECT_TRUE(printed("However, 2 components are shocked."));
+  EXPECT_TRUE(printed("Complementarity CompA. No components of the"));
+}
+
+TEST_F(complementarities, ElementOrderProblem) {
+  vx::cp_element_order("CompA               ", "Lower Bound", "lbco        ", 2, e);
+  EXPECT_EQ(err().substr(0, 46), "E-Element order problem for a Complementarity");
+  EXPECT_FALSE(boxed());
+  EXPECT_TRUE(printed("Complementarity \"CompA\"."));
+  EXPECT_TRUE(printed("The Complementarity statement ranges over 2 sets."));
+  EXPECT_TRUE(printed("The Complementarity Lower Bound \"lbco"));
+  EXPECT_TRUE(printed("\" has 2 arguments."));
+  EXPECT_TRUE(printed("corresponding argument of the Complementarity Lower Bound."));
+  EXPECT_TRUE(printed("Complementarity semantics"));  // the manual reference
+  EXPECT_TRUE(printed("of the elements in the relevant subset.]"));
+}
+
+TEST_F(complementarities, HeadersAndClosingLines) {
+  int32_t hdr = 9;
+  vx::cp_headers(vx::cp_action::end_subint, 1, 0, hdr, e);
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(hdr, 0);
+  vx::cp_headers(vx::cp_action::end_subint, 2, 0, hdr, e);
+  EXPECT_TRUE(printed("run for this subinterval:"));
+  EXPECT_EQ(hdr, 1);
+  clean();
+  vx::cp_headers(vx::cp_action::end_subint, 1, 1, hdr, e);
+  EXPECT_EQ(hdr, 1);
+  clean();
+  vx::cp_headers(vx::cp_action::end, 1, 0, hdr, e);
+  EXPECT_TRUE(printed("Summary of state changes over whole simulation:"));
+  clean();
+  vx::cp_headers(vx::cp_action::rep_states, 1, 0, hdr, e);
+  EXPECT_TRUE(printed("to know the effective closure."));
+  EXPECT_TRUE(printed("we list the pre-step states for all complementarities."));
+  clean();
+  vx::cp_rep_states_end(e);
+  EXPECT_EQ(err(), "");
+  EXPECT_TRUE(printed("in order to analyse this singularity problem."));
+  EXPECT_TRUE(printed("Earlier fatal error because LHS matrix is singular."));
+  EXPECT_TRUE(printed("looking for \"singular\" in"));
+  EXPECT_TRUE(printed("order to find the start of this very long error message. **"));
+}
+
+TEST_F(complementarities, SlcHeaderNamesAndInfoElements) {
+  EXPECT_EQ(vx::cp_header(1), "C001");
+  EXPECT_EQ(vx::cp_header(42), "C042");
+  EXPECT_EQ(vx::cp_header(999), "C999");
+  EXPECT_EQ(vx::cp_coefname("LongComplementName01"), "LongCompleme");
+  const std::string l = vx::cp_longname("CompA");
+  EXPECT_EQ(l, "Complementarity CompA" + std::string(49, ' '));
+  auto trimmed = [](std::vector<std::string> v) {
+    for (auto& s : v) {
+      EXPECT_EQ(s.size(), 12u);
+      s = vxtest::trimmed(s);
+    }
+    return v;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(trimmed(vx::cp_cpinfo(true, false, false)),
+            (V{"STATE-PRE", "STATE-POST", "VAR-PRE", "VAR-POST", "EXP-PRE", "EXP-POST", "LB-PRE", "LB-POST"}));
+  EXPECT_EQ(trimmed(vx::cp_cpinfo(true, true, false)).size(), 10u);
+  EXPECT_EQ(trimmed(vx::cp_cpinfo(false, true, true)),
+            (V{"VAR-PRE", "EXP-PRE", "UB-PRE", "STATE-PRE", "VAR-POST", "EXP-POST", "UB-POST", "STATE-POST"}));
+}
+
+TEST_F(complementarities, SizesInSixtyFourBits) {
+  const std::vector<int32_t> zero = {3, 0, 2};
+  EXPECT_EQ(vx::cp_size(zero, false), 0);  // nothing compared
+  EXPECT_EQ(vx::cp_size(zero, true), 6);   // the work arrays still get room
+  EXPECT_EQ(vx::cp_size({}, false), 1);
+  const std::vector<int32_t> huge = {100000, 100000};
+  EXPECT_EQ(vx::cp_size(huge, false), -1);  // cannot be held
+}
+
+TEST_F(complementarities, VerdictTable) {
+  struct row {
+    int32_t problem, accurate, autoacc, fatal, keepsln;
+    std::string message, line;
+    int32_t subintok, warns;
+  };
+  const std::vector<row> rows = {
+      {0, 1, 0, 1, 0, "", "", 1, 0},
+      {1, 1, 1, 1, 0, "", "will reduce subinterval length", 0, 0},
+      {1, 1, 0, 1, 1, "E-Problem with accurate simulation", "anlayse the problem.]", 1, 0},
+      {1, 1, 0, 1, 0, "E-Problem with accurate simulation", "with the accurate complementarity simulation.", 1, 0},
+      {1, 1, 0, 0, 0, "W-Problem with accurate simulation", "Not stopping despite errors noted earlier", 1, 1},
+      {1, 0, 0, 1, 0, "E-Need to do approx and accurate runs", "\"complementarity do_approx_run = no ;\"", 1, 0},
+      {1, 0, 0, 0, 0, "W-Need to do approx and accurate runs", "Maybe you should remove the statement", 1, 1},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.message + "|" + r.line);
+    clean();
+    int32_t zero = 0, subintok = 1;
+    vxwrn("st", zero);
+    cplog6::st.w(1) = r.fatal;
+    vx::cp_verdict(r.problem, r.accurate, r.autoacc, subintok, r.keepsln, e);
+    EXPECT_EQ(err().substr(0, r.message.size()), r.message);
+    if (r.message.empty()) {
+      EXPECT_EQ(err(), "");
+    }
+    if (!r.line.empty()) {
+      EXPECT_TRUE(printed(r.line)) << out();
+    }
+    EXPECT_EQ(subintok, r.subintok);
+    EXPECT_EQ(warnings(), r.warns);
+    EXPECT_FALSE(boxed());
+  }
+  clean();
+  int32_t s = 1;
+  cplog6::st.w(1) = 1;
+  vx::cp_verdict(1, 1, 0, s, 0, e);
+  EXPECT_FALSE(printed("Keeping Solution file"));
+}
+
+}  // namespace
