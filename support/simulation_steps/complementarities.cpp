@@ -4,13 +4,18 @@
 #include <limits>
 
 #include "command_file/zgbas1.h"
+#include "header_arrays/copy_close.h"
+#include "header_arrays/counted_records.h"
 #include "manual_refs/vxmanref.h"
 #include "model_tables/pass_state.h"
 #include "run_frame/arrays.h"
+#include "run_frame/close_files.h"
 #include "run_frame/errors.h"
+#include "run_frame/log_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
 #include "run_frame/strings.h"
+#include "simulation_steps/coef_value_files.h"
 #include "statements/coefficient_values.h"
 
 namespace {
@@ -385,6 +390,39 @@ void cp_verdict(int32_t anyproblem, int32_t accurate, int32_t autoacc, int32_t& 
   if (passup(errmes, zgcpsc_name)) return;
   vxwrn("in", one);
   errmes.set("W-Need to do approx and accurate runs");
+}
+
+void cp_close_slc(int32_t slcopen, fstr errmes) {
+  errmes.fill();
+  if (slcopen != 0) {
+    const int32_t unit = zgslc1::st.w(1);
+    if (zgslc2::st.w(1) == 0) {
+      vxfnrp("SLC file", unit, errmes);
+      if (passup(errmes, zgcpsc_name)) return;
+      clnwhf(unit, "keep", errmes);
+      if (passup(errmes, zgcpsc_name)) return;
+      zgslc1::st.w(3) = 1;
+    } else {
+      vxto("Closing and deleting new SLC file", errmes);
+      if (passup(errmes, zgcpsc_name)) return;
+      clseq(unit, "delete", errmes);
+      if (passup(errmes, zgcpsc_name)) return;
+    }
+  }
+  zgslc1::st.w(2) = 0;
+}
+
+void cp_write_shci(int32_t swku, std::span<const float> shock, int32_t tshock, int32_t maxrec, fstr errmes) {
+  errmes.fill();
+  if (tshock < 0 || static_cast<std::size_t>(tshock) > shock.size())
+    return interr(errmes, "E-Shock count " + std::to_string(tshock) + " beyond the shock values", zgcpsc_name);
+  vxrew(swku, errmes);
+  if (passup(errmes, zgcpsc_name)) return;
+  ftext lead(4);
+  posfil(swku, "SHCI", lead, errmes);
+  if (passup(errmes, zgcpsc_name)) return;
+  wr1r1b(swku, static_cast<int32_t>(shock.size()), shock, 1, tshock, maxrec, "    ", errmes);
+  passup(errmes, zgcpsc_name);
 }
 
 }  // namespace vx

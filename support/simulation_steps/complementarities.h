@@ -131,4 +131,16 @@ int64_t cp_size(std::span<const int32_t> sizes, bool padded);
 // runs".  Trace "ZGCPSC".
 void cp_verdict(int32_t anyproblem, int32_t accurate, int32_t autoacc, int32_t& subintok, int32_t keepsln, fstr errmes);
 
+// After the last complementarity at "end": the SLC file (zgslc1 word 1),
+// when SLCOPEN, is noted in the Report file and closed keeping it (zgslc1
+// word 3 set), or closed and deleted when zgslc2 word 1 says so; zgslc1
+// word 2 becomes 0.  Trace "ZGCPSC".
+void cp_close_slc(int32_t slcopen, fstr errmes);
+
+// After "acc": the shock work file SWKU rewound, positioned after the
+// record labelled "SHCI", and the TSHOCK shock values written as counted
+// records (MAXREC bytes at most) with the lead field four blanks.  Trace
+// "ZGCPSC".
+void cp_write_shci(int32_t swku, std::span<const float> shock, int32_t tshock, int32_t maxrec, fstr errmes);
+
 }  // namespace vx

@@ -1,12 +1,22 @@
 #include "simulation_steps/complementarities.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "command_file/zgbas1.h"
+#include "header_arrays/counted_records.h"
 #include "model_tables/pass_state.h"
+#include "recdump.h"
+#include "run_frame/close_files.h"
 #include "run_frame/errors.h"
+#include "run_frame/log_files.h"
+#include "run_frame/open_files.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
+#include "run_frame/vxrun.h"
+#include "simulation_steps/coef_value_files.h"
 #include "vxtest.h"
 
 namespace {
@@ -308,6 +318,74 @@ TEST_F(complementarities, VerdictTable) {
   cplog6::st.w(1) = 1;
   vx::cp_verdict(1, 1, 0, s, 0, e);
   EXPECT_FALSE(printed("Keeping Solution file"));
+}
+
+class cp_shock_file : public recdump::files {};
+
+TEST_F(cp_shock_file, ShocksOfTheAccurateRunAfterTheirLabel) {
+  using recdump::rec;
+  const int32_t u = unit_on(recdump::frame({rec().t("HEAD").i(1), rec().t("SHCI").i(2), rec().t("    ").i(0)}));
+  const std::vector<float> shock = {1.5f, -2.0f, 3.25f, 99.0f};
+  vx::cp_write_shci(u, shock, 3, 8000, e);
+  ASSERT_EQ(err(), "");
+  // Read back from the top, after the label: the new count and values.
+  vxrew(u, e);
+  vx::ftext lead(4), filpb(4);
+  posfil(u, "SHCI", lead, e);
+  ASSERT_EQ(err(), "");
+  std::vector<float> back(4, 0.0f);
+  int32_t total = 0;
+  r1r1bd(u, 4, "MMSHK", back, 1, total, "    ", filpb, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(total, 3);
+  EXPECT_EQ(back, (std::vector<float>{1.5f, -2.0f, 3.25f, 0.0f}));
+  EXPECT_EQ(written(u).front().substr(0, 4), "HEAD");  // what comes before is kept
+  // A count beyond the values is refused before the file is touched.
+  vx::cp_write_shci(u, shock, 5, 8000, e);
+  EXPECT_EQ(err().substr(0, 14), "E-Shock count ");
+}
+
+class cp_slc_file : public vxtest::in_temp_dir {
+ protected:
+  std::string report_path;
+  int32_t open_slc() {
+    const int32_t r = vxtest::temp_unit(report_path);
+    vxsrpt(1, r);
+    int32_t u = 0, ok = 0;
+    vxunit("new", u, e);
+    opflpn(u, "run.slc", "new", "header", ok, e);
+    EXPECT_EQ(ok, 1);
+    zgslc1::st.w(1) = u;
+    zgslc1::st.w(2) = 1;
+    return u;
+  }
+};
+
+TEST_F(cp_slc_file, KeptOrDeletedAtTheEnd) {
+  const int32_t u = open_slc();
+  vx::cp_close_slc(1, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_FALSE(vxfiles::connected(u));
+  EXPECT_TRUE(std::filesystem::exists("run.slc"));
+  EXPECT_EQ(zgslc1::st.w(3), 1);
+  EXPECT_EQ(zgslc1::st.w(2), 0);
+  std::fflush(nullptr);
+  EXPECT_EQ(vxtest::read_file(report_path), "SLC file = run.slc\n");
+  int32_t uu = u;
+  vxunit("end", uu, e);
+
+  clean();
+  zgslc1::st.w(3) = 0;
+  const int32_t d = open_slc();
+  zgslc2::st.w(1) = 1;
+  vx::cp_close_slc(1, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_TRUE(printed("Closing and deleting new SLC file"));
+  EXPECT_FALSE(std::filesystem::exists("run.slc"));
+  EXPECT_EQ(zgslc1::st.w(3), 0);
+  EXPECT_EQ(zgslc1::st.w(2), 0);
+  int32_t dd = d;
+  vxunit("end", dd, e);
 }
 
 }  // namespace
