@@ -7,6 +7,7 @@
 #include "header_arrays/copy_close.h"
 #include "header_arrays/counted_records.h"
 #include "manual_refs/vxmanref.h"
+#include "model_tables/kxcomp.h"
 #include "model_tables/pass_state.h"
 #include "run_frame/arrays.h"
 #include "run_frame/close_files.h"
@@ -15,6 +16,7 @@
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
 #include "run_frame/strings.h"
+#include "simulation_setup/components.h"
 #include "simulation_steps/coef_value_files.h"
 #include "statements/coefficient_values.h"
 
@@ -256,6 +258,36 @@ void cp_element_order(std::string_view name, std::string_view what, std::string_
         0, errmes);
   if (passup(errmes, zgcpsc_name)) return;
   fail(errmes, "E-Element order problem for a Complementarity", zgcpsc_name);
+}
+
+void cp_alloc_cpcst(std::string_view vcstat, std::span<const int32_t> cvcncp, fstr errmes) {
+  errmes.fill();
+  auto& kc = kxcomp::st;
+  if (kc.cpcst.allocated()) return;
+  int64_t n = 0;
+  for (int32_t i = 1; i <= kc.numcp; ++i) {
+    // The variable number comes from the Auxiliary Table file.
+    const int32_t v = kc.cpint(4, i);
+    const int32_t c = cp_condensed(vcstat, v);
+    if (c < 1 || status(vcstat, v) != 'c' || static_cast<std::size_t>(c) > cvcncp.size())
+      return interr(errmes, "E-Expression variable " + std::to_string(v) + " not condensed", zgcpsc_name);
+    n += at1(cvcncp, c);
+  }
+  if (n > std::numeric_limits<int32_t>::max() || kc.cpcst.allocate(n, ' ') != 0) {
+    vxaerr(5014, errmes);
+    return (void)passup(errmes, zgcpsc_name);
+  }
+  kc.dcpcst = static_cast<int32_t>(n);
+}
+
+void cp_closure_strings(int32_t numcvc, std::span<const int32_t> cvcncp, int32_t nctot, std::span<const int32_t> excmp,
+                        std::span<const int32_t> exlst, std::span<const int32_t> shcomp, std::span<const int32_t> shlst,
+                        fstr cpxnap, fstr cpshap, fstr errmes) {
+  errmes.fill();
+  ssltc('x', 'n', excmp, exlst, cvcncp, nctot, numcvc, cpxnap.len(), 1, cpxnap, errmes);
+  if (passup(errmes, zgcpsc_name)) return;
+  ssltc('y', 'n', shcomp, shlst, cvcncp, nctot, numcvc, cpshap.len(), 1, cpshap, errmes);
+  passup(errmes, zgcpsc_name);
 }
 
 void cp_headers(cp_action a, int32_t nsubint, int32_t autoacc, int32_t& hdrdone, fstr errmes) {

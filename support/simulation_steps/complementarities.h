@@ -99,6 +99,22 @@ void cp_check_closure(std::string_view name, std::string_view varname, std::stri
 void cp_element_order(std::string_view name, std::string_view what, std::string_view coefname, int32_t narg,
                       fstr errmes);
 
+// When CPCST is not yet allocated: DCPCST, the sum over the complementarities
+// of the components of the condensed expression variable (CPINT(4, i)),
+// with CVCNCP the components per condensed variable; CPCST allocated with
+// DCPCST letters and kept for the run.  An expression variable outside
+// 1..VCSTAT's length or not condensed is an internal error naming it; a
+// failed allocation "E-Insufficient memory".  Trace "ZGCPSC".
+void cp_alloc_cpcst(std::string_view vcstat, std::span<const int32_t> cvcncp, fstr errmes);
+
+// The closure strings from the closure lists over the NUMCVC condensed
+// variables (NCTOT components): CPXNAP "x" for the exogenous list (EXCMP,
+// EXLST), "n" elsewhere; CPSHAP "y" for the shocked list (SHCOMP, SHLST),
+// "n" elsewhere.  Trace "ZGCPSC".
+void cp_closure_strings(int32_t numcvc, std::span<const int32_t> cvcncp, int32_t nctot, std::span<const int32_t> excmp,
+                        std::span<const int32_t> exlst, std::span<const int32_t> shcomp, std::span<const int32_t> shlst,
+                        fstr cpxnap, fstr cpshap, fstr errmes);
+
 // The summary headers printed before the complementarities are walked:
 // "end-subint" (only with NSUBINT above 1 or AUTOACC; HDRDONE tells whether
 // it was printed), "end" and "rep-states".

@@ -6,6 +6,7 @@
 
 #include "command_file/zgbas1.h"
 #include "header_arrays/counted_records.h"
+#include "model_tables/kxcomp.h"
 #include "model_tables/pass_state.h"
 #include "recdump.h"
 #include "run_frame/close_files.h"
@@ -220,6 +221,42 @@ TEST_F(complementarities, ElementOrderProblem) {
   EXPECT_TRUE(printed("corresponding argument of the Complementarity Lower Bound."));
   EXPECT_TRUE(printed("Complementarity semantics"));  // the manual reference
   EXPECT_TRUE(printed("of the elements in the relevant subset.]"));
+}
+
+TEST_F(complementarities, StateLettersAllocatedOnceAndStringsRebuilt) {
+  // Two complementarities whose expression variables are 2 and 5
+  // (condensed 2 and 4, of 3 and 4 components).
+  auto& kc = kxcomp::st;
+  kc.numcp = 2;
+  kc.cpint.allocate(11, 2);
+  kc.cpint(4, 1) = 2;
+  kc.cpint(4, 2) = 5;
+  const std::string vcstat = "ccbcc";
+  const std::vector<int32_t> cvcncp = {2, 3, 1, 4};
+  vx::cp_alloc_cpcst(vcstat, cvcncp, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(kc.dcpcst, 7);
+  EXPECT_EQ(kc.cpcst.size(), 7);
+  kc.cpcst(1) = 'q';
+  kc.cpint(4, 2) = 3;  // kept: not looked at again
+  vx::cp_alloc_cpcst(vcstat, cvcncp, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(kc.cpcst(1), 'q');
+  kc.cpcst.deallocate();
+  vx::cp_alloc_cpcst(vcstat, cvcncp, e);  // a backsolved expression variable
+  EXPECT_EQ(err().substr(0, 40), "E-Expression variable 3 not condensed");
+  EXPECT_TRUE(boxed());
+
+  clean();
+  // Variable 1 has components 1 and 2 exogenous, variable 2 component 3
+  // shocked.
+  const std::vector<int32_t> excmp = {2, 0, 0, 0}, exlst = {0};
+  const std::vector<int32_t> shcomp = {0, 1, 0, 0}, shlst = {3};
+  std::string xn(10, '?'), yn(10, '?');
+  vx::cp_closure_strings(4, cvcncp, 10, excmp, exlst, shcomp, shlst, vx::fstr(xn), vx::fstr(yn), e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(xn, "xxnnnnnnnn");
+  EXPECT_EQ(yn, "nnnnynnnnn");
 }
 
 TEST_F(complementarities, HeadersAndClosingLines) {
