@@ -290,6 +290,47 @@ void cp_closure_strings(int32_t numcvc, std::span<const int32_t> cvcncp, int32_t
   passup(errmes, zgcpsc_name);
 }
 
+void cp_values(cp_action a, const cp_memories& m, int32_t n, int32_t rst, int32_t ust, std::span<const int32_t> list,
+               int32_t nc, std::span<float> pre, std::span<float> post, std::string_view csdifmsg, fstr errmes) {
+  errmes.fill();
+  if (!in_range(n, m.csdif.size()))
+    return interr(errmes, "E-Coefficient number " + std::to_string(n) + " out of range", zgcpsc_name);
+  if (nc < 0 || static_cast<std::size_t>(nc) > pre.size() || static_cast<std::size_t>(nc) > post.size() ||
+      (!list.empty() && static_cast<std::size_t>(nc) > list.size()))
+    return interr(errmes, "E-NC " + std::to_string(nc) + " beyond the work vectors", zgcpsc_name);
+  const int32_t d = at1(m.csdif, n);
+  if (d < 0) return interr(errmes, csdifmsg, zgcpsc_name);
+  auto comp = [&](int32_t j) -> int64_t { return list.empty() ? j : at1(list, j); };
+  // Copies from MEM, value k of the coefficient at START + k - 1.
+  auto take = [&](std::span<const float> mem, int32_t start, std::span<float> out, std::string_view what) {
+    for (int32_t j = 1; j <= nc; ++j) {
+      const int64_t p = int64_t{start} + comp(j) - 1;
+      if (p < 1 || p > static_cast<int64_t>(mem.size())) {
+        interr(errmes, "E-Position " + std::to_string(p) + " beyond " + std::string(what), zgcpsc_name);
+        return false;
+      }
+      at1(out, j) = at1(mem, p);
+    }
+    return true;
+  };
+  if (d == 0) {
+    if (!take(m.rcmem, rst, pre, "RCMEM")) return;
+    std::copy_n(pre.begin(), nc, post.begin());
+    return;
+  }
+  if (a == cp_action::acc || a == cp_action::end_subint || a == cp_action::end) {
+    zgcplv(n, list.empty() ? 0 : 1, nc, 0, m.vclev, nc, pre, 0, 0, m.csdif, 0, m.nv, m.vcstat, m.ncomp, m.vccoef, 0,
+           list, errmes);
+    if (passup(errmes, zgcpsc_name)) return;
+  } else if (!take(m.rcmem, rst, pre, "RCMEM")) {
+    return;
+  }
+  if (a == cp_action::acc || a == cp_action::end_step)
+    take(m.ucmem, ust, post, "UCMEM");
+  else if (a == cp_action::end_subint || a == cp_action::end)
+    take(m.ucmemextrap, ust, post, "UCMEMEXTRAP");
+}
+
 void cp_headers(cp_action a, int32_t nsubint, int32_t autoacc, int32_t& hdrdone, fstr errmes) {
   errmes.fill();
   hdrdone = 0;

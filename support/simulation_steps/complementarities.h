@@ -115,6 +115,32 @@ void cp_closure_strings(int32_t numcvc, std::span<const int32_t> cvcncp, int32_t
                         std::span<const int32_t> exlst, std::span<const int32_t> shcomp, std::span<const int32_t> shlst,
                         fstr cpxnap, fstr cpshap, fstr errmes);
 
+// Where the values of one complementarity's coefficients are: the current
+// values (RCMEM), the updated values (UCMEM) and their extrapolation
+// (kxinc7 ucmemextrap, same positions as UCMEM), and the levels values with
+// the tables zgcplv reads.
+struct cp_memories {
+  std::span<const float> rcmem, ucmem, ucmemextrap, vclev;
+  std::span<const int32_t> csdif;
+  int32_t nv = 0;
+  std::string_view vcstat;
+  std::span<const int32_t> ncomp, vccoef;
+};
+
+// The PRE and POST vectors (NC values each) of coefficient N for action A,
+// its values starting at RST in RCMEM and UST in UCMEM, at its components
+// LIST(1..NC) or, LIST empty, 1..NC:
+//   an ordinary coefficient (CSDIF 0): the current values for both;
+//   a levels variable: PRE the levels values at the start (zgcplv) for
+//   "acc", "end-subint", "end", else the current values; POST the updated
+//   values for "acc", "end-step", the extrapolated ones for "end-subint",
+//   "end", none for "rep-states";
+//   a negative CSDIF: the internal error CSDIFMSG.
+// A position outside its memory is an internal error naming it.  Trace
+// "ZGCPSC".
+void cp_values(cp_action a, const cp_memories& m, int32_t n, int32_t rst, int32_t ust, std::span<const int32_t> list,
+               int32_t nc, std::span<float> pre, std::span<float> post, std::string_view csdifmsg, fstr errmes);
+
 // The summary headers printed before the complementarities are walked:
 // "end-subint" (only with NSUBINT above 1 or AUTOACC; HDRDONE tells whether
 // it was printed), "end" and "rep-states".

@@ -85,6 +85,64 @@ TEST_F(complementarities, LevelsValuesPickedAndInOrder) {
   }
 }
 
+TEST_F(complementarities, PreAndPostValuesPerAction) {
+  // Coefficient 9 holds levels variable 5 (4 components, levels 90..93);
+  // its current values at RCMEM 3..6, updated and extrapolated at 2..5.
+  // Coefficient 2 is ordinary, at RCMEM 1..2.
+  levels l;
+  vx::cp_memories m;
+  const std::vector<float> rc = {7, 8, 30, 31, 32, 33};
+  const std::vector<float> uc = {0, 50, 51, 52, 53};
+  const std::vector<float> ex = {0, 60, 61, 62, 63};
+  m.rcmem = rc;
+  m.ucmem = uc;
+  m.ucmemextrap = ex;
+  m.vclev = l.vclev;
+  m.csdif = l.csdif;
+  m.nv = 5;
+  m.vcstat = l.vcstat;
+  m.ncomp = l.ncomp;
+  m.vccoef = l.vccoef;
+  using A = vx::cp_action;
+  using V = std::vector<float>;
+  struct row {
+    A a;
+    V pre, post;
+  };
+  const std::vector<row> rows = {
+      {A::acc, {93, 91}, {53, 51}}, {A::end_step, {33, 31}, {53, 51}},   {A::end_subint, {93, 91}, {63, 61}},
+      {A::end, {93, 91}, {63, 61}}, {A::rep_states, {33, 31}, {-1, -1}},
+  };
+  const std::vector<int32_t> list = {4, 2};
+  for (const row& r : rows) {
+    SCOPED_TRACE(static_cast<int>(r.a));
+    V pre(2, -1), post(2, -1);
+    vx::cp_values(r.a, m, 9, 3, 2, list, 2, pre, post, "E-Unexpected CSDIF for lower bound", e);
+    ASSERT_EQ(err(), "");
+    EXPECT_EQ(pre, r.pre);
+    EXPECT_EQ(post, r.post);
+  }
+  // All in order without a list; an ordinary coefficient serves both.
+  V pre(2, -1), post(2, -1);
+  vx::cp_values(A::acc, m, 9, 3, 2, {}, 2, pre, post, "x", e);
+  EXPECT_EQ(pre, (V{90, 91}));
+  EXPECT_EQ(post, (V{50, 51}));
+  vx::cp_values(A::end, m, 2, 1, 0, {}, 2, pre, post, "x", e);
+  EXPECT_EQ(pre, (V{7, 8}));
+  EXPECT_EQ(post, (V{7, 8}));
+  // Errors: a negative CSDIF, a position beyond the memory.
+  l.csdif[1] = -1;
+  m.csdif = l.csdif;
+  vx::cp_values(A::end, m, 2, 1, 0, {}, 2, pre, post, "E-Unexpected CSDIF for upper bound", e);
+  EXPECT_EQ(err(), "E-Unexpected CSDIF for upper bound");
+  EXPECT_TRUE(boxed());
+  clean();
+  vx::cp_values(A::end_step, m, 9, 3, 2, list, 2, pre, post, "x", e);
+  EXPECT_EQ(err(), "");
+  vx::cp_values(A::end_step, m, 9, 4, 2, list, 2, pre, post, "x", e);
+  EXPECT_EQ(err().substr(0, 28), "E-Position 7 beyond RCMEM");
+}
+
 TEST_F(complementarities, CoefficientCopiesOnlyInAGeneratedProgram) {
   std::vector<float> a(4, 5.0f);
   zgbas1::st.iszgprog = 0;
