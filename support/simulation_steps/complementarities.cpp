@@ -6,6 +6,7 @@
 #include "command_file/zgbas1.h"
 #include "header_arrays/copy_close.h"
 #include "header_arrays/counted_records.h"
+#include "header_arrays/header_writers.h"
 #include "manual_refs/vxmanref.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/pass_state.h"
@@ -405,6 +406,80 @@ std::vector<std::string> cp_cpinfo(bool lower, bool upper, bool debug181) {
   }
   for (auto& s : e) s.resize(12, ' ');
   return e;
+}
+
+void cp_write_slc(int32_t unit, int32_t i, std::string_view name, const cp_sets& s, bool lower, bool upper,
+                  bool debug181, std::span<const float> values, fstr errmes) {
+  errmes.fill();
+  if (s.narg > 6) return interr(errmes, "E-ACDIM=7 so cannot write CPINFO to SLC file", zgcpsc_name);
+  if (s.narg < 0 || static_cast<std::size_t>(s.narg) > s.sets.size())
+    return interr(errmes, "E-NARG " + std::to_string(s.narg) + " beyond the sets given", zgcpsc_name);
+  const auto info = cp_cpinfo(lower, upper, debug181);
+  const auto ninfo = static_cast<int32_t>(info.size());
+  // The room of the element names: the elements of all the sets plus 10.
+  int64_t room = 10;
+  for (int32_t k = 1; k <= s.narg; ++k) {
+    const int32_t st = at1(s.sets, k);
+    if (!in_range(st, s.ssz.size()) || st > s.stnm->size() || st > s.stelst->size() || !in_range(st, s.elad.size()))
+      return interr(errmes, "E-Set number " + std::to_string(st) + " out of range", zgcpsc_name);
+    room += std::max(at1(s.ssz, st), 0);
+  }
+  TextArr setname(7, 12), status(7, 1), names(room, 12);
+  std::vector<int32_t> argint(7, 0), elpos(7, 1);
+  ha::dims7 ext(1);
+  int64_t nel = 0;
+  auto put = [&](std::string_view e) {
+    if (nel + 1 > room) {
+      interr(errmes, "E-Element names beyond their room " + std::to_string(room), zgcpsc_name);
+      return false;
+    }
+    names(++nel).set(e);
+    return true;
+  };
+  int64_t nc = 1;
+  for (int32_t k = 1; k <= s.narg; ++k) {
+    const int32_t st = at1(s.sets, k);
+    const int32_t n = std::max(at1(s.ssz, st), 0);
+    setname(k).set((*s.stnm)(st));
+    status(k).set((*s.stelst)(st));
+    argint[static_cast<std::size_t>(k - 1)] = st;
+    ext(k) = n;
+    nc *= n;
+    elpos[static_cast<std::size_t>(k - 1)] = static_cast<int32_t>(nel + 1);
+    if ((*s.stelst)(st).substr(0, 1) == "k") {
+      const int32_t a = at1(s.elad, st);
+      for (int32_t j = 0; j < n; ++j) {
+        if (a + j < 1 || a + j > s.stel->size())
+          return interr(errmes, "E-Element address " + std::to_string(a + j) + " out of range", zgcpsc_name);
+        if (!put((*s.stel)(a + j))) return;
+      }
+    }
+  }
+  const int32_t last = s.narg + 1;
+  setname(last).set("$CPINFO");
+  status(last).set("k");
+  ext(last) = ninfo;
+  elpos[static_cast<std::size_t>(last - 1)] = static_cast<int32_t>(nel + 1);
+  for (const auto& e : info)
+    if (!put(e)) return;
+  if (static_cast<int64_t>(values.size()) < nc * ninfo)
+    return interr(errmes, "E-SLC values fewer than " + std::to_string(nc * ninfo), zgcpsc_name);
+  ha::dims7 ld(1);
+  for (int32_t k = 1; k <= 7; ++k) ld(k) = std::max(ext(k), 1);
+  const std::string coefname = cp_coefname(name);
+  ha::setinfo si;
+  si.dimflag = 1;
+  si.acdim = last;
+  si.coefname = coefname;
+  si.eltflag = 1;
+  si.stname = &setname;
+  si.stelst = &status;
+  si.argint = std::span<const int32_t>(argint.data(), 7);
+  si.elad = std::span<const int32_t>(elpos.data(), 7);
+  si.mmel = static_cast<int32_t>(room);
+  si.stel = &names;
+  put7re(unit, cp_header(i), values, ld, ha::dims7(1), ext, 1, si, cp_longname(name), 0, errmes);
+  passup(errmes, zgcpsc_name);
 }
 
 int64_t cp_size(std::span<const int32_t> sizes, bool padded) {

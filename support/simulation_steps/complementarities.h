@@ -159,6 +159,28 @@ std::string cp_coefname(std::string_view name);
 std::string cp_longname(std::string_view name);
 std::vector<std::string> cp_cpinfo(bool lower, bool upper, bool debug181);
 
+// The sets of a complementarity for its SLC record: NARG sets given by
+// number (SETS), with the set tables (names STNM, sizes SSZ, element
+// letters STELST, element addresses ELAD into the element names STEL).
+struct cp_sets {
+  int32_t narg = 0;
+  std::span<const int32_t> sets;
+  const TextArr* stnm = nullptr;
+  std::span<const int32_t> ssz;
+  const TextArr* stelst = nullptr;
+  std::span<const int32_t> elad;
+  const TextArr* stel = nullptr;
+};
+
+// Writes the SLC record of complementarity I named NAME to UNIT: the sets,
+// then "$CPINFO" with the elements of cp_cpinfo, and VALUES (NC values per
+// element, the sets varying fastest).  More than 6 sets is "E-ACDIM=7 so
+// cannot write CPINFO to SLC file"; a set number outside the tables or an
+// element name beyond the room of the element names (those of all the
+// sets plus 10) is an internal error naming it.  Trace "ZGCPSC".
+void cp_write_slc(int32_t unit, int32_t i, std::string_view name, const cp_sets& s, bool lower, bool upper,
+                  bool debug181, std::span<const float> values, fstr errmes);
+
 // NC, or the padded size (the sizes raised to at least 1), of the
 // complementarity's sets, in 64 bits; -1 when it cannot be held in a 32-bit
 // count of the work array's values (8 or 10 per component).

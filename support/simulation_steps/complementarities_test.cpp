@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "command_file/zgbas1.h"
+#include "header_arrays/copy_close.h"
 #include "header_arrays/counted_records.h"
+#include "header_arrays/real_arrays.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/pass_state.h"
 #include "recdump.h"
@@ -481,6 +483,61 @@ TEST_F(cp_slc_file, KeptOrDeletedAtTheEnd) {
   EXPECT_EQ(zgslc1::st.w(2), 0);
   int32_t dd = d;
   vxunit("end", dd, e);
+}
+
+TEST_F(cp_slc_file, RecordOfAComplementarity) {
+  // COM (food, agr, mfg) with known elements, REG (2, unknown).
+  vx::TextArr stnm(2, 12), stelst(2, 1), stel(3, 12);
+  stnm(1).set("COM");
+  stnm(2).set("REG");
+  stelst(1).set("k");
+  stelst(2).set("u");
+  stel(1).set("food");
+  stel(2).set("agr");
+  stel(3).set("mfg");
+  const std::vector<int32_t> ssz = {3, 2}, elad = {1, 0}, sets = {1, 2};
+  vx::cp_sets cs{2, sets, &stnm, ssz, &stelst, elad, &stel};
+  std::vector<float> values(60);
+  for (std::size_t k = 0; k < values.size(); ++k) values[k] = static_cast<float>(k) / 4.0f;
+  const int32_t u = open_slc();
+  vx::cp_write_slc(u, 7, "CompWithALongName123", cs, true, true, false, values, e);
+  ASSERT_EQ(err(), "");
+  clnwhf(u, "keep", e);
+  ASSERT_EQ(err(), "");
+  int32_t uu = u;
+  vxunit("end", uu, e);
+
+  bool ok = false;
+  std::string all;
+  for (const auto& r : recdump::records("run.slc", &ok)) all += r;
+  EXPECT_TRUE(ok);
+  EXPECT_NE(all.find("C007"), std::string::npos);
+  EXPECT_NE(all.find("Complementarity CompWithALongName123"), std::string::npos);
+  EXPECT_NE(all.find("CompWithALon"), std::string::npos);
+  EXPECT_NE(all.find("$CPINFO"), std::string::npos);
+  EXPECT_NE(all.find("food        agr         mfg"), std::string::npos);
+  EXPECT_NE(all.find("STATE-PRE   STATE-POST  VAR-PRE"), std::string::npos);
+  EXPECT_NE(all.find("UB-POST"), std::string::npos);
+
+  int32_t r = 0, opened = 0;
+  vxunit("new", r, e);
+  opflpn(r, "run.slc", "old", "header", opened, e);
+  ASSERT_EQ(opened, 1);
+  std::vector<float> back(60, -1.0f);
+  vx::ftext ln(70);
+  const auto d = ha::seven({3, 2, 10});
+  fgtr7c(r, "C007", back, d, ha::dims7(1), d, 0, ln, 0, {}, 1, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(back, values);
+  clseq(r, "keep", e);
+  vxunit("end", r, e);
+
+  // Seven sets are more than the record can hold beside "$CPINFO".
+  const std::vector<int32_t> seven = {1, 1, 1, 1, 1, 1, 1};
+  vx::cp_sets many{7, seven, &stnm, ssz, &stelst, elad, &stel};
+  vx::cp_write_slc(u, 1, "C", many, true, false, false, values, e);
+  EXPECT_EQ(err(), "E-ACDIM=7 so cannot write CPINFO to SLC file");
+  EXPECT_TRUE(vxbas1::st.vxinternalerroroccurred != 0);
 }
 
 }  // namespace
