@@ -69,7 +69,8 @@ void tradewgt(vx::kit::scope& k) {
       for (int32_t n = 1; n <= n10; ++n)
         for (int32_t x = 1; x <= n7; ++x)
           if (std::isgreater(tot(x, f, t), 0.0f))
-            w(x, n, f, t) = k.divide(w(x, n, f, t), tot(x, f, t), 1, {{"x", 7, x}, {"n", 10, n}, {"f", 3, f}, {"t", 3, t}});
+            w(x, n, f, t) =
+                k.divide(w(x, n, f, t), tot(x, f, t), 1, {{"x", 7, x}, {"n", 10, n}, {"f", 3, f}, {"t", 3, t}});
 }
 
 void trade1_fill(vx::kit::scope& k) {
@@ -152,9 +153,8 @@ void orgcross(vx::kit::scope& k) {
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
       for (int32_t s = 1; s <= n2; ++s)
-        cross(s, r, t) = vx::kit::sum(n9, [&](int32_t j) {
-          return vx::kit::sum(n8, [&](int32_t i) { return c1(m6(i), s, m12(j), r, t); });
-        });
+        cross(s, r, t) = vx::kit::sum(
+            n9, [&](int32_t j) { return vx::kit::sum(n8, [&](int32_t i) { return c1(m6(i), s, m12(j), r, t); }); });
 }
 
 constexpr vx::zero_divide zd = vx::zero_divide::zero_by_zero;

@@ -93,14 +93,30 @@ TEST_F(blocks, CallsInOrder) {
     return v{"slot " + std::to_string(j) + "/" + std::to_string(small), "ss " + std::to_string(j)};
   };
   auto fm = [](int32_t g) { return v{"fm " + std::to_string(g)}; };
-  const v block1 = cat({al({3}),      n("st", 3), al({15, 18}), n("st", 2), al({1}),      n("st", 2),
-                        al({2, 5, 7}), n("rwd", 2), n("st", 3), al({4, 8}),  {"st"},       al({11, 21}),
-                        {"st"},       al({9, 13, 16, 19}), n("st", 2), al({10, 14, 17, 20}), {"st"}, al({6}),
-                        n("st", 2),   al({12}),   ss(1, 8),     ss(2, 13),  ss(3, 13),    ss(4, 10),
-                        ss(5, 10),    ss(6, 8),   ss(7, 14),    ss(8, 14),  ss(9, 12),    ss(10, 12),
-                        ss(11, 11),   ss(12, 9),  fm(40),       {"rwd"},    fm(44),       {"rwd"},
-                        fm(49),       fm(50),     fm(52),       fm(53),     fm(54),       {"rwd"},
-                        fm(57),       n("rwd", 4), fm(69),      fm(70),     fm(71),       {"rwd"}});
+  const v block1 = cat({al({3}),       n("st", 3),
+                        al({15, 18}),  n("st", 2),
+                        al({1}),       n("st", 2),
+                        al({2, 5, 7}), n("rwd", 2),
+                        n("st", 3),    al({4, 8}),
+                        {"st"},        al({11, 21}),
+                        {"st"},        al({9, 13, 16, 19}),
+                        n("st", 2),    al({10, 14, 17, 20}),
+                        {"st"},        al({6}),
+                        n("st", 2),    al({12}),
+                        ss(1, 8),      ss(2, 13),
+                        ss(3, 13),     ss(4, 10),
+                        ss(5, 10),     ss(6, 8),
+                        ss(7, 14),     ss(8, 14),
+                        ss(9, 12),     ss(10, 12),
+                        ss(11, 11),    ss(12, 9),
+                        fm(40),        {"rwd"},
+                        fm(44),        {"rwd"},
+                        fm(49),        fm(50),
+                        fm(52),        fm(53),
+                        fm(54),        {"rwd"},
+                        fm(57),        n("rwd", 4),
+                        fm(69),        fm(70),
+                        fm(71),        {"rwd"}});
   auto without = [](v x, const std::string& lead) {
     std::erase_if(x, [&](const std::string& c) { return c.starts_with(lead); });
     return x;
@@ -113,15 +129,14 @@ TEST_F(blocks, CallsInOrder) {
     EXPECT_EQ(calls, prelim ? block1 : without(block1, "al "));
     const int32_t small[] = {8, 13, 13, 10, 10, 8, 14, 14, 12, 12, 11, 9};
     EXPECT_EQ(kxinc5::st.ssmpst(1), 1);
-    for (int32_t j = 1; j < 12; ++j)
-      EXPECT_EQ(kxinc5::st.ssmpst(j + 1) - kxinc5::st.ssmpst(j), small[j - 1] + 3) << j;
+    for (int32_t j = 1; j < 12; ++j) EXPECT_EQ(kxinc5::st.ssmpst(j + 1) - kxinc5::st.ssmpst(j), small[j - 1] + 3) << j;
     EXPECT_EQ(zgtpsi::st.w(1), kxinc5::st.ssmpst(12) - 1 + 12);
   }
   v allocs;
   for (const std::string& c : block1)
     if (c.starts_with("al ")) allocs.push_back(c.substr(3));
-  EXPECT_EQ(allocs, (v{"3", "15", "18", "1", "2", "5", "7", "4", "8", "11", "21", "9", "13", "16", "19", "10", "14",
-                       "17", "20", "6", "12"}));
+  EXPECT_EQ(allocs, (v{"3", "15", "18", "1",  "2",  "5",  "7",  "4",  "8", "11", "21",
+                       "9", "13", "16", "19", "10", "14", "17", "20", "6", "12"}));
   EXPECT_EQ(count(block1, "st"), 17);
   EXPECT_EQ(count(block1, "ss "), 12);
   EXPECT_EQ(count(block1, "rwd"), 10);

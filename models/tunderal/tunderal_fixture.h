@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "tunderal_model.h"
 #include "model_tables/aux_prelude.h"
 #include "model_tables/aux_tables.h"
 #include "model_tables/aux_test_files.h"
@@ -29,6 +28,7 @@
 #include "statement_records/aritherror.h"
 #include "statements/grow_arrays.h"
 #include "statements/subsets.h"
+#include "tunderal_model.h"
 #include "vxtest.h"
 
 namespace tunderal_test {

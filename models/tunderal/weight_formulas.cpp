@@ -54,9 +54,8 @@ void crosstot(vx::kit::scope& k) {
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
       for (int32_t s = 1; s <= n2; ++s)
-        tot(s, r, t) = vx::kit::sum(n11, [&](int32_t u) {
-          return vx::kit::sum(n10, [&](int32_t n) { return w(n, s, u, r, t); });
-        });
+        tot(s, r, t) = vx::kit::sum(
+            n11, [&](int32_t u) { return vx::kit::sum(n10, [&](int32_t n) { return w(n, s, u, r, t); }); });
 }
 
 void rowwgt(vx::kit::scope& k) {
