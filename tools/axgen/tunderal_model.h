@@ -22,7 +22,8 @@
 namespace axgen {
 
 // One formula of tunderal: its statement number, ZEP line, left-hand side,
-// the other coefficients it uses and its text in the generator's form of
+// the coefficients of its right-hand side (the left-hand side too where a
+// weight is divided in place) and its text in the generator's form of
 // the model language (conditions have no form there: TRADEWGT's is left
 // out).
 struct tunderal_formula {
@@ -39,7 +40,11 @@ inline const std::vector<tunderal_formula>& tunderal_formulas() {
       {40, 66, 3, {}, "DEFSHR = 1 / sum(n,N,1)"},
       {44, 77, 5, {2}, "(all,t,R)(all,f,R)(all,x,X) ORGTRADE(x,f,t) = sum(i,A,TRADEDAT(x,i,f,t))"},
       {49, 85, 7, {4}, "(all,t,R)(all,f,R)(all,x,X) TRADETOT(x,f,t) = sum(n,N,TRADEWGT(x,n,f,t))"},
-      {50, 88, 4, {7}, "(all,t,R)(all,f,R)(all,n,N)(all,x,X) TRADEWGT(x,n,f,t) = TRADEWGT(x,n,f,t) / TRADETOT(x,f,t)"},
+      {50,
+       88,
+       4,
+       {4, 7},
+       "(all,t,R)(all,f,R)(all,n,N)(all,x,X) TRADEWGT(x,n,f,t) = TRADEWGT(x,n,f,t) / TRADETOT(x,f,t)"},
       {52, 92, 6, {}, "(all,t,R)(all,f,R)(all,j,P)(all,x,X) TRADE1(x,j,f,t) = 42"},
       {53, 95, 6, {2}, "(all,t,R)(all,f,R)(all,k,B)(all,x,X) TRADE1(x,k,f,t) = TRADEDAT(x,k,f,t)"},
       {54, 97, 6, {4, 5}, "(all,t,R)(all,f,R)(all,n,N)(all,x,X) TRADE1(x,n,f,t) = TRADEWGT(x,n,f,t) * ORGTRADE(x,f,t)"},
@@ -54,17 +59,17 @@ inline const std::vector<tunderal_formula>& tunderal_formulas() {
       {82,
        166,
        9,
-       {16},
+       {9, 16},
        "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,n,N) ROWWGT(n,s,u,r,t) = ROWWGT(n,s,u,r,t) / ROWTOT(s,u,r,t)"},
       {83,
        169,
        10,
-       {17},
+       {10, 17},
        "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,c,C) COLWGT(c,s,u,r,t) = COLWGT(c,s,u,r,t) / COLTOT(c,s,r,t)"},
       {84,
        171,
        11,
-       {18},
+       {11, 18},
        "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,n,N) CROSSWGT(n,s,u,r,t) = CROSSWGT(n,s,u,r,t) / CROSSTOT(s,r,t)"},
       {86, 175, 12, {}, "(all,t,T)(all,r,R)(all,h,H)(all,s,S)(all,q,Q) NATIONAL1(q,s,h,r,t) = 42"},
       {87, 178, 12, {1}, "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,c,C) NATIONAL1(c,s,u,r,t) = ORGDATA(c,s,u,r,t)"},
