@@ -20,6 +20,7 @@
 #include "run_frame/fixed_text.h"
 #include "statement_records/token_records.h"
 #include "tiny_model.h"
+#include "tunderal_model.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ std::vector<group> parse_groups(const std::string& axs, const axt_tables& t) {
     group g;
     g.statement = static_cast<int32_t>(s + 1);
     g.kind = igtp[s];
-    if (g.kind == "fl" || g.kind == "cs") continue;
+    if (g.kind == "fl" || g.kind == "cs" || g.kind == "zd") continue;
     bool good = true;
     if (g.kind == "st" || g.kind == "ss" || g.kind == "tr") {
       good = take(g, 6, "tag") && g.recs[0].substr(4, 2) == g.kind;
@@ -572,6 +573,30 @@ TEST(axgen_groups, DrabeKintGroupsAgreeWithItsTables) {
   EXPECT_EQ(g.records[0].substr(16), "OBFMO:= C1  OEFM");
   // A statement number already taken cannot be filled to.
   EXPECT_THROW(d.fill_to(24), std::invalid_argument);
+}
+
+// tunderal: two zero-divide default statements, with no record group, no
+// table number and DEFSHR as their one coefficient entry.
+TEST(axgen_groups, TunderalGroupsAgreeWithItsTables) {
+  const axgen::model model = axgen::tunderal_model();
+  expect_agrees_with_tables(model);
+
+  const axt_tables t(model.axt().bytes);
+  const std::vector<std::string>& igtp = t.strings.at("IGTP");
+  ASSERT_EQ(igtp.size(), 110u);
+  EXPECT_EQ(model.groups.size(), 80u);
+  std::vector<int32_t> zd;
+  int32_t entry = 0;  // CSRI entries before statement k
+  for (int32_t k = 1; k <= 110; ++k) {
+    if (igtp[static_cast<std::size_t>(k - 1)] == "zd") {
+      zd.push_back(k);
+      EXPECT_EQ(t.i("IGTN", k), 0);
+      ASSERT_EQ(t.i("NCSR", k), 1);
+      EXPECT_EQ(t.i("CSRI", entry + 1), 3);
+    }
+    entry += t.i("NCSR", k);
+  }
+  EXPECT_EQ(zd, (std::vector<int32_t>{46, 81}));
 }
 
 TEST(axgen_groups, LongFormulaSpansRecords) {

@@ -19,6 +19,8 @@
 //   "fm" FORMULA      record group; the left-hand side, then the
 //                     coefficients of the right-hand side; a set formula
 //                     -1, then the coefficients its condition reads
+//   "zd" zero-divide default  no record group; the one-element
+//                     coefficient that gives the default
 // A model whose COEFFICIENT statements take no statement number
 // (coefficient_statements false) lists its coefficients without adding a
 // statement.  Statements for which the program keeps neither a record
@@ -279,6 +281,12 @@ struct description {
       throw std::invalid_argument("statement " + std::to_string(next) + " is already taken (" +
                                   std::to_string(count(stmts)) + " statements)");
     while (count(stmts) < next - 1) placeholder();
+  }
+  // The zero-divide default taken from the one-element coefficient COEF;
+  // returns its statement number.
+  int32_t zero_divide(int32_t coef) {
+    add("zd", 0, {coef}, false, "n");
+    return count(stmts);
   }
   int32_t read(read_d r) {
     std::vector<int32_t> cs{r.coef};

@@ -1,0 +1,99 @@
+#include <array>
+
+#include "models/tunderal/blocks.h"
+
+namespace tunderal {
+
+namespace {
+
+using namespace vx::rows;
+
+// Every coefficient is allocated after the SET statements of its sets; the
+// zero-divide default (DEFSHR) stands before the formula for TRADETOT.
+constexpr std::array<vx::block_row, 72> block1 = {
+    alloc(3),
+    set(1),
+    set(2),
+    set(3),
+    alloc(15),
+    alloc(18),
+    set(4),
+    set(5),
+    alloc(1),
+    set(6),
+    set(7),
+    alloc(2),
+    alloc(5),
+    alloc(7),
+    rwd(),
+    rwd(),
+    set(8),
+    set(9),
+    set(10),
+    alloc(4),
+    alloc(8),
+    set(11),
+    alloc(11),
+    alloc(21),
+    set(12),
+    alloc(9),
+    alloc(13),
+    alloc(16),
+    alloc(19),
+    set(13),
+    set(14),
+    alloc(10),
+    alloc(14),
+    alloc(17),
+    alloc(20),
+    set(15),
+    alloc(6),
+    set(16),
+    set(17),
+    alloc(12),
+    subset(1, 8),
+    subset(2, 13),
+    subset(3, 13),
+    subset(4, 10),
+    subset(5, 10),
+    subset(6, 8),
+    subset(7, 14),
+    subset(8, 14),
+    subset(9, 12),
+    subset(10, 12),
+    subset(11, 11),
+    subset(12, 9),
+    formula(40, s00001, "DEFSHR"),
+    rwd(),
+    formula(44, s00002, "ORGTRADE"),
+    rwd(),
+    zero_divide(3),
+    formula(49, s00003, "TRADETOT"),
+    formula(50, s00004, "TRADEWGT"),
+    formula(52, s00005, "TRADE1"),
+    formula(53, s00006, "TRADE1"),
+    formula(54, s00007, "TRADE1"),
+    rwd(),
+    formula(57, s00008, "NEWTRADE"),
+    rwd(),
+    rwd(),
+    rwd(),
+    rwd(),
+    formula(69, s00009, "ORGROW"),
+    formula(70, s00010, "ORGCOL"),
+    formula(71, s00011, "ORGCROSS"),
+    rwd(),
+};
+
+}  // namespace
+
+std::span<const vx::block_row> block1_rows() { return block1; }
+
+void m00001(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block1, "M00001", errmes); }
+
+void m00001(vx::run_values& rv, vx::fstr errmes) {
+  vx::model_context cx = library_context(rv);
+  m00001(cx, errmes);
+}
+
+}  // namespace tunderal

@@ -1,0 +1,48 @@
+// tunderal's statement block 1 and formula routines s00001 to s00017.  The
+// block is a table of rows that the engine carries out; its entry point
+// takes the run values and ERRMES, as the driver calls the blocks, or a
+// context of one's own (the tests put recorders among its executors).
+#pragma once
+
+#include <span>
+
+#include "models/common/block_runner.h"
+#include "run_frame/fixed_text.h"
+#include "statements/run_values.h"
+
+namespace tunderal {
+
+// The context in which the driver's calls run a block: the run values, the
+// program's store and the library's executors.
+vx::model_context library_context(vx::run_values& rv);
+
+// Block 1: 17 SET and 12 SUBSET statements, 10 READ, WRITE or DISPLAY
+// statements, the allocations of all 21 coefficients, the zero-divide
+// default before TRADETOT, and the formulas s00001 to s00011 (DEFSHR, the
+// trade split and the row, column and cross totals of the read data).
+std::span<const vx::block_row> block1_rows();
+void m00001(vx::model_context& cx, vx::fstr errmes);
+void m00001(vx::run_values& rv, vx::fstr errmes);
+
+// Formula routines; each formula is written out beside its body.  Block 1
+// calls s00001 to s00011; s00012 to s00017 total and normalise the row,
+// column and cross weights for block 2.
+void s00001(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00002(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00003(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00004(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00005(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00006(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00007(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00008(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00009(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00010(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00011(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00012(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00013(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00014(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00015(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00016(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00017(vx::model_context& cx, char doflag, vx::fstr errmes);
+
+}  // namespace tunderal

@@ -1,0 +1,249 @@
+// tunderal's tables as a generator description: its 21 coefficients with
+// their argument sets, its 21 sets and 12 subsets, and its 110 statements
+// in the order of the two statement blocks.  COEFFICIENT statements take no
+// statement number in this model; the statements for which the program
+// does nothing are placeholders, and the two zero-divide defaults (from
+// DEFSHR) are statements 46 and 81.  The statement numbers of the
+// formulas, their ZEP lines, the coefficients they use, the set of every
+// coefficient dimension and the small and big sets of the subsets are the
+// program's; the names of the sets and of the two read-only coefficients,
+// the elements, the logical files, what each read, write and display does,
+// the four sets of block 2 and where the placeholders and the first
+// zero-divide default stand are this description's own choice.  The
+// elements are chosen so that every subset relation holds; set 15 has an
+// element (p1) that neither subset 3 nor subset 5 reaches.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "description.h"
+
+namespace axgen {
+
+// One formula of tunderal: its statement number, ZEP line, left-hand side,
+// the coefficients of its right-hand side (the left-hand side too where a
+// weight is divided in place) and its text in the generator's form of
+// the model language (conditions have no form there: TRADEWGT's is left
+// out).
+struct tunderal_formula {
+  int32_t statement;
+  int32_t line;
+  int32_t lhs;
+  std::vector<int32_t> rhs;
+  std::string text;
+};
+
+inline const std::vector<tunderal_formula>& tunderal_formulas() {
+  static const std::vector<tunderal_formula> f = {
+      // Block 1.
+      {40, 66, 3, {}, "DEFSHR = 1 / sum(n,N,1)"},
+      {44, 77, 5, {2}, "(all,t,R)(all,f,R)(all,x,X) ORGTRADE(x,f,t) = sum(i,A,TRADEDAT(x,i,f,t))"},
+      {49, 85, 7, {4}, "(all,t,R)(all,f,R)(all,x,X) TRADETOT(x,f,t) = sum(n,N,TRADEWGT(x,n,f,t))"},
+      {50,
+       88,
+       4,
+       {4, 7},
+       "(all,t,R)(all,f,R)(all,n,N)(all,x,X) TRADEWGT(x,n,f,t) = TRADEWGT(x,n,f,t) / TRADETOT(x,f,t)"},
+      {52, 92, 6, {}, "(all,t,R)(all,f,R)(all,j,P)(all,x,X) TRADE1(x,j,f,t) = 42"},
+      {53, 95, 6, {2}, "(all,t,R)(all,f,R)(all,k,B)(all,x,X) TRADE1(x,k,f,t) = TRADEDAT(x,k,f,t)"},
+      {54, 97, 6, {4, 5}, "(all,t,R)(all,f,R)(all,n,N)(all,x,X) TRADE1(x,n,f,t) = TRADEWGT(x,n,f,t) * ORGTRADE(x,f,t)"},
+      {57, 104, 8, {6}, "(all,t,R)(all,f,R)(all,n,N)(all,x,X) NEWTRADE(x,n,f,t) = TRADE1(x,n,f,t)"},
+      {69, 134, 13, {1}, "(all,t,T)(all,r,R)(all,u,W)(all,s,S) ORGROW(s,u,r,t) = sum(i,A,ORGDATA(i,s,u,r,t))"},
+      {70, 137, 14, {1}, "(all,t,T)(all,r,R)(all,s,S)(all,c,C) ORGCOL(c,s,r,t) = sum(j,G9,ORGDATA(c,s,j,r,t))"},
+      {71, 139, 15, {1}, "(all,t,T)(all,r,R)(all,s,S) ORGCROSS(s,r,t) = sum(j,G9,sum(i,A,ORGDATA(i,s,j,r,t)))"},
+      // Block 2.
+      {78, 158, 16, {9}, "(all,t,T)(all,r,R)(all,u,W)(all,s,S) ROWTOT(s,u,r,t) = sum(n,N,ROWWGT(n,s,u,r,t))"},
+      {79, 161, 17, {10}, "(all,t,T)(all,r,R)(all,s,S)(all,c,C) COLTOT(c,s,r,t) = sum(u,U,COLWGT(c,s,u,r,t))"},
+      {80, 163, 18, {11}, "(all,t,T)(all,r,R)(all,s,S) CROSSTOT(s,r,t) = sum(u,U,sum(n,N,CROSSWGT(n,s,u,r,t)))"},
+      {82,
+       166,
+       9,
+       {9, 16},
+       "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,n,N) ROWWGT(n,s,u,r,t) = ROWWGT(n,s,u,r,t) / ROWTOT(s,u,r,t)"},
+      {83,
+       169,
+       10,
+       {10, 17},
+       "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,c,C) COLWGT(c,s,u,r,t) = COLWGT(c,s,u,r,t) / COLTOT(c,s,r,t)"},
+      {84,
+       171,
+       11,
+       {11, 18},
+       "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,n,N) CROSSWGT(n,s,u,r,t) = CROSSWGT(n,s,u,r,t) / CROSSTOT(s,r,t)"},
+      {86, 175, 12, {}, "(all,t,T)(all,r,R)(all,h,H)(all,s,S)(all,q,Q) NATIONAL1(q,s,h,r,t) = 42"},
+      {87, 178, 12, {1}, "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,c,C) NATIONAL1(c,s,u,r,t) = ORGDATA(c,s,u,r,t)"},
+      {88,
+       180,
+       12,
+       {9, 13},
+       "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,n,N) NATIONAL1(n,s,u,r,t) = ROWWGT(n,s,u,r,t) * ORGROW(s,u,r,t)"},
+      {89,
+       182,
+       12,
+       {10, 14},
+       "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,c,C) NATIONAL1(c,s,u,r,t) = COLWGT(c,s,u,r,t) * ORGCOL(c,s,r,t)"},
+      {90,
+       184,
+       12,
+       {11, 15},
+       "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,n,N) NATIONAL1(n,s,u,r,t) = CROSSWGT(n,s,u,r,t) * ORGCROSS(s,r,t)"},
+      {95, 196, 19, {12}, "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,n,N) NEWROW(n,s,u,r,t) = NATIONAL1(n,s,u,r,t)"},
+      {96, 199, 20, {12}, "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,c,C) NEWCOL(c,s,u,r,t) = NATIONAL1(c,s,u,r,t)"},
+      {97, 201, 21, {12}, "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,n,N) NEWCROSS(n,s,u,r,t) = NATIONAL1(n,s,u,r,t)"},
+  };
+  return f;
+}
+
+inline description tunderal_description() {
+  description d;
+  d.id.stamp = "at 10:20:30 on 05-JUN-2013";
+  d.id.zep = "tunderal.zep";
+  d.id.sti = "tunderal.sti";
+  d.id.infofile = "tunderal.inf";
+  d.coefficient_statements = false;
+  d.indexes = {"t", "r", "s", "u", "c", "n", "x", "f", "j", "k", "i", "q", "h"};
+
+  struct cdef {
+    const char* name;
+    const char* label;
+    std::vector<int32_t> sets;
+  };
+  const std::vector<cdef> cs = {
+      {"ORGDATA", "Original flows", {5, 2, 4, 3, 1}},
+      {"TRADEDAT", "Original trade", {7, 6, 3, 3}},
+      {"DEFSHR", "Default share", {}},
+      {"TRADEWGT", "Trade weights", {7, 10, 3, 3}},
+      {"ORGTRADE", "Original trade totals", {7, 3, 3}},
+      {"TRADE1", "Split trade", {7, 15, 3, 3}},
+      {"TRADETOT", "Trade weight totals", {7, 3, 3}},
+      {"NEWTRADE", "New trade", {7, 10, 3, 3}},
+      {"ROWWGT", "Row weights", {10, 2, 12, 3, 1}},
+      {"COLWGT", "Column weights", {14, 2, 11, 3, 1}},
+      {"CROSSWGT", "Cross weights", {10, 2, 11, 3, 1}},
+      {"NATIONAL1", "National flows", {17, 2, 16, 3, 1}},
+      {"ORGROW", "Original row totals", {2, 12, 3, 1}},
+      {"ORGCOL", "Original column totals", {14, 2, 3, 1}},
+      {"ORGCROSS", "Original cross totals", {2, 3, 1}},
+      {"ROWTOT", "Row weight totals", {2, 12, 3, 1}},
+      {"COLTOT", "Column weight totals", {14, 2, 3, 1}},
+      {"CROSSTOT", "Cross weight totals", {2, 3, 1}},
+      {"NEWROW", "New row flows", {10, 2, 12, 3, 1}},
+      {"NEWCOL", "New column flows", {14, 2, 11, 3, 1}},
+      {"NEWCROSS", "New cross flows", {10, 2, 11, 3, 1}},
+  };
+  std::vector<int32_t> computed(cs.size() + 1, 0);
+  for (const tunderal_formula& f : tunderal_formulas()) computed[static_cast<std::size_t>(f.lhs)] = 1;
+  std::size_t next_formula = 0;
+  // The next formula of the list, at its statement number.
+  auto formula = [&]() {
+    const tunderal_formula& f = tunderal_formulas().at(next_formula++);
+    d.fill_to(f.statement);
+    d.formula(f.lhs, f.rhs, f.line, f.text);
+  };
+  auto fixed = [&](const char* name, std::vector<std::string> el) { d.set({.name = name, .elements = std::move(el)}); };
+  auto sub = [&](int32_t small, int32_t big) { d.subset({.small = small, .big = big}); };
+  auto header = [](const char* lead, int32_t c) { return lead + std::string(c < 10 ? "0" : "") + std::to_string(c); };
+  auto read = [&](int32_t c, int32_t file) {
+    d.read({.coef = c, .file = file, .header = header("D0", c), .longname = cs[static_cast<std::size_t>(c - 1)].label});
+  };
+  auto write = [&](int32_t c, int32_t file) { d.write({.coef = c, .file = file, .header = header("N0", c)}); };
+
+  const int32_t base = d.file({.lname = "basedata"});
+  const int32_t extra = d.file({.lname = "extra"});
+  const int32_t out = d.file({.lname = "output", .type = "new"});
+  const int32_t copies = d.file({.lname = "copies", .type = "new"});
+  // The coefficients take no statement number: they are listed in number
+  // order, and block 1 allocates each after the sets of its arguments.
+  for (int32_t c = 1; c <= 21; ++c) {
+    const cdef& x = cs[static_cast<std::size_t>(c - 1)];
+    d.coefficient({.name = x.name, .label = x.label, .sets = x.sets, .dif = computed[static_cast<std::size_t>(c)]});
+  }
+
+  // Block 1.
+  fixed("T", {"t1", "t2"});
+  fixed("S", {"s1", "s2"});
+  fixed("R", {"r1", "r2", "r3"});
+  fixed("G", {"g1", "g2", "g3", "g4"});
+  fixed("E", {"a1", "a2", "a3", "c1", "c2"});
+  fixed("F", {"a1", "a2", "b1", "b2"});
+  fixed("X", {"x1", "x2"});
+  read(1, base);
+  read(2, base);
+  fixed("A", {"a1", "a2"});
+  fixed("G9", {"g3", "g4"});
+  fixed("N", {"n1", "n2", "n3"});
+  fixed("U", {"u1", "u2"});
+  fixed("W", {"g1", "g2"});
+  fixed("B", {"b1", "b2"});
+  fixed("C", {"c1", "c2"});
+  fixed("P", {"n1", "n2", "n3", "b1", "b2", "p1"});
+  fixed("H", {"g1", "g2", "u1", "u2"});
+  fixed("Q", {"n1", "n2", "n3", "c1", "c2"});
+  sub(8, 6);
+  sub(13, 6);
+  sub(13, 15);
+  sub(10, 17);
+  sub(10, 15);
+  sub(8, 5);
+  sub(14, 5);
+  sub(14, 17);
+  sub(12, 4);
+  sub(12, 16);
+  sub(11, 16);
+  sub(9, 4);
+  formula();  // DEFSHR
+  d.display(3);
+  formula();  // ORGTRADE
+  read(4, base);
+  d.zero_divide(3);
+  formula();  // TRADETOT
+  formula();  // TRADEWGT
+  formula();  // TRADE1
+  formula();  // TRADE1
+  formula();  // TRADE1
+  write(6, out);
+  formula();  // NEWTRADE
+  write(8, out);
+  read(9, base);
+  read(10, base);
+  read(11, base);
+  formula();  // ORGROW
+  formula();  // ORGCOL
+  formula();  // ORGCROSS
+  write(15, out);
+
+  // Block 2.
+  write(13, out);
+  write(14, out);
+  formula();  // ROWTOT
+  formula();  // COLTOT
+  formula();  // CROSSTOT
+  d.zero_divide(3);
+  formula();                                  // ROWWGT
+  formula();                                  // COLWGT
+  formula();                                  // CROSSWGT
+  for (int32_t k = 0; k < 5; ++k) formula();  // NATIONAL1
+  write(12, out);
+  formula();  // NEWROW
+  formula();  // NEWCOL
+  formula();  // NEWCROSS
+  write(19, out);
+  write(20, out);
+  write(21, out);
+  fixed("S18", {"z1"});
+  fixed("S19", {"z1", "z2"});
+  fixed("S20", {"z1", "z2", "z3"});
+  fixed("S21", {"y1"});
+  write(16, out);
+  write(17, out);
+  write(18, out);
+  d.display(7);
+  d.transfer({.from = extra, .to = copies, .header = "T001"});
+  d.transfer({.from = extra, .to = copies, .header = "T002"});
+  return d;
+}
+
+inline model tunderal_model() { return tunderal_description().build(); }
+
+}  // namespace axgen
