@@ -610,6 +610,9 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       if (ps == 1) vx::postsim_names();
       const int32_t fstpas = ps == 2 || ps == 3 || (ps == 0 && s.m == 1 && kmstsl == 1 && !word(17)) ? 1 : 0;
       rv.fstpas = rv.frstrd = rv.wrfsno = fstpas;
+      // Whether the run writes: TRANSFER statements and the writes of
+      // updated values test it.
+      rv.dowr = zgpass::st.dowrites;
       rv.latpas = rv.rdalt = ksint > 1 || s.m > 1 ? 1 : 0;
       rv.passno = s.m;
       rv.npass = word(5);
