@@ -109,7 +109,8 @@ void write_header(int32_t unit, const std::string& head, const std::vector<int32
   si.mmel = std::max(nel, 1);
   si.stel = &stel;
   ha::dims7 d = ha::seven({});
-  for (int32_t k = 0; k < nd; ++k) d(k + 1) = static_cast<int32_t>(set_elements(sets[static_cast<std::size_t>(k)]).size());
+  for (int32_t k = 0; k < nd; ++k)
+    d(k + 1) = static_cast<int32_t>(set_elements(sets[static_cast<std::size_t>(k)]).size());
   put7re(unit, head, v, d, ha::seven({}), d, 1, si, label, 0, e);
 }
 
@@ -177,7 +178,8 @@ std::string write(const std::string& dir, const value_fn& value) {
   if (ok != 1) return "E-Cannot create " + dir + "/basedata.har";
   for (int32_t c : read_coefficients()) {
     if (failed()) break;
-    write_header(u, header_of(c), coefficient_sets(c), values_of(c, value), "Input coefficient " + std::to_string(c), e);
+    write_header(u, header_of(c), coefficient_sets(c), values_of(c, value), "Input coefficient " + std::to_string(c),
+                 e);
   }
   if (!failed()) clseq(u, "keep", e);
   vxunit("end", u, e);

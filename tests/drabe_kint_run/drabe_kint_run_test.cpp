@@ -35,7 +35,9 @@ class run : public vxtest::in_temp_dir {
   static void write_cmf(const std::string& extra = "initialise coefficients = 7 ;\n") {
     std::ofstream("drabe_kint.cmf") << in::command_file() << extra;
   }
-  static vxtest::process_result start() { return vxtest::run_process(VX_DRABE_KINT_PROGRAM, {"-cmf", "drabe_kint.cmf"}); }
+  static vxtest::process_result start() {
+    return vxtest::run_process(VX_DRABE_KINT_PROGRAM, {"-cmf", "drabe_kint.cmf"});
+  }
 };
 
 // The position (from 1) of element NAME in set S, 0 when it is not there.
@@ -179,8 +181,8 @@ TEST_F(run, ZeroExportsOfARegion) {
   std::size_t at = 0;
   for (const std::string line :
        {"Formula for 'sGWHi'", "Arithmetic error report", "formula for coefficient \"sGWHi\"",
-        "at line 239 in the ZEP file", "Division by zero", "(ERROR RETURN FROM ROUTINE: ZGIER)",
-        "(E-Division by zero)", "(ERROR RETURN FROM ROUTINE: S00024)", "(ERROR RETURN FROM ROUTINE: M00003)"}) {
+        "at line 239 in the ZEP file", "Division by zero", "(ERROR RETURN FROM ROUTINE: ZGIER)", "(E-Division by zero)",
+        "(ERROR RETURN FROM ROUTINE: S00024)", "(ERROR RETURN FROM ROUTINE: M00003)"}) {
     at = r.out.find(line, at);
     EXPECT_NE(at, std::string::npos) << line << "\n" << r.out;
     if (at == std::string::npos) break;
