@@ -116,10 +116,11 @@ TEST_F(run, WritesWhatItComputes) {
   // Rows: the old element of S20's element e, 0 for n1.
   auto old_row = [&](int32_t e) { return pos(8, in::set_elements(20)[static_cast<std::size_t>(e - 1)]); };
   auto old_col = [&](int32_t j) { return pos(3, in::set_elements(14)[static_cast<std::size_t>(j - 1)]); };
-  const array edp0 = input(16), exi0 = input(18), eif0 = input(21), eig0 = input(23), eip0 = input(25),
-              mdf0 = input(27), mif0 = input(29);
-  const array edp = output(17), exi = output(19), sgwhi = output(20), eif = output(22), eig = output(24),
-              eip = output(26), mdf = output(28), mif = output(30), snatd = output(9);
+  const array edf0 = input(12), edg0 = input(14), edp0 = input(16), exi0 = input(18), eif0 = input(21),
+              eig0 = input(23), eip0 = input(25), mdf0 = input(27), mif0 = input(29);
+  const array edf = output(13), edg = output(15), edp = output(17), exi = output(19), sgwhi = output(20),
+              eif = output(22), eig = output(24), eip = output(26), mdf = output(28), mif = output(30),
+              snatd = output(9);
   // sGWHi: NEW16 has one element, so the share is its EXI over itself.
   for (int32_t rr = 1; rr <= nreg; ++rr) EXPECT_EQ(sgwhi({1, rr}), 1.0f) << rr;
   for (int32_t rr = 1; rr <= nreg; ++rr) {
@@ -128,10 +129,25 @@ TEST_F(run, WritesWhatItComputes) {
       SCOPED_TRACE("row " + std::to_string(e) + " region " + std::to_string(rr));
       const int32_t o = old_row(e);
       EXPECT_EQ(edp({e, rr}), o ? edp0({o, rr}) : sg * edp0({c3_8, rr}));
+      EXPECT_EQ(edg({e, rr}), o ? edg0({o, rr}) : sg * edg0({c3_8, rr}));
       EXPECT_EQ(eig({e, rr}), o ? eig0({o, rr}) : 1.0f * eig0({c3_8, rr}));
       EXPECT_EQ(eip({e, rr}), o ? eip0({o, rr}) : 1.0f * eip0({c3_8, rr}));
       for (int32_t s = 1; s <= nreg; ++s)
         EXPECT_EQ(exi({e, s, rr}), o ? exi0({o, s, rr}) : sgwh[static_cast<std::size_t>(s)] * exi0({c3_8, s, rr}));
+      // EDF: shared columns copied or shared out by sGWH, new columns
+      // shared out by sNATd; sNATd adds up to about 1 over NEWC.
+      float shares = 0;
+      for (int32_t j = 1; j <= size(14); ++j) {
+        const int32_t oc = old_col(j);
+        if (oc) {
+          EXPECT_EQ(edf({e, j, rr}), o ? edf0({o, oc, rr}) : sg * edf0({c3_8, oc, rr})) << j;
+          continue;
+        }
+        const float sd = snatd({e, pos(10, in::set_elements(14)[static_cast<std::size_t>(j - 1)]), rr});
+        shares += sd;
+        EXPECT_EQ(edf({e, j, rr}), o ? sd * edf0({o, c3_3, rr}) : (sg * edf0({c3_8, c3_3, rr})) * sd) << j;
+      }
+      EXPECT_NEAR(shares, 1.0f, 1e-6);
       // EIF: shared columns copied or shared out; the new columns add up
       // to about the old split column.
       float added = 0;
@@ -166,7 +182,7 @@ TEST_F(run, WritesWhatItComputes) {
     }
   }
   // Every element of the rebuilt arrays is reached: none keeps the fill.
-  for (const array* a : {&edp, &exi, &eif, &eig, &eip, &mdf, &mif})
+  for (const array* a : {&edf, &edg, &edp, &exi, &eif, &eig, &eip, &mdf, &mif})
     EXPECT_EQ(std::count(a->v.begin(), a->v.end(), fill), 0);
 }
 
