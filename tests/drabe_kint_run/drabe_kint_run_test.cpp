@@ -197,8 +197,10 @@ TEST_F(run, ZeroExportsOfARegion) {
   std::size_t at = 0;
   for (const std::string line :
        {"Formula for 'sGWHi'", "Arithmetic error report", "formula for coefficient \"sGWHi\"",
-        "at line 239 in the ZEP file", "Division by zero", "(ERROR RETURN FROM ROUTINE: ZGIER)", "(E-Division by zero)",
-        "(ERROR RETURN FROM ROUTINE: S00024)", "(ERROR RETURN FROM ROUTINE: M00003)"}) {
+        "at line 239 in the ZEP file", "Division by zero", "(There are 2 active indices)",
+        "index \"n\" from set \"NEW16\", value \"n1\" (element 1)",
+        "index \"r\" from set \"REG\", value \"r2\" (element 2)", "(ERROR RETURN FROM ROUTINE: ZGIER)",
+        "(E-Division by zero)", "(ERROR RETURN FROM ROUTINE: S00024)", "(ERROR RETURN FROM ROUTINE: M00003)"}) {
     at = r.out.find(line, at);
     EXPECT_NE(at, std::string::npos) << line << "\n" << r.out;
     if (at == std::string::npos) break;
