@@ -1,28 +1,49 @@
 #!/bin/sh
-# Builds everything and runs pilvastu on the bundled example
-# (examples/pilvastu/) in build/example/, where the run's files stay.
+# Builds everything and runs pilvastu and drabe_kint on the bundled examples
+# (examples/pilvastu/, examples/drabe_kint/) in build/example/ and
+# build/example-drabe_kint/, where the runs' files stay.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
-out=build/example
-rm -rf "$out"
-mkdir -p "$out"
-for f in basedata.har weights.txt pilvastu.cmf; do cp "examples/pilvastu/$f" "$out"/; done
-cd "$out"
-status=0
-../pilvastu -cmf pilvastu.cmf >terminal.txt 2>&1 || status=$?
-tail -n 8 terminal.txt
-echo
-if [ "$status" -ne 0 ]; then
-  echo "pilvastu ended with exit status $status; its terminal output is in $out/terminal.txt."
-  exit "$status"
-fi
+
+# run PROGRAM DIR FILE... : copies the example's files into DIR and runs
+# PROGRAM there on its Command file.
+run() {
+  program=$1
+  out=$2
+  shift 2
+  rm -rf "$out"
+  mkdir -p "$out"
+  for f in "$@"; do cp "examples/$program/$f" "$out"/; done
+  status=0
+  (cd "$out" && "../$program" -cmf "$program.cmf" >terminal.txt 2>&1) || status=$?
+  tail -n 8 "$out/terminal.txt"
+  echo
+  if [ "$status" -ne 0 ]; then
+    echo "$program ended with exit status $status; its terminal output is in $out/terminal.txt."
+    exit "$status"
+  fi
+}
+
+run pilvastu build/example basedata.har weights.txt pilvastu.cmf
 cat <<END
-pilvastu ran on the bundled example. Its files are in $out/:
+pilvastu ran on the bundled example. Its files are in build/example/:
   output.har    Header Array file of the computed arrays (TCHK, BAS, PUR, TAX,
                 NATL, TRAD, VFA, VOA, VDM, VOM, VMRP, VMDF, VARP)
   summary.txt   text file with the regional weights and shares (A035, A036)
   pilvastu.dis  Display file: the inputs and results the model displays
   pilvastu.log  log of the run
   terminal.txt  what the program wrote to the terminal
+END
+echo
+run drabe_kint build/example-drabe_kint basedata.har extra.har drabe_kint.cmf
+cat <<END
+drabe_kint ran on the bundled example. Its files are in build/example-drabe_kint/:
+  output.har      Header Array file of the rebuilt arrays and shares (N009 sNATd,
+                  N011 sGWH, N013 EDF, N015 EDG, N017 EDP, N019 EXI, N020 sGWHi,
+                  N022 EIF, N024 EIG, N026 EIP, N028 MDF, N030 MIF)
+  copies.har      the headers T001 to T010 of extra.har, copied unchanged
+  drabe_kint.dis  Display file: GWH
+  drabe_kint.log  log of the run
+  terminal.txt    what the program wrote to the terminal
 END

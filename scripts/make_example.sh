@@ -1,12 +1,15 @@
 #!/bin/sh
-# Regenerates the inputs of the bundled example (examples/pilvastu/): the
+# Regenerates the inputs of the bundled examples.  examples/pilvastu/: the
 # base data (a Header Array file), the regional weights and shares (a text
 # data file) and the Command file, written by build/pilvastu_inputs with the library's
-# writers.
+# writers.  examples/drabe_kint/: the old arrays and the headers to copy
+# (Header Array files) and the Command file, by build/drabe_kint_inputs.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target pilvastu_inputs
+cmake --build build --target pilvastu_inputs drabe_kint_inputs
 build/pilvastu_inputs examples/pilvastu >/dev/null
+build/drabe_kint_inputs examples/drabe_kint >/dev/null
 echo "Regenerated examples/pilvastu/basedata.har, weights.txt and pilvastu.cmf."
+echo "Regenerated examples/drabe_kint/basedata.har, extra.har and drabe_kint.cmf."

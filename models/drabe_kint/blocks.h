@@ -32,6 +32,13 @@ std::span<const vx::block_row> block2_rows();
 void m00002(vx::model_context& cx, vx::fstr errmes);
 void m00002(vx::run_values& rv, vx::fstr errmes);
 
+// Block 3: the formulas s00020 to s00036 that carry EDP, EXI, EIF, EIG,
+// EIP, MDF and MIF over to the rebuilt sets (and the share sGWHi), 13
+// READ, WRITE or DISPLAY statements and subset 30.
+std::span<const vx::block_row> block3_rows();
+void m00003(vx::model_context& cx, vx::fstr errmes);
+void m00003(vx::run_values& rv, vx::fstr errmes);
+
 // Formula routines; each formula is written out beside its body.
 void s00001(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00002(vx::model_context& cx, char doflag, vx::fstr errmes);
@@ -52,5 +59,22 @@ void s00016(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00017(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00018(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00019(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00020(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00021(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00022(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00023(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00024(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00025(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00026(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00027(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00028(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00029(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00030(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00031(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00032(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00033(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00034(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00035(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00036(vx::model_context& cx, char doflag, vx::fstr errmes);
 
 }  // namespace drabe_kint

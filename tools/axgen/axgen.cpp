@@ -3,8 +3,10 @@
 //   axgen tiny STEM          writes STEM.axs and STEM.axt of the tiny model
 //   axgen pilvastu STEM      writes STEM.axs and STEM.axt of pilvastu
 //   axgen drabe_kint STEM    writes STEM.axs and STEM.axt of drabe_kint
-//   axgen pilvastu-large STEM   the same with room for 1000 regions (the
+//   axgen pilvastu-large STEM   pilvastu's with room for 1000 regions (the
 //                            benchmark's scaled runs)
+//   axgen drabe_kint-large STEM   drabe_kint's with 120 commodities and 120
+//                            regions (the benchmark's)
 //   axgen --dump FILE ...    lists each file: a .axt header by header, a
 //                            .axs as its prelude's records and its
 //                            statement groups field by field, any other
@@ -28,7 +30,8 @@ bool ends_with(const std::string& s, const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string usage = "usage: axgen tiny|pilvastu|pilvastu-large|drabe_kint STEM | axgen --dump FILE...\n";
+  const std::string usage =
+      "usage: axgen tiny|pilvastu|pilvastu-large|drabe_kint|drabe_kint-large STEM | axgen --dump FILE...\n";
   if (argc < 3) {
     std::cerr << usage;
     return 2;
@@ -56,15 +59,17 @@ int main(int argc, char** argv) {
     }
     return status;
   }
-  if (cmd == "tiny" || cmd == "pilvastu" || cmd == "pilvastu-large" || cmd == "drabe_kint") {
+  if (cmd == "tiny" || cmd == "pilvastu" || cmd == "pilvastu-large" || cmd == "drabe_kint" ||
+      cmd == "drabe_kint-large") {
     if (argc != 3) {
       std::cerr << usage;
       return 2;
     }
-    const axgen::model m = cmd == "tiny"         ? axgen::tiny_model()
-                           : cmd == "pilvastu"   ? axgen::pilvastu_model()
-                           : cmd == "drabe_kint" ? axgen::drabe_kint_model()
-                                                 : axgen::pilvastu_model(1000);
+    const axgen::model m = cmd == "tiny"               ? axgen::tiny_model()
+                           : cmd == "pilvastu"         ? axgen::pilvastu_model()
+                           : cmd == "drabe_kint"       ? axgen::drabe_kint_model()
+                           : cmd == "drabe_kint-large" ? axgen::drabe_kint_model(120, 120)
+                                                       : axgen::pilvastu_model(1000);
     const std::string stem = argv[2];
     if (!m.axs().save(stem + ".axs") || !m.axt().save(stem + ".axt")) {
       std::cerr << "axgen: cannot write " << stem << ".axs/.axt\n";

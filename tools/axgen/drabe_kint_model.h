@@ -89,7 +89,10 @@ inline const std::vector<drabe_kint_formula>& drabe_kint_formulas() {
   return f;
 }
 
-inline description drabe_kint_description() {
+// NCOM commodities (at least 5; the split element is c3) and NREG regions
+// (at least 3) scale the model for the benchmark; the program's own files
+// are written with the defaults.
+inline description drabe_kint_description(int32_t ncom = 5, int32_t nreg = 3) {
   namespace id = drabe_kint_identity;
   description d;
   d.id.stamp = std::string(id::stamp);
@@ -200,34 +203,40 @@ inline description drabe_kint_description() {
   // order, and the blocks allocate each after the sets of its arguments.
   for (int32_t c = 1; c <= 30; ++c) coef(c);
 
+  auto numbered = [](const char* lead, int32_t n) {
+    std::vector<std::string> el;
+    for (int32_t k = 1; k <= n; ++k) el.push_back(lead + std::to_string(k));
+    return el;
+  };
+  const std::vector<std::string> com = numbered("c", ncom);
   // Block 1.
-  fixed("REG", {"r1", "r2", "r3"});
+  fixed("REG", numbered("r", nreg));
   fixed("S2", {"x1"});
-  fixed("COM", {"c1", "c2", "c3", "c4", "c5"});
+  fixed("COM", com);
   fixed("S4", {"x1"});
   fixed("S5", {"x1"});
   fixed("S6", {"x1"});
   fixed("MSRC", {"c1"});
-  fixed("COM8", {"c1", "c2", "c3", "c4", "c5"});
+  fixed("COM8", com);
   fixed("SPLIT", {"c3"});
   sub(9, 3);
   sub(9, 8);
   fixed("NEWC", {"n1", "n2"});
   split(22, 52, 1);
   set_formula(24, 54, 1);
-  condition("OLDCOMA", 3, 3, 5);
+  condition("OLDCOMA", 3, 3, ncom);
   sub(11, 3, "f");
   set_formula(27, 56, 1);
-  condition("OLDCOMB", 3, 4, 5);
+  condition("OLDCOMB", 3, 4, ncom);
   sub(12, 3, "f");
-  join("COMAN", 11, 10, 7);
+  join("COMAN", 11, 10, ncom + 2);
   sub(11, 13);
   sub(10, 13);
-  join("NEWCOM", 13, 12, 12);
+  join("NEWCOM", 13, 12, 2 * ncom + 2);
   sub(13, 14);
   sub(12, 14);
   sub(10, 14);
-  join("SHARED", 11, 12, 10);
+  join("SHARED", 11, 12, 2 * ncom);
   sub(15, 3);
   sub(15, 14);
   read(12, base);
@@ -235,18 +244,18 @@ inline description drabe_kint_description() {
   sub(16, 10);
   split(43, 75, 2);
   set_formula(45, 77, 2);
-  condition("OLDCOMA1", 8, 13, 5);
+  condition("OLDCOMA1", 8, 13, ncom);
   sub(17, 8, "f");
   set_formula(48, 79, 2);
-  condition("OLDCOMB1", 8, 14, 5);
+  condition("OLDCOMB1", 8, 14, ncom);
   sub(18, 8, "f");
-  join("S19", 17, 16, 6);
+  join("S19", 17, 16, ncom + 1);
   sub(17, 19);
   sub(16, 19);
-  join("S20", 19, 18, 11);
+  join("S20", 19, 18, 2 * ncom + 1);
   sub(19, 20);
   sub(18, 20);
-  join("S21", 17, 18, 10);
+  join("S21", 17, 18, 2 * ncom);
   sub(21, 8);
   sub(21, 20);
   read(14, base);
@@ -257,7 +266,9 @@ inline description drabe_kint_description() {
   read(3, base);
   formula();  // GWH
   d.display(4);
-  fixed("S23", {"c1", "c2", "c3", "c4", "c5", "n1", "n2"});
+  std::vector<std::string> s23 = com;
+  s23.insert(s23.end(), {"n1", "n2"});
+  fixed("S23", s23);
   fixed("S24", {"v1", "v2", "v3"});
   fixed("S25", {"n1", "n2", "x"});
   fixed("S26", {"t1", "t2"});
@@ -328,6 +339,6 @@ inline description drabe_kint_description() {
   return d;
 }
 
-inline model drabe_kint_model() { return drabe_kint_description().build(); }
+inline model drabe_kint_model(int32_t ncom = 5, int32_t nreg = 3) { return drabe_kint_description(ncom, nreg).build(); }
 
 }  // namespace axgen

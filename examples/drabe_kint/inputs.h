@@ -1,0 +1,49 @@
+// The input files of a drabe_kint run, written with the library's writers:
+// the Header Array file of the base data (the old arrays that the program
+// reads, each with its sets and elements) and the file whose headers the
+// TRANSFER statements copy.  Used by the generator of the bundled example
+// and by the end-to-end tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace drabe_kint_inputs {
+
+// The model's size: its commodities c1, c2, ... (at least 5; c3 is the
+// split element) and regions r1, r2, ... (at least 3).  The program's
+// auxiliary files fix it: the defaults are the program's, the benchmark's
+// are those of "axgen drabe_kint-large".
+struct scale {
+  int32_t ncom = 5;
+  int32_t nreg = 3;
+};
+
+// The coefficients read from the base data, in number order.
+const std::vector<int32_t>& read_coefficients();
+// The header of coefficient C on the base data ("D003").
+std::string header_of(int32_t c);
+
+// The elements and the name of model set S (1 to 31) that the inputs use.
+std::vector<std::string> set_elements(int32_t s, const scale& sc = {});
+std::string set_name(int32_t s);
+
+// The sets of the dimensions of coefficient C (3 to 30) and their extents.
+std::vector<int32_t> coefficient_sets(int32_t c);
+std::vector<int32_t> coefficient_extents(int32_t c, const scale& sc = {});
+
+// The value of element K (0-based, first index fastest) of coefficient C.
+using value_fn = std::function<float(int32_t c, int64_t k)>;
+// The values of the bundled example: small whole numbers, none 0.
+float example_value(int32_t c, int64_t k);
+
+// Writes DIR/basedata.har and DIR/extra.har.  Returns "" or the error
+// that stopped it.
+std::string write(const std::string& dir, const value_fn& value = example_value, const scale& sc = {});
+
+// The Command file of the bundled example.
+std::string command_file();
+
+}  // namespace drabe_kint_inputs

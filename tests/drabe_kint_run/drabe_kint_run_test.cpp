@@ -1,0 +1,211 @@
+// drabe_kint as a user runs it: the old arrays on a Header Array file, a
+// Command file, the built program started beside its auxiliary files, and
+// what it writes read back with the library's readers and compared with
+// values worked out here, by element name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "examples/drabe_kint/inputs.h"
+#include "ha_files.h"
+#include "processes.h"
+#include "vxtest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace in = drabe_kint_inputs;
+
+// The fill that "initialise coefficients" sets.
+constexpr float fill = 7.0F;
+
+// Values distinct from element to element and from one input to the next,
+// all whole numbers that single precision holds exactly.
+float distinct_value(int32_t c, int64_t k) { return static_cast<float>(c * 100 + k + 1); }
+
+class run : public vxtest::in_temp_dir {
+ protected:
+  static void write_inputs(const in::value_fn& value = distinct_value) { ASSERT_EQ(in::write(".", value), ""); }
+  static void write_cmf(const std::string& extra = "initialise coefficients = 7 ;\n") {
+    std::ofstream("drabe_kint.cmf") << in::command_file() << extra;
+  }
+  static vxtest::process_result start() {
+    return vxtest::run_process(VX_DRABE_KINT_PROGRAM, {"-cmf", "drabe_kint.cmf"});
+  }
+};
+
+// The position (from 1) of element NAME in set S, 0 when it is not there.
+int32_t pos(int32_t s, const std::string& name) {
+  const std::vector<std::string> el = in::set_elements(s);
+  const auto at = std::find(el.begin(), el.end(), name);
+  return at == el.end() ? 0 : static_cast<int32_t>(at - el.begin()) + 1;
+}
+int32_t size(int32_t s) { return static_cast<int32_t>(in::set_elements(s).size()); }
+
+// An array of the run, indexed from 1 by its sets (first index fastest).
+struct array {
+  std::vector<int32_t> ext;
+  std::vector<float> v;
+  float operator()(std::vector<int32_t> at) const {
+    int64_t off = 0, stride = 1;
+    for (std::size_t d = 0; d < at.size(); ++d) {
+      off += (at[d] - 1) * stride;
+      stride *= ext[d];
+    }
+    return v.at(static_cast<std::size_t>(off));
+  }
+};
+// Input coefficient C as the writer wrote it.
+array input(int32_t c, const in::value_fn& value = distinct_value) {
+  array a{in::coefficient_extents(c), {}};
+  int64_t n = 1;
+  for (int32_t e : a.ext) n *= e;
+  for (int64_t k = 0; k < n; ++k) a.v.push_back(value(c, k));
+  return a;
+}
+// Coefficient C as the run wrote it (header "N0cc" of output.har).
+array output(int32_t c) {
+  const std::vector<int32_t> ext = in::coefficient_extents(c);
+  return {ext, vxtest::read_reals("output.har", (c < 10 ? "N00" : "N0") + std::to_string(c), ext)};
+}
+
+// The headers written, the TRANSFER copies, and the values of block 3's
+// arrays against the inputs: the common elements copied, the new ones the
+// split element's value times a share.  Sets: S20 (20) holds S21's
+// elements and NEW16's n1; NEWCOM (14) holds SHARED's and NEWC's n1, n2;
+// the split element is c3 of COM8 (8) and COM (3).
+TEST_F(run, WritesWhatItComputes) {
+  write_inputs();
+  write_cmf();
+  const vxtest::process_result r = start();
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("(The program has completed without error.)"), std::string::npos) << r.out;
+  std::vector<std::string> data;
+  for (const std::string& h : vxtest::header_names("output.har"))
+    if (h.rfind("XX", 0) != 0) data.push_back(h);
+  EXPECT_EQ(data, (std::vector<std::string>{"N009", "N011", "N013", "N015", "N017", "N019", "N020", "N022", "N024",
+                                            "N026", "N028", "N030"}));
+  // The TRANSFER statements copy T001 to T010 unchanged.
+  std::vector<std::string> copied;
+  for (const std::string& h : vxtest::header_names("copies.har"))
+    if (h.rfind("XX", 0) != 0) copied.push_back(h);
+  ASSERT_EQ(copied.size(), 10u);
+  for (int32_t t = 1; t <= 10; ++t) {
+    const std::string head = (t < 10 ? "T00" : "T0") + std::to_string(t);
+    EXPECT_EQ(copied[static_cast<std::size_t>(t - 1)], head);
+    EXPECT_EQ(vxtest::read_reals("copies.har", head, {3}), vxtest::read_reals("extra.har", head, {3})) << head;
+  }
+
+  const int32_t c3_8 = pos(8, "c3"), c3_3 = pos(3, "c3"), nreg = size(1);
+  // sGWH(n1, r): GWH is OLDGWH(n1, r1) at r1 and the fill elsewhere; one
+  // element, so the share is (1/g) g.
+  const array oldgwh = input(3);
+  std::vector<float> sgwh(static_cast<std::size_t>(nreg + 1));
+  for (int32_t k = 1; k <= nreg; ++k) {
+    const float g = in::set_elements(1)[static_cast<std::size_t>(k - 1)] == "r1" ? oldgwh({pos(10, "n1"), 1}) : fill;
+    sgwh[static_cast<std::size_t>(k)] = (1.0f / g) * g;
+  }
+  EXPECT_EQ(output(11).v, std::vector<float>(sgwh.begin() + 1, sgwh.end()));
+
+  // Rows: the old element of S20's element e, 0 for n1.
+  auto old_row = [&](int32_t e) { return pos(8, in::set_elements(20)[static_cast<std::size_t>(e - 1)]); };
+  auto old_col = [&](int32_t j) { return pos(3, in::set_elements(14)[static_cast<std::size_t>(j - 1)]); };
+  const array edf0 = input(12), edg0 = input(14), edp0 = input(16), exi0 = input(18), eif0 = input(21),
+              eig0 = input(23), eip0 = input(25), mdf0 = input(27), mif0 = input(29);
+  const array edf = output(13), edg = output(15), edp = output(17), exi = output(19), sgwhi = output(20),
+              eif = output(22), eig = output(24), eip = output(26), mdf = output(28), mif = output(30),
+              snatd = output(9);
+  // sGWHi: NEW16 has one element, so the share is its EXI over itself.
+  for (int32_t rr = 1; rr <= nreg; ++rr) EXPECT_EQ(sgwhi({1, rr}), 1.0f) << rr;
+  for (int32_t rr = 1; rr <= nreg; ++rr) {
+    const float sg = sgwh[static_cast<std::size_t>(rr)];
+    for (int32_t e = 1; e <= size(20); ++e) {
+      SCOPED_TRACE("row " + std::to_string(e) + " region " + std::to_string(rr));
+      const int32_t o = old_row(e);
+      EXPECT_EQ(edp({e, rr}), o ? edp0({o, rr}) : sg * edp0({c3_8, rr}));
+      EXPECT_EQ(edg({e, rr}), o ? edg0({o, rr}) : sg * edg0({c3_8, rr}));
+      EXPECT_EQ(eig({e, rr}), o ? eig0({o, rr}) : 1.0f * eig0({c3_8, rr}));
+      EXPECT_EQ(eip({e, rr}), o ? eip0({o, rr}) : 1.0f * eip0({c3_8, rr}));
+      for (int32_t s = 1; s <= nreg; ++s)
+        EXPECT_EQ(exi({e, s, rr}), o ? exi0({o, s, rr}) : sgwh[static_cast<std::size_t>(s)] * exi0({c3_8, s, rr}));
+      // EDF: shared columns copied or shared out by sGWH, new columns
+      // shared out by sNATd; sNATd adds up to about 1 over NEWC.
+      float shares = 0;
+      for (int32_t j = 1; j <= size(14); ++j) {
+        const int32_t oc = old_col(j);
+        if (oc) {
+          EXPECT_EQ(edf({e, j, rr}), o ? edf0({o, oc, rr}) : sg * edf0({c3_8, oc, rr})) << j;
+          continue;
+        }
+        const float sd = snatd({e, pos(10, in::set_elements(14)[static_cast<std::size_t>(j - 1)]), rr});
+        shares += sd;
+        EXPECT_EQ(edf({e, j, rr}), o ? sd * edf0({o, c3_3, rr}) : (sg * edf0({c3_8, c3_3, rr})) * sd) << j;
+      }
+      EXPECT_NEAR(shares, 1.0f, 1e-6);
+      // EIF: shared columns copied or shared out; the new columns add up
+      // to about the old split column.
+      float added = 0;
+      for (int32_t j = 1; j <= size(14); ++j) {
+        const int32_t oc = old_col(j);
+        if (oc)
+          EXPECT_EQ(eif({e, j, rr}), o ? eif0({o, oc, rr}) : 1.0f * eif0({c3_8, oc, rr})) << j;
+        else
+          added += eif({e, j, rr});
+      }
+      const float split = o ? eif0({o, c3_3, rr}) : eif0({c3_8, c3_3, rr});
+      EXPECT_NEAR(added, split, 1e-5 * split);
+    }
+    // MDF and MIF: the share at MSRC's element's place in S20.
+    for (int32_t f = 1; f <= size(7); ++f) {
+      const int32_t at20 = pos(20, in::set_elements(7)[static_cast<std::size_t>(f - 1)]);
+      float added = 0, shares = 0;
+      for (int32_t j = 1; j <= size(14); ++j) {
+        const int32_t oc = old_col(j);
+        if (oc) {
+          EXPECT_EQ(mdf({f, j, rr}), mdf0({f, oc, rr}));
+          EXPECT_EQ(mif({f, j, rr}), mif0({f, oc, rr}));
+          continue;
+        }
+        const int32_t nj = pos(10, in::set_elements(14)[static_cast<std::size_t>(j - 1)]);
+        EXPECT_EQ(mdf({f, j, rr}), snatd({at20, nj, rr}) * mdf0({f, c3_3, rr}));
+        added += mif({f, j, rr});
+        shares += snatd({at20, nj, rr});
+      }
+      EXPECT_NEAR(added, mif0({f, c3_3, rr}), 1e-5 * mif0({f, c3_3, rr}));
+      EXPECT_NEAR(shares, 1.0f, 1e-6);
+    }
+  }
+  // Every element of the rebuilt arrays is reached: none keeps the fill.
+  for (const array* a : {&edf, &edg, &edp, &exi, &eif, &eig, &eip, &mdf, &mif})
+    EXPECT_EQ(std::count(a->v.begin(), a->v.end(), fill), 0);
+}
+
+// EXI zero for every element at one region: sGWHi's denominator is 0 there
+// and the run ends in the Arithmetic error report.
+TEST_F(run, ZeroExportsOfARegion) {
+  // EXI0(i, s, r) is element i + 5 (s - 1) + 15 (r - 1); region r2 zero.
+  write_inputs([](int32_t c, int64_t k) { return c == 18 && k / 15 == 1 ? 0.0f : distinct_value(c, k); });
+  write_cmf();
+  const vxtest::process_result r = start();
+  EXPECT_EQ(r.status, 1) << r.out;
+  std::size_t at = 0;
+  for (const std::string line :
+       {"Formula for 'sGWHi'", "Arithmetic error report", "formula for coefficient \"sGWHi\"",
+        "at line 239 in the ZEP file", "Division by zero", "(There are 2 active indices)",
+        "index \"n\" from set \"NEW16\", value \"n1\" (element 1)",
+        "index \"r\" from set \"REG\", value \"r2\" (element 2)", "(ERROR RETURN FROM ROUTINE: ZGIER)",
+        "(E-Division by zero)", "(ERROR RETURN FROM ROUTINE: S00024)", "(ERROR RETURN FROM ROUTINE: M00003)"}) {
+    at = r.out.find(line, at);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << r.out;
+    if (at == std::string::npos) break;
+  }
+  EXPECT_EQ(r.out.find("Formula for 'EIF'"), std::string::npos) << r.out;
+}
+
+}  // namespace
