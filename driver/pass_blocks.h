@@ -160,6 +160,10 @@ void zgrjsl0(vx::fstr errmes);
 // from the state strings of the last run.
 void zgcppr0(vx::fstr errmes);
 void zgcpep0(vx::fstr errmes);
+// A start from existing Equations and BCV files: the set tables on the
+// preliminary pass, the coefficients' base values on the first pass.
+void bcv_tables0(vx::fstr errmes);
+void bcv_values0(vx::fstr errmes);
 
 // The calls of the passes and of the step loop.  The defaults call the
 // library (or, for what these programs never reach, the least form above).
@@ -184,9 +188,8 @@ struct state {
   // The simulation side.
   call zglssw = absent("ZGLSSW"), zgnewt = absent("ZGNEWT"), zgceps = absent("ZGCEPS"), zgetsp = absent("ZGETSP"),
        zgssim = absent("ZGSSIM"), zgcshs = absent("ZGCSHS"), servant_equations = absent("ZGRESL"),
-       bcv_tables = absent("ZGRTB1"), bcv_values = absent("ZGRWCV"), zgwslo = zgwslo0, zgcpep = zgcpep0,
-       zgcppr = zgcppr0, zgrjsl = zgrjsl0, masterslavefilenames = absent("MASTERSLAVEFILENAMES"),
-       zgwavc = absent("ZGWAVC");
+       bcv_tables = bcv_tables0, bcv_values = bcv_values0, zgwslo = zgwslo0, zgcpep = zgcpep0, zgcppr = zgcppr0,
+       zgrjsl = zgrjsl0, masterslavefilenames = absent("MASTERSLAVEFILENAMES"), zgwavc = absent("ZGWAVC");
   std::function<void(std::string_view code, std::string_view selection, vx::fstr)> zgwacv =
       [](std::string_view, std::string_view, vx::fstr e) { absent("ZGWACV")(e); };
   // Master and servants: a jump asked for and its code.

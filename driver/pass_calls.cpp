@@ -1,7 +1,9 @@
 // The library's routines as the passes call them, with the driver's
 // arguments: the defaults of the zgpcalls entries.
 #include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "command_file/option_blocks.h"
 #include "data_files/closing.h"
@@ -13,6 +15,7 @@
 #include "model_tables/do_flags.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
+#include "model_tables/kxinc3.h"
 #include "model_tables/kxinc4.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/kxinc6.h"
@@ -25,8 +28,10 @@
 #include "model_tables/psimmod2.h"
 #include "model_tables/simres0.h"
 #include "model_tables/zgmemwf.h"
+#include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_steps/bcv_files.h"
 #include "simulation_steps/complementarity_runs.h"
 #include "simulation_steps/servant_files.h"
 #include "simulation_steps/servants.h"
@@ -222,6 +227,57 @@ void zgcpep0(fstr errmes) {
   };
   zgcpep(text(k5.cpxnap), text(k5.cpshap), k1.numcvc, span(k1.cvcncp), k5.mmlist, span(k1.excmp), span(k1.endcmp),
          k5.texlst, span(k5.exlst), k5.tndlst, span(k5.endlst), span(k1.shcomp), k5.tshlst, span(k5.shlst), errmes);
+}
+
+// A start from existing Equations and BCV files: the set and subset tables,
+// grown to the file's counts first, the set sizes and the element names
+// come from the BCV file.
+void bcv_tables0(fstr errmes) {
+  auto& t = kxinc5::st;
+  const int32_t unit = zgun1::st.w(zgun1::bcv), echo = kxinc1::st.echo1;
+  int32_t nstf = 0, nssf = 0, used = 0, known = 0;
+  zgntb1(unit, t.numst, t.numss, nstf, nssf, used, errmes);
+  if (vx::isE(errmes)) return;
+  if (nstf > t.mmnst) {
+    kxinc5::allst("d", nstf, errmes);
+    if (!vx::isE(errmes)) incpar(nstf, t.mmnst, "MMNST", errmes);
+    if (vx::isE(errmes)) return;
+  }
+  if (nssf > t.mmnss) {
+    kxinc5::allss("d", nssf, errmes);
+    if (!vx::isE(errmes)) incpar(nssf, t.mmnss, "MMNSS", errmes);
+    if (vx::isE(errmes)) return;
+  }
+  t.numss = nssf;
+  zgtpsi::st.w(1) = used;
+  if (used > kxinc6::st.dssmp) {
+    kxinc6::allssm("d", used, errmes);
+    if (!vx::isE(errmes)) incpar(used, kxinc6::st.dssmp, "DSSMP", errmes);
+    if (vx::isE(errmes)) return;
+  }
+  std::vector<int32_t> fileub(static_cast<std::size_t>(std::max(nstf, 1)));
+  zgrtb1(unit, nstf, fileub, echo, known, errmes);
+  if (vx::isE(errmes)) return;
+  zgszub("e", t.mmnst, t.numst, nstf, std::span<const int32_t>(t.ssz.data(), static_cast<std::size_t>(t.ssz.size())),
+         std::span<int32_t>(t.szub.data(), static_cast<std::size_t>(t.szub.size())), fileub, errmes);
+  if (vx::isE(errmes)) return;
+  if (known + 1 > kxinc3::st.mmel) {
+    kxinc3::allel("d", known + 1, errmes);
+    if (vx::isE(errmes)) return;
+  }
+  zgrtb2(unit, echo, errmes);
+}
+
+// The first pass of such a start: the coefficients' base values from the
+// BCV file, which is then closed.
+void bcv_values0(fstr errmes) {
+  const int32_t unit = zgun1::st.w(zgun1::bcv);
+  int32_t uwopen = 0;
+  zgrwcv("zg", "r", "b", unit, " ", zgpf1::st.w(1), zgun1::st.w(zgun1::iwk), kxinc1::st.echo1, uwopen, 0, errmes);
+  if (vx::isE(errmes)) return;
+  clseq(unit, "keep", errmes);
+  if (vx::isE(errmes)) return;
+  zglg1::st.w(zglg1::bcv) = 0;
 }
 
 }  // namespace zgpcalls

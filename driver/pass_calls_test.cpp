@@ -16,11 +16,15 @@
 #include "ha_files.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
+#include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
+#include "model_tables/kxinc6.h"
 #include "model_tables/kxinc7.h"
 #include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
+#include "simulation_steps/coef_value_fixture.h"
 #include "simulation_steps/mslave.h"
 #include "slave_job.h"
 #include "vxtest.h"
@@ -209,6 +213,82 @@ TEST_F(pass_calls, ClosureListsFromTheStateStrings) {
   EXPECT_EQ((std::vector<int32_t>{k1.excmp(1), k1.excmp(2), k1.endcmp(1), k1.endcmp(2), k1.shcomp(1), k1.shcomp(2)}),
             (std::vector<int32_t>{1, 1, 1, 2, 1, 1}));
   EXPECT_EQ((std::vector<int32_t>{k5.texlst, k5.tndlst, k5.tshlst}), (std::vector<int32_t>{2, 3, 2}));
+}
+
+// A start from existing Equations and BCV files: the SLC file of an earlier
+// run of the coefficient-value model is the BCV file on its unit.
+class bcv_start : public cvfiles::coef_value_files {
+ protected:
+  void SetUp() override {
+    coef_value_files::SetUp();
+    const int32_t u = new_file("old.slc");
+    zgslc1::st.w(1) = u;
+    zgslc1::st.w(2) = 0;
+    zgwacv("zg", "all", "slc", 0, " ", 0, 1, 5, 0, 1, 0, 1, 0, e);
+    ASSERT_EQ(err(), "");
+    zgslc1::st.w(1) = 0;
+    int32_t ok = 0;
+    bcv = 0;
+    vxunit("new", bcv, e);
+    opflpn(bcv, "old.slc", "old", "header", ok, e);
+    ASSERT_EQ(ok, 1);
+    zgun1::st.w(zgun1::bcv) = bcv;
+    zglg1::st.w(zglg1::bcv) = 1;
+  }
+  void TearDown() override {
+    vx::ftext e2(70);
+    if (vxfiles::connected(bcv)) clseq(bcv, "keep", e2);
+    vxunit("end", bcv, e2);
+    coef_value_files::TearDown();
+  }
+  int32_t bcv = 0;
+};
+
+// The preliminary pass: a model of two sets, no subsets and room for one
+// element name takes the file's four sets, its subset and its map, and
+// the names of the sets whose elements are known.
+TEST_F(bcv_start, SetTablesGrownAndReadFromTheFile) {
+  kxinc5::reset();
+  kxinc6::reset();
+  kxinc3::reset();
+  zgtpsi::st.w(1) = 0;
+  layout::sets({5, 6}, 0);
+  kxinc6::allssm("p", 1, e);
+  kxinc3::allel("p", 1, e);
+  zgpcalls::st.bcv_tables(e);
+  ASSERT_EQ(err(), "");
+  const auto& t = kxinc5::st;
+  EXPECT_EQ((std::vector<int32_t>{t.numst, t.numss, t.mmnst >= 4, t.mmnss >= 1}), (std::vector<int32_t>{4, 1, 1, 1}));
+  std::vector<int32_t> ssz, szub;
+  std::vector<std::string> names;
+  for (int32_t k = 1; k <= 4; ++k) {
+    ssz.push_back(t.ssz(k));
+    szub.push_back(t.szub(k));
+    names.emplace_back(trimmed(t.stnm(k)));
+  }
+  EXPECT_EQ(ssz, (std::vector<int32_t>{2, 3, 2, 1}));
+  EXPECT_EQ(szub, (std::vector<int32_t>{2, 3, 2, 1}));
+  EXPECT_EQ(names, (std::vector<std::string>{"COM", "IND", "REG", "SUB"}));
+  EXPECT_EQ(zgtpsi::st.w(1), 1);
+  EXPECT_EQ(kxinc6::st.ssmp(1), 2);
+  std::vector<std::string> elements;
+  for (int32_t k = 1; k <= 6; ++k) elements.emplace_back(trimmed(kxinc3::st.stel(k)));
+  EXPECT_EQ(elements, (std::vector<std::string>{"c1", "c2", "i1", "i2", "i3", "c2"}));
+  EXPECT_TRUE(vxfiles::connected(bcv)) << "the file stays open for the first pass";
+}
+
+// The first pass: the coefficients' base values come through the store
+// from the BCV file, which is then closed and its flag cleared.
+TEST_F(bcv_start, BaseValuesReadAndTheFileClosed) {
+  store.reals[1] = {0, 0};
+  store.ints[2] = std::vector<int32_t>(6, 0);
+  zgpf1::st.w(1) = 1;
+  zgpcalls::st.bcv_values(e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(store.reals[1], (std::vector<float>{1.5f, 2.5f}));
+  EXPECT_EQ(store.ints[2], (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_FALSE(vxfiles::connected(bcv));
+  EXPECT_EQ(zglg1::st.w(zglg1::bcv), 0);
 }
 
 }  // namespace
