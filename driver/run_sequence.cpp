@@ -388,6 +388,9 @@ bool decisions(run& r) {
   zgpcalls::st.masterslavefilenames = [sln = std::string(vx::rtrim(r.names.slnname.view()))](vx::fstr e) {
     mslave::masterslavefilenames("ZGPROG", sln, e);
   };
+  // The master decisions of a run whose options made it a master.
+  zgmast(r.e);
+  if (failed(r)) return false;
   zgpcalls::st.zgwavc = [udcname = std::string(vx::rtrim(r.names.udcname.view())), avcun = r.names.avcun,
                          slcname = std::string(vx::rtrim(r.names.slcname.view()))](vx::fstr e) {
     zgwavc(udcname, avcun, slcname, zgpass::st.nucs, e);
