@@ -181,10 +181,17 @@ void zgmsse0(int32_t& jump, fstr code, fstr errmes) {
   zgmsse(zgrcw1::st.w(1), jump, reason, code, i1, i2, errmes);
 }
 
+// The wait keeps a jump that the look before it asked for: the servant
+// that stopped is no longer looked at, so the wait itself reports only
+// stops found meanwhile.
 void zgmwsf0(int32_t& jump, fstr code, fstr errmes) {
-  vx::ftext reason(70);
-  int32_t i1 = 0, i2 = 0;
-  zgmwsf(zgpf1::st.w(7), zgrcw1::st.w(1), repmastservelapsed::st.on, jump, reason, code, i1, i2, errmes);
+  vx::ftext reason(70), jumpto(10);
+  int32_t stopped = 0, i1 = 0, i2 = 0;
+  zgmwsf(zgpf1::st.w(7), zgrcw1::st.w(1), repmastservelapsed::st.on, stopped, reason, jumpto, i1, i2, errmes);
+  if (stopped) {
+    jump = 1;
+    code.set(jumpto);
+  }
 }
 
 void zgrslo0(int32_t k, fstr errmes) { zgrslo(k, kxcomp::st.numcp, errmes); }

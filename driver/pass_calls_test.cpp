@@ -78,12 +78,30 @@ TEST_F(pass_calls, MasterWaitsForTheServantsOfTheRunsCalculations) {
   master();
   write(dir_of(2) + "/servant-finished.ms0", "Finished\n");
   zgpf1::st.w(7) = 2;
-  int32_t jump = 1;
+  int32_t jump = 0;
   vx::ftext code(10);
   zgpcalls::st.zgmwsf(jump, code, e);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(jump, 0);
   EXPECT_EQ(trimmed(code), "");
+}
+
+// A jump asked for by the master's look survives its wait for the other
+// servants, which no longer looks at the stopped one.
+TEST_F(pass_calls, JumpOfTheLookKeptThroughTheWait) {
+  master();
+  zgrcw1::st.w(1) = 1;
+  zgpf1::st.w(7) = 3;
+  write(dir_of(2) + "/master-stop", std::string("outrange").append(62, ' ') + "\n");
+  write(dir_of(3) + "/servant-finished.ms0", "Finished\n");
+  int32_t jump = 0;
+  vx::ftext code(10);
+  zgpcalls::st.zgmsse(jump, code, e);
+  ASSERT_EQ(err(), "");
+  zgpcalls::st.zgmwsf(jump, code, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(jump, 1);
+  EXPECT_EQ(trimmed(code), "8260");
 }
 
 // A servant told to stop by its master.
