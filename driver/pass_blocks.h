@@ -84,6 +84,9 @@ struct state {
   int32_t newton = 0, echoall = 0;
   // Zero coefficients kept on the first pass, on later passes.
   int32_t kzero1 = 0, kzero2 = 0;
+  // The run does the final updates: the transfers to updated files are
+  // carried out.
+  int32_t dofinalupd = 0;
   // zgrftd's flags of what the run does (the prelude's, and as switched).
   int32_t dowrites = 1, dodisplays = 1, doassert = 1, wrallsteps = 0, dsallsteps = 0, pflag2 = 0, nmodelig = 0,
           dodisplays0 = 1, dowrites0 = 1, allcsnops = 0, allcs = 0, nucs = 0, allcsnum = 0;
@@ -143,6 +146,24 @@ void zgrssl0(vx::fstr errmes);
 void zgst0(int32_t& setno, vx::run_values& rv, vx::fstr errmes);
 void zgscrs0(vx::run_values& rv, vx::fstr errmes);
 void zgdeac0(std::string_view actp, vx::run_values& rv, vx::fstr lastactp, int32_t& outno, vx::fstr errmes);
+// Master and servants: the stop request of a servant's master; a master's
+// look for stopped servants and its wait for them (a jump asked for and its
+// code); the Slave Output file of servant k read by the master and written
+// by the servant; the subinterval a servant does and its fractions.
+void zgslst0(int32_t& stop, vx::fstr errmes);
+void zgmsse0(int32_t& jump, vx::fstr code, vx::fstr errmes);
+void zgmwsf0(int32_t& jump, vx::fstr code, vx::fstr errmes);
+void zgrslo0(int32_t k, vx::fstr errmes);
+void zgwslo0(vx::fstr errmes);
+void zgrjsl0(vx::fstr errmes);
+// Complementarities: the approximate run's settings, and the closure lists
+// from the state strings of the last run.
+void zgcppr0(vx::fstr errmes);
+void zgcpep0(vx::fstr errmes);
+// A start from existing Equations and BCV files: the set tables on the
+// preliminary pass, the coefficients' base values on the first pass.
+void bcv_tables0(vx::fstr errmes);
+void bcv_values0(vx::fstr errmes);
 
 // The calls of the passes and of the step loop.  The defaults call the
 // library (or, for what these programs never reach, the least form above).
@@ -167,20 +188,14 @@ struct state {
   // The simulation side.
   call zglssw = absent("ZGLSSW"), zgnewt = absent("ZGNEWT"), zgceps = absent("ZGCEPS"), zgetsp = absent("ZGETSP"),
        zgssim = absent("ZGSSIM"), zgcshs = absent("ZGCSHS"), servant_equations = absent("ZGRESL"),
-       bcv_tables = absent("ZGRTB1"), bcv_values = absent("ZGRWCV"), zgwslo = absent("ZGWSLO"),
-       zgcpep = absent("ZGCPEP"), zgcppr = absent("ZGCPPR"), zgrjsl = absent("ZGRJSL"),
-       masterslavefilenames = absent("MASTERSLAVEFILENAMES"), zgwavc = absent("ZGWAVC");
+       bcv_tables = bcv_tables0, bcv_values = bcv_values0, zgwslo = zgwslo0, zgcpep = zgcpep0, zgcppr = zgcppr0,
+       zgrjsl = zgrjsl0, masterslavefilenames = absent("MASTERSLAVEFILENAMES"), zgwavc = absent("ZGWAVC");
   std::function<void(std::string_view code, std::string_view selection, vx::fstr)> zgwacv =
       [](std::string_view, std::string_view, vx::fstr e) { absent("ZGWACV")(e); };
   // Master and servants: a jump asked for and its code.
-  std::function<void(int32_t& jump, vx::fstr code, vx::fstr)> zgmsse = [](int32_t&, vx::fstr, vx::fstr e) {
-    absent("ZGMSSE")(e);
-  };
-  std::function<void(int32_t& jump, vx::fstr code, vx::fstr)> zgmwsf = [](int32_t&, vx::fstr, vx::fstr e) {
-    absent("ZGMWSF")(e);
-  };
-  std::function<void(int32_t k, vx::fstr)> zgrslo = [](int32_t, vx::fstr e) { absent("ZGRSLO")(e); };
-  std::function<void(int32_t& stop, vx::fstr)> zgslst = [](int32_t&, vx::fstr e) { absent("ZGSLST")(e); };
+  std::function<void(int32_t&jump, vx::fstr code, vx::fstr)> zgmsse = zgmsse0, zgmwsf = zgmwsf0;
+  std::function<void(int32_t k, vx::fstr)> zgrslo = zgrslo0;
+  std::function<void(int32_t& stop, vx::fstr)> zgslst = zgslst0;
   // The counts of an existing Equations file: condensed variables,
   // components, columns and nonzeros.
   std::function<void(int32_t& ncvc, int32_t& ncomp, int32_t& ncol, int32_t& nz, vx::fstr)> rdneq =

@@ -1,7 +1,9 @@
 // The library's routines as the passes call them, with the driver's
 // arguments: the defaults of the zgpcalls entries.
 #include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "command_file/option_blocks.h"
 #include "data_files/closing.h"
@@ -11,7 +13,9 @@
 #include "driver/run_state.h"
 #include "model_tables/coef_layout.h"
 #include "model_tables/do_flags.h"
+#include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
+#include "model_tables/kxinc3.h"
 #include "model_tables/kxinc4.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/kxinc6.h"
@@ -19,12 +23,18 @@
 #include "model_tables/kxinc8.h"
 #include "model_tables/memory_estimates.h"
 #include "model_tables/model_report.h"
+#include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
 #include "model_tables/psimmod2.h"
 #include "model_tables/simres0.h"
 #include "model_tables/zgmemwf.h"
+#include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_steps/bcv_files.h"
+#include "simulation_steps/complementarity_runs.h"
+#include "simulation_steps/servant_files.h"
+#include "simulation_steps/servants.h"
 #include "simulation_steps/uc_stores.h"
 #include "statements/data_actions.h"
 #include "statements/set_executor.h"
@@ -158,6 +168,123 @@ void simarrays0(fstr errmes) {
     a(1, errmes);
     if (vx::isE(errmes)) return;
   }
+}
+
+void zgslst0(int32_t& stop, fstr errmes) { zgslst(stop, errmes); }
+
+// A jump asked for by a master's look at its servants is the retry point
+// its code names; the loop counters that the look would reset are the
+// pass loop's own, which the jump starts again anyway.
+void zgmsse0(int32_t& jump, fstr code, fstr errmes) {
+  vx::ftext reason(70);
+  int32_t i1 = 0, i2 = 0;
+  zgmsse(zgrcw1::st.w(1), jump, reason, code, i1, i2, errmes);
+}
+
+// The wait keeps a jump that the look before it asked for: the servant
+// that stopped is no longer looked at, so the wait itself reports only
+// stops found meanwhile.
+void zgmwsf0(int32_t& jump, fstr code, fstr errmes) {
+  vx::ftext reason(70), jumpto(10);
+  int32_t stopped = 0, i1 = 0, i2 = 0;
+  zgmwsf(zgpf1::st.w(7), zgrcw1::st.w(1), repmastservelapsed::st.on, stopped, reason, jumpto, i1, i2, errmes);
+  if (stopped) {
+    jump = 1;
+    code.set(jumpto);
+  }
+}
+
+void zgrslo0(int32_t k, fstr errmes) { zgrslo(k, kxcomp::st.numcp, errmes); }
+
+void zgwslo0(fstr errmes) { zgwslo(kxcomp::st.numcp, errmes); }
+
+// The servant's own subinterval (and its second value) and the fractions
+// of the subinterval it does.
+void zgrjsl0(fstr errmes) {
+  auto& ms = mslave::st;
+  auto& s = zgpass::st;
+  int32_t lnz1 = 0, use48 = 0, nz1 = 0, nz2 = 0, nz3 = 0, cpdoac = 0, dopsp1 = 0;
+  zgrjsl("ksint", 0, ms.thisslaveksint, ms.thisslaveksinta, s.frstart, s.frlen, s.frend, lnz1, use48, nz1, nz2, nz3,
+         cpdoac, dopsp1, errmes);
+}
+
+// The approximate run of a complementarity simulation: the driver's method,
+// calculations, extrapolation, automatic accuracy and write and display
+// switches are changed in place.
+void zgcppr0(fstr errmes) {
+  auto& s = zgpass::st;
+  const auto& d = zgdrv::st;
+  int32_t runflag = 0;
+  vx::cp_run_settings run{kxinc1::st.method, zgpf1::st.w(7), std::span<int32_t>(kxinc5::st.mstsl.data(), 3),
+                          s.ncalc,           s.extrap,       zgrcw1::st.w(1),
+                          runflag,           s.dowrites,     s.dodisplays};
+  zgcppr("approx", d.cpsteps, cplog7::st.w(1), run, 0, 0, dolevl::st.w(1), zgpf1::st.w(17), zgpf1::st.w(1), errmes);
+}
+
+void zgcpep0(fstr errmes) {
+  auto& k1 = kxinc1::st;
+  auto& k5 = kxinc5::st;
+  const auto text = [](const vx::TextArr& t) {
+    std::string out;
+    for (int64_t i = 1; i <= t.size(); ++i) out += t(i);
+    return out;
+  };
+  const auto span = [](vx::Arr1<int32_t>& a) {
+    return std::span<int32_t>(a.data(), static_cast<std::size_t>(a.size()));
+  };
+  zgcpep(text(k5.cpxnap), text(k5.cpshap), k1.numcvc, span(k1.cvcncp), k5.mmlist, span(k1.excmp), span(k1.endcmp),
+         k5.texlst, span(k5.exlst), k5.tndlst, span(k5.endlst), span(k1.shcomp), k5.tshlst, span(k5.shlst), errmes);
+}
+
+// A start from existing Equations and BCV files: the set and subset tables,
+// grown to the file's counts first, the set sizes and the element names
+// come from the BCV file.
+void bcv_tables0(fstr errmes) {
+  auto& t = kxinc5::st;
+  const int32_t unit = zgun1::st.w(zgun1::bcv), echo = kxinc1::st.echo1;
+  int32_t nstf = 0, nssf = 0, used = 0, known = 0;
+  zgntb1(unit, t.numst, t.numss, nstf, nssf, used, errmes);
+  if (vx::isE(errmes)) return;
+  if (nstf > t.mmnst) {
+    kxinc5::allst("d", nstf, errmes);
+    if (!vx::isE(errmes)) incpar(nstf, t.mmnst, "MMNST", errmes);
+    if (vx::isE(errmes)) return;
+  }
+  if (nssf > t.mmnss) {
+    kxinc5::allss("d", nssf, errmes);
+    if (!vx::isE(errmes)) incpar(nssf, t.mmnss, "MMNSS", errmes);
+    if (vx::isE(errmes)) return;
+  }
+  t.numss = nssf;
+  zgtpsi::st.w(1) = used;
+  if (used > kxinc6::st.dssmp) {
+    kxinc6::allssm("d", used, errmes);
+    if (!vx::isE(errmes)) incpar(used, kxinc6::st.dssmp, "DSSMP", errmes);
+    if (vx::isE(errmes)) return;
+  }
+  std::vector<int32_t> fileub(static_cast<std::size_t>(std::max(nstf, 1)));
+  zgrtb1(unit, nstf, fileub, echo, known, errmes);
+  if (vx::isE(errmes)) return;
+  zgszub("e", t.mmnst, t.numst, nstf, std::span<const int32_t>(t.ssz.data(), static_cast<std::size_t>(t.ssz.size())),
+         std::span<int32_t>(t.szub.data(), static_cast<std::size_t>(t.szub.size())), fileub, errmes);
+  if (vx::isE(errmes)) return;
+  if (known + 1 > kxinc3::st.mmel) {
+    kxinc3::allel("d", known + 1, errmes);
+    if (vx::isE(errmes)) return;
+  }
+  zgrtb2(unit, echo, errmes);
+}
+
+// The first pass of such a start: the coefficients' base values from the
+// BCV file, which is then closed.
+void bcv_values0(fstr errmes) {
+  const int32_t unit = zgun1::st.w(zgun1::bcv);
+  int32_t uwopen = 0;
+  zgrwcv("zg", "r", "b", unit, " ", zgpf1::st.w(1), zgun1::st.w(zgun1::iwk), kxinc1::st.echo1, uwopen, 0, errmes);
+  if (vx::isE(errmes)) return;
+  clseq(unit, "keep", errmes);
+  if (vx::isE(errmes)) return;
+  zglg1::st.w(zglg1::bcv) = 0;
 }
 
 }  // namespace zgpcalls

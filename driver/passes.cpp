@@ -610,9 +610,10 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       if (ps == 1) vx::postsim_names();
       const int32_t fstpas = ps == 2 || ps == 3 || (ps == 0 && s.m == 1 && kmstsl == 1 && !word(17)) ? 1 : 0;
       rv.fstpas = rv.frstrd = rv.wrfsno = fstpas;
-      // The run's write flag of this pass, which the transfers and the
-      // writes of whole files follow.
+      // The run's write and final-update flags of this pass, which the
+      // transfers and the writes of whole files follow.
       rv.dowr = s.dowrites;
+      rv.doud = s.dofinalupd;
       rv.latpas = rv.rdalt = ksint > 1 || s.m > 1 ? 1 : 0;
       rv.passno = s.m;
       rv.npass = word(5);

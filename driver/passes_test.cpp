@@ -742,6 +742,21 @@ TEST_F(passes, ComplementarityRuns) {
   EXPECT_EQ(only("block 1").size(), 1u);
 }
 
+// The run's final-update flag reaches the statements of the pass, where
+// the transfers to updated files follow it.
+TEST_F(passes, FinalUpdateFlagOfThePass) {
+  for (const int32_t upd : {1, 0}) {
+    SCOPED_TRACE(upd);
+    TearDown();
+    SetUp();
+    zgpass::st.dofinalupd = upd;
+    std::vector<int32_t> seen;
+    layer.blocks.assign(1, [&](vx::run_values& rv, fstr) { seen.push_back(rv.doud); });
+    ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
+    EXPECT_EQ(seen, (std::vector<int32_t>{upd, upd}));
+  }
+}
+
 // Without a simulation a servants statement is ignored.
 TEST_F(passes, ServantsWithoutSimulation) {
   mslave::st.ismaster = 1;

@@ -46,6 +46,7 @@
 #include "run_frame/zgdebg.h"
 #include "simulation_steps/avc_file.h"
 #include "simulation_steps/coef_value_files.h"
+#include "simulation_steps/mslave.h"
 #include "simulation_steps/run_actions.h"
 #include "statement_records/extra_check.h"
 #include "statements/coefficient_store.h"
@@ -340,6 +341,7 @@ bool decisions(run& r) {
   kxinc1::st.pgdsim = pgdsim;
   zgend::st.pgdsim = pgdsim;
   ps.dowrites = ps.dowrites0 = dowr;
+  ps.dofinalupd = dofinalupd;
   ps.dodisplays = ps.dodisplays0 = dods;
   ps.doassert = doassert;
   ps.nmodelig = r.p.numig;
@@ -381,6 +383,14 @@ bool decisions(run& r) {
     zgwacv("zg", selection, code, udcun, udcname, avcun, zgpf1::st.w(6), z.nucs, z.echoall,
            z.m == 1 && zgpf1::st.w(6) == 1 && zgpf1::st.w(1) == 1 ? 1 : 0, kxcomp::st.numcp, z.cvl, 0, e);
   };
+  // The servant directories and files of a master are named from the
+  // Solution file.
+  zgpcalls::st.masterslavefilenames = [sln = std::string(vx::rtrim(r.names.slnname.view()))](vx::fstr e) {
+    mslave::masterslavefilenames("ZGPROG", sln, e);
+  };
+  // The master decisions of a run whose options made it a master.
+  zgmast(r.e);
+  if (failed(r)) return false;
   zgpcalls::st.zgwavc = [udcname = std::string(vx::rtrim(r.names.udcname.view())), avcun = r.names.avcun,
                          slcname = std::string(vx::rtrim(r.names.slcname.view()))](vx::fstr e) {
     zgwavc(udcname, avcun, slcname, zgpass::st.nucs, e);

@@ -171,6 +171,21 @@ TEST_F(fixture_run, PostsimStatementIgnoredWithoutSimulation) {
   EXPECT_EQ(vxtest::header_names("out.har").back(), "VOUT");
 }
 
+// A servants statement in a run without a simulation: the run says it
+// will not be a master and does its work alone.
+TEST_F(fixture_run, ServantsStatementWithoutSimulation) {
+  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\nservants = 2 ;\n";
+  const result r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  const auto at = r.out.find("(Will be a master program with 2 servants.)");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Ignoring servants statement in Command file since are not doing", at), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("[Will not be a master.]", at), std::string::npos) << r.out;
+  EXPECT_EQ(vxtest::header_names("out.har").back(), "VOUT");
+  EXPECT_FALSE(std::filesystem::exists("out-ms1")) << "no servant directory";
+}
+
 // Debug options 81 and 95: the model's counts against the tables' room,
 // and the memory report at the start.
 TEST_F(fixture_run, DebugCountsAndMemory) {

@@ -1,0 +1,312 @@
+// The default zgpcalls entries of the simulation side with the driver's own
+// state: each reaches the library's routine, seen by the files it reads or
+// writes and the driver state it changes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "command_file/option_blocks.h"
+#include "command_file/zgbas1.h"
+#include "driver/pass_blocks.h"
+#include "driver/run_blocks.h"
+#include "driver/run_state.h"
+#include "ha_files.h"
+#include "model_tables/kxcomp.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc3.h"
+#include "model_tables/kxinc5.h"
+#include "model_tables/kxinc6.h"
+#include "model_tables/kxinc7.h"
+#include "model_tables/mslave.h"
+#include "model_tables/pass_state.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/vxbas1.h"
+#include "simulation_steps/coef_value_fixture.h"
+#include "simulation_steps/mslave.h"
+#include "slave_job.h"
+#include "vxtest.h"
+
+namespace {
+
+using vx::fstr;
+using vxtest::trimmed;
+
+void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+class pass_calls : public vxtest::in_temp_dir {
+ protected:
+  // A master of calculations 2 and 3, its servant directories made from
+  // the Solution file "run.sl4".
+  void master() {
+    mslave::st.ismaster = 1;
+    mslave::masterslavefilenames("TEST", "run.sl4", e);
+    ASSERT_EQ(err(), "");
+    for (int32_t k = 1; k <= 3; ++k) vxmkdir(dir_of(k), e);
+    mslave::st.doingkmstslbyslave(2) = 1;
+    mslave::st.doingkmstslbyslave(3) = 1;
+  }
+  static std::string dir_of(int32_t k) { return trimmed(mslave::st.slaveworkdir(k)); }
+  bool boxed() const { return vxbas1::st.vxinternalerroroccurred != 0; }
+};
+
+// A master's look at its servants: an out-of-range stop of servant 2 asks
+// for the jump to the retry point with automatic accuracy (the run's
+// switch), and is an internal error without it.
+TEST_F(pass_calls, MasterLooksForStoppedServants) {
+  for (const int32_t autoacc : {1, 0}) {
+    SCOPED_TRACE(autoacc);
+    clean();
+    master();
+    write(dir_of(2) + "/master-stop", std::string("outrange").append(62, ' ') + "\n");
+    zgrcw1::st.w(1) = autoacc;
+    int32_t jump = 0;
+    vx::ftext code(10);
+    zgpcalls::st.zgmsse(jump, code, e);
+    EXPECT_EQ(jump, 1);
+    EXPECT_EQ(err(), autoacc ? "" : "E-Expect AUTAC0 true here");
+    EXPECT_EQ(trimmed(code), autoacc ? "8260" : "");
+    EXPECT_EQ(boxed(), autoacc == 0);
+  }
+}
+
+// The master's wait covers the calculations 1 to NMSTSL only: servant 3,
+// which never ran, is not waited for in a run of two calculations.
+TEST_F(pass_calls, MasterWaitsForTheServantsOfTheRunsCalculations) {
+  master();
+  write(dir_of(2) + "/servant-finished.ms0", "Finished\n");
+  zgpf1::st.w(7) = 2;
+  int32_t jump = 0;
+  vx::ftext code(10);
+  zgpcalls::st.zgmwsf(jump, code, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(jump, 0);
+  EXPECT_EQ(trimmed(code), "");
+}
+
+// A jump asked for by the master's look survives its wait for the other
+// servants, which no longer looks at the stopped one.
+TEST_F(pass_calls, JumpOfTheLookKeptThroughTheWait) {
+  master();
+  zgrcw1::st.w(1) = 1;
+  zgpf1::st.w(7) = 3;
+  write(dir_of(2) + "/master-stop", std::string("outrange").append(62, ' ') + "\n");
+  write(dir_of(3) + "/servant-finished.ms0", "Finished\n");
+  int32_t jump = 0;
+  vx::ftext code(10);
+  zgpcalls::st.zgmsse(jump, code, e);
+  ASSERT_EQ(err(), "");
+  zgpcalls::st.zgmwsf(jump, code, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(jump, 1);
+  EXPECT_EQ(trimmed(code), "8260");
+}
+
+// A servant told to stop by its master.
+TEST_F(pass_calls, ServantLooksForItsStopFile) {
+  master();
+  mslave::st.ismaster = 0;
+  mslave::st.isslave = 1;
+  mslave::st.thisslavekmstsl = 2;
+  mslave::slavefilenames(2);
+  write(dir_of(2) + "/servant-stop", "slave-stop\n");
+  int32_t stop = 0;
+  zgpcalls::st.zgslst(stop, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(stop, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir_of(2) + "/servant-stop"));
+}
+
+// The servant's Slave Job file gives its subinterval (and the second
+// value) and the fractions of the driver.
+TEST_F(pass_calls, ServantReadsItsSubinterval) {
+  mslave::st.isslave = 1;
+  mslave::st.thisslavejobinfofile = "job.ms0";
+  vxtest::slave_job job;
+  job.ksint_only = true;
+  job.ks1 = 3;
+  job.ks2 = 4;
+  job.sidn = {0.5, 0.25, 0.75};
+  vxtest::write_slave_job("job.ms0", job);
+  zgpcalls::st.zgrjsl(e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(mslave::st.thisslaveksint, 3);
+  EXPECT_EQ(mslave::st.thisslaveksinta, 4);
+  const auto& s = zgpass::st;
+  EXPECT_EQ((std::vector<double>{s.frstart, s.frlen, s.frend}), (std::vector<double>{0.5, 0.25, 0.75}));
+}
+
+// The Slave Output file of servant 2, written by the servant and read by
+// the master, with the model's complementarities: the updated-coefficient
+// store of the calculation goes with it.
+TEST_F(pass_calls, SlaveOutputFileBetweenServantAndMaster) {
+  auto& s = kxinc5::st;
+  s.mmsbt = 1;
+  s.nsubto = 1;
+  s.dmstsl = 3;
+  s.tbcol = 3;
+  ASSERT_EQ(s.mstsol.allocate(4, 2 * 3, 0.0f), 0);
+  for (int32_t i = 1; i <= 3; ++i)
+    for (int32_t c = 1; c <= 2; ++c) s.mstsol(i, kxinc5::mstsol_col(c, 2)) = static_cast<float>(10 * i + c);
+  mslave::st.thisslavekmstsl = 2;
+  mslave::st.thisslaveoutputfile = "servant-output";
+  mslave::st.slaveoutputfile(2).set("servant-output");
+  kxinc7::st.ducmemudx = 3;
+  ASSERT_EQ(kxinc7::st.ucmemud6.allocate(3, 2.0f), 0);
+  kxcomp::st.numcp = 1;
+  zgpcalls::st.zgwslo(e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(vxtest::header_names("servant-output"), (std::vector<std::string>{"MSTS", "MXRR", "UCMX"}));
+
+  s.mstsol.fill(0.0f);
+  kxinc7::st.ucmemud6.deallocate();
+  zgpcalls::st.zgrslo(2, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(s.mstsol(3, kxinc5::mstsol_col(2, 2)), 32.0f);
+  EXPECT_TRUE(kxinc7::st.ucmemud6.allocated()) << "the store of calculation 2 read with the complementarities";
+}
+
+// The approximate run of a complementarity simulation takes over the
+// driver's settings; a start from existing files is refused.
+TEST_F(pass_calls, ApproximateRunSettings) {
+  auto& s = zgpass::st;
+  kxinc1::st.method = "gragg";
+  zgpf1::st.w(7) = 2;
+  zgpf1::st.w(1) = 1;
+  kxinc5::st.mstsl(1) = 4;
+  kxinc5::st.mstsl(2) = 6;
+  s.ncalc = 3;
+  s.extrap = 1;
+  s.dowrites = s.dodisplays = 1;
+  zgrcw1::st.w(1) = 1;
+  dolevl::st.w(1) = 1;
+  zgpcalls::st.zgcppr(e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(trimmed(kxinc1::st.method), "euler");
+  EXPECT_EQ((std::vector<int32_t>{zgpf1::st.w(7), kxinc5::st.mstsl(1), s.ncalc, s.extrap, zgrcw1::st.w(1), s.dowrites,
+                                  s.dodisplays}),
+            (std::vector<int32_t>{1, 10, 1, 0, 0, 0, 0}));
+  EXPECT_TRUE(printed("Beginning approximate complementarity run (10-step Euler).")) << out();
+
+  // The steps of the complementarity option, and no accurate run: the
+  // writes and displays are kept.
+  clean();
+  zgdrv::st.cpsteps = 3;
+  cplog7::st.w(1) = 1;
+  s.dowrites = 1;
+  zgpf1::st.w(1) = 2;
+  zgpcalls::st.zgcppr(e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(kxinc5::st.mstsl(1), 3);
+  EXPECT_EQ(s.dowrites, 1);
+
+  clean();
+  zgpf1::st.w(1) = 1;
+  zgpf1::st.w(17) = 1;
+  zgpcalls::st.zgcppr(e);
+  EXPECT_EQ(err(), "E-Using old Eq/BCV not allowed with complementarities");
+}
+
+// The closure lists from the model's closure strings.
+TEST_F(pass_calls, ClosureListsFromTheStateStrings) {
+  auto& k1 = kxinc1::st;
+  auto& k5 = kxinc5::st;
+  k1.numcvc = 2;
+  for (auto* a : {&k1.cvcncp, &k1.excmp, &k1.endcmp, &k1.shcomp}) ASSERT_EQ(a->allocate(2), 0);
+  k1.cvcncp(1) = 2;
+  k1.cvcncp(2) = 3;
+  k5.mmlist = 5;
+  for (auto* a : {&k5.exlst, &k5.endlst, &k5.shlst}) ASSERT_EQ(a->allocate(5), 0);
+  ASSERT_EQ(k5.cpxnap.allocate(5, 1), 0);
+  ASSERT_EQ(k5.cpshap.allocate(5, 1), 0);
+  const std::string x = "xnnnx", y = "nynny";
+  for (int32_t i = 1; i <= 5; ++i) {
+    k5.cpxnap(i).set(x.substr(static_cast<std::size_t>(i - 1), 1));
+    k5.cpshap(i).set(y.substr(static_cast<std::size_t>(i - 1), 1));
+  }
+  zgpcalls::st.zgcpep(e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ((std::vector<int32_t>{k1.excmp(1), k1.excmp(2), k1.endcmp(1), k1.endcmp(2), k1.shcomp(1), k1.shcomp(2)}),
+            (std::vector<int32_t>{1, 1, 1, 2, 1, 1}));
+  EXPECT_EQ((std::vector<int32_t>{k5.texlst, k5.tndlst, k5.tshlst}), (std::vector<int32_t>{2, 3, 2}));
+}
+
+// A start from existing Equations and BCV files: the SLC file of an earlier
+// run of the coefficient-value model is the BCV file on its unit.
+class bcv_start : public cvfiles::coef_value_files {
+ protected:
+  void SetUp() override {
+    coef_value_files::SetUp();
+    const int32_t u = new_file("old.slc");
+    zgslc1::st.w(1) = u;
+    zgslc1::st.w(2) = 0;
+    zgwacv("zg", "all", "slc", 0, " ", 0, 1, 5, 0, 1, 0, 1, 0, e);
+    ASSERT_EQ(err(), "");
+    zgslc1::st.w(1) = 0;
+    int32_t ok = 0;
+    bcv = 0;
+    vxunit("new", bcv, e);
+    opflpn(bcv, "old.slc", "old", "header", ok, e);
+    ASSERT_EQ(ok, 1);
+    zgun1::st.w(zgun1::bcv) = bcv;
+    zglg1::st.w(zglg1::bcv) = 1;
+  }
+  void TearDown() override {
+    vx::ftext e2(70);
+    if (vxfiles::connected(bcv)) clseq(bcv, "keep", e2);
+    vxunit("end", bcv, e2);
+    coef_value_files::TearDown();
+  }
+  int32_t bcv = 0;
+};
+
+// The preliminary pass: a model of two sets, no subsets and room for one
+// element name takes the file's four sets, its subset and its map, and
+// the names of the sets whose elements are known.
+TEST_F(bcv_start, SetTablesGrownAndReadFromTheFile) {
+  kxinc5::reset();
+  kxinc6::reset();
+  kxinc3::reset();
+  zgtpsi::st.w(1) = 0;
+  layout::sets({5, 6}, 0);
+  kxinc6::allssm("p", 1, e);
+  kxinc3::allel("p", 1, e);
+  zgpcalls::st.bcv_tables(e);
+  ASSERT_EQ(err(), "");
+  const auto& t = kxinc5::st;
+  EXPECT_EQ((std::vector<int32_t>{t.numst, t.numss, t.mmnst >= 4, t.mmnss >= 1}), (std::vector<int32_t>{4, 1, 1, 1}));
+  std::vector<int32_t> ssz, szub;
+  std::vector<std::string> names;
+  for (int32_t k = 1; k <= 4; ++k) {
+    ssz.push_back(t.ssz(k));
+    szub.push_back(t.szub(k));
+    names.emplace_back(trimmed(t.stnm(k)));
+  }
+  EXPECT_EQ(ssz, (std::vector<int32_t>{2, 3, 2, 1}));
+  EXPECT_EQ(szub, (std::vector<int32_t>{2, 3, 2, 1}));
+  EXPECT_EQ(names, (std::vector<std::string>{"COM", "IND", "REG", "SUB"}));
+  EXPECT_EQ(zgtpsi::st.w(1), 1);
+  EXPECT_EQ(kxinc6::st.ssmp(1), 2);
+  std::vector<std::string> elements;
+  for (int32_t k = 1; k <= 6; ++k) elements.emplace_back(trimmed(kxinc3::st.stel(k)));
+  EXPECT_EQ(elements, (std::vector<std::string>{"c1", "c2", "i1", "i2", "i3", "c2"}));
+  EXPECT_TRUE(vxfiles::connected(bcv)) << "the file stays open for the first pass";
+}
+
+// The first pass: the coefficients' base values come through the store
+// from the BCV file, which is then closed and its flag cleared.
+TEST_F(bcv_start, BaseValuesReadAndTheFileClosed) {
+  store.reals[1] = {0, 0};
+  store.ints[2] = std::vector<int32_t>(6, 0);
+  zgpf1::st.w(1) = 1;
+  zgpcalls::st.bcv_values(e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(store.reals[1], (std::vector<float>{1.5f, 2.5f}));
+  EXPECT_EQ(store.ints[2], (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_FALSE(vxfiles::connected(bcv));
+  EXPECT_EQ(zglg1::st.w(zglg1::bcv), 0);
+}
+
+}  // namespace
