@@ -9,18 +9,7 @@ namespace {
 using namespace vx::rows;
 
 constexpr std::array<vx::block_row, 12> block3 = {
-    rwd(),
-    rwd(),
-    rwd(),
-    rwd(),
-    rwd(),
-    rwd(),
-    rwd(),
-    rwd(),
-    rwd(),
-    rwd(),
-    rwd(),
-    rwd(),
+    rwd(), rwd(), rwd(), rwd(), rwd(), rwd(), rwd(), rwd(), rwd(), rwd(), rwd(), rwd(),
 };
 
 }  // namespace

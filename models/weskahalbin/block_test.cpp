@@ -140,26 +140,10 @@ TEST_F(blocks, CallsInOrder) {
                         ss({16}, 13),
                         {"rwd", "fm 55"},
                         n("rwd", 6)});
-  const v block2 = cat({n("rwd", 6),
-                        {"st"},
-                        ss({18}, 14),
-                        fm(95, 98),
-                        {"st"},
-                        ss({19}, 15),
-                        fm(101, 108),
-                        {"st"},
-                        ss({20}, 16),
-                        fm(111, 116),
-                        {"st"},
-                        ss({21}, 17),
-                        fm(119, 119),
-                        {"st"},
-                        ss({22}, 18),
-                        fm(122, 124),
-                        {"st"},
-                        ss({23}, 19),
-                        fm(127, 129),
-                        n("rwd", 7)});
+  const v block2 =
+      cat({n("rwd", 6),  {"st"},       ss({18}, 14), fm(95, 98),   {"st"},       ss({19}, 15), fm(101, 108),
+           {"st"},       ss({20}, 16), fm(111, 116), {"st"},       ss({21}, 17), fm(119, 119), {"st"},
+           ss({22}, 18), fm(122, 124), {"st"},       ss({23}, 19), fm(127, 129), n("rwd", 7)});
   const v block3 = n("rwd", 12);
   const v all = cat({block1, block2, block3});
   auto without_allocations = [](v x) {
@@ -188,8 +172,8 @@ TEST_F(blocks, DoFlagsAndEchoes) {
   pass(1);
   run_all();
   ASSERT_EQ(err(), "") << out();
-  const v names = {"VERNUM", "NATIONAL", "PUR",  "BAS",  "TRADE", "VDGA", "VDGM", "VIGA", "VIGM", "VDPA",
-                   "VDPM",   "VIPA",     "VIPM", "VDFA", "VIFA",  "VIFM", "VDFM", "VDFA", "VIFA", "VIFM",
+  const v names = {"VERNUM", "NATIONAL", "PUR",  "BAS",  "TRADE", "VDGA",   "VDGM", "VIGA", "VIGM", "VDPA",
+                   "VDPM",   "VIPA",     "VIPM", "VDFA", "VIFA",  "VIFM",   "VDFM", "VDFA", "VIFA", "VIFM",
                    "VDFM",   "VFM",      "VFM",  "VXMD", "VXWD",  "VTMFSD", "VIMS", "VIWS", "EVFA", "EVFA"};
   EXPECT_EQ(echoes(), names);
   std::vector<int32_t> statements;
@@ -236,8 +220,7 @@ TEST_F(blocks, EmptySmallSetIsRefused) {
   struct row {
     int32_t set, routine;
   };
-  for (const row& x : std::vector<row>{
-           {18, 6}, {19, 10}, {20, 18}, {21, 24}, {22, 25}, {23, 28}}) {
+  for (const row& x : std::vector<row>{{18, 6}, {19, 10}, {20, 18}, {21, 24}, {22, 25}, {23, 28}}) {
     for (const bool set1_empty : {false, true}) {
       SCOPED_TRACE(std::to_string(x.set) + (set1_empty ? " with set 1 empty" : ""));
       weskahalbin_c1::reset();

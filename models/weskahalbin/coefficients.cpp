@@ -7,7 +7,7 @@ void weskahalbin_c5::ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>
 }
 
 void weskahalbin_c0::ssalac(int32_t numcs, const vx::TextArr& cspostsim, int32_t mmnst, const vx::Arr1<int32_t>& ssz,
-                       vx::fstr errmes) {
+                            vx::fstr errmes) {
   weskahalbin_c1::st.store.ssalac(numcs, cspostsim, mmnst, ssz, errmes);
 }
 

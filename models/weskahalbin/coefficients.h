@@ -20,7 +20,7 @@ namespace weskahalbin {
 // those sets' sizes, so a run whose set 10 or 14 has another size is
 // refused when the coefficient is allocated.  All 32 are reals.
 inline constexpr std::array<vx::coef_shape, 32> coefficients = {
-    vx::real({}),                           // 1 VERNUM
+    vx::real({}),                            // 1 VERNUM
     vx::real({13, {10, 2}, 9, 6, {14, 2}}),  // 2 the source of NATIONAL
     vx::real({13, {10, 2}, 9, 1, {14, 2}}),  // 3 NATIONAL
     vx::real({13, {10, 2}, 9, 1}),           // 4 PUR

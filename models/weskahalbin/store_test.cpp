@@ -76,7 +76,8 @@ TEST_F(store, FixedExtentsAreChecked) {
     int32_t set, size;
     std::vector<int32_t> refused;
   };
-  for (const row& x : std::vector<row>{{10, 3, {2, 3, 4, 5}}, {10, 1, {2, 3, 4, 5}}, {14, 3, {2, 3}}, {14, 0, {2, 3}}}) {
+  for (const row& x :
+       std::vector<row>{{10, 3, {2, 3, 4, 5}}, {10, 1, {2, 3, 4, 5}}, {14, 3, {2, 3}}, {14, 0, {2, 3}}}) {
     SCOPED_TRACE(x.set * 10 + x.size);
     weskahalbin_c1::reset();
     all_sizes_different();

@@ -24,13 +24,13 @@
 #include "model_tables/zgincf.h"
 #include "models/common/block_runner.h"
 #include "models/weskahalbin/coefficients.h"
-#include "weskahalbin_model.h"
 #include "run_frame/errors.h"
 #include "run_frame/unit_files.h"
 #include "statement_records/aritherror.h"
 #include "statements/grow_arrays.h"
 #include "statements/subsets.h"
 #include "vxtest.h"
+#include "weskahalbin_model.h"
 
 namespace weskahalbin_test {
 

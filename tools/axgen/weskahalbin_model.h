@@ -142,40 +142,40 @@ inline description weskahalbin_description() {
   formula();  // VERNUM
   d.display(1);
   write(1);
-  fixed({"r1", "r2"});                                // 1
-  fixed({"c1", "c2"});                                // 2
-  fixed({"c1"});                                      // 3
-  fixed({"m1"});                                      // 4
-  fixed({"e1"});                                      // 5
-  fixed({"r1", "r2", "r3"});                          // 6
+  fixed({"r1", "r2"});        // 1
+  fixed({"c1", "c2"});        // 2
+  fixed({"c1"});              // 3
+  fixed({"m1"});              // 4
+  fixed({"e1"});              // 5
+  fixed({"r1", "r2", "r3"});  // 6
   sub(1, 6);
   for (int32_t c : {9, 10, 11, 12, 13}) read(c);
-  fixed({"c1", "c2", "m1"});                          // 7
+  fixed({"c1", "c2", "m1"});  // 7
   sub(2, 7);
   sub(4, 7);
   sub(3, 7);
-  fixed({"x1"});                                      // 8
-  fixed({"c1", "c2", "x1"});                          // 9
+  fixed({"x1"});              // 8
+  fixed({"c1", "c2", "x1"});  // 9
   sub(2, 9);
   sub(8, 9);
-  fixed({"p1", "p2"});                                // 10
-  fixed({"e2"});                                      // 11
-  fixed({"e1", "e2"});                                // 12
+  fixed({"p1", "p2"});  // 10
+  fixed({"e2"});        // 11
+  fixed({"e1", "e2"});  // 12
   sub(5, 12);
   sub(11, 12);
-  fixed({"c1", "c2", "e1", "e2"});                    // 13
+  fixed({"c1", "c2", "e1", "e2"});  // 13
   sub(2, 13);
   sub(12, 13);
-  fixed({"t1", "t2"});                                // 14
+  fixed({"t1", "t2"});  // 14
   read(2);
-  formula();  // NATIONAL
-  formula();  // PUR
-  formula();  // BAS
-  fixed({"s1"});                                      // 15
-  fixed({"c1", "s1", "s2"});                          // 16
+  formula();                  // NATIONAL
+  formula();                  // PUR
+  formula();                  // BAS
+  fixed({"s1"});              // 15
+  fixed({"c1", "s1", "s2"});  // 16
   sub(15, 16);
   sub(3, 16);
-  fixed({"c1", "s1", "s2", "w"});                     // 17
+  fixed({"c1", "s1", "s2", "w"});  // 17
   sub(16, 17);
   read(6);
   formula();  // TRADE
@@ -187,8 +187,8 @@ inline description weskahalbin_description() {
   d.display(4);
   d.display(7);
   for (int32_t c : {8, 9, 10, 13}) write(c);
-  const std::vector<std::pair<std::vector<std::string>, int32_t>> groups = {
-      {{"c1"}, 4}, {{"c2"}, 8}, {{"x1"}, 6}, {{"s1"}, 1}, {{"s2"}, 3}, {{"c1"}, 3}};
+  const std::vector<std::pair<std::vector<std::string>, int32_t>> groups = {{{"c1"}, 4}, {{"c2"}, 8}, {{"x1"}, 6},
+                                                                            {{"s1"}, 1}, {{"s2"}, 3}, {{"c1"}, 3}};
   for (const auto& g : groups) {
     fixed(g.first);  // 18 to 23
     sub(set_no, set_no <= 20 ? 9 : 16);
