@@ -7,16 +7,23 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "command_file/zgbas1.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/kxinc6.h"
+#include "model_tables/zgincf.h"
 #include "models/weskahalbin/blocks.h"
 #include "models/weskahalbin/coefficients.h"
+#include "run_frame/open_files.h"
+#include "run_frame/unit_files.h"
+#include "run_frame/vxbas1.h"
+#include "statements/coefficient_store.h"
 #include "statements/grow_arrays.h"
 #include "weskahalbin_fixture.h"
 
@@ -335,6 +342,68 @@ TEST_F(formulas, EmptySets) {
     ++n;
   });
   EXPECT_EQ(n, 2 * 3 * 3);
+}
+
+// With "initialise coefficients = no" the store's arrays start at 0: the
+// set-7 places that neither subset 2 nor subset 3 reaches stay 0.
+TEST_F(formulas, UnreachedPlacesStayZeroWithoutInitialisation) {
+  zgincf::st.flag = 0;
+  zgincf::st.value = 7.0f;
+  allocate_all();
+  encode(4, 10000);
+  encode(5, 20000);
+  for (const int32_t f : {14, 18, 22, 23}) run(f);
+  for (const int32_t left : {23, 25})
+    each(left, [&](const idx& at) {
+      if (at[1] == 2 || at[1] == 4) {
+        ASSERT_EQ(ref(left, at), 0.0f) << left;
+      }
+    });
+}
+
+// A sum over set 16 that overflows is an arithmetic problem after formula
+// 27: an error naming VIMS and its line, with the formula's and the
+// block's traces, when problems are fatal; a warning that lets the block
+// go on otherwise.
+TEST_F(formulas, ImportSumThatOverflows) {
+  allocate_all();
+  encode(7, 0);
+  ref(7, {1, 2, 3, 1}) = 3e38f;
+  ref(7, {2, 2, 3, 1}) = 3e38f;
+  // The report reads the formula's record group and writes the values of
+  // TRADE to the assert-arith-fail file, its sets without element names.
+  for (const int32_t s : {1, 2, 16}) kxinc5::st.stelst(s).set("u");
+  axgen::seqfile g;
+  for (const std::string& r : d.group_of(124).records) g.put(axgen::rec{r});
+  rv.axsun = auxtest::open_bytes("s00027.axs", g.bytes, false, e);
+  vxstore::use(&st());
+  zgbas1::st.iszgprog = 1;
+  zgbas1::st.assertfailfilename = "w-assert-arith-fail.har";
+  int32_t ok = 0;
+  vxunit("new", zgbas1::st.assertfailunit, e);
+  opflpn(zgbas1::st.assertfailunit, "w-assert-arith-fail.har", "new", "header", ok, e);
+  ASSERT_EQ(err(), "");
+  for (const int32_t fatal : {0, 1}) {
+    SCOPED_TRACE(fatal);
+    clean();
+    calls.clear();
+    vxbas1::st.arithmeticproblemfatal = fatal;
+    vx::run_block(cx, weskahalbin::block2_rows().subspan(37, 1), "M00002", e);
+    EXPECT_TRUE(std::isinf(ref(28, {2, 3, 1})));
+    if (fatal == 0) {
+      EXPECT_TRUE(err().starts_with("W-Arithmetic problem")) << err();
+      EXPECT_EQ(calls, (std::vector<std::string>{"fm 124"}));
+    } else {
+      EXPECT_EQ(err(), "E-Arithmetic error") << out();
+      EXPECT_TRUE(printed("\"VIMS\"")) << out();
+      EXPECT_TRUE(printed("at line 189 in the ZEP file")) << out();
+      const std::vector<std::string> t = trace();
+      ASSERT_GE(t.size(), 2u) << out();
+      EXPECT_EQ(std::vector<std::string>(t.end() - 2, t.end()), (std::vector<std::string>{"S00027", "M00002"}));
+      EXPECT_EQ(calls, std::vector<std::string>{});
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
 }
 
 }  // namespace
