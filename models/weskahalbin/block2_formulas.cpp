@@ -17,6 +17,7 @@
 // difference are in single precision, the sum from 0 in ascending t.  A
 // formula whose loops store nothing refuses no empty set.
 #include <array>
+#include <stdexcept>
 
 #include "models/common/formula_kit.h"
 #include "models/weskahalbin/blocks.h"
@@ -93,11 +94,13 @@ constexpr std::array<family_d, 5> table_d = {{
     {28, "S00028", 127, 191, "VIWS", 29, trade_split::less19},
 }};
 
+// The row of FORMULA in its family's table; a formula missing from it
+// stops the compilation of its body.
 template <std::size_t N, class Row>
 constexpr const Row& row_of(const std::array<Row, N>& t, int32_t formula) {
   for (const Row& x : t)
     if (x.formula == formula) return x;
-  return t[0];
+  throw std::logic_error("formula not in its family's table");
 }
 
 // The subset u's first element: the small set of subset 14 is set 18, of
