@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command_file/zgbas1.h"
@@ -250,14 +251,14 @@ TEST_F(formulas, FamiliesOfBlock2) {
     return nullptr;
   };
   int32_t untouched = 0;
-  for (const auto* family : {&family_b, &family_c})
-    for (const int32_t left : {23, 24, 26, 27, 25, 22}) {
+  const std::vector<std::pair<const std::vector<member>*, std::vector<int32_t>>> lefts = {{&family_b, {23, 24, 26, 27}},
+                                                                                          {&family_c, {25, 22}}};
+  for (const auto& [family, of_family] : lefts)
+    for (const int32_t left : of_family) {
       SCOPED_TRACE(left);
       each(left, [&](const idx& at) {
         int32_t j = 0;
         const member* x = writer(*family, left, at[1], j);
-        if (family == &family_b && (left == 25 || left == 22)) return;
-        if (family == &family_c && left != 25 && left != 22) return;
         if (x == nullptr) {
           ASSERT_EQ(ref(left, at), -1.0f) << at[1];
           ++untouched;
