@@ -1,0 +1,71 @@
+// weskahalbin's statement blocks and formula routines.  Each block is a
+// table of rows that the engine carries out; its entry point takes the run
+// values and ERRMES, as the driver calls the blocks, or a context of one's
+// own (the tests put recorders among its executors).
+#pragma once
+
+#include <span>
+
+#include "models/common/block_runner.h"
+#include "run_frame/fixed_text.h"
+#include "statements/run_values.h"
+
+namespace weskahalbin {
+
+// The context in which the driver's calls run a block: the run values, the
+// program's store and the library's executors.
+vx::model_context library_context(vx::run_values& rv);
+
+// Block 1: the allocations of all 32 coefficients, the 17 SET statements
+// of sets 1 to 17, subsets 1 to 13, 15 READ, WRITE or DISPLAY statements
+// and the formulas s00001 to s00005 (VERNUM, NATIONAL, PUR, BAS, TRADE).
+std::span<const vx::block_row> block1_rows();
+void m00001(vx::model_context& cx, vx::fstr errmes);
+void m00001(vx::run_values& rv, vx::fstr errmes);
+
+// Block 2: six READ, WRITE or DISPLAY statements, six groups of a SET
+// statement (sets 18 to 23), its SUBSET statement (subsets 14 to 19) and
+// the formulas that use it (s00006 to s00030, which split PUR, BAS and
+// TRADE into 19 arrays), then seven READ, WRITE or DISPLAY statements.
+std::span<const vx::block_row> block2_rows();
+void m00002(vx::model_context& cx, vx::fstr errmes);
+void m00002(vx::run_values& rv, vx::fstr errmes);
+
+// Block 3: twelve READ, WRITE or DISPLAY statements.
+std::span<const vx::block_row> block3_rows();
+void m00003(vx::model_context& cx, vx::fstr errmes);
+void m00003(vx::run_values& rv, vx::fstr errmes);
+
+// Formula routines; each formula is written out beside its body.
+void s00001(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00002(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00003(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00004(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00005(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00006(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00007(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00008(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00009(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00010(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00011(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00012(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00013(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00014(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00015(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00016(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00017(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00018(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00019(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00020(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00021(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00022(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00023(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00024(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00025(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00026(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00027(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00028(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00029(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00030(vx::model_context& cx, char doflag, vx::fstr errmes);
+
+}  // namespace weskahalbin
