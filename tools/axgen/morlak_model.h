@@ -1,6 +1,6 @@
 // morlak's tables as a generator description: its 22 coefficients with
-// their argument sets, its 20 sets and 16 subsets, and the 61 statements of
-// its first statement block.  COEFFICIENT statements take no statement
+// their argument sets, its 20 sets and 16 subsets, and the 130 statements of
+// its three statement blocks.  COEFFICIENT statements take no statement
 // number in this model; the statements for which the program does nothing
 // are placeholders.  The statement numbers of the formulas, their ZEP
 // lines, the coefficients they use, the set of every coefficient dimension,
@@ -21,11 +21,12 @@
 
 namespace axgen {
 
-// One formula of morlak's first block: its statement number, ZEP line,
-// left-hand side, the other coefficients it uses and its text in the
-// generator's form of the model language.  The position of an element's
-// name in another set has no form in that language, so the text of UMAP's
-// second formula stores 2.
+// One formula of morlak: its statement number, ZEP line, left-hand side,
+// the other coefficients it uses and its text in the generator's form of
+// the model language.  The position of an element's name in another set
+// has no form in that language, so the text of UMAP's second formula
+// stores 2, and the text of ROWWGT, which reads ROWA through UMAP, reads
+// it at a fixed element.
 struct morlak_formula {
   int32_t statement;
   int32_t line;
@@ -44,6 +45,30 @@ inline const std::vector<morlak_formula>& morlak_formulas() {
       {53, 82, 3, {4}, "(all,n,REG11) WGT0(n) = WGT0(n) / TOT"},
       {55, 87, 5, {3}, "(all,j,COM)(all,i,REG11) TEXP(i,j) = WGT0(i)"},
       {59, 92, 6, {3}, "(all,j,COM)(all,i,REG11) TIMP(i,j) = WGT0(i)"},
+      {63, 98, 7, {5, 6}, "(all,k,COM)(all,j,COM)(all,i,REG11) TRADEFOB(i,j,k) = TEXP(i,j) * TIMP(i,k)"},
+      {67, 105, 8, {7}, "(all,k,COM)(all,j,COM)(all,i,REG11)(all,n,S8) TRADEWGT(n,i,j,k) = TRADEFOB(i,j,k)"},
+      {72, 116, 9, {3}, "(all,s,WORLD)(all,i,REG11) ROWC(i,s) = WGT0(i)"},
+      {76, 122, 10, {9}, "(all,k,COM)(all,s,WORLD)(all,i,REG11) ROWB(i,s,k) = ROWC(i,s)"},
+      {80, 128, 11, {10}, "(all,k,COM)(all,s,WORLD)(all,m,S2)(all,i,REG11) ROWA(i,m,s,k) = ROWB(i,s,k)"},
+      {84,
+       135,
+       12,
+       {1, 11},
+       "(all,t,S1)(all,k,COM)(all,r,S13)(all,m,S2)(all,i,REG11) ROWWGT(i,m,r,k,t) = ROWA(i,m,\"USA\",k)"},
+      {88, 143, 13, {3}, "(all,r,REG12) COLD(r) = WGT0(r)"},
+      {92, 149, 14, {13}, "(all,k,COM)(all,r,REG12) COLC(r,k) = COLD(r)"},
+      {96, 155, 15, {14}, "(all,k,COM)(all,r,REG12)(all,p,S15) COLB(p,r,k) = COLC(r,k)"},
+      {100, 161, 16, {15}, "(all,k,COM)(all,r,REG12)(all,m,S2)(all,p,S15) COLA(p,m,r,k) = COLB(p,r,k)"},
+      {104, 168, 17, {16}, "(all,t,S1)(all,k,COM)(all,r,REG12)(all,m,S2)(all,p,S15) COLWGT(p,m,r,k,t) = COLA(p,m,r,k)"},
+      {108, 177, 18, {3}, "(all,r,REG12)(all,i,REG11) CROSSC(i,r) = WGT0(i) * WGT0(r)"},
+      {112, 184, 19, {18}, "(all,k,COM)(all,r,REG12)(all,i,REG11) CROSSB(i,r,k) = CROSSC(i,r)"},
+      {116, 191, 20, {19}, "(all,k,COM)(all,r,REG12)(all,m,S2)(all,i,REG11) CROSSA(i,m,r,k) = CROSSB(i,r,k)"},
+      {120,
+       198,
+       21,
+       {20},
+       "(all,t,S1)(all,k,COM)(all,r,REG12)(all,m,S2)(all,i,REG11) CROSSWGT(i,m,r,k,t) = CROSSA(i,m,r,k)"},
+      {124, 205, 22, {}, "TRADESCAL = 1"},
   };
   return f;
 }
@@ -55,7 +80,7 @@ inline description morlak_description() {
   d.id.sti = "morlak.sti";
   d.id.infofile = "morlak.inf";
   d.coefficient_statements = false;
-  d.indexes = {"k", "i", "n", "j"};
+  d.indexes = {"k", "i", "n", "j", "s", "m", "r", "t", "p"};
 
   struct cdef {
     const char* name;
@@ -168,6 +193,19 @@ inline description morlak_description() {
   formula();  // TIMP
   write(6, out);
   d.display(6);
+  // Block 2: each formula, then the write of its left side and displays of
+  // it (a third statement behind TRADEWGT and TRADESCAL), then a
+  // placeholder; block 3 writes DEFSHR and TOT and displays TRADESCAL.
+  for (const int32_t extra : {2, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3}) {
+    const int32_t c = morlak_formulas().at(next_formula).lhs;
+    formula();
+    write(c, out);
+    for (int32_t k = 1; k < extra; ++k) d.display(c);
+    if (c != 22) d.placeholder();
+  }
+  write(2, out);
+  write(4, out);
+  d.display(22);
   return d;
 }
 
