@@ -3,6 +3,7 @@
 //   axgen tiny STEM          writes STEM.axs and STEM.axt of the tiny model
 //   axgen pilvastu STEM      writes STEM.axs and STEM.axt of pilvastu
 //   axgen drabe_kint STEM    writes STEM.axs and STEM.axt of drabe_kint
+//   axgen morlak STEM        writes STEM.axs and STEM.axt of morlak
 //   axgen pilvastu-large STEM   the same with room for 1000 regions (the
 //                            benchmark's scaled runs)
 //   axgen --dump FILE ...    lists each file: a .axt header by header, a
@@ -16,6 +17,7 @@
 
 #include "axgen.h"
 #include "drabe_kint_model.h"
+#include "morlak_model.h"
 #include "pilvastu_model.h"
 #include "tiny_model.h"
 
@@ -28,7 +30,7 @@ bool ends_with(const std::string& s, const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string usage = "usage: axgen tiny|pilvastu|pilvastu-large|drabe_kint STEM | axgen --dump FILE...\n";
+  const std::string usage = "usage: axgen tiny|pilvastu|pilvastu-large|drabe_kint|morlak STEM | axgen --dump FILE...\n";
   if (argc < 3) {
     std::cerr << usage;
     return 2;
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
     }
     return status;
   }
-  if (cmd == "tiny" || cmd == "pilvastu" || cmd == "pilvastu-large" || cmd == "drabe_kint") {
+  if (cmd == "tiny" || cmd == "pilvastu" || cmd == "pilvastu-large" || cmd == "drabe_kint" || cmd == "morlak") {
     if (argc != 3) {
       std::cerr << usage;
       return 2;
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     const axgen::model m = cmd == "tiny"         ? axgen::tiny_model()
                            : cmd == "pilvastu"   ? axgen::pilvastu_model()
                            : cmd == "drabe_kint" ? axgen::drabe_kint_model()
+                           : cmd == "morlak"     ? axgen::morlak_model()
                                                  : axgen::pilvastu_model(1000);
     const std::string stem = argv[2];
     if (!m.axs().save(stem + ".axs") || !m.axt().save(stem + ".axt")) {

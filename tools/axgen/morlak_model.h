@@ -10,14 +10,16 @@
 // logical files, what each write and display does and where the
 // placeholders stand are this description's own choice.  The elements make
 // every subset relation hold, sets 1, 2 and 20 have the sizes built into
-// the program (2, 2 and 4), and the names of set 3 are those of set 20 in
-// other letter case.
+// the program (2, 2 and 4), the names of set 3 are those of set 20 in
+// other letter case, and UMAP maps set 18 onto set 20 (set 17's element to
+// ROW, the first element of set 20).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "description.h"
+#include "models/morlak/identity.h"
 
 namespace axgen {
 
@@ -75,9 +77,10 @@ inline const std::vector<morlak_formula>& morlak_formulas() {
 
 inline description morlak_description() {
   description d;
-  d.id.stamp = "at 09:12:30 on 23-APR-2015";
-  d.id.zep = "morlak.zep";
-  d.id.sti = "morlak.sti";
+  namespace id = morlak_identity;
+  d.id.stamp = std::string(id::stamp);
+  d.id.zep = std::string(id::zep_file);
+  d.id.sti = std::string(id::sti_file);
   d.id.infofile = "morlak.inf";
   d.coefficient_statements = false;
   d.indexes = {"k", "i", "n", "j", "s", "m", "r", "t", "p"};
@@ -143,7 +146,7 @@ inline description morlak_description() {
   const int32_t out = d.file({.lname = "output", .type = "new"});
   fixed("S1", {"a1", "a2"});
   fixed("S2", {"b1", "b2"});
-  fixed("REG", {"usa", "eu"});
+  fixed("REG", {"usa", "eu", "jpn"});
   fixed("COM", {"c1", "c2", "c3"});
   fixed("S5", {"x1"});
   fixed("S6", {"x1"});
@@ -158,7 +161,7 @@ inline description morlak_description() {
   fixed("S15", {"r2"});
   fixed("S16", {"x1"});
   fixed("S17", {"row"});
-  fixed("DOM", {"row", "usa", "eu"});
+  fixed("DOM", {"row", "usa", "eu", "jpn"});
   fixed("ALL", {"r1", "r2", "r3", "c1", "c2", "c3"});
   sub(9, 4);
   sub(14, 4);
@@ -175,7 +178,7 @@ inline description morlak_description() {
   sub(3, 18);
   sub(12, 19);
   sub(10, 4);
-  fixed("WORLD", {"USA", "EU", "ROW", "JPN"});
+  fixed("WORLD", {"ROW", "USA", "EU", "JPN"});
   sub(3, 18);
   formula();  // UMAP
   formula();  // UMAP
