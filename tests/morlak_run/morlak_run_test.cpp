@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -78,6 +79,16 @@ TEST_F(run, WritesEveryCoefficient) {
   EXPECT_EQ(out(20, {3, 2, 2, 3}), all(36, w * w));
   EXPECT_EQ(out(21, {3, 2, 2, 3, 2}), all(72, w * w));
   EXPECT_EQ(out(22, {1}), all(1, 1.0f));
+}
+
+// The bundled example's Command file runs without error and writes the
+// trade scale, 1.
+TEST_F(run, BundledExample) {
+  std::filesystem::copy_file(std::string(VX_EXAMPLE_DIR) + "/morlak.cmf", "morlak.cmf");
+  const vxtest::process_result r = start();
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(out(22, {1}), std::vector<float>{1.0f});
+  EXPECT_TRUE(std::filesystem::exists("morlak.log"));
 }
 
 }  // namespace
