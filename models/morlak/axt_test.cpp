@@ -20,9 +20,11 @@ namespace {
 using axt = morlak_test::tables;
 
 TEST_F(axt, FormulasAtTheirStatementNumbers) {
-  const std::map<int32_t, int32_t> lines = {{43, 70}, {44, 71}, {46, 74}, {48, 77},
-                                            {52, 81}, {53, 82}, {55, 87}, {59, 92}};
-  ASSERT_EQ(kxinc5::st.numig, 61);
+  const std::map<int32_t, int32_t> lines = {{43, 70},   {44, 71},   {46, 74},   {48, 77},   {52, 81},   {53, 82},
+                                            {55, 87},   {59, 92},   {63, 98},   {67, 105},  {72, 116},  {76, 122},
+                                            {80, 128},  {84, 135},  {88, 143},  {92, 149},  {96, 155},  {100, 161},
+                                            {104, 168}, {108, 177}, {112, 184}, {116, 191}, {120, 198}, {124, 205}};
+  ASSERT_EQ(kxinc5::st.numig, 130);
   EXPECT_EQ(kxinc1::st.numcs, 22);
   EXPECT_EQ(kxinc5::st.numst, 20);
   EXPECT_EQ(kxinc5::st.numss, 16);
@@ -35,7 +37,7 @@ TEST_F(axt, FormulasAtTheirStatementNumbers) {
     ++formulas;
     EXPECT_EQ(kxinc5::st.iglno(k), it->second) << k;
   }
-  EXPECT_EQ(formulas, 8);
+  EXPECT_EQ(formulas, 24);
   // A placeholder has no record group; COEFFICIENT statements do not occur.
   for (const axgen::stmt_d& s : d.stmts)
     if (s.kind == "cs") {

@@ -48,7 +48,8 @@ TEST_F(blocks, RowsFollowTheDescription) {
       for (const int32_t s : sets_of(r.object)) EXPECT_LE(s, sets) << "coefficient " << r.object;
     }
   }
-  for (std::size_t k = 1; k <= d.stmts.size(); ++k) {
+  // Block 1 ends with statement 62, a placeholder.
+  for (std::size_t k = 1; k <= 62; ++k) {
     const axgen::stmt_d& s = d.stmts[k - 1];
     if (s.kind == "st") stmts.push_back("st");
     if (s.kind == "ss")

@@ -24,6 +24,22 @@ std::span<const vx::block_row> block1_rows();
 void m00001(vx::model_context& cx, vx::fstr errmes);
 void m00001(vx::run_values& rv, vx::fstr errmes);
 
+// Block 2: the formulas s00009 to s00024, each followed by its READ, WRITE
+// or DISPLAY statements (34 in all), with the check and storage of UMAP
+// before ROWWGT.  Block 3: three READ, WRITE or DISPLAY statements.
+std::span<const vx::block_row> block2_rows();
+void m00002(vx::model_context& cx, vx::fstr errmes);
+void m00002(vx::run_values& rv, vx::fstr errmes);
+std::span<const vx::block_row> block3_rows();
+void m00003(vx::model_context& cx, vx::fstr errmes);
+void m00003(vx::run_values& rv, vx::fstr errmes);
+
+// Block 2's step between ROWA's statements and ROWWGT: in the preliminary
+// pass and the first pass, checks that UMAP maps set 18 onto set 20 (as
+// "USER1" onto "AGGUSER") and stores a copy of its values in the
+// set-mapping value store; in other passes it does nothing.
+void check_and_store_umap(vx::model_context& cx, vx::fstr errmes);
+
 // Formula routines; each formula is written out beside its body.
 void s00001(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00002(vx::model_context& cx, char doflag, vx::fstr errmes);
@@ -33,5 +49,21 @@ void s00005(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00006(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00007(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00008(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00009(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00010(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00011(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00012(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00013(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00014(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00015(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00016(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00017(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00018(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00019(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00020(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00021(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00022(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00023(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00024(vx::model_context& cx, char doflag, vx::fstr errmes);
 
 }  // namespace morlak

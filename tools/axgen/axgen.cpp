@@ -3,6 +3,7 @@
 //   axgen tiny STEM          writes STEM.axs and STEM.axt of the tiny model
 //   axgen pilvastu STEM      writes STEM.axs and STEM.axt of pilvastu
 //   axgen drabe_kint STEM    writes STEM.axs and STEM.axt of drabe_kint
+//   axgen morlak STEM        writes STEM.axs and STEM.axt of morlak
 //   axgen pilvastu-large STEM   pilvastu's with room for 1000 regions (the
 //                            benchmark's scaled runs)
 //   axgen drabe_kint-large STEM   drabe_kint's with 120 commodities and 120
@@ -18,6 +19,7 @@
 
 #include "axgen.h"
 #include "drabe_kint_model.h"
+#include "morlak_model.h"
 #include "pilvastu_model.h"
 #include "tiny_model.h"
 
@@ -31,7 +33,7 @@ bool ends_with(const std::string& s, const std::string& tail) {
 
 int main(int argc, char** argv) {
   const std::string usage =
-      "usage: axgen tiny|pilvastu|pilvastu-large|drabe_kint|drabe_kint-large STEM | axgen --dump FILE...\n";
+      "usage: axgen tiny|pilvastu|pilvastu-large|drabe_kint|drabe_kint-large|morlak STEM | axgen --dump FILE...\n";
   if (argc < 3) {
     std::cerr << usage;
     return 2;
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
     return status;
   }
   if (cmd == "tiny" || cmd == "pilvastu" || cmd == "pilvastu-large" || cmd == "drabe_kint" ||
-      cmd == "drabe_kint-large") {
+      cmd == "drabe_kint-large" || cmd == "morlak") {
     if (argc != 3) {
       std::cerr << usage;
       return 2;
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
                            : cmd == "pilvastu"         ? axgen::pilvastu_model()
                            : cmd == "drabe_kint"       ? axgen::drabe_kint_model()
                            : cmd == "drabe_kint-large" ? axgen::drabe_kint_model(120, 120)
+                           : cmd == "morlak"           ? axgen::morlak_model()
                                                        : axgen::pilvastu_model(1000);
     const std::string stem = argv[2];
     if (!m.axs().save(stem + ".axs") || !m.axt().save(stem + ".axt")) {

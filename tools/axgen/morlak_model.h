@@ -1,6 +1,6 @@
 // morlak's tables as a generator description: its 22 coefficients with
-// their argument sets, its 20 sets and 16 subsets, and the 61 statements of
-// its first statement block.  COEFFICIENT statements take no statement
+// their argument sets, its 20 sets and 16 subsets, and the 130 statements of
+// its three statement blocks.  COEFFICIENT statements take no statement
 // number in this model; the statements for which the program does nothing
 // are placeholders.  The statement numbers of the formulas, their ZEP
 // lines, the coefficients they use, the set of every coefficient dimension,
@@ -10,22 +10,25 @@
 // logical files, what each write and display does and where the
 // placeholders stand are this description's own choice.  The elements make
 // every subset relation hold, sets 1, 2 and 20 have the sizes built into
-// the program (2, 2 and 4), and the names of set 3 are those of set 20 in
-// other letter case.
+// the program (2, 2 and 4), the names of set 3 are those of set 20 in
+// other letter case, and UMAP maps set 18 onto set 20 (set 17's element to
+// ROW, the first element of set 20).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "description.h"
+#include "models/morlak/identity.h"
 
 namespace axgen {
 
-// One formula of morlak's first block: its statement number, ZEP line,
-// left-hand side, the other coefficients it uses and its text in the
-// generator's form of the model language.  The position of an element's
-// name in another set has no form in that language, so the text of UMAP's
-// second formula stores 2.
+// One formula of morlak: its statement number, ZEP line, left-hand side,
+// the other coefficients it uses and its text in the generator's form of
+// the model language.  The position of an element's name in another set
+// has no form in that language, so the text of UMAP's second formula
+// stores 2, and the text of ROWWGT, which reads ROWA through UMAP, reads
+// it at a fixed element.
 struct morlak_formula {
   int32_t statement;
   int32_t line;
@@ -44,18 +47,43 @@ inline const std::vector<morlak_formula>& morlak_formulas() {
       {53, 82, 3, {4}, "(all,n,REG11) WGT0(n) = WGT0(n) / TOT"},
       {55, 87, 5, {3}, "(all,j,COM)(all,i,REG11) TEXP(i,j) = WGT0(i)"},
       {59, 92, 6, {3}, "(all,j,COM)(all,i,REG11) TIMP(i,j) = WGT0(i)"},
+      {63, 98, 7, {5, 6}, "(all,k,COM)(all,j,COM)(all,i,REG11) TRADEFOB(i,j,k) = TEXP(i,j) * TIMP(i,k)"},
+      {67, 105, 8, {7}, "(all,k,COM)(all,j,COM)(all,i,REG11)(all,n,S8) TRADEWGT(n,i,j,k) = TRADEFOB(i,j,k)"},
+      {72, 116, 9, {3}, "(all,s,WORLD)(all,i,REG11) ROWC(i,s) = WGT0(i)"},
+      {76, 122, 10, {9}, "(all,k,COM)(all,s,WORLD)(all,i,REG11) ROWB(i,s,k) = ROWC(i,s)"},
+      {80, 128, 11, {10}, "(all,k,COM)(all,s,WORLD)(all,m,S2)(all,i,REG11) ROWA(i,m,s,k) = ROWB(i,s,k)"},
+      {84,
+       135,
+       12,
+       {1, 11},
+       "(all,t,S1)(all,k,COM)(all,r,S13)(all,m,S2)(all,i,REG11) ROWWGT(i,m,r,k,t) = ROWA(i,m,\"USA\",k)"},
+      {88, 143, 13, {3}, "(all,r,REG12) COLD(r) = WGT0(r)"},
+      {92, 149, 14, {13}, "(all,k,COM)(all,r,REG12) COLC(r,k) = COLD(r)"},
+      {96, 155, 15, {14}, "(all,k,COM)(all,r,REG12)(all,p,S15) COLB(p,r,k) = COLC(r,k)"},
+      {100, 161, 16, {15}, "(all,k,COM)(all,r,REG12)(all,m,S2)(all,p,S15) COLA(p,m,r,k) = COLB(p,r,k)"},
+      {104, 168, 17, {16}, "(all,t,S1)(all,k,COM)(all,r,REG12)(all,m,S2)(all,p,S15) COLWGT(p,m,r,k,t) = COLA(p,m,r,k)"},
+      {108, 177, 18, {3}, "(all,r,REG12)(all,i,REG11) CROSSC(i,r) = WGT0(i) * WGT0(r)"},
+      {112, 184, 19, {18}, "(all,k,COM)(all,r,REG12)(all,i,REG11) CROSSB(i,r,k) = CROSSC(i,r)"},
+      {116, 191, 20, {19}, "(all,k,COM)(all,r,REG12)(all,m,S2)(all,i,REG11) CROSSA(i,m,r,k) = CROSSB(i,r,k)"},
+      {120,
+       198,
+       21,
+       {20},
+       "(all,t,S1)(all,k,COM)(all,r,REG12)(all,m,S2)(all,i,REG11) CROSSWGT(i,m,r,k,t) = CROSSA(i,m,r,k)"},
+      {124, 205, 22, {}, "TRADESCAL = 1"},
   };
   return f;
 }
 
 inline description morlak_description() {
   description d;
-  d.id.stamp = "at 09:12:30 on 23-APR-2015";
-  d.id.zep = "morlak.zep";
-  d.id.sti = "morlak.sti";
+  namespace id = morlak_identity;
+  d.id.stamp = std::string(id::stamp);
+  d.id.zep = std::string(id::zep_file);
+  d.id.sti = std::string(id::sti_file);
   d.id.infofile = "morlak.inf";
   d.coefficient_statements = false;
-  d.indexes = {"k", "i", "n", "j"};
+  d.indexes = {"k", "i", "n", "j", "s", "m", "r", "t", "p"};
 
   struct cdef {
     const char* name;
@@ -118,7 +146,7 @@ inline description morlak_description() {
   const int32_t out = d.file({.lname = "output", .type = "new"});
   fixed("S1", {"a1", "a2"});
   fixed("S2", {"b1", "b2"});
-  fixed("REG", {"usa", "eu"});
+  fixed("REG", {"usa", "eu", "jpn"});
   fixed("COM", {"c1", "c2", "c3"});
   fixed("S5", {"x1"});
   fixed("S6", {"x1"});
@@ -133,7 +161,7 @@ inline description morlak_description() {
   fixed("S15", {"r2"});
   fixed("S16", {"x1"});
   fixed("S17", {"row"});
-  fixed("DOM", {"row", "usa", "eu"});
+  fixed("DOM", {"row", "usa", "eu", "jpn"});
   fixed("ALL", {"r1", "r2", "r3", "c1", "c2", "c3"});
   sub(9, 4);
   sub(14, 4);
@@ -150,7 +178,7 @@ inline description morlak_description() {
   sub(3, 18);
   sub(12, 19);
   sub(10, 4);
-  fixed("WORLD", {"USA", "EU", "ROW", "JPN"});
+  fixed("WORLD", {"ROW", "USA", "EU", "JPN"});
   sub(3, 18);
   formula();  // UMAP
   formula();  // UMAP
@@ -168,6 +196,19 @@ inline description morlak_description() {
   formula();  // TIMP
   write(6, out);
   d.display(6);
+  // Block 2: each formula, then the write of its left side and displays of
+  // it (a third statement behind TRADEWGT and TRADESCAL), then a
+  // placeholder; block 3 writes DEFSHR and TOT and displays TRADESCAL.
+  for (const int32_t extra : {2, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3}) {
+    const int32_t c = morlak_formulas().at(next_formula).lhs;
+    formula();
+    write(c, out);
+    for (int32_t k = 1; k < extra; ++k) d.display(c);
+    if (c != 22) d.placeholder();
+  }
+  write(2, out);
+  write(4, out);
+  d.display(22);
   return d;
 }
 

@@ -1,0 +1,94 @@
+// morlak as a user runs it: a Command file, the built program started
+// beside its auxiliary files (whose sets are fixed: S1 {a1, a2}, S2 {b1,
+// b2}, REG {usa, eu, jpn}, COM {c1, c2, c3}, S8 {x1, x2}, REG11 {r1, r2,
+// r3}, REG12 {r1, r2}, S13 {r1}, S15 {r2}, DOM {row, usa, eu, jpn}, WORLD
+// {ROW, USA, EU, JPN}), and what it writes read back with the library's
+// readers and compared with values worked out here.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ha_files.h"
+#include "processes.h"
+#include "vxtest.h"
+
+namespace {
+
+class run : public vxtest::in_temp_dir {
+ protected:
+  static void write_cmf() {
+    std::ofstream("morlak.cmf") << "! morlak: every coefficient written to one file.\n"
+                                   "file output = output.har ;\n"
+                                   "log file = yes ;\n"
+                                   "initialise coefficients = 7 ;\n";
+  }
+  static vxtest::process_result start() { return vxtest::run_process(VX_MORLAK_PROGRAM, {"-cmf", "morlak.cmf"}); }
+  static std::vector<float> out(int32_t c, const std::vector<int32_t>& dims) {
+    return vxtest::read_reals("output.har", (c < 10 ? "W00" : "W0") + std::to_string(c), dims);
+  }
+};
+
+// Exit status 0, every coefficient written, UMAP as its images' names, the
+// echo of UMAP's formulas and the weights worked out from the equal default
+// shares of the three elements of REG11.
+TEST_F(run, WritesEveryCoefficient) {
+  write_cmf();
+  const vxtest::process_result r = start();
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("(The program has completed without error.)"), std::string::npos) << r.out;
+  // UMAP's formulas are echoed in the preliminary pass and in pass 1.
+  std::size_t echoes = 0;
+  for (std::size_t at = r.out.find("Formula for 'UMAP'"); at != std::string::npos;
+       at = r.out.find("Formula for 'UMAP'", at + 1))
+    ++echoes;
+  EXPECT_EQ(echoes, 4u) << r.out;
+  EXPECT_NE(r.out.find("(4 character strings, each of length 12 written. Header 'UMAP')"), std::string::npos);
+  std::vector<std::string> heads;
+  for (const std::string& h : vxtest::header_names("output.har"))
+    if (h.rfind("XX", 0) != 0) heads.push_back(h);
+  EXPECT_EQ(heads, (std::vector<std::string>{"UMAP", "W003", "W005", "W006", "W007", "W008", "W009", "W010",
+                                             "W011", "W012", "W013", "W014", "W015", "W016", "W017", "W018",
+                                             "W019", "W020", "W021", "W022", "W002", "W004"}));
+
+  const float defshr = 1.0f / 3.0f;
+  const float tot = (defshr + defshr) + defshr;
+  const float w = defshr / tot;
+  auto all = [](std::size_t n, float v) { return std::vector<float>(n, v); };
+  EXPECT_EQ(out(2, {1}), all(1, defshr));
+  EXPECT_EQ(out(4, {1}), all(1, tot));
+  EXPECT_EQ(out(3, {3}), all(3, w));
+  EXPECT_EQ(out(5, {3, 3}), all(9, w));
+  EXPECT_EQ(out(6, {3, 3}), all(9, w));
+  EXPECT_EQ(out(7, {3, 3, 3}), all(27, w * w));
+  EXPECT_EQ(out(8, {2, 3, 3, 3}), all(54, w * w));
+  EXPECT_EQ(out(9, {3, 4}), all(12, w));
+  EXPECT_EQ(out(10, {3, 4, 3}), all(36, w));
+  EXPECT_EQ(out(11, {3, 2, 4, 3}), all(72, w));
+  EXPECT_EQ(out(12, {3, 2, 1, 3, 2}), all(36, w));
+  EXPECT_EQ(out(13, {2}), all(2, w));
+  EXPECT_EQ(out(14, {2, 3}), all(6, w));
+  EXPECT_EQ(out(15, {1, 2, 3}), all(6, w));
+  EXPECT_EQ(out(16, {1, 2, 2, 3}), all(12, w));
+  EXPECT_EQ(out(17, {1, 2, 2, 3, 2}), all(24, w));
+  EXPECT_EQ(out(18, {3, 2}), all(6, w * w));
+  EXPECT_EQ(out(19, {3, 2, 3}), all(18, w * w));
+  EXPECT_EQ(out(20, {3, 2, 2, 3}), all(36, w * w));
+  EXPECT_EQ(out(21, {3, 2, 2, 3, 2}), all(72, w * w));
+  EXPECT_EQ(out(22, {1}), all(1, 1.0f));
+}
+
+// The bundled example's Command file runs without error and writes the
+// trade scale, 1.
+TEST_F(run, BundledExample) {
+  std::filesystem::copy_file(std::string(VX_EXAMPLE_DIR) + "/morlak.cmf", "morlak.cmf");
+  const vxtest::process_result r = start();
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(out(22, {1}), std::vector<float>{1.0f});
+  EXPECT_TRUE(std::filesystem::exists("morlak.log"));
+}
+
+}  // namespace
