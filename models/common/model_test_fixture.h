@@ -35,11 +35,22 @@
 #include "run_frame/errors.h"
 #include "run_frame/unit_files.h"
 #include "statement_records/aritherror.h"
+#include "statements/coefficient_store.h"
 #include "statements/grow_arrays.h"
 #include "statements/subsets.h"
 #include "vxtest.h"
 
 namespace model_test {
+
+// The associated views of an output of ssctp, as "r4" or "i1".
+inline std::vector<std::string> associated(const vx::store_outputs& out) {
+  std::vector<std::string> v;
+  for (int32_t k = 1; k <= 7; ++k) {
+    if (out.real(k).associated()) v.push_back("r" + std::to_string(k));
+    if (out.integer(k).associated()) v.push_back("i" + std::to_string(k));
+  }
+  return v;
+}
 
 template <class P>
 class tables : public vxtest::in_temp_dir {
@@ -109,6 +120,41 @@ class tables : public vxtest::in_temp_dir {
   }
 };
 
+// The recorded lines and the store's values as the tests read them, over
+// the store of P (P::store() and P::rank(c), as above).
+template <class P>
+struct store_readers {
+  // The number of the lines of V that start with LEAD.
+  static int64_t count(const std::vector<std::string>& v, std::string_view lead) {
+    return std::count_if(v.begin(), v.end(), [&](const std::string& c) { return c.starts_with(lead); });
+  }
+
+  // Elements of coefficient C by the layout of the store (first index
+  // fastest, the extents of its allocation).
+  static float& at(int32_t c, std::initializer_list<int32_t> idx) {
+    int64_t off = 0, stride = 1, dim = 1;
+    for (int32_t i : idx) {
+      off += (i - 1) * stride;
+      stride *= P::store().extent(c, static_cast<int32_t>(dim++));
+    }
+    return P::store().real_data(c)[off];
+  }
+  // An input element, where the current sizes have it.
+  static void put(int32_t c, std::initializer_list<int32_t> idx, float v) {
+    int32_t dim = 1;
+    for (int32_t i : idx)
+      if (i > P::store().extent(c, dim++)) return;
+    at(c, idx) = v;
+  }
+  // Every element of coefficient C, in storage order.
+  static std::vector<float> all(int32_t c) {
+    int64_t n = 1;
+    for (int32_t dim = 1; dim <= P::rank(c); ++dim) n *= P::store().extent(c, dim);
+    const float* p = P::store().real_data(c);
+    return {p, p + n};
+  }
+};
+
 // The blocks with recording executors: CALLS gets "st" for a SET, "slot
 // J/S" and "ss J" for a SUBSET (its map space is reserved as the library
 // does), "rwd" for a READ, WRITE or DISPLAY, "tr" for a TRANSFER, "grow"
@@ -118,7 +164,7 @@ class tables : public vxtest::in_temp_dir {
 // (do-flag "n").  The call recorded as FAIL_AT fails.  The formula routines
 // run on the store.
 template <class P>
-class recorded : public tables<P> {
+class recorded : public tables<P>, public store_readers<P> {
  protected:
   vx::run_values rv;
   std::vector<std::string> calls;
@@ -200,35 +246,6 @@ class recorded : public tables<P> {
     for (std::size_t at = this->out().find(lead); at != std::string::npos; at = this->out().find(lead, at + 1))
       v.push_back(this->out().substr(at + lead.size(), this->out().find('\'', at + lead.size()) - at - lead.size()));
     return v;
-  }
-
-  static int64_t count(const std::vector<std::string>& v, std::string_view lead) {
-    return std::count_if(v.begin(), v.end(), [&](const std::string& c) { return c.starts_with(lead); });
-  }
-
-  // Elements of coefficient C by the layout of the store (first index
-  // fastest, the extents of its allocation).
-  static float& at(int32_t c, std::initializer_list<int32_t> idx) {
-    int64_t off = 0, stride = 1, dim = 1;
-    for (int32_t i : idx) {
-      off += (i - 1) * stride;
-      stride *= P::store().extent(c, static_cast<int32_t>(dim++));
-    }
-    return P::store().real_data(c)[off];
-  }
-  // An input element, where the current sizes have it.
-  static void put(int32_t c, std::initializer_list<int32_t> idx, float v) {
-    int32_t dim = 1;
-    for (int32_t i : idx)
-      if (i > P::store().extent(c, dim++)) return;
-    at(c, idx) = v;
-  }
-  // Every element of coefficient C, in storage order.
-  static std::vector<float> all(int32_t c) {
-    int64_t n = 1;
-    for (int32_t dim = 1; dim <= P::rank(c); ++dim) n *= P::store().extent(c, dim);
-    const float* p = P::store().real_data(c);
-    return {p, p + n};
   }
 };
 

@@ -16,15 +16,7 @@ namespace {
 
 using store = drabe_kint_test::tables;
 
-// The associated views of an output of ssctp, as "r4" or "i1".
-std::vector<std::string> associated(const vx::store_outputs& out) {
-  std::vector<std::string> v;
-  for (int32_t k = 1; k <= 7; ++k) {
-    if (out.real(k).associated()) v.push_back("r" + std::to_string(k));
-    if (out.integer(k).associated()) v.push_back("i" + std::to_string(k));
-  }
-  return v;
-}
+using model_test::associated;
 
 // With all set sizes different, every view's type, rank and extents are
 // those of the description; SplitPos and SplitPos1 come only through the

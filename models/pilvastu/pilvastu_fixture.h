@@ -22,6 +22,7 @@
 #include "model_tables/pass_state.h"
 #include "model_tables/zgincf.h"
 #include "models/common/block_runner.h"
+#include "models/common/model_test_fixture.h"
 #include "models/pilvastu/coefficients.h"
 #include "pilvastu_model.h"
 #include "run_frame/errors.h"
@@ -31,6 +32,11 @@
 #include "vxtest.h"
 
 namespace pilvastu_test {
+
+struct program {
+  static vx::table_store& store() { return pilvastu_c1::st.store; }
+  static int32_t rank(int32_t c) { return pilvastu::coefficients[static_cast<std::size_t>(c - 1)].rank; }
+};
 
 class tables : public vxtest::in_temp_dir {
  protected:
@@ -99,7 +105,7 @@ class tables : public vxtest::in_temp_dir {
 // number of the formula routine that skipped it, 0 for a skip by the block
 // (do-flag "n").  The call recorded as FAIL_AT fails.  The formula routines
 // run on the store.
-class recorded : public tables {
+class recorded : public tables, public model_test::store_readers<program> {
  protected:
   vx::run_values rv;
   std::vector<std::string> calls;
@@ -166,36 +172,6 @@ class recorded : public tables {
     for (std::size_t at = out().find(lead); at != std::string::npos; at = out().find(lead, at + 1))
       v.push_back(out().substr(at + lead.size(), out().find('\'', at + lead.size()) - at - lead.size()));
     return v;
-  }
-
-  static int64_t count(const std::vector<std::string>& v, std::string_view lead) {
-    return std::count_if(v.begin(), v.end(), [&](const std::string& c) { return c.starts_with(lead); });
-  }
-
-  // Elements of coefficient C by the layout of the store (first index
-  // fastest, the extents of its allocation).
-  static float& at(int32_t c, std::initializer_list<int32_t> idx) {
-    int64_t off = 0, stride = 1, dim = 1;
-    for (int32_t i : idx) {
-      off += (i - 1) * stride;
-      stride *= pilvastu_c1::st.store.extent(c, static_cast<int32_t>(dim++));
-    }
-    return pilvastu_c1::st.store.real_data(c)[off];
-  }
-  // An input element, where the current sizes have it.
-  static void put(int32_t c, std::initializer_list<int32_t> idx, float v) {
-    int32_t dim = 1;
-    for (int32_t i : idx)
-      if (i > pilvastu_c1::st.store.extent(c, dim++)) return;
-    at(c, idx) = v;
-  }
-  // Every element of coefficient C, in storage order.
-  static std::vector<float> all(int32_t c) {
-    int64_t n = 1;
-    for (int32_t dim = 1; dim <= pilvastu::coefficients[static_cast<std::size_t>(c - 1)].rank; ++dim)
-      n *= pilvastu_c1::st.store.extent(c, dim);
-    const float* p = pilvastu_c1::st.store.real_data(c);
-    return {p, p + n};
   }
 };
 

@@ -19,15 +19,7 @@ namespace {
 
 using store = pilvastu_test::tables;
 
-// The associated views of an output of ssctp, as "r4" or "i2".
-std::vector<std::string> associated(const vx::store_outputs& out) {
-  std::vector<std::string> v;
-  for (int32_t k = 1; k <= 7; ++k) {
-    if (out.real(k).associated()) v.push_back("r" + std::to_string(k));
-    if (out.integer(k).associated()) v.push_back("i" + std::to_string(k));
-  }
-  return v;
-}
+using model_test::associated;
 
 // Every view's rank and extents, with all set sizes different, are those
 // of the description's sets; the sets whose sizes the program fixes give 2,

@@ -15,15 +15,7 @@ namespace {
 
 using store = tunderal_test::tables;
 
-// The associated views of an output of ssctp, as "r4".
-std::vector<std::string> associated(const vx::store_outputs& out) {
-  std::vector<std::string> v;
-  for (int32_t k = 1; k <= 7; ++k) {
-    if (out.real(k).associated()) v.push_back("r" + std::to_string(k));
-    if (out.integer(k).associated()) v.push_back("i" + std::to_string(k));
-  }
-  return v;
-}
+using model_test::associated;
 
 // With the other sets all of different sizes, every view is real, of the
 // description's rank and extents (2 over sets 1 and 2); DEFSHR comes
