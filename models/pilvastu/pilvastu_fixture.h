@@ -1,7 +1,6 @@
-// For the tests of pilvastu's model layer: the model tables loaded from the
-// auxiliary files that the generator writes from its description of
-// pilvastu (a second source of the coefficients' sets and the statement
-// order), with set sizes of the test's choice.
+// For the tests of pilvastu's model layer: the shared model tables of the
+// model layers' tests (models/common/model_test_fixture.h) over pilvastu's
+// store, and blocks with pilvastu's own recording executors.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,69 +33,23 @@
 namespace pilvastu_test {
 
 struct program {
+  static axgen::description description() { return axgen::pilvastu_description(); }
   static vx::table_store& store() { return pilvastu_c1::st.store; }
-  static int32_t rank(int32_t c) { return pilvastu::coefficients[static_cast<std::size_t>(c - 1)].rank; }
-};
-
-class tables : public vxtest::in_temp_dir {
- protected:
-  axgen::description d = axgen::pilvastu_description();
-
-  void SetUp() override {
-    in_temp_dir::SetUp();
-    const axgen::model m = d.build();
-    const int32_t axs = auxtest::open_bytes("p.axs", m.axs().bytes, false, e);
-    const int32_t axt = auxtest::open_bytes("p.axt", m.axt().bytes, true, e);
-    axsprelude p;
-    int32_t cp = 0;
-    zgraxs(axs, 62, p, cp, e);
-    ASSERT_EQ(err(), "");
-    vxfiles::disconnect(axs);
-    auxtest::allocate_families(p, e);
-    ASSERT_EQ(err(), "");
-    vx::ftext stamp(40);
-    int32_t nucs = 0;
-    zgrxt1(axt, "zg", p, stamp, nucs, e);
-    ASSERT_EQ(err(), "");
-    zgrxt2(axt, "zg", p, p.pf(5), e);
-    ASSERT_EQ(err(), "");
-    vxfiles::disconnect(axt);
-    // The counts of the prelude, as the driver keeps them.
-    kxinc1::st.numcs = p.numcs;
-    kxinc5::st.numst = p.numst;
-    kxinc5::st.numss = p.numss;
-    kxinc5::st.numig = p.numig;
-    kxinc6::allssm("p", 1, e);
-    ASSERT_EQ(err(), "");
-    // The driver's start-up values of the fill setting.
-    zgincf::st.flag = 1;
-    zgincf::st.value = 0.0f;
-    all_sizes_different();
+  static void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
+    pilvastu_c5::ssal1c(csno, mmnst, ssz, errmes);
   }
-
+  static int32_t rank(int32_t c) { return pilvastu::coefficients[static_cast<std::size_t>(c - 1)].rank; }
   // Every set a size of its own (set s has s + 3 elements), except the
   // sets whose sizes the program fixes.
-  void all_sizes_different() {
+  static void all_sizes_different() {
     for (int32_t s = 1; s <= kxinc5::st.numst; ++s) kxinc5::st.ssz(s) = s + 3;
     kxinc5::st.ssz(16) = 2;
     kxinc5::st.ssz(28) = 2;
     kxinc5::st.ssz(29) = 3;
   }
-
-  // The argument sets of coefficient C in the generator's description.
-  std::vector<int32_t> sets_of(int32_t c) const { return d.coefs.at(static_cast<std::size_t>(c - 1)).sets; }
-
-  void ssal1c(int32_t c) { pilvastu_c5::ssal1c(c, kxinc5::st.mmnst, kxinc5::st.ssz, e); }
-
-  // The routines named in the trace lines printed, in order.
-  std::vector<std::string> trace() const {
-    std::vector<std::string> t;
-    const std::string lead = "(ERROR RETURN FROM ROUTINE: ";
-    for (std::size_t at = out().find(lead); at != std::string::npos; at = out().find(lead, at + 1))
-      t.push_back(out().substr(at + lead.size(), out().find(')', at) - at - lead.size()));
-    return t;
-  }
 };
+
+using tables = model_test::tables<program>;
 
 // The blocks with recording executors: CALLS gets "st" for a SET, "slot
 // J/S" and "ss J" for a SUBSET (its map space is reserved as the library
