@@ -210,7 +210,7 @@ TEST_F(block2, BadMappingStopsBeforeRowWeights) {
     flags(1, 0);
     clean();
     set_umap(x.umap);
-    for (const int32_t c : {12, 13, 21}) std::fill_n(st().real_data(c), 4, -3.0f);
+    for (const int32_t c : {12, 13, 21}) st().real_data(c)[0] = -3.0f;
     st().real_data(22)[0] = -3.0f;
     morlak::m00002(cx, e);
     EXPECT_EQ(err(), x.error) << out();
