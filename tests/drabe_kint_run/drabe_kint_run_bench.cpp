@@ -14,9 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,6 +24,7 @@
 #include "run_frame/fixed_text.h"
 #include "run_frame/terminal.h"
 #include "run_frame/vxrun.h"
+#include "whole_run_bench.h"
 
 namespace {
 
@@ -59,74 +57,9 @@ const std::string& workdir() {
   return dir;
 }
 
-// Reads the files whole, as a program that only had to read them would.
-void plain_read(const std::string& dir, std::vector<char>& buffer) {
-  for (const char* f : inputs) {
-    std::FILE* fp = std::fopen((dir + "/" + f).c_str(), "rb");
-    if (fp == nullptr) continue;
-    while (std::fread(buffer.data(), 1, buffer.size(), fp) == buffer.size()) {
-    }
-    std::fclose(fp);
-  }
-}
-
-void plain_write(const std::string& dir, std::uintmax_t bytes, const std::vector<char>& buffer) {
-  std::FILE* fp = std::fopen((dir + "/plain.out").c_str(), "wb");
-  if (fp == nullptr) return;
-  while (bytes > 0) {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(bytes, buffer.size()));
-    std::fwrite(buffer.data(), 1, n, fp);
-    bytes -= n;
-  }
-  std::fclose(fp);
-}
-
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 void BM_whole_run(benchmark::State& state) {
-  const std::string& dir = workdir();
-  if (dir.empty()) {
-    state.SkipWithError("cannot prepare the scaled inputs");
-    return;
-  }
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
-  std::vector<char> buffer(std::size_t{1} << 20, 'x');
-  std::vector<double> runs, plains;
-  std::uintmax_t written = 0, read = 0;
-  for (const char* f : inputs) read += fs::file_size(f);
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const int status = spawn(dir + "/drabe_kint", {"-cmf", "drabe_kint.cmf"}, "terminal.txt");
-    const double run = seconds_since(t0);
-    if (status != 0) {
-      state.SkipWithError("drabe_kint failed: see terminal.txt in the work directory");
-      break;
-    }
-    written = 0;
-    for (const char* f : outputs) written += fs::exists(f) ? fs::file_size(f) : 0;
-    state.PauseTiming();
-    const auto t1 = std::chrono::steady_clock::now();
-    plain_read(dir, buffer);
-    plain_write(dir, written, buffer);
-    plains.push_back(seconds_since(t1));
-    state.ResumeTiming();
-    runs.push_back(run);
-    state.SetIterationTime(run);
-  }
-  fs::current_path(old);
-  const double p = median(plains);
-  state.counters["vs_plain"] = p > 0 ? median(runs) / p : 0.0;
-  state.counters["plain_s"] = p;
-  state.counters["read_MB"] = static_cast<double>(read) / 1e6;
-  state.counters["written_MB"] = static_cast<double>(written) / 1e6;
+  vxbench::time_whole_runs(state, workdir(), "drabe_kint", {"-cmf", "drabe_kint.cmf"},
+                           {std::begin(inputs), std::end(inputs)}, {std::begin(outputs), std::end(outputs)});
 }
 
 BENCHMARK(BM_whole_run)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -15,9 +15,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +26,7 @@
 #include "run_frame/fixed_text.h"
 #include "run_frame/terminal.h"
 #include "run_frame/vxrun.h"
+#include "whole_run_bench.h"
 
 namespace {
 
@@ -62,82 +60,16 @@ const std::string& workdir() {
   return dir;
 }
 
-// Reads the files whole, as a program that only had to read them would.
-void plain_read(const std::string& dir, const std::string& cmf, std::vector<char>& buffer) {
-  std::vector<std::string> files(std::begin(inputs), std::end(inputs));
-  files.push_back(cmf);
-  for (const std::string& f : files) {
-    std::FILE* fp = std::fopen((dir + "/" + f).c_str(), "rb");
-    if (fp == nullptr) continue;
-    while (std::fread(buffer.data(), 1, buffer.size(), fp) == buffer.size()) {
-    }
-    std::fclose(fp);
-  }
-}
-
-void plain_write(const std::string& dir, std::uintmax_t bytes, const std::vector<char>& buffer) {
-  std::FILE* fp = std::fopen((dir + "/plain.out").c_str(), "wb");
-  if (fp == nullptr) return;
-  while (bytes > 0) {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(bytes, buffer.size()));
-    std::fwrite(buffer.data(), 1, n, fp);
-    bytes -= n;
-  }
-  std::fclose(fp);
-}
-
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 // With range(0) 1 the run does no displays ("NDS = yes ;").
 void BM_whole_run(benchmark::State& state) {
   const bool displays = state.range(0) == 0;
   const std::string cmf = displays ? "pilvastu.cmf" : "nodisplays.cmf";
   const std::string stem = displays ? "pilvastu" : "nodisplays";
-  const std::string& dir = workdir();
-  if (dir.empty()) {
-    state.SkipWithError("cannot prepare the scaled inputs");
-    return;
-  }
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
-  std::vector<char> buffer(std::size_t{1} << 20, 'x');
-  std::vector<double> runs, plains;
-  std::uintmax_t written = 0, read = 0;
-  for (const char* f : inputs) read += fs::file_size(f);
-  read += fs::file_size(cmf);
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const int status = spawn(dir + "/pilvastu", {"-cmf", cmf}, "terminal.txt");
-    const double run = seconds_since(t0);
-    if (status != 0) {
-      state.SkipWithError("pilvastu failed: see terminal.txt in the work directory");
-      break;
-    }
-    written = 0;
-    for (const char* f : outputs) written += fs::exists(f) ? fs::file_size(f) : 0;
-    for (const char* suffix : {".dis", ".log"}) written += fs::exists(stem + suffix) ? fs::file_size(stem + suffix) : 0;
-    state.PauseTiming();
-    const auto t1 = std::chrono::steady_clock::now();
-    plain_read(dir, cmf, buffer);
-    plain_write(dir, written, buffer);
-    plains.push_back(seconds_since(t1));
-    state.ResumeTiming();
-    runs.push_back(run);
-    state.SetIterationTime(run);
-  }
-  fs::current_path(old);
-  const double p = median(plains);
-  state.counters["vs_plain"] = p > 0 ? median(runs) / p : 0.0;
-  state.counters["plain_s"] = p;
-  state.counters["read_MB"] = static_cast<double>(read) / 1e6;
-  state.counters["written_MB"] = static_cast<double>(written) / 1e6;
+  std::vector<std::string> read(std::begin(inputs), std::end(inputs));
+  read.push_back(cmf);
+  std::vector<std::string> written(std::begin(outputs), std::end(outputs));
+  for (const char* suffix : {".dis", ".log"}) written.push_back(stem + suffix);
+  vxbench::time_whole_runs(state, workdir(), "pilvastu", {"-cmf", cmf}, read, written);
 }
 
 BENCHMARK(BM_whole_run)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

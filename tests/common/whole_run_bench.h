@@ -1,0 +1,99 @@
+// Timing of whole program runs against the plain input and output they
+// cannot avoid, for the programs' benchmarks.  Each iteration times one
+// whole run of the program as a process and, in the same iteration, a plain
+// read of every file the run reads and a plain write of as many bytes as
+// the run wrote.  The counter vs_plain is the run's median time over the
+// plain work's median time.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "processes.h"
+
+namespace vxbench {
+
+// Reads the files whole, as a program that only had to read them would.
+inline void plain_read(const std::string& dir, const std::vector<std::string>& files, std::vector<char>& buffer) {
+  for (const std::string& f : files) {
+    std::FILE* fp = std::fopen((dir + "/" + f).c_str(), "rb");
+    if (fp == nullptr) continue;
+    while (std::fread(buffer.data(), 1, buffer.size(), fp) == buffer.size()) {
+    }
+    std::fclose(fp);
+  }
+}
+
+inline void plain_write(const std::string& dir, std::uintmax_t bytes, const std::vector<char>& buffer) {
+  std::FILE* fp = std::fopen((dir + "/plain.out").c_str(), "wb");
+  if (fp == nullptr) return;
+  while (bytes > 0) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(bytes, buffer.size()));
+    std::fwrite(buffer.data(), 1, n, fp);
+    bytes -= n;
+  }
+  std::fclose(fp);
+}
+
+inline double seconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+inline double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Runs PROGRAM (a file in DIR) with ARGS in DIR once per iteration, its
+// terminal output going to terminal.txt.  INPUTS are the files the run
+// reads, OUTPUTS those it writes (a missing one counts 0 bytes).
+inline void time_whole_runs(benchmark::State& state, const std::string& dir, const std::string& program,
+                            const std::vector<std::string>& args, const std::vector<std::string>& inputs,
+                            const std::vector<std::string>& outputs) {
+  namespace fs = std::filesystem;
+  if (dir.empty()) {
+    state.SkipWithError("cannot prepare the scaled inputs");
+    return;
+  }
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+  std::vector<char> buffer(std::size_t{1} << 20, 'x');
+  std::vector<double> runs, plains;
+  std::uintmax_t written = 0, read = 0;
+  for (const std::string& f : inputs) read += fs::file_size(f);
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const int status = vxtest::spawn_and_wait(dir + "/" + program, args, "/dev/null", "terminal.txt");
+    const double run = seconds_since(t0);
+    if (status != 0) {
+      const std::string message = program + " failed: see terminal.txt in the work directory";
+      state.SkipWithError(message.c_str());
+      break;
+    }
+    written = 0;
+    for (const std::string& f : outputs) written += fs::exists(f) ? fs::file_size(f) : 0;
+    state.PauseTiming();
+    const auto t1 = std::chrono::steady_clock::now();
+    plain_read(dir, inputs, buffer);
+    plain_write(dir, written, buffer);
+    plains.push_back(seconds_since(t1));
+    state.ResumeTiming();
+    runs.push_back(run);
+    state.SetIterationTime(run);
+  }
+  fs::current_path(old);
+  const double p = median(plains);
+  state.counters["vs_plain"] = p > 0 ? median(runs) / p : 0.0;
+  state.counters["plain_s"] = p;
+  state.counters["read_MB"] = static_cast<double>(read) / 1e6;
+  state.counters["written_MB"] = static_cast<double>(written) / 1e6;
+}
+
+}  // namespace vxbench
