@@ -8,6 +8,10 @@
 //                            benchmark's scaled runs)
 //   axgen drabe_kint-large STEM   drabe_kint's with 120 commodities and 120
 //                            regions (the benchmark's)
+//   axgen morlak-sets STEM   morlak's with sets 3, 11, 17, 18 and 20 read
+//                            from the Header Array file "sets"
+//   axgen morlak-large STEM  morlak's with 100 commodities and 100 regions
+//                            (the benchmark's)
 //   axgen --dump FILE ...    lists each file: a .axt header by header, a
 //                            .axs as its prelude's records and its
 //                            statement groups field by field, any other
@@ -60,6 +64,16 @@ int main(int argc, char** argv) {
         axgen::dump(std::cout, s.str());
     }
     return status;
+  }
+  if ((cmd == "morlak-sets" || cmd == "morlak-large") && argc == 3) {
+    const axgen::model m = axgen::morlak_model(cmd == "morlak-sets" ? axgen::morlak_options{.read_sets = true}
+                                                                     : axgen::morlak_options{.ncom = 100, .nreg = 100});
+    const std::string stem = argv[2];
+    if (!m.axs().save(stem + ".axs") || !m.axt().save(stem + ".axt")) {
+      std::cerr << "axgen: cannot write " << stem << ".axs/.axt\n";
+      return 1;
+    }
+    return 0;
   }
   if (cmd == "tiny" || cmd == "pilvastu" || cmd == "pilvastu-large" || cmd == "drabe_kint" ||
       cmd == "drabe_kint-large" || cmd == "morlak") {

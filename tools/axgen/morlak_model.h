@@ -28,7 +28,7 @@ namespace axgen {
 // the model language.  The position of an element's name in another set
 // has no form in that language, so the text of UMAP's second formula
 // stores 2, and the text of ROWWGT, which reads ROWA through UMAP, reads
-// it at a fixed element.
+// it at a fixed element (at the index s when set 20 is read).
 struct morlak_formula {
   int32_t statement;
   int32_t line;
@@ -75,7 +75,20 @@ inline const std::vector<morlak_formula>& morlak_formulas() {
   return f;
 }
 
-inline description morlak_description() {
+// The variants of the description.  The defaults give the program's own:
+// every set fixed, COM and REG11 of 3 elements.
+struct morlak_options {
+  // Sets 3, 11, 17, 18 and 20 read from the Header Array file of logical
+  // name "sets" (headers "REG", "R11", "S17", "DOM" and "WRLD", at most 20
+  // names each) instead of fixed.  REG12, S13 and S15 are then subsets of
+  // ALL rather than of REG11, so that an empty REG11 reaches the formulas.
+  bool read_sets = false;
+  // The elements c1, c2, ... of COM and r1, r2, ... of REG11 (REG12 holds
+  // all but the last region): at least 2 commodities and 3 regions.
+  int32_t ncom = 3, nreg = 3;
+};
+
+inline description morlak_description(const morlak_options& o = {}) {
   description d;
   namespace id = morlak_identity;
   d.id.stamp = std::string(id::stamp);
@@ -133,7 +146,11 @@ inline description morlak_description() {
   auto formula = [&]() {
     const morlak_formula& f = morlak_formulas().at(next_formula++);
     d.fill_to(f.statement);
-    d.formula(f.lhs, f.rhs, f.line, f.text);
+    std::string text = f.text;
+    // Set 20's names are not known to a description that reads them: ROWA
+    // is then read at the index of set 20 instead of a fixed element.
+    if (const std::size_t at = text.find("\"USA\""); o.read_sets && at != std::string::npos) text.replace(at, 5, "s");
+    d.formula(f.lhs, f.rhs, f.line, text);
   };
   auto fixed = [&](const char* name, std::vector<std::string> el) { d.set({.name = name, .elements = std::move(el)}); };
   auto sub = [&](int32_t small, int32_t big) { d.subset({.small = small, .big = big}); };
@@ -143,42 +160,61 @@ inline description morlak_description() {
     d.write({.coef = c, .file = file, .header = h});
   };
 
+  auto numbered = [](const char* lead, int32_t n) {
+    std::vector<std::string> el;
+    for (int32_t k = 1; k <= n; ++k) el.push_back(lead + std::to_string(k));
+    return el;
+  };
+  const std::vector<std::string> com = numbered("c", o.ncom), reg11 = numbered("r", o.nreg),
+                                 reg12 = numbered("r", o.nreg - 1);
+  std::vector<std::string> all = reg11;
+  all.insert(all.end(), com.begin(), com.end());
+
   const int32_t out = d.file({.lname = "output", .type = "new"});
+  const int32_t sets = o.read_sets ? d.file({.lname = "sets"}) : 0;
+  // Set NAME fixed to EL, or read from header HEAD of the file "sets".
+  auto maybe_read = [&](const char* name, const char* head, std::vector<std::string> el) {
+    if (o.read_sets)
+      d.set({.name = name, .szub = 20, .elhd = head, .elfn = sets});
+    else
+      fixed(name, std::move(el));
+  };
   fixed("S1", {"a1", "a2"});
   fixed("S2", {"b1", "b2"});
-  fixed("REG", {"usa", "eu", "jpn"});
-  fixed("COM", {"c1", "c2", "c3"});
+  maybe_read("REG", "REG", {"usa", "eu", "jpn"});
+  fixed("COM", com);
   fixed("S5", {"x1"});
   fixed("S6", {"x1"});
   fixed("S7", {"x1"});
   fixed("S8", {"x1", "x2"});
   fixed("S9", {"c1"});
   fixed("S10", {"c2"});
-  fixed("REG11", {"r1", "r2", "r3"});
-  fixed("REG12", {"r1", "r2"});
+  maybe_read("REG11", "R11", reg11);
+  fixed("REG12", reg12);
   fixed("S13", {"r1"});
   fixed("S14", {"c1", "c2"});
   fixed("S15", {"r2"});
   fixed("S16", {"x1"});
-  fixed("S17", {"row"});
-  fixed("DOM", {"row", "usa", "eu", "jpn"});
-  fixed("ALL", {"r1", "r2", "r3", "c1", "c2", "c3"});
+  maybe_read("S17", "S17", {"row"});
+  maybe_read("DOM", "DOM", {"row", "usa", "eu", "jpn"});
+  fixed("ALL", all);
+  const int32_t regions = o.read_sets ? 19 : 11;
   sub(9, 4);
   sub(14, 4);
   sub(14, 19);
   sub(11, 19);
   sub(11, 19);
   sub(9, 14);
-  sub(15, 11);
+  sub(15, regions);
   sub(15, 12);
-  sub(13, 11);
+  sub(13, regions);
   sub(13, 12);
-  sub(12, 11);
+  sub(12, regions);
   sub(17, 18);
   sub(3, 18);
   sub(12, 19);
   sub(10, 4);
-  fixed("WORLD", {"ROW", "USA", "EU", "JPN"});
+  maybe_read("WORLD", "WRLD", {"ROW", "USA", "EU", "JPN"});
   sub(3, 18);
   formula();  // UMAP
   formula();  // UMAP
@@ -212,6 +248,6 @@ inline description morlak_description() {
   return d;
 }
 
-inline model morlak_model() { return morlak_description().build(); }
+inline model morlak_model(const morlak_options& o = {}) { return morlak_description(o).build(); }
 
 }  // namespace axgen
