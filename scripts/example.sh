@@ -47,3 +47,16 @@ drabe_kint ran on the bundled example. Its files are in build/example-drabe_kint
   drabe_kint.log  log of the run
   terminal.txt    what the program wrote to the terminal
 END
+echo
+run morlak build/example-morlak morlak.cmf
+cat <<END
+morlak ran on the bundled example. Its files are in build/example-morlak/:
+  output.har    Header Array file of every coefficient: UMAP (the mapping of
+                the regions onto the world regions, as the names of their
+                images), W002 to W022 (DEFSHR, WGT0, TOT, TEXP, TIMP, the
+                trade weights TRADEFOB and TRADEWGT, the row, column and
+                cross weights, TRADESCAL)
+  morlak.dis    Display file: TEXP, TIMP and TRADEFOB to TRADESCAL
+  morlak.log    log of the run
+  terminal.txt  what the program wrote to the terminal
+END

@@ -13,3 +13,8 @@ build/pilvastu_inputs examples/pilvastu >/dev/null
 build/drabe_kint_inputs examples/drabe_kint >/dev/null
 echo "Regenerated examples/pilvastu/basedata.har, weights.txt and pilvastu.cmf."
 echo "Regenerated examples/drabe_kint/basedata.har, extra.har and drabe_kint.cmf."
+# examples/morlak/: the Command file (its sets are fixed in the program's
+# auxiliary files), by build/morlak_inputs.
+cmake --build build --target morlak_inputs
+build/morlak_inputs examples/morlak
+echo "Regenerated examples/morlak/morlak.cmf."

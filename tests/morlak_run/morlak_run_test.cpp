@@ -81,6 +81,15 @@ TEST_F(run, WritesEveryCoefficient) {
   EXPECT_EQ(out(22, {1}), all(1, 1.0f));
 }
 
+// The bundled example's Command file is what its generator writes.
+TEST_F(run, BundledInputsAreWhatTheGeneratorWrites) {
+  std::filesystem::create_directory("fresh");
+  const vxtest::process_result r = vxtest::run_process(VX_MORLAK_INPUTS, {"fresh"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(vxtest::read_file("fresh/morlak.cmf"), vxtest::read_file(std::string(VX_EXAMPLE_DIR) + "/morlak.cmf"))
+      << "morlak.cmf differs from what scripts/make_example.sh writes";
+}
+
 // The bundled example's Command file runs without error and writes the
 // trade scale, 1.
 TEST_F(run, BundledExample) {
