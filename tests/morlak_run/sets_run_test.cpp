@@ -145,7 +145,9 @@ TEST_F(sets_run, SetsThatStopTheRun) {
         "   set \"USER1\" maps onto element \"JPN\" of set \"AGGUSER\".\n", "(ERROR RETURN FROM ROUTINE: ZGCHMR)",
         "(E-Mapping UMAP         is not onto)", "(ERROR RETURN FROM ROUTINE: M00002)", "terminated with an error"}},
       {"xtra of DOM in neither S17 nor REG: UMAP keeps the fill 0",
-       [](in::set_names& s) { s.dom = {"row", "usa", "eu", "jpn", "xtra"}; },
+       [](in::set_names& s) {
+         s.dom = {"row", "usa", "eu", "jpn", "xtra"};
+       },
        {"  %% The value 0 in position 5 of set mapping 'UMAP'\n      is out of range.\n",
         "(E-Set mapping goes out of range)", "(ERROR RETURN FROM ROUTINE: M00002)", "terminated with an error"}},
       {"chn of REG not in WORLD",
@@ -155,8 +157,10 @@ TEST_F(sets_run, SetsThatStopTheRun) {
        },
        {"element \"chn\" on RHS is not in required set \"WORLD\"", "(E-Element not in codomain)",
         "(ERROR RETURN FROM ROUTINE: S00002)", "(ERROR RETURN FROM ROUTINE: M00001)", "terminated with an error"}},
-      {"REG11 empty", [](in::set_names& s) { s.reg11 = {}; },
-       {"Arithmetic error report", "%% Error doing formula for coefficient \"DEFSHR\",\n     at line 74 in the ZEP file.",
+      {"REG11 empty",
+       [](in::set_names& s) { s.reg11 = {}; },
+       {"Arithmetic error report",
+        "%% Error doing formula for coefficient \"DEFSHR\",\n     at line 74 in the ZEP file.",
         "Division by zero when this is not allowed.", "DEFSHR = 1   / SUM(i,REG11,1  )", "(E-Division by zero)",
         "(ERROR RETURN FROM ROUTINE: S00003)", "(ERROR RETURN FROM ROUTINE: M00001)", "terminated with an error"}},
   };

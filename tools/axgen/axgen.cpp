@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   }
   if ((cmd == "morlak-sets" || cmd == "morlak-large") && argc == 3) {
     const axgen::model m = axgen::morlak_model(cmd == "morlak-sets" ? axgen::morlak_options{.read_sets = true}
-                                                                     : axgen::morlak_options{.ncom = 100, .nreg = 100});
+                                                                    : axgen::morlak_options{.ncom = 100, .nreg = 100});
     const std::string stem = argv[2];
     if (!m.axs().save(stem + ".axs") || !m.axt().save(stem + ".axt")) {
       std::cerr << "axgen: cannot write " << stem << ".axs/.axt\n";
