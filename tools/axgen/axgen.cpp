@@ -8,6 +8,9 @@
 //                            benchmark's scaled runs)
 //   axgen drabe_kint-large STEM   drabe_kint's with 120 commodities and 120
 //                            regions (the benchmark's)
+//   axgen weskahalbin STEM   writes STEM.axs and STEM.axt of weskahalbin
+//   axgen weskahalbin-large STEM   weskahalbin's with 70 commodities and 70
+//                            regions (the benchmark's)
 //   axgen --dump FILE ...    lists each file: a .axt header by header, a
 //                            .axs as its prelude's records and its
 //                            statement groups field by field, any other
@@ -22,6 +25,7 @@
 #include "morlak_model.h"
 #include "pilvastu_model.h"
 #include "tiny_model.h"
+#include "weskahalbin_model.h"
 
 namespace {
 
@@ -33,7 +37,7 @@ bool ends_with(const std::string& s, const std::string& tail) {
 
 int main(int argc, char** argv) {
   const std::string usage =
-      "usage: axgen tiny|pilvastu|pilvastu-large|drabe_kint|drabe_kint-large|morlak STEM | axgen --dump FILE...\n";
+      "usage: axgen tiny|pilvastu|pilvastu-large|drabe_kint|drabe_kint-large|morlak|weskahalbin|weskahalbin-large STEM | axgen --dump FILE...\n";
   if (argc < 3) {
     std::cerr << usage;
     return 2;
@@ -60,6 +64,19 @@ int main(int argc, char** argv) {
         axgen::dump(std::cout, s.str());
     }
     return status;
+  }
+  if (cmd == "weskahalbin" || cmd == "weskahalbin-large") {
+    if (argc != 3) {
+      std::cerr << usage;
+      return 2;
+    }
+    const axgen::model m = cmd == "weskahalbin" ? axgen::weskahalbin_model() : axgen::weskahalbin_model(70, 70);
+    const std::string stem = argv[2];
+    if (!m.axs().save(stem + ".axs") || !m.axt().save(stem + ".axt")) {
+      std::cerr << "axgen: cannot write " << stem << ".axs/.axt\n";
+      return 1;
+    }
+    return 0;
   }
   if (cmd == "tiny" || cmd == "pilvastu" || cmd == "pilvastu-large" || cmd == "drabe_kint" ||
       cmd == "drabe_kint-large" || cmd == "morlak") {
