@@ -2,6 +2,7 @@
 # Builds everything and runs pilvastu and drabe_kint on the bundled examples
 # (examples/pilvastu/, examples/drabe_kint/) in build/example/ and
 # build/example-drabe_kint/, where the runs' files stay.
+# weskahalbin likewise, in build/example-weskahalbin/.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
@@ -46,4 +47,15 @@ drabe_kint ran on the bundled example. Its files are in build/example-drabe_kint
   drabe_kint.dis  Display file: GWH
   drabe_kint.log  log of the run
   terminal.txt    what the program wrote to the terminal
+END
+echo
+run weskahalbin build/example-weskahalbin input.har weskahalbin.cmf
+cat <<END
+weskahalbin ran on the bundled example. Its files are in build/example-weskahalbin/:
+  output.har       Header Array file of what it computes: W001 VERNUM, W003
+                   NATIONAL, W004 PUR, W005 BAS, W007 TRADE, the 19 arrays split
+                   from them (W014 to W032), and the arrays read (W008 to W013)
+  weskahalbin.dis  Display file: VERNUM, BAS, PUR and EVOA
+  weskahalbin.log  log of the run
+  terminal.txt     what the program wrote to the terminal
 END

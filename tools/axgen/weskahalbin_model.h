@@ -207,7 +207,7 @@ inline description weskahalbin_description(int32_t ncom = 6, int32_t nreg = 4) {
 
   // Block 2: six groups of a set, its subset and the formulas using it.
   d.display(4);
-  d.display(7);
+  d.display(8);
   for (int32_t c : {8, 9, 10, 13}) write(c);
   const std::vector<std::pair<std::vector<std::string>, int32_t>> groups = {{{"c1"}, 4}, {{"c2"}, 8}, {{"x1"}, 6},
                                                                             {{"s1"}, 1}, {{"s2"}, 3}, {{"c1"}, 3}};
