@@ -49,7 +49,8 @@ const std::string& workdir() {
     fs::remove_all(d);
     fs::create_directories(d);
     fs::copy_file(VX_WESKAHALBIN_PROGRAM, d / "weskahalbin");
-    if (spawn(VX_AXGEN, {"weskahalbin-large", (d / "weskahalbin").string()}, (d / "axgen.txt").string()) != 0) return "";
+    if (spawn(VX_AXGEN, {"weskahalbin-large", (d / "weskahalbin").string()}, (d / "axgen.txt").string()) != 0)
+      return "";
     vx::ftext e(70);
     vxterm::reset();
     vxrun::start_defaults(1, "ZGPROG", e);

@@ -37,7 +37,8 @@ bool ends_with(const std::string& s, const std::string& tail) {
 
 int main(int argc, char** argv) {
   const std::string usage =
-      "usage: axgen tiny|pilvastu|pilvastu-large|drabe_kint|drabe_kint-large|morlak|weskahalbin|weskahalbin-large STEM | axgen --dump FILE...\n";
+      "usage: axgen tiny|pilvastu|pilvastu-large|drabe_kint|drabe_kint-large|morlak|weskahalbin|weskahalbin-large STEM "
+      "| axgen --dump FILE...\n";
   if (argc < 3) {
     std::cerr << usage;
     return 2;

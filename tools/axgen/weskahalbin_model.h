@@ -164,19 +164,19 @@ inline description weskahalbin_description(int32_t ncom = 6, int32_t nreg = 4) {
   formula();  // VERNUM
   d.display(1);
   write(1);
-  fixed(reg);                 // 1
-  fixed(com);                 // 2
-  fixed({"c1"});              // 3
-  fixed({"m1"});              // 4
-  fixed({"e1"});              // 5
-  fixed(plus(reg, {"rx"}));   // 6
+  fixed(reg);                // 1
+  fixed(com);                // 2
+  fixed({"c1"});             // 3
+  fixed({"m1"});             // 4
+  fixed({"e1"});             // 5
+  fixed(plus(reg, {"rx"}));  // 6
   sub(1, 6);
   for (int32_t c : {9, 10, 11, 12, 13}) read(c);
   fixed(plus(com, {"m1"}));  // 7
   sub(2, 7);
   sub(4, 7);
   sub(3, 7);
-  fixed({"x1"});                    // 8
+  fixed({"x1"});                   // 8
   fixed(plus(com, {"x1", "x2"}));  // 9
   sub(2, 9);
   sub(8, 9);
