@@ -54,7 +54,8 @@ cat <<END
 weskahalbin ran on the bundled example. Its files are in build/example-weskahalbin/:
   output.har       Header Array file of what it computes: W001 VERNUM, W003
                    NATIONAL, W004 PUR, W005 BAS, W007 TRADE, the 19 arrays split
-                   from them (W014 to W032), and the arrays read (W008 to W013)
+                   from them (W014 to W032), and four of the arrays read
+                   (W008, W009, W010, W013)
   weskahalbin.dis  Display file: VERNUM, BAS, PUR and EVOA
   weskahalbin.log  log of the run
   terminal.txt     what the program wrote to the terminal
