@@ -1,7 +1,7 @@
 #!/bin/sh
-# Builds everything and runs pilvastu and drabe_kint on the bundled examples
-# (examples/pilvastu/, examples/drabe_kint/) in build/example/ and
-# build/example-drabe_kint/, where the runs' files stay.
+# Builds everything and runs each program on its bundled example
+# (examples/PROGRAM/) in build/example-PROGRAM/ (pilvastu's in
+# build/example/), where the runs' files stay.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
@@ -59,4 +59,14 @@ morlak ran on the bundled example. Its files are in build/example-morlak/:
   morlak.dis    Display file: TEXP, TIMP and TRADEFOB to TRADESCAL
   morlak.log    log of the run
   terminal.txt  what the program wrote to the terminal
+run weskahalbin build/example-weskahalbin input.har weskahalbin.cmf
+cat <<END
+weskahalbin ran on the bundled example. Its files are in build/example-weskahalbin/:
+  output.har       Header Array file of what it computes: W001 VERNUM, W003
+                   NATIONAL, W004 PUR, W005 BAS, W007 TRADE, the 19 arrays split
+                   from them (W014 to W032), and four of the arrays read
+                   (W008, W009, W010, W013)
+  weskahalbin.dis  Display file: VERNUM, BAS, PUR and EVOA
+  weskahalbin.log  log of the run
+  terminal.txt     what the program wrote to the terminal
 END

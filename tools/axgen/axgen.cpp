@@ -12,6 +12,9 @@
 //                            from the Header Array file "sets"
 //   axgen morlak-large STEM  morlak's with 100 commodities and 100 regions
 //                            (the benchmark's)
+//   axgen weskahalbin STEM   writes STEM.axs and STEM.axt of weskahalbin
+//   axgen weskahalbin-large STEM   weskahalbin's with 70 commodities and 70
+//                            regions (the benchmark's)
 //   axgen --dump FILE ...    lists each file: a .axt header by header, a
 //                            .axs as its prelude's records and its
 //                            statement groups field by field, any other
@@ -26,6 +29,7 @@
 #include "morlak_model.h"
 #include "pilvastu_model.h"
 #include "tiny_model.h"
+#include "weskahalbin_model.h"
 
 namespace {
 
@@ -37,7 +41,10 @@ bool ends_with(const std::string& s, const std::string& tail) {
 
 int main(int argc, char** argv) {
   const std::string usage =
-      "usage: axgen tiny|pilvastu|pilvastu-large|drabe_kint|drabe_kint-large|morlak STEM | axgen --dump FILE...\n";
+      "usage: axgen "
+      "tiny|pilvastu|pilvastu-large|drabe_kint|drabe_kint-large|morlak|morlak-sets|morlak-large|weskahalbin|"
+      "weskahalbin-large STEM "
+      "| axgen --dump FILE...\n";
   if (argc < 3) {
     std::cerr << usage;
     return 2;
@@ -65,18 +72,9 @@ int main(int argc, char** argv) {
     }
     return status;
   }
-  if ((cmd == "morlak-sets" || cmd == "morlak-large") && argc == 3) {
-    const axgen::model m = axgen::morlak_model(cmd == "morlak-sets" ? axgen::morlak_options{.read_sets = true}
-                                                                    : axgen::morlak_options{.ncom = 100, .nreg = 100});
-    const std::string stem = argv[2];
-    if (!m.axs().save(stem + ".axs") || !m.axt().save(stem + ".axt")) {
-      std::cerr << "axgen: cannot write " << stem << ".axs/.axt\n";
-      return 1;
-    }
-    return 0;
-  }
   if (cmd == "tiny" || cmd == "pilvastu" || cmd == "pilvastu-large" || cmd == "drabe_kint" ||
-      cmd == "drabe_kint-large" || cmd == "morlak") {
+      cmd == "drabe_kint-large" || cmd == "morlak" || cmd == "morlak-sets" || cmd == "morlak-large" ||
+      cmd == "weskahalbin" || cmd == "weskahalbin-large") {
     if (argc != 3) {
       std::cerr << usage;
       return 2;
@@ -86,7 +84,12 @@ int main(int argc, char** argv) {
                            : cmd == "drabe_kint"       ? axgen::drabe_kint_model()
                            : cmd == "drabe_kint-large" ? axgen::drabe_kint_model(120, 120)
                            : cmd == "morlak"           ? axgen::morlak_model()
-                                                       : axgen::pilvastu_model(1000);
+                           : cmd == "morlak-sets"      ? axgen::morlak_model(axgen::morlak_options{.read_sets = true})
+                           : cmd == "morlak-large"
+                               ? axgen::morlak_model(axgen::morlak_options{.ncom = 100, .nreg = 100})
+                           : cmd == "weskahalbin"       ? axgen::weskahalbin_model()
+                           : cmd == "weskahalbin-large" ? axgen::weskahalbin_model(70, 70)
+                                                        : axgen::pilvastu_model(1000);
     const std::string stem = argv[2];
     if (!m.axs().save(stem + ".axs") || !m.axt().save(stem + ".axt")) {
       std::cerr << "axgen: cannot write " << stem << ".axs/.axt\n";

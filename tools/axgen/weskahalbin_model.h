@@ -10,13 +10,16 @@
 // which READ, WRITE or DISPLAY stands where (c00002 read at block 1's row
 // 63 and c00006 at row 75, the only places where they can be) are this
 // description's own choice.  The elements make every subset relation
-// hold, and sets 10 and 14 have the size 2 built into the program.
+// hold, and sets 10 and 14 have the size 2 built into the program.  Set
+// 18 takes its elements from header "S18" of the input file, so that a run
+// can make it empty; every other set is fixed.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "description.h"
+#include "models/weskahalbin/identity.h"
 
 namespace axgen {
 
@@ -67,11 +70,24 @@ inline const std::vector<weskahalbin_formula>& weskahalbin_formulas() {
   return f;
 }
 
-inline description weskahalbin_description() {
+// The elements of the sets that the size of the model scales: NCOM
+// commodities c1, c2, ... (set 2, at least 2) and NREG regions r1, r2, ...
+// (set 1, at least 1).  The sets that hold them add elements of their own.
+inline std::vector<std::string> weskahalbin_numbered(const char* lead, int32_t n) {
+  std::vector<std::string> el;
+  for (int32_t k = 1; k <= n; ++k) el.push_back(lead + std::to_string(k));
+  return el;
+}
+
+// NCOM and NREG scale the model for the benchmark; the program's own files
+// are written with the defaults, under which the sets that the coefficients
+// share have sizes all different but for sets 10 and 14 (2).
+inline description weskahalbin_description(int32_t ncom = 6, int32_t nreg = 4) {
+  namespace id = weskahalbin_identity;
   description d;
-  d.id.stamp = "at 14:05:10 on 02-MAY-2016";
-  d.id.zep = "weskahalbin.zep";
-  d.id.sti = "weskahalbin.sti";
+  d.id.stamp = std::string(id::stamp);
+  d.id.zep = std::string(id::zep_file);
+  d.id.sti = std::string(id::sti_file);
   d.id.infofile = "weskahalbin.inf";
   d.coefficient_statements = false;
   d.indexes = {"a", "b", "c", "d", "e", "f", "i", "j", "k", "m", "r", "s", "t"};
@@ -138,24 +154,30 @@ inline description weskahalbin_description() {
     d.write({.coef = c, .file = out, .header = "W0" + std::string(c < 10 ? "0" : "") + std::to_string(c)});
   };
 
+  const std::vector<std::string> reg = weskahalbin_numbered("r", nreg), com = weskahalbin_numbered("c", ncom);
+  auto plus = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+
   // Block 1.
   formula();  // VERNUM
   d.display(1);
   write(1);
-  fixed({"r1", "r2"});        // 1
-  fixed({"c1", "c2"});        // 2
-  fixed({"c1"});              // 3
-  fixed({"m1"});              // 4
-  fixed({"e1"});              // 5
-  fixed({"r1", "r2", "r3"});  // 6
+  fixed(reg);                // 1
+  fixed(com);                // 2
+  fixed({"c1"});             // 3
+  fixed({"m1"});             // 4
+  fixed({"e1"});             // 5
+  fixed(plus(reg, {"rx"}));  // 6
   sub(1, 6);
   for (int32_t c : {9, 10, 11, 12, 13}) read(c);
-  fixed({"c1", "c2", "m1"});  // 7
+  fixed(plus(com, {"m1"}));  // 7
   sub(2, 7);
   sub(4, 7);
   sub(3, 7);
-  fixed({"x1"});              // 8
-  fixed({"c1", "c2", "x1"});  // 9
+  fixed({"x1"});                   // 8
+  fixed(plus(com, {"x1", "x2"}));  // 9
   sub(2, 9);
   sub(8, 9);
   fixed({"p1", "p2"});  // 10
@@ -163,7 +185,7 @@ inline description weskahalbin_description() {
   fixed({"e1", "e2"});  // 12
   sub(5, 12);
   sub(11, 12);
-  fixed({"c1", "c2", "e1", "e2"});  // 13
+  fixed(plus(com, {"e1", "e2", "ez"}));  // 13
   sub(2, 13);
   sub(12, 13);
   fixed({"t1", "t2"});  // 14
@@ -185,12 +207,17 @@ inline description weskahalbin_description() {
 
   // Block 2: six groups of a set, its subset and the formulas using it.
   d.display(4);
-  d.display(7);
+  d.display(8);
   for (int32_t c : {8, 9, 10, 13}) write(c);
   const std::vector<std::pair<std::vector<std::string>, int32_t>> groups = {{{"c1"}, 4}, {{"c2"}, 8}, {{"x1"}, 6},
                                                                             {{"s1"}, 1}, {{"s2"}, 3}, {{"c1"}, 3}};
   for (const auto& g : groups) {
-    fixed(g.first);  // 18 to 23
+    // Set 18 has its elements read (the bundled input's are the group's),
+    // at most those of set 9.
+    if (set_no == 17)
+      d.set({.name = "S" + std::to_string(++set_no), .szub = ncom + 2, .elhd = "S18", .elfn = in});
+    else
+      fixed(g.first);  // 19 to 23
     sub(set_no, set_no <= 20 ? 9 : 16);
     for (int32_t k = 0; k < g.second; ++k) formula();
   }
@@ -201,6 +228,8 @@ inline description weskahalbin_description() {
   return d;
 }
 
-inline model weskahalbin_model() { return weskahalbin_description().build(); }
+inline model weskahalbin_model(int32_t ncom = 6, int32_t nreg = 4) {
+  return weskahalbin_description(ncom, nreg).build();
+}
 
 }  // namespace axgen

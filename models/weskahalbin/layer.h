@@ -1,0 +1,11 @@
+// weskahalbin's model layer as the driver sees it: its name, banner and
+// creation stamp, its three statement blocks and its coefficient store.
+#pragma once
+
+#include "driver/model_layer.h"
+
+namespace weskahalbin {
+
+const vx::model_layer& layer();
+
+}  // namespace weskahalbin

@@ -1,0 +1,11 @@
+// The weskahalbin program: its model layer handed to the driver.  It finds
+// its Auxiliary Statement and Table files beside itself.
+#include "driver/run_sequence.h"
+#include "models/weskahalbin/layer.h"
+#include "run_frame/command_line.h"
+
+int main(int argc, char** argv) {
+  vxcmdarg::set(argc, argv);
+  vx::run_program(weskahalbin::layer());
+  return 0;
+}
