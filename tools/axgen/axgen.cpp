@@ -22,6 +22,7 @@
 #include "morlak_model.h"
 #include "pilvastu_model.h"
 #include "tiny_model.h"
+#include "tunderal_model.h"
 
 namespace {
 
@@ -73,6 +74,23 @@ int main(int argc, char** argv) {
                            : cmd == "drabe_kint-large" ? axgen::drabe_kint_model(120, 120)
                            : cmd == "morlak"           ? axgen::morlak_model()
                                                        : axgen::pilvastu_model(1000);
+    const std::string stem = argv[2];
+    if (!m.axs().save(stem + ".axs") || !m.axt().save(stem + ".axt")) {
+      std::cerr << "axgen: cannot write " << stem << ".axs/.axt\n";
+      return 1;
+    }
+    return 0;
+  }
+  // axgen tunderal STEM: STEM.axs and STEM.axt of tunderal; tunderal-large
+  // with 100 elements in each of N, C, W and U and 25 in R (the
+  // benchmark's).
+  if (cmd == "tunderal" || cmd == "tunderal-large") {
+    if (argc != 3) {
+      std::cerr << usage;
+      return 2;
+    }
+    const axgen::model m =
+        cmd == "tunderal" ? axgen::tunderal_model() : axgen::tunderal_model({100, 100, 100, 100, 25});
     const std::string stem = argv[2];
     if (!m.axs().save(stem + ".axs") || !m.axt().save(stem + ".axt")) {
       std::cerr << "axgen: cannot write " << stem << ".axs/.axt\n";
