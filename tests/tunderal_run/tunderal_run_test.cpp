@@ -14,6 +14,7 @@
 #include "examples/tunderal/inputs.h"
 #include "ha_files.h"
 #include "processes.h"
+#include "tunderal_model.h"
 #include "vxtest.h"
 
 namespace {
@@ -286,6 +287,26 @@ TEST_F(run, RowWeightsCancelling) {
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.out;
   }
   EXPECT_EQ(r.out.find("(The program has completed without error.)"), std::string::npos);
+}
+
+// Set N (set 10) empty: the program beside auxiliary files whose N has no
+// element stops in the preliminary pass, in DEFSHR's formula.
+TEST_F(run, EmptySetN) {
+  std::filesystem::copy_file(VX_TUNDERAL_PROGRAM, "tunderal");
+  const axgen::model m = axgen::tunderal_model({.nn = 0});
+  ASSERT_TRUE(m.axs().save("tunderal.axs") && m.axt().save("tunderal.axt"));
+  write_inputs(distinct_value);
+  write_cmf("");
+  const vxtest::process_result r = vxtest::run_process("./tunderal", {"-cmf", "tunderal.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  std::size_t at = r.out.find("Beginning the preliminary pass");
+  for (const std::string line : {"Set 'N'", "[Set has size 0.]", "Formula for 'DEFSHR'", "Arithmetic error report",
+                                 "Division by zero", "E-Division by zero", "(ERROR RETURN FROM ROUTINE: S00001)",
+                                 "(ERROR RETURN FROM ROUTINE: M00001)"}) {
+    at = r.out.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.out;
+  }
+  EXPECT_EQ(r.out.find("Reading '"), std::string::npos) << r.out;
 }
 
 }  // namespace
