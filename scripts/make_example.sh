@@ -13,3 +13,8 @@ build/pilvastu_inputs examples/pilvastu >/dev/null
 build/drabe_kint_inputs examples/drabe_kint >/dev/null
 echo "Regenerated examples/pilvastu/basedata.har, weights.txt and pilvastu.cmf."
 echo "Regenerated examples/drabe_kint/basedata.har, extra.har and drabe_kint.cmf."
+# examples/tunderal/: the flows, trade data and weights and the headers to
+# copy (Header Array files) and the Command file, by build/tunderal_inputs.
+cmake --build build --target tunderal_inputs
+build/tunderal_inputs examples/tunderal >/dev/null
+echo "Regenerated examples/tunderal/basedata.har, extra.har and tunderal.cmf."

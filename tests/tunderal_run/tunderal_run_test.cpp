@@ -300,9 +300,9 @@ TEST_F(run, EmptySetN) {
   const vxtest::process_result r = vxtest::run_process("./tunderal", {"-cmf", "tunderal.cmf"});
   EXPECT_EQ(r.status, 1) << r.out;
   std::size_t at = r.out.find("Beginning the preliminary pass");
-  for (const std::string line : {"Set 'N'", "[Set has size 0.]", "Formula for 'DEFSHR'", "Arithmetic error report",
-                                 "Division by zero", "E-Division by zero", "(ERROR RETURN FROM ROUTINE: S00001)",
-                                 "(ERROR RETURN FROM ROUTINE: M00001)"}) {
+  for (const std::string line :
+       {"Set 'N'", "[Set has size 0.]", "Formula for 'DEFSHR'", "Arithmetic error report", "Division by zero",
+        "E-Division by zero", "(ERROR RETURN FROM ROUTINE: S00001)", "(ERROR RETURN FROM ROUTINE: M00001)"}) {
     at = r.out.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.out;
   }
