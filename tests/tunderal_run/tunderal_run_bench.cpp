@@ -58,8 +58,8 @@ const std::string& workdir() {
 }
 
 void BM_whole_run(benchmark::State& state) {
-  vxbench::time_whole_runs(state, workdir(), "tunderal", {"-cmf", "tunderal.cmf"}, {std::begin(inputs), std::end(inputs)},
-                           {std::begin(outputs), std::end(outputs)});
+  vxbench::time_whole_runs(state, workdir(), "tunderal", {"-cmf", "tunderal.cmf"},
+                           {std::begin(inputs), std::end(inputs)}, {std::begin(outputs), std::end(outputs)});
 }
 
 BENCHMARK(BM_whole_run)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
