@@ -69,4 +69,15 @@ weskahalbin ran on the bundled example. Its files are in build/example-weskahalb
   weskahalbin.dis  Display file: VERNUM, BAS, PUR and EVOA
   weskahalbin.log  log of the run
   terminal.txt     what the program wrote to the terminal
+run tunderal build/example-tunderal basedata.har extra.har tunderal.cmf
+cat <<END
+tunderal ran on the bundled example. Its files are in build/example-tunderal/:
+  output.har    Header Array file of the split trade and national flows (N006
+                TRADE1, N008 NEWTRADE, N012 NATIONAL1, N013 ORGROW, N014 ORGCOL,
+                N015 ORGCROSS, N016 ROWTOT, N017 COLTOT, N018 CROSSTOT,
+                N019 NEWROW, N020 NEWCOL, N021 NEWCROSS)
+  copies.har    the headers T001 and T002 of extra.har, copied unchanged
+  tunderal.dis  Display file: DEFSHR and TRADETOT
+  tunderal.log  log of the run
+  terminal.txt  what the program wrote to the terminal
 END

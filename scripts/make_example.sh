@@ -22,3 +22,8 @@ cmake --build build --target morlak_inputs
 build/morlak_inputs examples/morlak
 echo "Regenerated examples/morlak/morlak.cmf."
 echo "Regenerated examples/weskahalbin/input.har and weskahalbin.cmf."
+# examples/tunderal/: the flows, trade data and weights and the headers to
+# copy (Header Array files) and the Command file, by build/tunderal_inputs.
+cmake --build build --target tunderal_inputs
+build/tunderal_inputs examples/tunderal >/dev/null
+echo "Regenerated examples/tunderal/basedata.har, extra.har and tunderal.cmf."

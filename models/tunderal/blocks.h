@@ -24,9 +24,17 @@ std::span<const vx::block_row> block1_rows();
 void m00001(vx::model_context& cx, vx::fstr errmes);
 void m00001(vx::run_values& rv, vx::fstr errmes);
 
+// Block 2: the totals of the row, column and cross weights (s00012 to
+// s00014), the zero-divide default from DEFSHR, the weights divided by
+// their totals (s00015 to s00017), NATIONAL1's five formulas (s00018 to
+// s00022) and the copies of its new blocks (s00023 to s00025), with 10
+// READ, WRITE or DISPLAY statements, 4 SET statements and 2 TRANSFERs.
+std::span<const vx::block_row> block2_rows();
+void m00002(vx::model_context& cx, vx::fstr errmes);
+void m00002(vx::run_values& rv, vx::fstr errmes);
+
 // Formula routines; each formula is written out beside its body.  Block 1
-// calls s00001 to s00011; s00012 to s00017 total and normalise the row,
-// column and cross weights for block 2.
+// calls s00001 to s00011, block 2 s00012 to s00025.
 void s00001(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00002(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00003(vx::model_context& cx, char doflag, vx::fstr errmes);
@@ -44,5 +52,13 @@ void s00014(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00015(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00016(vx::model_context& cx, char doflag, vx::fstr errmes);
 void s00017(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00018(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00019(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00020(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00021(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00022(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00023(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00024(vx::model_context& cx, char doflag, vx::fstr errmes);
+void s00025(vx::model_context& cx, char doflag, vx::fstr errmes);
 
 }  // namespace tunderal

@@ -3,9 +3,12 @@
 // row, column and cross totals of the read data and of the weights (the
 // inner sum of a double sum finished first), empty sets, and the division
 // of the weights by their totals with the zero-divide default and the
-// Arithmetic error report of a nonzero weight over a zero total.
+// Arithmetic error report of a nonzero weight over a zero total;
+// NATIONAL1's five formulas and the copies of its blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <initializer_list>
@@ -525,6 +528,129 @@ TEST_F(weights, CancellingAndNaN) {
   EXPECT_TRUE(std::isnan(aritherror::st.errorrval1));
   EXPECT_TRUE(std::isnan(w(9, 1, 2, 2, 2)));
   EXPECT_TRUE(std::isnan(w(9, 2, 2, 2, 2)));
+}
+
+// NATIONAL1 on one table of small sets of different sizes: set 3 of 1,
+// set 4 of 3, set 5 of 4, set 10 of 2, set 11 of 3, set 12 of 2, set 14 of
+// 3, set 16 of 5, set 17 of 6.  Rows: σ4 = (1, 3) and σ8 = (3, 5, 2) share
+// row 3, and rows 4 and 6 are in neither; columns: σ10 = (2, 4) and σ11 =
+// (4, 1, 5) share column 4, and column 3 is in neither.  σ7 = (4, 1, 2) in
+// set 5, σ9 = (3, 1) in set 4.
+class national : public formulas {
+ protected:
+  const std::vector<int32_t> m4 = {1, 3}, m8 = {3, 5, 2}, m10 = {2, 4}, m11 = {4, 1, 5}, m7 = {4, 1, 2}, m9 = {3, 1};
+  void SetUp() override {
+    formulas::SetUp();
+    sizes({{3, 1}, {4, 3}, {5, 4}, {10, 2}, {11, 3}, {12, 2}, {14, 3}, {16, 5}, {17, 6}});
+    map(4, m4);
+    map(7, m7);
+    map(8, m8);
+    map(9, m9);
+    map(10, m10);
+    map(11, m11);
+    alloc({1, 9, 10, 11, 12, 13, 14, 15, 19, 20, 21});
+    // Distinct values everywhere; a -0 weight and a NaN weight, whose
+    // copies must keep their bits.
+    for (const int32_t c : {1, 9, 10, 11, 13, 14, 15}) {
+      float* p = st().real_data(c);
+      for (std::size_t k = 0; k < all(c).size(); ++k) p[k] = static_cast<float>(c) + 0.001f * static_cast<float>(k);
+    }
+    at(9, {2, 1, 1, 1, 2}) = -0.0f;
+    at(10, {2, 2, 3, 1, 1}) = -nan;
+  }
+  // NATIONAL1 as the four blocks make it, the later one standing where
+  // two reach a position.
+  float want(int32_t q, int32_t s, int32_t h, int32_t t) const {
+    auto pos = [](const std::vector<int32_t>& m, int32_t x) {
+      const auto it = std::find(m.begin(), m.end(), x);
+      return it == m.end() ? 0 : static_cast<int32_t>(it - m.begin()) + 1;
+    };
+    const int32_t n = pos(m4, q), c = pos(m8, q), u12 = pos(m10, h), u11 = pos(m11, h);
+    float v = 42.0f;
+    if (c && u12) v = at(1, {m7[static_cast<std::size_t>(c - 1)], s, m9[static_cast<std::size_t>(u12 - 1)], 1, t});
+    if (n && u12) v = at(9, {n, s, u12, 1, t}) * at(13, {s, u12, 1, t});
+    if (c && u11) v = at(10, {c, s, u11, 1, t}) * at(14, {c, s, 1, t});
+    if (n && u11) v = at(11, {n, s, u11, 1, t}) * at(15, {s, 1, t});
+    return v;
+  }
+  static bool same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+  void run_all() {
+    for (const fm f : {tunderal::s00018, tunderal::s00019, tunderal::s00020, tunderal::s00021, tunderal::s00022,
+                       tunderal::s00023, tunderal::s00024, tunderal::s00025})
+      run(f);
+  }
+};
+
+TEST_F(national, BlocksAndCopies) {
+  run_all();
+  ASSERT_EQ(err(), "") << out();
+  EXPECT_EQ(calls, (std::vector<std::string>{"fm 86", "fm 87", "fm 88", "fm 89", "fm 90", "fm 95", "fm 96", "fm 97"}));
+  for (int32_t t = 1; t <= 2; ++t)
+    for (int32_t s = 1; s <= 2; ++s) {
+      for (int32_t h = 1; h <= 5; ++h)
+        for (int32_t q = 1; q <= 6; ++q) {
+          const float w = want(q, s, h, t);
+          EXPECT_TRUE(same(at(12, {q, s, h, 1, t}), w))
+              << q << s << h << t << " " << at(12, {q, s, h, 1, t}) << " " << w;
+          if (q == 4 || q == 6 || h == 3) {
+            EXPECT_EQ(at(12, {q, s, h, 1, t}), 42.0f);
+          }
+        }
+      for (int32_t u = 1; u <= 3; ++u) {
+        for (int32_t n = 1; n <= 2; ++n) {
+          if (u <= 2) {
+            EXPECT_TRUE(same(at(19, {n, s, u, 1, t}), at(12, {m4[n - 1], s, m10[u - 1], 1, t})));
+          }
+          EXPECT_TRUE(same(at(21, {n, s, u, 1, t}), at(12, {m4[n - 1], s, m11[u - 1], 1, t})));
+        }
+        for (int32_t c = 1; c <= 3; ++c)
+          EXPECT_TRUE(same(at(20, {c, s, u, 1, t}), at(12, {m8[c - 1], s, m11[u - 1], 1, t})));
+      }
+    }
+  EXPECT_TRUE(std::signbit(at(19, {2, 1, 1, 1, 2})));
+  EXPECT_TRUE(std::isnan(at(20, {2, 2, 3, 1, 1})));
+  EXPECT_FALSE(printed("Arithmetic"));
+}
+
+// A loop set of size 0 (set 12: the data and row blocks, NEWROW): nothing
+// assigned, the routine still ends with its check and skips its group.
+TEST_F(national, EmptyLoopSet) {
+  tunderal_c1::reset();
+  sizes({{12, 0}});
+  alloc({1, 9, 12, 13, 19});
+  run(tunderal::s00018);
+  for (const fm f : {tunderal::s00019, tunderal::s00020, tunderal::s00023}) run(f);
+  ASSERT_EQ(err(), "") << out();
+  EXPECT_EQ(calls, (std::vector<std::string>{"fm 86", "fm 87", "fm 88", "fm 95"}));
+  EXPECT_EQ(all(12), std::vector<float>(all(12).size(), 42.0f));
+  EXPECT_EQ(all(19), std::vector<float>{});
+}
+
+// A product that overflows: the arithmetic problem after that formula's
+// loops, an error with the formula's trace when problems are fatal, a
+// warning otherwise.
+TEST_F(national, OverflowingProduct) {
+  report_of(90);
+  at(11, {1, 1, 1, 1, 1}) = 1e30f;
+  at(15, {1, 1, 1}) = 1e30f;
+  for (const int32_t fatal : {0, 1}) {
+    SCOPED_TRACE(fatal);
+    clean();
+    calls.clear();
+    vxbas1::st.arithmeticproblemfatal = fatal;
+    run(tunderal::s00022);
+    EXPECT_TRUE(std::isinf(at(12, {1, 1, 4, 1, 1})));
+    if (fatal == 0) {
+      EXPECT_TRUE(err().starts_with("W-Arithmetic problem")) << err();
+      EXPECT_NE(err().find("arithmetic overflow"), std::string::npos) << err();
+      EXPECT_EQ(calls, std::vector<std::string>{"fm 90"});
+    } else {
+      EXPECT_EQ(err(), "E-Arithmetic error") << out();
+      EXPECT_EQ(trace().back(), "S00022") << out();
+      EXPECT_EQ(calls, std::vector<std::string>{});
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
 }
 
 }  // namespace

@@ -15,12 +15,17 @@
 //   axgen weskahalbin STEM   writes STEM.axs and STEM.axt of weskahalbin
 //   axgen weskahalbin-large STEM   weskahalbin's with 70 commodities and 70
 //                            regions (the benchmark's)
+//   axgen tunderal STEM      writes STEM.axs and STEM.axt of tunderal
+//   axgen tunderal-large STEM   tunderal's with 100 elements in each of N,
+//                            C, W and U and 25 in R (the benchmark's)
 //   axgen --dump FILE ...    lists each file: a .axt header by header, a
 //                            .axs as its prelude's records and its
 //                            statement groups field by field, any other
 //                            file record by record
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -29,6 +34,7 @@
 #include "morlak_model.h"
 #include "pilvastu_model.h"
 #include "tiny_model.h"
+#include "tunderal_model.h"
 #include "weskahalbin_model.h"
 
 namespace {
@@ -41,10 +47,9 @@ bool ends_with(const std::string& s, const std::string& tail) {
 
 int main(int argc, char** argv) {
   const std::string usage =
-      "usage: axgen "
-      "tiny|pilvastu|pilvastu-large|drabe_kint|drabe_kint-large|morlak|morlak-sets|morlak-large|weskahalbin|"
-      "weskahalbin-large STEM "
-      "| axgen --dump FILE...\n";
+      "usage: axgen MODEL STEM | axgen --dump FILE...\n"
+      "  MODEL: tiny, pilvastu, pilvastu-large, drabe_kint, drabe_kint-large, morlak, morlak-sets,\n"
+      "         morlak-large, weskahalbin, weskahalbin-large, tunderal, tunderal-large\n";
   if (argc < 3) {
     std::cerr << usage;
     return 2;
@@ -72,24 +77,30 @@ int main(int argc, char** argv) {
     }
     return status;
   }
-  if (cmd == "tiny" || cmd == "pilvastu" || cmd == "pilvastu-large" || cmd == "drabe_kint" ||
-      cmd == "drabe_kint-large" || cmd == "morlak" || cmd == "morlak-sets" || cmd == "morlak-large" ||
-      cmd == "weskahalbin" || cmd == "weskahalbin-large") {
+  // The built-in descriptions, by the command that writes them.
+  const std::map<std::string, std::function<axgen::model()>> models = {
+      {"tiny", [] { return axgen::tiny_model(); }},
+      {"pilvastu", [] { return axgen::pilvastu_model(); }},
+      {"pilvastu-large", [] { return axgen::pilvastu_model(1000); }},
+      {"drabe_kint", [] { return axgen::drabe_kint_model(); }},
+      {"drabe_kint-large", [] { return axgen::drabe_kint_model(120, 120); }},
+      {"morlak", [] { return axgen::morlak_model(); }},
+      {"morlak-sets", [] { return axgen::morlak_model(axgen::morlak_options{.read_sets = true}); }},
+      {"morlak-large", [] { return axgen::morlak_model(axgen::morlak_options{.ncom = 100, .nreg = 100}); }},
+      {"weskahalbin", [] { return axgen::weskahalbin_model(); }},
+      {"weskahalbin-large", [] { return axgen::weskahalbin_model(70, 70); }},
+      {"tunderal", [] { return axgen::tunderal_model(); }},
+      {"tunderal-large",
+       [] {
+         return axgen::tunderal_model({100, 100, 100, 100, 25});
+       }},
+  };
+  if (const auto it = models.find(cmd); it != models.end()) {
     if (argc != 3) {
       std::cerr << usage;
       return 2;
     }
-    const axgen::model m = cmd == "tiny"               ? axgen::tiny_model()
-                           : cmd == "pilvastu"         ? axgen::pilvastu_model()
-                           : cmd == "drabe_kint"       ? axgen::drabe_kint_model()
-                           : cmd == "drabe_kint-large" ? axgen::drabe_kint_model(120, 120)
-                           : cmd == "morlak"           ? axgen::morlak_model()
-                           : cmd == "morlak-sets"      ? axgen::morlak_model(axgen::morlak_options{.read_sets = true})
-                           : cmd == "morlak-large"
-                               ? axgen::morlak_model(axgen::morlak_options{.ncom = 100, .nreg = 100})
-                           : cmd == "weskahalbin"       ? axgen::weskahalbin_model()
-                           : cmd == "weskahalbin-large" ? axgen::weskahalbin_model(70, 70)
-                                                        : axgen::pilvastu_model(1000);
+    const axgen::model m = it->second();
     const std::string stem = argv[2];
     if (!m.axs().save(stem + ".axs") || !m.axt().save(stem + ".axt")) {
       std::cerr << "axgen: cannot write " << stem << ".axs/.axt\n";

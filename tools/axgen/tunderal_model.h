@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "description.h"
+#include "models/tunderal/identity.h"
 
 namespace axgen {
 
@@ -95,11 +96,22 @@ inline const std::vector<tunderal_formula>& tunderal_formulas() {
   return f;
 }
 
-inline description tunderal_description() {
+// The sizes of the sets that the benchmark scales: N (set 10), C (set 14),
+// W (set 12), U (set 11) and R (set 3); the defaults are the program's.
+struct tunderal_scale {
+  int32_t nn = 3;
+  int32_t nc = 2;
+  int32_t nw = 2;
+  int32_t nu = 2;
+  int32_t nr = 3;
+};
+
+inline description tunderal_description(const tunderal_scale& sc = {}) {
   description d;
-  d.id.stamp = "at 10:20:30 on 05-JUN-2013";
-  d.id.zep = "tunderal.zep";
-  d.id.sti = "tunderal.sti";
+  namespace id = tunderal_identity;
+  d.id.stamp = std::string(id::stamp);
+  d.id.zep = std::string(id::zep_file);
+  d.id.sti = std::string(id::sti_file);
   d.id.infofile = "tunderal.inf";
   d.coefficient_statements = false;
   d.indexes = {"t", "r", "s", "u", "c", "n", "x", "f", "j", "k", "i", "q", "h"};
@@ -161,25 +173,40 @@ inline description tunderal_description() {
   }
 
   // Block 1.
+  // The sets that grow with the scale: N (n1, ...), C (c1, ...), W (g1,
+  // ...), U (u1, ...), R (r1, ...); G9 holds the two elements of G after
+  // W's.
+  auto numbered = [](const char* lead, int32_t from, int32_t n) {
+    std::vector<std::string> el;
+    for (int32_t k = from; k < from + n; ++k) el.push_back(lead + std::to_string(k));
+    return el;
+  };
+  auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<std::string> n_el = numbered("n", 1, sc.nn), c_el = numbered("c", 1, sc.nc),
+                                 w_el = numbered("g", 1, sc.nw), u_el = numbered("u", 1, sc.nu),
+                                 g9_el = numbered("g", sc.nw + 1, 2);
   fixed("T", {"t1", "t2"});
   fixed("S", {"s1", "s2"});
-  fixed("R", {"r1", "r2", "r3"});
-  fixed("G", {"g1", "g2", "g3", "g4"});
-  fixed("E", {"a1", "a2", "a3", "c1", "c2"});
+  fixed("R", numbered("r", 1, sc.nr));
+  fixed("G", join(w_el, g9_el));
+  fixed("E", join({"a1", "a2", "a3"}, c_el));
   fixed("F", {"a1", "a2", "b1", "b2"});
   fixed("X", {"x1", "x2"});
   read(1, base);
   read(2, base);
   fixed("A", {"a1", "a2"});
-  fixed("G9", {"g3", "g4"});
-  fixed("N", {"n1", "n2", "n3"});
-  fixed("U", {"u1", "u2"});
-  fixed("W", {"g1", "g2"});
+  fixed("G9", g9_el);
+  fixed("N", n_el);
+  fixed("U", u_el);
+  fixed("W", w_el);
   fixed("B", {"b1", "b2"});
-  fixed("C", {"c1", "c2"});
-  fixed("P", {"n1", "n2", "n3", "b1", "b2", "p1"});
-  fixed("H", {"g1", "g2", "u1", "u2"});
-  fixed("Q", {"n1", "n2", "n3", "c1", "c2"});
+  fixed("C", c_el);
+  fixed("P", join(join(n_el, {"b1", "b2"}), {"p1"}));
+  fixed("H", join(w_el, u_el));
+  fixed("Q", join(n_el, c_el));
   sub(8, 6);
   sub(13, 6);
   sub(13, 15);
@@ -244,6 +271,6 @@ inline description tunderal_description() {
   return d;
 }
 
-inline model tunderal_model() { return tunderal_description().build(); }
+inline model tunderal_model(const tunderal_scale& sc = {}) { return tunderal_description(sc).build(); }
 
 }  // namespace axgen

@@ -1,0 +1,75 @@
+// Whole runs of tunderal on scaled inputs, against the plain input and
+// output they cannot avoid.  The model has 100 elements in each of N, C, W
+// and U and 25 in R (its sets are fixed by the auxiliary files, written
+// here by "axgen tunderal-large"), so that the input, computed and written
+// arrays hold about 10^7 values in all.  Each iteration times one whole run
+// of the program as a process and, in the same iteration, a plain read of
+// every file the run reads (the auxiliary files, the Command file and the
+// two data files) and a plain write of as many bytes as the run writes.
+// The counter vs_plain is the run's median time over the plain work's
+// median time: the goal is at most 2.
+//
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
+//   ninja -C build-bench tunderal_run_bench && ./build-bench/tests/tunderal_run/tunderal_run_bench
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "examples/tunderal/inputs.h"
+#include "processes.h"
+#include "run_frame/fixed_text.h"
+#include "run_frame/terminal.h"
+#include "run_frame/vxrun.h"
+#include "whole_run_bench.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr tunderal_inputs::scale scale{100, 100, 100, 100, 25};
+
+const char* const inputs[] = {"tunderal.axs", "tunderal.axt", "basedata.har", "extra.har", "tunderal.cmf"};
+const char* const outputs[] = {"output.har", "copies.har", "terminal.txt", "tunderal.dis", "tunderal.log"};
+
+int spawn(const std::string& program, const std::vector<std::string>& args, const std::string& out) {
+  return vxtest::spawn_and_wait(program, args, "/dev/null", out);
+}
+
+// The working directory: the program beside its scaled auxiliary files,
+// and the scaled inputs.  Empty when it cannot be made.
+const std::string& workdir() {
+  static const std::string dir = []() -> std::string {
+    const fs::path d = fs::temp_directory_path() / ("vx_tunderal_bench_" + std::to_string(getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    fs::copy_file(VX_TUNDERAL_PROGRAM, d / "tunderal");
+    if (spawn(VX_AXGEN, {"tunderal-large", (d / "tunderal").string()}, (d / "axgen.txt").string()) != 0) return "";
+    vx::ftext e(70);
+    vxterm::reset();
+    vxrun::start_defaults(1, "ZGPROG", e);
+    if (!tunderal_inputs::write(d.string(), tunderal_inputs::example_value, scale).empty()) return "";
+    std::ofstream(d / "tunderal.cmf") << tunderal_inputs::command_file();
+    return d.string();
+  }();
+  return dir;
+}
+
+void BM_whole_run(benchmark::State& state) {
+  vxbench::time_whole_runs(state, workdir(), "tunderal", {"-cmf", "tunderal.cmf"},
+                           {std::begin(inputs), std::end(inputs)}, {std::begin(outputs), std::end(outputs)});
+}
+
+BENCHMARK(BM_whole_run)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!workdir().empty()) fs::remove_all(workdir());
+  return 0;
+}
