@@ -123,12 +123,12 @@ bool record(const problem& pr, std::string_view when, int32_t kmstsl, int32_t ks
       const std::string_view l = vx::rtrim(shsolcheck2::st.lines(k));
       if (!l.empty()) vxto1("%t", l, 0, errmes);
     }
-    if (!vx::isE(errmes)) vxto2rb(" [Size of error is %r.]", "", pr.size, 0.0f, errmes);
+    if (!vx::isE(errmes)) vxto2rb(" [Size of error is %r.]", "\\x", pr.size, 0.0f, errmes);
     if (!vx::isE(errmes)) {
       if (pr.shocked)
-        vxto2rb("SHVAL=%r, SOLVAL=%r", "", pr.shval, pr.solval, errmes);
+        vxto2rb("SHVAL=%r, SOLVAL=%r", "\\x", pr.shval, pr.solval, errmes);
       else
-        vxto2rb("SOLVAL=%r", "", pr.solval, 0.0f, errmes);
+        vxto2rb("SOLVAL=%r", "\\x", pr.solval, 0.0f, errmes);
     }
     if (vx::passup(errmes, trace)) return false;
   }
@@ -208,7 +208,7 @@ bool run_walk(walk& wk, fstr errmes) {
           const float sv = (*wk.shval)(k);
           pr.shval = sv;
           if (debug(139)) {
-            vxtog("t", 0, "%t. %t, component %i. SHVAL=%r, SOLVAL=%r", "", "", trace, vx::rtrim(c.vcnam(v)), " ", cmp,
+            vxtog("t", 0, "%t. %t, component %i. SHVAL=%r, SOLVAL=%r", "\\x", "\\x", trace, vx::rtrim(c.vcnam(v)), " ", cmp,
                   0, sv, r, errmes);
             if (vx::passup(errmes, trace)) return false;
           }
@@ -232,7 +232,7 @@ bool run_walk(walk& wk, fstr errmes) {
               int32_t clen = 0;
               zgcvac("va", v, 1, cmp, vx::FixArr1<int32_t, 7>{}, ",", 0, cname, clen, errmes);
               if (!vx::isE(errmes))
-                vxtog("t", 0, " [%t. Overwriting ENDSOL value=%r", "\\n            with Shock value=%r.]", "",
+                vxtog("t", 0, " [%t. Overwriting ENDSOL value=%r", "\\n            with Shock value=%r.]", "\\x",
                       cname.view().substr(0, static_cast<std::size_t>(clen)), " ", " ", 0, 0, r, sv, errmes);
               if (vx::passup(errmes, trace)) return false;
             }
@@ -342,7 +342,7 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
   if (!run_walk(wk, errmes)) return;
 
   if (debug(192)) {
-    vxtog("t", 0, "[%t. Maximum error SOLVAL/SHVAL from 1 is %r.]", "", "", trace, " ", " ", 0, 0, wk.largest, 0.0f,
+    vxtog("t", 0, "[%t. Maximum error SOLVAL/SHVAL from 1 is %r.]", "\\x", "\\x", trace, " ", " ", 0, 0, wk.largest, 0.0f,
           errmes);
     if (vx::passup(errmes, trace)) return;
   }
@@ -352,7 +352,7 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
   }
   if (wk.found > 0) {
     vxtog("t", 0, " [Information only. Found %i new fatal errors in routine %t.",
-          "   On this call, WhenCalled=%t, KMSTSL=%i.]", "", trace, when, " ", wk.found, kmstsl, 0.0f, 0.0f, errmes);
+          "   On this call, WhenCalled=%t, KMSTSL=%i.]", "\\x", trace, when, " ", wk.found, kmstsl, 0.0f, 0.0f, errmes);
     vx::passup(errmes, trace);
   }
 }

@@ -35,6 +35,9 @@ void say(fstr errmes, std::string_view f1, std::string_view f2 = {}, std::string
          std::string_view t1 = " ", std::string_view t2 = " ", std::string_view t3 = " ", int32_t i1 = 0,
          int32_t i2 = 0, float r1 = 0.0f, float r2 = 0.0f) {
   if (vx::isE(errmes)) return;
+  // An unused part is the escape that adds nothing.
+  if (f2.empty()) f2 = "\\x";
+  if (f3.empty()) f3 = "\\x";
   vxtog("t", 0, f1, f2, f3, t1, t2, t3, i1, i2, r1, r2, errmes);
 }
 
