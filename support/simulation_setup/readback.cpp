@@ -37,8 +37,8 @@ std::span<const T> cspan(const vx::Arr1<T>& a) {
 
 // One closure list of the shock work file; the reader's warning about the
 // order of a variable's entries is not an error here.
-bool read_list(int32_t unit, std::string_view header, vx::Arr1<int32_t>& count, int32_t& total,
-               vx::Arr1<int32_t>& list, fstr errmes) {
+bool read_list(int32_t unit, std::string_view header, vx::Arr1<int32_t>& count, int32_t& total, vx::Arr1<int32_t>& list,
+               fstr errmes) {
   auto& c = kxinc1::st;
   auto& t = kxinc5::st;
   rptrd(unit, header, 1, "ha", c.numcvc, cspan(c.cvcncp), mspan(count), total,
@@ -94,8 +94,8 @@ bool read_label(int32_t unit, int32_t& label, fstr errmes) {
 }
 
 // One PNSUN block: its first record, then PNDSOL(1..TBCOL).
-bool write_block(int32_t unit, int32_t label, int32_t subint, int32_t dim, std::span<const float> values,
-                 int32_t tbcol, int32_t mmrlr, fstr errmes) {
+bool write_block(int32_t unit, int32_t label, int32_t subint, int32_t dim, std::span<const float> values, int32_t tbcol,
+                 int32_t mmrlr, fstr errmes) {
   char b[12] = {' ', ' ', ' ', ' '};
   vx::put_le_i32(b + 4, label);
   vx::put_le_i32(b + 8, subint);

@@ -237,7 +237,8 @@ TEST_F(subtotal_copies, Blocks) {
     for (std::size_t b = 0; b < blocks.size(); ++b) {
       EXPECT_EQ(blocks[b].label, r.labels[b]);
       EXPECT_EQ(blocks[b].subint, r.subint);
-      const std::vector<float> want = r.zeros ? std::vector<float>(4, 0.0f) : (r.nsubto == 0 ? three[2] : three[b]).values;
+      const std::vector<float> want =
+          r.zeros ? std::vector<float>(4, 0.0f) : (r.nsubto == 0 ? three[2] : three[b]).values;
       EXPECT_EQ(blocks[b].values, want);
     }
   }
@@ -250,7 +251,8 @@ TEST_F(subtotal_copies, Errors) {
     const char* message;
   };
   const std::vector<row> rows = {
-      {"labels out of order", {{2, {1, 2, 3, 4}}, {1, {5, 6, 7, 8}}, {0, {9, 10, 11, 12}}},
+      {"labels out of order",
+       {{2, {1, 2, 3, 4}}, {1, {5, 6, 7, 8}}, {0, {9, 10, 11, 12}}},
        "E-Unexepcted SubtNoRead (ENSUN)"},
       {"a short block", {{1, {1, 2, 3, 4}}, {2, {5, 6, 7}}, {0, {9, 10, 11, 12}}}, "E-Expect TBCOL values on ENSUN"},
       {"a missing block", {{1, {1, 2, 3, 4}}, {2, {5, 6, 7, 8}}}, "E--END OF FILE DURING READ"},

@@ -100,8 +100,7 @@ bool record(const problem& pr, std::string_view when, int32_t kmstsl, int32_t ks
   auto& r = shsolcheck1::st;
   const bool d197 = debug(197);
   if (r.failed == 0 || d197) {
-    const std::string kind =
-        pr.ratio ? " [Error reported is a ratio.]" : " [Error reported is a difference.]";
+    const std::string kind = pr.ratio ? " [Error reported is a ratio.]" : " [Error reported is a difference.]";
     const bool calc = when == "endmstsl";
     shsolcheck2::st.lines.fill();
     line(1, " %%  There was a problem accumulating the results for");
@@ -208,8 +207,8 @@ bool run_walk(walk& wk, fstr errmes) {
           const float sv = (*wk.shval)(k);
           pr.shval = sv;
           if (debug(139)) {
-            vxtog("t", 0, "%t. %t, component %i. SHVAL=%r, SOLVAL=%r", "\\x", "\\x", trace, vx::rtrim(c.vcnam(v)), " ", cmp,
-                  0, sv, r, errmes);
+            vxtog("t", 0, "%t. %t, component %i. SHVAL=%r, SOLVAL=%r", "\\x", "\\x", trace, vx::rtrim(c.vcnam(v)), " ",
+                  cmp, 0, sv, r, errmes);
             if (vx::passup(errmes, trace)) return false;
           }
           if (!newton) {
@@ -270,8 +269,9 @@ bool run_walk(walk& wk, fstr errmes) {
 bool letters(const ptr_list& l, int32_t totcol, std::string& s, fstr errmes) {
   auto& c = kxinc1::st;
   s.assign(static_cast<std::size_t>(std::max(totcol, 1)), ' ');
-  ssltc('y', 'n', cspan(l.count), cspan(l.list).first(static_cast<std::size_t>(std::min<int64_t>(l.total, l.list.size()))),
-        cspan(c.cvcncp), totcol, c.numcvc, static_cast<int32_t>(s.size()), 1, fstr(s), errmes);
+  ssltc('y', 'n', cspan(l.count),
+        cspan(l.list).first(static_cast<std::size_t>(std::min<int64_t>(l.total, l.list.size()))), cspan(c.cvcncp),
+        totcol, c.numcvc, static_cast<int32_t>(s.size()), 1, fstr(s), errmes);
   return !vx::passup(errmes, trace);
 }
 
@@ -342,8 +342,8 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
   if (!run_walk(wk, errmes)) return;
 
   if (debug(192)) {
-    vxtog("t", 0, "[%t. Maximum error SOLVAL/SHVAL from 1 is %r.]", "\\x", "\\x", trace, " ", " ", 0, 0, wk.largest, 0.0f,
-          errmes);
+    vxtog("t", 0, "[%t. Maximum error SOLVAL/SHVAL from 1 is %r.]", "\\x", "\\x", trace, " ", " ", 0, 0, wk.largest,
+          0.0f, errmes);
     if (vx::passup(errmes, trace)) return;
   }
   if (calc) {

@@ -125,7 +125,8 @@ bool gragg_check(const vx::shock_pass& p, float x, std::string_view vname, fstr 
         "\\n We STRONGLY recommend that you change to the \\n%t\\n%t.", {},
         "  midpoint method [\"method = midpoint ;\"] or", "  to Euler's method [\"method = Euler ;\"]");
     say(errmes, " [If you want to insist on Gragg, you can put the statement",
-        "   \"debug options = 223 ;\" in your Command file\\n%t.]", {}, "   but we STRONGLY recommend against doing that");
+        "   \"debug options = 223 ;\" in your Command file\\n%t.]", {},
+        "   but we STRONGLY recommend against doing that");
     if (vx::passup(errmes, name)) return false;
     if (!debug(223)) {
       vx::fail(errmes, "E-Gragg not suitable this shock", name);
@@ -140,7 +141,8 @@ bool gragg_check(const vx::shock_pass& p, float x, std::string_view vname, fstr 
 
 // The levels value before the pass was zero.
 bool zero_before_pass(fstr errmes) {
-  say(errmes, "\\n Error partitioning shock in automatic accuracy case.", "\\n Levels value is zero before this substep.");
+  say(errmes, "\\n Error partitioning shock in automatic accuracy case.",
+      "\\n Levels value is zero before this substep.");
   if (vx::passup(errmes, "ZGPSHK")) return false;
   vx::fail(errmes, "E-Partition shock error", "ZGPSHK");
   return false;
@@ -158,8 +160,7 @@ bool split_p(const vx::shock_pass& p, float xs, bool accurate, bool varlen, floa
   }
   if (p.autoacc == 0 && !varlen) {
     num = 100.0 * x;
-    b = accurate ? 100.0 * steps + (pass - 1.0) * x
-                 : 100.0 * steps * ns + (pass - 1.0 + steps * (p.ksint - 1.0)) * x;
+    b = accurate ? 100.0 * steps + (pass - 1.0) * x : 100.0 * steps * ns + (pass - 1.0 + steps * (p.ksint - 1.0)) * x;
   } else if (p.autoacc == 0) {
     if (accurate) {
       vx::interr(errmes, "E-CPVRSL and CPCASE not consistent", "ZGPSHK");
@@ -213,7 +214,6 @@ bool read_totals(int32_t unit, std::string_view marker, int32_t mmshk, std::span
   tshock = total;
   return true;
 }
-
 
 // The letters of SHENV for the total (S = 0) or subtotal S: MMNCOL letters.
 fstr env(int32_t s) {
@@ -361,13 +361,14 @@ bool subtotals(const vx::prs_pass& p, fstr errmes) {
     if (vx::passup(errmes, name)) return false;
     t.tsubli = tsubli;
     const fstr sub = env(i);
-    if (!walk_list({c.sbcomp.data(), static_cast<std::size_t>(c.sbcomp.size())},
-                   {t.sblist.data(), static_cast<std::size_t>(t.sblist.size())}, tsubli, p.totcol, "E 1 345",
-                   [&](int32_t col) {
-                     sub.at1(col) = 's';
-                     return true;
-                   },
-                   errmes))
+    if (!walk_list(
+            {c.sbcomp.data(), static_cast<std::size_t>(c.sbcomp.size())},
+            {t.sblist.data(), static_cast<std::size_t>(t.sblist.size())}, tsubli, p.totcol, "E 1 345",
+            [&](int32_t col) {
+              sub.at1(col) = 's';
+              return true;
+            },
+            errmes))
       return false;
   }
   return true;

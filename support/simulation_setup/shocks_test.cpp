@@ -163,10 +163,11 @@ TEST_F(split, ZeroLevelsCheck) {
     EXPECT_EQ(err(), "E-Will not be able to partition shock");
     const std::string o = out();
     std::size_t at = 0;
-    for (const char* part : {"The shock of -100", "per cent to one of the components of 'xdemand'",
-                             "would result in that variable being exactly zero (in",
-                             "levels) after 2 passes of the 3-pass simulation.", "on pass number 3.",
-                             "To rectify this, either change the number of passes", "midpoint method rather than Gragg's"}) {
+    for (const char* part :
+         {"The shock of -100", "per cent to one of the components of 'xdemand'",
+          "would result in that variable being exactly zero (in", "levels) after 2 passes of the 3-pass simulation.",
+          "on pass number 3.", "To rectify this, either change the number of passes",
+          "midpoint method rather than Gragg's"}) {
       const std::size_t f = o.find(part, at);
       ASSERT_NE(f, std::string::npos) << part << "\n" << o;
       at = f;
@@ -378,7 +379,8 @@ class pass_setup : public vxtest::with_temp_copies {
 
     vxtest::write_shock_work_file(dir + "/run.sw", {{1, 2, 1}, {1, 3}}, {{1, 1, 0}, {2, 2}}, {{1, 2, 1}, {1, 3}},
                                   {10, 8, -4, 0}, {20, 16, -8, 0}, 0.1f);
-    vxtest::write_subtotal_file(dir + "/run.sbt", {{1, "Shock to x", {1, 0, 0}, {1}}, {2, "Shocks to z", {0, 2, 0}, {1, 3}}});
+    vxtest::write_subtotal_file(dir + "/run.sbt",
+                                {{1, "Shock to x", {1, 0, 0}, {1}}, {2, "Shocks to z", {0, 2, 0}, {1, 3}}});
     p.totcol = 6;
     p.totrow = 3;
     p.steps = 4;
