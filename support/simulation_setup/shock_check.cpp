@@ -292,10 +292,6 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
 
   int64_t totcol = 0;
   for (int32_t i = 1; i <= c.numcvc; ++i) totcol += c.cvcncp(i);
-  if (totcol > t.mbncol) {
-    vx::interr(errmes, "E-TOTCOL " + std::to_string(totcol) + " beyond MBNCOL " + std::to_string(t.mbncol), trace);
-    return;
-  }
   vx::Arr1<float> shval;
   ptr_list origex, origsh, usesh;
   for (ptr_list* l : {&origex, &origsh, &usesh})

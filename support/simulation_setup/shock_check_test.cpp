@@ -286,6 +286,14 @@ TEST_F(check, Errors) {
     zgcshs("end", unit, 1, 1, 0.0, 1.0, e);
     EXPECT_EQ(err(), r.message);
   }
+  // The current shocked list of the accurate run shorter than its counts.
+  restart();
+  cplog1::st.w(1) = 1;
+  kxinc5::st.tshlst = 2;
+  work({10, 8, -4, 0}, {10, 8, -4, 0});
+  zgcshs("endmstsl", unit, 1, 1, 0.0, 1.0, e);
+  EXPECT_EQ(err(), "E-LIST too short");
+  EXPECT_EQ(shsolcheck1::st.failed, 0);
 }
 
 }  // namespace
