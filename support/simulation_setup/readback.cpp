@@ -124,6 +124,8 @@ void zgresl(int32_t swunit, float& uval, fstr errmes) {
 void zgetsp(int32_t numvc, const vx::TextArr& vcstat, std::span<const int32_t> vcwkst, int32_t mbncol,
             std::span<const float> endsol, std::span<float> simres, fstr errmes) {
   constexpr std::string_view name = "ZGETSP";
+  if (numvc < 0 || numvc > vcstat.size() || static_cast<std::size_t>(numvc) > vcwkst.size())
+    return vx::interr(errmes, "E-NUMVC " + std::to_string(numvc) + " beyond VCSTAT or VCWKST", name);
   const bool generated = zgbas1::st.iszgprog != 0;
   const int64_t endroom = std::min<int64_t>(mbncol, static_cast<int64_t>(endsol.size()));
   int64_t a = 1, e = 1;

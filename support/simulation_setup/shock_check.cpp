@@ -290,6 +290,9 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
   const bool calc = when == "endmstsl";
   const bool current = calc && wk.accurate;
 
+  if (c.numcvc < 0 || c.numcvc > c.cvcncp.size() || c.numcvc > c.excmp.size() || c.numcvc > c.shcomp.size() ||
+      c.numcvc > c.cvctp.size() || c.numvc > c.ncp.size() || c.numvc > c.vcstat.size())
+    return vx::interr(errmes, "E-NUMCVC or NUMVC beyond the variable tables", trace);
   int64_t totcol = 0;
   for (int32_t i = 1; i <= c.numcvc; ++i) totcol += c.cvcncp(i);
   vx::Arr1<float> shval;

@@ -43,8 +43,12 @@ void say(fstr errmes, std::string_view f1, std::string_view f2 = {}, std::string
 
 // The shock values of the condensed variables must number TSHOCK and fit
 // in SHOCK; checked before any value is read.
-bool counts_fit(int32_t numcvc, std::span<const int32_t> shcomp, int32_t tshock, std::size_t room,
-                std::string_view name, fstr errmes) {
+bool counts_fit(int32_t numcvc, std::span<const int32_t> shcomp, const vx::TextArr& cvctp, int32_t tshock,
+                std::size_t room, std::string_view name, fstr errmes) {
+  if (numcvc < 0 || static_cast<std::size_t>(numcvc) > shcomp.size() || numcvc > cvctp.size()) {
+    vx::interr(errmes, "E-NUMCVC " + std::to_string(numcvc) + " beyond the condensed tables", name);
+    return false;
+  }
   int64_t sum = 0;
   for (int32_t i = 1; i <= numcvc; ++i) {
     const int32_t n = vx::at1(shcomp, i);
@@ -407,6 +411,10 @@ void prs_body(const vx::prs_pass& p, fstr errmes) {
   if (t.nsubto < 0 || t.nsubto > t.mmsbt || t.shenv.size() < (int64_t{t.mmsbt} + 1) * t.mmncol ||
       t.cumcol.size2() < int64_t{t.nsubto} + 1 || t.cumcol.size1() < p.totrow)
     return vx::interr(errmes, "E-NSUBTO " + std::to_string(t.nsubto) + " or the column tables out of step", name);
+  const int32_t ncv = c.numcvc;
+  if (ncv < 0 || ncv > c.cvcncp.size() || ncv > c.excmp.size() || ncv > c.endcmp.size() || ncv > c.shcomp.size() ||
+      (t.nsubto > 0 && ncv > c.sbcomp.size()))
+    return vx::interr(errmes, "E-NUMCVC " + std::to_string(ncv) + " beyond the condensed tables", name);
 
   // Step 2: the closure's statuses for the total and every subtotal.
   const std::span<const int32_t> ncp{c.cvcncp.data(), static_cast<std::size_t>(c.cvcncp.size())};
@@ -475,7 +483,8 @@ void prs_body(const vx::prs_pass& p, fstr errmes) {
 void zgpshk(const vx::shock_pass& p, int32_t numcvc, std::span<const int32_t> shcomp, const vx::TextArr& cvctp,
             const vx::TextArr& cvcnam, int32_t tshock, std::span<float> shock, fstr errmes) {
   constexpr std::string_view name = "ZGPSHK";
-  if (!counts_fit(numcvc, shcomp, tshock, shock.size(), name, errmes)) return;
+  if (!counts_fit(numcvc, shcomp, cvctp, tshock, shock.size(), name, errmes)) return;
+  if (numcvc > cvcnam.size()) return vx::interr(errmes, "E-NUMCVC beyond CVCNAM", name);
   const bool accurate = cplog1::st.w(1) != 0;
   const bool varlen = cplog2::st.w(2) != 0;
   const bool first = p.ksint == 1 && p.kmstsl == 1 && p.passno == 1;
@@ -507,7 +516,7 @@ void zgcpsi(int32_t swunit, int32_t numcvc, std::span<const int32_t> shcomp, con
             int32_t& tshock, std::span<float> shock, double start, double length, fstr errmes) {
   constexpr std::string_view name = "ZGCPSI";
   if (!read_totals(swunit, "SHOC", mmshk, shock, tshock, name, errmes)) return;
-  if (!counts_fit(numcvc, shcomp, tshock, shock.size(), name, errmes)) return;
+  if (!counts_fit(numcvc, shcomp, cvctp, tshock, shock.size(), name, errmes)) return;
   int32_t at = 0;
   for (int32_t i = 1; i <= numcvc; ++i) {
     const char type = cvctp(i)[0];
@@ -538,6 +547,7 @@ void zgnwsh(std::string_view action, int32_t numcvc, const vx::TextArr& cvcnam, 
   gicfd("$del_Newton", static_cast<int32_t>(cvcnam.size()), cvcnam, 1, numcvc, found, pos, errmes);
   if (vx::passup(errmes, name)) return;
   if (found == 0) return vx::interr(errmes, "E-Newton variable not found", name);
+  if (static_cast<std::size_t>(pos) > shcomp.size()) return vx::interr(errmes, "E-NUMCVC beyond SHCOMP", name);
   int64_t p = 1;
   for (int32_t i = 1; i < pos; ++i) p += vx::at1(shcomp, i);
   // The Newton variable must have a shock of its own, within SHOCK.
