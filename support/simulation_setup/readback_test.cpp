@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command_file/zgbas1.h"
+#include "fault_loop.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/layout_fixture.h"
@@ -274,6 +275,83 @@ TEST_F(subtotal_copies, Errors) {
   clean();
   zgceps(6, pndsol, ensun, pnsun, 1, 0, 4, 0, 0, 0, 1, e);
   EXPECT_EQ(err(), "E - ENSUN,PNSUN not open");
+}
+
+}  // namespace
+
+namespace {
+
+// Opens PATH on a new unit inside a fault-injection attempt: a refused open
+// is an error in E, not a test failure.
+int32_t open_in_attempt(const std::string& path, const char* status, vx::fstr e) {
+  int32_t unit = 0, ok = 0;
+  vxunit("new", unit, e);
+  if (!vx::isE(e)) opflpn(unit, path, status, "unformatted", ok, e);
+  if (!vx::isE(e) && ok == 0) e.set("E-Not opened");
+  return unit;
+}
+void close_in_attempt(int32_t unit) {
+  if (unit == 0) return;
+  vx::ftext e2(70);
+  if (vxfiles::find(unit)) clfile(unit, "keep", e2);
+  vxunit("end", unit, e2);
+}
+
+TEST_F(subtotal_copies, FaultPoints) {
+  vxtest::write_ensun(dir + "/run.ens", three);
+  const std::string ens = vxtest::files_in(dir)["run.ens"];
+  const int32_t units = vxtest::units_in_use(), connected = vxtest::files_connected();
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        clean();
+        std::filesystem::remove(dir + "/run.pns");
+        const int32_t eu = open_in_attempt(dir + "/run.ens", "old", e);
+        const int32_t pu = vx::isE(e) ? 0 : open_in_attempt(dir + "/run.pns", "new", e);
+        if (!vx::isE(e)) zgceps(6, pndsol, eu, pu, 1, 1, 4, 2, 0, 0, 3, e);
+        close_in_attempt(eu);
+        close_in_attempt(pu);
+      },
+      [&](int64_t, bool) {
+        EXPECT_EQ(vxtest::units_in_use(), units);
+        EXPECT_EQ(vxtest::files_connected(), connected);
+        EXPECT_EQ(vxtest::files_in(dir)["run.ens"], ens);
+        if (vx::isE(e)) return;
+        const auto blocks = vxtest::read_pnsun(dir + "/run.pns");
+        ASSERT_EQ(blocks.size(), 3u);
+        for (std::size_t b = 0; b < 3; ++b) {
+          EXPECT_EQ(blocks[b].label, three[b].label);
+          EXPECT_EQ(blocks[b].subint, 2);
+          EXPECT_EQ(blocks[b].values, three[b].values);
+        }
+      });
+}
+
+TEST_F(closure_read, FaultPoints) {
+  work({1.5f, 2.5f, 3.5f, 4.5f});
+  close_unit(unit);
+  const std::string sw = vxtest::files_in(dir)["run.sw"];
+  const int32_t units = vxtest::units_in_use(), connected = vxtest::files_connected();
+  float u = 0.0f;
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        clean();
+        kxinc5::st.tshock = 0;
+        u = 0.0f;
+        const int32_t su = open_in_attempt(dir + "/run.sw", "old", e);
+        if (!vx::isE(e)) zgresl(su, u, e);
+        close_in_attempt(su);
+      },
+      [&](int64_t, bool) {
+        EXPECT_EQ(vxtest::units_in_use(), units);
+        EXPECT_EQ(vxtest::files_connected(), connected);
+        EXPECT_EQ(vxtest::files_in(dir)["run.sw"], sw);
+        if (vx::isE(e)) return;
+        EXPECT_EQ(kxinc5::st.tshock, 4);
+        EXPECT_EQ(kxinc5::st.shock(4), 4.5f);
+        EXPECT_EQ(u, 0.25f);
+      });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_loop.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
@@ -294,6 +295,42 @@ TEST_F(check, Errors) {
   zgcshs("endmstsl", unit, 1, 1, 0.0, 1.0, e);
   EXPECT_EQ(err(), "E-LIST too short");
   EXPECT_EQ(shsolcheck1::st.failed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(check, FaultPoints) {
+  work({10, 8, -4, 0});
+  close_work();
+  const auto inputs = vxtest::files_in(dir);
+  const int32_t units = vxtest::units_in_use(), connected = vxtest::files_connected();
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        restart();
+        results({10.05f, 5, 1, 2, 3, 8, 0, -4, 7});
+        int32_t ok = 0;
+        vxunit("new", unit, e);
+        if (!vx::isE(e)) opflpn(unit, dir + "/run.sw", "old", "unformatted", ok, e);
+        if (!vx::isE(e) && ok == 0) e = "E-Not opened";
+        if (!vx::isE(e)) zgcshs("end", unit, 1, 1, 0.0, 1.0, e);
+        if (unit != 0 && !vxfiles::find(unit)) {
+          vx::ftext e2(70);
+          vxunit("end", unit, e2);
+          unit = 0;
+        }
+        close_work();
+      },
+      [&](int64_t, bool) {
+        EXPECT_EQ(vxtest::units_in_use(), units);
+        EXPECT_EQ(vxtest::files_connected(), connected);
+        EXPECT_EQ(vxtest::files_in(dir), inputs);
+        if (vx::isE(e)) return;
+        EXPECT_EQ(kxinc5::st.endsol(1), 10.0f);
+        EXPECT_EQ(shsolcheck1::st.failed, 0);
+      });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_loop.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/layout_fixture.h"
@@ -530,6 +531,53 @@ TEST_F(pass_setup, Assertions) {
   t.shlst(1) = 3;
   zgprs(p, e);
   EXPECT_EQ(err(), "E-Component 3 of condensed variable 1 not in 1..2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(pass_setup, FaultPoints) {
+  vx::ftext e2(70);
+  for (int32_t* u : {&p.swunit, &p.subunit}) {
+    clfile(*u, "keep", e2);
+    vxunit("end", *u, e2);
+    *u = 0;
+  }
+  const auto inputs = vxtest::files_in(dir);
+  const int32_t units = vxtest::units_in_use(), connected = vxtest::files_connected();
+  const auto open = [&](const std::string& path, int32_t& unit) {
+    int32_t ok = 0;
+    vxunit("new", unit, e);
+    if (!vx::isE(e)) opflpn(unit, path, "old", "unformatted", ok, e);
+    if (!vx::isE(e) && ok == 0) e = "E-Not opened";
+  };
+  const auto close = [&](int32_t& unit) {
+    if (unit == 0) return;
+    vx::ftext e3(70);
+    if (vxfiles::find(unit)) clfile(unit, "keep", e3);
+    vxunit("end", unit, e3);
+    unit = 0;
+  };
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        clean();
+        kxinc5::st.xshoc3.fill(0.0f);
+        open(dir + "/run.sw", p.swunit);
+        if (!vx::isE(e)) open(dir + "/run.sbt", p.subunit);
+        if (!vx::isE(e)) zgprs(p, e);
+        close(p.swunit);
+        close(p.subunit);
+      },
+      [&](int64_t, bool) {
+        EXPECT_EQ(vxtest::units_in_use(), units);
+        EXPECT_EQ(vxtest::files_connected(), connected);
+        EXPECT_EQ(vxtest::files_in(dir), inputs);
+        if (vx::isE(e)) return;
+        EXPECT_EQ(env(2), "xnsnsx");
+        EXPECT_EQ(cols(kxinc5::st.xshoc3), (std::vector<float>{1.25f, 0, 1, 0, -0.5f, 0}));
+      });
 }
 
 }  // namespace
