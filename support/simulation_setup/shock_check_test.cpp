@@ -19,6 +19,7 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/zgdebg.h"
 #include "sim_files.h"
+#include "simulation_setup/shocks.h"
 #include "vxtest.h"
 
 namespace {
@@ -331,6 +332,43 @@ TEST_F(check, FaultPoints) {
         EXPECT_EQ(kxinc5::st.endsol(1), 10.0f);
         EXPECT_EQ(shsolcheck1::st.failed, 0);
       });
+}
+
+}  // namespace
+
+namespace {
+
+// The split over a span of the simulation, by type.
+TEST_F(check, SpanSplit) {
+  auto& c = kxinc1::st;
+  auto& t = kxinc5::st;
+  const std::vector<int32_t> shcomp{1, 2, 1};
+  work({10, 8, -4, 2});
+  c.cvctp(3).set("n");
+  int32_t n = 0;
+  zgcpsi(unit, 3, shcomp, c.cvctp, t.mmshk, n, {t.shock.data(), 10}, 0.5, 0.25, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(n, 4);
+  const double x = 10.0f;
+  EXPECT_EQ(t.shock(1), static_cast<float>(x * 0.25 * 100 / (x * 0.5 + 100)));
+  EXPECT_EQ(t.shock(2), 2.0f);
+  EXPECT_EQ(t.shock(3), -1.0f);
+  EXPECT_EQ(t.shock(4), 2.0f);
+  // A levels value of zero at the start of the span.
+  work({-200, 8, -4, 2});
+  zgcpsi(unit, 3, shcomp, c.cvctp, t.mmshk, n, {t.shock.data(), 10}, 0.5, 0.25, e);
+  EXPECT_EQ(err(), "E-Partition shock error");
+  EXPECT_TRUE(printed("Levels value is zero before this subinterval."));
+  clean();
+  c.cvctp(3).set("q");
+  work({10, 8, -4, 2});
+  zgcpsi(unit, 3, shcomp, c.cvctp, t.mmshk, n, {t.shock.data(), 10}, 0.5, 0.25, e);
+  EXPECT_EQ(err(), "E-Cannot shock this type of variable");
+  // Counts that do not match the values read.
+  clean();
+  c.cvctp(3).set("c");
+  zgcpsi(unit, 3, std::vector<int32_t>{1, 2, 0}, c.cvctp, t.mmshk, n, {t.shock.data(), 10}, 0.5, 0.25, e);
+  EXPECT_EQ(err(), "E--TYPE: 1  POSITION: 150");
 }
 
 }  // namespace
