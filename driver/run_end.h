@@ -18,6 +18,7 @@
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/module_state.h"
+#include "simulation_setup/shock_check.h"
 
 // The smallest sizes of the LU arrays with which the run would have
 // succeeded: MINNZ, MINNZ1, MINNZ2.
@@ -39,24 +40,8 @@ inline vx::module_state<state> st{"zgnzbg"};
 inline void reset() { st.reset(); }
 }  // namespace zgnzbg
 
-// The shock/solution check: 1 a check failed, 2 the size of the first
-// error, 3 the number of such errors; and five lines describing the first.
-namespace shsolcheck1 {
-struct state {
-  int32_t failed = 0;
-  float size = 0;
-  int32_t count = 0;
-};
-inline vx::module_state<state> st{"shsolcheck1"};
-inline void reset() { st.reset(); }
-}  // namespace shsolcheck1
-namespace shsolcheck2 {
-struct state {
-  vx::TextArr lines{5, 80};
-};
-inline vx::module_state<state> st{"shsolcheck2"};
-inline void reset() { st.reset(); }
-}  // namespace shsolcheck2
+// The report blocks of the shock/solution check, shsolcheck1 and
+// shsolcheck2, stand with the check (simulation_setup/shock_check.h).
 
 namespace vx {
 // How the run reached the error exit: e1 start-up failed, e2 a called
