@@ -363,7 +363,7 @@ void statements(const vx::model_layer& layer, int32_t pass, fstr errmes) {
   if (vx::isE(errmes)) return;
   kxinc1::st.ndzval = 0;
   if (first_of_run() && (s.equations || s.lsswout)) {
-    for (int k = 0; k < 2 && !vx::isE(errmes); ++k) zgpcalls::st.zglssw(errmes);
+    for (int32_t k = 1; k <= 2 && !vx::isE(errmes); ++k) zgpcalls::st.zglssw(k, errmes);
     if (vx::isE(errmes)) return;
   }
   s.actp = "1 ";

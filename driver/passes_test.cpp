@@ -551,12 +551,12 @@ TEST_F(passes, SimulationCalculations) {
   kxinc5::st.mstsl(1) = 2;
   kxinc1::st.method = "euler";
   auto& c = zgpcalls::st;
-  c.zglssw = recorder("zglssw");
+  c.zglssw = [this](int32_t k, fstr) { log("zglssw " + std::to_string(k)); };
   c.zgnewt = recorder("zgnewt");
   c.zgcshs = recorder("zgcshs");
   c.simarrays = recorder("simarrays");
   ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
-  EXPECT_EQ(only("zglssw").size(), 2u);
+  EXPECT_EQ(only("zglssw"), (std::vector<std::string>{"zglssw 1", "zglssw 2"}));
   EXPECT_EQ(only("zgcshs").size(), 2u);
   EXPECT_EQ(only("block 1"),
             (std::vector<std::string>{"block 1 B1   pass 0 prelim 1 version 1 first 0 later 0 echo 1",
@@ -572,7 +572,7 @@ TEST_F(passes, SimulationCalculations) {
   zgpass::st.equations = 1;
   kxinc5::st.mstsl(1) = 1;
   kxinc1::st.method = "euler";
-  zgpcalls::st.zglssw = recorder("zglssw");
+  zgpcalls::st.zglssw = [this](int32_t k, fstr) { log("zglssw " + std::to_string(k)); };
   zgpcalls::st.zgnewt = recorder("zgnewt");
   zgpcalls::st.simarrays = recorder("simarrays");
   EXPECT_EQ(run(), vx::loop_end::error_reported);
