@@ -22,6 +22,7 @@
 #include "model_tables/kxinc7.h"
 #include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
+#include "model_tables/psimmod1.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "simulation_steps/coef_value_fixture.h"
@@ -136,6 +137,76 @@ TEST_F(pass_calls, ServantReadsItsSubinterval) {
   EXPECT_EQ(mslave::st.thisslaveksinta, 4);
   const auto& s = zgpass::st;
   EXPECT_EQ((std::vector<double>{s.frstart, s.frlen, s.frend}), (std::vector<double>{0.5, 0.25, 0.75}));
+}
+
+// The post-simulation part of the Slave Job file says whether the servant
+// does the first post-simulation pass.
+TEST_F(pass_calls, ServantReadsItsPostsimPart) {
+  mslave::st.isslave = 1;
+  mslave::st.thisslavejobinfofile = "job.ms0";
+  for (int32_t psp1 : {1, 0}) {
+    vxtest::slave_job job;
+    job.psp1 = psp1;
+    vxtest::write_slave_job("job.ms0", job);
+    psimmod1::st.dopostsimpass1 = 1 - psp1;
+    zgpcalls::st.zgrjsl_psp1(e);
+    ASSERT_EQ(err(), "");
+    EXPECT_EQ(psimmod1::st.dopostsimpass1, psp1);
+  }
+}
+
+// Where the updates end: the last WRITE to a new file among all statements
+// (K 1) and among the Command file's extra statements, with the mark after
+// them when none of those qualifies (K 2).
+TEST_F(pass_calls, EndOfTheUpdates) {
+  auto& k5 = kxinc5::st;
+  kxinc5::allig(4, e);
+  kxinc5::allwr(2, e);
+  kxinc5::allfl(2, e);
+  ASSERT_EQ(err(), "");
+  k5.numig = 4;
+  const char* kinds[] = {"wr", "fm", "wr", "rd"};
+  for (int32_t k = 1; k <= 4; ++k) {
+    k5.igtp(k).set(kinds[k - 1]);
+    k5.igpostsim(k).set("n");
+  }
+  k5.wrfln(1) = 1;
+  k5.wrfln(2) = 2;
+  k5.fltyp(1).set("new");
+  k5.fltyp(2).set("old");
+  zgpass::st.nmodelig = 2;  // statements 3 and 4 are extra statements
+  zgpcalls::st.zglssw(1, e);
+  zgpcalls::st.zglssw(2, e);
+  ASSERT_EQ(err(), "");
+  const auto& s = zgpass::st;
+  EXPECT_EQ(s.lsswcode.view(), "wr");
+  EXPECT_EQ(s.lsswpos, 1);
+  EXPECT_EQ(s.eucode.view(), "eu");
+  EXPECT_EQ(s.eupos, 5);
+  EXPECT_EQ(s.eunotafter, 1);
+}
+
+// A servant's set-up of the equations: the tables first, then the
+// equations and the preparation of the solve between the page-in and the
+// page-out of the multi-step solutions.
+TEST_F(pass_calls, ServantSetsUpTheEquations) {
+  std::vector<std::string> calls;
+  auto& c = zgpcalls::st;
+  c.zgresl = [&](fstr) { calls.push_back("zgresl"); };
+  c.zgprs = [&](fstr) { calls.push_back("zgprs"); };
+  c.servant_equations(e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(calls, (std::vector<std::string>{"zgresl", "zgprs"}));
+
+  // A failure of the equations stops the set-up there.
+  calls.clear();
+  c.zgresl = [&](fstr errmes) {
+    calls.push_back("zgresl");
+    errmes.set("E-Cannot read equations");
+  };
+  c.servant_equations(e);
+  EXPECT_EQ(err(), "E-Cannot read equations");
+  EXPECT_EQ(calls, std::vector<std::string>{"zgresl"});
 }
 
 // The Slave Output file of servant 2, written by the servant and read by
