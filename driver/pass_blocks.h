@@ -79,6 +79,8 @@ struct state {
   // The subtotal words 28 and 29 of zglg1 as the set-up left them, which a
   // subinterval with subtotals puts back.
   int32_t pnscopy = 0, enscopy = 0;
+  // The Command file gives a closure, and shocks.
+  int32_t closure = 0, shocks = 0;
   // Where the updates of the run end (zglssw): among all statements, and
   // after the Command file's extra statements ("eu" when none of them
   // qualifies): the code, the statement and whether none of the extra

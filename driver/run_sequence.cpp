@@ -447,6 +447,8 @@ bool decisions(run& r) {
   // that simulates, and not in a servant or with the option off.
   ps.approx = (pgdsim && !mslave::st.isslave && d.cpapprox) ? 1 : 0;
   zgmels(k5.mmnst, k5.numst, k5.stelst, r.e);
+  if (failed(r)) return false;
+  if (!go_on(r, subtotal_decisions(r.cmfuse, pgdsim, r.p.numcp, r.e))) return false;
 
   vxtog("t", 0, "\\n++++++++++++++++++++++++++++++++++++++++++++++++++",
         "\\n This program was written by the VORANEX program ZEPLA \\n as described in the Information file\\n '%t'",

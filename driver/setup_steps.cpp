@@ -4,7 +4,9 @@
 #include <span>
 #include <string>
 
+#include "command_file/driver_scans.h"
 #include "command_file/option_blocks.h"
+#include "command_file/vxcm.h"
 #include "driver/pass_blocks.h"
 #include "driver/run_blocks.h"
 #include "driver/run_state.h"
@@ -15,6 +17,7 @@
 #include "model_tables/kxinc4.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/kxinc7.h"
+#include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
 #include "model_tables/psimmod1.h"
 #include "model_tables/simres0.h"
@@ -153,6 +156,40 @@ void step_loop_copies(int32_t pgdsim) {
   cplog4::st.w(1) = zgrcw1::st.w(1);
   zgpass::st.pnscopy = zglg1::st.w(zglg1::pns);
   zgpass::st.enscopy = zglg1::st.w(zglg1::ens);
+}
+
+// The closure, shocks and subtotals of a simulation from the Command file,
+// and the subtotal of the approximate run of a complementarity simulation.
+exit_entry subtotal_decisions(int32_t cmfuse, int32_t pgdsim, int32_t numcp, fstr errmes) {
+  auto& ps = zgpass::st;
+  auto& k5 = kxinc5::st;
+  if (cmfuse && pgdsim) {
+    auto& cm = vxcm::st;
+    int32_t needdata = 0;
+    zgclos(ps.closure, ps.shocks, needdata, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, errmes);
+    if (vx::isE(errmes)) return exit_entry::e2;
+    zgcsbt(cmfuse, pgdsim, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, k5.nsubto, zgdebg::st.debg, errmes);
+    if (vx::isE(errmes)) return exit_entry::e2;
+    zgsubt1::st.w(1) = k5.nsubto;
+  }
+  if (ps.approx && cplog8::st.w(1)) {
+    const char given = zgdrv::st.cpapproxsub;
+    if (given == 'f' || given == 'l') {
+      cpch2::st.w = std::string_view(&given, 1);
+      ++k5.nsubto;
+    } else if (given == ' ' && k5.nsubto > 0) {
+      cpch2::st.w = std::string_view("f");
+      vxto("\\n (Approximate solution will be first subtotal.)", errmes);
+      if (vx::isE(errmes)) return exit_entry::e2;
+      ++k5.nsubto;
+    } else {
+      cpch2::st.w = std::string_view(" ");
+    }
+    zgsubt1::st.w(1) = k5.nsubto;
+  }
+  if (mslave::st.isslave && numcp > 0) k5.nsubto = zgsubt1::st.w(1) = 0;
+  k5.mmsbt = zgsubt1::st.w(1);
+  return exit_entry::none;
 }
 
 exit_entry newton_variable(fstr errmes) {

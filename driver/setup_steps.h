@@ -62,6 +62,12 @@ exit_entry check_ucmem(int32_t runtss, vx::fstr errmes);
 exit_entry check_rcmem(vx::fstr errmes);
 exit_entry check_smres(int32_t runtss, vx::fstr errmes);
 
+// The closure, shocks and subtotal statements of a simulation's Command
+// file (CMFUSE a Command file is in use), and the approximate solution as
+// a subtotal of a complementarity simulation (its approximate run set);
+// a servant of a model with complementarities (NUMCP) does no subtotals.
+exit_entry subtotal_decisions(int32_t cmfuse, int32_t pgdsim, int32_t numcp, vx::fstr errmes);
+
 // The copies for the step loop: the calculations, the method, their steps
 // and automatic accuracy for the complementarity runs; the subtotal words
 // of zglg1 kept for the subinterval heads.

@@ -20,6 +20,7 @@
 #include "model_tables/kxinc4.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/kxinc7.h"
+#include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
 #include "model_tables/psimmod1.h"
 #include "model_tables/simres0.h"
@@ -202,6 +203,36 @@ TEST_F(setup_steps, CapacityChecks) {
   EXPECT_EQ(vx::check_smres(1, e), exit_entry::none);
   EXPECT_EQ(vx::check_smres(0, e), exit_entry::e2);
   EXPECT_TRUE(printed("'DSMRES'"));
+}
+
+// The approximate solution as a subtotal of a complementarity simulation.
+TEST_F(setup_steps, SubtotalOfTheApproximateRun) {
+  struct row {
+    int32_t approx, oncp8, subtotals;
+    char given;
+    int32_t slave, nsubto;
+    const char* cpch2;
+    bool note;
+  } rows[] = {
+      {1, 1, 0, 'l', 0, 1, "l", false}, {1, 1, 2, ' ', 0, 3, "f", true}, {1, 1, 0, ' ', 0, 0, " ", false},
+      {1, 1, 2, 'n', 0, 2, " ", false}, {1, 0, 2, 'f', 0, 2, "?", false}, {0, 1, 2, 'f', 0, 2, "?", false},
+      {1, 1, 2, 'f', 1, 0, "f", false},
+  };
+  for (const row& r : rows) {
+    clean();
+    zgpass::st.approx = r.approx;
+    cplog8::st.w(1) = r.oncp8;
+    kxinc5::st.nsubto = zgsubt1::st.w(1) = r.subtotals;
+    zgdrv::st.cpapproxsub = r.given;
+    mslave::st.isslave = r.slave;
+    cpch2::st.w = std::string_view("?");
+    EXPECT_EQ(vx::subtotal_decisions(0, 1, 2, e), exit_entry::none);
+    EXPECT_EQ(kxinc5::st.nsubto, r.nsubto) << r.given;
+    EXPECT_EQ(zgsubt1::st.w(1), r.nsubto);
+    EXPECT_EQ(kxinc5::st.mmsbt, r.nsubto);
+    EXPECT_EQ(cpch2::st.w.view(), r.cpch2) << r.given;
+    EXPECT_EQ(printed("(Approximate solution will be first subtotal.)"), r.note);
+  }
 }
 
 TEST_F(setup_steps, CopiesForTheStepLoop) {
