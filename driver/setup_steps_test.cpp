@@ -214,7 +214,7 @@ TEST_F(setup_steps, SubtotalOfTheApproximateRun) {
     const char* cpch2;
     bool note;
   } rows[] = {
-      {1, 1, 0, 'l', 0, 1, "l", false}, {1, 1, 2, ' ', 0, 3, "f", true}, {1, 1, 0, ' ', 0, 0, " ", false},
+      {1, 1, 0, 'l', 0, 1, "l", false}, {1, 1, 2, ' ', 0, 3, "f", true},  {1, 1, 0, ' ', 0, 0, " ", false},
       {1, 1, 2, 'n', 0, 2, " ", false}, {1, 0, 2, 'f', 0, 2, "?", false}, {0, 1, 2, 'f', 0, 2, "?", false},
       {1, 1, 2, 'f', 1, 0, "f", false},
   };
