@@ -345,39 +345,6 @@ bool tables(run& r) {
   return true;
 }
 
-// Whether the post-simulation statements are carried out: only in a run
-// that simulates.  A model with such statements that cannot simulate, or a
-// run that does not, says so with a counted warning and goes on without
-// them.  CANSIM is the prelude's simulation flag, PGDSIM the run's.
-bool postsim_decisions(run& r, int32_t cansim, int32_t pgdsim) {
-  auto& p = psimmod1::st;
-  const auto& k5 = kxinc5::st;
-  p.pgdopostsim = 0;
-  for (int32_t k = 1; k <= k5.numig && k <= k5.igpostsim.size(); ++k)
-    if (k5.igpostsim(k)[0] == 'y') p.pgdopostsim = 1;
-  if (p.pgdopostsim && !pgdsim) {
-    vxtog("t", 0, "\\n \\%\\%WARNING. ",
-          cansim ? "\\n    Are not doing a simulation so the postsim"
-                 : "\\n    There are no EQUATIONs or UPDATEs so the postsim",
-          "\\n     statements will be ignored.", " ", " ", " ", 0, 0, 0.0f, 0.0f, r.e);
-    if (failed(r)) return false;
-    int32_t one = 1;
-    vxwrn("in", one);
-    r.e = std::string_view(cansim ? "W-Postsim actions will be ignored (not doing sim)"
-                                  : "W-Postsim actions will be ignored (no Eq etc)");
-    p.pgdopostsim = 0;
-  }
-  p.dopostsim = zgclospluszeros::st.on ? 0 : p.pgdopostsim;
-  if (zgcml::st.nps) {
-    vxto("[Postsim processing suppressed (from command line)]", r.e);
-    if (failed(r)) return false;
-    p.dopostsim = 0;
-  } else if (p.dopostsim) {
-    p.dopostsimpass1 = p.dopostsimpass2 = p.dopostsimpass3 = 1;
-  }
-  return true;
-}
-
 // The decisions of a run that simulates, after the master decisions: the
 // copies for the step loop, the accuracy summary, automatic accuracy, the
 // levels results, the Newton variable and a servant's post-simulation part.
@@ -468,7 +435,7 @@ bool decisions(run& r) {
   zgondf(r.out, r.names, r.e);
   if (failed(r)) return false;
   zgend::st.usoebc = r.names.usoebc;
-  if (!postsim_decisions(r, r.p.pf(5), pgdsim)) return false;
+  if (!go_on(r, postsim_decisions(r.p.pf(5), pgdsim, r.e))) return false;
   ps.slc = r.names.doslc;
   ps.udc = r.names.doudc;
   ps.avc = r.names.doavc;

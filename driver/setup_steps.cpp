@@ -7,6 +7,7 @@
 #include "command_file/driver_scans.h"
 #include "command_file/option_blocks.h"
 #include "command_file/vxcm.h"
+#include "driver/command_words.h"
 #include "driver/pass_blocks.h"
 #include "driver/run_blocks.h"
 #include "driver/run_state.h"
@@ -24,6 +25,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
+#include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
 
@@ -189,6 +191,58 @@ exit_entry subtotal_decisions(int32_t cmfuse, int32_t pgdsim, int32_t numcp, fst
   }
   if (mslave::st.isslave && numcp > 0) k5.nsubto = zgsubt1::st.w(1) = 0;
   k5.mmsbt = zgsubt1::st.w(1);
+  return exit_entry::none;
+}
+
+// Whether the post-simulation statements are carried out: only in a run
+// that simulates.  A model with such statements that cannot simulate, or a
+// run that does not, says so with a counted warning and goes on without
+// them.  CANSIM is the prelude's simulation flag, PGDSIM the run's.
+exit_entry postsim_decisions(int32_t cansim, int32_t pgdsim, fstr errmes) {
+  auto& p = psimmod1::st;
+  const auto& k5 = kxinc5::st;
+  p.pgdopostsim = 0;
+  for (int32_t k = 1; k <= k5.numig && k <= k5.igpostsim.size(); ++k)
+    if (k5.igpostsim(k)[0] == 'y') p.pgdopostsim = 1;
+  if (p.pgdopostsim && !pgdsim) {
+    vxtog("t", 0, "\\n \\%\\%WARNING. ",
+          cansim ? "\\n    Are not doing a simulation so the postsim"
+                 : "\\n    There are no EQUATIONs or UPDATEs so the postsim",
+          "\\n     statements will be ignored.", " ", " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+    if (vx::isE(errmes)) return exit_entry::e2;
+    int32_t one = 1;
+    vxwrn("in", one);
+    errmes.set(cansim ? "W-Postsim actions will be ignored (not doing sim)"
+                      : "W-Postsim actions will be ignored (no Eq etc)");
+    p.pgdopostsim = 0;
+  }
+  p.dopostsim = zgclospluszeros::st.on ? 0 : p.pgdopostsim;
+  if (p.pgdopostsim && pgdsim) {
+    // The post-simulation part starts from the updated data, and its sets
+    // cannot come from an existing BCV file.
+    if (zgdrv::st.noupd) {
+      vxto1("\\n \\%\\% Cannot do postsim statements since you are %t.", "not writing updated data", 0, errmes);
+      if (!vx::isE(errmes)) vxto1("  [Remove \"nud = yes ;\" from your Command file if %t.]", "it is there", 0, errmes);
+      if (vx::isE(errmes)) return exit_entry::e2;
+      return own(errmes, "E-Must do updated data for postsim statements");
+    }
+    bool postsim_sets = false;
+    for (int32_t k = 1; k <= k5.numst && k <= k5.stpostsim.size(); ++k)
+      if (k5.stpostsim(k)[0] == 'y') postsim_sets = true;
+    if (zgpf1::st.w(17) && postsim_sets) {
+      vxto1("\\n \\%\\% Sorry, you cannot start from Equations %t", "and BCV files", 0, errmes);
+      if (!vx::isE(errmes)) vxto("\\n   since there are postsim sets in the model.\\n", errmes);
+      if (vx::isE(errmes)) return exit_entry::e2;
+      return own(errmes, "E-Using Eq,SLC not allowed with postsim sets");
+    }
+  }
+  if (zgcml::st.nps) {
+    vxto("[Postsim processing suppressed (from command line)]", errmes);
+    if (vx::isE(errmes)) return exit_entry::e2;
+    p.dopostsim = 0;
+  } else if (p.dopostsim) {
+    p.dopostsimpass1 = p.dopostsimpass2 = p.dopostsimpass3 = 1;
+  }
   return exit_entry::none;
 }
 

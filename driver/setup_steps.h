@@ -68,6 +68,13 @@ exit_entry check_smres(int32_t runtss, vx::fstr errmes);
 // a servant of a model with complementarities (NUMCP) does no subtotals.
 exit_entry subtotal_decisions(int32_t cmfuse, int32_t pgdsim, int32_t numcp, vx::fstr errmes);
 
+// Whether the post-simulation statements are carried out: only in a run
+// that simulates (PGDSIM) and writes the updated data, and not from an
+// existing BCV file when there are post-simulation sets.  A model with such
+// statements that cannot simulate (CANSIM clear), or a run that does not,
+// says so with a counted warning (ERRMES "W-") and goes on without them.
+exit_entry postsim_decisions(int32_t cansim, int32_t pgdsim, vx::fstr errmes);
+
 // The copies for the step loop: the calculations, the method, their steps
 // and automatic accuracy for the complementarity runs; the subtotal words
 // of zglg1 kept for the subinterval heads.

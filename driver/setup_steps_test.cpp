@@ -235,6 +235,42 @@ TEST_F(setup_steps, SubtotalOfTheApproximateRun) {
   }
 }
 
+// Post-simulation statements in a run that simulates need the updated
+// data, and cannot start from an existing BCV file with post-simulation
+// sets.
+TEST_F(setup_steps, PostsimStatementsOfASimulation) {
+  auto& k5 = kxinc5::st;
+  kxinc5::allig(1, e);
+  kxinc5::allst("p", 1, e);
+  ASSERT_EQ(err(), "");
+  k5.numig = 1;
+  k5.igpostsim(1).set("y");
+  k5.numst = 1;
+  k5.stpostsim(1).set("y");
+  EXPECT_EQ(vx::postsim_decisions(1, 1, e), exit_entry::none) << err();
+  EXPECT_EQ(psimmod1::st.dopostsimpass3, 1);
+
+  zgdrv::st.noupd = 1;
+  EXPECT_EQ(vx::postsim_decisions(1, 1, e), exit_entry::e3);
+  EXPECT_EQ(err(), "E-Must do updated data for postsim statements");
+  EXPECT_TRUE(printed("Cannot do postsim statements since you are not writing updated data."));
+  EXPECT_TRUE(printed("[Remove \"nud = yes ;\" from your Command file if it is there.]"));
+
+  clean();
+  zgdrv::st.noupd = 0;
+  zgpf1::st.w(17) = 1;
+  EXPECT_EQ(vx::postsim_decisions(1, 1, e), exit_entry::e3);
+  EXPECT_EQ(err(), "E-Using Eq,SLC not allowed with postsim sets");
+  EXPECT_TRUE(printed("Sorry, you cannot start from Equations and BCV files"));
+
+  // Without a simulation neither is looked at: the statements are ignored.
+  clean();
+  zgdrv::st.noupd = 1;
+  EXPECT_EQ(vx::postsim_decisions(1, 0, e), exit_entry::none);
+  EXPECT_EQ(err(), "W-Postsim actions will be ignored (not doing sim)");
+  EXPECT_EQ(psimmod1::st.dopostsim, 0);
+}
+
 TEST_F(setup_steps, CopiesForTheStepLoop) {
   zgpf1::st.w(7) = 2;
   kxinc5::st.mstsl(1) = 4;
