@@ -166,6 +166,7 @@ bool start(run& r) {
     vxwrn("in", one);
     r.e = std::string_view("W-NEWCMF= on command line ignored");
   }
+  if (d.newton) newtl::st.w(1) = newtl::st.w(2) = 1;
   int32_t rptunit = 0;
   vxrpt(rptunit, r.e);
   vxcm::vxalcm("p", 1, 1, r.e);
