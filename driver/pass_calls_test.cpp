@@ -14,6 +14,10 @@
 #include "driver/run_blocks.h"
 #include "driver/run_state.h"
 #include "ha_files.h"
+#include "header_arrays/matrix_writers.h"
+#include "header_arrays/model_records.h"
+#include "header_arrays/model_sets.h"
+#include "header_arrays/variable_lists.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
@@ -23,6 +27,8 @@
 #include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
 #include "model_tables/psimmod1.h"
+#include "run_frame/close_files.h"
+#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "simulation_steps/coef_value_fixture.h"
@@ -207,6 +213,46 @@ TEST_F(pass_calls, ServantSetsUpTheEquations) {
   c.servant_equations(e);
   EXPECT_EQ(err(), "E-Cannot read equations");
   EXPECT_EQ(calls, std::vector<std::string>{"zgresl"});
+}
+
+// The counts of an existing Equations file as the check of a start from it
+// takes them: its variables, their largest number of components, its rows
+// and its nonzeros.
+TEST_F(pass_calls, CountsOfAnExistingEquationsFile) {
+  int32_t u = 0, ok = 0;
+  vxunit("new", u, e);
+  opflpn(u, "old.eq4", "new", "header", ok, e);
+  ASSERT_EQ(ok, 1);
+  vx::ftext wt(2, "ha");
+  vxflwt("wr", u, wt, e);
+  wmodel(u, "ha", "OLDMODEL", 3, vx::padded("An earlier model", 60), e);
+  vx::TextArr names(2, 15), stnm(1, 12), stlb(1, 80), sttp(1, 1);
+  names(1).set("x1");
+  names(2).set("x2");
+  stnm(1).set("COM");
+  stlb(1).set("c");
+  sttp(1).set("n");
+  wrvars(u, "ha", "?", 2, 2, names, std::vector<int32_t>{3, 5}, e);
+  wrsts(u, "ha", 1, 1, stnm, std::vector<int32_t>{2}, stlb, 0, 0, 1, sttp, e);
+  putiv(u, "NROW", std::vector<int32_t>{8}, 1, 1, 1, 1, "Rows", e);
+  for (const auto& [h, n] : {std::pair{"VCAR", 2}, {"NONZ", 40}, {"CPTR", 9}, {"EQNM", 2}, {"EQAR", 2}}) {
+    std::vector<int32_t> v(static_cast<std::size_t>(n), 1);
+    putiv(u, h, v, n, 1, n, 1, "Sizes", e);
+  }
+  ASSERT_EQ(err(), "");
+  clseq(u, "keep", e);
+  opflpn(u, "old.eq4", "old", "header", ok, e);
+  ASSERT_EQ(ok, 1);
+  zgun1::st.w(zgun1::equations) = u;
+  int32_t ncvc = 0, ncomp = 0, ncol = 0, nz = 0;
+  zgpcalls::st.rdneq(ncvc, ncomp, ncol, nz, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(ncvc, 2);
+  EXPECT_EQ(ncomp, 5);
+  EXPECT_EQ(ncol, 8);
+  EXPECT_EQ(nz, 40);
+  clseq(u, "keep", e);
+  vxunit("end", u, e);
 }
 
 // The Slave Output file of servant 2, written by the servant and read by
