@@ -187,6 +187,20 @@ TEST_F(fixture_run, ProgramFlagsAndUpdateTables) {
   EXPECT_NE(r.out.find("UDCV"), std::string::npos) << r.out;
 }
 
+// The starting sizes of the LU arrays are read in every run that uses a
+// Command file; a "start with" statement of another name stops the run.
+TEST_F(fixture_run, StartWithStatements) {
+  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\nstart with MMNZ = 5000 ;\n";
+  result r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("(Starting with MMNZ=5000, MMNZ1=5000, MMNZ2=5000.)"), std::string::npos) << r.out;
+
+  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\nstart with MMNZ3 = 5000 ;\n";
+  r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("E-Unexpected \"start with\" statement"), std::string::npos) << r.out;
+}
+
 // A model with a post-simulation statement cannot simulate: its run warns
 // that the statement is ignored, counts the warning and goes on.
 TEST_F(fixture_run, PostsimStatementIgnoredWithoutSimulation) {
