@@ -76,6 +76,17 @@ struct state {
   // have come to the end of the equations.
   int32_t szendn = 0;
   int32_t equations = 0, eqonly = 0, lsswout = 0, lowmem = 0, extrap = 0, ncalc = 1, approx = 0, exs = 0;
+  // The subtotal words 28 and 29 of zglg1 as the set-up left them, which a
+  // subinterval with subtotals puts back.
+  int32_t pnscopy = 0, enscopy = 0;
+  // The Command file gives a closure, and shocks.
+  int32_t closure = 0, shocks = 0;
+  // Where the updates of the run end (zglssw): among all statements, and
+  // after the Command file's extra statements ("eu" when none of them
+  // qualifies): the code, the statement and whether none of the extra
+  // statements qualifies.
+  vx::ftext lsswcode{2}, eucode{2};
+  int32_t lsswpos = 0, eupos = 0, eunotafter = 0;
   // The prelude's extra-data and intermediate flags (for zgcdf).
   int32_t extif = 0, ucs = 0;
   // Coefficient-value files asked for (SLC, UDC, AVC, CVL).
@@ -156,6 +167,21 @@ void zgmwsf0(int32_t& jump, vx::fstr code, vx::fstr errmes);
 void zgrslo0(int32_t k, vx::fstr errmes);
 void zgwslo0(vx::fstr errmes);
 void zgrjsl0(vx::fstr errmes);
+// The post-simulation part of a servant's Slave Job file.
+void zgrjsl_psp10(vx::fstr errmes);
+// The top of the Solution file, its set information alone (the third
+// post-simulation pass).
+void zgssim0(vx::fstr errmes);
+// A servant's set-up of the equations on its first main pass: the
+// condensed system's sizes, the condensed variables, the argument lists of
+// the c+b variables, the equations (zgresl), the page-in and page-out of
+// the multi-step solutions around the preparation of the solve (zgprs).
+void servant_equations0(vx::fstr errmes);
+// Where the updates of the run end: K 1 among all statements, K 2 with the
+// end-of-updates mark after the extra statements.
+void zglssw0(int32_t k, vx::fstr errmes);
+// The counts of an existing Equations file (on zgun1 word 1).
+void rdneq0(int32_t& ncvc, int32_t& ncomp, int32_t& ncol, int32_t& nz, vx::fstr errmes);
 // Complementarities: the approximate run's settings, and the closure lists
 // from the state strings of the last run.
 void zgcppr0(vx::fstr errmes);
@@ -186,10 +212,14 @@ struct state {
        zgtmem = zgtmem0, simarrays = simarrays0;
   std::function<void(int32_t& count, vx::fstr)> zgucwkst = zgucwkst0;
   // The simulation side.
-  call zglssw = absent("ZGLSSW"), zgnewt = absent("ZGNEWT"), zgceps = absent("ZGCEPS"), zgetsp = absent("ZGETSP"),
-       zgssim = absent("ZGSSIM"), zgcshs = absent("ZGCSHS"), servant_equations = absent("ZGRESL"),
-       bcv_tables = bcv_tables0, bcv_values = bcv_values0, zgwslo = zgwslo0, zgcpep = zgcpep0, zgcppr = zgcppr0,
-       zgrjsl = zgrjsl0, masterslavefilenames = absent("MASTERSLAVEFILENAMES"), zgwavc = absent("ZGWAVC");
+  // Pending: zgnewt, zgceps, zgetsp, zgcshs, zgresl and zgprs are not in
+  // the library yet; their least forms stand here until they are.
+  call zgnewt = absent("ZGNEWT"), zgceps = absent("ZGCEPS"), zgetsp = absent("ZGETSP"), zgssim = zgssim0,
+       zgcshs = absent("ZGCSHS"), zgresl = absent("ZGRESL"), zgprs = absent("ZGPRS"),
+       servant_equations = servant_equations0, bcv_tables = bcv_tables0, bcv_values = bcv_values0, zgwslo = zgwslo0,
+       zgcpep = zgcpep0, zgcppr = zgcppr0, zgrjsl = zgrjsl0, zgrjsl_psp1 = zgrjsl_psp10,
+       masterslavefilenames = absent("MASTERSLAVEFILENAMES"), zgwavc = absent("ZGWAVC");
+  std::function<void(int32_t k, vx::fstr)> zglssw = zglssw0;
   std::function<void(std::string_view code, std::string_view selection, vx::fstr)> zgwacv =
       [](std::string_view, std::string_view, vx::fstr e) { absent("ZGWACV")(e); };
   // Master and servants: a jump asked for and its code.
@@ -198,8 +228,7 @@ struct state {
   std::function<void(int32_t& stop, vx::fstr)> zgslst = zgslst0;
   // The counts of an existing Equations file: condensed variables,
   // components, columns and nonzeros.
-  std::function<void(int32_t& ncvc, int32_t& ncomp, int32_t& ncol, int32_t& nz, vx::fstr)> rdneq =
-      [](int32_t&, int32_t&, int32_t&, int32_t&, vx::fstr e) { absent("RDNEQ")(e); };
+  std::function<void(int32_t& ncvc, int32_t& ncomp, int32_t& ncol, int32_t& nz, vx::fstr)> rdneq = rdneq0;
   // The LU arrays: MMNZ, MMNZ1 and MMNZ2 (0 without a simulation: MMNZ2
   // as MMNZ1), a first allocation or in place of the arrays there are.
   std::function<void(int32_t mmnz, int32_t mmnz1, int32_t mmnz2, vx::fstr)> allmnz = [](int32_t mmnz, int32_t mmnz1,

@@ -11,6 +11,7 @@
 #include "driver/run_blocks.h"
 #include "driver/run_checks.h"
 #include "driver/run_state.h"
+#include "header_arrays/variable_lists.h"
 #include "model_tables/coef_layout.h"
 #include "model_tables/do_flags.h"
 #include "model_tables/kxcomp.h"
@@ -25,14 +26,17 @@
 #include "model_tables/model_report.h"
 #include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
+#include "model_tables/psimmod1.h"
 #include "model_tables/psimmod2.h"
 #include "model_tables/simres0.h"
 #include "model_tables/zgmemwf.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_setup/solution_top.h"
 #include "simulation_steps/bcv_files.h"
 #include "simulation_steps/complementarity_runs.h"
+#include "simulation_steps/run_actions.h"
 #include "simulation_steps/servant_files.h"
 #include "simulation_steps/servants.h"
 #include "simulation_steps/uc_stores.h"
@@ -285,6 +289,92 @@ void bcv_values0(fstr errmes) {
   clseq(unit, "keep", errmes);
   if (vx::isE(errmes)) return;
   zglg1::st.w(zglg1::bcv) = 0;
+}
+
+// The post-simulation part of a servant's Slave Job file sets whether the
+// first post-simulation pass is done.
+void zgrjsl_psp10(fstr errmes) {
+  int32_t ks1 = 0, ks2 = 0, lnz1 = 0, use48 = 0, nz1 = 0, nz2 = 0, nz3 = 0, cpdoac = 0, dopsp1 = 0;
+  double d1 = 0, d2 = 0, d3 = 0;
+  zgrjsl("psp1", 0, ks1, ks2, d1, d2, d3, lnz1, use48, nz1, nz2, nz3, cpdoac, dopsp1, errmes);
+  if (!vx::isE(errmes)) psimmod1::st.dopostsimpass1 = dopsp1;
+}
+
+// The set information of the Solution file, written on the third
+// post-simulation pass once the post-simulation sets are known.  It reads
+// no shocks and takes no answers, so the method line and the U parameter
+// of a whole top are not needed here.
+void zgssim0(fstr errmes) {
+  vx::ssim_run run;
+  run.solution_unit = zgun1::st.w(zgun1::solution);
+  run.shock_unit = zgun1::st.w(zgun1::sh);
+  run.solution_open = &zglg1::st.w(zglg1::solution);
+  run.solution_keep = &zglg1::st.w(zglg1::slncomplete);
+  run.nsubtotals = kxinc5::st.nsubto;
+  run.ncalc = zgpf1::st.w(7);
+  run.cmf_method.method = vx::rtrim(kxinc1::st.method);
+  run.cmf_method.ncalc = zgpf1::st.w(7);
+  run.cmf_method.steps = std::span<const int32_t>(kxinc5::st.mstsl.data(), 3);
+  run.cmf_method.nsubint = zgpf1::st.w(2);
+  run.cmf_method.autoacc = zgrcw1::st.w(1);
+  zgssim("juststss", 0, 'n', zgrcw1::st.w(1), run, errmes);
+}
+
+// A servant does not carry out the statements of its first main pass: it
+// sets up the condensed system from the tables and the equations its
+// master's Equations file holds.
+void servant_equations0(fstr errmes) {
+  auto& k1 = kxinc1::st;
+  auto& k5 = kxinc5::st;
+  int32_t totcol = 0, totrow = 0;
+  zgpreq(k1.numvc, k1.vcnind, k1.vcpgch, k1.ncp, k1.vcstat, k1.dvcstn, k1.vcstn, k1.numeq, k1.eqnind, k1.eqpgch, k1.neq,
+         k1.eqstat, k1.deqstn, k1.eqstn, k5.mmnst, k5.ssz, k5.mmncol, k5.mmnrow, k1.colbf, totcol, k1.rowbf, totrow,
+         errmes);
+  if (vx::isE(errmes)) return;
+  k5.totrow = totrow;
+  zgcvc("c", k1.numvc, k1.vcnam, k1.ncp, k1.vcstat, k1.numcvc, k1.cvcnam, k1.cvcncp, errmes);
+  if (vx::isE(errmes)) return;
+  zgbvc1(errmes);
+  if (vx::isE(errmes)) return;
+  zgpcalls::st.zgresl(errmes);
+  if (vx::isE(errmes)) return;
+  const int32_t debug = zgdebg::st.debg(123);
+  kxinc5::zgarmstsol(0, k5.zpcol, debug, errmes);
+  if (vx::isE(errmes)) return;
+  zgpcalls::st.zgprs(errmes);
+  if (vx::isE(errmes)) return;
+  kxinc5::zgwdmstsol(k5.zpcol, debug, errmes);
+}
+
+// K 1: the last WRITE to a new file among all statements; K 2: the same
+// among the Command file's extra statements, with the end-of-updates mark
+// after them when none of them writes to a new file.
+void zglssw0(int32_t k, fstr errmes) {
+  if (vx::isE(errmes)) return;
+  auto& s = zgpass::st;
+  const auto& k5 = kxinc5::st;
+  vx::ftext code(2);
+  int32_t pos = 0, notafter = 0;
+  zglssw(k5.numig, k5.igtp, k5.igpostsim, s.nmodelig, k5.wrfln, k5.fltyp, k == 2 ? 1 : 0, code, pos, notafter);
+  if (k == 1) {
+    s.lsswcode = code;
+    s.lsswpos = pos;
+  } else {
+    s.eucode = code;
+    s.eupos = pos;
+    s.eunotafter = notafter;
+  }
+}
+
+// The counts of an existing Equations file: its variables are the
+// condensed ones, its largest number of components and its rows (the
+// condensed system is square) are checked against the layout, and its
+// nonzeros size the LU arrays.
+void rdneq0(int32_t& ncvc, int32_t& ncomp, int32_t& ncol, int32_t& nz, fstr errmes) {
+  int32_t nvcar = 0, neqnm = 0, neqar = 0, ncptr = 0, stnm = 0, numst = 0, numel = 0, elst = 0, vclb = 0, eqlb = 0,
+          ssflag = 0, numss = 0, nssmp = 0;
+  rdneq(zgun1::st.w(zgun1::equations), 0, "?", ncvc, nvcar, ncomp, neqnm, neqar, ncol, nz, ncptr, stnm, numst, numel,
+        elst, vclb, eqlb, ssflag, numss, nssmp, errmes);
 }
 
 }  // namespace zgpcalls

@@ -14,6 +14,10 @@
 #include "driver/run_blocks.h"
 #include "driver/run_state.h"
 #include "ha_files.h"
+#include "header_arrays/matrix_writers.h"
+#include "header_arrays/model_records.h"
+#include "header_arrays/model_sets.h"
+#include "header_arrays/variable_lists.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
@@ -22,6 +26,9 @@
 #include "model_tables/kxinc7.h"
 #include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
+#include "model_tables/psimmod1.h"
+#include "run_frame/close_files.h"
+#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "simulation_steps/coef_value_fixture.h"
@@ -136,6 +143,116 @@ TEST_F(pass_calls, ServantReadsItsSubinterval) {
   EXPECT_EQ(mslave::st.thisslaveksinta, 4);
   const auto& s = zgpass::st;
   EXPECT_EQ((std::vector<double>{s.frstart, s.frlen, s.frend}), (std::vector<double>{0.5, 0.25, 0.75}));
+}
+
+// The post-simulation part of the Slave Job file says whether the servant
+// does the first post-simulation pass.
+TEST_F(pass_calls, ServantReadsItsPostsimPart) {
+  mslave::st.isslave = 1;
+  mslave::st.thisslavejobinfofile = "job.ms0";
+  for (int32_t psp1 : {1, 0}) {
+    vxtest::slave_job job;
+    job.psp1 = psp1;
+    vxtest::write_slave_job("job.ms0", job);
+    psimmod1::st.dopostsimpass1 = 1 - psp1;
+    zgpcalls::st.zgrjsl_psp1(e);
+    ASSERT_EQ(err(), "");
+    EXPECT_EQ(psimmod1::st.dopostsimpass1, psp1);
+  }
+}
+
+// Where the updates end: the last WRITE to a new file among all statements
+// (K 1) and among the Command file's extra statements, with the mark after
+// them when none of those qualifies (K 2).
+TEST_F(pass_calls, EndOfTheUpdates) {
+  auto& k5 = kxinc5::st;
+  kxinc5::allig(4, e);
+  kxinc5::allwr(2, e);
+  kxinc5::allfl(2, e);
+  ASSERT_EQ(err(), "");
+  k5.numig = 4;
+  const char* kinds[] = {"wr", "fm", "wr", "rd"};
+  for (int32_t k = 1; k <= 4; ++k) {
+    k5.igtp(k).set(kinds[k - 1]);
+    k5.igpostsim(k).set("n");
+  }
+  k5.wrfln(1) = 1;
+  k5.wrfln(2) = 2;
+  k5.fltyp(1).set("new");
+  k5.fltyp(2).set("old");
+  zgpass::st.nmodelig = 2;  // statements 3 and 4 are extra statements
+  zgpcalls::st.zglssw(1, e);
+  zgpcalls::st.zglssw(2, e);
+  ASSERT_EQ(err(), "");
+  const auto& s = zgpass::st;
+  EXPECT_EQ(s.lsswcode.view(), "wr");
+  EXPECT_EQ(s.lsswpos, 1);
+  EXPECT_EQ(s.eucode.view(), "eu");
+  EXPECT_EQ(s.eupos, 5);
+  EXPECT_EQ(s.eunotafter, 1);
+}
+
+// A servant's set-up of the equations: the tables first, then the
+// equations and the preparation of the solve between the page-in and the
+// page-out of the multi-step solutions.
+TEST_F(pass_calls, ServantSetsUpTheEquations) {
+  std::vector<std::string> calls;
+  auto& c = zgpcalls::st;
+  c.zgresl = [&](fstr) { calls.push_back("zgresl"); };
+  c.zgprs = [&](fstr) { calls.push_back("zgprs"); };
+  c.servant_equations(e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(calls, (std::vector<std::string>{"zgresl", "zgprs"}));
+
+  // A failure of the equations stops the set-up there.
+  calls.clear();
+  c.zgresl = [&](fstr errmes) {
+    calls.push_back("zgresl");
+    errmes.set("E-Cannot read equations");
+  };
+  c.servant_equations(e);
+  EXPECT_EQ(err(), "E-Cannot read equations");
+  EXPECT_EQ(calls, std::vector<std::string>{"zgresl"});
+}
+
+// The counts of an existing Equations file as the check of a start from it
+// takes them: its variables, their largest number of components, its rows
+// and its nonzeros.
+TEST_F(pass_calls, CountsOfAnExistingEquationsFile) {
+  int32_t u = 0, ok = 0;
+  vxunit("new", u, e);
+  opflpn(u, "old.eq4", "new", "header", ok, e);
+  ASSERT_EQ(ok, 1);
+  vx::ftext wt(2, "ha");
+  vxflwt("wr", u, wt, e);
+  wmodel(u, "ha", "OLDMODEL", 3, vx::padded("An earlier model", 60), e);
+  vx::TextArr names(2, 15), stnm(1, 12), stlb(1, 80), sttp(1, 1);
+  names(1).set("x1");
+  names(2).set("x2");
+  stnm(1).set("COM");
+  stlb(1).set("c");
+  sttp(1).set("n");
+  wrvars(u, "ha", "?", 2, 2, names, std::vector<int32_t>{3, 5}, e);
+  wrsts(u, "ha", 1, 1, stnm, std::vector<int32_t>{2}, stlb, 0, 0, 1, sttp, e);
+  putiv(u, "NROW", std::vector<int32_t>{8}, 1, 1, 1, 1, "Rows", e);
+  for (const auto& [h, n] : {std::pair{"VCAR", 2}, {"NONZ", 40}, {"CPTR", 9}, {"EQNM", 2}, {"EQAR", 2}}) {
+    std::vector<int32_t> v(static_cast<std::size_t>(n), 1);
+    putiv(u, h, v, n, 1, n, 1, "Sizes", e);
+  }
+  ASSERT_EQ(err(), "");
+  clseq(u, "keep", e);
+  opflpn(u, "old.eq4", "old", "header", ok, e);
+  ASSERT_EQ(ok, 1);
+  zgun1::st.w(zgun1::equations) = u;
+  int32_t ncvc = 0, ncomp = 0, ncol = 0, nz = 0;
+  zgpcalls::st.rdneq(ncvc, ncomp, ncol, nz, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(ncvc, 2);
+  EXPECT_EQ(ncomp, 5);
+  EXPECT_EQ(ncol, 8);
+  EXPECT_EQ(nz, 40);
+  clseq(u, "keep", e);
+  vxunit("end", u, e);
 }
 
 // The Slave Output file of servant 2, written by the servant and read by

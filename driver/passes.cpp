@@ -7,7 +7,9 @@
 #include "driver/pass_blocks.h"
 #include "driver/run_blocks.h"
 #include "driver/run_checks.h"
+#include "driver/run_end.h"
 #include "driver/run_state.h"
+#include "driver/setup_steps.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
@@ -328,11 +330,36 @@ void existing_equations(const vx::model_layer& layer, fstr errmes) {
     if (vx::isE(errmes)) return;
     return own(errmes, "E-Eq file not compatible with Auxiliary files");
   }
-  if (kxinc1::st.pgdsim)
-    zgpcalls::st.allmnz(2 * nz, 2 * nz, 2 * nz, errmes);
-  else
+  // The LU arrays from the file's nonzeros: twice as many for a
+  // simulation, or what the start-with statements ask when that is more.
+  auto& minnz = bqnz2::st.w;
+  const bool accurate = cplog1::st.w(1) != 0;
+  if (!kxinc1::st.pgdsim) {
     zgpcalls::st.allmnz(nz, nz, 0, errmes);
-  if (vx::isE(errmes)) return;
+    minnz(1) = std::max(minnz(1), nz);
+    minnz(2) = std::max(minnz(2), nz);
+  } else if (!accurate) {
+    const int32_t twice = 2 * nz;
+    const auto& z = zgstmnz::st;
+    zgpcalls::st.allmnz(std::max(twice, z.mmnz), std::max(twice, z.mmnz1), std::max(twice, z.mmnz2), errmes);
+    minnz(1) = std::max(minnz(1), twice);
+    minnz(2) = std::max(minnz(2), twice);
+  }
+  if (vx::isE(errmes)) {
+    // The memory there is, for the user, before the run stops.
+    vx::ftext e2(70);
+    zgpcalls::st.zgtmem(e2);
+    return;
+  }
+  if (!kxinc1::st.pgdsim || !accurate) {
+    zgpcalls::st.zgtmem(errmes);
+    if (vx::isE(errmes)) return;
+    if (debg(95)) {
+      float megabytes = 0;
+      vxhmem("after preliminary allocation of MMNZ,MMNZ1 (USOEBC case)", megabytes, errmes);
+      if (vx::isE(errmes)) return;
+    }
+  }
   nwnz::st.w(3) = 1;
 }
 
@@ -363,7 +390,7 @@ void statements(const vx::model_layer& layer, int32_t pass, fstr errmes) {
   if (vx::isE(errmes)) return;
   kxinc1::st.ndzval = 0;
   if (first_of_run() && (s.equations || s.lsswout)) {
-    for (int k = 0; k < 2 && !vx::isE(errmes); ++k) zgpcalls::st.zglssw(errmes);
+    for (int32_t k = 1; k <= 2 && !vx::isE(errmes); ++k) zgpcalls::st.zglssw(k, errmes);
     if (vx::isE(errmes)) return;
   }
   s.actp = "1 ";

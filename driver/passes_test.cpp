@@ -16,6 +16,8 @@
 #include "driver/model_layer.h"
 #include "driver/pass_blocks.h"
 #include "driver/run_blocks.h"
+#include "driver/run_end.h"
+#include "driver/setup_steps.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc4.h"
@@ -551,12 +553,12 @@ TEST_F(passes, SimulationCalculations) {
   kxinc5::st.mstsl(1) = 2;
   kxinc1::st.method = "euler";
   auto& c = zgpcalls::st;
-  c.zglssw = recorder("zglssw");
+  c.zglssw = [this](int32_t k, fstr) { log("zglssw " + std::to_string(k)); };
   c.zgnewt = recorder("zgnewt");
   c.zgcshs = recorder("zgcshs");
   c.simarrays = recorder("simarrays");
   ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
-  EXPECT_EQ(only("zglssw").size(), 2u);
+  EXPECT_EQ(only("zglssw"), (std::vector<std::string>{"zglssw 1", "zglssw 2"}));
   EXPECT_EQ(only("zgcshs").size(), 2u);
   EXPECT_EQ(only("block 1"),
             (std::vector<std::string>{"block 1 B1   pass 0 prelim 1 version 1 first 0 later 0 echo 1",
@@ -572,7 +574,7 @@ TEST_F(passes, SimulationCalculations) {
   zgpass::st.equations = 1;
   kxinc5::st.mstsl(1) = 1;
   kxinc1::st.method = "euler";
-  zgpcalls::st.zglssw = recorder("zglssw");
+  zgpcalls::st.zglssw = [this](int32_t k, fstr) { log("zglssw " + std::to_string(k)); };
   zgpcalls::st.zgnewt = recorder("zgnewt");
   zgpcalls::st.simarrays = recorder("simarrays");
   EXPECT_EQ(run(), vx::loop_end::error_reported);
@@ -639,6 +641,33 @@ TEST_F(passes, ExistingEquationsFile) {
   EXPECT_EQ(err(), "E-Eq file not compatible with Auxiliary files");
   expect_in_order(
       {"Is count mismatch between some features of the", "Equations file being used and the Auxiliary files."});
+
+  // A simulation takes twice the file's nonzeros, or the start-with size
+  // when that is more.
+  TearDown();
+  SetUp();
+  e.fill();
+  zgpf1::st.w(17) = 1;
+  kxinc1::st.pgdsim = 1;
+  zgstmnz::st.mmnz = 50;
+  auto& c2 = zgpcalls::st;
+  c2.bcv_tables = recorder("bcv_tables");
+  c2.bcv_values = recorder("bcv_values");
+  c2.simarrays = recorder("simarrays");
+  c2.zgcshs = recorder("zgcshs");
+  c2.rdneq = [&](int32_t& a, int32_t& b, int32_t& d, int32_t& nz, fstr) {
+    a = kxinc1::st.numcvc;
+    b = kxinc5::st.mmcomp;
+    d = kxinc5::st.zpcol;
+    nz = 10;
+  };
+  c2.allmnz = [this](int32_t a, int32_t b, int32_t d, fstr) {
+    log("allmnz " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(d));
+  };
+  ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
+  EXPECT_EQ(only("allmnz"), std::vector<std::string>{"allmnz 50 20 20"});
+  EXPECT_EQ(bqnz2::st.w(1), 20);
+  EXPECT_EQ(bqnz2::st.w(2), 20);
 }
 
 // A servant's and a master's bookkeeping of a pass.

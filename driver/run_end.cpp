@@ -1,5 +1,6 @@
 #include "driver/run_end.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -8,12 +9,14 @@
 #include "command_file/solve_switches.h"
 #include "command_file/zgbas1.h"
 #include "data_files/closing.h"
+#include "driver/accuracy_reports.h"
 #include "driver/close_run_files.h"
 #include "driver/run_blocks.h"
 #include "driver/run_reports.h"
 #include "driver/run_state.h"
 #include "manual_refs/vxmanref.h"
 #include "model_tables/kxcomp.h"
+#include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/memory_estimates.h"
 #include "model_tables/mslave.h"
@@ -50,11 +53,24 @@ state::state() {
           zgpf1::st.w(2), zgpf1::st.w(7), std::span<const int32_t>(z.mstsl.data(), 3), kxcomp::st.numcp,
           zgrcw1::st.w(1), e);
   };
-  // The simulation side's reports of accuracy and of badly solved
-  // equations: a run without a simulation never has anything to say.
-  accuracy_report = [](vx::fstr) {};
-  subinterval_warning = [](vx::fstr) {};
-  equations_warning = [](vx::fstr) {};
+  // The simulation side's reports of accuracy, of convergence problems and
+  // of badly solved equations (a run without a simulation never reaches
+  // them).
+  accuracy_report = [](vx::fstr e) {
+    auto& z = st;
+    zgface("veryend", "b", zgpf1::st.w(7), zgrcw1::st.w(1), zgpf1::st.w(1), zgpf1::st.w(2), 20, z.datcnt, z.varcnt, e);
+  };
+  subinterval_warning = [](vx::fstr e) {
+    const auto& k1 = kxinc1::st;
+    const int32_t n = std::min<int32_t>(k1.numbvc, static_cast<int32_t>(k1.bvcncp.size()));
+    int64_t total = 0;
+    for (int32_t v = 1; v <= n; ++v) total += k1.bvcncp(v);
+    const auto& mv = kxinc5::st.mvsint;
+    total = std::min<int64_t>(total, mv.size());
+    zgwmve(n, std::span<const int32_t>(k1.bvcncp.data(), static_cast<std::size_t>(k1.bvcncp.size())),
+           static_cast<int32_t>(total), std::span<const int32_t>(mv.data(), static_cast<std::size_t>(mv.size())), e);
+  };
+  equations_warning = [](vx::fstr e) { bqrens(bqwens::st.w(1), zgrcw1::st.w(1), st.nwensalloksubint, e); };
   memory_report = [](vx::fstr e) {
     auto& z = st;
     zgtmem(zgrcw1::st.w(1), zgpf1::st.w(2), z.pgdsim, z.eqonly, zgmnz::st.mmnz, zgmnz::st.mmnz1, zgmnz::st.mmnz2,

@@ -78,6 +78,9 @@ struct state {
   // The step counts of the multi-step calculations (their number is zgpf1
   // word 7).
   vx::FixArr1<int32_t, 3> mstsl;
+  // The accuracy counts of the simulation's data and variables, by the
+  // number of accurate figures 0 to 20 (for zgface).
+  std::array<int32_t, 21> datcnt{}, varcnt{};
   // Subintervals without too many badly solved equations (for bqrens).
   int32_t nwensalloksubint = 0;
   // The data files' values for their closing: the model's file count, the

@@ -10,8 +10,11 @@
 #include "command_file/option_blocks.h"
 #include "command_file/solve_switches.h"
 #include "command_file/zgbas1.h"
+#include "driver/accuracy_reports.h"
 #include "driver/run_blocks.h"
 #include "driver/run_state.h"
+#include "model_tables/kxinc1.h"
+#include "model_tables/kxinc5.h"
 #include "model_tables/mslave.h"
 #include "run_frame/open_files.h"
 #include "run_frame/terminal.h"
@@ -305,6 +308,47 @@ TEST_F(RunEnd, TheExitStatusFollowsTheEntry) {
         vx::normal_end(e);
       },
       ::testing::ExitedWithCode(0), "completed without error");
+}
+
+}  // namespace
+
+namespace {
+
+// The simulation side's reports as the ends call them by default: the
+// closing accuracy report of a run with too low an accuracy, the
+// convergence problems of the backsolved components and the equations not
+// satisfied accurately.
+class RunEndReports : public vxtest::in_temp_dir {};
+
+TEST_F(RunEndReports, DefaultsReachTheLibrary) {
+  zgend::reset();
+  auto& z = zgend::st;
+  zgpf1::st.w(7) = 3;  // the accuracy is judged from three calculations
+  z.accuracy_report(e);
+  EXPECT_EQ(err(), "E-Accuracy too low");
+
+  clean();
+  bqwens::st.w(1) = 101;
+  z.equations_warning(e);
+  EXPECT_EQ(err(), "E-Too many equations not well satisfied");
+  EXPECT_TRUE(printed("There have been 101 warnings about"));
+
+  // Component 2 of the first backsolved variable had a convergence problem
+  // in subinterval 3.
+  clean();
+  kxinc1::allbvc(1, e);
+  kxinc5::st.mvsint = vx::Arr1<int32_t>(2);
+  ASSERT_EQ(err(), "");
+  kxinc1::st.numbvc = 1;
+  kxinc1::st.bvcncp(1) = 2;
+  kxinc5::st.mvsint(2) = 3;
+  zgwmvn::st.zgcvac = [](int32_t j, int32_t k, vx::fstr name, int32_t& len, vx::fstr) {
+    name.set("x(" + std::to_string(j) + "," + std::to_string(k) + ")");
+    len = 6;
+  };
+  z.subinterval_warning(e);
+  EXPECT_EQ(err(), "W-Convergence problems");
+  EXPECT_TRUE(printed("x(1,2) in subinterval number 3."));
 }
 
 }  // namespace

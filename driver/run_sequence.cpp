@@ -12,6 +12,7 @@
 #include "command_file/vxcm.h"
 #include "command_file/zgbas1.h"
 #include "data_files/naming.h"
+#include "driver/accuracy_reports.h"
 #include "driver/command_words.h"
 #include "driver/general_options.h"
 #include "driver/output_files.h"
@@ -21,7 +22,9 @@
 #include "driver/run_checks.h"
 #include "driver/run_end.h"
 #include "driver/run_state.h"
+#include "driver/setup_steps.h"
 #include "driver/table_sizing.h"
+#include "header_arrays/copy_close.h"
 #include "model_tables/aux_open.h"
 #include "model_tables/aux_prelude.h"
 #include "model_tables/aux_tables.h"
@@ -33,6 +36,7 @@
 #include "model_tables/pass_state.h"
 #include "model_tables/psimmod1.h"
 #include "model_tables/zgincf.h"
+#include "model_tables/zgmemwf.h"
 #include "model_tables/zpzgcom1.h"
 #include "run_frame/close_files.h"
 #include "run_frame/constants.h"
@@ -46,6 +50,7 @@
 #include "run_frame/zgdebg.h"
 #include "simulation_steps/avc_file.h"
 #include "simulation_steps/coef_value_files.h"
+#include "simulation_steps/complementarity_tolerances.h"
 #include "simulation_steps/mslave.h"
 #include "simulation_steps/run_actions.h"
 #include "statement_records/extra_check.h"
@@ -72,6 +77,8 @@ struct run {
   vx::ftext axtstamp{40};
   output_run out;
   output_names names;
+  // The error exit has been taken (it returns only under a test's stop).
+  bool stopped = false;
 };
 
 bool debg(int32_t k) { return zgdebg::st.debg(k) != 0; }
@@ -79,12 +86,23 @@ bool debg(int32_t k) { return zgdebg::st.debg(k) != 0; }
 // ERRMES after a call: the run goes on unless it begins "E".
 bool failed(run& r) { return vx::isE(r.e); }
 
-void stop_with(exit_entry entry, run& r) { error_exit(entry, r.e); }
+void stop_with(exit_entry entry, run& r) {
+  r.stopped = true;
+  error_exit(entry, r.e);
+}
 
 // The driver's own error: ERRMES set to MESSAGE.
 void own_error(run& r, std::string_view message) {
   r.e = std::string_view(message);
   stop_with(exit_entry::e3, r);
+}
+
+// How the run goes on after a set-up step: an error of a called routine
+// goes back to the caller's error exit, the driver's own error leaves here.
+bool go_on(run& r, exit_entry how) {
+  if (how == exit_entry::none) return true;
+  if (how != exit_entry::e2) stop_with(how, r);
+  return false;
 }
 
 // Defaults, start-up, the command line and the options.
@@ -107,11 +125,15 @@ bool start(run& r) {
     zgend::st.skiplognote = 1;
   }
   if (vxbas1::st.pgmaxotherwordscommandline > maxwords) {
-    vx::interr(r.e, "E-LocalDimOtherWords too small", prog);
+    r.e = std::string_view("E-LocalDimOtherWords too small");
     stop_with(exit_entry::e4, r);
     return false;
   }
   if (const exit_entry how = read_driver_words(r.e); how != exit_entry::none) {
+    stop_with(how, r);
+    return false;
+  }
+  if (const exit_entry how = pivot_strategy_notes(r.e); how != exit_entry::none) {
     stop_with(how, r);
     return false;
   }
@@ -144,6 +166,7 @@ bool start(run& r) {
     vxwrn("in", one);
     r.e = std::string_view("W-NEWCMF= on command line ignored");
   }
+  if (d.newton) newtl::st.w(1) = newtl::st.w(2) = 1;
   int32_t rptunit = 0;
   vxrpt(rptunit, r.e);
   vxcm::vxalcm("p", 1, 1, r.e);
@@ -167,7 +190,7 @@ bool start(run& r) {
   // The preliminary pass is wanted, and its copies.
   zgprei::st.w(1) = 1;
   zgprei::st.w(2) = zgprei::st.w(3) = 0;
-  zgtpei::st.w(2) = zgtpei::st.w(3) = zgtpsi::st.w(2) = zgprei::st.w(1);
+  zgtpri::st.w(3) = zgtpei::st.w(2) = zgtpei::st.w(3) = zgtpsi::st.w(2) = zgprei::st.w(1);
   return true;
 }
 
@@ -194,6 +217,14 @@ bool tables(run& r) {
     vxto("[Will LU decompose transpose (command line)]", r.e);
     d.lutranspose = 1;
   }
+  if (zgcml::st.shm) {
+    zgmemwf::st.nzshm = 1;
+    vxto("[Will share memory (command line)]", r.e);
+  }
+  if (zgcml::st.nrp) {
+    zgpf1::st.w(14) = 0;
+    vxto("[Will not reuse pivots (command line)]", r.e);
+  }
   if (zgcml::st.m28) {
     vxto("[Will use MA28 (command line)]", r.e);
     d.usema48 = 0;
@@ -215,6 +246,22 @@ bool tables(run& r) {
   vxbas1::st.programslfilewritetype = std::string_view(debg(184) ? "4b" : "ha");
   vxbas1::st.programenvfilewritetype = std::string_view(vxbas1::st.programslfilewritetype.view());
   vxbas1::st.programeqfilewritetype = std::string_view(vxbas1::st.programslfilewritetype.view());
+  if (mslave::st.isslave) {
+    // A servant leaves the displays of all steps to its master.
+    cplog1a::st.w(1) = 1;
+    if (d.dispall) {
+      d.dispall = 0;
+      vxto2c("\\n [This servant program will not do Displays at all steps",
+             "\\n   though the master program will do so for steps %t.]", "it carries out", " ", r.e);
+      if (failed(r)) return false;
+      if (d.twall)
+        vxto2c(" [However this program will do writes to the terminal", "\\n  for all steps it carries out.]\\n", " ",
+               " ", r.e);
+      else
+        vxto(" ", r.e);
+      if (failed(r)) return false;
+    }
+  }
   // The approximate run of a complementarity simulation needs a simulation
   // as well; the run's decision comes after zgpop.
   vxsrnd(0, d.randomize, r.e);
@@ -237,6 +284,7 @@ bool tables(run& r) {
   zgend::st.filesset = 1;
   zgcgrn(u.w(zgun1::axt), r.e);
   if (failed(r)) return false;
+  if (!go_on(r, check_program_flags(r.p, zgtpri::st.w(3), r.e))) return false;
   kxinc1::st.zdzval = 0;
   kxinc1::st.ndzval = 0;
   zgpf1::st.w(13) = 0;
@@ -244,19 +292,24 @@ bool tables(run& r) {
 
   // The model's counts, as the run keeps them.
   keep_prelude_counts(r.p);
-  kxinc1::alcsvr(1, r.e);
-  if (!failed(r)) kxinc1::allud(1, r.e);
-  if (!failed(r)) kxinc1::alludcvi(1, r.e);
-  if (!failed(r)) zgrxt1(u.w(zgun1::axt), "zg", r.p, r.axtstamp, r.nucs, r.e);
-  if (!failed(r)) zpzgcom1::zgallmf("p", 1, r.e);
-  if (!failed(r)) zpzgcom1::zgallmfval("p", 1, r.e);
-  if (!failed(r) && (r.p.pf(2) != 0)) zgrxt2(u.w(zgun1::axt), "zg", r.p, r.p.pf(5), r.e);
+  if (!go_on(r, read_program_counts(u.w(zgun1::axt), r.e))) return false;
+  zgrxt1(u.w(zgun1::axt), "zg", r.p, r.axtstamp, r.nucs, r.e);
+  if (!failed(r)) zgrxtmf(u.w(zgun1::axt), r.p, r.e);
+  if (!failed(r) && reads_variable_tables(r.p)) zgrxt2(u.w(zgun1::axt), "zg", r.p, r.p.pf(5), r.e);
   if (!failed(r)) kxinc3::zgaiinsvsk("p", 1, 1, r.e);
   if (failed(r)) return false;
+  if (r.p.numcp > 0) {
+    zgcpbt(r.cmfuse, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.e);
+    if (failed(r)) return false;
+  }
+  if (!go_on(r, check_ucmem(zgtpri::st.w(3), r.e))) return false;
   auto& k5 = kxinc5::st;
   zgrfe(u.w(zgun1::axt), k5.mmnst, k5.numst, k5.stelst, k5.elad, k5.szub, r.el2un, r.e);
   if (failed(r)) return false;
   vxseha("on", r.e);
+  if (!zgprei::st.w(1)) {
+    if (!go_on(r, check_rcmem(r.e))) return false;
+  }
   zglg1::st.w(zglg1::exs) = 0;
   zgpass::st.exs = 0;
   // The extra statements of the Command file: checked, entered in the
@@ -293,35 +346,46 @@ bool tables(run& r) {
   return true;
 }
 
-// Whether the post-simulation statements are carried out: only in a run
-// that simulates.  A model with such statements that cannot simulate, or a
-// run that does not, says so with a counted warning and goes on without
-// them.  CANSIM is the prelude's simulation flag, PGDSIM the run's.
-bool postsim_decisions(run& r, int32_t cansim, int32_t pgdsim) {
-  auto& p = psimmod1::st;
-  const auto& k5 = kxinc5::st;
-  p.pgdopostsim = 0;
-  for (int32_t k = 1; k <= k5.numig && k <= k5.igpostsim.size(); ++k)
-    if (k5.igpostsim(k)[0] == 'y') p.pgdopostsim = 1;
-  if (p.pgdopostsim && !pgdsim) {
-    vxtog("t", 0, "\\n \\%\\%WARNING. ",
-          cansim ? "\\n    Are not doing a simulation so the postsim"
-                 : "\\n    There are no EQUATIONs or UPDATEs so the postsim",
-          "\\n     statements will be ignored.", " ", " ", " ", 0, 0, 0.0f, 0.0f, r.e);
+// The decisions of a run that simulates, after the master decisions: the
+// copies for the step loop, the accuracy summary, automatic accuracy, the
+// levels results, the Newton variable and a servant's post-simulation part.
+bool simulation_checks(run& r, int32_t pgdsim) {
+  auto& ps = zgpass::st;
+  step_loop_copies(pgdsim);
+  if (pgdsim) {
+    vxwiacs("i", 0, 0, r.e);
     if (failed(r)) return false;
-    int32_t one = 1;
-    vxwrn("in", one);
-    r.e = std::string_view(cansim ? "W-Postsim actions will be ignored (not doing sim)"
-                                  : "W-Postsim actions will be ignored (no Eq etc)");
-    p.pgdopostsim = 0;
   }
-  p.dopostsim = zgclospluszeros::st.on ? 0 : p.pgdopostsim;
-  if (zgcml::st.nps) {
-    vxto("[Postsim processing suppressed (from command line)]", r.e);
+  if (kxinc5::st.numig > ps.nmodelig && zgpf1::st.w(17)) {
+    vxto1("\\n Using existing BCV file is not compatible with\\n%s", "  extra ZEPLA-like statements on Command file.",
+          0, r.e);
     if (failed(r)) return false;
-    p.dopostsim = 0;
-  } else if (p.dopostsim) {
-    p.dopostsimpass1 = p.dopostsimpass2 = p.dopostsimpass3 = 1;
+    own_error(r, "E-BCV and extra statements not compatible");
+    return false;
+  }
+  if (pgdsim && zgrcw1::st.w(1)) {
+    auto& d = zgdrv::st;
+    zgcaa(ps.newton || d.newton || newtl::st.w(4), 0, 0, 0, ps.ucs, ps.dofinalupd, d.sup, d.ssl, r.e);
+    if (failed(r)) return false;
+  }
+  // Levels results need a simulation and a variable with levels values.
+  int32_t levels = 0;
+  for (int32_t v = 1; v <= kxinc1::st.numvc && v <= kxinc1::st.vclev.size(); ++v)
+    if (kxinc1::st.vclev(v) != 0) levels = 1;
+  dolevl::st.w(1) = pgdsim && levels ? 1 : 0;
+  if (dolevl::st.w(1) && zgpf1::st.w(17)) {
+    dolevl::st.w(1) = 0;
+    if (zgdrv::st.levres) {
+      vxto1("\\n Levels results will not be available since are\\n%s.",
+            " starting from existing Equations and BCV files", 0, r.e);
+      if (failed(r)) return false;
+    }
+  }
+  if (!go_on(r, newton_variable(r.e))) return false;
+  if (mslave::st.isslave) {
+    // A servant's post-simulation part comes from its Slave Job file.
+    zgpcalls::st.zgrjsl_psp1(r.e);
+    if (failed(r)) return false;
   }
   return true;
 }
@@ -351,6 +415,8 @@ bool decisions(run& r) {
   // that simulates, and not in a servant or with the option off.
   ps.approx = (pgdsim && !mslave::st.isslave && d.cpapprox) ? 1 : 0;
   zgmels(k5.mmnst, k5.numst, k5.stelst, r.e);
+  if (failed(r)) return false;
+  if (!go_on(r, subtotal_decisions(r.cmfuse, pgdsim, r.p.numcp, r.e))) return false;
 
   vxtog("t", 0, "\\n++++++++++++++++++++++++++++++++++++++++++++++++++",
         "\\n This program was written by the VORANEX program ZEPLA \\n as described in the Information file\\n '%t'",
@@ -370,7 +436,7 @@ bool decisions(run& r) {
   zgondf(r.out, r.names, r.e);
   if (failed(r)) return false;
   zgend::st.usoebc = r.names.usoebc;
-  if (!postsim_decisions(r, r.p.pf(5), pgdsim)) return false;
+  if (!go_on(r, postsim_decisions(r.p.pf(5), pgdsim, r.e))) return false;
   ps.slc = r.names.doslc;
   ps.udc = r.names.doudc;
   ps.avc = r.names.doavc;
@@ -395,6 +461,7 @@ bool decisions(run& r) {
                          slcname = std::string(vx::rtrim(r.names.slcname.view()))](vx::fstr e) {
     zgwavc(udcname, avcun, slcname, zgpass::st.nucs, e);
   };
+  if (!simulation_checks(r, pgdsim)) return false;
 
   data_file_run df;
   df.numfl = r.p.numfl;
@@ -415,12 +482,28 @@ bool decisions(run& r) {
   zgntds(k5.mmnfl, r.p.numfl, k5.afn, k5.fllnam, k5.fltyp, zglg1::st.w(zglg1::display), r.names.dspname.view(),
          r.names.ldspf, r.e);
   if (failed(r)) return false;
+  if (r.cmfuse) {
+    // The starting sizes of the LU arrays that the Command file asks for.
+    auto& cm = vxcm::st;
+    auto& z = zgstmnz::st;
+    zgsnz("zg", d.usema48, z.mmnz, z.mmnz1, z.mmnz2, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.e);
+    if (failed(r)) return false;
+  }
   zgirwa();
+  // The variables of a model with equations are all shocked until the
+  // closure says otherwise; no READ has been given its text order yet.
+  if (ps.equations)
+    for (int32_t v = 1; v <= kxinc1::st.numvc && v <= kxinc1::st.smnd.size(); ++v) kxinc1::st.smnd(v).set("y");
+  for (int64_t k = 1; k <= std::min<int64_t>(kxinc1::st.numrd, kxinc1::st.rdtxor.size()); ++k)
+    kxinc1::st.rdtxor(k).set(" ");
   vxseha("off", r.e);
+  if (!go_on(r, check_smres(zgtpri::st.w(3), r.e))) return false;
   vxtlg(d.templog, r.keeptlog, r.e);
   zgend::st.templogended = 1;
   if (failed(r)) return false;
   vxseha("on", r.e);
+  loop_calculations(pgdsim);
+  if (!go_on(r, subinterval_options(pgdsim, r.e))) return false;
 
   // The run values of the passes.
   rv.numfl = r.p.numfl;
@@ -439,7 +522,6 @@ bool decisions(run& r) {
   rv.sertab = d.zeplasyntax;
   ps.kzero1 = d.kzero1;
   ps.kzero2 = d.kzero2;
-  ps.ncalc = 1;
   ps.actp = std::string_view("1 ");
   ps.actno = 0;
   zgpf1::st.w(1) = 0;
@@ -451,7 +533,10 @@ bool decisions(run& r) {
 void run_program(const model_layer& layer) {
   run r{layer, vx::ftext(70), 0, 0, 0, {}, {}, 1, 0, 0, vx::ftext(40), {}, {}};
   if (!start(r)) return;
-  if (!tables(r) || !decisions(r)) return stop_with(exit_entry::e2, r);
+  if (!tables(r) || !decisions(r)) {
+    if (!r.stopped) stop_with(exit_entry::e2, r);
+    return;
+  }
   loop_end how{};
   zgsteps(layer, how, r.e);
   switch (how) {

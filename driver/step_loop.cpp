@@ -109,6 +109,13 @@ bool subinterval_head(fstr errmes) {
   if (!zgpostsim1::st.w(1) && s.approx) {
     const bool on_this_run = cplog1::st.w(2) ? cplog8::st.w(1) != 0 : cplog8::st.w(1) == 0;
     kxinc5::st.nsubto = on_this_run ? zgsubt1::st.w(1) : 0;
+    // The subtotal work files of the set-up go with the run that does the
+    // subtotals.
+    const bool subtotals = kxinc5::st.nsubto > 0;
+    if (subtotals || !on_this_run) {
+      zglg1::st.w(zglg1::pns) = subtotals ? s.pnscopy : 0;
+      zglg1::st.w(zglg1::ens) = subtotals ? s.enscopy : 0;
+    }
   }
   vxcpu(s.cpucalc);
   clock(s.elsub, errmes);

@@ -93,7 +93,7 @@ void allbvs(int32_t n, fstr errmes) {
 
 void allud(int32_t n, fstr errmes) {
   st.mmnud = n;
-  group(false, n, {I(st.udlscn), I(st.udncvi), I(st.udcvip)}, "ALLUD", errmes);
+  group(false, n, {I(st.udlscn), I(st.udncvi), I(st.udcvip), T(st.udtp, 1)}, "ALLUD", errmes);
 }
 
 void alludcvi(int32_t n, fstr errmes) {

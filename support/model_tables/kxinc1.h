@@ -92,6 +92,7 @@ struct state {
   // Updates.
   int32_t mmnud = 0;
   vx::Arr1<int32_t> udlscn, udncvi, udcvip;
+  vx::TextArr udtp;  // kind letter of each UPDATE statement
   int32_t dimudcvi = 0;
   vx::Arr1<int32_t> udcvi;
 

@@ -153,6 +153,54 @@ TEST_F(fixture_run, StampsDiffer) {
   EXPECT_NE(r.out.find("E-PG date problem"), std::string::npos) << r.out;
 }
 
+// The prelude's program flags and the model's UPDATE tables as a real run
+// reads them: a low-memory program does not go with the preliminary pass,
+// and the tables of an UPDATE statement are read without a simulation.
+TEST_F(fixture_run, ProgramFlagsAndUpdateTables) {
+  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\n";
+  axgen::model m = fixture_description().build();
+  m.pre.pflag[2] = 1;
+  write_bytes("fixture_model.axs", m.axs().bytes);
+  write_bytes("fixture_model.axt", m.axt().bytes);
+  result r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("E-LOWMEM and RUNTSS incompatible"), std::string::npos) << r.out;
+
+  m = fixture_description().build();
+  m.find("PGCN")->ints[10] = 1;
+  m.add(axgen::strings("UDTP", 1, {"p"}, "Update kinds"));
+  m.add(axgen::ints("UDNC", {2}, 1, "Values per update"));
+  m.add(axgen::ints("UDCP", {1}, 1, "Update positions"));
+  m.add(axgen::ints("UDCV", {1, 1}, 1, "Update values"));
+  write_bytes("fixture_model.axs", m.axs().bytes);
+  write_bytes("fixture_model.axt", m.axt().bytes);
+  r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(vxtest::header_names("out.har").back(), "VOUT");
+
+  // The program counts say there is an UPDATE statement whose tables are
+  // missing.
+  m.drop("UDCV");
+  write_bytes("fixture_model.axt", m.axt().bytes);
+  r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("UDCV"), std::string::npos) << r.out;
+}
+
+// The starting sizes of the LU arrays are read in every run that uses a
+// Command file; a "start with" statement of another name stops the run.
+TEST_F(fixture_run, StartWithStatements) {
+  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\nstart with MMNZ = 5000 ;\n";
+  result r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("(Starting with MMNZ=5000, MMNZ1=5000, MMNZ2=5000.)"), std::string::npos) << r.out;
+
+  std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\nstart with MMNZ3 = 5000 ;\n";
+  r = run({"-cmf", "fix.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("E-Unexpected \"start with\" statement"), std::string::npos) << r.out;
+}
+
 // A model with a post-simulation statement cannot simulate: its run warns
 // that the statement is ignored, counts the warning and goes on.
 TEST_F(fixture_run, PostsimStatementIgnoredWithoutSimulation) {
