@@ -604,11 +604,16 @@ using vx::passup;
 // The canonical word of an action, as zgcps1 reads it.
 std::string_view word(cp_action a) {
   switch (a) {
-    case cp_action::acc: return "acc";
-    case cp_action::end_step: return "end-step";
-    case cp_action::end_subint: return "end-subint";
-    case cp_action::end: return "end";
-    default: return "rep-states";
+    case cp_action::acc:
+      return "acc";
+    case cp_action::end_step:
+      return "end-step";
+    case cp_action::end_subint:
+      return "end-subint";
+    case cp_action::end:
+      return "end";
+    default:
+      return "rep-states";
   }
 }
 
@@ -628,10 +633,19 @@ bool take(vx::Arr1<float>& a, int64_t n, fstr errmes) {
 // One complementarity: I of the kxcomp tables.
 class one {
  public:
-  one(cp_action a, const vx::cp_run& r, vx::cp_tables& t, vx::cp_system& s, int32_t i, int32_t hdrdone,
-      int32_t cpoff, vx::Arr1<int32_t>& list, int32_t& problem, std::string& warning, fstr errmes)
-      : a_(a), r_(r), t_(t), s_(s), i_(i), hdrdone_(hdrdone), cpoff_(cpoff), list_(list), problem_(problem),
-        warning_(warning), errmes_(errmes) {}
+  one(cp_action a, const vx::cp_run& r, vx::cp_tables& t, vx::cp_system& s, int32_t i, int32_t hdrdone, int32_t cpoff,
+      vx::Arr1<int32_t>& list, int32_t& problem, std::string& warning, fstr errmes)
+      : a_(a),
+        r_(r),
+        t_(t),
+        s_(s),
+        i_(i),
+        hdrdone_(hdrdone),
+        cpoff_(cpoff),
+        list_(list),
+        problem_(problem),
+        warning_(warning),
+        errmes_(errmes) {}
   // Does the work; false after an error.  EXPC, the condensed expression
   // variable, tells the caller how far CPCST moves on.
   bool run(int32_t& expc);
@@ -696,8 +710,8 @@ bool one::components(int32_t n, std::string_view what, int32_t offset, int32_t& 
   count = 0;
   const std::span<int32_t> list(list_.data(), static_cast<std::size_t>(list_.size()));
   clcmpa((*t_.csnam)(n), narg_, sets_, argtxt, *t_.stnm, *t_.ssz, *t_.sttp, *t_.elad, t_.numcs, *t_.csnam, t_.csnind,
-         t_.csstn, *t_.stel, t_.numss, *t_.ssltsn, *t_.ssbgsn, *t_.ssios, *t_.ssmpst, t_.ssmpused, *t_.ssmp,
-         t_.mmcomp, "MMCOMP", offset, list, count, 0, *t_.csnam, found, sorted, errmes_);
+         t_.csstn, *t_.stel, t_.numss, *t_.ssltsn, *t_.ssbgsn, *t_.ssios, *t_.ssmpst, t_.ssmpused, *t_.ssmp, t_.mmcomp,
+         "MMCOMP", offset, list, count, 0, *t_.csnam, found, sorted, errmes_);
   if (passup(errmes_, zgcpsc_name)) return false;
   if (count != nc_) {
     interr(errmes_, "E-NCOMP/ESIZE problem", zgcpsc_name);
@@ -802,7 +816,8 @@ bool one::run(int32_t& expc) {
     const int64_t p = int64_t{at1(t_.csstnp, ce)} + k - 1;
     const int32_t st = p >= 1 && p <= static_cast<int64_t>(t_.csstn.size()) ? at1(t_.csstn, p) : 0;
     if (st < 1 || st > t_.ssz->size()) {
-      interr(errmes_, "E-Argument set " + std::to_string(st) + " of coefficient " + std::to_string(ce) + " out of range",
+      interr(errmes_,
+             "E-Argument set " + std::to_string(st) + " of coefficient " + std::to_string(ce) + " out of range",
              zgcpsc_name);
       return false;
     }
@@ -852,21 +867,19 @@ bool one::run(int32_t& expc) {
     if (!extrap) return pos[k][1];
     return in_range(n, t_.csucst.size()) ? at1(t_.csucst, n) : 0;
   };
-  auto list_of = [&](int32_t count) {
-    return std::span<const int32_t>(list_.data(), static_cast<std::size_t>(count));
-  };
+  auto list_of = [&](int32_t count) { return std::span<const int32_t>(list_.data(), static_cast<std::size_t>(count)); };
 
   int32_t count = 0;
   if (b_.lower && b_.lbkind == 'a') {
     if (!components(b_.lbcoef, "Lower Bound", 0, count)) return false;
     vx::gather(a_, m, b_.lbcoef, pos[2][0], ust(2, b_.lbcoef), list_of(count), nc, lbpre, lbpost,
-           "E-Unexpected CSDIF for lower bound", true, errmes_);
+               "E-Unexpected CSDIF for lower bound", true, errmes_);
     if (passup(errmes_, zgcpsc_name)) return false;
   }
   if (b_.upper && b_.ubkind == 'a') {
     if (!components(b_.ubcoef, "Upper Bound", 0, count)) return false;
     vx::gather(a_, m, b_.ubcoef, pos[3][0], ust(3, b_.ubcoef), list_of(count), nc, ubpre, ubpost,
-           "E-Unexpected CSDIF for upper bound", true, errmes_);
+               "E-Unexpected CSDIF for upper bound", true, errmes_);
     if (passup(errmes_, zgcpsc_name)) return false;
   }
   if (!components(cx, "Variable", 0, count)) return false;
@@ -876,9 +889,7 @@ bool one::run(int32_t& expc) {
   vx::gather(a_, m, ce, pos[1][0], ust(1, ce), {}, nc, exppre, exppost, "E-Unexpected CSDIF", false, errmes_);
   if (passup(errmes_, zgcpsc_name)) return false;
 
-  auto cvc = [&](int32_t c) -> int32_t {
-    return in_range(c, s_.offset.size()) ? at1(s_.offset, c) : 0;
-  };
+  auto cvc = [&](int32_t c) -> int32_t { return in_range(c, s_.offset.size()) ? at1(s_.offset, c) : 0; };
   auto cvname = [&](int32_t c) -> std::string {
     return s_.names != nullptr && c >= 1 && c <= s_.names->size() ? std::string((*s_.names)(c)) : std::string();
   };
@@ -970,8 +981,8 @@ void zgcpsc(std::string_view action, const vx::cp_run& run, int32_t& subintok, v
   int64_t nctot = 0;
   for (int32_t c = 1; c <= s.numcvc && in_range(c, s.cvcncp.size()); ++c) nctot += at1(s.cvcncp, c);
   if (a == cp_action::acc || step1) {
-    vx::cp_closure_strings(s.numcvc, s.cvcncp, static_cast<int32_t>(std::min<int64_t>(nctot, s.cpxnap.len())),
-                           s.excmp, t.exlst, s.shcomp, t.shlst, s.cpxnap, s.cpshap, errmes);
+    vx::cp_closure_strings(s.numcvc, s.cvcncp, static_cast<int32_t>(std::min<int64_t>(nctot, s.cpxnap.len())), s.excmp,
+                           t.exlst, s.shcomp, t.shlst, s.cpxnap, s.cpshap, errmes);
     if (passup(errmes, zgcpsc_name)) return;
   }
   vx::cp_alloc_cpcst(t.vcstat, s.cvcncp, errmes);

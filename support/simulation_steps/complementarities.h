@@ -225,9 +225,9 @@ struct cp_tables {
   // element names; the subset relations and their maps (as clcmpa takes
   // them).
   const TextArr *stnm = nullptr, *sttp = nullptr, *stelst = nullptr, *stel = nullptr;
-  const Arr1<int32_t> *ssz = nullptr, *elad = nullptr;
+  const Arr1<int32_t>*ssz = nullptr, *elad = nullptr;
   int32_t numss = 0, ssmpused = 0;
-  const Arr1<int32_t> *ssltsn = nullptr, *ssbgsn = nullptr, *ssios = nullptr, *ssmpst = nullptr, *ssmp = nullptr;
+  const Arr1<int32_t>*ssltsn = nullptr, *ssbgsn = nullptr, *ssios = nullptr, *ssmpst = nullptr, *ssmp = nullptr;
   // Coefficients 1..NUMCS: names (12 characters), numbers of arguments,
   // start of each argument list in CSSTN (the lists packed in coefficient
   // order), the levels variable each holds (CSDIF, 0 none) and the start of
