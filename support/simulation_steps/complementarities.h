@@ -1,4 +1,5 @@
-// The complementarity bookkeeping of a simulation, in pieces: the copies of
+// The complementarity bookkeeping of a simulation: zgcpsc, which walks the
+// complementarities for one action, and its pieces: the copies of
 // a coefficient's current, updated and levels values into work arrays
 // (zgctri, zgutv, zgcplv), the decoding of the action word, the reading of
 // one complementarity's bounds from CPCHAR and CPINT, the checks of its
