@@ -782,7 +782,8 @@ bool one::copies(int32_t cx, int32_t ce, int64_t sx, int64_t se, int64_t slb, in
 
 bool one::run(int32_t& expc) {
   auto& kc = kxcomp::st;
-  if (kc.cpint.size1() < 11 || i_ > kc.cpint.size2() || i_ > kc.cpchar.size() || i_ > kc.cpeactol.size() || i_ > kc.cpbactol.size()) {
+  if (kc.cpint.size1() < 11 || i_ > kc.cpint.size2() || i_ > kc.cpchar.size() || i_ > kc.cpeactol.size() ||
+      i_ > kc.cpbactol.size()) {
     interr(errmes_, "E-Complementarity " + std::to_string(i_) + " beyond the tables", zgcpsc_name);
     return false;
   }

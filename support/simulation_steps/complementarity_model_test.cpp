@@ -83,7 +83,7 @@ struct model_data {
       shcomp{0, 0, 0, 0}, cvnarg{1, 1, 1, 1}, cvargsets{ALL, COM, COM, COM};
   std::vector<int32_t> exlst = std::vector<int32_t>(20, 0), endlst = std::vector<int32_t>(20, 0),
                        shlst = std::vector<int32_t>(20, 0);
-  int32_t texlst = 0, tndlst = 0, tshlst = 0;
+  int32_t texlst = 0, tndlst = 0, tshlst = 0, mmlist = 20;
   std::string xn = "nnnnnnnxxxnnn", yn = std::string(13, 'n');
   V shock = V(10, 0.0f);
   int32_t tshock = 0;
@@ -222,7 +222,7 @@ class cp_model : public vxtest::in_temp_dir, public model_data {
     t.ncomp = ncomp;
     t.vccoef = vccoef;
     t.vclev = vclev;
-    t.mmlist = 20;
+    t.mmlist = mmlist;
     t.exlst = exlst;
     t.endlst = endlst;
     t.shlst = shlst;
@@ -282,8 +282,10 @@ TEST_F(cp_model, EndStepTakesTheCurrentAndUpdatedValues) {
   // from 1.5 to 0.75 while the bound goes from 1 to 1.25: the state
   // changes from 2 to 1 half way through the step.
   r.step = 2;
+  xn[0] = '?';  // the strings are rebuilt at step 1 only
   run("end-step");
   ASSERT_EQ(err(), "");
+  EXPECT_EQ(xn, "?nnnnnnxxxnnn");
   EXPECT_TRUE(printed("Complementarity CompA(food):"));
   EXPECT_TRUE(printed("State change from 2 to 1 during this step."));
   EXPECT_TRUE(printed("Occurs after 0.50000000 part of the step."));
@@ -414,7 +416,7 @@ TEST_F(cp_model, ErrorsOfTheTablesAndMemories) {
     std::string message;
     std::function<void()> change;
     bool box = true;
-    std::string action = "end-step";
+    std::string action = "end-step", line = "";
   };
   auto head = [](std::string h, std::string lb, std::string ub) {
     return [=]() { complementarity(1, h, "CompA", lb, ub); };
@@ -449,6 +451,7 @@ TEST_F(cp_model, ErrorsOfTheTablesAndMemories) {
        },
        true, "end"},
       {"E-CPINT(2) coefficient number 9 out of range", [] { kxcomp::st.cpint(2, 1) = 9; }},
+      {"E-Parameter value problem", [this] { mmlist = 2; }, true, "acc", "Parameter problem with 'MMLIST'"},
       {"E-Insufficient memory", [] { vxfault::refuse([](int64_t n) { return n == 24; }); }, false},
   };
   for (const row& w : rows) {
@@ -461,6 +464,9 @@ TEST_F(cp_model, ErrorsOfTheTablesAndMemories) {
     vxfault::refuse({});
     EXPECT_EQ(err().substr(0, w.message.size()), w.message);
     EXPECT_EQ(boxed(), w.box);
+    if (!w.line.empty()) {
+      EXPECT_TRUE(printed(w.line)) << out();
+    }
   }
 }
 
@@ -653,6 +659,18 @@ TEST_F(cp_model_end, EndWritesTheGatheredValuesAndKeepsTheSlcFile) {
     EXPECT_NE(all.find("food        mfg         svc"), std::string::npos);
     EXPECT_NE(all.find("$CPINFO"), std::string::npos);
   }
+}
+
+TEST_F(cp_model_end, OtherOrderOfTheRowsUnderDebugSwitch181) {
+  zgdebg::st.debg(181) = 1;
+  run("end");
+  ASSERT_EQ(err(), "");
+  // VAR-PRE, EXP-PRE, LB-PRE, UB-PRE, STATE-PRE, then the same after.
+  EXPECT_EQ(read_back("C001", 3, 10),
+            (V{1.75f, 2, 5, 0, 0.5f, 0, 1, 1, 1, 4, 4, 4, 2, 2, 3, 1, 3, 4, 0.2f, 0, -1, 1, 1, 1, 4, 4, 4, 1, 2, 3}));
+  std::string all;
+  for (const auto& rec : recdump::records("run.slc")) all += rec;
+  EXPECT_NE(all.find("VAR-PRE     EXP-PRE     LB-PRE      UB-PRE      STATE-PRE"), std::string::npos);
 }
 
 TEST_F(cp_model_end, EndDeletesTheSlcFileWhenAsked) {
