@@ -601,6 +601,9 @@ using vx::fstr;
 using vx::interr;
 using vx::passup;
 
+// The last complementarity whose SLC record has a header name of its own.
+constexpr int32_t cp_max_slc = 999;
+
 // The canonical word of an action, as zgcps1 reads it.
 std::string_view word(cp_action a) {
   switch (a) {
@@ -949,7 +952,9 @@ bool one::run(int32_t& expc) {
       interr(errmes_, "E-ACDIM=7 so cannot write CPINFO to SLC file", zgcpsc_name);
       return false;
     }
-    if (r_.slcopen != 0) {
+    // Header names hold three digits: beyond 999 they would all be "C***",
+    // and a reader would find only the first of them.
+    if (r_.slcopen != 0 && i_ <= cp_max_slc) {
       const std::span<const int32_t> ssz(t_.ssz->data(), static_cast<std::size_t>(t_.ssz->size()));
       const std::span<const int32_t> elad(t_.elad->data(), static_cast<std::size_t>(t_.elad->size()));
       const vx::cp_sets cs{narg_, sets_, t_.stnm, ssz, t_.stelst, elad, t_.stel};
@@ -1003,6 +1008,14 @@ void zgcpsc(std::string_view action, const vx::cp_run& run, int32_t& subintok, v
 
   switch (a) {
     case cp_action::end:
+      if (run.slcopen != 0 && kxcomp::st.numcp > cp_max_slc) {
+        vxto1("\\n \\%\\%WARNING. The SLC file has no record for the %i complementarities\\n%t",
+              "  after the 999th: their header names cannot be told apart.", kxcomp::st.numcp - cp_max_slc, errmes);
+        if (passup(errmes, zgcpsc_name)) return;
+        int32_t one_more = 1;
+        vxwrn("in", one_more);
+        warning = "W-Complementarities after the 999th not on SLC file";
+      }
       vx::cp_close_slc(run.slcopen, errmes);
       if (passup(errmes, zgcpsc_name)) return;
       [[fallthrough]];

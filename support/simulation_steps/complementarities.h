@@ -268,7 +268,8 @@ struct cp_run {
 // variables checked against the condensed system, the values of the
 // variable, the expression and the bounds before and after gathered, at step
 // 1 of "end-step" the closure checked, and zgcps1 called with them over the
-// condensed system S; at "end" its SLC record written.  Then "end" closes
+// condensed system S; at "end" its SLC record written (for the first 999
+// only, whose header names differ: a warning tells of the others).  Then "end" closes
 // the SLC file, "acc" rebuilds the component lists from the closure strings
 // and writes the accurate run's shocks after "SHCI", "rep-states" prints its
 // closing lines, and "end-subint" and "end" give the verdict (SUBINTOK 0

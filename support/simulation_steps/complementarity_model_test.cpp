@@ -673,6 +673,29 @@ TEST_F(cp_model_end, OtherOrderOfTheRowsUnderDebugSwitch181) {
   EXPECT_NE(all.find("VAR-PRE     EXP-PRE     LB-PRE      UB-PRE      STATE-PRE"), std::string::npos);
 }
 
+TEST_F(cp_model_end, NoRecordsBeyondTheHeaderNamesOfThreeDigits) {
+  vx::ftext e2(70);
+  kxcomp::zgalcp("d", 1001, e2);
+  ASSERT_EQ(vx::rtrim(e2.str()), "");
+  kxcomp::st.numcp = 1001;
+  for (int32_t i = 1; i <= 1001; ++i) {
+    complementarity(i, "Baa", "Comp" + std::to_string(i), "", "");
+    kxcomp::st.cpeactol(i) = kxcomp::st.cpbactol(i) = 0.00002f;
+  }
+  run("end");
+  EXPECT_EQ(err(), "W-Complementarities after the 999th not on SLC file");
+  EXPECT_TRUE(printed("The SLC file has no record for the 2 complementarities")) << out().substr(out().size() - 400);
+  EXPECT_EQ(warnings(), 1);
+  EXPECT_TRUE(std::filesystem::exists("run.slc"));
+  int32_t c999 = 0, stars = 0;
+  for (const auto& rec : recdump::records("run.slc")) {
+    c999 += rec.starts_with("C999") ? 1 : 0;
+    stars += rec.starts_with("C***") ? 1 : 0;
+  }
+  EXPECT_EQ(c999, 1);
+  EXPECT_EQ(stars, 0);
+}
+
 TEST_F(cp_model_end, EndDeletesTheSlcFileWhenAsked) {
   zgslc2::st.w(1) = 1;
   run("end");
