@@ -1,6 +1,6 @@
 // The driver's shared blocks of pass state that the model tables read and
 // set: which pass is running (zgprei, zgpostsim1), the complementarity run
-// flags (cplog1 to cplog9, cpdbl1 to cpdbl3, cpch1, cpch2, cpin1),
+// flags (cplog1 to cplog9, cpdbl1 to cpdbl3, cpch1, cpch2, cpin1, cinril),
 // whether levels values are needed (dolevl), the first-pass preset switch
 // (zgrcw2), the used lengths of the coefficient memories during the
 // pre-simulation layout (zgtpri), the used lengths of the subset maps
@@ -191,6 +191,17 @@ struct state {
 inline vx::module_state<state> st{"cpin1"};
 inline void reset() { st.reset(); }
 }  // namespace cpin1
+
+namespace cinril {
+// 1 the coefficients' values live in the interpreter's memories (the
+// driver's copy of zgbas1 iskortix): the complementarity processing reads
+// them where they are instead of copying them out.
+struct state {
+  vx::FixArr1<int32_t, 1> w;
+};
+inline vx::module_state<state> st{"cinril"};
+inline void reset() { st.reset(); }
+}  // namespace cinril
 
 namespace zgclospluszeros {
 // 1 the run creates the SLC and Solution files for a closure analysis.

@@ -12,11 +12,14 @@
 #include "model_tables/pass_state.h"
 #include "run_frame/arrays.h"
 #include "run_frame/close_files.h"
+#include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
 #include "run_frame/strings.h"
+#include "run_frame/zgdebg.h"
+#include "simulation_setup/component_specs.h"
 #include "simulation_setup/components.h"
 #include "simulation_steps/coef_value_files.h"
 #include "statements/coefficient_values.h"
@@ -291,16 +294,23 @@ void cp_closure_strings(int32_t numcvc, std::span<const int32_t> cvcncp, int32_t
   passup(errmes, zgcpsc_name);
 }
 
-void cp_values(cp_action a, const cp_memories& m, int32_t n, int32_t rst, int32_t ust, std::span<const int32_t> list,
-               int32_t nc, std::span<float> pre, std::span<float> post, std::string_view csdifmsg, fstr errmes) {
-  errmes.fill();
+namespace {
+
+// The PRE and POST values of coefficient N.  A bound (BOUND) that is an
+// ordinary coefficient has one set of values for both; the complementarity
+// variable and expression always take their POST values from the updated
+// (or extrapolated) values, and their levels values from zgcplv, which
+// refuses a coefficient that holds no levels variable.
+void gather(cp_action a, const cp_memories& m, int32_t n, int32_t rst, int32_t ust, std::span<const int32_t> list,
+            int32_t nc, std::span<float> pre, std::span<float> post, std::string_view csdifmsg, bool bound,
+            fstr errmes) {
   if (!in_range(n, m.csdif.size()))
     return interr(errmes, "E-Coefficient number " + std::to_string(n) + " out of range", zgcpsc_name);
   if (nc < 0 || static_cast<std::size_t>(nc) > pre.size() || static_cast<std::size_t>(nc) > post.size() ||
       (!list.empty() && static_cast<std::size_t>(nc) > list.size()))
     return interr(errmes, "E-NC " + std::to_string(nc) + " beyond the work vectors", zgcpsc_name);
   const int32_t d = at1(m.csdif, n);
-  if (d < 0) return interr(errmes, csdifmsg, zgcpsc_name);
+  if (bound && d < 0) return interr(errmes, csdifmsg, zgcpsc_name);
   auto comp = [&](int32_t j) -> int64_t { return list.empty() ? j : at1(list, j); };
   // Copies from MEM, value k of the coefficient at START + k - 1.
   auto take = [&](std::span<const float> mem, int32_t start, std::span<float> out, std::string_view what) {
@@ -314,7 +324,7 @@ void cp_values(cp_action a, const cp_memories& m, int32_t n, int32_t rst, int32_
     }
     return true;
   };
-  if (d == 0) {
+  if (bound && d == 0) {
     if (!take(m.rcmem, rst, pre, "RCMEM")) return;
     std::copy_n(pre.begin(), nc, post.begin());
     return;
@@ -330,6 +340,14 @@ void cp_values(cp_action a, const cp_memories& m, int32_t n, int32_t rst, int32_
     take(m.ucmem, ust, post, "UCMEM");
   else if (a == cp_action::end_subint || a == cp_action::end)
     take(m.ucmemextrap, ust, post, "UCMEMEXTRAP");
+}
+
+}  // namespace
+
+void cp_values(cp_action a, const cp_memories& m, int32_t n, int32_t rst, int32_t ust, std::span<const int32_t> list,
+               int32_t nc, std::span<float> pre, std::span<float> post, std::string_view csdifmsg, fstr errmes) {
+  errmes.fill();
+  gather(a, m, n, rst, ust, list, nc, pre, post, csdifmsg, true, errmes);
 }
 
 void cp_headers(cp_action a, int32_t nsubint, int32_t autoacc, int32_t& hdrdone, fstr errmes) {
@@ -574,3 +592,464 @@ void cp_write_shci(int32_t swku, std::span<const float> shock, int32_t tshock, i
 }
 
 }  // namespace vx
+
+namespace {
+
+using vx::at1;
+using vx::cp_action;
+using vx::fstr;
+using vx::interr;
+using vx::passup;
+
+// The last complementarity whose SLC record has a header name of its own.
+constexpr int32_t cp_max_slc = 999;
+
+// The canonical word of an action, as zgcps1 reads it.
+std::string_view word(cp_action a) {
+  switch (a) {
+    case cp_action::acc:
+      return "acc";
+    case cp_action::end_step:
+      return "end-step";
+    case cp_action::end_subint:
+      return "end-subint";
+    case cp_action::end:
+      return "end";
+    default:
+      return "rep-states";
+  }
+}
+
+bool insufficient(fstr errmes) {
+  vxaerr(5014, errmes);
+  passup(errmes, zgcpsc_name);
+  return false;
+}
+
+// A work array of N values; false (with "E-Insufficient memory") when it
+// cannot be had.
+bool take(vx::Arr1<float>& a, int64_t n, fstr errmes) {
+  if (a.allocate(n, 0.0f) != 0) return insufficient(errmes);
+  return true;
+}
+
+// One complementarity: I of the kxcomp tables.
+class one {
+ public:
+  one(cp_action a, const vx::cp_run& r, vx::cp_tables& t, vx::cp_system& s, int32_t i, int32_t hdrdone, int32_t cpoff,
+      vx::Arr1<int32_t>& list, int32_t& problem, std::string& warning, fstr errmes)
+      : a_(a),
+        r_(r),
+        t_(t),
+        s_(s),
+        i_(i),
+        hdrdone_(hdrdone),
+        cpoff_(cpoff),
+        list_(list),
+        problem_(problem),
+        warning_(warning),
+        errmes_(errmes) {}
+  // Does the work; false after an error.  EXPC, the condensed expression
+  // variable, tells the caller how far CPCST moves on.
+  bool run(int32_t& expc);
+
+ private:
+  bool coef_number(int32_t n, int32_t row);
+  int32_t arg_set(int32_t n, int32_t k) const { return at1(t_.csstn, int64_t{at1(t_.csstnp, n)} + k - 1); }
+  bool size_of(int32_t n, int64_t& size);
+  bool components(int32_t n, std::string_view what, int32_t offset, int32_t& count);
+  bool copies(int32_t cx, int32_t ce, int64_t sx, int64_t se, int64_t slb, int64_t sub, int32_t pos[4][2]);
+
+  cp_action a_;
+  const vx::cp_run& r_;
+  vx::cp_tables& t_;
+  vx::cp_system& s_;
+  int32_t i_, hdrdone_, cpoff_;
+  vx::Arr1<int32_t>& list_;
+  int32_t& problem_;
+  std::string& warning_;
+  fstr errmes_;
+  vx::cp_bounds b_;
+  int32_t narg_ = 0;
+  std::vector<int32_t> sets_;
+  int64_t nc_ = 0;
+};
+
+bool one::coef_number(int32_t n, int32_t row) {
+  // Coefficient numbers come from the Auxiliary Table file: checked before
+  // they index the tables.
+  if (n >= 1 && n <= t_.numcs && in_range(n, t_.csnind.size()) && in_range(n, t_.csstnp.size()) &&
+      in_range(n, t_.csdif.size()) && n <= t_.csnam->size())
+    return true;
+  interr(errmes_, "E-CPINT(" + std::to_string(row) + ") coefficient number " + std::to_string(n) + " out of range",
+         zgcpsc_name);
+  return false;
+}
+
+// The number of values of coefficient N: the product of its argument sizes.
+bool one::size_of(int32_t n, int64_t& size) {
+  std::vector<int32_t> sizes;
+  for (int32_t k = 1; k <= at1(t_.csnind, n); ++k) {
+    const int64_t p = int64_t{at1(t_.csstnp, n)} + k - 1;
+    const int32_t st = p >= 1 && p <= static_cast<int64_t>(t_.csstn.size()) ? at1(t_.csstn, p) : 0;
+    if (st < 1 || st > t_.ssz->size()) {
+      interr(errmes_, "E-Argument set " + std::to_string(st) + " of coefficient " + std::to_string(n) + " out of range",
+             zgcpsc_name);
+      return false;
+    }
+    sizes.push_back((*t_.ssz)(st));
+  }
+  size = vx::cp_size(sizes, false);
+  if (size < 0) return insufficient(errmes_);
+  return true;
+}
+
+// The components of coefficient N over the complementarity's sets, into the
+// component list from OFFSET + 1 on; WHAT names it in the element-order
+// report.
+bool one::components(int32_t n, std::string_view what, int32_t offset, int32_t& count) {
+  vx::TextArr argtxt(std::max(narg_, 1), 12);
+  int32_t found = 0, sorted = 0;
+  count = 0;
+  const std::span<int32_t> list(list_.data(), static_cast<std::size_t>(list_.size()));
+  clcmpa((*t_.csnam)(n), narg_, sets_, argtxt, *t_.stnm, *t_.ssz, *t_.sttp, *t_.elad, t_.numcs, *t_.csnam, t_.csnind,
+         t_.csstn, *t_.stel, t_.numss, *t_.ssltsn, *t_.ssbgsn, *t_.ssios, *t_.ssmpst, t_.ssmpused, *t_.ssmp, t_.mmcomp,
+         "MMCOMP", offset, list, count, 0, *t_.csnam, found, sorted, errmes_);
+  if (passup(errmes_, zgcpsc_name)) return false;
+  if (count != nc_) {
+    interr(errmes_, "E-NCOMP/ESIZE problem", zgcpsc_name);
+    return false;
+  }
+  if (found == 0) {
+    interr(errmes_, "E-ARGOK problem", zgcpsc_name);
+    return false;
+  }
+  if (sorted == 0) {
+    vx::cp_element_order(b_.name, what, (*t_.csnam)(n), narg_, errmes_);
+    return false;
+  }
+  return true;
+}
+
+// The copies into RCMEM and UCMEM, from position 1 on and each after the
+// other: X, E, the lower and the upper bound coefficient (sizes SX, SE,
+// SLB, SUB; 0 for a bound that is no coefficient).  POS gets each one's
+// start in RCMEM and in UCMEM.
+bool one::copies(int32_t cx, int32_t ce, int64_t sx, int64_t se, int64_t slb, int64_t sub, int32_t pos[4][2]) {
+  const int32_t coef[4] = {cx, ce, b_.lbcoef, b_.ubcoef};
+  const int64_t size[4] = {sx, se, slb, sub};
+  if (cinril::st.w(1) != 0) {
+    for (int k = 0; k < 4; ++k) {
+      if (size[k] == 0 && k >= 2) continue;
+      const int32_t n = coef[k];
+      if (!in_range(n, t_.csrcst.size()) || !in_range(n, t_.csucst.size())) {
+        interr(errmes_, "E-Coefficient " + std::to_string(n) + " has no start in RCMEM or UCMEM", zgcpsc_name);
+        return false;
+      }
+      pos[k][0] = at1(t_.csrcst, n);
+      pos[k][1] = at1(t_.csucst, n);
+    }
+    return true;
+  }
+  const int64_t total = sx + se + slb + sub;
+  const int64_t rroom = std::min<int64_t>(t_.drcmem, static_cast<int64_t>(t_.rcmem.size()));
+  const int64_t uroom = std::min<int64_t>(t_.ducmem, static_cast<int64_t>(t_.ucmem.size()));
+  if (total > rroom) {
+    interr(errmes_, "E-DRCMEM too small", zgcpsc_name);
+    return false;
+  }
+  if (total > uroom) {
+    interr(errmes_, "E-DUCMEM too small", zgcpsc_name);
+    return false;
+  }
+  const bool cur_xe = a_ == cp_action::end_step || a_ == cp_action::rep_states;
+  const bool upd = a_ == cp_action::acc || a_ == cp_action::end_step;
+  int64_t at = 1;
+  for (int k = 0; k < 4; ++k) {
+    if (size[k] == 0 && k >= 2) continue;
+    const int32_t n = coef[k];
+    const auto p = static_cast<int32_t>(at);
+    pos[k][0] = pos[k][1] = p;
+    if (k >= 2 || cur_xe) {
+      zgctri(0, 0, n, t_.drcmem, t_.rcmem, p, 0, 0, 0, errmes_);
+      if (passup(errmes_, zgcpsc_name)) return false;
+    }
+    if (upd && (k < 2 || at1(t_.csdif, n) > 0)) {
+      zgutv(0, 0, n, t_.ducmem, t_.ucmem, p, errmes_);
+      if (passup(errmes_, zgcpsc_name)) return false;
+    }
+    at += size[k];
+  }
+  return true;
+}
+
+bool one::run(int32_t& expc) {
+  auto& kc = kxcomp::st;
+  if (kc.cpint.size1() < 11 || i_ > kc.cpint.size2() || i_ > kc.cpchar.size() || i_ > kc.cpeactol.size() ||
+      i_ > kc.cpbactol.size()) {
+    interr(errmes_, "E-Complementarity " + std::to_string(i_) + " beyond the tables", zgcpsc_name);
+    return false;
+  }
+  const std::string cpchar((kc.cpchar)(i_));
+  const std::string name = part(cpchar, 4, 23);
+  if (a_ == cp_action::acc || a_ == cp_action::end_subint || a_ == cp_action::end) {
+    vxto1(" [Processing complementarity %t.]", vx::rtrim(name), 0, errmes_);
+    if (passup(errmes_, zgcpsc_name)) return false;
+  }
+  const int32_t cx = kc.cpint(1, i_), ce = kc.cpint(2, i_);
+  const int32_t var = kc.cpint(3, i_), exp = kc.cpint(4, i_), dum = kc.cpint(7, i_);
+  const int32_t lbdiff = kc.cpint(9, i_), ubdiff = kc.cpint(11, i_);
+  b_ = vx::cp_read_bounds(cpchar, kc.cpint(5, i_), kc.cpint(6, i_), t_.csdif, t_.numcs, t_.vcstat, errmes_);
+  if (passup(errmes_, zgcpsc_name)) return false;
+  if (b_.lbcoef > 0 && !coef_number(b_.lbcoef, 5)) return false;
+  if (b_.ubcoef > 0 && !coef_number(b_.ubcoef, 6)) return false;
+  vx::cp_check_condensed(var, exp, dum, b_, lbdiff, ubdiff, t_.vcstat, errmes_);
+  if (passup(errmes_, zgcpsc_name)) return false;
+  if (!coef_number(cx, 1) || !coef_number(ce, 2)) return false;
+
+  // The complementarity's sets are the arguments of the expression's
+  // coefficient.
+  narg_ = at1(t_.csnind, ce);
+  if (at1(t_.csnind, cx) != narg_) {
+    interr(errmes_, "E-ADCIM problem", zgcpsc_name);
+    return false;
+  }
+  sets_.clear();
+  std::vector<int32_t> sizes;
+  for (int32_t k = 1; k <= narg_; ++k) {
+    const int64_t p = int64_t{at1(t_.csstnp, ce)} + k - 1;
+    const int32_t st = p >= 1 && p <= static_cast<int64_t>(t_.csstn.size()) ? at1(t_.csstn, p) : 0;
+    if (st < 1 || st > t_.ssz->size()) {
+      interr(errmes_,
+             "E-Argument set " + std::to_string(st) + " of coefficient " + std::to_string(ce) + " out of range",
+             zgcpsc_name);
+      return false;
+    }
+    sets_.push_back(st);
+    sizes.push_back((*t_.ssz)(st));
+  }
+  nc_ = vx::cp_size(sizes, false);
+  const int64_t npad = vx::cp_size(sizes, true);
+  int64_t sx = 0, se = 0, slb = 0, sub = 0;
+  if (nc_ < 0 || npad < 0) return insufficient(errmes_);
+  if (!size_of(cx, sx) || !size_of(ce, se)) return false;
+  if (b_.lower && b_.lbkind == 'a' && !size_of(b_.lbcoef, slb)) return false;
+  if (b_.upper && b_.ubkind == 'a' && !size_of(b_.ubcoef, sub)) return false;
+  const auto nc = static_cast<int32_t>(nc_);
+
+  const int32_t varc = vx::cp_condensed(t_.vcstat, var);
+  expc = vx::cp_condensed(t_.vcstat, exp);
+  const int32_t dumc = vx::cp_condensed(t_.vcstat, dum);
+  auto diffc = [&](int32_t v) { return vx::cp_condensed(t_.vcstat, v); };
+
+  // The work array: eight vectors of the padded size; the SLC values at
+  // "end" (8, or 10 with both bounds, per padded component).
+  vx::Arr1<float> work, slc;
+  const int64_t ninfo = b_.lower && b_.upper ? 10 : 8;
+  if (!take(work, 8 * npad, errmes_)) return false;
+  if (!take(slc, a_ == cp_action::end ? ninfo * npad : 1, errmes_)) return false;
+  auto vec = [&](int k) { return std::span<float>(work.data() + (k - 1) * npad, static_cast<std::size_t>(npad)); };
+  const auto varpre = vec(1), varpost = vec(2), exppre = vec(3), exppost = vec(4), lbpre = vec(5), lbpost = vec(6),
+             ubpre = vec(7), ubpost = vec(8);
+
+  int32_t pos[4][2] = {};
+  if (!copies(cx, ce, sx, se, slb, sub, pos)) return false;
+  vx::cp_memories m;
+  m.rcmem = t_.rcmem;
+  m.ucmem = t_.ucmem;
+  m.ucmemextrap = t_.ucmemextrap;
+  m.vclev = t_.vclev;
+  m.csdif = t_.csdif;
+  m.nv = static_cast<int32_t>(t_.vcstat.size());
+  m.vcstat = t_.vcstat;
+  m.ncomp = t_.ncomp;
+  m.vccoef = t_.vccoef;
+  // The updated values are read where they were copied; the extrapolated
+  // ones where the coefficient keeps them.
+  const bool extrap = a_ == cp_action::end_subint || a_ == cp_action::end;
+  auto ust = [&](int k, int32_t n) {
+    if (!extrap) return pos[k][1];
+    return in_range(n, t_.csucst.size()) ? at1(t_.csucst, n) : 0;
+  };
+  auto list_of = [&](int32_t count) { return std::span<const int32_t>(list_.data(), static_cast<std::size_t>(count)); };
+
+  int32_t count = 0;
+  if (b_.lower && b_.lbkind == 'a') {
+    if (!components(b_.lbcoef, "Lower Bound", 0, count)) return false;
+    vx::gather(a_, m, b_.lbcoef, pos[2][0], ust(2, b_.lbcoef), list_of(count), nc, lbpre, lbpost,
+               "E-Unexpected CSDIF for lower bound", true, errmes_);
+    if (passup(errmes_, zgcpsc_name)) return false;
+  }
+  if (b_.upper && b_.ubkind == 'a') {
+    if (!components(b_.ubcoef, "Upper Bound", 0, count)) return false;
+    vx::gather(a_, m, b_.ubcoef, pos[3][0], ust(3, b_.ubcoef), list_of(count), nc, ubpre, ubpost,
+               "E-Unexpected CSDIF for upper bound", true, errmes_);
+    if (passup(errmes_, zgcpsc_name)) return false;
+  }
+  if (!components(cx, "Variable", 0, count)) return false;
+  const auto xlist = list_of(count);
+  vx::gather(a_, m, cx, pos[0][0], ust(0, cx), xlist, nc, varpre, varpost, "E-Unexpected CSDIF", false, errmes_);
+  if (passup(errmes_, zgcpsc_name)) return false;
+  vx::gather(a_, m, ce, pos[1][0], ust(1, ce), {}, nc, exppre, exppost, "E-Unexpected CSDIF", false, errmes_);
+  if (passup(errmes_, zgcpsc_name)) return false;
+
+  auto cvc = [&](int32_t c) -> int32_t { return in_range(c, s_.offset.size()) ? at1(s_.offset, c) : 0; };
+  auto cvname = [&](int32_t c) -> std::string {
+    return s_.names != nullptr && c >= 1 && c <= s_.names->size() ? std::string((*s_.names)(c)) : std::string();
+  };
+  if (a_ == cp_action::end_step && r_.step == 1) {
+    vx::cp_check_closure(name, cvname(varc), cvname(expc), cvname(dumc), xlist, nc, cvc(varc), cvc(expc), cvc(dumc),
+                         s_.cpxnap.str(), s_.cpshap.str(), errmes_);
+    if (passup(errmes_, zgcpsc_name)) return false;
+  }
+
+  vx::cp_one c;
+  c.action = word(a_);
+  c.name = name;
+  c.i = i_;
+  c.numcp = kc.numcp;
+  c.bound = b_.bound;
+  c.lbkind = b_.lbkind;
+  c.ubkind = b_.ubkind;
+  c.lb = {b_.lbvalue, b_.lbvar > 0 ? 1 : 0, b_.lbvarc, b_.lbvar > 0 ? diffc(lbdiff) : 0};
+  c.ub = {b_.ubvalue, b_.ubvar > 0 ? 1 : 0, b_.ubvarc, b_.ubvar > 0 ? diffc(ubdiff) : 0};
+  c.nc = nc;
+  c.varpre = varpre;
+  c.exppre = exppre;
+  const bool post = a_ != cp_action::rep_states;
+  if (post) {
+    c.varpost = varpost;
+    c.exppost = exppost;
+  }
+  if (b_.lower && b_.lbkind == 'a') {
+    c.lbpre = lbpre;
+    if (post) c.lbpost = lbpost;
+  }
+  if (b_.upper && b_.ubkind == 'a') {
+    c.ubpre = ubpre;
+    if (post) c.ubpost = ubpost;
+  }
+  c.varc = varc;
+  c.expc = expc;
+  c.dumc = dumc;
+  const std::string coefname((*t_.csnam)(cx));
+  c.coefname = coefname;
+  c.target = 0.0f;
+  c.offset = cpoff_;
+  c.step = r_.step;
+  c.list = xlist;
+  c.slc = std::span<float>(slc.data(), static_cast<std::size_t>(slc.size()));
+  c.hdrdone = hdrdone_;
+  c.statesfree = r_.statesfree;
+  c.eactol = kc.cpeactol(i_);
+  c.bactol = kc.cpbactol(i_);
+  zgcps1(c, s_, problem_, errmes_);
+  if (passup(errmes_, zgcpsc_name)) return false;
+  if (vx::rtrim(errmes_.str()).starts_with("W-")) warning_ = std::string(vx::rtrim(errmes_.str()));
+
+  if (a_ == cp_action::end) {
+    if (narg_ > 6) {
+      interr(errmes_, "E-ACDIM=7 so cannot write CPINFO to SLC file", zgcpsc_name);
+      return false;
+    }
+    // Header names hold three digits: beyond 999 they would all be "C***",
+    // and a reader would find only the first of them.
+    if (r_.slcopen != 0 && i_ <= cp_max_slc) {
+      const std::span<const int32_t> ssz(t_.ssz->data(), static_cast<std::size_t>(t_.ssz->size()));
+      const std::span<const int32_t> elad(t_.elad->data(), static_cast<std::size_t>(t_.elad->size()));
+      const vx::cp_sets cs{narg_, sets_, t_.stnm, ssz, t_.stelst, elad, t_.stel};
+      vx::cp_write_slc(zgslc1::st.w(1), i_, name, cs, b_.lower, b_.upper, zgdebg::st.debg(181) != 0,
+                       std::span<const float>(slc.data(), static_cast<std::size_t>(ninfo * nc_)), errmes_);
+      if (passup(errmes_, zgcpsc_name)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void zgcpsc(std::string_view action, const vx::cp_run& run, int32_t& subintok, vx::cp_tables& t, vx::cp_system& s,
+            vx::fstr errmes) {
+  errmes.fill();
+  const cp_action a = vx::cp_decode(action);
+  if (a == cp_action::none) return interr(errmes, "E-Unexpected ACTION", zgcpsc_name);
+  if (t.csnam == nullptr || t.stnm == nullptr || t.sttp == nullptr || t.stelst == nullptr || t.stel == nullptr ||
+      t.ssz == nullptr || t.elad == nullptr || t.ssltsn == nullptr || t.ssbgsn == nullptr || t.ssios == nullptr ||
+      t.ssmpst == nullptr || t.ssmp == nullptr)
+    return interr(errmes, "E-Set or coefficient tables missing", zgcpsc_name);
+  int32_t mmrlr = 0;
+  vxbnf1("mmrlr", mmrlr, errmes);
+  if (passup(errmes, zgcpsc_name)) return;
+  vx::Arr1<int32_t> list;
+  if (list.allocate(std::max(t.mmcomp, 1), 0) != 0) return (void)insufficient(errmes);
+
+  const bool step1 = a == cp_action::end_step && run.step == 1;
+  int64_t nctot = 0;
+  for (int32_t c = 1; c <= s.numcvc && in_range(c, s.cvcncp.size()); ++c) nctot += at1(s.cvcncp, c);
+  if (a == cp_action::acc || step1) {
+    vx::cp_closure_strings(s.numcvc, s.cvcncp, static_cast<int32_t>(std::min<int64_t>(nctot, s.cpxnap.len())), s.excmp,
+                           t.exlst, s.shcomp, t.shlst, s.cpxnap, s.cpshap, errmes);
+    if (passup(errmes, zgcpsc_name)) return;
+  }
+  vx::cp_alloc_cpcst(t.vcstat, s.cvcncp, errmes);
+  if (passup(errmes, zgcpsc_name)) return;
+  int32_t hdrdone = 0;
+  vx::cp_headers(a, run.nsubint, run.autoacc, hdrdone, errmes);
+  if (passup(errmes, zgcpsc_name)) return;
+
+  int32_t cpoff = 0, problem = 0;
+  std::string warning;
+  for (int32_t i = 1; i <= kxcomp::st.numcp; ++i) {
+    int32_t expc = 0;
+    one c(a, run, t, s, i, hdrdone, cpoff, list, problem, warning, errmes);
+    if (!c.run(expc)) return;
+    cpoff += in_range(expc, s.cvcncp.size()) ? at1(s.cvcncp, expc) : 0;
+  }
+
+  switch (a) {
+    case cp_action::end:
+      if (run.slcopen != 0 && kxcomp::st.numcp > cp_max_slc) {
+        vxto1("\\n \\%\\%WARNING. The SLC file has no record for the %i complementarities\\n%t",
+              "  after the 999th: their header names cannot be told apart.", kxcomp::st.numcp - cp_max_slc, errmes);
+        if (passup(errmes, zgcpsc_name)) return;
+        int32_t one_more = 1;
+        vxwrn("in", one_more);
+        warning = "W-Complementarities after the 999th not on SLC file";
+      }
+      vx::cp_close_slc(run.slcopen, errmes);
+      if (passup(errmes, zgcpsc_name)) return;
+      [[fallthrough]];
+    case cp_action::end_subint:
+      vx::cp_verdict(problem, run.accurate, run.autoacc, subintok, run.keepsln, errmes);
+      if (passup(errmes, zgcpsc_name)) return;
+      break;
+    case cp_action::acc: {
+      const std::string_view xn(s.cpxnap.data(), s.cpxnap.size()), yn(s.cpshap.data(), s.cpshap.size());
+      struct lists {
+        char letter;
+        std::string_view string;
+        std::span<const int32_t> expect;
+        std::span<int32_t> list;
+        int32_t* total;
+      } const rows[] = {{'x', xn, s.excmp, t.exlst, t.texlst},
+                        {'n', xn, s.endcmp, t.endlst, t.tndlst},
+                        {'y', yn, s.shcomp, t.shlst, t.tshlst}};
+      for (const auto& r : rows) {
+        if (r.total == nullptr) return interr(errmes, "E-Component list total missing", zgcpsc_name);
+        ssctl(r.letter, 1, r.string, s.numcvc, s.cvcncp, 0, r.expect, t.mmlist, "MMLIST", 0, r.list, *r.total, errmes);
+        if (passup(errmes, zgcpsc_name)) return;
+      }
+      if (s.tshock == nullptr) return interr(errmes, "E-Shock count missing", zgcpsc_name);
+      vx::cp_write_shci(run.swku, s.shock, *s.tshock, mmrlr, errmes);
+      if (passup(errmes, zgcpsc_name)) return;
+      break;
+    }
+    case cp_action::rep_states:
+      vx::cp_rep_states_end(errmes);
+      if (passup(errmes, zgcpsc_name)) return;
+      break;
+    default:
+      break;
+  }
+  if (vx::rtrim(errmes.str()).empty() && !warning.empty()) errmes.set(warning);
+}

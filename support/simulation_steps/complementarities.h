@@ -1,4 +1,5 @@
-// The complementarity bookkeeping of a simulation, in pieces: the copies of
+// The complementarity bookkeeping of a simulation: zgcpsc, which walks the
+// complementarities for one action, and its pieces: the copies of
 // a coefficient's current, updated and levels values into work arrays
 // (zgctri, zgutv, zgcplv), the decoding of the action word, the reading of
 // one complementarity's bounds from CPCHAR and CPINT, the checks of its
@@ -13,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "simulation_steps/complementarity_states.h"
 
 // The current values of coefficient N into ARRAY (capacity SIZE) from
 // position POS on, through the coefficient store, in a generated program
@@ -208,3 +211,71 @@ void cp_close_slc(int32_t slcopen, fstr errmes);
 void cp_write_shci(int32_t swku, std::span<const float> shock, int32_t tshock, int32_t maxrec, fstr errmes);
 
 }  // namespace vx
+
+namespace vx {
+
+// The model's tables as zgcpsc reads them.
+struct cp_tables {
+  // The coefficient memories: capacity and contents of the current values
+  // (RCMEM) and the updated values (UCMEM), and the extrapolated updated
+  // values (laid out as UCMEM).
+  int32_t drcmem = 0, ducmem = 0;
+  std::span<float> rcmem, ucmem;
+  std::span<const float> ucmemextrap;
+  // Sets: names, types, element letters, sizes, element addresses into the
+  // element names; the subset relations and their maps (as clcmpa takes
+  // them).
+  const TextArr *stnm = nullptr, *sttp = nullptr, *stelst = nullptr, *stel = nullptr;
+  const Arr1<int32_t>*ssz = nullptr, *elad = nullptr;
+  int32_t numss = 0, ssmpused = 0;
+  const Arr1<int32_t>*ssltsn = nullptr, *ssbgsn = nullptr, *ssios = nullptr, *ssmpst = nullptr, *ssmp = nullptr;
+  // Coefficients 1..NUMCS: names (12 characters), numbers of arguments,
+  // start of each argument list in CSSTN (the lists packed in coefficient
+  // order), the levels variable each holds (CSDIF, 0 none) and the start of
+  // each in RCMEM and in UCMEM.
+  int32_t numcs = 0;
+  const TextArr* csnam = nullptr;
+  std::span<const int32_t> csnind, csstnp, csstn, csdif, csrcst, csucst;
+  // Variables 1..NUMVC: status letters, numbers of components, the
+  // coefficient of each (0 none) and the levels values of the condensed and
+  // backsolved variables that have one.
+  std::string_view vcstat;
+  std::span<const int32_t> ncomp, vccoef;
+  std::span<const float> vclev;
+  // The exogenous, endogenous and shocked component lists (their counts per
+  // condensed variable are in the condensed system), capacity MMLIST.
+  int32_t mmlist = 0;
+  std::span<int32_t> exlst, endlst, shlst;
+  int32_t *texlst = nullptr, *tndlst = nullptr, *tshlst = nullptr;
+  // Capacity of the component list of one coefficient.
+  int32_t mmcomp = 0;
+};
+
+// The run as the caller sees it: the step just completed (1 the first), the
+// number of subintervals, whether this is the accurate run after an
+// approximate one, automatic accuracy, whether states may change over the
+// simulation, whether the SLC file is being written, the unit of the shock
+// work file, and whether the Solution file is kept after an error.
+struct cp_run {
+  int32_t step = 0, nsubint = 1, accurate = 0, autoacc = 0, statesfree = 0, slcopen = 0, swku = 0, keepsln = 0;
+};
+
+}  // namespace vx
+
+// The complementarity bookkeeping of a simulation for ACTION ("acc",
+// "end-step", "end-subint", "end", "rep-states"; another word is "E-Unexpected
+// ACTION"): for each complementarity of kxcomp, its bounds read and its
+// variables checked against the condensed system, the values of the
+// variable, the expression and the bounds before and after gathered, at step
+// 1 of "end-step" the closure checked, and zgcps1 called with them over the
+// condensed system S; at "end" its SLC record written (for the first 999
+// only, whose header names differ: a warning tells of the others).  Then "end" closes
+// the SLC file, "acc" rebuilds the component lists from the closure strings
+// and writes the accurate run's shocks after "SHCI", "rep-states" prints its
+// closing lines, and "end-subint" and "end" give the verdict (SUBINTOK 0
+// when the subinterval must be redone).  With cinril word 1 set the values
+// are read where the coefficients keep them in RCMEM and UCMEM; otherwise
+// they are copied there from position 1 through zgctri and zgutv.  Trace
+// "ZGCPSC".
+void zgcpsc(std::string_view action, const vx::cp_run& run, int32_t& subintok, vx::cp_tables& t, vx::cp_system& s,
+            vx::fstr errmes);
