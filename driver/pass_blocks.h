@@ -121,6 +121,17 @@ struct state {
   double rows = 0, cols = 0, maxcompr = 0;
   int32_t nupdval = 0, nsimres = 0, ncolcb = 0, ncolb = 0, maxupd = 0;
 
+  // The simulation's pass set-up: the columns of the condensed system a
+  // servant's set-up found; the Harwell U parameter read back with the
+  // closure; zgnewt's answers for the pass (a usual pass, the shock letter
+  // "u", "c" or "n", the Newton corrections added); and whether the
+  // complementarity processing found the subinterval good.
+  int32_t totcol = 0;
+  float uval = 0;
+  int32_t newtusual = 1, newtncorr = 0;
+  char newtletter = 'u';
+  int32_t subintok = 1;
+
   // Clocks: processor seconds and elapsed-time starts (year, day, second)
   // of the calculation, its first main pass, the pass and its statements.
   float cpucalc = 0, cpupass = 0, cpustmts = 0;
@@ -186,6 +197,21 @@ void rdneq0(int32_t& ncvc, int32_t& ncomp, int32_t& ncol, int32_t& nz, vx::fstr 
 // from the state strings of the last run.
 void zgcppr0(vx::fstr errmes);
 void zgcpep0(vx::fstr errmes);
+// The complementarity bookkeeping for ACTION ("acc", "end-step",
+// "end-subint", "end", "rep-states") over the model's tables; SUBINTOK 0
+// when the subinterval must be redone.
+void zgcpsc0(std::string_view action, int32_t& subintok, vx::fstr errmes);
+// The Newton set-up of a pass (its answers in zgpass), a servant's closure
+// and shocks read back from the shock work file, the preparation of a
+// servant's pass, the end-of-simulation results copied into the variables'
+// values, the subtotal solutions carried into a subinterval, and the check
+// of a calculation's results against its shocks.
+void zgnewt0(vx::fstr errmes);
+void zgresl0(vx::fstr errmes);
+void zgprs0(vx::fstr errmes);
+void zgetsp0(vx::fstr errmes);
+void zgceps0(vx::fstr errmes);
+void zgcshs0(vx::fstr errmes);
 // A start from existing Equations and BCV files: the set tables on the
 // preliminary pass, the coefficients' base values on the first pass.
 void bcv_tables0(vx::fstr errmes);
@@ -212,14 +238,14 @@ struct state {
        zgtmem = zgtmem0, simarrays = simarrays0;
   std::function<void(int32_t& count, vx::fstr)> zgucwkst = zgucwkst0;
   // The simulation side.
-  // Pending: zgnewt, zgceps, zgetsp, zgcshs, zgresl and zgprs are not in
-  // the library yet; their least forms stand here until they are.
-  call zgnewt = absent("ZGNEWT"), zgceps = absent("ZGCEPS"), zgetsp = absent("ZGETSP"), zgssim = zgssim0,
-       zgcshs = absent("ZGCSHS"), zgresl = absent("ZGRESL"), zgprs = absent("ZGPRS"),
+  call zgnewt = zgnewt0, zgceps = zgceps0, zgetsp = zgetsp0, zgssim = zgssim0, zgcshs = zgcshs0, zgresl = zgresl0,
+       zgprs = zgprs0,
        servant_equations = servant_equations0, bcv_tables = bcv_tables0, bcv_values = bcv_values0, zgwslo = zgwslo0,
        zgcpep = zgcpep0, zgcppr = zgcppr0, zgrjsl = zgrjsl0, zgrjsl_psp1 = zgrjsl_psp10,
        masterslavefilenames = absent("MASTERSLAVEFILENAMES"), zgwavc = absent("ZGWAVC");
   std::function<void(int32_t k, vx::fstr)> zglssw = zglssw0;
+  // The complementarity bookkeeping of an action; SUBINTOK as zgcpsc0.
+  std::function<void(std::string_view action, int32_t& subintok, vx::fstr)> zgcpsc = zgcpsc0;
   std::function<void(std::string_view code, std::string_view selection, vx::fstr)> zgwacv =
       [](std::string_view, std::string_view, vx::fstr e) { absent("ZGWACV")(e); };
   // Master and servants: a jump asked for and its code.

@@ -1,6 +1,7 @@
 // The library's routines as the passes call them, with the driver's
 // arguments: the defaults of the zgpcalls entries.
 #include <algorithm>
+#include <utility>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "driver/pass_blocks.h"
 #include "driver/run_blocks.h"
 #include "driver/run_checks.h"
+#include "driver/run_end.h"
 #include "driver/run_state.h"
 #include "header_arrays/variable_lists.h"
 #include "model_tables/coef_layout.h"
@@ -33,8 +35,13 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_setup/readback.h"
+#include "simulation_setup/shock_check.h"
+#include "simulation_setup/shocks.h"
 #include "simulation_setup/solution_top.h"
 #include "simulation_steps/bcv_files.h"
+#include "simulation_steps/coef_value_files.h"
+#include "simulation_steps/complementarities.h"
 #include "simulation_steps/complementarity_runs.h"
 #include "simulation_steps/run_actions.h"
 #include "simulation_steps/servant_files.h"
@@ -240,6 +247,179 @@ void zgcpep0(fstr errmes) {
          k5.texlst, span(k5.exlst), k5.tndlst, span(k5.endlst), span(k1.shcomp), k5.tshlst, span(k5.shlst), errmes);
 }
 
+namespace {
+
+template <class T>
+std::span<T> whole(vx::Arr1<T>& a) {
+  return {a.data(), static_cast<std::size_t>(a.size())};
+}
+// A table of one-letter texts as one text (empty when not allocated).
+std::string_view letters(const vx::TextArr& t) {
+  if (!t.allocated() || t.size() == 0) return {};
+  return {t(1).data(), static_cast<std::size_t>(t.size()) * t.elem_len()};
+}
+fstr letters(vx::TextArr& t) {
+  if (!t.allocated() || t.size() == 0) return {};
+  return {t(1).data(), static_cast<std::size_t>(t.size()) * t.elem_len()};
+}
+
+}  // namespace
+
+// The model's tables as the complementarity processing reads them: the
+// coefficient memories, the sets, the coefficients with their places in
+// RCMEM and UCMEM, the variables with their levels coefficients and the
+// levels results, the closure lists and strings and the shocks over the
+// condensed system.  The step is the pass just done; states may change
+// freely while the approximate run is in progress.
+void zgcpsc0(std::string_view action, int32_t& subintok, fstr errmes) {
+  auto& k1 = kxinc1::st;
+  auto& k5 = kxinc5::st;
+  auto& k4 = kxinc4::st;
+  auto& k7 = kxinc7::st;
+  vx::cp_tables t;
+  t.drcmem = k4.drcmem;
+  t.rcmem = whole(k4.rcmem);
+  t.ducmem = k7.ducmem;
+  t.ucmem = whole(k7.ucmem);
+  t.ucmemextrap = whole(k7.ucmemextrap);
+  t.stnm = &k5.stnm;
+  t.sttp = &k5.sttp;
+  t.stelst = &k5.stelst;
+  t.stel = &kxinc3::st.stel;
+  t.ssz = &k5.ssz;
+  t.elad = &k5.elad;
+  t.numss = k5.numss;
+  t.ssmpused = zgtpsi::st.w(1);
+  t.ssltsn = &k5.ssltsn;
+  t.ssbgsn = &k5.ssbgsn;
+  t.ssios = &k5.ssios;
+  t.ssmpst = &k5.ssmpst;
+  t.ssmp = &kxinc6::st.ssmp;
+  t.numcs = k1.numcs;
+  t.csnam = &k1.csnam;
+  t.csnind = whole(k1.csnind);
+  t.csstnp = whole(k1.csstnp);
+  t.csstn = whole(k1.csstn);
+  t.csdif = whole(k1.csdif);
+  t.csrcst = whole(k1.cswkst);
+  t.csucst = whole(k1.ucwkst);
+  t.vcstat = letters(std::as_const(k1.vcstat)).substr(0, static_cast<std::size_t>(std::max(k1.numvc, 0)));
+  t.ncomp = whole(k1.ncp);
+  t.vccoef = whole(k1.vclev);
+  t.vclev = whole(k5.levres);
+  t.mmlist = k5.mmlist;
+  t.exlst = whole(k5.exlst);
+  t.endlst = whole(k5.endlst);
+  t.shlst = whole(k5.shlst);
+  t.texlst = &k5.texlst;
+  t.tndlst = &k5.tndlst;
+  t.tshlst = &k5.tshlst;
+  t.mmcomp = k5.mmcomp;
+
+  // The condensed system, each variable's components after those of the
+  // variables before it.
+  const int32_t numcvc = std::max(0, std::min<int32_t>(k1.numcvc, static_cast<int32_t>(k1.cvcncp.size())));
+  std::vector<int32_t> offset(static_cast<std::size_t>(numcvc));
+  for (int32_t v = 1, sum = 0; v <= numcvc; sum += k1.cvcncp(v), ++v) offset[static_cast<std::size_t>(v - 1)] = sum;
+  vx::cp_system sys;
+  sys.numcvc = numcvc;
+  sys.cvcncp = whole(k1.cvcncp);
+  sys.offset = offset;
+  sys.excmp = whole(k1.excmp);
+  sys.endcmp = whole(k1.endcmp);
+  sys.shcomp = whole(k1.shcomp);
+  sys.names = &k1.cvcnam;
+  sys.types = letters(std::as_const(k1.cvctp));
+  sys.vnarg = whole(k1.cvcnin);
+  sys.vargsets = whole(k1.cvcstn);
+  sys.stelst = &k5.stelst;
+  sys.ssz = &k5.ssz;
+  sys.elad = &k5.elad;
+  sys.stel = &kxinc3::st.stel;
+  sys.cpxnap = letters(k5.cpxnap);
+  sys.cpshap = letters(k5.cpshap);
+  sys.shock = whole(k5.shock);
+  sys.tshock = &k5.tshock;
+  sys.mmshk = k5.mmshk;
+
+  vx::cp_run run;
+  run.step = zgpf1::st.w(3);
+  run.nsubint = zgpf1::st.w(2);
+  run.accurate = cplog1::st.w(1);
+  run.autoacc = zgrcw1::st.w(1);
+  run.statesfree = cplog1::st.w(2);
+  run.slcopen = zgslc1::st.w(2);
+  run.swku = zgun1::st.w(zgun1::swk);
+  run.keepsln = zglg1::st.w(zglg1::slncomplete);
+  zgcpsc(action, run, subintok, t, sys, errmes);
+}
+
+// The Newton set-up of each pass: the pass's shock letter and the
+// corrections that lengthen the calculation.  The answers come from the
+// Newton statements of the Command file; only a run without one asks them
+// at the terminal.
+void zgnewt0(fstr errmes) {
+  auto& s = zgpass::st;
+  auto& w = zgpf1::st.w;
+  zgnewt(kxinc1::st.isextp, delnewtl::st.w(1), s.newtusual, s.newton, s.newtletter, s.newtncorr, s.m, w(5),
+         vx::rtrim(kxinc1::st.method), w(6), w(7), zgprei::st.w(2), kxinc1::st.pgdsim, zgend::st.iscmdf == 0 ? 1 : 0,
+         errmes);
+}
+
+// A servant's closure and total shocks, read back from the shock work file
+// its master wrote.
+void zgresl0(fstr errmes) { zgresl(zgun1::st.w(zgun1::swk), zgpass::st.uval, errmes); }
+
+// A servant's preparation of its pass: the column statuses and the
+// endogenous numbering; the shocks are not read here.
+void zgprs0(fstr errmes) {
+  const auto& s = zgpass::st;
+  const auto& w = zgpf1::st.w;
+  vx::prs_pass p;
+  p.pass = w(3);
+  p.passno = s.m;
+  p.steps = w(4);
+  p.ksint = w(1);
+  p.nsubint = w(2);
+  p.kmstsl = w(6);
+  p.nmstsl = w(7);
+  for (int32_t k = 1; k <= 3; ++k) p.mstsl[static_cast<std::size_t>(k - 1)] = kxinc5::st.mstsl(k);
+  p.autoacc = zgrcw1::st.w(1);
+  p.start = s.frstart;
+  p.length = s.frlen;
+  p.totrow = kxinc5::st.totrow;
+  p.totcol = s.totcol;
+  p.swunit = zgun1::st.w(zgun1::swk);
+  p.subunit = zgun1::st.w(zgun1::sbt);
+  p.read1 = p.read2 = 0;
+  p.letter = s.newtletter;
+  zgprs(p, errmes);
+}
+
+// The end-of-simulation results of the condensed and backsolved variables
+// into the variables' values for the post-simulation part.
+void zgetsp0(fstr errmes) {
+  auto& k1 = kxinc1::st;
+  auto& k5 = kxinc5::st;
+  zgetsp(k1.numvc, k1.vcstat, whole(k1.vcwkst), k5.mbncol, whole(k5.endsol), whole(simres0::st.simres), errmes);
+}
+
+// The solutions per subtotal at the end of the last subinterval carried
+// into this one (zeros before the first).
+void zgceps0(fstr errmes) {
+  auto& k5 = kxinc5::st;
+  const auto& u = zgun1::st.w;
+  const auto& g = zglg1::st.w;
+  zgceps(k5.mbncol, whole(k5.pndsol), u(zgun1::ens), u(zgun1::pns), g(zglg1::ens), g(zglg1::pns), k5.tbcol, k5.nsubto,
+         cplog4::st.w(1), 0, zgpf1::st.w(1), errmes);
+}
+
+// The results of the calculation just done against its shocks.
+void zgcshs0(fstr errmes) {
+  const auto& s = zgpass::st;
+  zgcshs("endmstsl", zgun1::st.w(zgun1::swk), zgpf1::st.w(6), zgpf1::st.w(1), s.frstart, s.frlen, errmes);
+}
+
 // A start from existing Equations and BCV files: the set and subset tables,
 // grown to the file's counts first, the set sizes and the element names
 // come from the BCV file.
@@ -326,7 +506,8 @@ void zgssim0(fstr errmes) {
 void servant_equations0(fstr errmes) {
   auto& k1 = kxinc1::st;
   auto& k5 = kxinc5::st;
-  int32_t totcol = 0, totrow = 0;
+  int32_t totrow = 0;
+  int32_t& totcol = zgpass::st.totcol;
   zgpreq(k1.numvc, k1.vcnind, k1.vcpgch, k1.ncp, k1.vcstat, k1.dvcstn, k1.vcstn, k1.numeq, k1.eqnind, k1.eqpgch, k1.neq,
          k1.eqstat, k1.deqstn, k1.eqstn, k5.mmnst, k5.ssz, k5.mmncol, k5.mmnrow, k1.colbf, totcol, k1.rowbf, totrow,
          errmes);

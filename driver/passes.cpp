@@ -10,6 +10,7 @@
 #include "driver/run_end.h"
 #include "driver/run_state.h"
 #include "driver/setup_steps.h"
+#include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
@@ -363,6 +364,22 @@ void existing_equations(const vx::model_layer& layer, fstr errmes) {
   nwnz::st.w(3) = 1;
 }
 
+// A simulation with complementarities, outside the post-simulation part.
+bool complementarities() {
+  return kxinc1::st.pgdsim && kxcomp::st.numcp > 0 && !zgpostsim1::st.w(1) && !kxinc1::st.isextp;
+}
+
+// After a step that stopped because the left-hand-side matrix is singular,
+// the states before the step, for the analysis; the step's own error
+// stands.
+void singular_states(fstr errmes) {
+  const std::string_view e = errmes.view();
+  if (!complementarities() || e.substr(0, 5) != "E-LHS" || e.find("singular") == std::string_view::npos) return;
+  vx::ftext e2(70);
+  int32_t ok = 1;
+  zgpcalls::st.zgcpsc("rep-states", ok, e2);
+}
+
 // Steps 23.3 and 24 of a pass: the statement blocks and the extra
 // statements.
 void statements(const vx::model_layer& layer, int32_t pass, fstr errmes) {
@@ -668,6 +685,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
         }
       } else {
         statements(layer, pass, errmes);
+        if (vx::isE(errmes)) singular_states(errmes);
       }
       if (vx::isE(errmes)) return;
 
@@ -678,6 +696,11 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
         c.zgcdf(errmes);
         if (vx::isE(errmes)) return;
         if (cplog1::st.w(1)) cplog1a::st.w(1) = 1;
+        // The end of a step of the approximate run, or of the only run.
+        if (complementarities() && pass > 0 && !cplog1::st.w(1)) {
+          c.zgcpsc("end-step", s.subintok, errmes);
+          if (vx::isE(errmes)) return;
+        }
         float now = 0;
         vxcpu(now);
         if (word(11)) {

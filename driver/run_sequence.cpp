@@ -110,6 +110,9 @@ bool start(run& r) {
   zgbas1::st.iszgprog = 1;
   zgbas1::st.iskortix = 0;
   zgipfl();
+  // The complementarity processing reads the coefficients' values where
+  // the interpreter keeps them; a generated program's are copied out.
+  cinril::st.w(1) = zgbas1::st.iskortix;
   zgincf::st.flag = 1;
   zgincf::st.value = 0.0f;
   vxbas1::st.pgmaxotherwordscommandline = maxwords;

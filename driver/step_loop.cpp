@@ -87,6 +87,12 @@ bool subinterval_head(fstr errmes) {
   }
   if (s.approx && !zgpostsim1::st.w(1)) {
     if (cplog1::st.w(2)) {
+      // The approximate run's final states set the closure and shocks of
+      // the accurate run.
+      if (kxcomp::st.numcp > 0 && kxinc1::st.pgdsim) {
+        zgpcalls::st.zgcpsc("acc", s.subintok, errmes);
+        if (vx::isE(errmes)) return false;
+      }
       cplog1::st.w(2) = 0;
       cplog1::st.w(1) = 1;
     } else {
@@ -116,6 +122,11 @@ bool subinterval_head(fstr errmes) {
       zglg1::st.w(zglg1::pns) = subtotals ? s.pnscopy : 0;
       zglg1::st.w(zglg1::ens) = subtotals ? s.enscopy : 0;
     }
+  }
+  // The subtotal solutions of the last subinterval carried into this one.
+  if (kxinc1::st.pgdsim && !zgpostsim1::st.w(1) && zglg1::st.w(zglg1::pns) && zglg1::st.w(zglg1::ens)) {
+    zgpcalls::st.zgceps(errmes);
+    if (vx::isE(errmes)) return false;
   }
   vxcpu(s.cpucalc);
   clock(s.elsub, errmes);
@@ -158,6 +169,23 @@ bool end_of_calc(fstr errmes) {
     return true;
   }
   return false;
+}
+
+// The complementarity reports at the end of a subinterval (when the
+// simulation has more than one or sets their lengths itself) and at the end
+// of the simulation; not on the approximate run, whose states the accurate
+// run is judged against, nor in a servant.
+void subinterval_end(fstr errmes) {
+  auto& s = zgpass::st;
+  if (!kxinc1::st.pgdsim || kxcomp::st.numcp <= 0 || zgpostsim1::st.w(1) || cplog1::st.w(2) ||
+      mslave::st.isslave)
+    return;
+  s.subintok = 1;
+  if (word(2) > 1 || zgrcw1::st.w(1)) {
+    zgpcalls::st.zgcpsc("end-subint", s.subintok, errmes);
+    if (vx::isE(errmes)) return;
+  }
+  if (word(1) >= word(2)) zgpcalls::st.zgcpsc("end", s.subintok, errmes);
 }
 
 }  // namespace
@@ -287,6 +315,10 @@ void zgsteps(const vx::model_layer& layer, vx::loop_end& how, fstr errmes) {
         if (end_of_calc(errmes)) return finish(vx::loop_end::normal);
         if (vx::isE(errmes)) return finish(how);
       }
+    }
+    if (!skip_subinterval) {
+      subinterval_end(errmes);
+      if (vx::isE(errmes)) return finish(how);
     }
     if (!skip_subinterval && word(1) >= word(2)) return finish(vx::loop_end::normal);
   }
