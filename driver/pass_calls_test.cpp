@@ -12,6 +12,7 @@
 #include "command_file/zgbas1.h"
 #include "driver/pass_blocks.h"
 #include "driver/run_blocks.h"
+#include "driver/run_end.h"
 #include "driver/run_state.h"
 #include "ha_files.h"
 #include "header_arrays/matrix_writers.h"
@@ -24,13 +25,18 @@
 #include "model_tables/kxinc5.h"
 #include "model_tables/kxinc6.h"
 #include "model_tables/kxinc7.h"
+#include "model_tables/layout_fixture.h"
 #include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
 #include "model_tables/psimmod1.h"
+#include "model_tables/simres0.h"
 #include "run_frame/close_files.h"
 #include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
+#include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
+#include "sim_files.h"
+#include "simulation_setup/shock_check.h"
 #include "simulation_steps/coef_value_fixture.h"
 #include "simulation_steps/mslave.h"
 #include "slave_job.h"
@@ -424,6 +430,170 @@ TEST_F(bcv_start, BaseValuesReadAndTheFileClosed) {
   EXPECT_EQ(store.ints[2], (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
   EXPECT_FALSE(vxfiles::connected(bcv));
   EXPECT_EQ(zglg1::st.w(zglg1::bcv), 0);
+}
+
+
+// One condensed variable x(R) of two components, x(1) exogenous and
+// shocked by 10 over the whole simulation, x(2) endogenous; the shock work
+// file of the run on zgun1 word 11.
+class simulation : public vxtest::in_temp_dir {
+ protected:
+  void SetUp() override {
+    in_temp_dir::SetUp();
+    layout::sets({2});
+    kxinc3::allel("p", 2, e);
+    kxinc3::st.mmel = 2;
+    kxinc3::st.stel(1).set("usa");
+    kxinc3::st.stel(2).set("eu");
+    kxinc5::st.stnm(1).set("R");
+    kxinc5::st.stelst(1).set("k");
+    kxinc5::st.elad(1) = 1;
+    layout::variables({{"x", "c", {1}}});
+    auto& c = kxinc1::st;
+    auto& t = kxinc5::st;
+    kxinc1::allcvc(1, e);
+    c.numcvc = 1;
+    c.cvcnam(1).set("x");
+    c.cvctp(1).set("c");
+    c.cvcncp(1) = 2;
+    c.ncp(1) = 2;
+    c.vcwkst(1) = 1;
+    t.mmsbt = 1;
+    t.dmstsl = 1;
+    kxinc5::allbnc(4, e);
+    kxinc5::all_mstsol(4, e);
+    kxinc5::allmli(4, e);
+    kxinc5::allsh(4, e);
+    simres0::allsmr(4, e);
+    ASSERT_EQ(err(), "");
+    t.tbcol = 2;
+    const std::string path = dir + "/run.sw";
+    vxtest::write_shock_work_file(path, {{1}, {1}}, {{1}, {2}}, {{1}, {1}}, {10}, 0.5f);
+    int32_t ok = 0;
+    vxunit("new", unit, e);
+    opflpn(unit, path, "old", "unformatted", ok, e);
+    ASSERT_EQ(ok, 1) << err();
+    zgun1::st.w(zgun1::swk) = unit;
+  }
+  void TearDown() override {
+    vx::ftext e2(70);
+    clfile(unit, "keep", e2);
+    vxunit("end", unit, e2);
+    in_temp_dir::TearDown();
+  }
+  int32_t unit = 0;
+};
+
+// A servant's closure and shocks come back from the shock work file, with
+// the U parameter kept by the driver.
+TEST_F(simulation, ServantReadsTheClosureBack) {
+  zgpcalls::st.zgresl(e);
+  ASSERT_EQ(err(), "") << out();
+  const auto& c = kxinc1::st;
+  const auto& t = kxinc5::st;
+  EXPECT_EQ(zgpass::st.uval, 0.5f);
+  EXPECT_EQ(c.excmp(1), 1);
+  EXPECT_EQ(c.endcmp(1), 1);
+  EXPECT_EQ(t.endlst(1), 2);
+  EXPECT_EQ(t.tshock, 1);
+  EXPECT_EQ(t.shock(1), 10.0f);
+}
+
+// The results of calculation KMSTSL of subinterval KSINT are checked
+// against the shocks of the driver's subinterval: the full shock over the
+// whole run passes, a result of 12 is a problem reported for the end of
+// the run.
+TEST_F(simulation, ShockCheckAtTheEndOfACalculation) {
+  zgpf1::st.w(1) = 1;
+  zgpf1::st.w(6) = 1;
+  zgpass::st.frstart = 0;
+  zgpass::st.frlen = 1;
+  auto& t = kxinc5::st;
+  kxinc1::st.excmp(1) = kxinc1::st.shcomp(1) = 1;
+  t.exlst(1) = 1;
+  t.texlst = 1;
+  t.shlst(1) = 1;
+  t.tshlst = 1;
+  for (const float x1 : {10.0f, 12.0f}) {
+    SCOPED_TRACE(x1);
+    shsolcheck1::reset();
+    t.mstsol(1, kxinc5::mstsol_col(1, 1)) = x1;
+    t.mstsol(2, kxinc5::mstsol_col(1, 1)) = 3;
+    zgpcalls::st.zgcshs(e);
+    ASSERT_EQ(err(), "") << out();
+    EXPECT_EQ(shsolcheck1::st.failed, x1 == 10.0f ? 0 : 1);
+    if (x1 != 10.0f) {
+      EXPECT_NE(trimmed(shsolcheck2::st.lines(3)).find("subinterval number 1"), std::string::npos);
+      EXPECT_NE(trimmed(shsolcheck2::st.lines(4)).find("multi-step solution number 1"), std::string::npos);
+    }
+  }
+}
+
+// The post-simulation part takes the results at the end of the simulation
+// as the variables' values.
+TEST_F(simulation, EndResultsBecomeTheVariablesValues) {
+  zgbas1::st.iszgprog = 0;
+  kxinc5::st.endsol(1) = 3;
+  kxinc5::st.endsol(2) = 4;
+  zgpcalls::st.zgetsp(e);
+  ASSERT_EQ(err(), "") << out();
+  EXPECT_EQ(simres0::st.simres(1), 3.0f);
+  EXPECT_EQ(simres0::st.simres(2), 4.0f);
+}
+
+// The Newton set-up of a pass: no Newton solution gives the usual shocks;
+// the Command file's answers add their corrections to the calculation
+// (the extra ones at its last pass); Newton corrections need Euler's method.
+TEST_F(simulation, NewtonSetUpOfAPass) {
+  struct row {
+    const char* what;
+    int32_t wanted, passno;
+    const char* method;
+    char letter;
+    int32_t npass;
+    const char* error;
+  };
+  const std::vector<row> rows = {
+      {"no Newton solution", 0, 1, "euler", 'u', 2, ""},
+      {"answers of the Command file", 1, 1, "euler", 'c', 3, ""},
+      {"last pass adds the extra ones", 1, 2, "euler", 'c', 6, ""},
+      {"needs Euler", 1, 1, "gragg", ' ', 2, "E - Newton solution needs Euler method"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    clean();
+    kxinc1::st.pgdsim = 1;
+    kxinc1::st.method = r.method;
+    delnewtl::st.w(1) = 1;
+    zgend::st.iscmdf = 1;
+    newtc::st.w1 = 'c';
+    newti::st.w1 = 1;
+    newti::st.w2 = 3;
+    zgpass::st.newton = r.wanted;
+    zgpass::st.m = r.passno;
+    zgpf1::st.w(5) = 2;
+    zgpf1::st.w(6) = zgpf1::st.w(7) = 1;
+    zgprei::st.w(2) = 0;
+    zgpcalls::st.zgnewt(e);
+    EXPECT_EQ(err(), r.error) << out();
+    EXPECT_EQ(zgpass::st.newtletter, r.letter);
+    EXPECT_EQ(zgpf1::st.w(5), r.npass);
+  }
+}
+
+// The complementarity processing reached with each action word: after a
+// singular left-hand-side matrix the pre-step states end with their closing
+// lines; a word it does not know is an internal error.
+TEST_F(simulation, ComplementarityActions) {
+  int32_t ok = 1;
+  zgpcalls::st.zgcpsc("rep-states", ok, e);
+  ASSERT_EQ(err(), "") << out();
+  EXPECT_TRUE(printed("End of pre-step state information which you may need"));
+  EXPECT_TRUE(printed("Earlier fatal error because LHS matrix is singular."));
+  clean();
+  zgpcalls::st.zgcpsc("sideways", ok, e);
+  EXPECT_EQ(err(), "E-Unexpected ACTION");
+  EXPECT_NE(vxbas1::st.vxinternalerroroccurred, 0);
 }
 
 }  // namespace
