@@ -239,9 +239,8 @@ struct state {
   std::function<void(int32_t& count, vx::fstr)> zgucwkst = zgucwkst0;
   // The simulation side.
   call zgnewt = zgnewt0, zgceps = zgceps0, zgetsp = zgetsp0, zgssim = zgssim0, zgcshs = zgcshs0, zgresl = zgresl0,
-       zgprs = zgprs0,
-       servant_equations = servant_equations0, bcv_tables = bcv_tables0, bcv_values = bcv_values0, zgwslo = zgwslo0,
-       zgcpep = zgcpep0, zgcppr = zgcppr0, zgrjsl = zgrjsl0, zgrjsl_psp1 = zgrjsl_psp10,
+       zgprs = zgprs0, servant_equations = servant_equations0, bcv_tables = bcv_tables0, bcv_values = bcv_values0,
+       zgwslo = zgwslo0, zgcpep = zgcpep0, zgcppr = zgcppr0, zgrjsl = zgrjsl0, zgrjsl_psp1 = zgrjsl_psp10,
        masterslavefilenames = absent("MASTERSLAVEFILENAMES"), zgwavc = absent("ZGWAVC");
   std::function<void(int32_t k, vx::fstr)> zglssw = zglssw0;
   // The complementarity bookkeeping of an action; SUBINTOK as zgcpsc0.

@@ -1,9 +1,9 @@
 // The library's routines as the passes call them, with the driver's
 // arguments: the defaults of the zgpcalls entries.
 #include <algorithm>
-#include <utility>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command_file/option_blocks.h"

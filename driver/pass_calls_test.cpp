@@ -432,7 +432,6 @@ TEST_F(bcv_start, BaseValuesReadAndTheFileClosed) {
   EXPECT_EQ(zglg1::st.w(zglg1::bcv), 0);
 }
 
-
 // One condensed variable x(R) of two components, x(1) exogenous and
 // shocked by 10 over the whole simulation, x(2) endogenous; the shock work
 // file of the run on zgun1 word 11.

@@ -771,6 +771,48 @@ TEST_F(passes, ComplementarityRuns) {
   EXPECT_EQ(only("block 1").size(), 1u);
 }
 
+// The complementarity processing in a simulation with its flags forced:
+// each step of the approximate run ends with "end-step", the accurate run
+// of the next subinterval starts with "acc" and its steps have none, and
+// the last subinterval ends with "end-subint" and "end".  A step that stops
+// on a singular matrix lists the states before it and keeps its error.
+TEST_F(passes, ComplementarityActionsOfTheLoop) {
+  const auto simulate = [this] {
+    kxinc1::st.pgdsim = 1;
+    kxcomp::st.numcp = 1;
+    zgpass::st.equations = zgpass::st.szendn = 1;
+    zgpass::st.ncalc = 1;
+    kxinc5::st.mstsl(1) = 2;
+    kxinc1::st.method = "euler";
+    auto& c = zgpcalls::st;
+    c.zglssw = [](int32_t, fstr) {};
+    c.zgnewt = c.zgcshs = c.simarrays = c.zgcppr = [](fstr) {};
+    c.zgcpsc = [this](std::string_view action, int32_t& ok, fstr) {
+      log("zgcpsc " + std::string(action) + " pass " + std::to_string(zgpf1::st.w(3)) + " subinterval " +
+          std::to_string(zgpf1::st.w(1)));
+      ok = 1;
+    };
+  };
+  simulate();
+  zgpass::st.approx = 1;
+  zgpf1::st.w(2) = 2;
+  ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
+  EXPECT_EQ(only("zgcpsc"),
+            (std::vector<std::string>{"zgcpsc end-step pass 1 subinterval 1", "zgcpsc end-step pass 2 subinterval 1",
+                                      "zgcpsc acc pass 2 subinterval 2", "zgcpsc end-subint pass 2 subinterval 2",
+                                      "zgcpsc end pass 2 subinterval 2"}));
+
+  TearDown();
+  SetUp();
+  simulate();
+  layer.blocks.push_back([](vx::run_values&, fstr e2) {
+    if (zgpf1::st.w(3) == 1) e2.set("E-LHS structurally singular");
+  });
+  EXPECT_EQ(run(), vx::loop_end::error);
+  EXPECT_EQ(err(), "E-LHS structurally singular");
+  EXPECT_EQ(only("zgcpsc"), std::vector<std::string>{"zgcpsc rep-states pass 1 subinterval 1"});
+}
+
 // The run's final-update flag reaches the statements of the pass, where
 // the transfers to updated files follow it.
 TEST_F(passes, FinalUpdateFlagOfThePass) {

@@ -177,8 +177,7 @@ bool end_of_calc(fstr errmes) {
 // run is judged against, nor in a servant.
 void subinterval_end(fstr errmes) {
   auto& s = zgpass::st;
-  if (!kxinc1::st.pgdsim || kxcomp::st.numcp <= 0 || zgpostsim1::st.w(1) || cplog1::st.w(2) ||
-      mslave::st.isslave)
+  if (!kxinc1::st.pgdsim || kxcomp::st.numcp <= 0 || zgpostsim1::st.w(1) || cplog1::st.w(2) || mslave::st.isslave)
     return;
   s.subintok = 1;
   if (word(2) > 1 || zgrcw1::st.w(1)) {
