@@ -540,6 +540,34 @@ TEST_F(simulation, EndResultsBecomeTheVariablesValues) {
   EXPECT_EQ(simres0::st.simres(2), 4.0f);
 }
 
+// Before the first subinterval the solutions carried between subintervals
+// start as one block of zeros on the PNS work file, which must be open with
+// the ENS work file.
+TEST_F(simulation, SubtotalSolutionsIntoTheFirstSubinterval) {
+  zgpcalls::st.zgceps(e);
+  EXPECT_EQ(err(), "E - ENSUN,PNSUN not open");
+  clean();
+  for (const int32_t w : {zgun1::pns, zgun1::ens}) {
+    int32_t u = 0, ok = 0;
+    vxunit("new", u, e);
+    opflpn(u, w == zgun1::pns ? "run.pns" : "run.ens", "new", "unformatted", ok, e);
+    ASSERT_EQ(ok, 1) << err();
+    zgun1::st.w(w) = u;
+    zglg1::st.w(w == zgun1::pns ? zglg1::pns : zglg1::ens) = 1;
+  }
+  zgpf1::st.w(1) = 1;
+  zgpcalls::st.zgceps(e);
+  ASSERT_EQ(err(), "") << out();
+  for (const int32_t w : {zgun1::pns, zgun1::ens}) {
+    int32_t u = zgun1::st.w(w);
+    clfile(u, "keep", e);
+    vxunit("end", u, e);
+  }
+  // The label record and the two values of the total.
+  EXPECT_GT(std::filesystem::file_size("run.pns"), 2 * sizeof(float));
+  EXPECT_EQ(std::filesystem::file_size("run.ens"), 0u);
+}
+
 // The Newton set-up of a pass: no Newton solution gives the usual shocks;
 // the Command file's answers add their corrections to the calculation
 // (the extra ones at its last pass); Newton corrections need Euler's method.

@@ -774,8 +774,9 @@ TEST_F(passes, ComplementarityRuns) {
 // The complementarity processing in a simulation with its flags forced:
 // each step of the approximate run ends with "end-step", the accurate run
 // of the next subinterval starts with "acc" and its steps have none, and
-// the last subinterval ends with "end-subint" and "end".  A step that stops
-// on a singular matrix lists the states before it and keeps its error.
+// the last subinterval ends with "end-subint" and "end" (after a warning of
+// the first).  A step that stops on a singular matrix lists the states
+// before it and keeps its error.
 TEST_F(passes, ComplementarityActionsOfTheLoop) {
   const auto simulate = [this] {
     kxinc1::st.pgdsim = 1;
@@ -787,16 +788,19 @@ TEST_F(passes, ComplementarityActionsOfTheLoop) {
     auto& c = zgpcalls::st;
     c.zglssw = [](int32_t, fstr) {};
     c.zgnewt = c.zgcshs = c.simarrays = c.zgcppr = [](fstr) {};
-    c.zgcpsc = [this](std::string_view action, int32_t& ok, fstr) {
+    c.zgcpsc = [this](std::string_view action, int32_t& ok, fstr e2) {
       log("zgcpsc " + std::string(action) + " pass " + std::to_string(zgpf1::st.w(3)) + " subinterval " +
           std::to_string(zgpf1::st.w(1)));
       ok = 1;
+      // A warning of the verdict does not stop the run.
+      if (action == "end-subint") e2.set("W-Problem with accurate simulation");
     };
   };
   simulate();
   zgpass::st.approx = 1;
   zgpf1::st.w(2) = 2;
   ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
+  EXPECT_EQ(err(), "");
   EXPECT_EQ(only("zgcpsc"),
             (std::vector<std::string>{"zgcpsc end-step pass 1 subinterval 1", "zgcpsc end-step pass 2 subinterval 1",
                                       "zgcpsc acc pass 2 subinterval 2", "zgcpsc end-subint pass 2 subinterval 2",

@@ -180,11 +180,20 @@ void subinterval_end(fstr errmes) {
   if (!kxinc1::st.pgdsim || kxcomp::st.numcp <= 0 || zgpostsim1::st.w(1) || cplog1::st.w(2) || mslave::st.isslave)
     return;
   s.subintok = 1;
+  // A warning has been printed and counted; the run goes on.
+  const auto go_on = [&] {
+    if (vx::isE(errmes)) return false;
+    errmes.fill();
+    return true;
+  };
   if (word(2) > 1 || zgrcw1::st.w(1)) {
     zgpcalls::st.zgcpsc("end-subint", s.subintok, errmes);
-    if (vx::isE(errmes)) return;
+    if (!go_on()) return;
   }
-  if (word(1) >= word(2)) zgpcalls::st.zgcpsc("end", s.subintok, errmes);
+  if (word(1) >= word(2)) {
+    zgpcalls::st.zgcpsc("end", s.subintok, errmes);
+    go_on();
+  }
 }
 
 }  // namespace
