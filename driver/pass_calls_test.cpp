@@ -540,6 +540,29 @@ TEST_F(simulation, EndResultsBecomeTheVariablesValues) {
   EXPECT_EQ(simres0::st.simres(2), 4.0f);
 }
 
+// A servant's pass prepared from the closure over the columns its set-up
+// found: the endogenous column numbered for the solve, the cumulative
+// solutions cleared.
+TEST_F(simulation, ServantPassPrepared) {
+  kxinc5::allmnc(3, e);
+  kxinc5::allmnr(2, e);
+  ASSERT_EQ(err(), "");
+  auto& t = kxinc5::st;
+  kxinc1::st.excmp(1) = 1;
+  t.exlst(1) = 1;
+  t.texlst = 1;
+  t.totrow = 1;
+  t.cumcol(1, 1) = 5;
+  zgpass::st.totcol = 2;
+  zgpass::st.m = 1;
+  zgpf1::st.w(1) = zgpf1::st.w(6) = zgpf1::st.w(7) = 1;
+  zgpcalls::st.zgprs(e);
+  ASSERT_EQ(err(), "") << out();
+  EXPECT_EQ(t.lhsmap(1), 0);
+  EXPECT_EQ(t.lhsmap(2), 1);
+  EXPECT_EQ(t.cumcol(1, 1), 0.0f);
+}
+
 // Before the first subinterval the solutions carried between subintervals
 // start as one block of zeros on the PNS work file, which must be open with
 // the ENS work file.
