@@ -340,8 +340,8 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   if (!ec) f.path = abs.string();
   const bool mappable = read_only && opts.form == 'u' && opts.access == 's' && S_ISREG(st.st_mode) && st.st_size > 0;
   connect(unit, std::move(f));
-  // Binary input files are read through a mapping where the system gives
-  // one; the stream stays for everything else.
+  // With mappings on, binary input files are read through a mapping where
+  // the system gives one; the stream stays for everything else.
   if (mappable && vxfiles::st.map_inputs) {
     entry& e = *find_entry(unit);
     if (e.f.size == st.st_size && e.map.map(fd, st.st_size)) e.mpos = 0;
