@@ -70,9 +70,13 @@ void table_store::ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& s
   // leaves the array and its values as they are.
   int32_t status = 5014;
   if (!a.allocated) {
-    // New arrays are zeroed: values never computed must not reach output
-    // files as leftovers of earlier use of the memory.
-    const int failed = s.type == 'i' ? a.i.allocate(total, 0) : a.r.allocate(total, 0.0f);
+    // New arrays hold zeros, or the "initialise coefficients" value where
+    // one is set: values never computed must not reach output files as
+    // leftovers of earlier use of the memory.  The array is filled once,
+    // as it is allocated.
+    const bool fill = zgincf::st.flag != 0;
+    const int failed = s.type == 'i' ? a.i.allocate(total, fill ? integer_fill(zgincf::st.value) : 0)
+                                     : a.r.allocate(total, fill ? zgincf::st.value : 0.0f);
     if (!failed) status = 0;
   }
   if (status != 0) {
@@ -82,12 +86,6 @@ void table_store::ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& s
   }
   a.allocated = true;
   a.extents = ext;
-  if (zgincf::st.flag != 0) {
-    if (s.type == 'i')
-      std::fill(a.i.begin(), a.i.end(), integer_fill(zgincf::st.value));
-    else
-      std::fill(a.r.begin(), a.r.end(), zgincf::st.value);
-  }
 }
 
 void table_store::ssalac(int32_t numcs, const vx::TextArr& cspostsim, int32_t mmnst, const vx::Arr1<int32_t>& ssz,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -120,5 +121,34 @@ TEST(Arrays, MemoryNoMachineHasIsRefusedAsAStatus) {
   EXPECT_FALSE(t.allocated());
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// Arrays of 2 MiB and more are placed apart from the small ones (on a 2 MiB
+// boundary, for huge pages): growing a small array past that size and
+// shrinking it back keeps its values, and each block goes back the way it
+// came (the sanitizer build checks the pairing).
+TEST(Arrays, LargeArraysKeepValuesAcrossTheLargeBlockSize) {
+  constexpr int64_t large = int64_t{1} << 20;  // 4 MiB of 4-byte values
+  vx::Arr1<float> a;
+  ASSERT_EQ(a.allocate(5, 2.5f), 0);
+  ASSERT_EQ(a.resize(large, -1.0f), 0);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a.data()) % vx::large_block, 0u);
+  EXPECT_EQ(a(5), 2.5f);
+  EXPECT_EQ(a(6), -1.0f);
+  EXPECT_EQ(a(large), -1.0f);
+  a(large) = 4.0f;
+  ASSERT_EQ(a.resize(7), 0);
+  EXPECT_EQ(a(5), 2.5f);
+  EXPECT_EQ(a(7), -1.0f);
+  vx::Arr2<int32_t> b;
+  ASSERT_EQ(b.allocate(1024, 1024, 3), 0);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b.data()) % vx::large_block, 0u);
+  EXPECT_EQ(b(1024, 1024), 3);
+  b.deallocate();
+  EXPECT_FALSE(b.allocated());
+}
 
 }  // namespace

@@ -9,11 +9,37 @@
 
 namespace vx {
 
+// Asks the kernel to back the whole 2 MiB pages within [p, p + bytes) with
+// huge pages (madvise); without effect where that is not available.
+void advise_huge_pages(void* p, std::size_t bytes) noexcept;
+
 // The allocator of the array types: it asks for memory through the nothrow
 // operator new and reports a null answer as std::bad_alloc, which
 // memory_status turns into its status.  (Under the address sanitizer with
 // allocator_may_return_null, the throwing operator new ends the process on
 // an allocation it cannot give; the nothrow one answers null.)
+//
+// Blocks of 2 MiB and more (the large arrays of a run) start on a 2 MiB
+// boundary and are offered to the kernel for huge pages: a first touch then
+// maps 2 MiB at once instead of 512 small pages, and the kernel's copies
+// from them (the writes of whole arrays) walk far fewer pages.  Where huge
+// pages are off, the advice is ignored.
+inline constexpr std::size_t large_block = std::size_t{1} << 21;
+
+inline void* allocate_block(std::size_t bytes) {
+  if (bytes < large_block) return ::operator new(bytes, std::nothrow);
+  void* p = ::operator new (bytes, std::align_val_t{large_block}, std::nothrow);
+  if (p != nullptr) advise_huge_pages(p, bytes);
+  return p;
+}
+
+inline void free_block(void* p, std::size_t bytes) noexcept {
+  if (bytes < large_block)
+    ::operator delete(p);
+  else
+    ::operator delete (p, std::align_val_t{large_block});
+}
+
 template <class T>
 struct nothrow_allocator {
   using value_type = T;
@@ -22,11 +48,11 @@ struct nothrow_allocator {
   nothrow_allocator(const nothrow_allocator<U>&) noexcept {}  // NOLINT: rebinding is implicit
   T* allocate(std::size_t n) {
     if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
-    void* p = ::operator new(n * sizeof(T), std::nothrow);
+    void* p = allocate_block(n * sizeof(T));
     if (!p) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
-  void deallocate(T* p, std::size_t) noexcept { ::operator delete(p); }
+  void deallocate(T* p, std::size_t n) noexcept { free_block(p, n * sizeof(T)); }
   friend bool operator==(const nothrow_allocator&, const nothrow_allocator&) { return true; }
 };
 

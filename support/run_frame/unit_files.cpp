@@ -113,6 +113,26 @@ class stream_source {
   std::size_t read(void* dst, std::size_t n) { return std::fread(dst, 1, n, f_.fp); }
   bool at_end() const { return std::feof(f_.fp); }
   bool seek(int64_t pos) { return fseeko(f_.fp, pos, SEEK_SET) == 0; }
+  // Moves on to POS, ahead of the position.  A short step is read past,
+  // mostly out of the stream's buffer: every seek of the C library also
+  // sets the system's file position, a system call for each record passed
+  // over when headers are looked through.
+  bool skip_to(int64_t pos) {
+    constexpr int64_t short_step = int64_t{1} << 16;
+    const int64_t here = ftello(f_.fp);
+    if (here >= 0 && pos >= here && pos - here <= short_step) {
+      char scratch[4096];
+      int64_t left = pos - here;
+      while (left > 0) {
+        const auto n = static_cast<std::size_t>(std::min<int64_t>(left, sizeof scratch));
+        if (std::fread(scratch, 1, n, f_.fp) != n) break;
+        left -= static_cast<int64_t>(n);
+      }
+      if (left == 0) return true;
+      std::clearerr(f_.fp);
+    }
+    return seek(pos);
+  }
   void clear() { std::clearerr(f_.fp); }
 
  private:
@@ -145,6 +165,7 @@ class mapped_source {
     e_.mpos = pos;
     return true;
   }
+  bool skip_to(int64_t pos) { return seek(pos); }
   void clear() {}
 
  private:
@@ -196,7 +217,7 @@ int32_t read_framed_from(Source& src, int64_t size, std::size_t n, std::string& 
     }
     k = len_n;
   }
-  if (k < len_n && !src.seek(start + 4 + static_cast<int64_t>(len_n))) return damaged();
+  if (k < len_n && !src.skip_to(start + 4 + static_cast<int64_t>(len_n))) return damaged();
   char tail[4];
   if (src.read(tail, 4) != 4) return damaged();
   if (get_u32(tail) != len_n) {
@@ -319,8 +340,8 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   if (!ec) f.path = abs.string();
   const bool mappable = read_only && opts.form == 'u' && opts.access == 's' && S_ISREG(st.st_mode) && st.st_size > 0;
   connect(unit, std::move(f));
-  // Binary input files are read through a mapping where the system gives
-  // one; the stream stays for everything else.
+  // With mappings on, binary input files are read through a mapping where
+  // the system gives one; the stream stays for everything else.
   if (mappable && vxfiles::st.map_inputs) {
     entry& e = *find_entry(unit);
     if (e.f.size == st.st_size && e.map.map(fd, st.st_size)) e.mpos = 0;

@@ -156,10 +156,10 @@ int32_t read_direct(int32_t unit, int32_t recno, std::string& bytes);
 int32_t write_bytes(int32_t unit, std::string_view bytes);
 int32_t read_bytes(int32_t unit, std::size_t n, std::string& bytes);
 
-// Is the file on the unit read through a mapping?  Binary sequential files
-// opened for reading only are, when they are regular files that are not
-// empty and the system maps them; every other file is read through its
-// stream.  Both give the same records and statuses.
+// Is the file on the unit read through a mapping?  With mappings on
+// (st.map_inputs), binary sequential files opened for reading only are,
+// when they are regular files that are not empty and the system maps them;
+// every other file is read through its stream.  Both give the same records and statuses.
 bool mapped(int32_t unit);
 // The position in the file on the unit, in bytes from its start (-1 with no
 // file).
@@ -182,8 +182,10 @@ struct state {
   // without touching the file.
   int32_t failing_closes = 0;
   // Binary input files are read through mappings (off: through their
-  // streams, as every other file).
-  bool map_inputs = true;
+  // streams, as every other file).  Off by default: a read into arrays
+  // backed by huge pages costs less than mapping the file's pages one by
+  // one (about a quarter of a whole run on the virtual machines measured).
+  bool map_inputs = false;
   // write_records sends a batch of at least this many bytes past the
   // stream's buffer (of 256 KiB), which it would otherwise pass through
   // whole; tests lower it to take that way with small batches.

@@ -514,8 +514,8 @@ TEST_F(Layer, AFullDeviceGivesItsErrorNumber) {
 
 namespace {
 
-// Binary files opened for reading only are read through a mapping; every
-// other file through its stream.
+// With mappings on, binary files opened for reading only are read through
+// a mapping; every other file through its stream.
 TEST_F(Layer, OnlyBinaryInputFilesAreMapped) {
   make_file("data.bin", std::string("\x03\0\0\0abc\x03\0\0\0", 11));
   make_file("empty.bin", "");
@@ -552,6 +552,7 @@ TEST_F(Layer, OnlyBinaryInputFilesAreMapped) {
 // the same bytes, statuses and positions, whatever the mix of whole, head,
 // split and skipped reads, backspaces and rewinds.
 TEST_F(Layer, AMappedFileReadsAsItsStream) {
+  vxfiles::st.map_inputs = true;
   const std::string big(100000, 'v');
   ASSERT_EQ(vxfiles::open(61, "recs.bin", opts('n', 's', 'u')), 0);
   for (const std::string& r : {std::string("first"), std::string(), big, std::string("HEADtail"), std::string("z")})
@@ -595,6 +596,7 @@ TEST_F(Layer, AMappedFileReadsAsItsStream) {
 // A file shortened by another descriptor while it is read: the read fails as
 // a read of a short file would, never with a signal, and the position stays.
 TEST_F(Layer, AMappedFileShortenedUnderTheReaderGivesAReadError) {
+  vxfiles::st.map_inputs = true;
   const std::string big(200000, 'v');
   ASSERT_EQ(vxfiles::open(63, "shrink.bin", opts('n', 's', 'u')), 0);
   for (int k = 0; k < 3; ++k) ASSERT_EQ(vxfiles::write_record(63, big), 0);

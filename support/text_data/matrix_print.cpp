@@ -39,12 +39,16 @@ bool element_name(const vx::set_labels& l, int32_t setno, int64_t pos, std::stri
   return true;
 }
 
+// The bound below which a value fits the field of FW characters with NDEC
+// decimals in fixed point; worked out once a line.
+float cell_bound(int32_t ndec, int32_t fw) { return static_cast<float>(std::pow(10.0, fw - ndec - 1)) - 1.0f; }
+
 // A real value in its FW characters and the blank after it: fixed point
 // with NDEC decimals when it fits, otherwise the general form with NDEC
 // significant digits (at least one).  An exact zero is marked with "*" in
 // place of its last digit, or after the point when there are no decimals.
-std::string real_cell(float v, int32_t ndec, int32_t fw) {
-  const float big = static_cast<float>(std::pow(10.0, fw - ndec - 1)) - 1.0f;
+// BIG is cell_bound(NDEC, FW).
+std::string real_cell(float v, int32_t ndec, int32_t fw, float big) {
   const float small = -0.1f * big;
   std::string s;
   if (v > small && v < big)
@@ -555,8 +559,9 @@ void wr2d1r(char dtype, int32_t unit, int32_t ndec, int32_t fw, std::string_view
   if (nvals > static_cast<int64_t>(real ? rvals.size() : ivals.size()))
     return vx::interr(errmes, "E-Unexpected NVALS", name);
   std::string line = vx::padded(label, label_width);
+  const float big = real ? cell_bound(ndec, fw) : 0.0f;
   for (int32_t k = 1; k <= nvals; ++k)
-    line += real ? real_cell(vx::at1(rvals, k), ndec, fw) : vx::rjust(vx::at1(ivals, k), fw) + " ";
+    line += real ? real_cell(vx::at1(rvals, k), ndec, fw, big) : vx::rjust(vx::at1(ivals, k), fw) + " ";
   vxtog("u", unit, "%t", "\\x", "\\x", line, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
   vx::passup(errmes, name);
 }

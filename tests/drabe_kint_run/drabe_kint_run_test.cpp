@@ -80,9 +80,13 @@ array output(int32_t c) {
 // split element's value times a share.  Sets: S20 (20) holds S21's
 // elements and NEW16's n1; NEWCOM (14) holds SHARED's and NEWC's n1, n2;
 // the split element is c3 of COM8 (8) and COM (3).
+// sNATi has no WRITE of the model's own: an extra statement writes it.
 TEST_F(run, WritesWhatItComputes) {
   write_inputs();
-  write_cmf();
+  write_cmf(
+      "initialise coefficients = 7 ;\n"
+      "xfile (new) xout \"xout.har\" ;\n"
+      "xwrite sNATi to file xout header \"XNTI\" ;\n");
   const vxtest::process_result r = start();
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("(The program has completed without error.)"), std::string::npos) << r.out;
@@ -121,6 +125,7 @@ TEST_F(run, WritesWhatItComputes) {
   const array edf = output(13), edg = output(15), edp = output(17), exi = output(19), sgwhi = output(20),
               eif = output(22), eig = output(24), eip = output(26), mdf = output(28), mif = output(30),
               snatd = output(9);
+  const array snati{in::coefficient_extents(10), vxtest::read_reals("xout.har", "XNTI", in::coefficient_extents(10))};
   // sGWHi: NEW16 has one element, so the share is its EXI over itself.
   for (int32_t rr = 1; rr <= nreg; ++rr) EXPECT_EQ(sgwhi({1, rr}), 1.0f) << rr;
   for (int32_t rr = 1; rr <= nreg; ++rr) {
@@ -148,16 +153,23 @@ TEST_F(run, WritesWhatItComputes) {
         EXPECT_EQ(edf({e, j, rr}), o ? sd * edf0({o, c3_3, rr}) : (sg * edf0({c3_8, c3_3, rr})) * sd) << j;
       }
       EXPECT_NEAR(shares, 1.0f, 1e-6);
-      // EIF: shared columns copied or shared out; the new columns add up
-      // to about the old split column.
+      // EIF: shared columns copied or shared out; the new columns shared
+      // out by sNATi, which adds up to about 1 over NEWC, so that they add
+      // up to about the old split column.
       float added = 0;
+      shares = 0;
       for (int32_t j = 1; j <= size(14); ++j) {
         const int32_t oc = old_col(j);
-        if (oc)
+        if (oc) {
           EXPECT_EQ(eif({e, j, rr}), o ? eif0({o, oc, rr}) : 1.0f * eif0({c3_8, oc, rr})) << j;
-        else
-          added += eif({e, j, rr});
+          continue;
+        }
+        const float si = snati({e, pos(10, in::set_elements(14)[static_cast<std::size_t>(j - 1)]), rr});
+        shares += si;
+        EXPECT_EQ(eif({e, j, rr}), o ? si * eif0({o, c3_3, rr}) : (sgwhi({1, rr}) * eif0({c3_8, c3_3, rr})) * si) << j;
+        added += eif({e, j, rr});
       }
+      EXPECT_NEAR(shares, 1.0f, 1e-6);
       const float split = o ? eif0({o, c3_3, rr}) : eif0({c3_8, c3_3, rr});
       EXPECT_NEAR(added, split, 1e-5 * split);
     }
