@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "examples/common/header_writer.h"
 #include "header_arrays/matrix_writers.h"
 #include "run_frame/close_files.h"
 #include "run_frame/fixed_text.h"
@@ -15,11 +16,7 @@ namespace {
 
 constexpr int32_t name_len = 12;
 
-std::string trimmed(const vx::ftext& t) {
-  std::string s(t.view());
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using example_inputs::trimmed;
 
 }  // namespace
 

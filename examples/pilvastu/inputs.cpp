@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "examples/common/header_writer.h"
 #include "header_arrays/header_writers.h"
 #include "header_arrays/matrix_writers.h"
 #include "run_frame/close_files.h"
@@ -35,11 +36,7 @@ std::string header_of(int32_t c) {
   return (c < 10 ? "I00" : "I0") + std::to_string(c);
 }
 
-std::string trimmed(const vx::ftext& t) {
-  std::string s(t.view());
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using example_inputs::trimmed;
 
 // The values of coefficient C in column order.
 std::vector<float> values_of(int32_t c, int32_t nreg, const value_fn& value) {
@@ -52,47 +49,10 @@ std::vector<float> values_of(int32_t c, int32_t nreg, const value_fn& value) {
 
 // One coefficient as an "RE" header with its sets and their elements.
 void write_header(int32_t unit, int32_t c, int32_t nreg, const value_fn& value, vx::fstr e) {
-  const std::vector<int32_t> sets = coefficient_sets(c);
-  const std::vector<int32_t> ext = coefficient_extents(c, nreg);
-  const int32_t nd = static_cast<int32_t>(sets.size());
-  // The distinct sets, each with its elements once.
-  std::vector<int32_t> distinct;
-  for (int32_t s : sets)
-    if (std::find(distinct.begin(), distinct.end(), s) == distinct.end()) distinct.push_back(s);
-  int32_t nel = 0;
-  for (int32_t s : distinct) nel += static_cast<int32_t>(set_elements(s, nreg).size());
-  vx::TextArr stname(nd, name_len), stelst(nd, 1), stel(std::max(nel, 1), name_len);
-  std::vector<int32_t> argint(static_cast<std::size_t>(nd), 0), elad(static_cast<std::size_t>(nd), 0);
-  std::vector<int32_t> start(distinct.size(), 0);
-  int32_t next = 1;
-  for (std::size_t j = 0; j < distinct.size(); ++j) {
-    start[j] = next;
-    for (const std::string& x : set_elements(distinct[j], nreg)) stel(next++).set(x);
-  }
-  for (int32_t d = 1; d <= nd; ++d) {
-    const int32_t s = sets[static_cast<std::size_t>(d - 1)];
-    const auto j = static_cast<std::size_t>(std::find(distinct.begin(), distinct.end(), s) - distinct.begin());
-    stname(d).set(set_name(s));
-    stelst(d).set("k");
-    elad[static_cast<std::size_t>(d - 1)] = start[j];
-  }
-  // The set information refers to the name: it must outlive the write.
-  const std::string head = header_of(c);
-  ha::setinfo si;
-  si.dimflag = 1;
-  si.acdim = nd;
-  si.coefname = head;
-  si.eltflag = 1;
-  si.stname = &stname;
-  si.stelst = &stelst;
-  si.argint = argint;
-  si.elad = elad;
-  si.mmel = std::max(nel, 1);
-  si.stel = &stel;
-  ha::dims7 d = ha::seven({});
-  for (int32_t k = 0; k < nd; ++k) d(k + 1) = ext[static_cast<std::size_t>(k)];
-  const std::vector<float> v = values_of(c, nreg, value);
-  put7re(unit, head, v, d, ha::seven({}), d, 1, si, "Input coefficient " + std::to_string(c), 0, e);
+  std::vector<example_inputs::set_of> of;
+  for (int32_t s : coefficient_sets(c)) of.push_back({set_name(s), set_elements(s, nreg)});
+  example_inputs::write_re_header(unit, header_of(c), of, values_of(c, nreg, value),
+                                  "Input coefficient " + std::to_string(c), e);
 }
 
 // One coefficient on the text data file: its how-much-data line and its

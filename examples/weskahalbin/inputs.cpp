@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "examples/common/header_writer.h"
 #include "header_arrays/header_writers.h"
 #include "header_arrays/matrix_writers.h"
 #include "run_frame/close_files.h"
@@ -28,11 +29,7 @@ std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std:
 
 std::string set_name(int32_t s) { return "S" + std::to_string(s); }
 
-std::string trimmed(const vx::ftext& t) {
-  std::string s(t.view());
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using example_inputs::trimmed;
 
 std::vector<float> values_of(int32_t c, const value_fn& value, const scale& sc) {
   int64_t n = 1;
@@ -46,42 +43,9 @@ std::vector<float> values_of(int32_t c, const value_fn& value, const scale& sc) 
 // and their elements.
 void write_header(int32_t unit, const std::string& head, const std::vector<int32_t>& sets, const std::vector<float>& v,
                   const std::string& label, const scale& sc, vx::fstr e) {
-  const int32_t nd = static_cast<int32_t>(sets.size());
-  std::vector<int32_t> distinct;
-  for (int32_t s : sets)
-    if (std::find(distinct.begin(), distinct.end(), s) == distinct.end()) distinct.push_back(s);
-  int32_t nel = 0;
-  for (int32_t s : distinct) nel += static_cast<int32_t>(set_elements(s, sc).size());
-  vx::TextArr stname(nd, name_len), stelst(nd, 1), stel(std::max(nel, 1), name_len);
-  std::vector<int32_t> argint(static_cast<std::size_t>(nd), 0), elad(static_cast<std::size_t>(nd), 0);
-  std::vector<int32_t> start(distinct.size(), 0);
-  int32_t next = 1;
-  for (std::size_t j = 0; j < distinct.size(); ++j) {
-    start[j] = next;
-    for (const std::string& x : set_elements(distinct[j], sc)) stel(next++).set(x);
-  }
-  for (int32_t d = 1; d <= nd; ++d) {
-    const int32_t s = sets[static_cast<std::size_t>(d - 1)];
-    const auto j = static_cast<std::size_t>(std::find(distinct.begin(), distinct.end(), s) - distinct.begin());
-    stname(d).set(set_name(s));
-    stelst(d).set("k");
-    elad[static_cast<std::size_t>(d - 1)] = start[j];
-  }
-  ha::setinfo si;
-  si.dimflag = 1;
-  si.acdim = nd;
-  si.coefname = head;
-  si.eltflag = 1;
-  si.stname = &stname;
-  si.stelst = &stelst;
-  si.argint = argint;
-  si.elad = elad;
-  si.mmel = std::max(nel, 1);
-  si.stel = &stel;
-  ha::dims7 d = ha::seven({});
-  for (int32_t k = 0; k < nd; ++k)
-    d(k + 1) = static_cast<int32_t>(set_elements(sets[static_cast<std::size_t>(k)], sc).size());
-  put7re(unit, head, v, d, ha::seven({}), d, 1, si, label, 0, e);
+  std::vector<example_inputs::set_of> of;
+  for (int32_t s : sets) of.push_back({set_name(s), set_elements(s, sc)});
+  example_inputs::write_re_header(unit, head, of, v, label, e);
 }
 
 }  // namespace
