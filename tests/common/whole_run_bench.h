@@ -13,10 +13,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "processes.h"
+#include "run_frame/fixed_text.h"
+#include "run_frame/terminal.h"
+#include "run_frame/vxrun.h"
 
 namespace vxbench {
 
@@ -94,6 +100,43 @@ inline void time_whole_runs(benchmark::State& state, const std::string& dir, con
   state.counters["plain_s"] = p;
   state.counters["read_MB"] = static_cast<double>(read) / 1e6;
   state.counters["written_MB"] = static_cast<double>(written) / 1e6;
+}
+
+// A fresh working directory for PROGRAM's runs: the program, copied from
+// PROGRAM_PATH (it finds its auxiliary files by its own path), beside the
+// auxiliary files that "axgen MODEL" writes, then what WRITE_INPUTS writes
+// there with the library started (false when it fails).  Empty when the
+// directory cannot be made.
+inline std::string make_workdir(const std::string& program, const char* program_path, const char* axgen_path,
+                                const std::string& model,
+                                const std::function<bool(const std::filesystem::path&)>& write_inputs) {
+  namespace fs = std::filesystem;
+  const fs::path d = fs::temp_directory_path() / ("vx_" + program + "_bench_" + std::to_string(getpid()));
+  std::error_code ec;
+  fs::remove_all(d, ec);
+  fs::create_directories(d, ec);
+  fs::copy_file(program_path, d / program, ec);
+  if (ec) return "";
+  if (vxtest::spawn_and_wait(axgen_path, {model, (d / program).string()}, "/dev/null", (d / "axgen.txt").string()) != 0)
+    return "";
+  vx::ftext e(70);
+  vxterm::reset();
+  vxrun::start_defaults(1, "ZGPROG", e);
+  if (!write_inputs(d)) return "";
+  return d.string();
+}
+
+// The benchmark program's main: runs the registered benchmarks, then
+// removes the working directory DIR gives (when it was made).
+inline int run_benchmarks(int argc, char** argv, const std::function<const std::string&()>& dir) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!dir().empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir(), ec);
+  }
+  return 0;
 }
 
 }  // namespace vxbench

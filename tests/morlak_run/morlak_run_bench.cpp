@@ -13,7 +13,6 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench morlak_run_bench && ./build-bench/tests/morlak_run/morlak_run_bench
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +20,6 @@
 #include <vector>
 
 #include "examples/morlak/inputs.h"
-#include "processes.h"
 #include "whole_run_bench.h"
 
 namespace {
@@ -35,18 +33,12 @@ const char* const outputs[] = {"output.har", "terminal.txt", "morlak.dis", "morl
 // and the Command files with and without displays.  Empty when it cannot
 // be made.
 const std::string& workdir() {
-  static const std::string dir = []() -> std::string {
-    const fs::path d = fs::temp_directory_path() / ("vx_morlak_bench_" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    fs::copy_file(VX_MORLAK_PROGRAM, d / "morlak");
-    if (vxtest::spawn_and_wait(VX_AXGEN, {"morlak-large", (d / "morlak").string()}, "/dev/null",
-                               (d / "axgen.txt").string()) != 0)
-      return "";
-    std::ofstream(d / "morlak.cmf") << morlak_inputs::command_file();
-    std::ofstream(d / "nodisplay.cmf") << morlak_inputs::command_file() << "NDS = yes ;\n";
-    return d.string();
-  }();
+  static const std::string dir =
+      vxbench::make_workdir("morlak", VX_MORLAK_PROGRAM, VX_AXGEN, "morlak-large", [](const std::filesystem::path& d) {
+        std::ofstream(d / "morlak.cmf") << morlak_inputs::command_file();
+        std::ofstream(d / "nodisplay.cmf") << morlak_inputs::command_file() << "NDS = yes ;\n";
+        return true;
+      });
   return dir;
 }
 
@@ -67,10 +59,4 @@ BENCHMARK(BM_whole_run_without_displays)->UseManualTime()->Unit(benchmark::kMill
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (!workdir().empty()) fs::remove_all(workdir());
-  return 0;
-}
+int main(int argc, char** argv) { return vxbench::run_benchmarks(argc, argv, workdir); }

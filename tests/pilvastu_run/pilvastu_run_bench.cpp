@@ -13,7 +13,6 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench pilvastu_run_bench && ./build-bench/tests/pilvastu_run/pilvastu_run_bench
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,10 +21,6 @@
 #include <vector>
 
 #include "examples/pilvastu/inputs.h"
-#include "processes.h"
-#include "run_frame/fixed_text.h"
-#include "run_frame/terminal.h"
-#include "run_frame/vxrun.h"
 #include "whole_run_bench.h"
 
 namespace {
@@ -36,27 +31,16 @@ constexpr int32_t regions = 450;
 const char* const inputs[] = {"pilvastu.axs", "pilvastu.axt", "basedata.har", "weights.txt"};
 const char* const outputs[] = {"output.har", "summary.txt", "terminal.txt"};
 
-int spawn(const std::string& program, const std::vector<std::string>& args, const std::string& out) {
-  return vxtest::spawn_and_wait(program, args, "/dev/null", out);
-}
-
 // The working directory: the program beside auxiliary files with room for
 // the regions, and the scaled inputs.  Empty when it cannot be made.
 const std::string& workdir() {
-  static const std::string dir = []() -> std::string {
-    const fs::path d = fs::temp_directory_path() / ("vx_pilvastu_bench_" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    fs::copy_file(VX_PILVASTU_PROGRAM, d / "pilvastu");
-    if (spawn(VX_AXGEN, {"pilvastu-large", (d / "pilvastu").string()}, (d / "axgen.txt").string()) != 0) return "";
-    vx::ftext e(70);
-    vxterm::reset();
-    vxrun::start_defaults(1, "ZGPROG", e);
-    if (!pilvastu_inputs::write(d.string(), regions).empty()) return "";
-    std::ofstream(d / "pilvastu.cmf") << pilvastu_inputs::command_file();
-    std::ofstream(d / "nodisplays.cmf") << pilvastu_inputs::command_file() << "NDS = yes ;\n";
-    return d.string();
-  }();
+  static const std::string dir = vxbench::make_workdir(
+      "pilvastu", VX_PILVASTU_PROGRAM, VX_AXGEN, "pilvastu-large", [](const std::filesystem::path& d) {
+        if (!pilvastu_inputs::write(d.string(), regions).empty()) return false;
+        std::ofstream(d / "pilvastu.cmf") << pilvastu_inputs::command_file();
+        std::ofstream(d / "nodisplays.cmf") << pilvastu_inputs::command_file() << "NDS = yes ;\n";
+        return true;
+      });
   return dir;
 }
 
@@ -76,10 +60,4 @@ BENCHMARK(BM_whole_run)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMilli
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (!workdir().empty()) fs::remove_all(workdir());
-  return 0;
-}
+int main(int argc, char** argv) { return vxbench::run_benchmarks(argc, argv, workdir); }

@@ -12,7 +12,6 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench tunderal_run_bench && ./build-bench/tests/tunderal_run/tunderal_run_bench
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,10 +19,6 @@
 #include <vector>
 
 #include "examples/tunderal/inputs.h"
-#include "processes.h"
-#include "run_frame/fixed_text.h"
-#include "run_frame/terminal.h"
-#include "run_frame/vxrun.h"
 #include "whole_run_bench.h"
 
 namespace {
@@ -34,26 +29,15 @@ constexpr tunderal_inputs::scale scale{100, 100, 100, 100, 25};
 const char* const inputs[] = {"tunderal.axs", "tunderal.axt", "basedata.har", "extra.har", "tunderal.cmf"};
 const char* const outputs[] = {"output.har", "copies.har", "terminal.txt", "tunderal.dis", "tunderal.log"};
 
-int spawn(const std::string& program, const std::vector<std::string>& args, const std::string& out) {
-  return vxtest::spawn_and_wait(program, args, "/dev/null", out);
-}
-
 // The working directory: the program beside its scaled auxiliary files,
 // and the scaled inputs.  Empty when it cannot be made.
 const std::string& workdir() {
-  static const std::string dir = []() -> std::string {
-    const fs::path d = fs::temp_directory_path() / ("vx_tunderal_bench_" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    fs::copy_file(VX_TUNDERAL_PROGRAM, d / "tunderal");
-    if (spawn(VX_AXGEN, {"tunderal-large", (d / "tunderal").string()}, (d / "axgen.txt").string()) != 0) return "";
-    vx::ftext e(70);
-    vxterm::reset();
-    vxrun::start_defaults(1, "ZGPROG", e);
-    if (!tunderal_inputs::write(d.string(), tunderal_inputs::example_value, scale).empty()) return "";
-    std::ofstream(d / "tunderal.cmf") << tunderal_inputs::command_file();
-    return d.string();
-  }();
+  static const std::string dir = vxbench::make_workdir(
+      "tunderal", VX_TUNDERAL_PROGRAM, VX_AXGEN, "tunderal-large", [](const std::filesystem::path& d) {
+        if (!tunderal_inputs::write(d.string(), tunderal_inputs::example_value, scale).empty()) return false;
+        std::ofstream(d / "tunderal.cmf") << tunderal_inputs::command_file();
+        return true;
+      });
   return dir;
 }
 
@@ -66,10 +50,4 @@ BENCHMARK(BM_whole_run)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (!workdir().empty()) fs::remove_all(workdir());
-  return 0;
-}
+int main(int argc, char** argv) { return vxbench::run_benchmarks(argc, argv, workdir); }

@@ -15,7 +15,6 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench weskahalbin_run_bench && ./build-bench/tests/weskahalbin_run/weskahalbin_run_bench
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,10 +22,6 @@
 #include <vector>
 
 #include "examples/weskahalbin/inputs.h"
-#include "processes.h"
-#include "run_frame/fixed_text.h"
-#include "run_frame/terminal.h"
-#include "run_frame/vxrun.h"
 #include "whole_run_bench.h"
 
 namespace {
@@ -37,28 +32,16 @@ constexpr weskahalbin_inputs::scale scale{70, 70};
 const char* const inputs[] = {"weskahalbin.axs", "weskahalbin.axt", "input.har", "weskahalbin.cmf"};
 const char* const outputs[] = {"output.har", "terminal.txt", "weskahalbin.dis", "weskahalbin.log"};
 
-int spawn(const std::string& program, const std::vector<std::string>& args, const std::string& out) {
-  return vxtest::spawn_and_wait(program, args, "/dev/null", out);
-}
-
 // The working directory: the program beside its scaled auxiliary files,
 // and the scaled inputs.  Empty when it cannot be made.
 const std::string& workdir() {
-  static const std::string dir = []() -> std::string {
-    const fs::path d = fs::temp_directory_path() / ("vx_weskahalbin_bench_" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    fs::copy_file(VX_WESKAHALBIN_PROGRAM, d / "weskahalbin");
-    if (spawn(VX_AXGEN, {"weskahalbin-large", (d / "weskahalbin").string()}, (d / "axgen.txt").string()) != 0)
-      return "";
-    vx::ftext e(70);
-    vxterm::reset();
-    vxrun::start_defaults(1, "ZGPROG", e);
-    if (!weskahalbin_inputs::write(d.string(), weskahalbin_inputs::example_value, scale).empty()) return "";
-    std::ofstream(d / "weskahalbin.cmf") << weskahalbin_inputs::command_file();
-    std::ofstream(d / "nodisplays.cmf") << weskahalbin_inputs::command_file() << "NDS = yes ;\n";
-    return d.string();
-  }();
+  static const std::string dir = vxbench::make_workdir(
+      "weskahalbin", VX_WESKAHALBIN_PROGRAM, VX_AXGEN, "weskahalbin-large", [](const std::filesystem::path& d) {
+        if (!weskahalbin_inputs::write(d.string(), weskahalbin_inputs::example_value, scale).empty()) return false;
+        std::ofstream(d / "weskahalbin.cmf") << weskahalbin_inputs::command_file();
+        std::ofstream(d / "nodisplays.cmf") << weskahalbin_inputs::command_file() << "NDS = yes ;\n";
+        return true;
+      });
   return dir;
 }
 
@@ -78,10 +61,4 @@ BENCHMARK(BM_whole_run_no_displays)->UseManualTime()->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (!workdir().empty()) fs::remove_all(workdir());
-  return 0;
-}
+int main(int argc, char** argv) { return vxbench::run_benchmarks(argc, argv, workdir); }
