@@ -170,6 +170,22 @@ void zgtmem0(fstr errmes) {
          errmes);
 }
 
+// The simulation arrays of an earlier layout (a first subinterval done
+// again repeats the preliminary pass) are freed before they are sized anew.
+void release_simarrays(fstr errmes) {
+  auto& k5 = kxinc5::st;
+  for (auto* d : {kxinc5::dall_newterr, kxinc5::dall_mstsol, kxinc5::dall_lstsol, kxinc5::dall_levres, kxinc5::dalfga,
+                  kxinc5::dall_sol1, kxinc5::dallmv, kxinc5::dallbnc}) {
+    d(errmes);
+    if (vx::isE(errmes)) return;
+  }
+  k5.cumcol.deallocate();
+  for (auto* a : {&k5.colptr, &k5.lhsmap, &k5.exlst, &k5.endlst, &k5.shlst, &k5.sblist}) a->deallocate();
+  for (auto* a : {&k5.xshock, &k5.xshoc2, &k5.xshoc3, &k5.cpfsol, &k5.shock}) a->deallocate();
+  for (auto* a : {&k5.env, &k5.bgset1, &k5.sbset1, &k5.cpxnap, &k5.cpshap, &k5.shenv}) a->deallocate();
+  simres0::st.simres.deallocate();
+}
+
 // The simulation arrays.  Without a simulation each is allocated with one
 // place.  With one they take the sizes of the storage layout: NROWS rows
 // (the components of the equations), NCOLS columns, MAXCOMP components of
@@ -220,7 +236,8 @@ void simarrays0(fstr errmes) {
       {kxinc5::all_scal, [&] { return mmnrow(zgacc::st.scale && !lushared); }},
   };
   k5.mmcomp = std::max(1, s.maxcomp);
-  kxinc5::dall_newterr(errmes);
+  release_simarrays(errmes);
+  if (vx::isE(errmes)) return;
   for (const auto& [allocate, size] : steps) {
     allocate(size(), errmes);
     if (vx::isE(errmes)) return;

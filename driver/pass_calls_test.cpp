@@ -114,6 +114,12 @@ TEST_F(pass_calls, SimulationArraysSizedFromTheLayout) {
                                       t.dvnfga,        t.dimmv,       t.dkeep1,      t.dscal,   t.mmcomp};
     EXPECT_EQ(got, r.sizes);
     EXPECT_EQ(simres0::st.dsmres, 1);
+    // A repeated layout (a first subinterval done again) sizes them anew.
+    if (r.pgdsim) {
+      zgpcalls::st.simarrays(e);
+      EXPECT_EQ(err(), "") << out();
+      EXPECT_EQ(t.fulsol.size(), r.sizes[5]);
+    }
   }
 }
 
