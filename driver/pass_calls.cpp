@@ -1,6 +1,7 @@
 // The library's routines as the passes call them, with the driver's
 // arguments: the defaults of the zgpcalls entries.
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "command_file/option_blocks.h"
 #include "data_files/closing.h"
+#include "driver/accuracy_statements.h"
 #include "driver/pass_blocks.h"
 #include "driver/run_blocks.h"
 #include "driver/run_checks.h"
@@ -168,15 +170,76 @@ void zgtmem0(fstr errmes) {
          errmes);
 }
 
-// The simulation arrays; without a simulation each is allocated with one
-// place, or not at all.
+// The simulation arrays of an earlier layout (a first subinterval done
+// again repeats the preliminary pass) are freed before they are sized anew.
+void release_simarrays(fstr errmes) {
+  auto& k5 = kxinc5::st;
+  for (auto* d : {kxinc5::dall_newterr, kxinc5::dall_mstsol, kxinc5::dall_lstsol, kxinc5::dall_levres, kxinc5::dalfga,
+                  kxinc5::dall_sol1, kxinc5::dallmv, kxinc5::dallbnc}) {
+    d(errmes);
+    if (vx::isE(errmes)) return;
+  }
+  k5.cumcol.deallocate();
+  for (auto* a : {&k5.colptr, &k5.lhsmap, &k5.exlst, &k5.endlst, &k5.shlst, &k5.sblist}) a->deallocate();
+  for (auto* a : {&k5.xshock, &k5.xshoc2, &k5.xshoc3, &k5.cpfsol, &k5.shock}) a->deallocate();
+  for (auto* a : {&k5.env, &k5.bgset1, &k5.sbset1, &k5.cpxnap, &k5.cpshap, &k5.shenv}) a->deallocate();
+  simres0::st.simres.deallocate();
+}
+
+// The simulation arrays.  Without a simulation each is allocated with one
+// place.  With one they take the sizes of the storage layout: NROWS rows
+// (the components of the equations), NCOLS columns, MAXCOMP components of
+// the largest variable, NCOLCB columns of the condensed and backsolved
+// variables and NSIMRES results; an array that a switch of the run does
+// not need, or that is paged to its work file, keeps one place.
 void simarrays0(fstr errmes) {
-  if (kxinc1::st.pgdsim) return absent("ZGSIMARRAYS")(errmes);
-  kxinc5::st.mmcomp = 1;
-  for (auto* a :
-       {kxinc5::allsh, kxinc5::allbnc, kxinc5::all_sol1, kxinc5::all_lstsol, kxinc5::all_mstsol, kxinc5::all_levres,
-        kxinc5::allsrw, kxinc5::allfga, kxinc5::allmv, kxinc5::all_sim1, kxinc5::all_scal, simres0::allsmr}) {
-    a(1, errmes);
+  auto& k5 = kxinc5::st;
+  if (!kxinc1::st.pgdsim) {
+    k5.mmcomp = 1;
+    for (auto* a :
+         {kxinc5::allsh, kxinc5::allbnc, kxinc5::all_sol1, kxinc5::all_lstsol, kxinc5::all_mstsol, kxinc5::all_levres,
+          kxinc5::allsrw, kxinc5::allfga, kxinc5::allmv, kxinc5::all_sim1, kxinc5::all_scal, simres0::allsmr}) {
+      a(1, errmes);
+      if (vx::isE(errmes)) return;
+    }
+    return;
+  }
+  const auto& s = zgpass::st;
+  const auto& mw = zgmemwf::st;
+  const bool runtss = zgtpri::st.w(3) != 0;
+  const bool lushared = mw.nzshm != 0;
+  const bool subints = zgpf1::st.w(2) > 1 || cplog4::st.w(1) != 0;
+  const std::string_view method = vx::rtrim(kxinc1::st.method);
+  const bool lstsol = method.starts_with("gragg") || method.starts_with("midpt");
+  // The sizes after MBNCOL are read when their allocator is reached.
+  const auto mbncol = [&k5](bool full) { return full ? std::max(1, k5.mbncol) : 1; };
+  const auto mmnrow = [&k5](bool full) { return full ? std::max(1, k5.mmnrow) : 1; };
+  using sized = std::function<int32_t()>;
+  const std::vector<std::pair<void (*)(int32_t, fstr), sized>> steps = {
+      {kxinc5::allmnr, [&] { return s.nrows + 1; }},
+      {kxinc5::all_newterr, [&] { return delnewtl::st.w(1) ? s.nrows + 2 : 1; }},
+      {kxinc5::allmnc, [&] { return s.ncols + 1; }},
+      {kxinc5::allmli, [&] { return s.ncols + 1; }},
+      {kxinc5::allsh, [&] { return std::max(1, s.ncols + 2 * s.maxcomp - s.nrows + 1); }},
+      // The results are sized here only by the interpreter; a generated
+      // program keeps one place.
+      {simres0::allsmr, [] { return 1; }},
+      {kxinc5::allbnc, [&] { return runtss ? s.ncolcb + 1 : 1; }},
+      {kxinc5::all_sol1, [&] { return mbncol(runtss && !mw.usesol1wk); }},
+      {kxinc5::all_lstsol, [&] { return mbncol(runtss && lstsol && !mw.usesol1wk); }},
+      {kxinc5::all_mstsol, [&] { return mbncol(runtss && !mw.usemstsolwk); }},
+      {kxinc5::all_levres, [&] { return mbncol(runtss); }},
+      {kxinc5::allsrw, [&] { return runtss && !lushared ? std::max(1, 5 * s.nrows) : 1; }},
+      {kxinc5::allfga, [&] { return mbncol(subints && !mw.usefgawk); }},
+      {kxinc5::allmv, [&] { return mbncol(subints); }},
+      {kxinc5::all_sim1, [&] { return mmnrow(!lushared); }},
+      {kxinc5::all_scal, [&] { return mmnrow(zgacc::st.scale && !lushared); }},
+  };
+  k5.mmcomp = std::max(1, s.maxcomp);
+  release_simarrays(errmes);
+  if (vx::isE(errmes)) return;
+  for (const auto& [allocate, size] : steps) {
+    allocate(size(), errmes);
     if (vx::isE(errmes)) return;
   }
 }

@@ -10,6 +10,7 @@
 
 #include "command_file/option_blocks.h"
 #include "command_file/zgbas1.h"
+#include "driver/accuracy_statements.h"
 #include "driver/pass_blocks.h"
 #include "driver/run_blocks.h"
 #include "driver/run_end.h"
@@ -30,6 +31,7 @@
 #include "model_tables/pass_state.h"
 #include "model_tables/psimmod1.h"
 #include "model_tables/simres0.h"
+#include "model_tables/zgmemwf.h"
 #include "run_frame/close_files.h"
 #include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
@@ -64,6 +66,62 @@ class pass_calls : public vxtest::in_temp_dir {
   static std::string dir_of(int32_t k) { return trimmed(mslave::st.slaveworkdir(k)); }
   bool boxed() const { return vxbas1::st.vxinternalerroroccurred != 0; }
 };
+
+// The simulation arrays after the preliminary pass take the sizes of the
+// layout (3 rows, 5 columns, largest variable of 2 components, 4 condensed
+// and backsolved columns); the run's switches keep the arrays they do not
+// need at one place.
+TEST_F(pass_calls, SimulationArraysSizedFromTheLayout) {
+  struct row {
+    const char* what;
+    int32_t pgdsim, runtss, lushared, nsubint, scale, sol1paged;
+    const char* method;
+    // mmnrow, mmncol, mmlist, mmshk, mbncol, fulsol, lstsol, mstsol,
+    // levres, simrw, vnfga, dimmv, sim1 (dkeep1), dscal, mmcomp
+    std::vector<int64_t> sizes;
+  };
+  const std::vector<row> rows = {
+      {"everything", 1, 1, 0, 2, 1, 0, "gragg", {4, 6, 6, 7, 5, 5, 5, 5, 5, 15, 5, 5, 47, 4, 2}},
+      {"switches off", 1, 0, 1, 1, 1, 1, "euler", {4, 6, 6, 7, 1, 1, 1, 1, 1, 1, 1, 1, 17, 1, 2}},
+      {"paged solutions", 1, 1, 0, 1, 0, 1, "midpt", {4, 6, 6, 7, 5, 1, 1, 5, 5, 15, 1, 1, 47, 1, 2}},
+      {"no simulation", 0, 1, 0, 2, 1, 0, "gragg", {0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 17, 1, 1}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    clean();
+    kxinc5::reset();
+    simres0::reset();
+    kxinc1::st.pgdsim = r.pgdsim;
+    kxinc1::st.method = r.method;
+    zgtpri::st.w(3) = r.runtss;
+    zgmemwf::st.nzshm = r.lushared;
+    zgmemwf::st.usesol1wk = r.sol1paged;
+    zgpf1::st.w(2) = r.nsubint;
+    zgacc::st.scale = r.scale;
+    auto& s = zgpass::st;
+    s.nrows = 3;
+    s.ncols = 5;
+    s.maxcomp = 2;
+    s.ncolcb = 4;
+    s.nsimres = 9;
+    auto& t = kxinc5::st;
+    t.mmsbt = 1;
+    t.dmstsl = 1;
+    zgpcalls::st.simarrays(e);
+    ASSERT_EQ(err(), "") << out();
+    const std::vector<int64_t> got = {t.mmnrow,        t.mmncol,      t.mmlist,      t.mmshk,   t.mbncol,
+                                      t.fulsol.size(), t.dim1_lstsol, t.dim1_mstsol, t.dlevres, t.dsimrw,
+                                      t.dvnfga,        t.dimmv,       t.dkeep1,      t.dscal,   t.mmcomp};
+    EXPECT_EQ(got, r.sizes);
+    EXPECT_EQ(simres0::st.dsmres, 1);
+    // A repeated layout (a first subinterval done again) sizes them anew.
+    if (r.pgdsim) {
+      zgpcalls::st.simarrays(e);
+      EXPECT_EQ(err(), "") << out();
+      EXPECT_EQ(t.fulsol.size(), r.sizes[5]);
+    }
+  }
+}
 
 // A master's look at its servants: an out-of-range stop of servant 2 asks
 // for the jump to the retry point with automatic accuracy (the run's

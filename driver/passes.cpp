@@ -503,6 +503,57 @@ void zgexs(fstr errmes) {
   }
 }
 
+namespace {
+
+// The approximate run of a complementarity simulation steps by lengths
+// that redone steps change; it ends when the whole run is done.
+bool progress_tracked() { return cplog2::st.w(2) && cplog1::st.w(2) && !zgpostsim1::st.w(1); }
+
+// The fraction of the approximate run done at the end of the next step;
+// a sum within rounding of the whole run is the whole run.
+void next_step_end() {
+  auto& d = cpdbl2::st.w;
+  const double end = d(2) + d(1);
+  d(3) = end >= 0.9999995231628418 ? 1.0 : end;
+}
+
+// After the complementarity check of a step of the approximate run: a step
+// in which some state changed part way is done again, shortened to the
+// fraction where the first change happened; a redone step without a state
+// change is done again slightly longer; otherwise the step counts and the
+// next one has the usual length.  Answers true when the step is redone.
+// BASE keeps the length of the step before its first redo.
+bool step_redone(double& base) {
+  auto& d = cpdbl2::st.w;
+  auto& frac = cpdbl1::st.w(1);
+  auto& redoing = cplog2::st.w(1);
+  auto& again = cplog3::st.w(1);
+  if (!progress_tracked()) {
+    // Steps of fixed length are never redone.
+    redoing = again = 0;
+    return false;
+  }
+  if (redoing && again) {
+    // Lengthening stops at the full step, which is then taken.
+    if (frac >= 1.0) {
+      redoing = again = 0;
+    } else {
+      frac = std::min(1.0, frac + 9.999999747378752e-5);
+      d(1) = base * frac;
+      return true;
+    }
+  } else if (redoing) {
+    base = d(1);
+    d(1) = base * frac;
+    return true;
+  }
+  d(2) = d(3);
+  d(1) = cpdbl3::st.w(1);
+  return false;
+}
+
+}  // namespace
+
 void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
   auto& s = zgpass::st;
   auto& c = zgpcalls::st;
@@ -515,6 +566,12 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
   int32_t& pass = word(3);
   pass = kmstsl == 1 && ksint == 1 && pre(1) ? cplog1::st.w(1) - 1 : 0;
   s.m = pass;
+  if (cplog2::st.w(2)) {
+    const double step = word(4) > 0 ? 1.0 / word(4) : 1.0;
+    cpdbl2::st.w(1) = cpdbl3::st.w(1) = step;
+    if (kmstsl == 1 && cplog1::st.w(2) && pass < 0 && cpdbl2::st.w(3) == 0) cpdbl2::st.w(3) = step;
+  }
+  double redo_base = 0;
   if (zgpostsim1::st.w(1)) {
     if (psimmod1::st.dopostsimpass3)
       word(5) = 3;
@@ -542,6 +599,8 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
     zgsin1::st.w(1) = 0;
     pre(2) = pass == 0 ? 1 : 0;
     ++s.m;
+    if (progress_tracked() && pass > 0) next_step_end();
+    bool redo = false;
 
     bool statements_done = false;
     const book b = bookkeeping(pass, errmes);
@@ -700,6 +759,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
         if (complementarities() && pass > 0 && !cplog1::st.w(1)) {
           c.zgcpsc("end-step", s.subintok, errmes);
           if (vx::isE(errmes)) return;
+          redo = step_redone(redo_base);
         }
         float now = 0;
         vxcpu(now);
@@ -733,6 +793,14 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       }
     }
 
-    if (pass >= word(5)) return;
+    // A redone step is the same pass again, reading the same data.
+    if (redo) {
+      --pass;
+      --s.m;
+      continue;
+    }
+    // The approximate run goes on until all of it is done, however many
+    // steps that takes.
+    if (progress_tracked() && pass > 0 ? cpdbl2::st.w(2) >= 1.0 : pass >= word(5)) return;
   }
 }

@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "command_file/option_blocks.h"
+#include "driver/accuracy_statements.h"
 #include "driver/model_layer.h"
 #include "driver/pass_blocks.h"
 #include "driver/run_blocks.h"
@@ -815,6 +818,129 @@ TEST_F(passes, ComplementarityActionsOfTheLoop) {
   EXPECT_EQ(run(), vx::loop_end::error);
   EXPECT_EQ(err(), "E-LHS structurally singular");
   EXPECT_EQ(only("zgcpsc"), std::vector<std::string>{"zgcpsc rep-states pass 1 subinterval 1"});
+}
+
+// The approximate run of a complementarity simulation redoes a step in
+// which a state changed part way, shortened to where the change happened;
+// a redone step without a change is redone slightly longer; then the run
+// goes on, past its planned passes, until all of it is done.
+TEST_F(passes, ApproximateRunStepsRedone) {
+  kxinc1::st.pgdsim = 1;
+  kxcomp::st.numcp = 1;
+  zgpass::st.equations = zgpass::st.szendn = 1;
+  kxinc1::st.method = "euler";
+  cplog1::st.w(2) = cplog2::st.w(2) = 1;
+  zgpf1::st.w(1) = zgpf1::st.w(2) = zgpf1::st.w(6) = zgpf1::st.w(7) = 1;
+  zgpf1::st.w(4) = zgpf1::st.w(5) = 2;
+  zgprei::st.w(1) = 0;
+  auto& c = zgpcalls::st;
+  c.zglssw = [](int32_t, fstr) {};
+  c.zgnewt = c.zgcshs = [](fstr) {};
+  // Per call of "end-step": the redo flag and the redo-again flag it
+  // leaves, and the fraction of the step where a state changed.
+  struct verdict {
+    int32_t redo, again;
+    double fraction;
+  };
+  const std::vector<verdict> verdicts = {{1, 0, 0.5}, {1, 1, 0.5}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  std::size_t n = 0;
+  c.zgcpsc = [&](std::string_view action, int32_t&, fstr) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%s pass %d m %d end %.5f", std::string(action).c_str(), zgpf1::st.w(3),
+                  zgpass::st.m, cpdbl2::st.w(3));
+    log(line);
+    ASSERT_LT(n, verdicts.size());
+    cplog2::st.w(1) = verdicts[n].redo;
+    cplog3::st.w(1) = verdicts[n].again;
+    if (verdicts[n].redo && !verdicts[n].again) cpdbl1::st.w(1) = verdicts[n].fraction;
+    ++n;
+  };
+  vx::calc_next next{};
+  zgpasses(layer, next, e);
+  ASSERT_EQ(err(), "") << out();
+  EXPECT_EQ(only("end-step"),
+            (std::vector<std::string>{"end-step pass 1 m 1 end 0.50000", "end-step pass 1 m 1 end 0.25000",
+                                      "end-step pass 1 m 1 end 0.25005", "end-step pass 2 m 2 end 0.75005",
+                                      "end-step pass 3 m 3 end 1.00000"}));
+  EXPECT_EQ(cpdbl2::st.w(2), 1.0);
+  EXPECT_EQ(cplog2::st.w(1), 0);
+  EXPECT_TRUE(printed("Have completed"));
+}
+
+// Under automatic accuracy a subinterval whose complementarity verdict
+// failed is done again with half the length; below the minimum length the
+// run stops, or keeps the subinterval with "continue".
+TEST_F(passes, SubintervalRedoneShorter) {
+  struct row {
+    const char* what;
+    float minsub;
+    char fails;
+    vx::loop_end how;
+    const char* error;
+    std::vector<std::string> actions;
+  };
+  const std::vector<row> rows = {
+      {"redone once",
+       1e-6f,
+       's',
+       vx::loop_end::normal,
+       "",
+       {"end-subint 1 0.50000", "end-subint 1 0.25000", "end-subint 2 0.50000", "end-subint 3 0.75000",
+        "end-subint 4 1.00000", "end 4 1.00000"}},
+      {"minimum stops",
+       0.3f,
+       's',
+       vx::loop_end::error_reported,
+       "E-Minimum subinterval length fails",
+       {"end-subint 1 0.50000"}},
+      {"minimum continues",
+       0.3f,
+       'c',
+       vx::loop_end::normal,
+       "",
+       {"end-subint 1 0.50000", "end-subint 2 0.50000", "end-subint 3 0.75000", "end-subint 4 1.00000",
+        "end 4 1.00000"}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    TearDown();
+    SetUp();
+    clean();
+    kxinc1::st.pgdsim = 1;
+    kxcomp::st.numcp = 1;
+    zgpass::st.equations = zgpass::st.szendn = 1;
+    zgpass::st.ncalc = 1;
+    kxinc5::st.mstsl(1) = 1;
+    kxinc1::st.method = "euler";
+    zgrcw1::st.w(1) = 1;
+    zgdebg::st.debg(74) = 1;  // no work file to rewind
+    zgpf1::st.w(2) = 2;
+    zgacc::st.minsub = r.minsub;
+    zgacc::st.minsubfails = r.fails;
+    auto& c = zgpcalls::st;
+    c.zglssw = [](int32_t, fstr) {};
+    c.zgnewt = c.zgcshs = c.simarrays = [](fstr) {};
+    bool failed = false;
+    c.zgcpsc = [&](std::string_view action, int32_t& ok, fstr) {
+      if (action == "end-step") return;
+      char line[80];
+      std::snprintf(line, sizeof line, "%s %d %.5f", std::string(action).c_str(), zgpf1::st.w(1), zgpass::st.frend);
+      log(line);
+      // The first verdict fails; the fractions of a later subinterval are
+      // moved on here, as the accuracy checks of a step would.
+      ok = failed ? 1 : 0;
+      if (!failed) {
+        failed = true;
+      } else if (action == "end-subint") {
+        zgpass::st.frstart = zgpass::st.frend;
+        zgpass::st.frend = std::min(1.0, zgpass::st.frend + 0.25);
+      }
+    };
+    EXPECT_EQ(run(), r.how) << out();
+    EXPECT_EQ(err(), r.error);
+    EXPECT_EQ(only("end"), r.actions);
+    EXPECT_EQ(printed("Cannot reduce the subinterval length below the minimum"), r.minsub > 0.1f);
+  }
 }
 
 // The run's final-update flag reaches the statements of the pass, where

@@ -1,8 +1,10 @@
 // The step loop around the passes: the master decisions, the subintervals,
 // the multi-step calculations of each and the end of each calculation.
+#include <algorithm>
 #include <string>
 
 #include "command_file/option_blocks.h"
+#include "driver/accuracy_statements.h"
 #include "driver/pass_blocks.h"
 #include "driver/passes.h"
 #include "driver/run_blocks.h"
@@ -196,6 +198,32 @@ void subinterval_end(fstr errmes) {
   }
 }
 
+// A subinterval whose complementarity verdict failed under automatic
+// accuracy is done again from its start with half the length.  Answers
+// true when it is redone; a length that would fall below the minimum
+// subinterval length stops the run, or with "continue" keeps the
+// subinterval as done.
+bool subinterval_redone(fstr errmes) {
+  auto& s = zgpass::st;
+  if (s.subintok || !zgrcw1::st.w(1)) return false;
+  s.subintok = 1;
+  const double len = s.frlen / 2;
+  if (len < zgacc::st.minsub) {
+    vxto2rb("\\n \\%\\% Cannot reduce the subinterval length below the minimum of %r.", "\\x", zgacc::st.minsub, 0,
+            errmes);
+    if (vx::isE(errmes) || zgacc::st.minsubfails == 'c') return false;
+    own(errmes, "E-Minimum subinterval length fails");
+    return false;
+  }
+  s.frlen = len;
+  s.frend = s.frstart + len;
+  // After an accurate run the approximate run of the subinterval, one
+  // subinterval number before it, is done again too.
+  word(1) = std::max(0, word(1) - (s.approx && cplog1::st.w(1) ? 2 : 1));
+  word(2) = std::max(word(2), word(1) + 1);
+  return true;
+}
+
 }  // namespace
 
 void vx::calc_passes(int32_t kmstsl) {
@@ -326,6 +354,8 @@ void zgsteps(const vx::model_layer& layer, vx::loop_end& how, fstr errmes) {
     }
     if (!skip_subinterval) {
       subinterval_end(errmes);
+      if (vx::isE(errmes)) return finish(how);
+      if (subinterval_redone(errmes)) continue;
       if (vx::isE(errmes)) return finish(how);
     }
     if (!skip_subinterval && word(1) >= word(2)) return finish(vx::loop_end::normal);
