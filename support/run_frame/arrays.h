@@ -1,7 +1,8 @@
 // Arrays indexed from 1, as object numbers, element positions and array
 // indices are counted everywhere in the system.
 //
-//   Arr1<T>        growable 1-D array with an allocated state
+//   Arr1<T>        growable 1-D array with an allocated state (span() views
+//                  its elements)
 //   Arr2<T>        growable 2-D array, first index running fastest
 //   FixArr1<T, N>  fixed-size 1-D array
 //   at1(span, k)   element k of an array passed as a span
@@ -79,6 +80,9 @@ class Arr1 {
 
   T* data() { return v_.data(); }
   const T* data() const { return v_.data(); }
+  // The elements as a span (element k at index k - 1).
+  std::span<T> span() { return {v_.data(), v_.size()}; }
+  std::span<const T> span() const { return {v_.data(), v_.size()}; }
   auto begin() { return v_.begin(); }
   auto end() { return v_.end(); }
   auto begin() const { return v_.begin(); }

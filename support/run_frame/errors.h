@@ -55,6 +55,17 @@ inline bool passup(fstr errmes, std::string_view name) {
   return true;
 }
 
+// Allocates N (at least 1) elements of the array A; a refusal is reported
+// through vxaerr with NAME's return line added, and answers false.
+template <class A>
+bool allocate_or_fail(A& a, int64_t n, std::string_view name, fstr errmes) {
+  const int status = a.allocate(n < 1 ? 1 : n);
+  if (status == 0) return true;
+  vxaerr(status, errmes);
+  peret(name);
+  return false;
+}
+
 // An error found here: sets ERRMES and starts the trace.
 void fail(fstr errmes, std::string_view message, std::string_view name);
 

@@ -26,23 +26,14 @@ namespace {
 
 constexpr std::string_view blanks4 = "    ";
 
-template <class T>
-std::span<T> mspan(vx::Arr1<T>& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
-template <class T>
-std::span<const T> cspan(const vx::Arr1<T>& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
-
 // One closure list of the shock work file; the reader's warning about the
 // order of a variable's entries is not an error here.
 bool read_list(int32_t unit, std::string_view header, vx::Arr1<int32_t>& count, int32_t& total, vx::Arr1<int32_t>& list,
                fstr errmes) {
   auto& c = kxinc1::st;
   auto& t = kxinc5::st;
-  rptrd(unit, header, 1, "ha", c.numcvc, cspan(c.cvcncp), mspan(count), total,
-        static_cast<int32_t>(std::min<int64_t>(t.mmlist, list.size())), "MMLIST", mspan(list), errmes);
+  rptrd(unit, header, 1, "ha", c.numcvc, c.cvcncp.span(), count.span(), total,
+        static_cast<int32_t>(std::min<int64_t>(t.mmlist, list.size())), "MMLIST", list.span(), errmes);
   if (errmes[0] == 'W') errmes.fill();
   return !vx::passup(errmes, "ZGRESL");
 }
@@ -60,7 +51,7 @@ void zgresl_body(int32_t swunit, float& uval, fstr errmes) {
       !read_list(swunit, "SHCK", c.shcomp, t.tshlst, t.shlst, errmes))
     return;
   int32_t tshock = 0;
-  inttot(c.numcvc, c.numcvc, cspan(c.shcomp), tshock, errmes);
+  inttot(c.numcvc, c.numcvc, c.shcomp.span(), tshock, errmes);
   if (vx::passup(errmes, name)) return;
   t.tshock = tshock;
   vxrew(swunit, errmes);
@@ -70,7 +61,7 @@ void zgresl_body(int32_t swunit, float& uval, fstr errmes) {
   if (vx::passup(errmes, name)) return;
   int32_t n = 0;
   // The reader refuses a run longer than SHOCK before it stores.
-  r1r1bd(swunit, static_cast<int32_t>(std::min<int64_t>(t.mmshk, t.shock.size())), "MMSHK", mspan(t.shock), 1, n,
+  r1r1bd(swunit, static_cast<int32_t>(std::min<int64_t>(t.mmshk, t.shock.size())), "MMSHK", t.shock.span(), 1, n,
          blanks4, lead, errmes);
   if (vx::passup(errmes, name)) return;
   if (n != t.tshock) return vx::interr(errmes, "E-N1/TSHOCK problem", name);

@@ -31,27 +31,6 @@ constexpr float difference_bound = 0.0002f;
 
 bool debug(int32_t n) { return zgdebg::st.debg(n) != 0; }
 
-template <class T>
-std::span<T> mspan(vx::Arr1<T>& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
-template <class T>
-std::span<const T> cspan(const vx::Arr1<T>& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
-
-// Allocates N (at least 1) elements, reporting a refusal through vxaerr.
-template <class T>
-bool take(vx::Arr1<T>& a, int64_t n, fstr errmes) {
-  const int status = a.allocate(n < 1 ? 1 : n);
-  if (status != 0) {
-    vxaerr(status, errmes);
-    vx::passup(errmes, trace);
-    return false;
-  }
-  return true;
-}
-
 // A pointer list over the condensed variables.
 struct ptr_list {
   vx::Arr1<int32_t> count, list;
@@ -63,8 +42,8 @@ struct ptr_list {
 bool read_list(int32_t unit, std::string_view header, ptr_list& l, fstr errmes) {
   auto& c = kxinc1::st;
   auto& t = kxinc5::st;
-  rptrd(unit, header, 1, "ha", c.numcvc, cspan(c.cvcncp), mspan(l.count), l.total,
-        static_cast<int32_t>(std::min<int64_t>(t.mmlist, l.list.size())), "MMLIST", mspan(l.list), errmes);
+  rptrd(unit, header, 1, "ha", c.numcvc, c.cvcncp.span(), l.count.span(), l.total,
+        static_cast<int32_t>(std::min<int64_t>(t.mmlist, l.list.size())), "MMLIST", l.list.span(), errmes);
   if (errmes[0] == 'W') errmes.fill();
   return !vx::passup(errmes, trace);
 }
@@ -76,7 +55,7 @@ bool read_values(int32_t unit, std::string_view marker, vx::Arr1<float>& shval, 
   vx::ftext lead(4);
   posfil(unit, marker, lead, errmes);
   if (vx::passup(errmes, trace)) return false;
-  r1r1bd(unit, static_cast<int32_t>(shval.size()), "MMSHK", mspan(shval), 1, n, "    ", lead, errmes);
+  r1r1bd(unit, static_cast<int32_t>(shval.size()), "MMSHK", shval.span(), 1, n, "    ", lead, errmes);
   return !vx::passup(errmes, trace);
 }
 
@@ -269,8 +248,8 @@ bool run_walk(walk& wk, fstr errmes) {
 bool letters(const ptr_list& l, int32_t totcol, std::string& s, fstr errmes) {
   auto& c = kxinc1::st;
   s.assign(static_cast<std::size_t>(std::max(totcol, 1)), ' ');
-  ssltc('y', 'n', cspan(l.count),
-        cspan(l.list).first(static_cast<std::size_t>(std::min<int64_t>(l.total, l.list.size()))), cspan(c.cvcncp),
+  ssltc('y', 'n', l.count.span(),
+        l.list.span().first(static_cast<std::size_t>(std::min<int64_t>(l.total, l.list.size()))), c.cvcncp.span(),
         totcol, c.numcvc, static_cast<int32_t>(s.size()), 1, fstr(s), errmes);
   return !vx::passup(errmes, trace);
 }
@@ -298,8 +277,10 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
   vx::Arr1<float> shval;
   ptr_list origex, origsh, usesh;
   for (ptr_list* l : {&origex, &origsh, &usesh})
-    if (!take(l->count, c.numcvc, errmes) || !take(l->list, t.mmlist, errmes)) return;
-  if (!take(shval, t.mmshk, errmes)) return;
+    if (!vx::allocate_or_fail(l->count, c.numcvc, trace, errmes) ||
+        !vx::allocate_or_fail(l->list, t.mmlist, trace, errmes))
+      return;
+  if (!vx::allocate_or_fail(shval, t.mmshk, trace, errmes)) return;
 
   vxrew(swunit, errmes);
   if (vx::passup(errmes, trace)) return;
@@ -313,7 +294,7 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
   } else {
     const double s = calc ? start : 0.0;
     const double l = calc ? length : start + length;
-    zgcpsi(swunit, c.numcvc, cspan(origsh.count), c.cvctp, t.mmshk, nread, mspan(shval), s, l, errmes);
+    zgcpsi(swunit, c.numcvc, origsh.count.span(), c.cvctp, t.mmshk, nread, shval.span(), s, l, errmes);
     if (vx::passup(errmes, trace)) return;
   }
   wk.useshock = nread;
@@ -326,10 +307,10 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
   }
 
   if (current) {
-    eqptr(c.numcvc, cspan(c.shcomp), t.tshlst, cspan(t.shlst), mspan(usesh.count), usesh.total, mspan(usesh.list));
+    eqptr(c.numcvc, c.shcomp.span(), t.tshlst, t.shlst.span(), usesh.count.span(), usesh.total, usesh.list.span());
   } else {
-    eqptr(c.numcvc, cspan(origsh.count), origsh.total, cspan(origsh.list), mspan(usesh.count), usesh.total,
-          mspan(usesh.list));
+    eqptr(c.numcvc, origsh.count.span(), origsh.total, origsh.list.span(), usesh.count.span(), usesh.total,
+          usesh.list.span());
   }
   const int32_t tc = static_cast<int32_t>(totcol);
   if (!letters(origex, tc, wk.sorigex, errmes) || !letters(origsh, tc, wk.sorigsh, errmes) ||

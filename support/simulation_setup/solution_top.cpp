@@ -52,28 +52,6 @@ std::string ln(std::string_view s) {
   return t;
 }
 
-// A span over an allocated array's elements.
-template <class T>
-std::span<const T> cspan(const vx::Arr1<T>& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
-template <class T>
-std::span<T> mspan(vx::Arr1<T>& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
-
-// Allocates N (at least 1) elements, reporting a refusal through vxaerr.
-template <class T>
-bool take(vx::Arr1<T>& a, int64_t n, fstr errmes) {
-  const int status = a.allocate(n < 1 ? 1 : n);
-  if (status != 0) {
-    vxaerr(status, errmes);
-    vx::passup(errmes, trace);
-    return false;
-  }
-  return true;
-}
-
 // The record limit from the driver's word, or the system's default.
 bool record_limit(int32_t word, std::string_view key, int32_t& value, fstr errmes) {
   value = zgpf1::st.w(word);
@@ -124,9 +102,9 @@ vx::choice make_choice(work& w, std::string_view word, std::string_view descr, s
   ch.descr = descr;
   ch.nv = w.nb;
   ch.vnames = &c.bvcnam;
-  ch.ncomp = cspan(c.bvcncp);
-  ch.vnarg = cspan(c.bvcnin);
-  ch.vargsets = cspan(c.bvcstn);
+  ch.ncomp = c.bvcncp.span();
+  ch.vnarg = c.bvcnin.span();
+  ch.vargsets = c.bvcstn.span();
   ch.setinfo = 1;
   ch.subsetinfo = 1;
   ch.numst = t.numst;
@@ -146,8 +124,8 @@ vx::choice make_choice(work& w, std::string_view word, std::string_view descr, s
   ch.clcnt = clcnt;
   ch.cllist = cllist;
   ch.cltot = cltot;
-  ch.chcnt = mspan(chcnt);
-  ch.chlist = mspan(chlist);
+  ch.chcnt = chcnt.span();
+  ch.chlist = chlist.span();
   ch.mmlist = static_cast<int32_t>(chlist.size());
   w.strs.fill(' ');
   ch.clstr = w.strs(1);
@@ -159,16 +137,16 @@ vx::choice make_choice(work& w, std::string_view word, std::string_view descr, s
 // Step 10: the cumulatively-retained endogenous components.
 bool choose_cumulative(work& w, int32_t cmf, int32_t recover, fstr errmes) {
   auto& t = kxinc5::st;
-  const std::span<const int32_t> endl = cspan(t.endlst);
+  const std::span<const int32_t> endl = t.endlst.span();
   vx::choice ch =
-      make_choice(w, "endogenous", "cumulatively-retained endogenous", cspan(w.enc), endl, t.tndlst, w.cmc, w.cml);
+      make_choice(w, "endogenous", "cumulatively-retained endogenous", w.enc.span(), endl, t.tndlst, w.cmc, w.cml);
   if (cmf != 0) {
     vxto1("\\n CUMULATIVELY-RETAINED ENDOGENOUS\\n%s\\n", " --------------------------------", 0, errmes);
     if (vx::passup(errmes, trace)) return false;
     vx::ftext descr(80);
     vx::TextArr none;
-    cmchss(ch, "cumulatively-retained endogenous", 'a', cspan(w.enc), t.tndlst, endl, 0, none,
-           static_cast<int32_t>(w.nums.size()), mspan(w.nums), vx::vxcm_store(), descr, errmes);
+    cmchss(ch, "cumulatively-retained endogenous", 'a', w.enc.span(), t.tndlst, endl, 0, none,
+           static_cast<int32_t>(w.nums.size()), w.nums.span(), vx::vxcm_store(), descr, errmes);
     if (vx::passup(errmes, trace)) return false;
   } else {
     while (true) {
@@ -195,17 +173,17 @@ bool choose_xac(work& w, int32_t cmf, int32_t wanted, fstr errmes) {
   auto& c = kxinc1::st;
   auto& t = kxinc5::st;
   if (wanted == 0) {
-    zroptr(w.nb, mspan(w.sxc), w.tsxlst);
+    zroptr(w.nb, w.sxc.span(), w.tsxlst);
     w.nxac = 0;
     return true;
   }
-  const std::span<const int32_t> endl = cspan(t.endlst);
-  vx::choice ch = make_choice(w, "all", "XAC-retained", cspan(c.bvcncp), {}, 0, w.sxc, w.sxl);
+  const std::span<const int32_t> endl = t.endlst.span();
+  vx::choice ch = make_choice(w, "all", "XAC-retained", c.bvcncp.span(), {}, 0, w.sxc, w.sxl);
   if (cmf != 0) {
     vx::ftext descr(80);
     vx::TextArr none;
-    cmchss(ch, "XAC-retained", 'd', cspan(w.enc), t.tndlst, endl, 0, none, static_cast<int32_t>(w.nums.size()),
-           mspan(w.nums), vx::vxcm_store(), descr, errmes);
+    cmchss(ch, "XAC-retained", 'd', w.enc.span(), t.tndlst, endl, 0, none, static_cast<int32_t>(w.nums.size()),
+           w.nums.span(), vx::vxcm_store(), descr, errmes);
     if (vx::passup(errmes, trace)) return false;
     w.tsxlst = ch.chtot;
     w.nxac = ch.total;
@@ -219,7 +197,7 @@ bool choose_xac(work& w, int32_t cmf, int32_t wanted, fstr errmes) {
       vx::interr(errmes, "E-TNDLST problem", trace);
       return false;
     }
-    eqptr(w.nb, cspan(w.enc), t.tndlst, endl, mspan(w.sxc), w.tsxlst, mspan(w.sxl));
+    eqptr(w.nb, w.enc.span(), t.tndlst, endl, w.sxc.span(), w.tsxlst, w.sxl.span());
     int32_t n = 0;
     for (int32_t j = 1; j <= w.nb; ++j) n += w.enc(j);
     w.nxac = n;
@@ -240,13 +218,13 @@ bool write_top(const work& w, int32_t unit, std::string_view wt, char subtotalan
   putcv(unit, "VCNM", c.vcnam, static_cast<int32_t>(c.vcnam.size()), 1, nvc, 15,
         ln("VCNAM(NUMVC) - names of all the variables"), errmes);
   if (vx::passup(errmes, trace)) return false;
-  putiv(unit, "VCNI", cspan(c.vcnind), dvc, 1, nvc, 1, ln("VCNIND(NUMVC) - how many arguments each variable has"),
+  putiv(unit, "VCNI", c.vcnind.span(), dvc, 1, nvc, 1, ln("VCNIND(NUMVC) - how many arguments each variable has"),
         errmes);
   if (vx::passup(errmes, trace)) return false;
-  putiv(unit, "VCSP", cspan(c.vcstnp), static_cast<int32_t>(c.vcstnp.size()), 1, nvc, 1,
+  putiv(unit, "VCSP", c.vcstnp.span(), static_cast<int32_t>(c.vcstnp.size()), 1, nvc, 1,
         ln("VCSTNP(NUMVC) - pointers into VCSTN array for each variable"), errmes);
   if (vx::passup(errmes, trace)) return false;
-  putiv(unit, "VCSN", cspan(c.vcstn), static_cast<int32_t>(c.vcstn.size()), 1, c.nvcstn, 1,
+  putiv(unit, "VCSN", c.vcstn.span(), static_cast<int32_t>(c.vcstn.size()), 1, c.nvcstn, 1,
         ln("VCSTN(NVCSTN) - set numbers arguments range over var1,var2 etc"), errmes);
   if (vx::passup(errmes, trace)) return false;
   // A "B" variable is written as substituted out.
@@ -279,13 +257,13 @@ bool write_top(const work& w, int32_t unit, std::string_view wt, char subtotalan
   if (vx::passup(errmes, trace)) return false;
 
   const int32_t nb = w.nb;
-  wrvars(unit, wt, "b", static_cast<int32_t>(c.bvcnam.size()), nb, c.bvcnam, cspan(c.bvcncp), errmes);
+  wrvars(unit, wt, "b", static_cast<int32_t>(c.bvcnam.size()), nb, c.bvcnam, c.bvcncp.span(), errmes);
   if (vx::passup(errmes, trace)) return false;
-  wrptr(unit, "OREX", wt, ln("Exogenous components (condensed+backsolved)"), nb, nb, cspan(w.exc), t.texlst, t.mmlist,
-        cspan(t.exlst), errmes);
+  wrptr(unit, "OREX", wt, ln("Exogenous components (condensed+backsolved)"), nb, nb, w.exc.span(), t.texlst, t.mmlist,
+        t.exlst.span(), errmes);
   if (vx::passup(errmes, trace)) return false;
-  wrptr(unit, "ORND", wt, ln("Endogenous components (condensed+backsolved)"), nb, nb, cspan(w.enc), t.tndlst, t.mmlist,
-        cspan(t.endlst), errmes);
+  wrptr(unit, "ORND", wt, ln("Endogenous components (condensed+backsolved)"), nb, nb, w.enc.span(), t.tndlst, t.mmlist,
+        t.endlst.span(), errmes);
   if (vx::passup(errmes, trace)) return false;
 
   // Item 13, the U value.
@@ -299,24 +277,24 @@ bool write_top(const work& w, int32_t unit, std::string_view wt, char subtotalan
     if (vx::passup(errmes, trace)) return false;
   }
 
-  wrptr(unit, "SHCK", wt, ln("Shocked components (condensed+backsolved)"), nb, nb, cspan(w.shc), t.tshlst, t.mmlist,
-        cspan(t.shlst), errmes);
+  wrptr(unit, "SHCK", wt, ln("Shocked components (condensed+backsolved)"), nb, nb, w.shc.span(), t.tshlst, t.mmlist,
+        t.shlst.span(), errmes);
   if (vx::passup(errmes, trace)) return false;
 
   // Item 15, the shock values: one counted run in '4b', PSHK and SHOC in 'ha'.
   if (b4) {
     int32_t mmrlr = 0;
     if (!record_limit(9, "mmrlr", mmrlr, errmes)) return false;
-    wr1r1b(unit, static_cast<int32_t>(t.shock.size()), cspan(t.shock), 1, t.tshock, mmrlr, blanks4, errmes);
+    wr1r1b(unit, static_cast<int32_t>(t.shock.size()), t.shock.span(), 1, t.tshock, mmrlr, blanks4, errmes);
     if (vx::passup(errmes, trace)) return false;
   } else {
     vx::Arr1<int32_t> pshk;
-    if (!take(pshk, nb, errmes)) return false;
-    start_positions(cspan(w.shc), nb, pshk);
-    putiv(unit, "PSHK", cspan(pshk), static_cast<int32_t>(pshk.size()), 1, nb, 1,
+    if (!vx::allocate_or_fail(pshk, nb, trace, errmes)) return false;
+    start_positions(w.shc.span(), nb, pshk);
+    putiv(unit, "PSHK", pshk.span(), static_cast<int32_t>(pshk.size()), 1, nb, 1,
           ln("Start pos of shocks for vars [header VARS] in shocks [header SHOC]"), errmes);
     if (vx::passup(errmes, trace)) return false;
-    putrv(unit, "SHOC", cspan(t.shock), static_cast<int32_t>(t.shock.size()), 1, t.tshock, 1,
+    putrv(unit, "SHOC", t.shock.span(), static_cast<int32_t>(t.shock.size()), 1, t.tshock, 1,
           ln("Shock values (nonzero ones only)"), errmes);
     if (vx::passup(errmes, trace)) return false;
   }
@@ -336,19 +314,19 @@ bool write_top(const work& w, int32_t unit, std::string_view wt, char subtotalan
   }
 
   wrptr(unit, "CMND", wt, ln("Cumulatively-retained endogenous components (condensed+backsolved)"), nb, nb,
-        cspan(w.cmc), w.tcnlst, static_cast<int32_t>(w.cml.size()), cspan(w.cml), errmes);
+        w.cmc.span(), w.tcnlst, static_cast<int32_t>(w.cml.size()), w.cml.span(), errmes);
   if (vx::passup(errmes, trace)) return false;
   vx::Arr1<int32_t> pcum;
-  if (!take(pcum, nb, errmes)) return false;
-  start_positions(cspan(w.cmc), nb, pcum);
-  putiv(unit, "PCUM", cspan(pcum), static_cast<int32_t>(pcum.size()), 1, nb, 1,
+  if (!vx::allocate_or_fail(pcum, nb, trace, errmes)) return false;
+  start_positions(w.cmc.span(), nb, pcum);
+  putiv(unit, "PCUM", pcum.span(), static_cast<int32_t>(pcum.size()), 1, nb, 1,
         ln("Start pos of results for vars [header VARS] in cum've or subtot sols"), errmes);
   if (vx::passup(errmes, trace)) return false;
 
   if (closure != 0) {
     vx::Arr1<float> zeros;
-    if (!take(zeros, w.ncum, errmes)) return false;
-    putrv(unit, "CUMS", cspan(zeros), static_cast<int32_t>(zeros.size()), 1, w.ncum, 1,
+    if (!vx::allocate_or_fail(zeros, w.ncum, trace, errmes)) return false;
+    putrv(unit, "CUMS", zeros.span(), static_cast<int32_t>(zeros.size()), 1, w.ncum, 1,
           ln("Cumulative solution (cum-retained endogenous components only)"), errmes);
     if (vx::passup(errmes, trace)) return false;
   }
@@ -367,19 +345,19 @@ bool write_sets(int32_t unit, std::string_view wt, fstr errmes) {
   if (vx::passup(errmes, trace)) return false;
   const int32_t mmnst = t.mmnst, numst = t.numst;
   [&] {
-    wrsts(unit, wt, mmnst, numst, t.stnm, cspan(t.ssz), t.stlb, 0, 0, mmnst, t.stpostsim, errmes);
+    wrsts(unit, wt, mmnst, numst, t.stnm, t.ssz.span(), t.stlb, 0, 0, mmnst, t.stpostsim, errmes);
     if (vx::passup(errmes, trace)) return;
-    putiv(unit, "SIST", cspan(t.stist), static_cast<int32_t>(t.stist.size()), 1, numst, 1,
+    putiv(unit, "SIST", t.stist.span(), static_cast<int32_t>(t.stist.size()), 1, numst, 1,
           ln("STIST - intertemporal set start positions"), errmes);
     if (vx::passup(errmes, trace)) return;
     putcv(unit, "STIM", t.stistm, static_cast<int32_t>(t.stistm.size()), 1, numst, 6,
           ln("STISTM - intertemporal set element stems"), errmes);
     if (vx::passup(errmes, trace)) return;
-    wrstel(unit, wt, mmnst, numst, cspan(t.ssz), t.stelst, e3.mmel, e3.stel, 0, 0, mmnst, t.stpostsim, 0, cspan(t.elad),
+    wrstel(unit, wt, mmnst, numst, t.ssz.span(), t.stelst, e3.mmel, e3.stel, 0, 0, mmnst, t.stpostsim, 0, t.elad.span(),
            errmes);
     if (vx::passup(errmes, trace)) return;
-    wrssmp(unit, wt, t.mmnss, t.numss, cspan(t.ssltsn), cspan(t.ssbgsn), cspan(t.ssios), cspan(t.ssmpst), mmnst, numst,
-           t.sttp, cspan(t.ssz), static_cast<int32_t>(e6.ssmp.size()), zgtpsi::st.w(1), cspan(e6.ssmp), 0, 0, mmnst,
+    wrssmp(unit, wt, t.mmnss, t.numss, t.ssltsn.span(), t.ssbgsn.span(), t.ssios.span(), t.ssmpst.span(), mmnst, numst,
+           t.sttp, t.ssz.span(), static_cast<int32_t>(e6.ssmp.size()), zgtpsi::st.w(1), e6.ssmp.span(), 0, 0, mmnst,
            t.stpostsim, t.mmnss, t.sspostsim, errmes);
     vx::passup(errmes, trace);
   }();
@@ -407,10 +385,10 @@ bool write_cnd(const work& w, int32_t slxr, fstr errmes) {
   }
   const int32_t nb = w.nb;
   const std::string blank(70, ' ');
-  wrptr(unit, "CMND", "ha", blank, nb, nb, cspan(w.cmc), w.tcnlst, static_cast<int32_t>(w.cml.size()), cspan(w.cml),
+  wrptr(unit, "CMND", "ha", blank, nb, nb, w.cmc.span(), w.tcnlst, static_cast<int32_t>(w.cml.size()), w.cml.span(),
         errmes);
   if (!vx::isE(errmes) && slxr != 0)
-    wrptr(unit, "SLXR", "ha", blank, nb, nb, cspan(w.sxc), w.tsxlst, static_cast<int32_t>(w.sxl.size()), cspan(w.sxl),
+    wrptr(unit, "SLXR", "ha", blank, nb, nb, w.sxc.span(), w.tsxlst, static_cast<int32_t>(w.sxl.size()), w.sxl.span(),
           errmes);
   if (!vx::isE(errmes)) {
     zgmemwf::st.cdkslxr = slxr != 0 ? 1 : 0;
@@ -487,7 +465,7 @@ bool closure_string(std::span<const int32_t> exc, std::span<const int32_t> exl, 
                     fstr work, fstr errmes) {
   auto& c = kxinc1::st;
   if (!check_list("Exogenous", exc, exl, ext, errmes) || !check_list("Shocked", shc, shl, sht, errmes)) return false;
-  const std::span<const int32_t> ncp = cspan(c.cvcncp);
+  const std::span<const int32_t> ncp = c.cvcncp.span();
   const auto len = static_cast<int32_t>(out.size());
   ssltc('y', 'n', exc, exl.first(static_cast<std::size_t>(ext)), ncp, totcol, c.numcvc, len, 1, out, errmes);
   if (vx::passup(errmes, trace)) return false;
@@ -540,10 +518,11 @@ bool read_base(int32_t unit, const work& w, base_closure& b, fstr errmes) {
   const int32_t ncv = c.numcvc, mmlist = t.mmlist;
   vx::Arr1<int32_t> rwork, ncomp, enc, enl, bshc, bshl;
   vx::TextArr names;
-  if (!take(rwork, t.mmcomp, errmes) || !take(ncomp, ncv, errmes) || !take(enc, ncv, errmes) ||
-      !take(enl, mmlist, errmes) || !take(b.exc, ncv, errmes) || !take(b.exl, mmlist, errmes) ||
-      !take(b.shc, ncv, errmes) || !take(b.shl, mmlist, errmes) || !take(bshc, w.nb, errmes) ||
-      !take(bshl, mmlist, errmes))
+  if (!vx::allocate_or_fail(rwork, t.mmcomp, trace, errmes) || !vx::allocate_or_fail(ncomp, ncv, trace, errmes) ||
+      !vx::allocate_or_fail(enc, ncv, trace, errmes) || !vx::allocate_or_fail(enl, mmlist, trace, errmes) ||
+      !vx::allocate_or_fail(b.exc, ncv, trace, errmes) || !vx::allocate_or_fail(b.exl, mmlist, trace, errmes) ||
+      !vx::allocate_or_fail(b.shc, ncv, trace, errmes) || !vx::allocate_or_fail(b.shl, mmlist, trace, errmes) ||
+      !vx::allocate_or_fail(bshc, w.nb, trace, errmes) || !vx::allocate_or_fail(bshl, mmlist, trace, errmes))
     return false;
   if (names.allocate(ncv < 1 ? 1 : ncv, 15) != 0) {
     vxaerr(1, errmes);
@@ -552,15 +531,15 @@ bool read_base(int32_t unit, const work& w, base_closure& b, fstr errmes) {
   }
   int32_t nc = 0, version = 0, ent = 0;
   vx::ftext mname(8), ident(60);
-  rdensl(unit, 0, nc, 0, t.mmcomp, mspan(rwork), mname, version, ident, names, mspan(ncomp), mspan(b.exc), mspan(enc),
-         mmlist, "MMLIST", b.ext, mspan(b.exl), ent, mspan(enl), 0, errmes);
+  rdensl(unit, 0, nc, 0, t.mmcomp, rwork.span(), mname, version, ident, names, ncomp.span(), b.exc.span(), enc.span(),
+         mmlist, "MMLIST", b.ext, b.exl.span(), ent, enl.span(), 0, errmes);
   if (vx::passup(errmes, trace)) return false;
   if (nc != ncv) {
     vx::interr(errmes, "E-KCVC/NUMCVC problem", trace);
     return false;
   }
   int32_t btot = 0;
-  rptrd(unit, "SHCK", 1, "ha", w.nb, cspan(c.bvcncp), mspan(bshc), btot, mmlist, "MMLIST", mspan(bshl), errmes);
+  rptrd(unit, "SHCK", 1, "ha", w.nb, c.bvcncp.span(), bshc.span(), btot, mmlist, "MMLIST", bshl.span(), errmes);
   if (vx::isE(errmes) || errmes[0] == 'W') {
     if (!vx::isE(errmes)) errmes.fill();
     if (vx::passup(errmes, trace)) return false;
@@ -594,10 +573,10 @@ bool read_base(int32_t unit, const work& w, base_closure& b, fstr errmes) {
   }
   // The number of base shock values is checked before any is read.
   incpar(nshock, t.mmshk, "MMSHK", errmes);
-  if (vx::passup(errmes, trace) || !take(b.shock, nshock, errmes)) return false;
+  if (vx::passup(errmes, trace) || !vx::allocate_or_fail(b.shock, nshock, trace, errmes)) return false;
   if (nshock > 0) {
     vx::ftext lnm(70);
-    getrmc(unit, "SHOC", mspan(b.shock), static_cast<int32_t>(b.shock.size()), 1, nshock, 1, lnm, errmes);
+    getrmc(unit, "SHOC", b.shock.span(), static_cast<int32_t>(b.shock.size()), 1, nshock, 1, lnm, errmes);
     if (vx::passup(errmes, trace)) return false;
   }
   return true;
@@ -612,7 +591,7 @@ bool policy_closure(work& w, int32_t cmf, fstr errmes) {
   for (int32_t i = 1; i <= c.numcvc; ++i) totcol += c.cvcncp(i);
   const fstr cur = w.strs(1), base = w.strs(3);
   w.strs.fill(' ');
-  if (!closure_string(cspan(c.excmp), cspan(t.exlst), t.texlst, cspan(c.shcomp), cspan(t.shlst), t.tshlst, totcol, cur,
+  if (!closure_string(c.excmp.span(), t.exlst.span(), t.texlst, c.shcomp.span(), t.shlst.span(), t.tshlst, totcol, cur,
                       w.strs(2), errmes))
     return false;
 
@@ -642,14 +621,14 @@ bool policy_closure(work& w, int32_t cmf, fstr errmes) {
     vxuni2("end", unit, desc, vx::isE(errmes) ? fstr(e2) : errmes);
     if (vx::passup(errmes, trace)) return false;
   }
-  if (!closure_string(cspan(b.exc), cspan(b.exl), b.ext, cspan(b.shc), cspan(b.shl), b.sht, totcol, base, w.strs(2),
+  if (!closure_string(b.exc.span(), b.exl.span(), b.ext, b.shc.span(), b.shl.span(), b.sht, totcol, base, w.strs(2),
                       errmes))
     return false;
 
   // The rebuild: every new shock is checked against its capacity before it
   // is stored.
   vx::Arr1<float> values;
-  if (!take(values, t.mmshk, errmes)) return false;
+  if (!vx::allocate_or_fail(values, t.mmshk, trace, errmes)) return false;
   int32_t nval = 0, bs = 0, cs = 0, pos = 0;
   t.tshlst = 0;
   for (int32_t i = 1; i <= c.numcvc; ++i) {
@@ -719,9 +698,10 @@ void zgssim_body(std::string_view act, int32_t readshocks, char subtotalanswer, 
     return;
   }
   const int32_t mmlist = t.mmlist;
-  if (!take(w.nums, t.mmcomp, errmes) || !take(w.exc, w.nb, errmes) || !take(w.enc, w.nb, errmes) ||
-      !take(w.shc, w.nb, errmes) || !take(w.cmc, w.nb, errmes) || !take(w.cml, mmlist, errmes) ||
-      !take(w.sxc, w.nb, errmes) || !take(w.sxl, mmlist, errmes))
+  if (!vx::allocate_or_fail(w.nums, t.mmcomp, trace, errmes) || !vx::allocate_or_fail(w.exc, w.nb, trace, errmes) ||
+      !vx::allocate_or_fail(w.enc, w.nb, trace, errmes) || !vx::allocate_or_fail(w.shc, w.nb, trace, errmes) ||
+      !vx::allocate_or_fail(w.cmc, w.nb, trace, errmes) || !vx::allocate_or_fail(w.cml, mmlist, trace, errmes) ||
+      !vx::allocate_or_fail(w.sxc, w.nb, trace, errmes) || !vx::allocate_or_fail(w.sxl, mmlist, trace, errmes))
     return;
 
   if (c.scshm != 0) return vx::interr(errmes, "E-Expect SCSHM false", trace);
@@ -735,7 +715,7 @@ void zgssim_body(std::string_view act, int32_t readshocks, char subtotalanswer, 
     if (vx::passup(errmes, trace)) return;
     int32_t total = 0;
     // The reader refuses a run longer than MMSHK before it stores.
-    r1r1bd(su, static_cast<int32_t>(std::min<int64_t>(t.mmshk, t.shock.size())), "MMSHK", mspan(t.shock), 1, total,
+    r1r1bd(su, static_cast<int32_t>(std::min<int64_t>(t.mmshk, t.shock.size())), "MMSHK", t.shock.span(), 1, total,
            blanks4, lead, errmes);
     if (vx::passup(errmes, trace)) return;
     t.tshock = total;
@@ -799,7 +779,7 @@ void zgssim_body(std::string_view act, int32_t readshocks, char subtotalanswer, 
   if (!write_top(w, unit, wt, subtotalanswer, run, closure, errmes)) return;
   if (act == "all" && !write_sets(unit, wt, errmes)) return;
 
-  zgwcva("b", unit, wt, c.numvc, c.vcstat, cspan(c.vcnind), cspan(c.vcstn), c.vclb, 0, t.mmnst, t.numst, t.stpostsim,
+  zgwcva("b", unit, wt, c.numvc, c.vcstat, c.vcnind.span(), c.vcstn.span(), c.vclb, 0, t.mmnst, t.numst, t.stpostsim,
          errmes);
   if (vx::passup(errmes, trace)) return;
 
@@ -906,7 +886,7 @@ void zgwcva(std::string_view action, int32_t unit, std::string_view wtype, int32
       args(i) = vx::at1(order, s);
     }
   }
-  wrvcal(unit, wtype, act, nsel, cspan(narg), static_cast<int32_t>(args.size()), cspan(args), labels, errmes);
+  wrvcal(unit, wtype, act, nsel, narg.span(), static_cast<int32_t>(args.size()), args.span(), labels, errmes);
   if (vx::passup(errmes, name)) return;
   if (act == "b") {
     wrvcst(unit, wtype, nsel, stat, errmes);
