@@ -1,31 +1,10 @@
 // Writes the input files and the Command file of a drabe_kint run:
 //   drabe_kint_inputs DIR
-#include <cstdio>
-#include <fstream>
-#include <string>
-
+#include "examples/common/make_inputs_main.h"
 #include "inputs.h"
-#include "run_frame/fixed_text.h"
-#include "run_frame/terminal.h"
-#include "run_frame/vxrun.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
-    return 2;
-  }
-  const std::string dir = argv[1];
-  // The library's run-control defaults (which begin the unit pool), with
-  // the terminal silent.
-  vx::ftext e(70);
-  vxterm::reset();
-  vxrun::start_defaults(1, "ZGPROG", e);
-  vxssil(1);
-  const std::string error = drabe_kint_inputs::write(dir);
-  if (!error.empty()) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
-    return 1;
-  }
-  std::ofstream(dir + "/drabe_kint.cmf") << drabe_kint_inputs::command_file();
-  return 0;
+  return example_inputs::make_inputs_main(
+      argc, argv, "drabe_kint", [](const std::string& dir) { return drabe_kint_inputs::write(dir); },
+      drabe_kint_inputs::command_file());
 }
