@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -106,12 +107,17 @@ inline void time_whole_runs(benchmark::State& state, const std::string& dir, con
 // PROGRAM_PATH (it finds its auxiliary files by its own path), beside the
 // auxiliary files that "axgen MODEL" writes, then what WRITE_INPUTS writes
 // there with the library started (false when it fails).  Empty when the
-// directory cannot be made.
+// directory cannot be made.  With VX_BENCH_WORKDIR set in the environment
+// the directory is that one and it stays after the run (scripts/
+// reference_outputs.sh runs the programs there on the scaled inputs).
 inline std::string make_workdir(const std::string& program, const char* program_path, const char* axgen_path,
                                 const std::string& model,
                                 const std::function<bool(const std::filesystem::path&)>& write_inputs) {
   namespace fs = std::filesystem;
-  const fs::path d = fs::temp_directory_path() / ("vx_" + program + "_bench_" + std::to_string(getpid()));
+  const char* kept = std::getenv("VX_BENCH_WORKDIR");
+  const fs::path d = kept != nullptr && *kept != '\0'
+                         ? fs::path(kept)
+                         : fs::temp_directory_path() / ("vx_" + program + "_bench_" + std::to_string(getpid()));
   std::error_code ec;
   fs::remove_all(d, ec);
   fs::create_directories(d, ec);
@@ -132,7 +138,8 @@ inline int run_benchmarks(int argc, char** argv, const std::function<const std::
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (!dir().empty()) {
+  const char* kept = std::getenv("VX_BENCH_WORKDIR");
+  if (!dir().empty() && (kept == nullptr || *kept == '\0')) {
     std::error_code ec;
     std::filesystem::remove_all(dir(), ec);
   }
