@@ -14,6 +14,10 @@ function(vx_add_tests name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vxtestsupport GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  # The code under test is the library's, built as the programs are; the
+  # tests' own code needs little optimisation (-O1 keeps the warnings that
+  # need the optimiser's analysis, such as maybe-uninitialized).
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
   # Parameterised tests are named by their index: the printed values of
   # their parameters can hold addresses, different from build to build.
   # The time limit only catches a test that hangs: the fault-injection loops
