@@ -282,22 +282,22 @@ def show(headers, out):
         dims = used_dims(h)
         labels = [None] * len(dims)
         coef = ""
-        if h["type"] == "RE":
+        if h["type"] == "RE" and None in h["elements"]:
+            # Sets whose elements the file does not hold: the values alone.
+            out.write(f'! {h["header"]} is over {", ".join(h["sets"])}, without their elements\n')
+        elif h["type"] == "RE":
             for j, (s, el) in enumerate(zip(h["sets"], h["elements"])):
-                if el is None:
-                    raise Failure(f'header {h["header"]}: the elements of set {s} are not on the file')
                 labels[j] = el
-                key = s.lower()
-                if key in defined and defined[key] != el:
-                    raise Failure(f"set {s} has different elements on two headers")
-                if key not in defined:
-                    defined[key] = el
+                if defined.get(s.lower()) != el:
+                    defined[s.lower()] = el
                     out.write(f"set {s} ({', '.join(el)}) ;\n")
-            coef = f' coefficient {h["coefficient"]}({",".join(h["sets"])})'
+            args = f'({",".join(h["sets"])})' if h["sets"] else ""
+            coef = f' coefficient {h["coefficient"]}{args}'
         kind = "integer" if h["type"] == "2I" else "real"
         order = " row_order" if len(dims) > 1 else ""
-        out.write(f'{" ".join(map(str, dims))} {kind}{order} {head}{lname}{coef} ;\n')
-        write_values(h["values"], dims, labels, h["type"] == "2I", out)
+        sizes = " ".join(map(str, dims or [1]))
+        out.write(f"{sizes} {kind}{order} {head}{lname}{coef} ;\n")
+        write_values(h["values"], dims or [1], labels or [None], h["type"] == "2I", out)
 
 
 def write_values(v, dims, labels, integer, out):
@@ -522,7 +522,8 @@ def parse(name):
             rec.update(type="2I", dims=dims[:2])
         elif h["coefficient"]:
             c, args = h["coefficient"]
-            if len(args) != len(sizes):
+            # A single value over no set has the size 1 and no sets.
+            if (args or sizes != [1]) and len(args) != len(sizes):
                 raise Failure(f"{t.where()}: {head}: {len(sizes)} sizes but {len(args)} sets")
             elements = []
             for a, n in zip(args, sizes):

@@ -175,6 +175,14 @@ for p in pilvastu drabe_kint weskahalbin morlak tunderal; do
   has_line terminal.txt "$completed"
   [ -s output.har ] || fail "$p: no output.har"
   [ -s "$p.dis" ] || fail "$p: no $p.dis"
+  # har_text.py reads what the program wrote and writes it back.
+  if python3 "$repo/tools/har_text.py" show output.har > shown.txt &&
+    python3 "$repo/tools/har_text.py" make shown.txt again.har > /dev/null &&
+    python3 "$repo/tools/har_text.py" show again.har > again.txt; then
+    cmp -s shown.txt again.txt || fail "$p: output.har does not come back through har_text.py"
+  else
+    fail "$p: har_text.py cannot show and make output.har"
+  fi
 done
 
 # The options screen answered on standard input.
