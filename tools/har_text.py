@@ -18,6 +18,7 @@ import sys
 MAX_VALUES = 7996  # reals in one value record
 MAX_STRINGS_BYTES = 29996  # characters of strings in one counted record
 NAME = 12  # width of set, element and coefficient names (version 1)
+MAX_ARRAY = 10**7  # values of the largest sparse array shown
 
 
 class Failure(Exception):
@@ -60,6 +61,8 @@ class Fields:
         self.b, self.p = payload, 0
 
     def text(self, n):
+        if n < 0 or self.p + n > len(self.b):
+            raise ValueError("a record is too short")
         s = self.b[self.p : self.p + n].decode("latin-1")
         self.p += n
         return s
@@ -131,10 +134,14 @@ def read_header(recs):
         dims = f.ints(f.int())
     h = {"header": head.rstrip(), "type": dtype, "storage": storage, "longname": longname, "dims": dims}
     if dtype == "1C":
+        if len(dims) != 2 or not 0 <= dims[1] <= 100000:
+            raise ValueError(f"dimensions {dims}")
         h["strings"] = counted_strings(recs, dims[1])
         return h
     if dtype in ("2R", "2I"):
         rows, cols = dims[0], dims[1]
+        if rows < 0 or cols < 0 or rows * cols > len(recs.data) // 4:
+            raise ValueError(f"dimensions {dims}")
         v = [0] * (rows * cols)
         fmt = "<{}f" if dtype == "2R" else "<{}i"
         while True:
@@ -184,6 +191,11 @@ def read_header(recs):
     size = 1
     for d in dims:
         size *= d
+    # Full storage holds every value in the file; sparse storage is kept
+    # to arrays of a size that the text can show.
+    limit = len(recs.data) // 4 if storage != "SPSE" else MAX_ARRAY
+    if len(dims) != 7 or min(dims) < 0 or size > limit:
+        raise ValueError(f"dimensions {dims}")
     v = [0.0] * size
     stride = [1] * 7
     for i in range(1, 7):
@@ -238,10 +250,14 @@ def read_file(name):
         raise Failure(f"cannot read {name}: {e.strerror}")
     recs, headers = Records(data, name), []
     while recs.more():
+        start = recs.pos
         lead = recs.peek_lead()
         if lead is None or lead == b"    ":
-            raise Failure(f"{name}: not a Header Array file (no header at byte {recs.pos})")
-        headers.append(read_header(recs))
+            raise Failure(f"{name}: not a Header Array file (no header at byte {start})")
+        try:
+            headers.append(read_header(recs))
+        except (struct.error, IndexError, ValueError, KeyError) as e:
+            raise Failure(f"{name}: the header at byte {start} is damaged ({e})")
     return headers
 
 
