@@ -439,7 +439,9 @@ def take_number(t, integer):
     try:
         x = int(w) if integer else struct.unpack("<f", struct.pack("<f", float(w)))[0]
     except (ValueError, OverflowError):
-        raise Failure(f"{t.where()}: {w} is not a number")
+        x = None
+    if x is None or x != x or x in (float("inf"), float("-inf")):
+        raise Failure(f"{t.where()}: {w} is not a number (reals are at most about 3.4e38)")
     return [x] * count
 
 
@@ -503,7 +505,7 @@ def parse(name):
             w = t.word()
         t.end_of_line()
         head = h["header"]
-        if not head or len(head) > 4:
+        if not head or not head.strip() or len(head) > 4:
             raise Failure(f"{t.where()}: every array needs a header of 1 to 4 characters")
         if head.lower() in seen:
             raise Failure(f"{t.where()}: header {head} is given twice")

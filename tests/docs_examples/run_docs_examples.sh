@@ -236,6 +236,15 @@ for f in "$repo"/examples/*/*.har; do
   cmp -s "$f" roundtrip.har || fail "har_text.py does not give $f back"
 done
 
+# A file that is not a Header Array file, or a damaged one, is refused
+# with a message and exit status 1.
+cp "$repo/docs/examples/pilvastu_four_regions/weights.txt" .
+run 1 "python3 '$repo/tools/har_text.py' show weights.txt"
+has_line terminal.txt 'har_text.py: weights.txt: not a Header Array file (bad record at byte 0)'
+head -c 500 "$repo/examples/pilvastu/basedata.har" > cut.har
+run 1 "python3 '$repo/tools/har_text.py' show cut.har"
+has terminal.txt 'har_text.py: cut.har: not a Header Array file'
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures" >&2
   exit 1
