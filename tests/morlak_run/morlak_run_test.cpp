@@ -1,7 +1,7 @@
 // morlak as a user runs it: a Command file, the built program started
 // beside its auxiliary files (whose sets are fixed: S1 {a1, a2}, S2 {b1,
 // b2}, REG {usa, eu, jpn}, COM {c1, c2, c3}, S8 {x1, x2}, REG11 {r1, r2,
-// r3}, REG12 {r1, r2}, S13 {r1}, S15 {r2}, DOM {row, usa, eu, jpn}, WORLD
+// r3}, REG12 {r1, r2}, S13 {r1}, S15 {r2}, DOM {r1, usa, eu, jpn}, WORLD
 // {ROW, USA, EU, JPN}), and what it writes read back with the library's
 // readers and compared with values worked out here.
 #include <gtest/gtest.h>
