@@ -182,8 +182,8 @@ description morlak_description(const morlak_options& o) {
   fixed("S14", {"c1", "c2"});
   fixed("S15", {"r2"});
   fixed("S16", {"x1"});
-  maybe_read("S17", "S17", {"row"});
-  maybe_read("DOM", "DOM", {"row", "usa", "eu", "jpn"});
+  maybe_read("S17", "S17", {"r1"});
+  maybe_read("DOM", "DOM", {"r1", "usa", "eu", "jpn"});
   fixed("ALL", all);
   const int32_t regions = o.read_sets ? 19 : 11;
   sub(9, 4);
@@ -195,11 +195,11 @@ description morlak_description(const morlak_options& o) {
   sub(15, regions);
   sub(15, 12);
   sub(13, regions);
-  sub(13, 12);
+  sub(13, 18);
   sub(12, regions);
   sub(17, 18);
   sub(3, 18);
-  sub(12, 19);
+  sub(12, 11);
   sub(10, 4);
   maybe_read("WORLD", "WRLD", {"ROW", "USA", "EU", "JPN"});
   sub(3, 18);

@@ -4,15 +4,16 @@
 // number in this model; the statements for which the program does nothing
 // are placeholders.  The statement numbers of the formulas, their ZEP
 // lines, the coefficients they use, the set of every coefficient dimension,
-// the small set of every subset, the big sets of subsets 12 and 13 (set 18,
-// UMAP's domain) and UMAP's mapping from set 18 to set 20 are the
+// the small set of every subset, the big sets of subsets 10, 12 and 13 (set
+// 18, UMAP's domain) and of subset 14 (set 11), whose positions the
+// formulas read, and UMAP's mapping from set 18 to set 20 are the
 // program's; the names of the sets, the elements, the other big sets, the
 // logical files, what each write and display does and where the
 // placeholders stand are this description's own choice.  The elements make
 // every subset relation hold, sets 1, 2 and 20 have the sizes built into
 // the program (2, 2 and 4), the names of set 3 are those of set 20 in
-// other letter case, and UMAP maps set 18 onto set 20 (set 17's element to
-// ROW, the first element of set 20).
+// other letter case, and UMAP maps set 18 onto set 20 (set 17's element,
+// r1, which is also set 13's, to ROW, the first element of set 20).
 #pragma once
 
 #include <string>
@@ -44,8 +45,8 @@ const std::vector<morlak_formula>& morlak_formulas();
 struct morlak_options {
   // Sets 3, 11, 17, 18 and 20 read from the Header Array file of logical
   // name "sets" (headers "REG", "R11", "S17", "DOM" and "WRLD", at most 20
-  // names each) instead of fixed.  REG12, S13 and S15 are then subsets of
-  // ALL rather than of REG11, so that an empty REG11 reaches the formulas.
+  // names each) instead of fixed.  S13 and S15 are then subsets of ALL
+  // rather than of REG11, and REG12 is a subset of ALL as well as of REG11.
   bool read_sets = false;
   // The elements c1, c2, ... of COM and r1, r2, ... of REG11 (REG12 holds
   // all but the last region): at least 2 commodities and 3 regions.
