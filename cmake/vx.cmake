@@ -22,7 +22,9 @@ function(vx_add_tests name dir)
   # their parameters can hold addresses, different from build to build.
   # The time limit only catches a test that hangs: the fault-injection loops
   # take tens of seconds under the sanitizers, more on a loaded machine.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  # Each test's CTest name begins with its program's name, so that a name in
+  # a failure list or for "ctest -R" is one test of one program.
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
 
 # vx_test_runner(<name> <source> <test target> <define>): a small program

@@ -141,8 +141,9 @@ bool run_actions(queries& q) {
   if (!q.letter("simulation", 3, "ynap", found, c)) return false;
   if (found) {
     if (c == 'y') {
+      // Echoed once the tables show that the program can simulate.
       d.nosim = 0;
-      if (!q.say("\\n (Doing a simulation.)")) return false;
+      d.simasked = 1;
     } else if (c == 'n') {
       d.nosim = 1;
       if (!q.say("\\n (Not doing a simulation.)")) return false;

@@ -9,6 +9,7 @@
 #include "command_file/options_screen.h"
 #include "command_file/parameters.h"
 #include "command_file/prototypes.h"
+#include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
 #include "command_file/zgbas1.h"
 #include "data_files/naming.h"
@@ -197,6 +198,36 @@ bool start(run& r) {
   return true;
 }
 
+// The answer to a simulation asked for ("simulation = yes ;", "method =",
+// "use equations file" or -meth=), once the prelude tells whether the
+// program has equations: with equations the echo of "simulation = yes ;";
+// without, nothing can be simulated, and one counted warning says so (the
+// statements are then ignored).
+bool simulation_asked(run& r) {
+  auto& d = zgdrv::st;
+  if (r.p.numeq > 0) {
+    if (d.simasked) vxto("\\n (Doing a simulation.)", r.e);
+    return !failed(r);
+  }
+  bool asked = d.simasked != 0 || zgcml::st.meth != 0;
+  if (r.cmfuse) {
+    auto& cm = vxcm::st;
+    for (const std::string_view keyword : {"use equations file", "method ="}) {
+      int32_t istat = 0;
+      cmgnck(keyword, istat, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm);
+      asked = asked || istat != 0;
+    }
+  }
+  if (!asked) return true;
+  vxto1("\\n \\%\\%WARNING. This program has no equations, so no simulation is done\\n%t\\n",
+        "   and the statements asking for one are ignored.", 0, r.e);
+  if (failed(r)) return false;
+  int32_t one = 1;
+  vxwrn("in", one);
+  r.e = std::string_view("W-No equations so no simulation");
+  return true;
+}
+
 // The model's tables from the Auxiliary Statement and Table files.
 bool tables(run& r) {
   auto& cm = vxcm::st;
@@ -272,6 +303,7 @@ bool tables(run& r) {
 
   zgraxs(u.w(zgun1::axs), rqvno, r.p, r.cpflag, r.e);
   if (failed(r)) return false;
+  if (!simulation_asked(r)) return false;
   kxinc1::st.pgdsim = r.p.pf(5);
   allocate_tables(size_tables(r.p, r.x, sequence_debg(165)), r.e);
   if (vx::isE(r.e)) return false;

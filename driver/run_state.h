@@ -18,6 +18,9 @@ struct state {
   // What the run does: no simulation, no equations, displays, writes, final
   // updates, assertions or post-simulation processing.
   int32_t nosim = 0, noeq = 0, nodisp = 0, nowrite = 0, noupd = 0, noassert = 0, nopostsim = 0;
+  // "simulation = yes ;" was read: its echo waits for the model's tables,
+  // which tell whether the program has equations to simulate with.
+  int32_t simasked = 0;
   // Echo all activity: " " not given, "y" or "n".
   char echo = ' ';
   // Zero coefficients are kept on step 1, on steps 2, 3 and later.

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds everything and runs each program on its bundled example
+# Builds the five programs and runs each on its bundled example
 # (examples/PROGRAM/) in build/example-PROGRAM/ (pilvastu's in
-# build/example/), where the runs' files stay.
+# build/example/), where the runs' files stay.  Fails when a program ends
+# with an error or does not leave every file that its list names.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
@@ -25,7 +26,20 @@ run() {
   fi
 }
 
+# made DIR FILE... : fails unless the run left each FILE in DIR, not empty.
+made() {
+  out=$1
+  shift
+  for f in "$@"; do
+    if [ ! -s "$out/$f" ]; then
+      echo "the run did not write $out/$f; its terminal output is in $out/terminal.txt." >&2
+      exit 1
+    fi
+  done
+}
+
 run pilvastu build/example basedata.har weights.txt pilvastu.cmf
+made build/example output.har summary.txt pilvastu.dis pilvastu.log terminal.txt
 cat <<END
 pilvastu ran on the bundled example. Its files are in build/example/:
   output.har    Header Array file of the computed arrays (TCHK, BAS, PUR, TAX,
@@ -37,6 +51,7 @@ pilvastu ran on the bundled example. Its files are in build/example/:
 END
 echo
 run drabe_kint build/example-drabe_kint basedata.har extra.har drabe_kint.cmf
+made build/example-drabe_kint output.har copies.har drabe_kint.dis drabe_kint.log terminal.txt
 cat <<END
 drabe_kint ran on the bundled example. Its files are in build/example-drabe_kint/:
   output.har      Header Array file of the rebuilt arrays and shares (N009 sNATd,
@@ -49,6 +64,7 @@ drabe_kint ran on the bundled example. Its files are in build/example-drabe_kint
 END
 echo
 run morlak build/example-morlak morlak.cmf
+made build/example-morlak output.har morlak.dis morlak.log terminal.txt
 cat <<END
 morlak ran on the bundled example. Its files are in build/example-morlak/:
   output.har    Header Array file of every coefficient: UMAP (the mapping of
@@ -59,7 +75,10 @@ morlak ran on the bundled example. Its files are in build/example-morlak/:
   morlak.dis    Display file: TEXP, TIMP and TRADEFOB to TRADESCAL
   morlak.log    log of the run
   terminal.txt  what the program wrote to the terminal
+END
+echo
 run weskahalbin build/example-weskahalbin input.har weskahalbin.cmf
+made build/example-weskahalbin output.har weskahalbin.dis weskahalbin.log terminal.txt
 cat <<END
 weskahalbin ran on the bundled example. Its files are in build/example-weskahalbin/:
   output.har       Header Array file of what it computes: W001 VERNUM, W003
@@ -69,7 +88,10 @@ weskahalbin ran on the bundled example. Its files are in build/example-weskahalb
   weskahalbin.dis  Display file: VERNUM, BAS, PUR and EVOA
   weskahalbin.log  log of the run
   terminal.txt     what the program wrote to the terminal
+END
+echo
 run tunderal build/example-tunderal basedata.har extra.har tunderal.cmf
+made build/example-tunderal output.har copies.har tunderal.dis tunderal.log terminal.txt
 cat <<END
 tunderal ran on the bundled example. Its files are in build/example-tunderal/:
   output.har    Header Array file of the split trade and national flows (N006

@@ -12,9 +12,12 @@ if [ $# -lt 1 ]; then
 fi
 dir=$(cd "$1" && pwd)
 seed=${2:-${VX_SHUFFLE_SEED:-1}}
+# The GoogleTest programs are those of CTest's list that it runs with a
+# --gtest_filter, each once.
+programs=$(ctest --test-dir "$dir" -N -V | sed -n 's/^[0-9]*: Test command: \([^ ]*\) "--gtest_filter=.*/\1/p' | sort -u)
 found=0
 failed=""
-for t in "$dir"/support/*_tests "$dir"/driver/*_tests "$dir"/models/*_tests "$dir"/tests/*/*_tests; do
+for t in $programs; do
   [ -f "$t" ] && [ -x "$t" ] || continue
   found=1
   echo "== $(basename "$t") --gtest_shuffle --gtest_random_seed=$seed"
@@ -24,7 +27,7 @@ for t in "$dir"/support/*_tests "$dir"/driver/*_tests "$dir"/models/*_tests "$di
   fi
 done
 if [ "$found" = 0 ]; then
-  echo "no test programs under $dir" >&2
+  echo "no test programs in the CTest list of $dir" >&2
   exit 1
 fi
 if [ -n "$failed" ]; then

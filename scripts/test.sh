@@ -11,7 +11,8 @@ dir=build
 flags="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_BENCHMARKS=ON"
 if [ "$1" = "sanitize" ]; then
   dir=build-san
-  flags="-DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON"
+  # Line tables are enough for the sanitizers' reports.
+  flags="-DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1"
 fi
 werror=OFF
 [ "${VX_WERROR:-0}" = "1" ] && werror=ON

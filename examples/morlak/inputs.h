@@ -15,8 +15,8 @@ namespace morlak_inputs {
 struct set_names {
   std::vector<std::string> reg{"usa", "eu", "jpn"};           // set 3 at "REG"
   std::vector<std::string> reg11{"r1", "r2", "r3"};           // set 11 at "R11"
-  std::vector<std::string> s17{"row"};                        // set 17 at "S17"
-  std::vector<std::string> dom{"row", "usa", "eu", "jpn"};    // set 18 at "DOM"
+  std::vector<std::string> s17{"r1"};                         // set 17 at "S17"
+  std::vector<std::string> dom{"r1", "usa", "eu", "jpn"};     // set 18 at "DOM"
   std::vector<std::string> world{"ROW", "USA", "EU", "JPN"};  // set 20 at "WRLD"
 };
 

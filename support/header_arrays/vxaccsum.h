@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "run_frame/fixed_text.h"
 #include "run_frame/module_state.h"
@@ -26,5 +27,12 @@ struct state {
 inline vx::module_state<state> st{"vxaccsum"};
 // The state at load: no lines, counts 0, kinds blank.
 inline void reset() { st.reset(); }
+
+// Makes the lines of one summary anew: SUMTYPE "v" the variable lines, "d"
+// the updated-data lines.  The old lines are let go; N blank lines of 132
+// characters take their place, the count becomes 0 and the kind blank.  No
+// memory: "E-Insufficient memory" (the lines are then absent).  Any other
+// SUMTYPE is the internal error "E-Unexpected SumType".
+void zgacsall(std::string_view sumtype, int32_t n, vx::fstr errmes);
 
 }  // namespace vxaccsum

@@ -11,6 +11,7 @@
 // first 20 of a run are shown.
 #pragma once
 
+#include <cfenv>
 #include <cstdint>
 #include <string_view>
 
@@ -42,6 +43,23 @@ int32_t stmxcsr();
 // ignored: no part of the system changes the exception masks or rounding).
 void ldmxcsr(int32_t value);
 }  // namespace mxcsr
+
+namespace vx {
+// Puts the floating-point status flags back, when it goes out of scope, as
+// they were when it was made: the work in its scope (a display's sums and
+// layout, for instance) then leaves the run's arithmetic-problem state as
+// it found it, and what that work raises is no problem of a formula.
+class kept_status_flags {
+ public:
+  kept_status_flags() { std::fegetexceptflag(&saved_, FE_ALL_EXCEPT); }
+  ~kept_status_flags() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
+  kept_status_flags(const kept_status_flags&) = delete;
+  kept_status_flags& operator=(const kept_status_flags&) = delete;
+
+ private:
+  std::fexcept_t saved_{};
+};
+}  // namespace vx
 
 // Reads the floating-point status flags and describes the problems among
 // them in text (" arithmetic overflow, division by zero, invalid

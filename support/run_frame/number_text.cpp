@@ -197,11 +197,13 @@ std::string g_field(double x, int32_t w, int32_t d, int32_t e, int32_t scale) {
 
 namespace vx {
 
-std::string format_real(float x, const real_form& form) {
+std::string format_real(float x, const real_form& form) { return format_real(static_cast<double>(x), form); }
+
+std::string format_real(double x, const real_form& form) {
   const int32_t w = std::max<int32_t>(form.width, 1);
   const int32_t d = std::max<int32_t>(form.decimals, 0);
   const int32_t e = std::max<int32_t>(form.exponent_digits, 0);
-  double v = static_cast<double>(x);
+  double v = x;
   std::string text;
   if (!std::isfinite(v)) {
     text = non_finite(v, w);

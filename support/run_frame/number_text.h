@@ -62,6 +62,9 @@ struct real_form {
 // - a NaN is "NaN", an infinity "Infinity" or "-Infinity", shortened to
 //   "Inf" or "-Inf" when the field is narrower, asterisks when narrower still.
 std::string format_real(float x, const real_form& form);
+// The same for a double: the layout of its value, for sums kept in double
+// precision that may lie beyond the range of a real.
+std::string format_real(double x, const real_form& form);
 
 // The message engine's "%r": 1PG15.8E2 of the value rounded to eight
 // significant digits, blanks cut (1.0000000, 0.50000000, 12345678.,

@@ -186,6 +186,62 @@ bool zero_based(int32_t n, const kept_entries& c, Arr1<int32_t>& ap, Arr1<int32_
   return true;
 }
 
+// The most rows of a matrix whose numerical rank is estimated on a dense
+// copy (32 MB of doubles); a larger one keeps the library's lower bound.
+constexpr int32_t dense_rank_limit = 2000;
+
+// An estimate of the numerical rank of the kept entries of a matrix that the
+// library found singular after LOWER pivots (which the rank is at least):
+// Gaussian elimination with complete pivoting on a dense copy, counting the
+// pivots larger than N times the double-precision epsilon times the largest
+// entry.  The library stops at its first zero pivot, so LOWER alone may be
+// far below the rank (0 when the zero pivot comes first).  The estimate
+// lies between LOWER and N - 1; a matrix too large for the dense copy, or
+// memory refused, keeps LOWER.
+int32_t rank_estimate(const sparse_factors::impl& p, int32_t lower) {
+  const int32_t n = p.n;
+  lower = std::clamp(lower, 0, std::max(n - 1, 0));
+  if (n > dense_rank_limit) return lower;
+  Arr1<double> a;  // row i, column j at i + n (j - 1)
+  if (a.allocate(static_cast<int64_t>(n) * n, 0.0)) return lower;
+  const auto at = [n](int32_t i, int32_t j) { return i + static_cast<int64_t>(n) * (j - 1); };
+  double largest = 0.0;
+  for (int32_t j = 1; j <= n; ++j)
+    for (int32_t k = p.cols.start(j); k < p.cols.start(j + 1); ++k) {
+      a(at(p.cols.index(k), j)) = p.cols.dval(k);
+      largest = std::max(largest, std::fabs(p.cols.dval(k)));
+    }
+  if (!(largest > 0.0) || !std::isfinite(largest)) return lower;
+  const double tol = static_cast<double>(n) * std::numeric_limits<double>::epsilon() * largest;
+  // Rows and columns still to eliminate stand at positions r..n of these.
+  Arr1<int32_t> row, col;
+  if (row.allocate(n) || col.allocate(n)) return lower;
+  for (int32_t k = 1; k <= n; ++k) row(k) = col(k) = k;
+  int32_t rank = 0;
+  for (int32_t r = 1; r <= n; ++r) {
+    int32_t pi = r, pj = r;
+    double big = -1.0;
+    for (int32_t jj = r; jj <= n; ++jj)
+      for (int32_t ii = r; ii <= n; ++ii)
+        if (const double v = std::fabs(a(at(row(ii), col(jj)))); v > big) {
+          big = v;
+          pi = ii;
+          pj = jj;
+        }
+    if (!(big > tol)) break;
+    ++rank;
+    std::swap(row(r), row(pi));
+    std::swap(col(r), col(pj));
+    const double piv = a(at(row(r), col(r)));
+    for (int32_t ii = r + 1; ii <= n; ++ii) {
+      const double m = a(at(row(ii), col(r))) / piv;
+      if (m == 0.0) continue;
+      for (int32_t jj = r + 1; jj <= n; ++jj) a(at(row(ii), col(jj))) -= m * a(at(row(r), col(jj)));
+    }
+  }
+  return std::clamp(rank, lower, std::max(n - 1, 0));
+}
+
 // Factorises the kept entries of p (analysing them first when p has no
 // symbolic object yet).
 factor_result factorise(sparse_factors::impl& p) {
@@ -210,7 +266,7 @@ factor_result factorise(sparse_factors::impl& p) {
   if (p.common.status == KLU_SINGULAR) {
     p.drop_numeric();
     r.how = made::numerical;
-    r.rank = p.common.numerical_rank;
+    r.rank = rank_estimate(p, p.common.numerical_rank);
     return r;
   }
   if (!p.numeric || p.common.status != KLU_OK) {

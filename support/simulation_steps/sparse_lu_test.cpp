@@ -281,6 +281,63 @@ TEST_F(sparse_lu, SingularMatricesAreFlaggedWithTheirRankAndLeaveNoFactors) {
   }
 }
 
+// The N x N matrix of ROWS (row by row) with every entry stored, zeros
+// included: the pattern is full whatever the values.
+sys full_pattern(std::string name, int32_t n, const std::vector<float>& rows) {
+  sys s{std::move(name), n, {}, {}, {}, std::vector<float>(static_cast<std::size_t>(n), 1.0f)};
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t j = 1; j <= n; ++j) {
+      s.irn.push_back(i);
+      s.jcn.push_back(j);
+      s.a.push_back(rows[static_cast<std::size_t>((i - 1) * n + j - 1)]);
+    }
+  return s;
+}
+
+// Matrices of known rank whose pattern is full, so that the library meets a
+// zero pivot at the column of zeros (the first, a middle or the last one)
+// and stops there: INFO(5) is the rank, not the pivots taken before it.
+TEST_F(sparse_lu, TheNumericalRankIsEstimatedPastTheFirstZeroPivot) {
+  const std::vector<float> base = {4, 1, 2, 0, 1, 1, 5, 1, 2, 0, 2, 1, 6, 1, 1, 0, 2, 1, 7, 2, 1, 0, 1, 2, 8};
+  const auto zero_columns = [&](std::initializer_list<int32_t> cols) {
+    std::vector<float> m = base;
+    for (int32_t j : cols)
+      for (int32_t i = 1; i <= 5; ++i) m[static_cast<std::size_t>((i - 1) * 5 + j - 1)] = 0;
+    return m;
+  };
+  // Column 4 the sum of columns 2 and 3 besides a column of zeros.
+  std::vector<float> sum = zero_columns({1});
+  for (int32_t i = 1; i <= 5; ++i) {
+    const auto k = static_cast<std::size_t>((i - 1) * 5);
+    sum[k + 3] = sum[k + 1] + sum[k + 2];
+  }
+  const struct {
+    const char* name;
+    std::vector<float> rows;
+    int32_t rank;
+  } cases[] = {
+      {"zero pivot first", zero_columns({1}), 4},
+      {"zero pivot in the middle", zero_columns({3}), 4},
+      {"zero pivot last", zero_columns({5}), 4},
+      {"two columns of zeros", zero_columns({1, 2}), 3},
+      {"a column of zeros and a sum of two columns", sum, 3},
+  };
+  for (const auto& c : cases) {
+    const sys s = full_pattern(c.name, 5, c.rows);
+    vx::sparse_factors f;
+    ma48a(s.n, s.ne(), s.irn, s.jcn, s.a, 1000, f, info);
+    EXPECT_EQ(info(1), 2) << c.name;
+    EXPECT_EQ(info(5), c.rank) << c.name;
+    EXPECT_EQ(info(10), 5) << c.name;
+    // The same values again on the pattern of good factors.
+    vx::sparse_factors g;
+    factor48(full_pattern("base", 5, base), g);
+    ma48b(s.n, s.ne(), s.irn, s.jcn, s.a, 1000, g, info);
+    EXPECT_EQ(info(1), 2) << c.name;
+    EXPECT_EQ(info(5), c.rank) << c.name;
+  }
+}
+
 TEST_F(sparse_lu, LengthsBelowWhatTheFactorsNeedGiveTheNeededLengths) {
   const sys s = solve_cases()[2].s;
   vx::sparse_factors f;

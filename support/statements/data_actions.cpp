@@ -540,7 +540,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
     if (a.isvar && (a.csno > c1.numvc || a.csno > c1.vcwkst.size())) return actions_refuse(errmes, "E-Unexpected CSNO");
     if (!a.isvar && (a.prelim || a.ps2) && c1.cswkst(a.csno) < 1) {
       if (c1.csow(a.csno)) return actions_refuse(errmes, "E-CSOW/CSWKST problem");
-      for (int32_t i = 1; i <= m.nind; ++i) c1.csdim(i, a.csno) = st.ssz(a.argset(i));
+      for (int32_t i = 1; i <= m.nind; ++i) c1.csdim(a.csno, i) = st.ssz(a.argset(i));
       const auto place = [&](int32_t& used, int32_t cap, std::string_view capname) {
         c1.cswkst(a.csno) = used + 1;
         const int64_t top = int64_t{used} + a.ntot;

@@ -60,6 +60,8 @@ class data_actions : public readfix::fixture {
     putim(u, "NCOL", std::vector<int32_t>{7, 8}, 2, 1, 2, 1, "Integer column", e);
     putim(u, "NSUB", std::vector<int32_t>{30, 31, 32, 33}, 2, 2, 2, 2, "Integers over SUB", e);
     putim(u, "NBAD", std::vector<int32_t>(9, 5), 3, 3, 3, 3, "Other size", e);
+    put7r(u, "VC9", std::vector<float>{1, 2, 3, 4, 5, 6}, ha::seven({2, 3, 1}), ha::seven({}), ha::seven({2, 3, 1}),
+          "Three dimensions", 0, e);
     close(u);
     ASSERT_EQ(err(), "");
     term.clear();
@@ -543,7 +545,7 @@ TEST_F(data_actions, RefusedRecords) {
       {"action code", with([](action& a) { a.actp = "xx"; }), "E-Unexpected IGTYPE:xx", true},
       {"CSOW", with([](action& a) { a.csow = 1; }), "E-Expect CSOW false", true},
       {"statement number", with([](action& a) { a.k = 21; }), "E-Unexpected statement number", true},
-      {"coefficient number", with([](action& a) { a.csno = 8; }), "E-Unexpected CSNO", true},
+      {"coefficient number", with([](action& a) { a.csno = 10; }), "E-Unexpected CSNO", true},
       {"file number", with([](action& a) { a.flno = 6; }), "E-Unexpected FLNO", true},
       {"argument set", with([](action& a) {
          a.argset = {1, 6};
@@ -697,6 +699,30 @@ TEST_F(data_actions, TheInterpretersMemories) {
   i.header = "NUMS";
   run({i}, -1, "kx");
   EXPECT_EQ(err(), "E-CSOW/CSWKST problem");
+}
+
+TEST_F(data_actions, TheInterpreterRecordsTheExtentsOfEachCoefficient) {
+  // Coefficient 9, over COM, REG and ONE, is laid out in the preliminary
+  // pass: its extents go in its own row of the table, dimension by
+  // dimension, and the other rows keep theirs.
+  set_pass(pass::prelim);
+  zgtpri::st.w(1) = 4;
+  kxinc1::st.csdim.fill(-5);
+  action a;
+  a.csno = 9;
+  a.argset = {1, 2, 4};
+  a.header = "VC9";
+  a.cvname = "C9";
+  run({a}, -1, "kx");
+  ASSERT_EQ(err(), "") << out();
+  std::vector<int32_t> dims;
+  for (int32_t i = 1; i <= 3; ++i) dims.push_back(kxinc1::st.csdim(9, i));
+  EXPECT_EQ(dims, (std::vector<int32_t>{2, 3, 1}));
+  for (int32_t c = 1; c <= 8; ++c)
+    for (int32_t i = 1; i <= 7; ++i) EXPECT_EQ(kxinc1::st.csdim(c, i), -5) << c << " " << i;
+  EXPECT_EQ(kxinc1::st.cswkst(9), 5);
+  EXPECT_EQ(zgtpri::st.w(1), 10);
+  for (int32_t k = 1; k <= 6; ++k) EXPECT_EQ(kxinc4::st.rcmem(4 + k), static_cast<float>(k));
 }
 
 TEST_F(data_actions, EveryFaultPointGivesAnErrorOrTheRead) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "header_arrays/size_text.h"
+#include "run_frame/arithmetic_checks.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -184,6 +185,9 @@ void zgdsp(std::string_view caller, int32_t unit, char dtype, std::span<const fl
            int32_t& pageno, int32_t& lineno, int32_t dspwid, int32_t dsplpg, int32_t& decimals, int32_t usewk,
            int32_t rwkcap, std::string_view rwkname, std::span<float> rwk, int32_t iwkcap, std::string_view iwkname,
            std::span<int32_t> iwk, vx::fstr errmes) {
+  // What the display computes leaves the run's arithmetic-problem state as
+  // it found it: a problem of the run's own is reported at its next check.
+  const vx::kept_status_flags kept;
   vx::display_layout d;
   vx::display_layout_of(caller, name, ndim, start, size, full, csets, psets, pelems, labels, nlabel, label_lines,
                         newpage, omitident, pageno, lineno, dspwid, dsplpg, decimals, d, errmes);

@@ -215,9 +215,9 @@ class fixture : public recdump::files {
     kxinc6::st.ssmp(4) = 3;
 
     auto& c = kxinc1::st;
-    kxinc1::allcs(7, e);
-    kxinc1::allcss(11, e);
-    c.numcs = 7;
+    kxinc1::allcs(9, e);
+    kxinc1::allcss(15, e);
+    c.numcs = 9;
     const struct {
       const char* name;
       char type;
@@ -225,9 +225,9 @@ class fixture : public recdump::files {
       char postsim;
     } coefs[] = {{"VVAL", 'r', {1, 2}, 'n'},  {"NUMS", 'i', {1, 2}, 'n'}, {"SCAL", 'r', {}, 'n'},
                  {"I3", 'i', {1, 2, 4}, 'n'}, {"PSV", 'r', {1}, 'y'},     {"VCOM", 'r', {1}, 'n'},
-                 {"MAPC", 'i', {1}, 'n'}};
+                 {"MAPC", 'i', {1}, 'n'},     {"C8", 'r', {4}, 'n'},      {"C9", 'r', {1, 2, 4}, 'n'}};
     int32_t at = 1;
-    for (int32_t k = 1; k <= 7; ++k) {
+    for (int32_t k = 1; k <= 9; ++k) {
       const auto& d = coefs[k - 1];
       c.csnam(k).set(d.name);
       c.cstp(k).set(c1(d.type));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "header_arrays/header_listing.h"
@@ -188,13 +189,14 @@ TEST_F(array_io, RoundTripsInEveryLayout) {
     for (int k = 1; k <= 7; ++k) n *= sz(k);
     std::vector<float> v(static_cast<std::size_t>(n));
     for (int32_t k = 0; k < n; ++k) v[static_cast<std::size_t>(k)] = -1.5f + 0.125f * static_cast<float>(k * k);
-    for (const char* opt : {"row", "col", "sso"}) {
+    // Spreadsheets with each separator that keeps the values apart.
+    for (const auto& [opt, sep] : {std::pair{"row", ","}, {"col", ","}, {"sso", ","}, {"sso", ";"}}) {
       const int32_t unit = create_text();
       vxunit("w200", const_cast<int32_t&>(unit), e);
       ha::dims7 orsz = sz;
       vx::ftext o(3, opt);
       int32_t ok = 0;
-      rwr7tx('w', unit, 'v', 1, 0, ndim, orsz, {}, d7({}), n, "MMVEC", v, 1, orsz, o, ",", 0, 0, 0, 0, "V", d7({}, 0),
+      rwr7tx('w', unit, 'v', 1, 0, ndim, orsz, {}, d7({}), n, "MMVEC", v, 1, orsz, o, sep, 0, 0, 0, 0, "V", d7({}, 0),
              d7({}, 0), labels, 0, ok, 0, " ", " ", e);
       ASSERT_EQ(ok, 1);
       const std::string text = written(unit);
@@ -202,8 +204,8 @@ TEST_F(array_io, RoundTripsInEveryLayout) {
       const auto r = read(in_unit, ndim, sz, n, "row");
       close(in_unit);
       EXPECT_TRUE(vxtest::blank(e)) << e.str();
-      ASSERT_EQ(r.ok, 1) << ndim << " " << opt << "\n" << text;
-      EXPECT_EQ(r.v, v) << ndim << " " << opt;
+      ASSERT_EQ(r.ok, 1) << ndim << " " << opt << sep << "\n" << text;
+      EXPECT_EQ(r.v, v) << ndim << " " << opt << sep;
     }
   }
 }
@@ -216,19 +218,22 @@ TEST_F(array_io, IntegerParts) {
     const char* opt;
     int32_t ndim, r0, c0, nr, nc;
     const char* text;
+    const char* sep = ",";
   } cases[] = {
       // NR 1: one run, no heading.
       {"row", 2, 2, 1, 1, 4,
        " 4  integer ;\n \n \n !            c1          c2          c3          c4\n"
        "              21          22          23          24\n"},
-      {"sso", 2, 1, 2, 2, 2, " 2,2, integer spreadsheet;\n \n         12,        13,\n         22,        23,\n"},
+      // The sizes are separated by blanks, whatever the separator of the values.
+      {"sso", 2, 1, 2, 2, 2, " 2 2  integer spreadsheet;\n \n         12,        13,\n         22,        23,\n"},
+      {"sso", 2, 1, 2, 2, 2, " 2 2  integer spreadsheet;\n \n         12;        13;\n         22;        23;\n", ";"},
       {"col", 2, 2, 2, 2, 3, "! The matrix K(%1,%2) with %1 in ROW and %2 in COL."},
   };
   for (const auto& c : cases) {
     const int32_t unit = create_text();
     vx::ftext o(3, c.opt);
     int32_t ok = 0;
-    rwi2tx('w', unit, o, c.ndim, m, ",", 0, 3, 4, c.r0, c.c0, c.nr, c.nc, 0, 1, "K", ROW, COL, labels, 0, ok, 0, " ",
+    rwi2tx('w', unit, o, c.ndim, m, c.sep, 0, 3, 4, c.r0, c.c0, c.nr, c.nc, 0, 1, "K", ROW, COL, labels, 0, ok, 0, " ",
            " ", e);
     EXPECT_TRUE(vxtest::blank(e)) << e.str();
     EXPECT_EQ(ok, 1);
@@ -247,7 +252,7 @@ TEST_F(array_io, IntegerParts) {
     EXPECT_EQ(ok, 1) << text;
     for (int32_t i = c.r0; i < c.r0 + c.nr; ++i)
       for (int32_t j = c.c0; j < c.c0 + c.nc; ++j)
-        EXPECT_EQ(back[static_cast<std::size_t>(i - 1 + 3 * (j - 1))], 10 * i + j) << c.opt;
+        EXPECT_EQ(back[static_cast<std::size_t>(i - 1 + 3 * (j - 1))], 10 * i + j) << c.opt << c.sep;
   }
   // Positions outside the matrix.
   vx::ftext o(3, "row");

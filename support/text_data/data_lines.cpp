@@ -378,10 +378,11 @@ void txhmdf(int32_t actun, std::string_view rqdtp, vx::data_line& found, fstr er
 }
 
 void txphmd(std::string_view acttp, int32_t unit, std::string_view rqdtp, int32_t knowsz, int32_t keeppos, fstr dftopt,
-            std::string_view separator, int32_t /*solutions*/, int32_t showsize, const vx::FixArr1<int32_t, 7>& sizes,
-            int32_t& reading, int32_t& writing, int32_t& terminal, vx::FixArr1<int32_t, 7>& filesizes, int32_t& nsizes,
-            vx::FixArr1<int32_t, 7>& positions, int32_t labels, int32_t& exact, int32_t& ok, int32_t headgiven,
-            std::string_view header, std::string_view longname, fstr errmes) {
+            std::string_view /*separator*/, int32_t /*solutions*/, int32_t showsize,
+            const vx::FixArr1<int32_t, 7>& sizes, int32_t& reading, int32_t& writing, int32_t& terminal,
+            vx::FixArr1<int32_t, 7>& filesizes, int32_t& nsizes, vx::FixArr1<int32_t, 7>& positions, int32_t labels,
+            int32_t& exact, int32_t& ok, int32_t headgiven, std::string_view header, std::string_view longname,
+            fstr errmes) {
   ok = 1;
   exact = 0;
   const char act = acttp.empty() ? ' ' : acttp[0];
@@ -485,9 +486,11 @@ void txphmd(std::string_view acttp, int32_t unit, std::string_view rqdtp, int32_
   }
   if (opt == "sse") return;
 
-  const char sep = opt == "sso" ? (separator.empty() ? ' ' : separator[0]) : ' ';
+  // The sizes are separated by blanks in every layout: the reader of this
+  // line ends it at a ";" and takes other characters into the words, so a
+  // spreadsheet's separator (which may be any character) stays in its rows.
   std::string line = " ";
-  for (int32_t k = 1; k <= nsizes; ++k) line += vx::itoa(filesizes(k)) + sep;
+  for (int32_t k = 1; k <= nsizes; ++k) line += vx::itoa(filesizes(k)) + ' ';
   line += ' ';
   if (type == 'r') line += "real ";
   if (type == 'i') line += "integer ";

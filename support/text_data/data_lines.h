@@ -59,8 +59,10 @@ void txhmdf(int32_t actun, std::string_view rqdtp, vx::data_line& found, vx::fst
 // size list FILESIZES(1..NSIZES) leaves out extents of 1 (unless KEEPPOS),
 // POSITIONS gives where each entry stands among SIZES; a read from a file
 // gives the sizes found there.  DFTOPT is the layout ("row", "col", "sso",
-// "sse"), replaced on a read from a file by the order found; SEPARATOR
-// follows the sizes of a spreadsheet line.  SHOWSIZE writes a comment line
+// "sse"), replaced on a read from a file by the order found.  The sizes
+// are written separated by blanks in every layout, so that the line reads
+// back whatever the SEPARATOR of a spreadsheet's values (not used here).
+// SHOWSIZE writes a comment line
 // with the size first; LABELS says values are written with element labels;
 // HEADGIVEN writes HEADER and LONGNAME on the line.  OK 0 when the array
 // cannot be read (no further array, line refused, sizes differ); EXACT when

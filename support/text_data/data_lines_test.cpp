@@ -248,7 +248,7 @@ TEST_F(DataLines, WrittenLines) {
        0,
        comment(" ! (Entries are written one \"column\" at a time - maximum of 5 per line.)") +
            line(" 3 4  integer col_order;")},
-      {{3, 4}, "r", "sso", 0, 0, 0, line(" 3,4, real spreadsheet;")},
+      {{3, 4}, "r", "sso", 0, 0, 0, line(" 3 4  real spreadsheet;")},
       {{5}, "r", "row", 0, 0, 0, line(" 5  real ;")},
       {{3, 1, 4},
        "r",
@@ -265,7 +265,7 @@ TEST_F(DataLines, WrittenLines) {
        0,
        0,
        comment(" ! (The next array is shown as 20 matrices - each of size 2x3.)") +
-           line(" 2,3,4,5, real spreadsheet;")},
+           line(" 2 3 4 5  real spreadsheet;")},
       {{2, 3, 4}, "r", "sse", 0, 0, 0, comment(" ! (The next array is shown as 4 matrices - each of size 2x3.)")},
       {{2, 3, 4}, "r", "sse", 0, 1, 0, ""},
       {{3, 4},

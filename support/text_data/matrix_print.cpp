@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "run_frame/arithmetic_checks.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -60,20 +61,56 @@ std::string real_cell(float v, int32_t ndec, int32_t fw, float big) {
   return s;
 }
 
+// A total in its cell: rounded to single precision like every value of the
+// table; a total beyond the single range in the general form of its value.
+std::string real_cell(double v, int32_t ndec, int32_t fw, float big) {
+  const float f = static_cast<float>(v);
+  if (std::isfinite(f) || !std::isfinite(v)) return real_cell(f, ndec, fw, big);
+  return vx::format_real(v, {.descriptor = vx::edit::G, .width = fw, .decimals = std::max(ndec, 1)}) + ' ';
+}
+
+// The line of a label and NVALS values (reals R or integers IVALS).
+template <class R>
+void value_line(char dtype, int32_t unit, int32_t ndec, int32_t fw, std::string_view label, std::span<const R> rvals,
+                std::span<const int64_t> ivals, int32_t nvals, vx::fstr errmes) {
+  constexpr std::string_view name = "WR2D1R";
+  if (fw + 1 > widest_value) return vx::interr(errmes, "E-VALWID problem", name);
+  if (label_width + static_cast<int64_t>(std::max(nvals, 0)) * (fw + 1) > widest_line)
+    return vx::interr(errmes, "E-TMPLIN too short", name);
+  const bool real = dtype == 'r';
+  if (nvals > static_cast<int64_t>(real ? rvals.size() : ivals.size()))
+    return vx::interr(errmes, "E-Unexpected NVALS", name);
+  std::string line = vx::padded(label, label_width);
+  const float big = real ? cell_bound(ndec, fw) : 0.0f;
+  for (int32_t k = 1; k <= nvals; ++k)
+    line += real ? real_cell(vx::at1(rvals, k), ndec, fw, big) : vx::rjust(vx::at1(ivals, k), fw) + " ";
+  vxtog("u", unit, "%t", "\\x", "\\x", line, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+  vx::passup(errmes, name);
+}
+
 enum class group_kind { values, with_totals, totals_only };
 
-// A value or a sum of values: reals are added in single precision,
-// integers in 64 bits.
+// A value or a sum of values: reals are added in double precision, so
+// that a sum of single-precision values beyond their range stays finite
+// and raises nothing, integers in 64 bits.
 struct amount {
-  float r = 0;
+  double r = 0;
   int64_t i = 0;
-  bool operator==(const amount&) const = default;
   amount& operator+=(const amount& v) {
     r += v.r;
     i += v.i;
     return *this;
   }
 };
+
+// A real as its cell shows it: in single precision, or in double precision
+// beyond the single range.
+double shown(double v) {
+  const float f = static_cast<float>(v);
+  return std::isfinite(f) || !std::isfinite(v) ? static_cast<double>(f) : v;
+}
+// Do two amounts show the same?
+bool same(const amount& a, const amount& b) { return shown(a.r) == shown(b.r) && a.i == b.i; }
 
 // One call of wr2dmt.
 class matrix_print {
@@ -120,7 +157,7 @@ class matrix_print {
   // Values of the matrix.
   amount value(int32_t i, int32_t j) const {
     const int64_t at = i + static_cast<int64_t>(d1_) * (j - 1);
-    return real_ ? amount{vx::at1(rmat_, at), 0} : amount{0, vx::at1(imat_, at)};
+    return real_ ? amount{static_cast<double>(vx::at1(rmat_, at)), 0} : amount{0, vx::at1(imat_, at)};
   }
   int32_t shown_row(int32_t i) const { return i + layout_(2) - sr_; }
   int32_t shown_col(int32_t j) const { return j + layout_(3) - sc_; }
@@ -326,9 +363,9 @@ void matrix_print::row_total(int32_t i) {
 }
 
 bool matrix_print::same_as_previous(int32_t i) const {
-  if (carries_totals() && !(rowtot_ == prevtot_)) return false;
+  if (carries_totals() && !same(rowtot_, prevtot_)) return false;
   for (int32_t j = f_; j <= l_ && kind_ != group_kind::totals_only; ++j)
-    if (!(value(i, j) == value(i - 1, j))) return false;
+    if (!same(value(i, j), value(i - 1, j))) return false;
   return true;
 }
 
@@ -340,7 +377,7 @@ bool matrix_print::print_row(int32_t i, const amount& total, std::string_view la
   } else {
     lab = label;
   }
-  std::vector<float> rvals;
+  std::vector<double> rvals;
   std::vector<int64_t> ivals;
   auto put = [&](const amount& v) {
     rvals.push_back(v.r);
@@ -350,7 +387,7 @@ bool matrix_print::print_row(int32_t i, const amount& total, std::string_view la
     put(label.empty() ? value(i, j) : coltot_[static_cast<std::size_t>(j - f_)]);
   if (carries_totals()) put(total);
   const auto n = static_cast<int32_t>(rvals.size());
-  wr2d1r(real_ ? 'r' : 'i', unit_, ndec_, fw_, lab, rvals, ivals, n, e_);
+  value_line<double>(real_ ? 'r' : 'i', unit_, ndec_, fw_, lab, rvals, ivals, n, e_);
   if (vx::passup(e_, "WR2DMT")) return false;
   ++used_;
   return true;
@@ -505,6 +542,9 @@ void wr2dmt(char dtype, std::span<const float> rmat, std::span<const int32_t> im
             int32_t skip, int32_t labelled, int32_t rowset, int32_t colset, int32_t rowelem, int32_t colelem,
             const vx::set_labels& labels, vx::fstr errmes) {
   constexpr std::string_view name = "WR2DMT";
+  // The sums and the layout raise flags of their own (a total beyond the
+  // single range, inexact results): they are no problem of the run's.
+  const vx::kept_status_flags kept;
   if (dtype != 'r' && dtype != 'i') return vx::interr(errmes, "E-Unexpected DTYPE", name);
   if (rd1 < 1 || rd2 < 1 || id1 < 1 || id2 < 1) return vx::fail(errmes, "E - Array dimensions non positive", name);
   if (nr < 0 || nc < 0) return vx::fail(errmes, "E - Sub array dimensions non positive", name);
@@ -551,17 +591,5 @@ void wr2drs(vx::fstr label, int32_t rowno, int32_t setno, int32_t elem, int32_t 
 
 void wr2d1r(char dtype, int32_t unit, int32_t ndec, int32_t fw, std::string_view label, std::span<const float> rvals,
             std::span<const int64_t> ivals, int32_t nvals, vx::fstr errmes) {
-  constexpr std::string_view name = "WR2D1R";
-  if (fw + 1 > widest_value) return vx::interr(errmes, "E-VALWID problem", name);
-  if (label_width + static_cast<int64_t>(std::max(nvals, 0)) * (fw + 1) > widest_line)
-    return vx::interr(errmes, "E-TMPLIN too short", name);
-  const bool real = dtype == 'r';
-  if (nvals > static_cast<int64_t>(real ? rvals.size() : ivals.size()))
-    return vx::interr(errmes, "E-Unexpected NVALS", name);
-  std::string line = vx::padded(label, label_width);
-  const float big = real ? cell_bound(ndec, fw) : 0.0f;
-  for (int32_t k = 1; k <= nvals; ++k)
-    line += real ? real_cell(vx::at1(rvals, k), ndec, fw, big) : vx::rjust(vx::at1(ivals, k), fw) + " ";
-  vxtog("u", unit, "%t", "\\x", "\\x", line, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-  vx::passup(errmes, name);
+  value_line<float>(dtype, unit, ndec, fw, label, rvals, ivals, nvals, errmes);
 }

@@ -66,7 +66,10 @@ using number_format = FixArr1<int32_t, 5>;
 // REPLY 'f', "n" clears PAUSE and the footer count.  With LABELLED not 0,
 // the rows and columns of sets ROWSET and COLSET (0: none) carry element
 // names unless ROWELEM or COLELEM is not 0.  MSG2 receives the message of a
-// page too small for the table.
+// page too small for the table.  Row and column totals of reals are summed
+// in double precision and shown in single precision; a total beyond the
+// single range is shown in the general form of its value.  The
+// floating-point status flags are left as they were found.
 void wr2dmt(char dtype, std::span<const float> rmat, std::span<const int32_t> imat, int32_t rd1, int32_t rd2,
             int32_t id1, int32_t id2, int32_t nr, int32_t nc, int32_t sr, int32_t sc, vx::page_state& page,
             vx::table_layout& layout, vx::number_format& fmt, vx::heading_block& head1, vx::heading_block& head2,

@@ -1,5 +1,6 @@
 #include "text_data/matrix_print.h"
 
+#include <cfenv>
 #include <climits>
 #include <functional>
 #include <string>
@@ -421,6 +422,29 @@ TEST_F(MatrixPrint, RowTotalsOnly) {
             " \n"
             "   MATRIX\n"
             "   TOTAL             16.00\n");
+}
+
+// Totals of reals beyond the single range: summed in double precision,
+// shown in the general form of their value, and no floating-point flag
+// raised (those set before the table stay set).  A sum whose running value
+// passes the range on the way but ends within it is right too.
+TEST_F(MatrixPrint, TotalsBeyondTheSingleRange) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_DIVBYZERO);
+  real({3.0e38f, 3.0e38f, -3.0e38f, 1.0f, 2.0f, 3.0f}, 3, 2);
+  const int raised = std::fetestexcept(FE_ALL_EXCEPT);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
+  EXPECT_EQ(raised, FE_DIVBYZERO);
+  const std::string text = written();
+  EXPECT_NE(text.find("         1        0.30E+39      1.00  0.30E+39\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("   TOTALS         0.30E+39      6.00  0.30E+39\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Inf"), std::string::npos) << text;
+  // A column whose total is twice the largest real.
+  new_file();
+  real({3.0e38f, 3.0e38f, 1.0f, 2.0f}, 2, 2);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT) & (FE_OVERFLOW | FE_INVALID), 0);
+  EXPECT_NE(written().find("   TOTALS         0.60E+39      3.00  0.60E+39\n"), std::string::npos) << written();
 }
 
 }  // namespace

@@ -88,16 +88,19 @@ number_word<int32_t> parse_word(std::string_view word, int32_t*, fstr errmes) {
 // as a word (and is then a bad number).
 class number_words {
  public:
-  explicit number_words(std::string_view line) : line_(line) {}
+  // SEPARATORS: the characters that are words of their own and follow the
+  // comma rule (a comma, and for spreadsheet rows a semicolon too).
+  explicit number_words(std::string_view line, std::string_view separators = ",")
+      : line_(line), separators_(separators) {}
   // The next word's first and last positions; false at the end of the line
   // or on an error.
   bool next(int32_t& ws, int32_t& we, fstr errmes) {
     while (true) {
       int32_t found = 0;
-      vxgnw2(line_, pos_, 1, ",", found, ws, we, errmes);
+      vxgnw2(line_, pos_, 1, separators_, found, ws, we, errmes);
       if (vx::isE(errmes) || !found) return false;
       pos_ = we + 1;
-      const bool comma = ws == we && vx::at1(line_, ws) == ',';
+      const bool comma = ws == we && separators_.find(vx::at1(line_, ws)) != std::string_view::npos;
       if (comma && after_number_) {
         after_number_ = false;
         continue;
@@ -114,6 +117,7 @@ class number_words {
 
  private:
   std::string_view line_;
+  std::string_view separators_;
   int32_t pos_ = 1;
   bool after_number_ = false;
 };
@@ -273,7 +277,8 @@ void read_row_of(int32_t unit, int32_t dim, std::span<T> array, int32_t first, i
       vx::passup(errmes, name);
       return;
     }
-    number_words words(text);
+    // A spreadsheet's values may be kept apart by semicolons as by commas.
+    number_words words(text, ",;");
     int32_t ws = 0, we = 0;
     while (count < num && words.next(ws, we, errmes)) {
       const number_word<T> w = parse_word(words.word(ws, we), static_cast<T*>(nullptr), errmes);

@@ -44,7 +44,8 @@ namespace vx {
 // ARRAY(FIRST), ARRAY(FIRST+INC), ... (DIM elements).  The row begins on the
 // next line that holds a word and goes on over further lines until it has
 // its values; the rest of its last line is passed over.  Values are
-// separated by blanks, tabs and one comma after a number, n*v works as in
+// separated by blanks, tabs and one comma or semicolon after a number (the
+// separators that spreadsheets are written with), n*v works as in
 // the line readers; an empty value, "/" or any other bad word, a line that
 // is too long, a read error or the end of the file prints why and gives
 // OK 0 with ERRMES blank.

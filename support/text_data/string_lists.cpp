@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -55,6 +56,27 @@ std::string digits(int32_t v, vx::fstr errmes) {
   return std::string(t.view().substr(0, static_cast<std::size_t>(std::max(n, 0))));
 }
 
+// The physical lines of an element line LINE whose comment begins at
+// column AT + 1: the line itself when it fits in WIDTH characters, else its
+// comment is broken at blanks and goes on on lines of their own, each
+// beginning "! ", so that every line is read as the value and its comment.
+// A word too long for a line is cut at the width.
+std::vector<std::string> element_lines(const std::string& line, std::size_t at, int32_t width) {
+  const std::size_t w = static_cast<std::size_t>(std::max(width, 20));
+  std::vector<std::string> out;
+  std::string rest(vx::rtrim(line));
+  std::size_t keep = at + 2;  // the part that a break never splits: the lead and "! "
+  while (rest.size() > w) {
+    std::size_t cut = rest.rfind(' ', w);
+    if (cut == std::string::npos || cut < keep) cut = w;
+    out.emplace_back(vx::rtrim(std::string_view(rest).substr(0, cut)));
+    rest = "! " + std::string(vx::ltrim(std::string_view(rest).substr(cut)));
+    keep = 2;
+  }
+  out.push_back(rest);
+  return out;
+}
+
 }  // namespace
 
 void wrmptx(char wrtp, int32_t unit, std::string_view mapname, std::span<const int32_t> map, int32_t offset, int32_t s1,
@@ -75,6 +97,9 @@ void wrmptx(char wrtp, int32_t unit, std::string_view mapname, std::span<const i
                          set2 + "(" + vx::itoa(n2) + ")";
   if (longname.size() > 70) longname.resize(70);
 
+  int32_t width = 0;
+  vxwide(unit, width, errmes);
+  if (vx::passup(errmes, name)) return;
   const std::string line1 =
       " " + digits(n1, errmes) + (wrtp == 'i' ? " integer longname" : " strings length 12 longname");
   if (vx::passup(errmes, name)) return;
@@ -122,7 +147,9 @@ void wrmptx(char wrtp, int32_t unit, std::string_view mapname, std::span<const i
     buf.replace(0, lead.size(), lead);
     const std::size_t at = wrtp == 'i' ? 10 : 15;
     buf.replace(at, std::min(comment.size(), buf.size() - at), comment.substr(0, buf.size() - at));
-    vxtog("f", unit, "%t", "\\x", "\\x", buf, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-    if (vx::passup(errmes, name)) return;
+    for (const std::string& line : element_lines(buf, at, width)) {
+      vxtog("f", unit, "%t", "\\x", "\\x", line, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+      if (vx::passup(errmes, name)) return;
+    }
   }
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "run_frame/errors.h"
+#include "run_frame/strings.h"
+#include "text_data/array_output.h"
 #include "text_data/number_files_fixture.h"
 
 namespace {
@@ -120,6 +122,60 @@ TEST_F(string_lists, Mappings) {
       EXPECT_TRUE(vx::isE(e));
       EXPECT_EQ(got, "");
     }
+  }
+}
+
+// Mappings between sets of 12-character names whose comments do not fit
+// the file's width of 80: every line stays within it, the comment goes on
+// on lines of its own that begin with "!", and the project's reader of
+// integer arrays reads the values back.
+TEST_F(string_lists, LongCommentsReadBack) {
+  stnm(3).set("REGIONS12345");
+  stnm(4).set("AGGREG123456");
+  ssz(3) = 12;
+  ssz(4) = 11;
+  std::vector<int32_t> map;
+  for (int32_t i = 1; i <= 12; ++i) map.push_back(i == 12 ? 11 : i);
+  // Neither set with names (the longest comment), only one with names, and
+  // a value out of range.
+  const struct { int32_t s1, s2, bad; } cases[] = {{3, 4, 0}, {1, 4, 0}, {3, 2, 0}, {3, 4, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.s1) + " to " + std::to_string(c.s2));
+    std::vector<int32_t> m(map.begin(), map.begin() + ssz(c.s1));
+    for (int32_t& v : m) v = std::min(v, ssz(c.s2));
+    if (c.bad) m[1] = c.bad;
+    vx::ftext e(70);
+    const std::string text = mapping('i', m, c.s1, c.s2, e);
+    ASSERT_TRUE(vxtest::blank(e)) << e.str();
+    std::size_t from = 0, lines = 0;
+    while (from < text.size()) {
+      const std::size_t end = text.find('\n', from);
+      const std::string line = text.substr(from, end - from);
+      EXPECT_LE(line.size(), 80u) << line;
+      // After the two lines of the how-much-data line, a line is a value or
+      // a comment.
+      if (++lines > 2) {
+        EXPECT_TRUE(vx::is_digit(line[0]) || line[0] == '!') << line;
+      }
+      from = end + 1;
+    }
+    if (c.s1 == 3 && c.s2 == 4 && !c.bad) {
+      EXPECT_NE(text.find("1         ! Element number 1 of set REGIONS12345 maps to element number 1 of set\n"
+                          "! AGGREG123456\n"),
+                std::string::npos)
+          << text;
+    }
+    const int32_t in = open_text(text);
+    std::vector<int32_t> back(m.size(), -1);
+    vx::ftext order(3, "row");
+    int32_t ok = 0;
+    const vx::set_labels labels{stnm, stnm, elad, ssz, stel};
+    const auto n = static_cast<int32_t>(m.size());
+    rwi2tx('r', in, order, 1, back, ",", 0, n, 1, 1, 1, n, 1, 0, 0, "M", 0, 0, labels, 0, ok, 0, " ", " ", e);
+    close(in);
+    EXPECT_TRUE(vxtest::blank(e)) << e.str();
+    EXPECT_EQ(ok, 1) << text << out();
+    EXPECT_EQ(back, m) << text;
   }
 }
 

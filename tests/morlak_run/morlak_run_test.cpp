@@ -1,7 +1,7 @@
 // morlak as a user runs it: a Command file, the built program started
 // beside its auxiliary files (whose sets are fixed: S1 {a1, a2}, S2 {b1,
 // b2}, REG {usa, eu, jpn}, COM {c1, c2, c3}, S8 {x1, x2}, REG11 {r1, r2,
-// r3}, REG12 {r1, r2}, S13 {r1}, S15 {r2}, DOM {row, usa, eu, jpn}, WORLD
+// r3}, REG12 {r1, r2}, S13 {r1}, S15 {r2}, DOM {r1, usa, eu, jpn}, WORLD
 // {ROW, USA, EU, JPN}), and what it writes read back with the library's
 // readers and compared with values worked out here.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include "ha_files.h"
 #include "processes.h"
+#include "run_frame/strings.h"
 #include "vxtest.h"
 
 namespace {
@@ -98,6 +99,63 @@ TEST_F(run, BundledExample) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(out(22, {1}), std::vector<float>{1.0f});
   EXPECT_TRUE(std::filesystem::exists("morlak.log"));
+}
+
+// A simulation asked of morlak, which has no equations, by the Command
+// file or the command line: one counted warning instead of the echo of a
+// simulation, and otherwise the run of a Command file that asks nothing,
+// line for line (the times apart), with the same output file.
+TEST_F(run, ASimulationAskedOfAProgramWithoutEquations) {
+  const std::string warning =
+      "  \n  %%WARNING. This program has no equations, so no simulation is done\n"
+      "    and the statements asking for one are ignored.\n  \n";
+  const std::string summary =
+      "  (There were        1 warnings.)\n  (If you have a LOG file, search for '%%W' to see them.)\n";
+  // The terminal output without the times, and without TAKEN.
+  const auto plain = [](std::string out, const std::vector<std::string>& taken) {
+    for (const std::string& t : taken)
+      if (const std::size_t at = out.find(t); at != std::string::npos) out.erase(at, t.size());
+    for (std::size_t at = out.find(':'); at != std::string::npos; at = out.find(':', at + 1))
+      if (at >= 1 && at + 1 < out.size() && vx::is_digit(out[at - 1]) && vx::is_digit(out[at + 1]))
+        out[at - 1] = out[at + 1] = '#';
+    return out;
+  };
+  write_cmf();
+  ASSERT_EQ(start().status, 0);  // the files that later runs replace
+  const vxtest::process_result base = start();
+  ASSERT_EQ(base.status, 0) << base.out;
+  const std::vector<float> w21 = out(21, {3, 2, 2, 3, 2});
+
+  const struct {
+    const char* statements;
+    bool meth;
+  } cases[] = {{"simulation = yes ;\n", false},
+               {"", true},
+               {"use equations file old ;\n", false},
+               {"method = euler ;\n", false},
+               {"simulation = yes ;\nmethod = euler ;\nuse equations file old ;\n", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.statements) + (c.meth ? "-meth=euler" : ""));
+    write_cmf();
+    std::ofstream("morlak.cmf", std::ios::app) << c.statements;
+    std::vector<std::string> args{"-cmf", "morlak.cmf"};
+    if (c.meth) args.emplace_back("-meth=euler");
+    const vxtest::process_result r = vxtest::run_process(VX_MORLAK_PROGRAM, args);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("(Doing a simulation.)"), std::string::npos) << r.out;
+    const std::size_t at = r.out.find(warning);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("This program has no equations", at + warning.size()), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  (The program has completed without error.)\n" + summary), std::string::npos) << r.out;
+    EXPECT_NE(vxtest::read_file("morlak.log").find(warning), std::string::npos);
+    // The rest of the run as without the statements.
+    // The echo of the statements: each line after a blank.
+    std::string echo;
+    for (const char* p = c.statements; *p; ++p)
+      echo += (p == c.statements || p[-1] == '\n' ? " " : "") + std::string(1, *p);
+    EXPECT_EQ(plain(r.out, {echo, warning, summary}), plain(base.out, {}));
+    EXPECT_EQ(out(21, {3, 2, 2, 3, 2}), w21);
+  }
 }
 
 }  // namespace

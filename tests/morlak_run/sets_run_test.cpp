@@ -3,7 +3,8 @@
 // auxiliary files of "axgen morlak-sets", on sets written with the
 // library's writers.  A run that goes well, with UMAP read back as a
 // mapping, and the runs that the sets' names stop: a mapping not onto,
-// one out of range, an element outside the codomain and an empty REG11.
+// one out of range, an element outside the codomain, and a REG11 that is
+// empty or too small to hold REG12.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,7 +70,7 @@ std::vector<std::string> read_names(const std::string& header, int32_t n) {
 }
 
 // REG11 of 4 elements, WORLD in its own order and REG's names in other
-// letter case: UMAP maps row, usa, eu, jpn to the positions 1, 3, 4, 2 of
+// letter case: UMAP maps r1, usa, eu, jpn to the positions 1, 3, 4, 2 of
 // WORLD, and the weights have REG11's size.
 TEST_F(sets_run, ReadsItsSetsAndWritesTheMapping) {
   in::set_names s;
@@ -125,7 +126,7 @@ TEST_F(sets_run, ReadsItsSetsAndWritesTheMapping) {
 }
 
 // Sets that stop the run in the preliminary pass, which computes and
-// checks UMAP: its messages, in order, and exit status 1.  No formula after
+// checks UMAP and the subsets: its messages, in order, and exit status 1.  No formula after
 // the stop runs and no coefficient has been written (the output file is
 // kept).
 struct stop_case {
@@ -138,7 +139,7 @@ TEST_F(sets_run, SetsThatStopTheRun) {
   const std::vector<stop_case> cases = {
       {"JPN reached by no element of DOM",
        [](in::set_names& s) {
-         s.dom = {"row", "usa", "eu"};
+         s.dom = {"r1", "usa", "eu"};
          s.reg = {"usa", "eu"};
        },
        {"\n  \n  %% Set mapping \"UMAP\" is not onto since nothing from\n",
@@ -146,23 +147,30 @@ TEST_F(sets_run, SetsThatStopTheRun) {
         "(E-Mapping UMAP         is not onto)", "(ERROR RETURN FROM ROUTINE: M00002)", "terminated with an error"}},
       {"xtra of DOM in neither S17 nor REG: UMAP keeps the fill 0",
        [](in::set_names& s) {
-         s.dom = {"row", "usa", "eu", "jpn", "xtra"};
+         s.dom = {"r1", "usa", "eu", "jpn", "xtra"};
        },
        {"  %% The value 0 in position 5 of set mapping 'UMAP'\n      is out of range.\n",
         "(E-Set mapping goes out of range)", "(ERROR RETURN FROM ROUTINE: M00002)", "terminated with an error"}},
       {"chn of REG not in WORLD",
        [](in::set_names& s) {
-         s.dom = {"row", "usa", "eu", "jpn", "chn"};
+         s.dom = {"r1", "usa", "eu", "jpn", "chn"};
          s.reg = {"usa", "eu", "chn", "jpn"};
        },
        {"element \"chn\" on RHS is not in required set \"WORLD\"", "(E-Element not in codomain)",
         "(ERROR RETURN FROM ROUTINE: S00002)", "(ERROR RETURN FROM ROUTINE: M00001)", "terminated with an error"}},
+      // REG12 (r1, r2) is a subset of REG11, whose positions COLD and CROSSC
+      // read WGT0 at: a REG11 that does not hold it stops the run at the
+      // subset, before any formula reads WGT0 past its end.
       {"REG11 empty",
        [](in::set_names& s) { s.reg11 = {}; },
-       {"Arithmetic error report",
-        "%% Error doing formula for coefficient \"DEFSHR\",\n     at line 74 in the ZEP file.",
-        "Division by zero when this is not allowed.", "DEFSHR = 1   / SUM(i,REG11,1  )", "(E-Division by zero)",
-        "(ERROR RETURN FROM ROUTINE: S00003)", "(ERROR RETURN FROM ROUTINE: M00001)", "terminated with an error"}},
+       {"Must stop because set 'REG12' is not\n   a subset of the set 'REG11'. This is because\n"
+        "    element 'r1' of set 'REG12' is not\n     an element of set 'REG11'.",
+        "(E-Subset declaration not satisfied)", "(ERROR RETURN FROM ROUTINE: M00001)", "terminated with an error"}},
+      {"REG11 of one element",
+       [](in::set_names& s) { s.reg11 = {"r1"}; },
+       {"Must stop because set 'REG12' is not\n   a subset of the set 'REG11'. This is because\n"
+        "    element 'r2' of set 'REG12' is not\n     an element of set 'REG11'.",
+        "(E-Subset declaration not satisfied)", "(ERROR RETURN FROM ROUTINE: M00001)", "terminated with an error"}},
   };
   for (const stop_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,6 +179,7 @@ TEST_F(sets_run, SetsThatStopTheRun) {
     c.sets(s);
     const vxtest::process_result r = start(s);
     EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.find("A fatal error has occurred"), std::string::npos) << r.out;
     std::size_t at = 0;
     for (const std::string& m : c.messages) {
       const std::size_t found = r.out.find(m, at);

@@ -219,4 +219,29 @@ TEST_F(run, OverflowInTheSumOfTrade) {
   EXPECT_EQ(output(30).v, std::vector<float>(output(30).v.size(), 3e38F));
 }
 
+// EVOA, read and displayed just before the formulas of block 2, with
+// values whose row and column totals pass the largest single-precision
+// real: the display shows the totals in its general form and leaves no
+// arithmetic problem behind, so the run goes on to the end.
+TEST_F(run, DisplayTotalsBeyondTheSinglePrecisionRange) {
+  const in::value_fn big = [](int32_t c, int64_t k) { return c == 8 ? 2.0e38F : encoded(c, k); };
+  write_inputs(big);
+  write_cmf();
+  const vxtest::process_result r = start();
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("Arithmetic problem"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("arithmetic problem"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(The program has completed without error.)"), std::string::npos) << r.out;
+  EXPECT_EQ(output(8).v, std::vector<float>(output(8).v.size(), 2.0e38F));
+  // The display of EVOA (one row of 4): the values in their general form,
+  // and the row total, beyond the single range, in the same form.
+  const std::string dis = vxtest::read_file("weskahalbin.dis");
+  const std::size_t at = dis.find("Display of (all of) 'EVOA");
+  ASSERT_NE(at, std::string::npos) << dis;
+  const std::string evoa = dis.substr(at, dis.find("Display of", at + 1) - at);
+  EXPECT_NE(evoa.find(" 0.200000E+39 0.200000E+39 0.200000E+39 0.200000E+39 0.800000E+39\n"), std::string::npos)
+      << evoa;
+  EXPECT_EQ(evoa.find("Inf"), std::string::npos) << evoa;
+}
+
 }  // namespace
