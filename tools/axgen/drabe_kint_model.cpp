@@ -10,8 +10,8 @@ namespace axgen {
 
 namespace {
 
-// The rows of drabe_kint_formulas() as constant data; a list of
-// coefficients ends at its first 0.
+// The rows of drabe_kint_formulas() as constant data (formula_list makes them
+// formulas).
 struct drabe_kint_formula_row {
   int32_t statement;
   int32_t line;
@@ -74,20 +74,7 @@ constexpr drabe_kint_formula_row drabe_kint_formula_rows[] = {
 }  // namespace
 
 const std::vector<drabe_kint_formula>& drabe_kint_formulas() {
-  static const std::vector<drabe_kint_formula> f = [] {
-    std::vector<drabe_kint_formula> v;
-    for (const drabe_kint_formula_row& r : drabe_kint_formula_rows) {
-      drabe_kint_formula x;
-      x.statement = r.statement;
-      x.line = r.line;
-      x.lhs = r.lhs;
-      for (const int32_t c : r.rhs)
-        if (c != 0) x.rhs.push_back(c);
-      x.text = r.text;
-      v.push_back(std::move(x));
-    }
-    return v;
-  }();
+  static const std::vector<drabe_kint_formula> f = formula_list<drabe_kint_formula>(drabe_kint_formula_rows);
   return f;
 }
 

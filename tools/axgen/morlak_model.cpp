@@ -10,8 +10,8 @@ namespace axgen {
 
 namespace {
 
-// The rows of morlak_formulas() as constant data; a list of
-// coefficients ends at its first 0.
+// The rows of morlak_formulas() as constant data (formula_list makes them
+// formulas).
 struct morlak_formula_row {
   int32_t statement;
   int32_t line;
@@ -58,20 +58,7 @@ constexpr morlak_formula_row morlak_formula_rows[] = {
 }  // namespace
 
 const std::vector<morlak_formula>& morlak_formulas() {
-  static const std::vector<morlak_formula> f = [] {
-    std::vector<morlak_formula> v;
-    for (const morlak_formula_row& r : morlak_formula_rows) {
-      morlak_formula x;
-      x.statement = r.statement;
-      x.line = r.line;
-      x.lhs = r.lhs;
-      for (const int32_t c : r.rhs)
-        if (c != 0) x.rhs.push_back(c);
-      x.text = r.text;
-      v.push_back(std::move(x));
-    }
-    return v;
-  }();
+  static const std::vector<morlak_formula> f = formula_list<morlak_formula>(morlak_formula_rows);
   return f;
 }
 

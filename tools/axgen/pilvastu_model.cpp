@@ -10,8 +10,8 @@ namespace axgen {
 
 namespace {
 
-// The rows of pilvastu_formulas() as constant data; a list of
-// coefficients ends at its first 0.
+// The rows of pilvastu_formulas() as constant data (formula_list makes them
+// formulas).
 struct pilvastu_formula_row {
   int32_t lhs;
   std::array<int32_t, 8> rhs;
@@ -111,20 +111,7 @@ constexpr pilvastu_formula_row pilvastu_formula_rows[] = {
 }  // namespace
 
 const std::vector<pilvastu_formula>& pilvastu_formulas() {
-  static const std::vector<pilvastu_formula> f = [] {
-    std::vector<pilvastu_formula> v;
-    for (const pilvastu_formula_row& r : pilvastu_formula_rows) {
-      pilvastu_formula x;
-      x.lhs = r.lhs;
-      for (const int32_t c : r.rhs)
-        if (c != 0) x.rhs.push_back(c);
-      x.line = r.line;
-      x.statement = r.statement;
-      x.text = r.text;
-      v.push_back(std::move(x));
-    }
-    return v;
-  }();
+  static const std::vector<pilvastu_formula> f = formula_list<pilvastu_formula>(pilvastu_formula_rows);
   return f;
 }
 

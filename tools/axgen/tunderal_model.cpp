@@ -10,8 +10,8 @@ namespace axgen {
 
 namespace {
 
-// The rows of tunderal_formulas() as constant data; a list of
-// coefficients ends at its first 0.
+// The rows of tunderal_formulas() as constant data (formula_list makes them
+// formulas).
 struct tunderal_formula_row {
   int32_t statement;
   int32_t line;
@@ -77,20 +77,7 @@ constexpr tunderal_formula_row tunderal_formula_rows[] = {
 }  // namespace
 
 const std::vector<tunderal_formula>& tunderal_formulas() {
-  static const std::vector<tunderal_formula> f = [] {
-    std::vector<tunderal_formula> v;
-    for (const tunderal_formula_row& r : tunderal_formula_rows) {
-      tunderal_formula x;
-      x.statement = r.statement;
-      x.line = r.line;
-      x.lhs = r.lhs;
-      for (const int32_t c : r.rhs)
-        if (c != 0) x.rhs.push_back(c);
-      x.text = r.text;
-      v.push_back(std::move(x));
-    }
-    return v;
-  }();
+  static const std::vector<tunderal_formula> f = formula_list<tunderal_formula>(tunderal_formula_rows);
   return f;
 }
 

@@ -10,8 +10,8 @@ namespace axgen {
 
 namespace {
 
-// The rows of weskahalbin_formulas() as constant data; a list of
-// coefficients ends at its first 0.
+// The rows of weskahalbin_formulas() as constant data (formula_list makes them
+// formulas).
 struct weskahalbin_formula_row {
   int32_t statement;
   int32_t line;
@@ -56,20 +56,7 @@ constexpr weskahalbin_formula_row weskahalbin_formula_rows[] = {
 }  // namespace
 
 const std::vector<weskahalbin_formula>& weskahalbin_formulas() {
-  static const std::vector<weskahalbin_formula> f = [] {
-    std::vector<weskahalbin_formula> v;
-    for (const weskahalbin_formula_row& r : weskahalbin_formula_rows) {
-      weskahalbin_formula x;
-      x.statement = r.statement;
-      x.line = r.line;
-      x.lhs = r.lhs;
-      for (const int32_t c : r.rhs)
-        if (c != 0) x.rhs.push_back(c);
-      x.text = r.text;
-      v.push_back(std::move(x));
-    }
-    return v;
-  }();
+  static const std::vector<weskahalbin_formula> f = formula_list<weskahalbin_formula>(weskahalbin_formula_rows);
   return f;
 }
 
