@@ -22,6 +22,16 @@ function(vx_add_tests name dir)
   # their parameters can hold addresses, different from build to build.
   # The time limit only catches a test that hangs: the fault-injection loops
   # take tens of seconds under the sanitizers, more on a loaded machine.
+  if(VX_SANITIZE)
+    # Under the sanitizers a process costs about a third of a second to
+    # start and to check for leaks at its end, more than most tests: each
+    # program runs all its tests in one process (which the shuffled run of
+    # the plain build shows they can), and a failure is listed by GoogleTest
+    # in the test's output.
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1500)
+    return()
+  endif()
   # Each test's CTest name begins with its program's name, so that a name in
   # a failure list or for "ctest -R" is one test of one program.
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
