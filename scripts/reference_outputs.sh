@@ -5,9 +5,9 @@
 #   scripts/reference_outputs.sh <build dir> <output dir>
 #   diff -r <output dir of one build> <output dir of the other>
 # The build must hold the programs and the benchmarks (-DVX_BENCHMARKS=ON).
-# Times, dates and the path of the work directory are blanked in every file
-# (Header Array files carry the time they were written), since they change
-# from run to run.
+# Times, dates, elapsed times and the path of the work directory are blanked
+# in every file (Header Array files carry the time they were written), since
+# they change from run to run.
 set -e
 if [ $# -ne 2 ]; then
   echo "usage: $0 <build dir> <output dir>" >&2

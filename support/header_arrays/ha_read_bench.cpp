@@ -14,6 +14,9 @@
 // reader also times one plain read, outside the reader's own time: the
 // reader reports vs_plain, the median time of its plain reads over its own
 // median time, so that a reader at 0.9 takes 1/0.9 of the plain read's time.
+// The sparse file is smaller than the array (its pairs take 8 bytes for each
+// nonzero value): its readers also time a plain read of the sparse file's
+// own bytes and report vs_plain_own against it.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench ha_read_bench && ./build-bench/support/ha_read_bench
@@ -28,6 +31,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -105,12 +110,16 @@ std::unique_ptr<float, decltype(&std::free)> aligned_buffer() {
   return buf;
 }
 
-// One plain read of the full file into BUF: its seconds, or a negative
-// value when it failed.
-double plain_read(float* buf) {
-  const std::size_t bytes = static_cast<std::size_t>(nvalues) * sizeof(float);
+// One plain read of the full file (or of the file of the given kind, whole)
+// into BUF: its seconds, or a negative value when it failed.
+double plain_read(float* buf, const char* kind = "full") {
+  const std::size_t room = static_cast<std::size_t>(nvalues) * sizeof(float);
+  std::error_code ec;
+  const auto size = static_cast<std::size_t>(std::filesystem::file_size(file(kind), ec));
+  const std::size_t bytes = std::string_view(kind) == "full" ? room : size;
+  if (ec || bytes > room) return -1.0;
   const auto t0 = std::chrono::steady_clock::now();
-  std::FILE* f = std::fopen(file("full").c_str(), "rb");
+  std::FILE* f = std::fopen(file(kind).c_str(), "rb");
   const bool ok = f && std::fread(buf, 1, bytes, f) == bytes;
   if (f) std::fclose(f);
   benchmark::DoNotOptimize(buf);
@@ -141,11 +150,12 @@ void read(benchmark::State& state, bool sparse, reader how) {
   vx::ftext e(70), longname(70);
   const auto buf = aligned_buffer();
   if (!buf) return state.SkipWithError("no memory");
-  std::vector<double> base, mine;
+  std::vector<double> base, own, mine;
   for (auto _ : state) {
     state.PauseTiming();
     base.push_back(plain_read(buf.get()));
-    if (base.back() < 0) return state.SkipWithError("fread failed");
+    if (sparse) own.push_back(plain_read(buf.get(), "sparse"));
+    if (base.back() < 0 || (sparse && own.back() < 0)) return state.SkipWithError("fread failed");
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     vxfiles::rewind(unit);
@@ -173,6 +183,7 @@ void read(benchmark::State& state, bool sparse, reader how) {
     mine.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   if (!mine.empty()) state.counters["vs_plain"] = median(base) / median(mine);
+  if (!mine.empty() && sparse) state.counters["vs_plain_own"] = median(own) / median(mine);
   state.SetBytesProcessed(state.iterations() * nvalues * 4);
 }
 

@@ -14,7 +14,9 @@
 // the case's own time: the case reports vs_plain, the median time of its
 // baseline writes over its own median time, and the program ends with a
 // line of these ratios over all repetitions (1.0 is as fast as the plain
-// write).
+// write).  The sparse file is smaller than the array (8 bytes for each
+// nonzero value): its case also times a plain write of as many bytes as
+// the file it wrote, to a new file, and reports vs_plain_own against it.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench header_writers_bench && ./build-bench/support/header_writers_bench
@@ -27,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "header_arrays/header_writers.h"
@@ -68,10 +71,11 @@ double median(std::vector<double> v) {
   return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-bool plain_write(const char* mode) {
+// Writes the first BYTES bytes of the array (all of it by default).
+bool plain_write(const char* mode, std::size_t bytes = static_cast<std::size_t>(nvalues) * sizeof(float)) {
   const auto& v = values();
   std::FILE* f = std::fopen(target().c_str(), mode);
-  const bool ok = f && std::fwrite(v.data(), sizeof(float), v.size(), f) == v.size();
+  const bool ok = f && std::fwrite(v.data(), 1, bytes, f) == bytes;
   return f && std::fclose(f) == 0 && ok;
 }
 
@@ -89,9 +93,12 @@ double seconds_of(const std::function<bool()>& body, bool& ok) {
 
 // Runs body in the timed loop, keeping the time of every iteration under
 // the name; with paired, a baseline write before each iteration, outside
-// the case's time, is kept under the name with " baseline" added.
-void timed(benchmark::State& state, const std::string& name, bool paired, const std::function<bool()>& body) {
-  std::vector<double> mine, base;
+// the case's time, is kept under the name with " baseline" added.  With
+// own, a plain write of as many bytes as the file the body wrote, to a new
+// file after each iteration, is kept under the name with " own baseline".
+void timed(benchmark::State& state, const std::string& name, bool paired, const std::function<bool()>& body,
+           bool own = false) {
+  std::vector<double> mine, base, own_base;
   bool ok = true;
   for (auto _ : state) {
     if (paired) {
@@ -100,6 +107,15 @@ void timed(benchmark::State& state, const std::string& name, bool paired, const 
       state.ResumeTiming();
     }
     if (ok) mine.push_back(seconds_of(body, ok));
+    if (ok && own) {
+      state.PauseTiming();
+      std::error_code ec;
+      const auto bytes = static_cast<std::size_t>(std::filesystem::file_size(target(), ec));
+      std::remove(target().c_str());
+      ok = !ec && bytes <= static_cast<std::size_t>(nvalues) * sizeof(float);
+      if (ok) own_base.push_back(seconds_of([&] { return plain_write("wb", bytes); }, ok));
+      state.ResumeTiming();
+    }
     if (!ok) {
       state.SkipWithError("write failed");
       break;
@@ -112,6 +128,10 @@ void timed(benchmark::State& state, const std::string& name, bool paired, const 
   auto& all_base = times()[name + " baseline"];
   all_base.insert(all_base.end(), base.begin(), base.end());
   state.counters["vs_plain"] = median(base) / median(mine);
+  if (!own) return;
+  auto& all_own = times()[name + " own baseline"];
+  all_own.insert(all_own.end(), own_base.begin(), own_base.end());
+  state.counters["vs_plain_own"] = median(own_base) / median(mine);
 }
 
 void plain_fresh(benchmark::State& state) {
@@ -130,15 +150,18 @@ void header(benchmark::State& state, const std::string& name, int32_t sparse) {
   vxbas1::st.writesparseha = sparse;
   const ha::dims7 d = ha::seven({1024, 1024, 10});
   vx::ftext e(70);
-  timed(state, name, true, [&] {
-    std::remove(target().c_str());
-    vxfiles::open_options opts;
-    opts.status = 'n';
-    opts.form = 'u';
-    if (vxfiles::open(unit, target(), opts) != 0) return false;
-    put7r(unit, "BIG", v, d, ha::seven({}), d, "A large array", 0, e);
-    return vxfiles::close(unit, false) == 0 && e.view() == std::string(70, ' ');
-  });
+  timed(
+      state, name, true,
+      [&] {
+        std::remove(target().c_str());
+        vxfiles::open_options opts;
+        opts.status = 'n';
+        opts.form = 'u';
+        if (vxfiles::open(unit, target(), opts) != 0) return false;
+        put7r(unit, "BIG", v, d, ha::seven({}), d, "A large array", 0, e);
+        return vxfiles::close(unit, false) == 0 && e.view() == std::string(70, ' ');
+      },
+      sparse != 0);
   std::remove(target().c_str());
 }
 
@@ -169,5 +192,11 @@ int main(int argc, char** argv) {
                   median(t->second) * 1e3, median(b->second) * 1e3);
   }
   std::printf("\n");
+  const auto t = times().find("sparse_storage");
+  const auto o = times().find("sparse_storage own baseline");
+  if (t != times().end() && o != times().end() && !t->second.empty() && !o->second.empty())
+    std::printf(
+        "Sparse storage as a share of a plain write of the sparse file's own bytes: %.2f (%.2f ms against %.2f ms)\n",
+        median(o->second) / median(t->second), median(t->second) * 1e3, median(o->second) * 1e3);
   return 0;
 }

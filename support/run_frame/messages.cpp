@@ -9,6 +9,7 @@
 #include "run_frame/terminal.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
+#include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 
 using vx::fstr;
@@ -400,6 +401,31 @@ bool to_unit(int32_t unit, char kind, std::string_view line, fstr errmes) {
 }
 
 }  // namespace
+
+namespace vx {
+
+bool direct_line(int32_t unit, std::string_view line, fstr errmes) {
+  if (unit == 0 || vx::isE(errmes)) return false;
+  const int32_t slot = vx::unit_slot(unit);
+  if (slot == 0) return false;
+  const int32_t width = vxbas1::st.unitwidth(slot);
+  const std::string_view text = line.substr(0, static_cast<std::size_t>(zpsll(line)));
+  if (text.empty() || width <= 1 || static_cast<int64_t>(text.size()) > width || !vxfiles::connected(unit))
+    return false;
+  vxmsg::st.vxtoxx = 0;
+  const int32_t status = vxfiles::write_line(unit, text);
+  if (status != 0) {
+    write_failed(unit, status, false, errmes);
+    peret("VXTOG ");
+  }
+  return true;
+}
+
+void put_line(int32_t unit, std::string_view line, fstr errmes) {
+  if (!direct_line(unit, line, errmes)) vxtog("u", unit, "%t", "\\x", "\\x", line, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+}
+
+}  // namespace vx
 
 void vxtow(std::string_view dest, int32_t unit, std::string_view kind, std::string_view line, fstr errmes) {
   const char d = dest.empty() ? ' ' : dest[0];

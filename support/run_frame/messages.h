@@ -42,6 +42,19 @@ void vxtol(std::string_view name, int32_t value, vx::fstr errmes);
 void vxtoac(std::string_view dest, int32_t unit, int32_t size, const vx::TextArr& lines, int32_t first, int32_t count,
             vx::fstr errmes);
 
+namespace vx {
+// Writes LINE to the file on UNIT as one line, exactly as the message engine
+// writes vxtog("u", unit, "%t", "\\x", "\\x", line, ...): its trailing
+// blanks dropped, checked against the unit's width, a failed write reported
+// the same way.  It goes straight to the file, without the engine, and
+// answers true, when the line fits the unit's width and the unit has a
+// file; otherwise (the terminal, a line to be broken, no file, ERRMES
+// already an error, an empty line) it does nothing and answers false.
+bool direct_line(int32_t unit, std::string_view line, vx::fstr errmes);
+// direct_line, or else vxtog("u", unit, "%t", ...) with the line.
+void put_line(int32_t unit, std::string_view line, vx::fstr errmes);
+}  // namespace vx
+
 // Checked and unchecked line writers.
 void vxtow(std::string_view dest, int32_t unit, std::string_view kind, std::string_view line, vx::fstr errmes);
 void vxtowe(std::string_view dest, int32_t unit, std::string_view kind, std::string_view line);

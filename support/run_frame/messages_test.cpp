@@ -1,9 +1,12 @@
 #include "run_frame/messages.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "run_frame/errors.h"
+#include "run_frame/fault_points.h"
 #include "run_frame/stop.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
@@ -230,6 +233,75 @@ TEST_F(Engine, PrintsLinesOfATextArray) {
   EXPECT_EQ(out(), " two\n three\n");
   vxtoac("t", 0, 3, lines, 2, 3, e);
   EXPECT_EQ(trimmed(e), "E--TYPE: 1  POSITION: 130");
+}
+
+// Lines written straight to a file unit are those the engine writes for
+// "%t": trailing blanks dropped, one blank for a blank line; a line that
+// does not fit, an empty one, the terminal or a unit without a file go
+// through the engine.  A failed write is reported as the engine reports it.
+TEST_F(Engine, DirectLinesAsTheEngineWritesThem) {
+  std::string p1, p2;
+  const int32_t u1 = vxtest::temp_unit(p1), u2 = vxtest::temp_unit(p2);
+  vx::ftext e(70), d(6);
+  for (int32_t u : {u1, u2}) {
+    int32_t w = u;
+    vxuni2("w20", w, d, e);
+  }
+  const std::string lines[] = {"abc",
+                               "  leading blanks",
+                               "trailing blanks     ",
+                               std::string(20, 'x'),
+                               std::string(20, 'y') + "   ",
+                               std::string(21, 'z'),
+                               "words that need to be broken here",
+                               "     ",
+                               "",
+                               "\f",
+                               "a\tb"};
+  for (const std::string& line : lines) {
+    vxtog("u", u1, "%t", "\\x", "\\x", line, " ", " ", 0, 0, 0.0f, 0.0f, e);
+    const bool direct = vx::direct_line(u2, line, e);
+    EXPECT_EQ(direct, !line.empty() && vx::rtrim(line).size() <= 20) << line;
+    if (!direct) vx::put_line(u2, line, e);
+  }
+  EXPECT_EQ(e.str(), vxtest::blank_errmes);
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(vxtest::read_file(p2), vxtest::read_file(p1));
+  EXPECT_NE(vxtest::read_file(p1).find("\n \n"), std::string::npos);
+
+  // Not for the terminal, a unit outside the pool, or a unit without a file.
+  EXPECT_FALSE(vx::direct_line(0, "abc", e));
+  EXPECT_FALSE(vx::direct_line(7, "abc", e));
+  int32_t spare = 0;
+  vxunit("new", spare, e);
+  EXPECT_FALSE(vx::direct_line(spare, "abc", e));
+  vx::put_line(spare, "abc", e);
+  EXPECT_EQ(trimmed(e), "E-No file connected to unit");
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+
+  // A failed write: the same message and trace as from the engine.
+  std::string reports[2], errors[2];
+  for (int32_t way = 0; way < 2; ++way) {
+    term.clear();
+    vx::ftext e2(70);
+    vxfault::arm(1);
+    if (way == 0)
+      vxtog("u", u1, "%t", "\\x", "\\x", "abc", " ", " ", 0, 0, 0.0f, 0.0f, e2);
+    else
+      EXPECT_TRUE(vx::direct_line(u2, "abc", e2));
+    vxfault::disarm();
+    // The report names the file: the same apart from that.
+    reports[way] = out();
+    const std::string& path = way == 0 ? p1 : p2;
+    reports[way].replace(reports[way].find(path), path.size(), "FILE");
+    errors[way] = e2.str();
+  }
+  EXPECT_EQ(trimmed(errors[1]), "E-WRITE ERROR in VXTOW");
+  EXPECT_EQ(errors[1], errors[0]);
+  EXPECT_EQ(reports[1], reports[0]);
+  EXPECT_NE(reports[1].find("(ERROR RETURN FROM ROUTINE: VXTOG )"), std::string::npos);
+  std::remove(p1.c_str());
+  std::remove(p2.c_str());
 }
 
 using EngineDeath = vxtest::fresh;

@@ -1,11 +1,13 @@
 #include "run_frame/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "run_frame/constants.h"
@@ -45,6 +47,24 @@ std::string itoa(int64_t value) {
 }
 
 std::string rjust(int64_t value, int w) { return field(itoa(value), w); }
+
+void put_rjust(int64_t value, int32_t w, char* out) {
+  char buf[24];
+  char* p = buf + sizeof buf;
+  uint64_t a = value < 0 ? static_cast<uint64_t>(-(value + 1)) + 1u : static_cast<uint64_t>(value);
+  do {
+    *--p = static_cast<char>('0' + a % 10);
+    a /= 10;
+  } while (a);
+  if (value < 0) *--p = '-';
+  const auto n = static_cast<int32_t>(buf + sizeof buf - p);
+  if (n > w) {
+    std::memset(out, '*', static_cast<std::size_t>(w));
+    return;
+  }
+  std::memset(out, ' ', static_cast<std::size_t>(w - n));
+  std::memcpy(out + (w - n), p, static_cast<std::size_t>(n));
+}
 
 }  // namespace vx
 
@@ -232,6 +252,83 @@ std::string format_real(double x, const real_form& form) {
   }
   if (form.trimmed) return std::string(rtrim(ltrim(text)));
   return text;
+}
+
+namespace {
+
+// The digits of |X| rounded to D decimals, as an integer N (|X| is about
+// N / 10^D), computed exactly: |X| = m 2^e with m below 2^24, so that
+// |X| 10^D = m 5^D 2^(e + D), an integer shifted left or right.  A shift
+// to the right rounds half-way cases to the even result, as the decimal
+// conversion does.  False when the result would not fit in 64 bits.
+bool scaled_digits(float x, int32_t d, uint64_t& n) {
+  static constexpr uint64_t pow5[] = {1,         5,          25,         125,         625,         3125,
+                                      15625,     78125,      390625,     1953125,     9765625,     48828125,
+                                      244140625, 1220703125, 6103515625, 30517578125, 152587890625};
+  if (d < 0 || d > 16) return false;
+  const auto bits = std::bit_cast<uint32_t>(x);
+  const uint32_t biased = (bits >> 23) & 0xffu;
+  const uint32_t frac = bits & 0x7fffffu;
+  const uint64_t m = biased == 0 ? frac : frac | 0x800000u;
+  const int32_t e = biased == 0 ? -149 : static_cast<int32_t>(biased) - 150;
+  const uint64_t p = m * pow5[d];  // below 2^24 5^16 < 2^62
+  const int32_t s = e + d;
+  if (p == 0) {
+    n = 0;
+  } else if (s >= 0) {
+    if (s > 63 - static_cast<int32_t>(std::bit_width(p))) return false;
+    n = p << s;
+  } else if (s < -63) {
+    n = 0;  // p is below 2^62, far under one half of 2^-s
+  } else {
+    const int32_t sh = -s;
+    uint64_t q = p >> sh;
+    const uint64_t r = p - (q << sh);
+    const uint64_t half = uint64_t{1} << (sh - 1);
+    if (r > half || (r == half && (q & 1u))) ++q;
+    n = q;
+  }
+  return true;
+}
+
+}  // namespace
+
+void put_fixed(float x, int32_t w, int32_t d, char* out) {
+  w = std::max<int32_t>(w, 1);
+  uint64_t n = 0;
+  if (!std::isfinite(x) || !scaled_digits(x, d, n)) {
+    const std::string s = format_real(x, {.descriptor = edit::F, .width = w, .decimals = d});
+    std::memcpy(out, s.data(), static_cast<std::size_t>(w));
+    return;
+  }
+  // The text backwards from the end of the buffer: the decimals, the point,
+  // the integer part (at least one digit), the sign.
+  char buf[48];
+  char* p = buf + sizeof buf;
+  for (int32_t k = 0; k < d; ++k) {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  *--p = '.';
+  char* const int_part = p;
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n);
+  // A lone zero before the point is given up when the field is too narrow.
+  const bool negative = x < 0;
+  auto len = static_cast<int32_t>(buf + sizeof buf - p) + (negative ? 1 : 0);
+  if (len > w && int_part - p == 1 && *p == '0') {
+    ++p;
+    --len;
+  }
+  if (len > w) {
+    std::memset(out, '*', static_cast<std::size_t>(w));
+    return;
+  }
+  if (negative) *--p = '-';
+  std::memset(out, ' ', static_cast<std::size_t>(w - len));
+  std::memcpy(out + (w - len), p, static_cast<std::size_t>(len));
 }
 
 std::string real_text(float r) { return format_real(r, message_form); }

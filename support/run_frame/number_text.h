@@ -23,6 +23,9 @@ namespace vx {
 std::string itoa(int64_t value);
 // The integer right-justified in a field of width w (stars when too wide).
 std::string rjust(int64_t value, int w);
+// The characters of rjust(value, w) written into OUT[0, w), without a
+// string (for lines laid out in one buffer).  w at least 1.
+void put_rjust(int64_t value, int32_t w, char* out);
 
 // ---------------------------------------------------------------------------
 // Reals as text.
@@ -80,6 +83,13 @@ inline constexpr real_form message_form{.descriptor = edit::G,
 // ("  1.0000000    ", " 5.00000007E-02" for 0.05).
 inline constexpr real_form array_form{
     .descriptor = edit::G, .width = 15, .decimals = 8, .exponent_digits = 2, .scale = 1};
+
+// The characters of format_real(X, {.descriptor = edit::F, .width = W,
+// .decimals = D}) written into OUT[0, W), without a string (for lines laid
+// out in one buffer).  A finite value is converted exactly from its binary
+// digits with integer arithmetic where they fit in 64 bits (ties go to the
+// even digit, as in format_real); other values go through format_real.
+void put_fixed(float x, int32_t w, int32_t d, char* out);
 
 // The text of a real as "%r" shows it.
 std::string real_text(float r);

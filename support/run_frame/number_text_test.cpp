@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <limits>
 #include <string>
@@ -451,6 +452,68 @@ TEST_F(NumberText, ErrorsOnEntryAddNoTraceLines) {
   vxistc(5, t, n, e);
   EXPECT_EQ(t.str(), "+5   ");
   EXPECT_EQ(out(), "");
+}
+
+// The characters that the table lines lay out without strings are those of
+// the formatter: fixed point at every width and number of decimals (the
+// exact conversion and, beyond 16 decimals, the formatter itself), for
+// values that end half-way between two results at some number of decimals,
+// special values and any bit pattern; integers right-justified.
+TEST(put_fixed, SameCharactersAsTheFormatter) {
+  std::vector<float> values = {0.0f,
+                               -0.0f,
+                               inf,
+                               -inf,
+                               nan,
+                               -nan,
+                               1.0f,
+                               -1.0f,
+                               0.5f,
+                               1.5f,
+                               2.5f,
+                               -2.5f,
+                               9.995f,
+                               99.995f,
+                               0.9999995f,
+                               1e-30f,
+                               -1e-30f,
+                               16777217.0f,
+                               1e18f,
+                               1e19f,
+                               -1e20f,
+                               3.4e38f,
+                               std::numeric_limits<float>::denorm_min(),
+                               std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::max()};
+  for (int32_t n = 1; n <= 24; ++n)
+    for (int32_t odd = 1; odd <= 41; odd += 2)
+      for (float sign : {1.0f, -1.0f}) values.push_back(sign * std::ldexp(static_cast<float>(odd), -n));
+  uint32_t state = 12345;
+  for (int32_t k = 0; k < 3000; ++k) {
+    state = state * 1664525u + 1013904223u;
+    float f = 0;
+    std::memcpy(&f, &state, sizeof f);
+    values.push_back(f);
+    values.push_back(static_cast<float>(state % 2000001) / 1000.0f - 1000.0f);
+  }
+  char out[64];
+  for (int32_t w : {1, 3, 6, 9, 12, 16, 25, 39})
+    for (int32_t d = 0; d <= 18; ++d)
+      for (float v : values) {
+        std::memset(out, '#', sizeof out);
+        vx::put_fixed(v, w, d, out);
+        ASSERT_EQ(std::string(out, static_cast<std::size_t>(w)), vx::format_real(v, F(w, d)))
+            << std::setprecision(9) << v << " in F" << w << "." << d;
+        ASSERT_EQ(out[w], '#') << "written past the field";
+      }
+  for (int64_t v : {int64_t{0}, int64_t{7}, int64_t{-7}, int64_t{123456}, int64_t{-2147483648LL},
+                    std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()})
+    for (int32_t w : {1, 2, 6, 11, 20, 25}) {
+      std::memset(out, '#', sizeof out);
+      vx::put_rjust(v, w, out);
+      EXPECT_EQ(std::string(out, static_cast<std::size_t>(w)), vx::rjust(v, w)) << v << " in " << w;
+      EXPECT_EQ(out[w], '#');
+    }
 }
 
 }  // namespace

@@ -8,9 +8,19 @@
 
 using vx::fstr;
 
+namespace vx {
+int32_t unit_slot(int32_t unit) {
+  const int64_t slot = static_cast<int64_t>(unit) - vxbas1::first_unit + 1;
+  return slot >= 1 && slot <= vxbas1::npool ? static_cast<int32_t>(slot) : 0;
+}
+}  // namespace vx
+
 void vxuni2(std::string_view action, int32_t& lunit, fstr undesc, fstr errmes) {
   using namespace vxbas1;
-  for (int32_t i = 1; i <= npool; ++i) st.vxunitnumber(i) = first_unit - 1 + i;
+  // The table of unit numbers is filled once (again after a reset of the
+  // module); a unit's slot follows from its number.
+  if (st.vxunitnumber(npool) != first_unit - 1 + npool)
+    for (int32_t i = 1; i <= npool; ++i) st.vxunitnumber(i) = first_unit - 1 + i;
   const std::string_view act = vx::rtrim(action);
 
   if (act == "w?") {
@@ -45,12 +55,7 @@ void vxuni2(std::string_view action, int32_t& lunit, fstr undesc, fstr errmes) {
     vx::fail(errmes, std::string("E - Unexpected Action - ") + std::string(action), "VXUNI2");
     return;
   }
-  int32_t pos = 0;
-  for (int32_t i = 1; i <= npool; ++i)
-    if (st.vxunitnumber(i) == lunit) {
-      pos = i;
-      break;
-    }
+  const int32_t pos = vx::unit_slot(lunit);
   if (pos == 0) {
     vx::fail(errmes, "E - LUNIT does not exist", "VXUNI2");
     return;

@@ -14,3 +14,10 @@ void vxuni2(std::string_view action, int32_t& lunit, vx::fstr undesc, vx::fstr e
 // The same actions without a description ("desc", "tempcopy", "nottempc" and
 // "tempc?" are refused).
 void vxunit(std::string_view action, int32_t& lunit, vx::fstr errmes);
+
+namespace vx {
+// The slot (1 to vxbas1::npool) of UNIT in the pool, or 0 when UNIT is not
+// one of its units: the pool's units are numbered in order from
+// vxbas1::first_unit, so no search is needed.
+int32_t unit_slot(int32_t unit);
+}  // namespace vx

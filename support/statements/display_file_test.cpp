@@ -1,6 +1,12 @@
 #include "statements/display_file.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -377,6 +383,228 @@ TEST_F(display, GoldenDisplayFiles) {
   run_of_displays(*this);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(written(), golden("page_per_coefficient.dis"));
+}
+
+// The values of the large pinned display: every kind of value that the table
+// writer lays out differently.  Zeros of both signs, NaN, infinities, the
+// largest and smallest reals, values that end exactly half-way between two
+// results at each number of decimals (odd multiples of 2^-n), values that
+// round up into another digit or to a negative zero, the edges of the fixed
+// form for each field width and number of decimals, and values of every
+// magnitude and bit pattern.
+std::vector<float> pinned_specials() {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<float> v = {0.0f,
+                          -0.0f,
+                          nan,
+                          -nan,
+                          inf,
+                          -inf,
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::lowest(),
+                          std::numeric_limits<float>::min(),
+                          -std::numeric_limits<float>::min(),
+                          std::numeric_limits<float>::denorm_min(),
+                          -std::numeric_limits<float>::denorm_min(),
+                          9.995f,
+                          99.995f,
+                          -9.9999f,
+                          0.9999995f,
+                          999999.94f,
+                          9999.9999f,
+                          -0.001f,
+                          -0.0049f,
+                          -0.005f,
+                          0.005f,
+                          0.0049999f,
+                          16777216.0f,
+                          16777217.0f,
+                          123456789.0f,
+                          -99999.9f,
+                          1e-30f,
+                          -1e-10f};
+  for (int32_t n = 1; n <= 12; ++n)
+    for (int32_t odd : {1, 3, 5, 7, 11, 13, 1023})
+      for (float sign : {1.0f, -1.0f}) v.push_back(sign * std::ldexp(static_cast<float>(odd), -n));
+  for (int32_t fw = 6; fw <= 16; ++fw)
+    for (int32_t ndec = 0; ndec <= 10 && ndec + 1 < fw; ++ndec) {
+      const float big = static_cast<float>(std::pow(10.0, fw - ndec - 1)) - 1.0f;
+      const float small = -0.1f * big;
+      for (float b : {big, small}) {
+        v.push_back(b);
+        v.push_back(std::nextafter(b, 0.0f));
+        v.push_back(std::nextafter(b, b > 0 ? inf : -inf));
+      }
+    }
+  return v;
+}
+
+// A value of the pinned display from the generator state S: mostly the
+// special values above, values of ten magnitudes and binary fractions, and
+// any bit pattern.
+float pinned_value(uint64_t& s, const std::vector<float>& specials) {
+  s += 0x9e3779b97f4a7c15u;
+  uint64_t z = s;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+  z ^= z >> 31;
+  const uint32_t low = static_cast<uint32_t>(z);
+  switch ((z >> 32) % 8) {
+    case 0:
+    case 1:
+      return specials[(z >> 40) % specials.size()];
+    case 2:
+      return 0.0f;
+    case 3: {
+      float f = 0;
+      std::memcpy(&f, &low, sizeof f);
+      return f;
+    }
+    case 4:
+      return static_cast<float>(static_cast<int32_t>(low % 200001) - 100000) / 1024.0f;
+    default: {
+      const float m = static_cast<float>(low % 1000000) / 1000.0f;
+      const int32_t k = static_cast<int32_t>((z >> 40) % 17) - 8;
+      return ((z >> 60) & 1 ? -m : m) * std::pow(10.0f, static_cast<float>(k));
+    }
+  }
+}
+
+// The Display file of a long run of displays, byte for byte as it was
+// written when its layout was settled: real tables of 45 rows, 17 columns
+// and two submatrices, with runs of identical rows and totals beyond the
+// range of a real, at every number of decimals on pages of three widths,
+// continuously and a page per coefficient; an integer table; wide fields
+// and single value lines.  Faster layout code must not change a
+// character.  A differing file is kept in the test's temporary directory
+// for comparison.
+TEST_F(display, LargeDisplayIsPinned) {
+  constexpr int32_t nr = 45, nc = 17, nsub = 2;
+  const std::vector<float> specials = pinned_specials();
+  uint64_t seed = 20240611;
+  rarr.assign(static_cast<std::size_t>(nr * nc * nsub), 0.0f);
+  for (int32_t sub = 0; sub < nsub; ++sub)
+    for (int32_t j = 0; j < nc; ++j)
+      for (int32_t i = 0; i < nr; ++i) {
+        const int32_t from = i >= 10 && i <= 14 ? 9 : i == 30 || i == 31 ? 29 : i >= 36 ? 35 : i;
+        const auto at = static_cast<std::size_t>(i + nr * (j + nc * sub));
+        rarr[at] = from == i ? pinned_value(seed, specials) : rarr[at - static_cast<std::size_t>(i - from)];
+        if (i == 35) rarr[at] = 0.0f;
+      }
+  iarr.assign(static_cast<std::size_t>(nr * nc), 0);
+  for (std::size_t k = 0; k < iarr.size(); ++k) {
+    const float f = pinned_value(seed, specials);
+    iarr[k] = k % 11 == 0                               ? std::numeric_limits<int32_t>::min()
+              : k % 13 == 0                             ? std::numeric_limits<int32_t>::max()
+              : std::isfinite(f) && std::fabs(f) < 2e9f ? static_cast<int32_t>(f)
+                                                        : static_cast<int32_t>(k);
+  }
+  rwk.assign(rarr.size(), 0.0f);
+  iwk.assign(iarr.size(), 0);
+
+  const auto real_display = [&](int32_t w, int32_t ndec, int32_t page_per_coefficient) {
+    defaults();
+    dtype = 'r';
+    rdim(1) = nr;
+    rdim(2) = nc;
+    rdim(3) = nsub;
+    size = full = rdim;
+    ndim = 3;
+    csets = psets = pelems = ha::dims7();
+    csets(1) = psets(1) = csets(2) = psets(2) = csets(3) = psets(3) = 3;
+    width = w;
+    length = 60;
+    decimals = ndec;
+    newpage = page_per_coefficient;
+    zgdsp(caller, unit, dtype, rarr, iarr, name, ndim, rdim, idim, start, size, full, csets, psets, pelems, labels,
+          nlabel, label_lines, newpage, omit, 0, pageno, lineno, width, length, decimals, 1,
+          static_cast<int32_t>(rwk.size()), "DRWALOC", rwk, static_cast<int32_t>(iwk.size()), "DIWALOC", iwk, e);
+    ASSERT_EQ(err(), "");
+  };
+  pageno = 1;
+  lineno = 0;
+  for (int32_t ndec : {0, 1, 2, 3, 4, 6, 10}) real_display(132, ndec, 0);
+  real_display(80, 2, 1);
+  real_display(200, 7, 0);
+  omit = 1;
+  real_display(132, 3, 0);
+  omit = 0;
+
+  // The integer table with its totals.
+  defaults();
+  dtype = 'i';
+  idim(1) = nr;
+  idim(2) = nc;
+  size = full = idim;
+  csets = psets = pelems = ha::dims7();
+  csets(1) = psets(1) = csets(2) = psets(2) = 3;
+  width = 132;
+  length = 60;
+  zgdsp(caller, unit, dtype, rarr, iarr, name, ndim, rdim, idim, start, size, full, csets, psets, pelems, labels,
+        nlabel, label_lines, newpage, omit, 0, pageno, lineno, width, length, decimals, 1,
+        static_cast<int32_t>(rwk.size()), "DRWALOC", rwk, static_cast<int32_t>(iwk.size()), "DIWALOC", iwk, e);
+  ASSERT_EQ(err(), "");
+
+  // Wide fields through the table writer itself: one value a column group
+  // up to the widest field.
+  vx::heading_block head1, head2, head3;
+  for (vx::heading_block* h : {&head1, &head2, &head3}) h->lines.allocate(4, 200);
+  head3.lines(1).set("Wide fields");
+  head3.n = 1;
+  for (const auto& [fw, ndec] : {std::pair{20, 3}, {25, 0}, {30, 12}, {39, 20}, {39, 33}}) {
+    vx::page_state page;
+    vx::table_layout tl;
+    vx::number_format fmt;
+    page(1) = 60;
+    page(2) = 200;
+    page(6) = 2;
+    tl.fill(1);
+    fmt(1) = fw;
+    fmt(2) = ndec;
+    fmt(4) = 1;
+    vx::ftext msg(70);
+    int32_t pause = 0, first = 1;
+    char reply = ' ';
+    wr2dmt('r', rarr, iarr, nr, nc * nsub, 1, 1, 25, 9, 3, 2, page, tl, fmt, head1, head2, head3, unit, msg, pause,
+           reply, first, 0, 0, 0, 0, 0, 0, labels, e);
+    ASSERT_EQ(err(), "");
+  }
+
+  // Single value lines of every special value at the field widths and
+  // decimals of the displays.
+  for (int32_t ndec = 0; ndec <= 10; ++ndec) {
+    const int32_t fw = std::max(9, ndec + 6);
+    for (std::size_t k = 0; k < specials.size(); k += 8) {
+      const auto n = static_cast<int32_t>(std::min<std::size_t>(8, specials.size() - k));
+      wr2d1r('r', unit, ndec, fw, "values", std::span<const float>(specials).subspan(k, static_cast<std::size_t>(n)),
+             {}, n, e);
+      ASSERT_EQ(err(), "");
+    }
+  }
+
+  // Fields too narrow for their values: star fields, and the leading zero
+  // given up first.
+  for (int32_t fw = 2; fw <= 8; ++fw)
+    for (int32_t ndec = 0; ndec <= 4; ++ndec)
+      for (std::size_t k = 0; k < 48; k += 8) {
+        wr2d1r('r', unit, ndec, fw, "narrow", std::span<const float>(specials).subspan(k, 8), {}, 8, e);
+        ASSERT_EQ(err(), "");
+      }
+  const std::vector<int64_t> wide_ints = {0,           -1,          7,         -2147483648LL, 2147483647LL,
+                                          99999999999, -9999999999, 1LL << 40, -(1LL << 62)};
+  for (int32_t fw : {1, 3, 11, 13, 19}) {
+    wr2d1r('i', unit, 0, fw, "integers", {}, wide_ints, static_cast<int32_t>(wide_ints.size()), e);
+    ASSERT_EQ(err(), "");
+  }
+
+  const std::string got = written();
+  const std::string want = golden("large_display.dis");
+  if (got != want) {
+    const std::filesystem::path kept = std::filesystem::path(::testing::TempDir()) / "large_display.dis";
+    std::ofstream(kept, std::ios::binary) << got;
+    FAIL() << "the Display file differs from tests/data/statements/large_display.dis; it is kept in " << kept;
+  }
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ void wrparl(int32_t unit, const vx::TextArr& lines, int32_t first, int32_t last,
   const int32_t top = static_cast<int32_t>(std::min<int64_t>(last, lines.size()));
   for (int32_t k = std::max(first, 1); k <= top; ++k) {
     const std::string out = line_layout(lines(k), repl, nr, repllen, width).run();
-    vxtog("u", unit, "%t", "\\x", "\\x", out, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+    vx::put_line(unit, out, errmes);
     if (vx::passup(errmes, "WRPARL")) return;
   }
 }

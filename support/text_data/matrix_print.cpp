@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,52 +41,91 @@ bool element_name(const vx::set_labels& l, int32_t setno, int64_t pos, std::stri
   return true;
 }
 
-// The bound below which a value fits the field of FW characters with NDEC
-// decimals in fixed point; worked out once a line.
-float cell_bound(int32_t ndec, int32_t fw) { return static_cast<float>(std::pow(10.0, fw - ndec - 1)) - 1.0f; }
+// The value cells of a table line, each laid out straight into the line's
+// buffer: FW characters and the blank after it.
+class cells {
+ public:
+  cells() = default;
+  cells(int32_t ndec, int32_t fw)
+      : ndec_(ndec), fw_(fw), big_(static_cast<float>(std::pow(10.0, fw - ndec - 1)) - 1.0f), small_(-0.1f * big_) {}
 
-// A real value in its FW characters and the blank after it: fixed point
-// with NDEC decimals when it fits, otherwise the general form with NDEC
-// significant digits (at least one).  An exact zero is marked with "*" in
-// place of its last digit, or after the point when there are no decimals.
-// BIG is cell_bound(NDEC, FW).
-std::string real_cell(float v, int32_t ndec, int32_t fw, float big) {
-  const float small = -0.1f * big;
-  std::string s;
-  if (v > small && v < big)
-    s = vx::format_real(v, {.descriptor = vx::edit::F, .width = fw, .decimals = ndec});
-  else
-    s = vx::format_real(v, {.descriptor = vx::edit::G, .width = fw, .decimals = std::max(ndec, 1)});
-  s += ' ';
-  if (v == 0.0f) s[static_cast<std::size_t>(ndec >= 1 ? fw - 1 : fw)] = '*';
-  return s;
-}
+  // A real value: fixed point with NDEC decimals when it lies between
+  // -BIG / 10 and BIG = 10^(FW - NDEC - 1) - 1, otherwise the general form
+  // with NDEC significant digits (at least one).  An exact zero is marked
+  // with "*" in place of its last digit, or after the point when there are
+  // no decimals.
+  void real(float v, char* out) const {
+    if (v > small_ && v < big_)
+      vx::put_fixed(v, fw_, ndec_, out);
+    else
+      general(vx::format_real(v, general_form()), out);
+    out[fw_] = ' ';
+    if (v == 0.0f) out[ndec_ >= 1 ? fw_ - 1 : fw_] = '*';
+  }
+  // A total: rounded to single precision like every value of the table; a
+  // total beyond the single range in the general form of its value.
+  void total(double v, char* out) const {
+    const float f = static_cast<float>(v);
+    if (std::isfinite(f) || !std::isfinite(v)) return real(f, out);
+    general(vx::format_real(v, general_form()), out);
+    out[fw_] = ' ';
+  }
+  void integer(int64_t v, char* out) const {
+    vx::put_rjust(v, fw_, out);
+    out[fw_] = ' ';
+  }
 
-// A total in its cell: rounded to single precision like every value of the
-// table; a total beyond the single range in the general form of its value.
-std::string real_cell(double v, int32_t ndec, int32_t fw, float big) {
-  const float f = static_cast<float>(v);
-  if (std::isfinite(f) || !std::isfinite(v)) return real_cell(f, ndec, fw, big);
-  return vx::format_real(v, {.descriptor = vx::edit::G, .width = fw, .decimals = std::max(ndec, 1)}) + ' ';
-}
+ private:
+  vx::real_form general_form() const {
+    return {.descriptor = vx::edit::G, .width = fw_, .decimals = std::max(ndec_, 1)};
+  }
+  void general(const std::string& text, char* out) const {
+    std::memcpy(out, text.data(), static_cast<std::size_t>(fw_));
+  }
 
-// The line of a label and NVALS values (reals R or integers IVALS).
-template <class R>
-void value_line(char dtype, int32_t unit, int32_t ndec, int32_t fw, std::string_view label, std::span<const R> rvals,
-                std::span<const int64_t> ivals, int32_t nvals, vx::fstr errmes) {
+  int32_t ndec_ = 0, fw_ = 0;
+  float big_ = 0, small_ = 0;
+};
+
+// The checks of a line of a label and NVALS values of FW characters.
+bool line_fits(int32_t fw, int32_t nvals, vx::fstr errmes) {
   constexpr std::string_view name = "WR2D1R";
-  if (fw + 1 > widest_value) return vx::interr(errmes, "E-VALWID problem", name);
-  if (label_width + static_cast<int64_t>(std::max(nvals, 0)) * (fw + 1) > widest_line)
-    return vx::interr(errmes, "E-TMPLIN too short", name);
-  const bool real = dtype == 'r';
-  if (nvals > static_cast<int64_t>(real ? rvals.size() : ivals.size()))
-    return vx::interr(errmes, "E-Unexpected NVALS", name);
-  std::string line = vx::padded(label, label_width);
-  const float big = real ? cell_bound(ndec, fw) : 0.0f;
-  for (int32_t k = 1; k <= nvals; ++k)
-    line += real ? real_cell(vx::at1(rvals, k), ndec, fw, big) : vx::rjust(vx::at1(ivals, k), fw) + " ";
-  vxtog("u", unit, "%t", "\\x", "\\x", line, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-  vx::passup(errmes, name);
+  if (fw + 1 > widest_value) {
+    vx::interr(errmes, "E-VALWID problem", name);
+    return false;
+  }
+  if (label_width + static_cast<int64_t>(std::max(nvals, 0)) * (fw + 1) > widest_line) {
+    vx::interr(errmes, "E-TMPLIN too short", name);
+    return false;
+  }
+  return true;
+}
+
+// A table line being laid out: the label, then value cells.
+class value_line {
+ public:
+  explicit value_line(std::string_view label) {
+    const std::size_t n = std::min<std::size_t>(label.size(), label_width);
+    std::memcpy(buf_.data(), label.data(), n);
+    std::memset(buf_.data() + n, ' ', label_width - n);
+  }
+  // The place of the next cell of FW + 1 characters.
+  char* next(int32_t fw) {
+    char* at = buf_.data() + len_;
+    len_ += static_cast<std::size_t>(fw) + 1;
+    return at;
+  }
+  std::string_view text() const { return {buf_.data(), len_}; }
+
+ private:
+  std::array<char, widest_line> buf_;
+  std::size_t len_ = label_width;
+};
+
+// Writes a table line; false when it failed.
+bool write_line(int32_t unit, std::string_view text, vx::fstr errmes) {
+  vx::put_line(unit, text, errmes);
+  return !vx::passup(errmes, "WR2D1R");
 }
 
 enum class group_kind { values, with_totals, totals_only };
@@ -197,6 +237,7 @@ class matrix_print {
   vx::fstr e_;
 
   // Layout of the table.
+  cells cells_;
   int32_t w_ = 0, avail_ = 0, z_ = 0, ndec_ = 0, fw_ = 0, ncp_ = 0, rem_cols_ = 0, choice_ = 0, same_rows_ = 0;
   char ff_ = '\f';
   // Page state of the call.
@@ -259,6 +300,7 @@ bool matrix_print::set_up() {
     vx::fail(e_, "E-Page width too small", "WR2DMT");
     return false;
   }
+  cells_ = cells(ndec_, fw_);
   ncp_ = (w_ - label_width) / (fw_ + 1);
   ncp_ = std::min(ncp_, choice_ == 2 || choice_ == 4 ? nc_ : nc_ + 1);
   incpar(ncp_, mmnc, "MMNC", e_);
@@ -377,17 +419,22 @@ bool matrix_print::print_row(int32_t i, const amount& total, std::string_view la
   } else {
     lab = label;
   }
-  std::vector<double> rvals;
-  std::vector<int64_t> ivals;
-  auto put = [&](const amount& v) {
-    rvals.push_back(v.r);
-    ivals.push_back(v.i);
-  };
-  for (int32_t j = f_; j <= l_ && kind_ != group_kind::totals_only; ++j)
-    put(label.empty() ? value(i, j) : coltot_[static_cast<std::size_t>(j - f_)]);
-  if (carries_totals()) put(total);
-  const auto n = static_cast<int32_t>(rvals.size());
-  value_line<double>(real_ ? 'r' : 'i', unit_, ndec_, fw_, lab, rvals, ivals, n, e_);
+  const bool values = kind_ != group_kind::totals_only;
+  const int32_t n = (values ? l_ - f_ + 1 : 0) + (carries_totals() ? 1 : 0);
+  if (!line_fits(fw_, n, e_)) return !vx::passup(e_, "WR2DMT");
+  value_line line(lab.view());
+  for (int32_t j = f_; j <= l_ && values; ++j) {
+    char* at = line.next(fw_);
+    if (!label.empty()) {
+      const amount& sum = coltot_[static_cast<std::size_t>(j - f_)];
+      real_ ? cells_.total(sum.r, at) : cells_.integer(sum.i, at);
+    } else {
+      const int64_t k = i + static_cast<int64_t>(d1_) * (j - 1);
+      real_ ? cells_.real(vx::at1(rmat_, k), at) : cells_.integer(vx::at1(imat_, k), at);
+    }
+  }
+  if (carries_totals()) real_ ? cells_.total(total.r, line.next(fw_)) : cells_.integer(total.i, line.next(fw_));
+  write_line(unit_, line.text(), e_);
   if (vx::passup(e_, "WR2DMT")) return false;
   ++used_;
   return true;
@@ -398,8 +445,12 @@ bool matrix_print::print_row(int32_t i, const amount& total, std::string_view la
 bool matrix_print::flush(int32_t ref, int32_t count, int32_t i, const amount& total) {
   if (count <= 0) return true;
   if (count >= same_rows_) {
-    vxtog("u", unit_, "%s %i %s %i.", "\\x", "\\x", "                      NEXT", "ROWS ARE IDENTICAL WITH ROW", " ",
-          count, shown_row(ref), 0.0f, 0.0f, e_);
+    // The engine's line of "%s %i %s %i." when it fits the unit.
+    const std::string line = "                      NEXT " + vx::itoa(count) + " ROWS ARE IDENTICAL WITH ROW " +
+                             vx::itoa(shown_row(ref)) + ".";
+    if (!vx::direct_line(unit_, line, e_))
+      vxtog("u", unit_, "%s %i %s %i.", "\\x", "\\x", "                      NEXT", "ROWS ARE IDENTICAL WITH ROW", " ",
+            count, shown_row(ref), 0.0f, 0.0f, e_);
     if (vx::passup(e_, "WR2DMT")) return false;
     ++used_;
     return true;
@@ -424,7 +475,7 @@ bool matrix_print::totals_row() {
 
 // Writes one line (a blank for an empty line).
 bool matrix_print::write(std::string_view text) {
-  vxtog("u", unit_, "%t", "\\x", "\\x", text, " ", " ", 0, 0, 0.0f, 0.0f, e_);
+  vx::put_line(unit_, text, e_);
   return !vx::passup(e_, "CHKNPG");
 }
 
@@ -441,11 +492,14 @@ bool matrix_print::chknpg(int32_t i, bool& began) {
     repl_(k).set(text);
     repllen_[static_cast<std::size_t>(k - 1)] = static_cast<int32_t>(text.size());
   };
-  put(1, vx::itoa(pageno_));
-  put(2, vx::itoa(shown_row(i)));
-  put(3, "");
-  put(4, kind_ == group_kind::totals_only ? "" : vx::itoa(shown_col(f_)));
-  put(5, kind_ == group_kind::totals_only ? "" : vx::itoa(shown_col(l_)));
+  // The place-holder texts of the heading lines, set before any is written.
+  const auto page_texts = [&] {
+    put(1, vx::itoa(pageno_));
+    put(2, vx::itoa(shown_row(i)));
+    put(3, "");
+    put(4, kind_ == group_kind::totals_only ? "" : vx::itoa(shown_col(f_)));
+    put(5, kind_ == group_kind::totals_only ? "" : vx::itoa(shown_col(l_)));
+  };
   const int32_t k = first_ != 0 ? 0 : std::max(skip_, 0);
   const int32_t nl = names_.empty() ? 0 : 1;
   if (state_ == 0) {
@@ -458,7 +512,9 @@ bool matrix_print::chknpg(int32_t i, bool& began) {
     }
   }
   began = state_ == 1 || state_ == 2;
-  if (!began) return i == sr_ ? headings() : true;
+  if (!began && i != sr_) return true;
+  page_texts();
+  if (!began) return headings();
 
   if (!page_end()) return false;
   if (state_ == 2) {
@@ -591,5 +647,13 @@ void wr2drs(vx::fstr label, int32_t rowno, int32_t setno, int32_t elem, int32_t 
 
 void wr2d1r(char dtype, int32_t unit, int32_t ndec, int32_t fw, std::string_view label, std::span<const float> rvals,
             std::span<const int64_t> ivals, int32_t nvals, vx::fstr errmes) {
-  value_line<float>(dtype, unit, ndec, fw, label, rvals, ivals, nvals, errmes);
+  if (!line_fits(fw, nvals, errmes)) return;
+  const bool real = dtype == 'r';
+  if (nvals > static_cast<int64_t>(real ? rvals.size() : ivals.size()))
+    return vx::interr(errmes, "E-Unexpected NVALS", "WR2D1R");
+  const cells c(ndec, fw);
+  value_line line(label);
+  for (int32_t k = 1; k <= nvals; ++k)
+    real ? c.real(vx::at1(rvals, k), line.next(fw)) : c.integer(vx::at1(ivals, k), line.next(fw));
+  write_line(unit, line.text(), errmes);
 }

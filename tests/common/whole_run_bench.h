@@ -4,6 +4,13 @@
 // read of every file the run reads and a plain write of as many bytes as
 // the run wrote.  The counter vs_plain is the run's median time over the
 // plain work's median time.
+//
+// Both write new files: the run's outputs of the previous iteration are
+// removed before the run, and the plain write makes a file of a new name
+// each time, removed after its clock stops.  (Writing over a file of that
+// size, by truncating it or by deleting it first, waits on the file system
+// to release its blocks: for a few hundred megabytes several times the cost
+// of the write itself.)
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -38,8 +45,10 @@ inline void plain_read(const std::string& dir, const std::vector<std::string>& f
   }
 }
 
-inline void plain_write(const std::string& dir, std::uintmax_t bytes, const std::vector<char>& buffer) {
-  std::FILE* fp = std::fopen((dir + "/plain.out").c_str(), "wb");
+// Writes BYTES bytes to the new file NAME in DIR.
+inline void plain_write(const std::string& dir, const std::string& name, std::uintmax_t bytes,
+                        const std::vector<char>& buffer) {
+  std::FILE* fp = std::fopen((dir + "/" + name).c_str(), "wbx");
   if (fp == nullptr) return;
   while (bytes > 0) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(bytes, buffer.size()));
@@ -75,7 +84,10 @@ inline void time_whole_runs(benchmark::State& state, const std::string& dir, con
   std::vector<double> runs, plains;
   std::uintmax_t written = 0, read = 0;
   for (const std::string& f : inputs) read += fs::file_size(f);
+  int32_t k = 0;
   for (auto _ : state) {
+    std::error_code ec;
+    for (const std::string& f : outputs) fs::remove(f, ec);
     const auto t0 = std::chrono::steady_clock::now();
     const int status = vxtest::spawn_and_wait(dir + "/" + program, args, "/dev/null", "terminal.txt");
     const double run = seconds_since(t0);
@@ -87,10 +99,13 @@ inline void time_whole_runs(benchmark::State& state, const std::string& dir, con
     written = 0;
     for (const std::string& f : outputs) written += fs::exists(f) ? fs::file_size(f) : 0;
     state.PauseTiming();
+    const std::string plain = "plain" + std::to_string(++k) + ".out";
+    fs::remove(plain, ec);
     const auto t1 = std::chrono::steady_clock::now();
     plain_read(dir, inputs, buffer);
-    plain_write(dir, written, buffer);
+    plain_write(dir, plain, written, buffer);
     plains.push_back(seconds_since(t1));
+    fs::remove(plain, ec);
     state.ResumeTiming();
     runs.push_back(run);
     state.SetIterationTime(run);

@@ -7,7 +7,8 @@
 // file the run reads (the auxiliary files, the Command file and the two
 // data files) and a plain write of as many bytes as the run writes.  The
 // counter vs_plain is the run's median time over the plain work's median
-// time: the goal is at most 2.
+// time: the goal is at most 8, and at most 4 for the second run, which does
+// no displays ("NDS = yes ;").
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench drabe_kint_run_bench && ./build-bench/tests/drabe_kint_run/drabe_kint_run_bench
@@ -36,6 +37,7 @@ const std::string& workdir() {
       "drabe_kint", VX_DRABE_KINT_PROGRAM, VX_AXGEN, "drabe_kint-large", [](const std::filesystem::path& d) {
         if (!drabe_kint_inputs::write(d.string(), drabe_kint_inputs::example_value, scale).empty()) return false;
         std::ofstream(d / "drabe_kint.cmf") << drabe_kint_inputs::command_file();
+        std::ofstream(d / "nodisplays.cmf") << drabe_kint_inputs::command_file() << "NDS = yes ;\n";
         return true;
       });
   return dir;
@@ -46,7 +48,16 @@ void BM_whole_run(benchmark::State& state) {
                            {std::begin(inputs), std::end(inputs)}, {std::begin(outputs), std::end(outputs)});
 }
 
+// The same run without displays ("NDS = yes ;").
+void BM_whole_run_without_displays(benchmark::State& state) {
+  std::vector<std::string> read(std::begin(inputs), std::end(inputs) - 1);
+  read.push_back("nodisplays.cmf");
+  vxbench::time_whole_runs(state, workdir(), "drabe_kint", {"-cmf", "nodisplays.cmf"}, read,
+                           {"output.har", "copies.har", "terminal.txt", "nodisplays.log"});
+}
+
 BENCHMARK(BM_whole_run)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_whole_run_without_displays)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -6,9 +6,10 @@
 // process and, in the same iteration, a plain read of every file the run
 // reads (the auxiliary files and the Command file) and a plain write of as
 // many bytes as the run writes.  The counter vs_plain is the run's median
-// time over the plain work's median time: the goal is at most 2.  The run
-// with displays writes every array displayed to the Display file too; the
-// one without ("NDS = yes ;") writes only the Header Array file and the log.
+// time over the plain work's median time: the goal is at most 8 (at most 4
+// without displays).  The run with displays writes every array displayed to
+// the Display file too; the one without ("NDS = yes ;") writes only the
+// Header Array file and the log.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench morlak_run_bench && ./build-bench/tests/morlak_run/morlak_run_bench

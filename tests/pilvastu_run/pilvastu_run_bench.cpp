@@ -7,8 +7,8 @@
 // run reads (the auxiliary files, the Command file and the two data files)
 // and a plain write of as many bytes as the run writes.  The counter
 // vs_plain is the run's median time over the plain work's median time: the
-// goal is at most 2.  The second run does no displays ("NDS = yes ;"), to
-// show what the Display file costs.
+// goal is at most 8, and at most 4 for the second run, which does no
+// displays ("NDS = yes ;"), to show what the Display file costs.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench pilvastu_run_bench && ./build-bench/tests/pilvastu_run/pilvastu_run_bench

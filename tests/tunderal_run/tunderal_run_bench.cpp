@@ -7,7 +7,8 @@
 // every file the run reads (the auxiliary files, the Command file and the
 // two data files) and a plain write of as many bytes as the run writes.
 // The counter vs_plain is the run's median time over the plain work's
-// median time: the goal is at most 2.
+// median time: the goal is at most 8, and at most 4 for the second run,
+// which does no displays ("NDS = yes ;").
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench tunderal_run_bench && ./build-bench/tests/tunderal_run/tunderal_run_bench
@@ -36,6 +37,7 @@ const std::string& workdir() {
       "tunderal", VX_TUNDERAL_PROGRAM, VX_AXGEN, "tunderal-large", [](const std::filesystem::path& d) {
         if (!tunderal_inputs::write(d.string(), tunderal_inputs::example_value, scale).empty()) return false;
         std::ofstream(d / "tunderal.cmf") << tunderal_inputs::command_file();
+        std::ofstream(d / "nodisplays.cmf") << tunderal_inputs::command_file() << "NDS = yes ;\n";
         return true;
       });
   return dir;
@@ -46,7 +48,16 @@ void BM_whole_run(benchmark::State& state) {
                            {std::begin(inputs), std::end(inputs)}, {std::begin(outputs), std::end(outputs)});
 }
 
+// The same run without displays ("NDS = yes ;").
+void BM_whole_run_without_displays(benchmark::State& state) {
+  std::vector<std::string> read(std::begin(inputs), std::end(inputs) - 1);
+  read.push_back("nodisplays.cmf");
+  vxbench::time_whole_runs(state, workdir(), "tunderal", {"-cmf", "nodisplays.cmf"}, read,
+                           {"output.har", "copies.har", "terminal.txt", "nodisplays.log"});
+}
+
 BENCHMARK(BM_whole_run)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_whole_run_without_displays)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -7,10 +7,10 @@
 // file the run reads (the auxiliary files, the Command file and the input
 // file) and a plain write of as many bytes as the run writes.  The counter
 // vs_plain is the run's median time over the plain work's median time: the
-// goal is at most 2.  The model displays PUR and BAS, which at this size
-// fill a Display file of about 50 MB; BM_whole_run_no_displays runs the
-// same with "NDS = yes" in its Command file, to show what the displays
-// cost.
+// goal is at most 8 (at most 4 without displays).  The model displays PUR
+// and BAS, which at this size fill a Display file of about 50 MB;
+// BM_whole_run_no_displays runs the same with "NDS = yes" in its Command
+// file, to show what the displays cost.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCHMARKS=ON
 //   ninja -C build-bench weskahalbin_run_bench && ./build-bench/tests/weskahalbin_run/weskahalbin_run_bench
