@@ -120,4 +120,9 @@ bool write_line(int32_t unit, std::string_view line, std::string_view name, fstr
   return status == 0 || write_failed(unit, status, name, errmes);
 }
 
+bool flush(int32_t unit, std::string_view name, fstr errmes) {
+  const int32_t status = vxfiles::flush(unit);
+  return status == 0 || write_failed(unit, status, name, errmes);
+}
+
 }  // namespace vx::runs
