@@ -5,6 +5,7 @@
 
 #include "recdump.h"
 #include "run_frame/unit_files.h"
+#include "run_frame/vxbas1.h"
 
 namespace {
 
@@ -168,7 +169,10 @@ TEST_P(BlockReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) {
   std::vector<int32_t> a(4, -1);
   int32_t nr = 0, nc = 0;
   xr2i2b(u, 2, 2, a, 1, 1, nr, nc, "    ", lead, e);
-  EXPECT_EQ(trimmed(e), expanded(c.code));
+  // The file is damaged: the user's error, with the file named.
+  EXPECT_EQ(trimmed(e), c.code);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  EXPECT_NE(out().find("is damaged"), std::string::npos) << out();
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: XR2I2B)"), std::string::npos);
   // Only records before the failing one were stored.
   if (std::string(c.what).find("second") == std::string::npos) {
@@ -179,20 +183,29 @@ TEST_P(BlockReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, BlockReaderChecks,
     ::testing::Values(
-        bad_run{"lead field", {with(head(1, 2, 2, 1, 2, 1, 2, "ABCD"), 4)}, "E 2 205"},
         bad_run{
-            "second countdown", {with(head(2, 2, 2, 1, 2, 1, 1), 2), with(head(2, 2, 2, 1, 2, 2, 2), 2)}, "E 2 210"},
-        bad_run{"first row", {with(head(1, 2, 2, 0, 2, 1, 2), 6)}, "E 2 220"},
-        bad_run{"first column", {with(head(1, 2, 2, 1, 2, 0, 2), 6)}, "E 2 230"},
-        bad_run{"rows reversed", {with(head(1, 2, 2, 2, 1, 1, 2), 0)}, "E 2 240"},
-        bad_run{"columns reversed", {with(head(1, 2, 2, 1, 2, 2, 1), 0)}, "E 2 250"},
-        bad_run{"last row", {with(head(1, 2, 2, 1, 3, 1, 2), 6)}, "E 2 260"},
-        bad_run{"last column", {with(head(1, 2, 2, 1, 2, 1, 3), 6)}, "E 2 270"},
-        bad_run{"too many rows", {with(head(1, 3, 2, 1, 3, 1, 2), 6)}, "E 3 310"},
-        bad_run{"too many columns", {with(head(1, 2, 3, 1, 2, 1, 3), 6)}, "E 3 320"},
-        bad_run{"second rows", {with(head(2, 2, 2, 1, 2, 1, 1), 2), with(head(1, 1, 2, 1, 1, 2, 2), 1)}, "E 3 330"},
-        bad_run{"second columns", {with(head(2, 2, 2, 1, 2, 1, 1), 2), with(head(1, 2, 1, 1, 2, 1, 1), 2)}, "E 3 340"},
-        bad_run{"second total", {with(head(2, 2, 2, 1, 2, 1, 1), 2), with(head(1, 2, 2, 1, 1, 2, 2), 1)}, "E 4 360"}));
+            "lead field", {with(head(1, 2, 2, 1, 2, 1, 2, "ABCD"), 4)}, "E-Unexpected lead field of a block record"},
+        bad_run{"second countdown",
+                {with(head(2, 2, 2, 1, 2, 1, 1), 2), with(head(2, 2, 2, 1, 2, 2, 2), 2)},
+                "E-Block records out of step"},
+        bad_run{"first row", {with(head(1, 2, 2, 0, 2, 1, 2), 6)}, "E-Block outside its matrix"},
+        bad_run{"first column", {with(head(1, 2, 2, 1, 2, 0, 2), 6)}, "E-Block outside its matrix"},
+        bad_run{"rows reversed", {with(head(1, 2, 2, 2, 1, 1, 2), 0)}, "E-Block outside its matrix"},
+        bad_run{"columns reversed", {with(head(1, 2, 2, 1, 2, 2, 1), 0)}, "E-Block outside its matrix"},
+        bad_run{"last row", {with(head(1, 2, 2, 1, 3, 1, 2), 6)}, "E-Block outside its matrix"},
+        bad_run{"last column", {with(head(1, 2, 2, 1, 2, 1, 3), 6)}, "E-Block outside its matrix"},
+        bad_run{"too many rows", {with(head(1, 3, 2, 1, 3, 1, 2), 6)}, "E-Matrix larger than its array"},
+        bad_run{"too many columns", {with(head(1, 2, 3, 1, 2, 1, 3), 6)}, "E-Matrix larger than its array"},
+        bad_run{"second rows",
+                {with(head(2, 2, 2, 1, 2, 1, 1), 2), with(head(1, 1, 2, 1, 1, 2, 2), 1)},
+                "E-Block records of different matrix sizes"},
+        bad_run{"second columns",
+                {with(head(2, 2, 2, 1, 2, 1, 1), 2), with(head(1, 2, 1, 1, 2, 1, 1), 2)},
+                "E-Block records of different matrix sizes"},
+        // A gap between the blocks: the blocks' own message.
+        bad_run{"second total",
+                {with(head(2, 2, 2, 1, 2, 1, 1), 2), with(head(1, 2, 2, 1, 1, 2, 2), 1)},
+                "E-Blocks of the array overlap, leave a gap or are out of order"}));
 
 TEST_F(Blocks, RoomIsCheckedIn64Bits) {
   // 65536 x 65536 is 2**32 values: a 32-bit product would be 0 and pass.
@@ -200,8 +213,7 @@ TEST_F(Blocks, RoomIsCheckedIn64Bits) {
   std::vector<int32_t> v(10, -1);
   int32_t nr = 0, nc = 0;
   xr2i1b(u, 10, v, 1, nr, nc, "    ", lead, e);
-  EXPECT_EQ(trimmed(e), expanded("E 3 310"));
-  EXPECT_NE(out().find("One integer with value 4294967296"), std::string::npos) << out();
+  EXPECT_EQ(trimmed(e), "E-Matrix larger than its array");
   EXPECT_EQ(v, std::vector<int32_t>(10, -1));
 }
 

@@ -281,7 +281,10 @@ TEST_P(CountedReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) 
   std::vector<int32_t> a(10, -1);
   int32_t total = 0;
   rd1i1b(u, 10, a, 1, total, "    ", lead, e);
-  EXPECT_EQ(trimmed(e), expanded(c.code));
+  // The file is damaged: the user's error, with the file named.
+  EXPECT_EQ(trimmed(e), c.code);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  EXPECT_NE(out().find("is damaged"), std::string::npos) << out();
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: RD1I1B)"), std::string::npos);
   if (std::string(c.what).find("second") == std::string::npos) {
     EXPECT_EQ(a, std::vector<int32_t>(10, -1));
@@ -290,15 +293,16 @@ TEST_P(CountedReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) 
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, CountedReaderChecks,
-    ::testing::Values(bad_run{"negative count", {with(head(1, 2, -1), 2)}, "E 1 210"},
-                      bad_run{"count above total", {with(head(1, 2, 3), 3)}, "E 1 220"},
-                      bad_run{"lead field", {with(head(1, 2, 2, "ABCD"), 2)}, "E 2 225"},
-                      bad_run{"too long for the array", {with(head(1, 11, 10), 10)}, "E 3 240"},
-                      bad_run{"wrapping room", {with(head(1, 2147483647, 0), 0)}, "E 3 240"},
-                      bad_run{"second countdown", {with(head(3, 4, 2), 2), with(head(1, 4, 2), 2)}, "E 2 230"},
-                      bad_run{"second total", {with(head(2, 4, 2), 2), with(head(1, 5, 2), 2)}, "E 4 250"},
-                      bad_run{"second sum", {with(head(2, 4, 2), 2), with(head(1, 4, 1), 1)}, "E 4 260"},
-                      bad_run{"second sum above", {with(head(2, 4, 3), 3), with(head(1, 4, 3), 3)}, "E 4 260"}));
+    ::testing::Values(
+        bad_run{"negative count", {with(head(1, 2, -1), 2)}, "E-Item count of a record out of range"},
+        bad_run{"count above total", {with(head(1, 2, 3), 3)}, "E-Item count of a record out of range"},
+        bad_run{"lead field", {with(head(1, 2, 2, "ABCD"), 2)}, "E-Expected blanks not found"},
+        bad_run{"too long for the array", {with(head(1, 11, 10), 10)}, "E-More items than the array holds"},
+        bad_run{"wrapping room", {with(head(1, 2147483647, 0), 0)}, "E-More items than the array holds"},
+        bad_run{"second countdown", {with(head(3, 4, 2), 2), with(head(1, 4, 2), 2)}, "E-Records out of step"},
+        bad_run{"second total", {with(head(2, 4, 2), 2), with(head(1, 5, 2), 2)}, "E-Records out of step"},
+        bad_run{"second sum", {with(head(2, 4, 2), 2), with(head(1, 4, 1), 1)}, "E-Records out of step"},
+        bad_run{"second sum above", {with(head(2, 4, 3), 3), with(head(1, 4, 3), 3)}, "E-Records out of step"}));
 
 TEST_F(Counted, ReaderEntryChecks) {
   const int32_t u = unit_on();
