@@ -147,8 +147,7 @@ TEST_F(files_safe, NoOutputReplacesTheRunsOwnFiles) {
       {"output by the Command file's full path", output_named(cmf_path), ours("the Command file")},
       {"output through a directory and back", output_named("sub/../pilvastu.cmf"), ours("the Command file")},
       // (Two data files: the comparison of their names finds it first.)
-      {"output through a link to an input", output_named("alias.har"),
-       "The same name has been given for files with"},
+      {"output through a link to an input", output_named("alias.har"), "The same name has been given for files with"},
       {"output named as the log file", output_named("pilvastu.log"), ours("the log file")},
       {"output named as the Auxiliary Statement file", output_named("pilvastu.axs"),
        ours("the Auxiliary Statement file")},
@@ -207,8 +206,7 @@ TEST_F(files_safe, OutputNameNeverRemovesWhatIsNotAFile) {
     const auto before = inputs();
     const vxtest::process_result r = here();
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find("The name is that of a directory, a device, a pipe or a socket,"), std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find("The name is that of a directory, a device, a pipe or a socket,"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
     EXPECT_EQ(fs::symlink_status(name).type(), kind);
     EXPECT_EQ(inputs(), before);
@@ -365,17 +363,26 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
     vx::put_le_i32(r[k + 1].data() + 4, 9999);
     write_records("pilvastu.axs", r);
   };
-  const std::string copy = "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
-                           "xtransfer \"XTRA\" from file extra to file copies ;\n";
+  const std::string copy =
+      "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
+      "xtransfer \"XTRA\" from file extra to file copies ;\n";
   const row rows[] = {
-      {"a block of values out of place", late_block, "",
+      {"a block of values out of place",
+       late_block,
+       "",
        {"%% File 'basedata.har' is damaged", "(found in header 'I001').", "(E-Start pos problem)"}},
-      {"an extent damaged in a header's description", huge_extent, copy,
+      {"an extent damaged in a header's description",
+       huge_extent,
+       copy,
        {"%% File 'extra.har' is damaged", "(found in header 'XTRA').", "(E-Size mismatch)"}},
-      {"a gap between the blocks of a matrix", gap, copy,
+      {"a gap between the blocks of a matrix",
+       gap,
+       copy,
        {"The blocks give values to 4 of the 6 positions of the array.", "%% File 'extra.har' is damaged",
         "(found in header 'XTRA').", "(E-Blocks of the array overlap, leave a gap or are out of order)"}},
-      {"a set number out of range in the Auxiliary Statement file", bad_set_number, "",
+      {"a set number out of range in the Auxiliary Statement file",
+       bad_set_number,
+       "",
        {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Unexpected N1)"}},
   };
   for (const row& c : rows) {
