@@ -455,7 +455,11 @@ TEST_P(SkarCases, SkipLeadlessArraysCheckingTheCountdown) {
   recs.push_back(rec().i(77));
   const int32_t u = unit_on(recdump::frame(recs));
   skar(u, c.narr, e);
-  EXPECT_EQ(trimmed(e), std::string(c.code).empty() ? "" : expanded(c.code));
+  // A count out of step: the file is damaged (the user's error); an array
+  // count below 1 is the caller's.
+  const std::string code(c.code);
+  EXPECT_EQ(trimmed(e), code.empty() || code[1] == '-' ? code : expanded(c.code));
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, code.rfind("E ", 0) == 0 ? 1 : 0);
   if (std::string(c.code).empty()) {
     std::string r;
     ASSERT_EQ(vxfiles::read_record(u, r), 0);
@@ -468,8 +472,9 @@ TEST_P(SkarCases, SkipLeadlessArraysCheckingTheCountdown) {
 INSTANTIATE_TEST_SUITE_P(Cases, SkarCases,
                          ::testing::Values(skip_case{1, {1}, ""}, skip_case{1, {2, 1}, ""},
                                            skip_case{2, {3, 2, 1, 1}, ""}, skip_case{0, {}, "E 1 110"},
-                                           skip_case{1, {0}, "E 2 120"}, skip_case{1, {3, 1}, "E 2 130"},
-                                           skip_case{1, {3, 2, 2}, "E 2 140"}));
+                                           skip_case{1, {0}, "E-Records out of step"},
+                                           skip_case{1, {3, 1}, "E-Records out of step"},
+                                           skip_case{1, {3, 2, 2}, "E-Records out of step"}));
 
 // Arrays with lead fields, as the record groups of statements hold them.
 
@@ -496,7 +501,11 @@ TEST_P(SkarbCases, SkipsArraysCheckingLeadFieldsAndCounts) {
   if (std::string(c.code).empty()) {
     EXPECT_EQ(trimmed(e), "") << c.what;
   } else {
-    EXPECT_EQ(trimmed(e), expanded(c.code)) << c.what;
+    // What the records say that cannot be: the file is damaged (the user's
+    // error); an array count below 1 is the caller's.
+    const std::string code(c.code);
+    EXPECT_EQ(trimmed(e), code[1] == '-' ? code : expanded(c.code)) << c.what;
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, code[1] == '-' ? 0 : 1) << c.what;
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: SKARB)"), std::string::npos) << c.what;
   }
   // The file stands after the last record read.
@@ -512,13 +521,20 @@ INSTANTIATE_TEST_SUITE_P(
         led_skip_case{"two records", 1, {group_record(2), group_record(1)}, "", 2},
         led_skip_case{"two arrays", 2, {group_record(3), group_record(2), group_record(1), group_record(1)}, "", 4},
         led_skip_case{"no array", 0, {group_record(1)}, "E 1 110", 0},
-        led_skip_case{"header lead field", 1, {group_record(1, "ABCD"), group_record(1)}, "E 2 115", 1},
-        led_skip_case{"count 0", 1, {group_record(0)}, "E 2 120", 1},
         led_skip_case{
-            "middle lead field", 1, {group_record(3), group_record(2, "AB  "), group_record(1)}, "E 2 125", 2},
-        led_skip_case{"middle count", 1, {group_record(3), group_record(1), group_record(1)}, "E 2 130", 2},
-        led_skip_case{"last lead field", 1, {group_record(2), group_record(1, "   x")}, "E 2 135", 2},
-        led_skip_case{"last count", 1, {group_record(3), group_record(2), group_record(2)}, "E 2 140", 3}));
+            "header lead field", 1, {group_record(1, "ABCD"), group_record(1)}, "E-Expected blanks not found", 1},
+        led_skip_case{"count 0", 1, {group_record(0)}, "E-Records out of step", 1},
+        led_skip_case{"middle lead field",
+                      1,
+                      {group_record(3), group_record(2, "AB  "), group_record(1)},
+                      "E-Expected blanks not found",
+                      2},
+        led_skip_case{
+            "middle count", 1, {group_record(3), group_record(1), group_record(1)}, "E-Records out of step", 2},
+        led_skip_case{
+            "last lead field", 1, {group_record(2), group_record(1, "   x")}, "E-Expected blanks not found", 2},
+        led_skip_case{
+            "last count", 1, {group_record(3), group_record(2), group_record(2)}, "E-Records out of step", 3}));
 
 TEST_F(Counted, SkarbLeadLengthsMustAgree) {
   const int32_t u = unit_on(recdump::frame({group_record(1)}));

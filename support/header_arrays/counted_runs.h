@@ -17,6 +17,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
 
 namespace vx::runs {
 
@@ -140,7 +141,15 @@ void read_run(int32_t unit, int32_t dim, int32_t start, int32_t& total, const re
       // parameter's problem; for an array sized by the file's own counts,
       // the file is damaged.
       const int64_t needed = int64_t{start} + rtotal - 1;
-      if (f.incpar_room && !room(needed, dim, f.capname, errmes)) return (void)vx::passup(errmes, f.name);
+      if (f.incpar_room && needed > dim) {
+        // On the run's own file the parameter is the program's problem; a
+        // file from outside holds more than the program takes (the user's).
+        if (vxfiles::made_by_run(unit))
+          room(needed, dim, f.capname, errmes);
+        else
+          room_for_input(needed, dim, f.capname, errmes);
+        return (void)vx::passup(errmes, f.name);
+      }
       if (needed > dim) return damaged("E-More items than the array holds");
     } else if (nrecleft != prev - 1) {
       return damaged("E-Records out of step");

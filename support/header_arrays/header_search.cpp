@@ -290,6 +290,7 @@ void getnextheaderon4bfile(int32_t unit, int32_t allowlong, int32_t& found, fstr
   count = 1;
   if (!v2) return;
   header.set(extra.header);
+  if (vx::rtrim(header.view()).empty()) return ha::damaged(unit, errmes, "E-INVALID HEADER: ALL BLANKS", name);
   ha::found_header(unit, header.view());
   if (!allowlong && zpsll(extra.header) > ha::header_max_v1) {
     long_header_message(extra.header, "\\n    which supports Version 2 header arrays.", 0, errmes);

@@ -68,6 +68,15 @@ bool room(int64_t needed, int32_t capacity, std::string_view name, fstr errmes) 
   return false;
 }
 
+bool room_for_input(int64_t needed, int32_t capacity, std::string_view name, fstr errmes) {
+  if (needed <= capacity) return true;
+  vxto2("\\n (Parameter problem with '%t'.)", "\\n (Current value is %i but should be at least %t.)\\n", name,
+        vx::itoa(needed), capacity, 0, errmes);
+  if (vx::passup(errmes, "INCPAR")) return false;
+  vx::fail(errmes, "E-Parameter value problem", "INCPAR");
+  return false;
+}
+
 bool read_failed(int32_t unit, int32_t status, read_report how, std::string_view name, fstr errmes) {
   const bool eof = status == vxfiles::ios_eof;
   if (how == read_report::common) {

@@ -31,6 +31,9 @@ bool eq(int64_t a, int64_t b, std::string_view code, fstr errmes);
 bool eqc(std::string_view a, std::string_view b, std::string_view code, fstr errmes);
 // incpar with the needed size in 64 bits; true when the capacity suffices.
 bool room(int64_t needed, int32_t capacity, std::string_view name, fstr errmes);
+// The same lines for data from outside the program, which hold more than
+// its capacity takes: the user's error, not an internal one.
+bool room_for_input(int64_t needed, int32_t capacity, std::string_view name, fstr errmes);
 
 // How a reader reports a failed read.
 enum class read_report {

@@ -298,7 +298,8 @@ inline void one_header(int32_t unit, const std::string& h, int32_t group, const 
       rptrd(unit, h4, st.known, st.wtype, std::min<int32_t>(nv, static_cast<int32_t>(ncomp.size())), ncomp, counts,
             total, items, "MMLIST", list, e);
       e.fill();
-      rdtmdt(unit, "unformatted", h4, found, longname, longname, e);
+      vx::ftext tmdate(40);
+      rdtmdt(unit, "unformatted", h4, found, tmdate, longname, e);
       // A text block under this name, to every target.
       int32_t nlines = 0;
       const std::string from = st.hafile ? "ha" : "4b";

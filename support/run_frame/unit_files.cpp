@@ -936,6 +936,15 @@ bool made_by_run(int32_t unit) {
   return false;
 }
 
+void holds_outside_data(int32_t unit) {
+  const entry* e = find_entry(unit);
+  if (!e || !e->have_id) return;
+  auto& made = vxfiles::st.made;
+  std::erase_if(made, [&](const std::pair<uint64_t, uint64_t>& m) {
+    return m.first == static_cast<uint64_t>(e->dev) && m.second == static_cast<uint64_t>(e->ino);
+  });
+}
+
 int32_t flush(int32_t unit) {
   int32_t s = 0;
   unitfile* f = open_file(unit, s);

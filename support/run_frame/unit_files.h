@@ -182,6 +182,9 @@ std::string ios_text(int32_t iostat);
 // Was the file on the unit made by this run (created as a new file)?  What
 // such a file holds is the program's own doing.
 bool made_by_run(int32_t unit);
+// The file on the unit, made by this run, holds a copy of data from outside
+// (a converted copy of an input): it no longer counts as made by the run.
+void holds_outside_data(int32_t unit);
 
 // Makes the data written to the file on the unit reach the system, so that
 // a failure to write it (a full disk) is found now.  Returns an I/O status.
