@@ -8,6 +8,7 @@
 #include "command_file/solve_switches.h"
 #include "command_file/statement_queries.h"
 #include "command_file/zgbas1.h"
+#include "data_files/naming.h"
 #include "driver/cmf_queries.h"
 #include "driver/run_state.h"
 #include "manual_refs/vxmanref.h"
@@ -23,6 +24,7 @@
 #include "run_frame/number_text.h"
 #include "run_frame/open_files.h"
 #include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -99,7 +101,11 @@ bool log_statements(queries& q, int32_t endscmf, std::string_view root, std::str
   }
 
   int32_t opened = 0;
-  opflpn(unit, vx::rtrim(logfil), "nwk", "formatted", opened, q.e);
+  {
+    // The data files are not open yet: their names are guarded here.
+    const vx::data_files_guarded named;
+    opflpn(unit, vx::rtrim(logfil), "nwk", "formatted", opened, q.e);
+  }
   if (!q.ok()) {
     release();
     return false;
@@ -108,6 +114,7 @@ bool log_statements(queries& q, int32_t endscmf, std::string_view root, std::str
     release();
     return q.refuse("E-Unable to open log file");
   }
+  vxfiles::guard_unit(unit, "the log file");
 
   const std::string_view m = mode == 'b' ? "b" : "l";
   if (zgdrv::st.templog == 1) {

@@ -263,7 +263,11 @@ bool display_file(ondf_context& c) {
       return q.refuse("E-Display file name not specified");
     }
     int32_t used = 0;
-    opsfpn(unit, vx::rtrim(o.dspname), "new", "formatted", width, used, ok, q.e);
+    {
+      // The data files are not open yet: their names are guarded here.
+      const vx::data_files_guarded named;
+      opsfpn(unit, vx::rtrim(o.dspname), "new", "formatted", width, used, ok, q.e);
+    }
     if (!c.ok()) return false;
     if (!ok) return q.refuse("E-Display file not opened");
     o.ldspf = nlfnam(o.dspname, 0, q.e);

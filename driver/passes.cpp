@@ -26,6 +26,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/terminal_input.h"
 #include "run_frame/timers.h"
 #include "run_frame/vxbas1.h"
@@ -413,9 +414,15 @@ void statements(const vx::model_layer& layer, int32_t pass, fstr errmes) {
   s.actp = "1 ";
   s.actno = 0;
   s.rv.axsun = zgun1::st.w(8);
-  for (const auto& block : layer.blocks) {
-    block(s.rv, errmes);
-    if (vx::isE(errmes)) return;
+  {
+    // The statement records come from the Auxiliary Statement file: one
+    // that does not hold together is that file's damage, not the
+    // program's fault.
+    const vx::reading_input records(s.rv.axsun, "the statement records");
+    for (const auto& block : layer.blocks) {
+      block(s.rv, errmes);
+      if (vx::isE(errmes)) return;
+    }
   }
   if (s.exs) zgexs(errmes);
 }

@@ -108,6 +108,8 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
     vx::fail(errmes, "E-Could not open original Command file", "ZGRWCMF");
     return;
   }
+  // No new file of the run may replace its Command file.
+  vxfiles::guard_unit(unit, "the Command file");
   auto fail_here = [&](std::string_view message) {
     release(newunit, true);
     release(unit);

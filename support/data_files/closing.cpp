@@ -66,6 +66,26 @@ void truncate_at_creation(int32_t unit, std::string_view name, fstr errmes) {
   vx::passup(errmes, name);
 }
 
+// The normal end of a run: every new data file, written under a temporary
+// name, takes its own name (replacing what had it; the message of a
+// replaced file is the one of the run's other new files).
+void commit_outputs(fstr errmes) {
+  for (const std::string& n : vxfiles::staged_names()) {
+    bool replaced = false;
+    const int32_t status = vxfiles::commit_staged(n, replaced);
+    if (status != 0) {
+      vxto1("\\n \\%\\% UNABLE TO GIVE NEW FILE ITS NAME \\b'%t'.", n, 0, errmes);
+      if (vx::passup(errmes, "ZGCDFE")) return;
+      vxtios(status);
+      return vx::fail(errmes, "E-New file not written", "ZGCDFE");
+    }
+    if (replaced) {
+      vxto1("\\n  (Existing file \\b'%s'\\b has been deleted.)", n, 0, errmes);
+      if (vx::passup(errmes, "ZGCDFE")) return;
+    }
+  }
+}
+
 }  // namespace
 
 void zgcdf(std::string_view phase, int32_t numfl, int32_t rdun, int32_t& lfnord, int32_t wrun, int32_t& lfnowr,
@@ -218,12 +238,23 @@ void zgcdfe(int32_t numfl, int32_t rdun, int32_t& lfnord, int32_t wrun, int32_t 
     if (stop) return;
   }
   errmes.set(saved);
-  if (!fatal) return;
+  if (!fatal) {
+    commit_outputs(errmes);
+    return;
+  }
 
   vxsefo(0);
   const int32_t last = std::min(st.mmnfl, numfl + 1);
+  // A new file retained under its temporary name: the line names that
+  // file, and the file of its own name stays as it was.
   const auto info = [&](int32_t unit) {
     vx::ftext e2(70);
+    std::string given;
+    if (vxfiles::name_of(unit, given) && vxfiles::staged(given)) {
+      vxfiles::keep_staged(given);
+      vx::label_file(0, vxfiles::staged_file(given), "%%Information. Retained (possibly incomplete) file", e2);
+      return;
+    }
     vxiefn(0, unit, "%%Information. Retained (possibly incomplete) file", e2);
   };
   // Opens version V of file L in form F on RDUN and keeps (with the
@@ -294,5 +325,7 @@ void zgcdfe(int32_t numfl, int32_t rdun, int32_t& lfnord, int32_t wrun, int32_t 
       }
     }
   }
+  // The new files that did not take their names.
+  vx::drop_unwritten_outputs();
   errmes.set(saved);
 }

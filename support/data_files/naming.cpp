@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "command_file/parameters.h"
 #include "command_file/statement_queries.h"
@@ -23,6 +25,7 @@
 #include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal_input.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -107,6 +110,40 @@ bool no_conflict(int32_t l, const vx::TextArr& known, int32_t numfl, int32_t cas
   return true;
 }
 }  // namespace
+
+vx::data_files_guarded::data_files_guarded() : before_(vxfiles::st.guarded.size()) {
+  vx::ftext e(70);
+  const int32_t cmf = vxcmdf(e);
+  if (vx::isE(e) || !cmf) return;
+  vx::ftext root(512);
+  int32_t endscmf = 0, rootlen = 0;
+  const std::string_view cmfname = mslave::st.isslave ? mslave::st.mastercmffile.view() : vxbas1::st.cmdfil.view();
+  zgcmrt2(vx::rtrim(cmfname), endscmf, root, rootlen, e);
+  if (vx::isE(e)) return;
+  vx::cm_store cm;
+  std::vector<int32_t> found;
+  for (int32_t istat = 0;;) {
+    cm.next("file", istat);
+    if (istat == 0) break;
+    found.push_back(istat);
+    vx::ftext lname(80), fname(512);
+    int32_t after1 = 0, after2 = 0, after4 = 0;
+    cm.word(lname, istat, 1, after1, 0, e);
+    if (!vx::isE(e)) cm.word(lname, istat, after1, after2, 0, e);
+    if (!vx::isE(e)) cm.word(fname, istat, after2, after4, 1, e);
+    if (vx::isE(e)) break;
+    // "<cmf>" is put in as zgoadf does it; where it cannot be, zgoadf says so.
+    const bool token = fname.view().find('<') != std::string_view::npos;
+    if (token && !endscmf) continue;
+    if (token) vxreps("cmf", endscmf, root.view().substr(0, static_cast<std::size_t>(rootlen)), fname, e);
+    if (vx::isE(e)) break;
+    vxfiles::guard(vx::rtrim(fname), "the data file with logical name '" + std::string(vx::rtrim(lname)) + "'");
+  }
+  // The statements are zgoadf's to consume.
+  for (const int32_t istat : found) vx::cm_restore(istat, vxcm::st.cmst);
+}
+
+vx::data_files_guarded::~data_files_guarded() { vxfiles::st.guarded.resize(before_); }
 
 void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t& lfnord, int32_t& lfnowr, char& lffowr,
             int32_t& savefi, int32_t& savefi0, fstr finame, fstr errmes) {
@@ -279,6 +316,11 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
       if (form == 't' && st.flrls(l) > 0) st.flrls(l) = 16 * st.flrls(l) + 1;
       int32_t ok = 0, reclused = 0;
       bool terminal = false;
+      // A new file is written under a temporary name and takes its own at
+      // the normal end of the run (zgcdfe): a run that fails leaves a file
+      // of that name as it was.
+      std::optional<vxopen::staging_new_files> staging;
+      if (isnew) staging.emplace();
       if (named) {
         vxto1("\\n (Data file with logical name '%t')", lname, 0, errmes);
         if (vx::passup(errmes, naming_name)) return;
@@ -364,6 +406,12 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
         if (vx::passup(errmes, naming_name)) return;
       }
       naming_afs(l, 1).set(old ? "r" : "w");
+      // No new file of the run may replace an original one.
+      if (old) {
+        const std::string what = "the original file with logical name '" + std::string(vx::rtrim(lname)) + "'";
+        vxfiles::guard_unit(unit, what);
+        vxfiles::guard(vx::rtrim(orig(l)), what);
+      }
       if (form == 't' && st.flrls(l) > 0) st.flrls(l) = reclused;
       if (rpt) {
         ++niouf::st.count;

@@ -5,6 +5,7 @@
 // its creation records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -46,6 +47,21 @@ struct data_file_run {
   int32_t intermediate = 0;     // intermediate versions 3 and 4 are needed
   int32_t formula_initial = 0;  // the model has formula(initial) data to save
   int32_t caseflag = -1;        // file names compared exactly (1) or not (0); -1: the basic constant
+};
+
+// While one lives, the files that the "file" statements of the Command file
+// name are guarded (vxfiles::guard) besides the run's own: the log file and
+// the Display file are made before the data files are named and opened,
+// and must replace none of them.  Nothing is consumed.
+class data_files_guarded {
+ public:
+  data_files_guarded();
+  ~data_files_guarded();
+  data_files_guarded(const data_files_guarded&) = delete;
+  data_files_guarded& operator=(const data_files_guarded&) = delete;
+
+ private:
+  std::size_t before_;
 };
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command_file/cmf_test_fixture.h"
+#include "data_files/closing.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/model_records.h"
 #include "model_tables/kxinc5.h"
@@ -13,6 +14,7 @@
 #include "run_frame/log_files.h"
 #include "run_frame/open_files.h"
 #include "run_frame/record_format.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -107,6 +109,14 @@ TEST_F(naming, OriginalAndNewFilesFromTheCommandFile) {
   EXPECT_EQ(lfnowr, 0);
   EXPECT_EQ(lffowr, ' ');
   EXPECT_TRUE(printed("(Data file with logical name 'IN1')"));
+  // The new files are made under temporary names beside their own, which
+  // are left alone until the normal end gives them those names.
+  for (const char* f : {"out.har", "out.txt", "out.gms", "own.txt"}) {
+    EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::exists(vxfiles::staged_file(f))) << f;
+  }
+  zgcdfe(6, rdun, lfnord, wrun, lfnowr, 1, 1, 0, 0, {}, e);
+  ASSERT_EQ(err(), "");
   // New files carry their creation information; a GAMS file its opening
   // lines first.
   const std::string txt = vxtest::read_file("out.txt"), gms = vxtest::read_file("out.gms");
@@ -255,7 +265,7 @@ TEST_F(naming, RecordLengthsAndTheCmfToken) {
   kxinc5::st.flrls(1) = 5;
   ASSERT_EQ(go(), "");
   EXPECT_EQ(kxinc5::st.flrls(1), 81);
-  EXPECT_TRUE(fs::exists("t.txt"));
+  EXPECT_TRUE(fs::exists(vxfiles::staged_file("t.txt")));
   // "<cmf>" when the Command file's name does not end in ".cmf".
   restart();
   ASSERT_EQ(read("file T = <cmf>.txt ;\n", "job.txt"), "");

@@ -16,6 +16,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/zgdebg.h"
 
@@ -638,7 +639,8 @@ void data_copy_block(const geometry& g, const dims7& ld, const float* a, const h
   int64_t room = g.size;
   if (gaps) {
     for (int i = 1; i <= 7; ++i)
-      if (!(g.d(i) <= cp.outad(i) && cp.outad(i) <= ld(i))) return vx::interr(errmes, "E-OutAD size problem", name);
+      if (!(g.d(i) <= cp.outad(i) && cp.outad(i) <= ld(i)))
+        return vx::damaged_input(errmes, "E-OutAD size problem", name);
     room = ha::product(cp.outad);
   } else if (!vx::same(cp.copystyle, "nogaps")) {
     return vx::interr(errmes, "E-Unexpected CopyStyle: " + std::string(cp.copystyle), name);
@@ -648,7 +650,7 @@ void data_copy_block(const geometry& g, const dims7& ld, const float* a, const h
     vx::ftext st(70);
     vxto2("DimOutArray=%i and OutArrayStartPos=%i", "\\x", " ", " ", cp.dimoutarray, cp.outarraystartpos, st);
     say(" So not enough room for array of size " + itoa(room) + ".");
-    return vx::interr(errmes, "E-DimOutArray is too small", name);
+    return vx::damaged_input(errmes, "E-DimOutArray is too small", name);
   }
   if (cp.outarraystartpos < 1 || static_cast<int64_t>(cp.outarray.size()) < cp.dimoutarray) {
     say(" OutArray holds " + itoa(static_cast<int64_t>(cp.outarray.size())) + " values, DimOutArray is " +

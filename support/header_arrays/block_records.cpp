@@ -6,11 +6,13 @@
 #include <type_traits>
 
 #include "header_arrays/block_order.h"
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/record_runs.h"
 #include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/strings.h"
 
 using vx::at1;
 using vx::fstr;
@@ -118,15 +120,6 @@ void write_vec(std::string_view name, int32_t unit, int32_t dim, std::span<const
       [&](int64_t i, int64_t j) { return at1(v, start + (j - 1) * int64_t{nrows} + i - 1); }, errmes);
 }
 
-// a + b * c, held at the ends of the 64-bit range instead of wrapping.
-int64_t add_product(int64_t a, int64_t b, int64_t c) {
-  constexpr int64_t hi = std::numeric_limits<int64_t>::max(), lo = std::numeric_limits<int64_t>::min();
-  int64_t p = 0, s = 0;
-  if (__builtin_mul_overflow(b, c, &p)) p = (b < 0) == (c < 0) ? hi : lo;
-  if (__builtin_add_overflow(a, p, &s)) s = p > 0 ? hi : lo;
-  return s;
-}
-
 // Reads one run.  room(nr, nc) makes the room checks of the first record;
 // place(i, j) is the element that value (i, j) of the file goes to, or null
 // when it lies outside the array.
@@ -134,7 +127,7 @@ template <class T, class Room, class Place>
 void read_blocks(std::string_view name, int32_t unit, int32_t& nrows, int32_t& ncols, std::string_view expected,
                  fstr filpb, Room room, Place place, fstr errmes) {
   std::string rec;
-  int64_t total = 0, prev = 0;
+  int64_t prev = 0;
   bool first = true;
   ha::block_order order(nullptr, 0);
   for (;;) {
@@ -152,22 +145,24 @@ void read_blocks(std::string_view name, int32_t unit, int32_t& nrows, int32_t& n
         rows == 0 || cols == 0 || (static_cast<uint64_t>(cols) <= have && static_cast<uint64_t>(rows) <= have / cols);
     if (rd.short_read() || !holds_values) return short_record(unit, read_report::own, name, errmes);
 
-    bool ok = eqc(filpb, expected, "E 2 205", errmes) && (first || eq(nrecleft, prev - 1, "E 2 210", errmes)) &&
-              le(1, r1, "E 2 220", errmes) && le(1, c1, "E 2 230", errmes) &&
-              (nr <= 0 || le(r1, r2, "E 2 240", errmes)) && (nc <= 0 || le(c1, c2, "E 2 250", errmes)) &&
-              le(r2, nr, "E 2 260", errmes) && le(c2, nc, "E 2 270", errmes);
-    if (ok && first) {
+    // What the records say of the matrix must hold together: a record
+    // that does not is a damaged file.
+    const auto damaged = [&](std::string_view message) { ha::damaged(unit, errmes, message, name); };
+    if (!vx::same(filpb, expected)) return damaged("E-Unexpected lead field of a block record");
+    if (!first && int64_t{nrecleft} != prev - 1) return damaged("E-Block records out of step");
+    if (r1 < 1 || c1 < 1 || (nr > 0 && r2 < r1) || (nc > 0 && c2 < c1) || r2 > nr || c2 > nc)
+      return damaged("E-Block outside its matrix");
+    if (first) {
       nrows = nr;
       ncols = nc;
-      ok = room(nr, nc, errmes);
+      if (!room(nr, nc)) return damaged("E-Matrix larger than its array");
       const int32_t extents[2] = {nr, nc};
       order = ha::block_order(extents, 2, ha::block_order::rule::any_order);
     }
-    if (ok) ok = eq(nr, nrows, "E 3 330", errmes) && eq(nc, ncols, "E 3 340", errmes);
-    if (!ok) return (void)vx::passup(errmes, name);
+    if (nr != nrows || nc != ncols) return damaged("E-Block records of different matrix sizes");
     if (rows > 0 && cols > 0) {
       const int32_t s[2] = {r1, c1}, e[2] = {r2, c2};
-      if (!order.next(s, e, rows * cols, name, errmes)) return;
+      if (!order.next(s, e, rows * cols, name, errmes)) return ha::say_damaged(unit);
     }
 
     for (int64_t j = c1; j < c1 + cols; ++j)
@@ -175,13 +170,13 @@ void read_blocks(std::string_view name, int32_t unit, int32_t& nrows, int32_t& n
         const T v = get<T>(rd);
         if (T* p = place(i, j)) *p = v;
       }
-    total = add_product(total, int64_t{c2} - c1 + 1, int64_t{r2} - r1 + 1);
     if (nrecleft > 1) {
       prev = nrecleft;
       first = false;
       continue;
     }
-    if (!eq(total, int64_t{nrows} * ncols, "E 4 360", errmes)) vx::passup(errmes, name);
+    // Every position of the matrix has had its value.
+    if (!order.complete(name, errmes)) ha::say_damaged(unit);
     return;
   }
 }
@@ -192,9 +187,7 @@ void read_sub(std::string_view name, int32_t unit, int32_t dim1, int32_t dim2, s
   const bool ok = le(1, row1, "E 1 110", errmes) && le(1, col1, "E 1 120", errmes) &&
                   eq(static_cast<int64_t>(expected.size()), static_cast<int64_t>(filpb.size()), "E 1 150", errmes);
   if (!ok) return (void)vx::passup(errmes, name);
-  auto room = [&](int32_t nr, int32_t nc, fstr e) {
-    return le(int64_t{row1} + nr - 1, dim1, "E 3 310", e) && le(int64_t{col1} + nc - 1, dim2, "E 3 320", e);
-  };
+  auto room = [&](int32_t nr, int32_t nc) { return int64_t{row1} + nr - 1 <= dim1 && int64_t{col1} + nc - 1 <= dim2; };
   auto place = [&](int64_t i, int64_t j) -> T* {
     const int64_t r = row1 + i - 1, c = col1 + j - 1;
     if (r < 1 || r > dim1 || c < 1 || c > dim2) return nullptr;
@@ -209,7 +202,7 @@ void read_vec(std::string_view name, int32_t unit, int32_t dim, std::span<T> v, 
   const bool ok = le(1, start, "E 1 110", errmes) &&
                   eq(static_cast<int64_t>(expected.size()), static_cast<int64_t>(filpb.size()), "E 1 150", errmes);
   if (!ok) return (void)vx::passup(errmes, name);
-  auto room = [&](int32_t nr, int32_t nc, fstr e) { return le(int64_t{nr} * nc + start - 1, dim, "E 3 310", e); };
+  auto room = [&](int32_t nr, int32_t nc) { return int64_t{nr} * nc + start - 1 <= dim; };
   auto place = [&](int64_t i, int64_t j) -> T* {
     const int64_t p = start + (j - 1) * int64_t{nrows} + i - 1;
     if (p < 1 || p > dim) return nullptr;

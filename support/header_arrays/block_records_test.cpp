@@ -5,6 +5,7 @@
 
 #include "recdump.h"
 #include "run_frame/unit_files.h"
+#include "run_frame/vxbas1.h"
 
 namespace {
 
@@ -168,7 +169,10 @@ TEST_P(BlockReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) {
   std::vector<int32_t> a(4, -1);
   int32_t nr = 0, nc = 0;
   xr2i2b(u, 2, 2, a, 1, 1, nr, nc, "    ", lead, e);
-  EXPECT_EQ(trimmed(e), expanded(c.code));
+  // The file is damaged: the user's error, with the file named.
+  EXPECT_EQ(trimmed(e), c.code);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  EXPECT_NE(out().find("is damaged"), std::string::npos) << out();
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: XR2I2B)"), std::string::npos);
   // Only records before the failing one were stored.
   if (std::string(c.what).find("second") == std::string::npos) {
@@ -179,27 +183,33 @@ TEST_P(BlockReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, BlockReaderChecks,
     ::testing::Values(
-        block_bad_run{"lead field", {block_with(block_head(1, 2, 2, 1, 2, 1, 2, "ABCD"), 4)}, "E 2 205"},
+        block_bad_run{"lead field",
+                      {block_with(block_head(1, 2, 2, 1, 2, 1, 2, "ABCD"), 4)},
+                      "E-Unexpected lead field of a block record"},
         block_bad_run{"second countdown",
                       {block_with(block_head(2, 2, 2, 1, 2, 1, 1), 2), block_with(block_head(2, 2, 2, 1, 2, 2, 2), 2)},
-                      "E 2 210"},
-        block_bad_run{"first row", {block_with(block_head(1, 2, 2, 0, 2, 1, 2), 6)}, "E 2 220"},
-        block_bad_run{"first column", {block_with(block_head(1, 2, 2, 1, 2, 0, 2), 6)}, "E 2 230"},
-        block_bad_run{"rows reversed", {block_with(block_head(1, 2, 2, 2, 1, 1, 2), 0)}, "E 2 240"},
-        block_bad_run{"columns reversed", {block_with(block_head(1, 2, 2, 1, 2, 2, 1), 0)}, "E 2 250"},
-        block_bad_run{"last row", {block_with(block_head(1, 2, 2, 1, 3, 1, 2), 6)}, "E 2 260"},
-        block_bad_run{"last column", {block_with(block_head(1, 2, 2, 1, 2, 1, 3), 6)}, "E 2 270"},
-        block_bad_run{"too many rows", {block_with(block_head(1, 3, 2, 1, 3, 1, 2), 6)}, "E 3 310"},
-        block_bad_run{"too many columns", {block_with(block_head(1, 2, 3, 1, 2, 1, 3), 6)}, "E 3 320"},
+                      "E-Block records out of step"},
+        block_bad_run{"first row", {block_with(block_head(1, 2, 2, 0, 2, 1, 2), 6)}, "E-Block outside its matrix"},
+        block_bad_run{"first column", {block_with(block_head(1, 2, 2, 1, 2, 0, 2), 6)}, "E-Block outside its matrix"},
+        block_bad_run{"rows reversed", {block_with(block_head(1, 2, 2, 2, 1, 1, 2), 0)}, "E-Block outside its matrix"},
+        block_bad_run{
+            "columns reversed", {block_with(block_head(1, 2, 2, 1, 2, 2, 1), 0)}, "E-Block outside its matrix"},
+        block_bad_run{"last row", {block_with(block_head(1, 2, 2, 1, 3, 1, 2), 6)}, "E-Block outside its matrix"},
+        block_bad_run{"last column", {block_with(block_head(1, 2, 2, 1, 2, 1, 3), 6)}, "E-Block outside its matrix"},
+        block_bad_run{
+            "too many rows", {block_with(block_head(1, 3, 2, 1, 3, 1, 2), 6)}, "E-Matrix larger than its array"},
+        block_bad_run{
+            "too many columns", {block_with(block_head(1, 2, 3, 1, 2, 1, 3), 6)}, "E-Matrix larger than its array"},
         block_bad_run{"second rows",
                       {block_with(block_head(2, 2, 2, 1, 2, 1, 1), 2), block_with(block_head(1, 1, 2, 1, 1, 2, 2), 1)},
-                      "E 3 330"},
+                      "E-Block records of different matrix sizes"},
         block_bad_run{"second columns",
                       {block_with(block_head(2, 2, 2, 1, 2, 1, 1), 2), block_with(block_head(1, 2, 1, 1, 2, 1, 1), 2)},
-                      "E 3 340"},
+                      "E-Block records of different matrix sizes"},
+        // A gap between the blocks: the blocks' own message.
         block_bad_run{"second total",
                       {block_with(block_head(2, 2, 2, 1, 2, 1, 1), 2), block_with(block_head(1, 2, 2, 1, 1, 2, 2), 1)},
-                      "E 4 360"}));
+                      "E-Blocks of the array overlap, leave a gap or are out of order"}));
 
 TEST_F(Blocks, RoomIsCheckedIn64Bits) {
   // 65536 x 65536 is 2**32 values: a 32-bit product would be 0 and pass.
@@ -207,8 +217,7 @@ TEST_F(Blocks, RoomIsCheckedIn64Bits) {
   std::vector<int32_t> v(10, -1);
   int32_t nr = 0, nc = 0;
   xr2i1b(u, 10, v, 1, nr, nc, "    ", lead, e);
-  EXPECT_EQ(trimmed(e), expanded("E 3 310"));
-  EXPECT_NE(out().find("One integer with value 4294967296"), std::string::npos) << out();
+  EXPECT_EQ(trimmed(e), "E-Matrix larger than its array");
   EXPECT_EQ(v, std::vector<int32_t>(10, -1));
 }
 

@@ -1,5 +1,6 @@
 #include "header_arrays/chained_records.h"
 
+#include <string_view>
 #include <vector>
 
 #include "recdump.h"
@@ -101,12 +102,14 @@ TEST_F(Chained, ReaderChecks) {
     int32_t dim, start;
     const char* code;
   } cases[] = {
-      {"room", {rec().i(1).i(4).i(4).i(1).i(2).i(3).i(4)}, 5, 3, "E 3 240"},
-      {"count above total", {rec().i(1).i(2).i(3).i(1).i(2).i(3)}, 5, 1, "E 1 220"},
-      {"negative count", {rec().i(1).i(2).i(-1)}, 5, 1, "E 1 210"},
-      {"repeated countdown", {rec().i(2).i(2).i(1).i(1), rec().i(2).i(2).i(1).i(2)}, 5, 1, "E 2 230"},
-      {"changed total", {rec().i(2).i(2).i(1).i(1), rec().i(1).i(3).i(1).i(2)}, 5, 1, "E 4 250"},
-      {"short sum", {rec().i(2).i(3).i(1).i(1), rec().i(1).i(3).i(1).i(2)}, 5, 1, "E 4 260"},
+      // What the records say that cannot be: the file is damaged.
+      {"room", {rec().i(1).i(4).i(4).i(1).i(2).i(3).i(4)}, 5, 3, "E-More items than the array holds"},
+      {"count above total", {rec().i(1).i(2).i(3).i(1).i(2).i(3)}, 5, 1, "E-Item count of a record out of range"},
+      {"negative count", {rec().i(1).i(2).i(-1)}, 5, 1, "E-Item count of a record out of range"},
+      {"repeated countdown", {rec().i(2).i(2).i(1).i(1), rec().i(2).i(2).i(1).i(2)}, 5, 1, "E-Records out of step"},
+      {"changed total", {rec().i(2).i(2).i(1).i(1), rec().i(1).i(3).i(1).i(2)}, 5, 1, "E-Records out of step"},
+      {"short sum", {rec().i(2).i(3).i(1).i(1), rec().i(1).i(3).i(1).i(2)}, 5, 1, "E-Records out of step"},
+      // The caller's own arguments.
       {"start", {}, 5, 0, "E 1 110"},
       {"start beyond", {}, 5, 6, "E 1 120"},
   };
@@ -117,7 +120,10 @@ TEST_F(Chained, ReaderChecks) {
     std::vector<int32_t> a(5, -1);
     int32_t total = 0;
     rd1i1(u, c.dim, a, c.start, total, e);
-    EXPECT_EQ(trimmed(e), expanded(c.code)) << c.what;
+    const bool damaged = std::string_view(c.code).substr(0, 2) == "E-";
+    EXPECT_EQ(trimmed(e), damaged ? std::string(c.code) : expanded(c.code)) << c.what;
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, damaged ? 0 : 1) << c.what;
+    vxbas1::st.vxinternalerroroccurred = 0;
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: RD1I1)"), std::string::npos) << c.what;
   }
   // A record holding fewer items than it counts, and a run cut short.

@@ -7,6 +7,7 @@
 
 #include "header_arrays/block_records.h"
 #include "header_arrays/counted_records.h"
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/ha_format.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/header_listing.h"
@@ -62,8 +63,7 @@ bool copy_2i(int32_t in, int32_t out, std::string_view header, const std::array<
   int32_t nr = 0, nc = 0;
   xr2i1b(in, vxiwk::st.diwork, std::span(vxiwk::st.iwork.data(), vxiwk::st.iwork.size()), 1, nr, nc, ha::blank_lead,
          vxbas1::st.tfilpb, errmes);
-  if (!vx::isE(errmes)) tsteqi(nr, dims[0], "E 3 110", errmes);
-  if (!vx::isE(errmes)) tsteqi(nc, dims[1], "E 3 120", errmes);
+  if (!vx::isE(errmes) && (nr != dims[0] || nc != dims[1])) ha::damaged(in, errmes, "E-Size mismatch", name);
   if (!vx::isE(errmes))
     putiv(out, header, std::span<const int32_t>(vxiwk::st.iwork.data(), vxiwk::st.iwork.size()), vxiwk::st.diwork, 1,
           nr, nc, longname, errmes);
@@ -81,8 +81,7 @@ bool copy_2r(int32_t in, int32_t out, std::string_view header, const std::array<
   int32_t nr = 0, nc = 0;
   xr2r1b(in, vxrwk::st.drwork, std::span(vxrwk::st.rwork.data(), vxrwk::st.rwork.size()), 1, nr, nc, ha::blank_lead,
          vxbas1::st.tfilpb, errmes);
-  if (!vx::isE(errmes)) tsteqi(nr, dims[0], "E 3 310", errmes);
-  if (!vx::isE(errmes)) tsteqi(nc, dims[1], "E 3 320", errmes);
+  if (!vx::isE(errmes) && (nr != dims[0] || nc != dims[1])) ha::damaged(in, errmes, "E-Size mismatch", name);
   if (!vx::isE(errmes))
     putrv(out, header, std::span<const float>(vxrwk::st.rwork.data(), vxrwk::st.rwork.size()), vxrwk::st.drwork, 1, nr,
           nc, longname, errmes);
@@ -98,7 +97,7 @@ bool copy_1c(int32_t in, int32_t out, std::string_view header, const std::array<
     vxto2("\\n \\%\\% This routine cannot handle strings of length %i.", "\\n  [Maximum length is %i at present.]", " ",
           " ", len, maxstrlen, errmes);
     if (vx::passup(errmes, name)) return false;
-    vx::interr(errmes, "E-Cannot handle strings of length " + vx::itoa(len), name);
+    vx::fail(errmes, "E-Cannot handle strings of length " + vx::itoa(len), name);
     return false;
   }
   const int32_t size = work_size(file_can_hold(in, n, std::max(len, 1)));
@@ -107,7 +106,7 @@ bool copy_1c(int32_t in, int32_t out, std::string_view header, const std::array<
   if (vx::passup(errmes, name)) return false;
   int32_t count = 0;
   xmrcbd(in, vxcwk::st.dcwork, "DCWORK", vxcwk::st.cwork, 1, len, count, ha::blank_lead, vxbas1::st.tfilpb, errmes);
-  if (!vx::isE(errmes)) tsteqi(count, n, "E 3 520", errmes);
+  if (!vx::isE(errmes) && count != n) ha::damaged(in, errmes, "E-Size mismatch", name);
   if (!vx::isE(errmes)) putcv(out, header, vxcwk::st.cwork, vxcwk::st.dcwork, 1, n, len, longname, errmes);
   vx::ftext st(70);
   vxcwk::vxdcw(vx::isE(errmes) ? fstr(st) : errmes);
@@ -121,13 +120,15 @@ bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::s
   f1.fill(1);
   for (int k = 1; k <= 7; ++k) {
     d(k) = vx::at1(dims, k);
-    tstlei(0, d(k), "E 3 360", errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (d(k) < 0) {
+      ha::damaged(in, errmes, "E-Extents out of range", name);
+      return false;
+    }
     ld(k) = std::max(d(k), 1);
   }
   const bool full = vx::same(storage, "FULL"), sparse = vx::same(storage, "SPSE");
   if (!full && !sparse) {
-    vx::interr(errmes, "E-Invalid STMETH: " + std::string(storage), name);
+    ha::damaged(in, errmes, "E-Invalid STMETH: " + std::string(storage), name);
     return false;
   }
   const int64_t nvalues = ha::extent_product(d);  // 0 when an extent is 0
@@ -169,6 +170,14 @@ bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::s
     if (!vx::isE(errmes)) rd7rs1(in, vxrwk::st.drwork, work, d, 1, found, errmes);
   }
   if (vx::isE(errmes)) return done(false);
+  // The data must fill the extents that the description gives, which the
+  // copy is written with.
+  if (full)
+    for (int k = 1; k <= 7; ++k)
+      if (found(k) != d(k)) {
+        ha::damaged(in, errmes, "E-Size mismatch", name);
+        return done(false);
+      }
 
   const std::span<const float> values(work);
   if (re) {
@@ -219,7 +228,7 @@ void vxtrhd(std::string_view header, int32_t inunit, int32_t outunit, fstr errme
   } else if (vx::same(dtype, "RE") || vx::same(dtype, "RL")) {
     copy_real(inunit, outunit, header, vx::same(dtype, "RE"), storage, dims, extra, ln, name, errmes);
   } else {
-    vx::interr(errmes, "E-unexpectedDTYPE", name);
+    ha::damaged(inunit, errmes, "E-unexpectedDTYPE", name);
   }
 }
 

@@ -135,7 +135,8 @@ TEST_F(ReadCopyClose, HeadersThatCannotBeCopied) {
   EXPECT_EQ(err(), "E-Cannot handle strings of length 1025");
   EXPECT_TRUE(printed("This routine cannot handle strings of length 1025.")) << out();
   EXPECT_TRUE(printed("[Maximum length is 1024 at present.]")) << out();
-  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  // A limit of the copy, met by a file from outside: the user's error.
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   e.fill();
   vxtrhd("GONE", in, to, e);
   EXPECT_EQ(err(), "E-header \"GONE\" not found");

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "header_arrays/counted_runs.h"
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/record_runs.h"
 #include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 
@@ -218,19 +220,19 @@ void skar(int32_t unit, int32_t narr, fstr errmes) {
   for (int32_t a = 1; a <= narr; ++a) {
     int32_t n = 0;
     if (!next(n)) return;
-    if (!le(1, n, "E 2 120", errmes)) return (void)vx::passup(errmes, name);
+    // Counts that do not fall by one to 1: the file is damaged.
+    if (n < 1) return ha::damaged(unit, errmes, "E-Records out of step", name);
     if (n == 1) continue;
     int64_t prev = n;
     for (int64_t k = 1; k <= int64_t{n} - 2; ++k) {
       int32_t c = 0;
       if (!next(c)) return;
-      if (!eq(c, prev - 1, "E 2 130", errmes)) return (void)vx::passup(errmes, name);
+      if (c != prev - 1) return ha::damaged(unit, errmes, "E-Records out of step", name);
       prev = c;
     }
     int32_t last = 0;
     if (!next(last)) return;
-    if (!eq(last, prev - 1, "E 2 140", errmes) || !eq(last, 1, "E 2 150", errmes))
-      return (void)vx::passup(errmes, name);
+    if (last != prev - 1 || last != 1) return ha::damaged(unit, errmes, "E-Records out of step", name);
   }
 }
 
@@ -262,17 +264,6 @@ bool next_lead(int32_t unit, fstr filpb, int32_t& n, fstr errmes) {
   return false;
 }
 
-bool lead_ok(fstr filpb, std::string_view expected, std::string_view code, fstr errmes) {
-  tsteqc(filpb, expected, code, errmes);
-  return !vx::isE(errmes);
-}
-
-// The counts checked here follow a first count of at least 1 and fall by
-// one, so the previous count less one never wraps.
-bool count_ok(int32_t count, int32_t previous, std::string_view code, fstr errmes) {
-  tsteqi(count, previous - 1, code, errmes);
-  return !vx::isE(errmes);
-}
 }  // namespace
 
 void skarb(int32_t unit, int32_t narr, std::string_view expected, fstr filpb, fstr errmes) {
@@ -282,24 +273,23 @@ void skarb(int32_t unit, int32_t narr, std::string_view expected, fstr filpb, fs
   for (int32_t a = 1; a <= narr; ++a) {
     int32_t n = 0;
     if (!next_lead(unit, filpb, n, errmes)) return;
-    if (!lead_ok(filpb, expected, "E 2 115", errmes)) return (void)vx::passup(errmes, skarb_name);
-    tstlei(1, n, "E 2 120", errmes);
-    if (vx::passup(errmes, skarb_name)) return;
+    if (!vx::same(filpb, expected)) return ha::damaged(unit, errmes, "E-Expected blanks not found", skarb_name);
+    // Counts that do not fall by one to 1, or lead fields not as
+    // expected: the file is damaged.
+    if (n < 1) return ha::damaged(unit, errmes, "E-Records out of step", skarb_name);
     int32_t prev = n;
     for (int32_t k = 1; k <= n - 2; ++k) {
       int32_t c = 0;
       if (!next_lead(unit, filpb, c, errmes)) return;
-      if (!lead_ok(filpb, expected, "E 2 125", errmes) || !count_ok(c, prev, "E 2 130", errmes))
-        return (void)vx::passup(errmes, skarb_name);
+      if (!vx::same(filpb, expected)) return ha::damaged(unit, errmes, "E-Expected blanks not found", skarb_name);
+      if (c != prev - 1) return ha::damaged(unit, errmes, "E-Records out of step", skarb_name);
       prev = c;
     }
     if (n > 1) {
       int32_t last = 0;
       if (!next_lead(unit, filpb, last, errmes)) return;
-      const bool ok = lead_ok(filpb, expected, "E 2 135", errmes) && count_ok(last, prev, "E 2 140", errmes);
-      if (!ok) return (void)vx::passup(errmes, skarb_name);
-      tsteqi(last, 1, "E 2 150", errmes);
-      if (vx::passup(errmes, skarb_name)) return;
+      if (!vx::same(filpb, expected)) return ha::damaged(unit, errmes, "E-Expected blanks not found", skarb_name);
+      if (last != prev - 1 || last != 1) return ha::damaged(unit, errmes, "E-Records out of step", skarb_name);
     }
   }
 }

@@ -281,7 +281,10 @@ TEST_P(CountedReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) 
   std::vector<int32_t> a(10, -1);
   int32_t total = 0;
   rd1i1b(u, 10, a, 1, total, "    ", lead, e);
-  EXPECT_EQ(trimmed(e), expanded(c.code));
+  // The file is damaged: the user's error, with the file named.
+  EXPECT_EQ(trimmed(e), c.code);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  EXPECT_NE(out().find("is damaged"), std::string::npos) << out();
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: RD1I1B)"), std::string::npos);
   if (std::string(c.what).find("second") == std::string::npos) {
     EXPECT_EQ(a, std::vector<int32_t>(10, -1));
@@ -290,23 +293,28 @@ TEST_P(CountedReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) 
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, CountedReaderChecks,
-    ::testing::Values(counted_bad_run{"negative count", {counted_with(counted_head(1, 2, -1), 2)}, "E 1 210"},
-                      counted_bad_run{"count above total", {counted_with(counted_head(1, 2, 3), 3)}, "E 1 220"},
-                      counted_bad_run{"lead field", {counted_with(counted_head(1, 2, 2, "ABCD"), 2)}, "E 2 225"},
-                      counted_bad_run{"too long for the array", {counted_with(counted_head(1, 11, 10), 10)}, "E 3 240"},
-                      counted_bad_run{"wrapping room", {counted_with(counted_head(1, 2147483647, 0), 0)}, "E 3 240"},
-                      counted_bad_run{"second countdown",
-                                      {counted_with(counted_head(3, 4, 2), 2), counted_with(counted_head(1, 4, 2), 2)},
-                                      "E 2 230"},
-                      counted_bad_run{"second total",
-                                      {counted_with(counted_head(2, 4, 2), 2), counted_with(counted_head(1, 5, 2), 2)},
-                                      "E 4 250"},
-                      counted_bad_run{"second sum",
-                                      {counted_with(counted_head(2, 4, 2), 2), counted_with(counted_head(1, 4, 1), 1)},
-                                      "E 4 260"},
-                      counted_bad_run{"second sum above",
-                                      {counted_with(counted_head(2, 4, 3), 3), counted_with(counted_head(1, 4, 3), 3)},
-                                      "E 4 260"}));
+    ::testing::Values(
+        counted_bad_run{
+            "negative count", {counted_with(counted_head(1, 2, -1), 2)}, "E-Item count of a record out of range"},
+        counted_bad_run{
+            "count above total", {counted_with(counted_head(1, 2, 3), 3)}, "E-Item count of a record out of range"},
+        counted_bad_run{"lead field", {counted_with(counted_head(1, 2, 2, "ABCD"), 2)}, "E-Expected blanks not found"},
+        counted_bad_run{
+            "too long for the array", {counted_with(counted_head(1, 11, 10), 10)}, "E-More items than the array holds"},
+        counted_bad_run{
+            "wrapping room", {counted_with(counted_head(1, 2147483647, 0), 0)}, "E-More items than the array holds"},
+        counted_bad_run{"second countdown",
+                        {counted_with(counted_head(3, 4, 2), 2), counted_with(counted_head(1, 4, 2), 2)},
+                        "E-Records out of step"},
+        counted_bad_run{"second total",
+                        {counted_with(counted_head(2, 4, 2), 2), counted_with(counted_head(1, 5, 2), 2)},
+                        "E-Records out of step"},
+        counted_bad_run{"second sum",
+                        {counted_with(counted_head(2, 4, 2), 2), counted_with(counted_head(1, 4, 1), 1)},
+                        "E-Records out of step"},
+        counted_bad_run{"second sum above",
+                        {counted_with(counted_head(2, 4, 3), 3), counted_with(counted_head(1, 4, 3), 3)},
+                        "E-Records out of step"}));
 
 TEST_F(Counted, ReaderEntryChecks) {
   const int32_t u = unit_on();
@@ -447,7 +455,11 @@ TEST_P(SkarCases, SkipLeadlessArraysCheckingTheCountdown) {
   recs.push_back(rec().i(77));
   const int32_t u = unit_on(recdump::frame(recs));
   skar(u, c.narr, e);
-  EXPECT_EQ(trimmed(e), std::string(c.code).empty() ? "" : expanded(c.code));
+  // A count out of step: the file is damaged (the user's error); an array
+  // count below 1 is the caller's.
+  const std::string code(c.code);
+  EXPECT_EQ(trimmed(e), code.empty() || code[1] == '-' ? code : expanded(c.code));
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, code.rfind("E ", 0) == 0 ? 1 : 0);
   if (std::string(c.code).empty()) {
     std::string r;
     ASSERT_EQ(vxfiles::read_record(u, r), 0);
@@ -460,8 +472,9 @@ TEST_P(SkarCases, SkipLeadlessArraysCheckingTheCountdown) {
 INSTANTIATE_TEST_SUITE_P(Cases, SkarCases,
                          ::testing::Values(skip_case{1, {1}, ""}, skip_case{1, {2, 1}, ""},
                                            skip_case{2, {3, 2, 1, 1}, ""}, skip_case{0, {}, "E 1 110"},
-                                           skip_case{1, {0}, "E 2 120"}, skip_case{1, {3, 1}, "E 2 130"},
-                                           skip_case{1, {3, 2, 2}, "E 2 140"}));
+                                           skip_case{1, {0}, "E-Records out of step"},
+                                           skip_case{1, {3, 1}, "E-Records out of step"},
+                                           skip_case{1, {3, 2, 2}, "E-Records out of step"}));
 
 // Arrays with lead fields, as the record groups of statements hold them.
 
@@ -488,7 +501,11 @@ TEST_P(SkarbCases, SkipsArraysCheckingLeadFieldsAndCounts) {
   if (std::string(c.code).empty()) {
     EXPECT_EQ(trimmed(e), "") << c.what;
   } else {
-    EXPECT_EQ(trimmed(e), expanded(c.code)) << c.what;
+    // What the records say that cannot be: the file is damaged (the user's
+    // error); an array count below 1 is the caller's.
+    const std::string code(c.code);
+    EXPECT_EQ(trimmed(e), code[1] == '-' ? code : expanded(c.code)) << c.what;
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, code[1] == '-' ? 0 : 1) << c.what;
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: SKARB)"), std::string::npos) << c.what;
   }
   // The file stands after the last record read.
@@ -504,13 +521,20 @@ INSTANTIATE_TEST_SUITE_P(
         led_skip_case{"two records", 1, {group_record(2), group_record(1)}, "", 2},
         led_skip_case{"two arrays", 2, {group_record(3), group_record(2), group_record(1), group_record(1)}, "", 4},
         led_skip_case{"no array", 0, {group_record(1)}, "E 1 110", 0},
-        led_skip_case{"header lead field", 1, {group_record(1, "ABCD"), group_record(1)}, "E 2 115", 1},
-        led_skip_case{"count 0", 1, {group_record(0)}, "E 2 120", 1},
         led_skip_case{
-            "middle lead field", 1, {group_record(3), group_record(2, "AB  "), group_record(1)}, "E 2 125", 2},
-        led_skip_case{"middle count", 1, {group_record(3), group_record(1), group_record(1)}, "E 2 130", 2},
-        led_skip_case{"last lead field", 1, {group_record(2), group_record(1, "   x")}, "E 2 135", 2},
-        led_skip_case{"last count", 1, {group_record(3), group_record(2), group_record(2)}, "E 2 140", 3}));
+            "header lead field", 1, {group_record(1, "ABCD"), group_record(1)}, "E-Expected blanks not found", 1},
+        led_skip_case{"count 0", 1, {group_record(0)}, "E-Records out of step", 1},
+        led_skip_case{"middle lead field",
+                      1,
+                      {group_record(3), group_record(2, "AB  "), group_record(1)},
+                      "E-Expected blanks not found",
+                      2},
+        led_skip_case{
+            "middle count", 1, {group_record(3), group_record(1), group_record(1)}, "E-Records out of step", 2},
+        led_skip_case{
+            "last lead field", 1, {group_record(2), group_record(1, "   x")}, "E-Expected blanks not found", 2},
+        led_skip_case{
+            "last count", 1, {group_record(3), group_record(2), group_record(2)}, "E-Records out of step", 3}));
 
 TEST_F(Counted, SkarbLeadLengthsMustAgree) {
   const int32_t u = unit_on(recdump::frame({group_record(1)}));

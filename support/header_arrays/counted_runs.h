@@ -10,11 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/record_runs.h"
 #include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
 
 namespace vx::runs {
 
@@ -99,7 +102,7 @@ struct reader_form {
   bool lead = true;             // records begin with a lead field
   std::string_view expected{};  // the expected lead field
   fstr buf{};                   // receives each lead field
-  bool incpar_room = false;     // room as a parameter problem, else "E 3 240"
+  bool incpar_room = false;     // room as a parameter problem, else the file is damaged
   std::string_view capname{};   // the capacity's name for the parameter problem
   read_report how = read_report::common;
   bool items_only_if_total = false;  // a record's items are read only while total is not 0
@@ -127,17 +130,31 @@ void read_run(int32_t unit, int32_t dim, int32_t start, int32_t& total, const re
     if (rd.short_read() || (with_items && !holds(rd.remaining(), nthis, items.width())))
       return short_record(unit, f.how, f.name, errmes);
 
-    bool ok = le(0, nthis, "E 1 210", errmes) && le(nthis, rtotal, "E 1 220", errmes) &&
-              (!f.lead || eqc(f.buf, f.expected, "E 2 225", errmes));
-    if (ok && first) {
+    // The counts of the records must hold together, or the file is
+    // damaged (the user's error, never the program's).
+    const auto damaged = [&](std::string_view message) { ha::damaged(unit, errmes, message, f.name); };
+    if (nthis < 0 || nthis > rtotal) return damaged("E-Item count of a record out of range");
+    if (f.lead && !vx::same(f.buf, f.expected)) return damaged("E-Expected blanks not found");
+    if (first) {
       total = rtotal;
+      // A run too long for a capacity of the program (a parameter) is that
+      // parameter's problem; for an array sized by the file's own counts,
+      // the file is damaged.
       const int64_t needed = int64_t{start} + rtotal - 1;
-      ok = f.incpar_room ? room(needed, dim, f.capname, errmes) : le(needed, dim, "E 3 240", errmes);
-    } else if (ok) {
-      ok = eq(nrecleft, prev - 1, "E 2 230", errmes);
+      if (f.incpar_room && needed > dim) {
+        // On the run's own file the parameter is the program's problem; a
+        // file from outside holds more than the program takes (the user's).
+        if (vxfiles::made_by_run(unit))
+          room(needed, dim, f.capname, errmes);
+        else
+          room_for_input(needed, dim, f.capname, errmes);
+        return (void)vx::passup(errmes, f.name);
+      }
+      if (needed > dim) return damaged("E-More items than the array holds");
+    } else if (nrecleft != prev - 1) {
+      return damaged("E-Records out of step");
     }
-    if (ok) ok = eq(rtotal, total, "E 4 250", errmes);
-    if (!ok) return (void)vx::passup(errmes, f.name);
+    if (rtotal != total) return damaged("E-Records out of step");
 
     if (with_items) items.take(rd, pos, nthis, dim);
     sum += nthis;
@@ -147,7 +164,7 @@ void read_run(int32_t unit, int32_t dim, int32_t start, int32_t& total, const re
       first = false;
       continue;
     }
-    if (!eq(sum, total, "E 4 260", errmes)) vx::passup(errmes, f.name);
+    if (sum != total) damaged("E-Records out of step");
     return;
   }
 }

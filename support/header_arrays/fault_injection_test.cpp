@@ -3,6 +3,8 @@
 // the array allocations in turn (run_frame/fault_points.h).
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "header_arrays/writer_tests.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
+#include "run_frame/fault_points.h"
 #include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
@@ -249,6 +252,59 @@ TEST_F(FaultInjection, ReadingTheFileBackWhole) {
     EXPECT_GT(points, 20);
     RecordProperty(repeat ? "fault_points_failing_on" : "fault_points", static_cast<int>(points));
   }
+}
+
+// A full disk met at any point of writing an array is reported there: the
+// error names the file and the reason, and the array is not said to have
+// been written.  At every fault point of the file layer in turn, answering
+// "no space left on device", and then on a real full device.
+TEST_F(FaultInjection, AFullDiskIsReportedWhereItIsMet) {
+  const ha::dims7 d = ha::seven({2, 3}), none = ha::seven({});
+  const std::string written = "(Written real array, size 2x3, header \"RLF\".)";
+  const auto write = [&](const std::string& name, std::string_view status, int32_t& u) {
+    vx::ftext e2(70);
+    u = open(name, status, e2);
+    if (!vx::isE(e2)) put7r(u, "RLF", c.rlf, d, none, d, "Real full", 1, e2);
+    return trimmed(e2);
+  };
+  int32_t u = 0, full = 0;
+  std::string got;
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        term.clear();
+        vxfault::st.io_status = ENOSPC;
+        got = write("full.har", "new", u);
+      },
+      [&](int64_t, bool fired) {
+        if (got == "E-WRITE ERROR") {
+          ++full;
+          EXPECT_TRUE(printed("No space left on device")) << out();
+          EXPECT_TRUE(printed("File is: full.har")) << out();
+          EXPECT_FALSE(printed(written)) << out();
+        } else if (!got.empty()) {
+          // A failure of the open (tried again, or refused).
+          EXPECT_TRUE(fired);
+          EXPECT_EQ(got.substr(0, 1), "E") << got;
+        } else {
+          EXPECT_TRUE(printed(written)) << out();
+        }
+        clean_up(u);
+        std::remove("full.har");
+      });
+  EXPECT_GT(full, 0) << "no write point was met";
+
+  // The device that is always full: the write reaches it when the array
+  // is done, and fails there.
+  term.clear();
+  got = write("/dev/full", "wro", u);
+  EXPECT_EQ(got, "E-WRITE ERROR");
+  EXPECT_TRUE(printed("No space left on device")) << out();
+  EXPECT_TRUE(printed("File is: /dev/full")) << out();
+  EXPECT_FALSE(printed(written)) << out();
+  vxfiles::disconnect(u);
+  vx::ftext e2(70);
+  vxunit("end", u, e2);
 }
 
 }  // namespace

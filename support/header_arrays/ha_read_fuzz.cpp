@@ -1,8 +1,8 @@
 // Fuzz target: arbitrary bytes as a Header Array file, through the header
 // search and every reader that suits each header found (and the copy of each
-// header to a second file).  Any crash, hang or sanitizer report is a
-// finding; errors in ERRMES, internal errors included, are the readers'
-// answers to bad data.
+// header to a second file).  Any crash, hang, sanitizer report or internal
+// error is a finding (a damaged file is the user's error, never the
+// program's); errors in ERRMES are the readers' answers to bad data.
 //
 //   FUZZ_BUILD_DIR=build-fuzz scripts/fuzz.sh ha_read_fuzz 600
 //
@@ -73,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vxbas1::setvxishafile(in, 1, e);
   vxbas1::setvxishafile(out, 1, e);
   ha::read_everything(in, out);
+  vxfuzz::check("read_everything");
   vxfiles::close(in, false);
   vxfiles::close(out, true);
   return 0;

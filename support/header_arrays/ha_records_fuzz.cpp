@@ -2,8 +2,8 @@
 // the readers of model-file records, text blocks, variable and pointer
 // lists, set elements, chained and counted records, the header listing and
 // creation texts, and the direct-access reads (records_exercise.h describes
-// the input).  Any crash, hang or sanitizer report is a finding; errors in
-// ERRMES, internal errors included, are the readers' answers to bad data.
+// the input).  Any crash, hang, sanitizer report or internal error is a
+// finding; errors in ERRMES are the readers' answers to bad data.
 //
 //   FUZZ_BUILD_DIR=build-fuzz scripts/fuzz.sh ha_records_fuzz 600
 //
@@ -60,5 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string in = path("in"), out = path("out"), text = path("text"), direct = path("direct");
   const run r;
   ha::read_records(std::string_view(reinterpret_cast<const char*>(data), size), in, out, text, direct);
+  vxfuzz::check("read_records");
   return 0;
 }

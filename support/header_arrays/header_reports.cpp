@@ -21,14 +21,12 @@ void echo_header(std::string_view first, std::string_view done, std::string_view
   vx::passup(errmes, name);
 }
 
-void wrong_type(std::string_view header, std::string_view line, std::string_view message, bool internal,
+void wrong_type(std::string_view header, std::string_view line, std::string_view message, bool unknown,
                 std::string_view name, vx::fstr errmes) {
   vxto2(line, "  at header '%s'.", header, " ", 0, 0, errmes);
   if (vx::passup(errmes, name)) return;
-  if (internal)
-    vx::interr(errmes, message, name);
-  else
-    vx::fail(errmes, message, name);
+  (void)unknown;
+  vx::fail(errmes, message, name);
 }
 
 }  // namespace ha

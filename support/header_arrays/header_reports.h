@@ -22,8 +22,9 @@ void echo_header(std::string_view first, std::string_view done, std::string_view
                  std::string_view name, vx::fstr errmes);
 
 // A header of the wrong data type: LINE and "  at header 'H'.", then
-// MESSAGE, as an internal error or as an error found here.
-void wrong_type(std::string_view header, std::string_view line, std::string_view message, bool internal,
+// MESSAGE, an error found here (UNKNOWN: a data type that no Header Array
+// file has, so that the file is damaged; the user's error all the same).
+void wrong_type(std::string_view header, std::string_view line, std::string_view message, bool unknown,
                 std::string_view name, vx::fstr errmes);
 
 }  // namespace ha

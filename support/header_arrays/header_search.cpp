@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/ha_format.h"
 #include "header_arrays/record_runs.h"
 #include "run_frame/binary_fields.h"
@@ -90,6 +91,13 @@ step plain(fstr errmes, std::string_view message) {
   errmes.set(message);
   return step::here;
 }
+// What the description says cannot be: the file is damaged (the user's
+// error), and the trace starts in rdr2hav2.
+step damaged(int32_t unit, fstr errmes, std::string_view message) {
+  ha::say_damaged(unit);
+  errmes.set(message);
+  return step::here;
+}
 
 void long_header_message(std::string_view header40, std::string_view second, int32_t version, fstr errmes) {
   vxto2("\\n \\%\\% Sorry. Header as long as \"%t\" not supported here.\\n%t", second, header40,
@@ -131,24 +139,24 @@ step read_description(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, in
   }
   int32_t nskip = 0;
   if (!known && marker) {
-    if (version <= 1) return internal(errmes, "E-Unexpected HA version");
+    if (version <= 1) return damaged(unit, errmes, "E-Unexpected HA version");
     if (version >= 3) return plain(errmes, "E-Too recent HA version");
     // Record 2: the lengths.
     if (r.next() != step::ok) return step::here;
     int32_t n = r.rd().i32();
     if (r.check() != step::ok) return step::here;
-    if (n < 5) return internal(errmes, "E-NINT too small [1]");
+    if (n < 5) return damaged(unit, errmes, "E-NINT too small [1]");
     const int32_t hl = r.rd().i32(), lnl = r.rd().i32(), snl = r.rd().i32(), enl = r.rd().i32(), cnl = r.rd().i32();
     if (r.check() != step::ok) return step::here;
-    if (hl > ha::header_max_v2) return internal(errmes, "E-MaxLenHeadHAFile is too small");
-    if (lnl > ha::longname_max_v2) return internal(errmes, "E-MaxLenLongNameHAFile is too small");
+    if (hl > ha::header_max_v2) return damaged(unit, errmes, "E-MaxLenHeadHAFile is too small");
+    if (lnl > ha::longname_max_v2) return damaged(unit, errmes, "E-MaxLenLongNameHAFile is too small");
     // Record 3: the set and element counts.
     if (r.next() != step::ok) return step::here;
     const int32_t knowcounts = r.rd().i32();
     n = r.rd().i32();
     if (r.check() != step::ok) return step::here;
-    if (knowcounts == 0) return internal(errmes, "E-Expect KnowNumSetAndElt to be true");
-    if (n < 2) return internal(errmes, "E-NINT too small [2]");
+    if (knowcounts == 0) return damaged(unit, errmes, "E-Expect KnowNumSetAndElt to be true");
+    if (n < 2) return damaged(unit, errmes, "E-NINT too small [2]");
     const int32_t nsetel = r.rd().i32(), nelt = r.rd().i32();
     if (r.check() != step::ok) return step::here;
     // Record 4 and the reserved records.
@@ -169,7 +177,7 @@ step read_description(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, in
       return plain(errmes, "E-Header too long for this software version");
     }
     if (!vx::rtrim(expected).empty() && !iccheq(vx::padded(expected, 40), header))
-      return internal(errmes, "E-ThisHeader/ActualHeader problem");
+      return damaged(unit, errmes, "E-ThisHeader/ActualHeader problem");
     // Record 6: type, storage and extents.
     if (r.next() != step::ok) return step::here;
     dtype.set(r.rd().text(2));
@@ -201,22 +209,16 @@ step read_description(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, in
     v2flag = 1;
   }
 
-  // Final checks.
-  tstlei(1, ndim, "E 3 105", errmes);
-  if (!vx::isE(errmes)) tstlei(ndim, dimcap, "E 3 110", errmes);
-  if (!vx::isE(errmes)) tsteqc(r.lead(), ha::blank_lead, "E 3 120", errmes);
-  if (vx::isE(errmes)) return step::below;
+  // Final checks: what the description says must be possible.
+  if (ndim < 1 || ndim > dimcap) return damaged(unit, errmes, "E-Number of dimensions out of range");
+  if (!vx::same(r.lead(), ha::blank_lead)) return damaged(unit, errmes, "E-Expected blanks not found");
   const auto full = [&] { return vx::same(storage, "FULL"); };
   if (vx::same(dtype, "1C")) {
     if (!full()) return plain(errmes, "E-UNEXPECTED STORAGE METHOD");
-    tsteqi(ndim, 2, "E 3 230", errmes);
-    if (!vx::isE(errmes)) tstlei(0, dims[0], "E 3 240", errmes);
-    if (!vx::isE(errmes)) tstlei(1, dims[1], "E 3 250", errmes);
+    if (ndim != 2 || dims[0] < 0 || dims[1] < 1) return damaged(unit, errmes, "E-Extents out of range");
   } else if (vx::same(dtype, "2I") || vx::same(dtype, "2R")) {
     if (!full()) return plain(errmes, "E-UNEXPECTED STORAGE METHOD");
-    tsteqi(ndim, 2, "E 3 330", errmes);
-    if (!vx::isE(errmes)) tstlei(0, dims[0], "E 3 340", errmes);
-    if (!vx::isE(errmes)) tstlei(0, dims[1], "E 3 350", errmes);
+    if (ndim != 2 || dims[0] < 0 || dims[1] < 0) return damaged(unit, errmes, "E-Extents out of range");
   } else if (vx::same(dtype, "RL") || vx::same(dtype, "RE")) {
     if (!full() && !vx::same(storage, "SPSE")) return plain(errmes, "E-UNEXPECTED STORAGE METHOD");
   } else {
@@ -276,6 +278,7 @@ void getnextheaderon4bfile(int32_t unit, int32_t allowlong, int32_t& found, fstr
   }
   header.set(vxbas1::st.tfilpb);
   found = 1;
+  ha::found_header(unit, header.view());
   if (!mark) return;
 
   vx::ftext dtype(2), storage(4), longname(1024);
@@ -287,6 +290,8 @@ void getnextheaderon4bfile(int32_t unit, int32_t allowlong, int32_t& found, fstr
   count = 1;
   if (!v2) return;
   header.set(extra.header);
+  if (vx::rtrim(header.view()).empty()) return ha::damaged(unit, errmes, "E-INVALID HEADER: ALL BLANKS", name);
+  ha::found_header(unit, header.view());
   if (!allowlong && zpsll(extra.header) > ha::header_max_v1) {
     long_header_message(extra.header, "\\n    which supports Version 2 header arrays.", 0, errmes);
     if (vx::passup(errmes, name)) return;

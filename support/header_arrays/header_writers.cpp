@@ -338,6 +338,7 @@ void put7ress(int32_t unit, std::string_view header, const ha::copy_mode& cp, st
   }
   wr7rbss(unit, "seq", ld, array, f, d, nocopy, 0, {}, ld, sm, 0, sparse ? 1 : 0, numnz, errmes);
   if (vx::passup(errmes, name)) return;
+  if (!vx::runs::flush(unit, name, errmes)) return;
   if (echo) {
     rprwhs("w", "r", 7, std::span<const int32_t>(&d(1), 7), 1, header, 78, errmes);
     vx::passup(errmes, name);

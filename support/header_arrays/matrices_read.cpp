@@ -7,6 +7,7 @@
 
 #include "header_arrays/block_order.h"
 #include "header_arrays/block_records.h"
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/data_type_check.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/header_reports.h"
@@ -92,7 +93,7 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
     return ha::wrong_type(header, "\\n Unexpected data type", "E-Unexpected data type: " + d.dtype.str(), true, name,
                           errmes);
   }
-  if (!vx::same(d.storage, "FULL")) return vx::interr(errmes, "E-UNEXPECTED STORAGE METHOD", name);
+  if (!vx::same(d.storage, "FULL")) return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
 
   const int32_t nr = d.dims[0], nc = d.dims[1];
   if (nr != nrows || nc != ncols) {
@@ -131,9 +132,7 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
   read(rows, cols, errmes);
   ha::name_header_of_blocks(header, errmes);
   if (vx::passup(errmes, name)) return;
-  tsteqi(rows, nr, "E 3 510", errmes);
-  if (!vx::isE(errmes)) tsteqi(cols, nc, "E 3 520", errmes);
-  if (vx::passup(errmes, name)) return;
+  if (rows != nr || cols != nc) return ha::damaged(unit, errmes, "E-Size mismatch", name);
   ha::echo_header(integer ? ha::int_matrix_echo : ha::real_matrix_echo, "read", header, rows, cols, name, errmes);
 }
 
@@ -189,9 +188,7 @@ void getivn(int32_t unit, std::string_view header, std::span<int32_t> v, int32_t
   }
   if (!vx::same(d.storage, "FULL")) return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
   const int32_t nr = d.dims[0], nc = d.dims[1];
-  tstlei(0, nr, "E 3 340", errmes);
-  if (!vx::isE(errmes)) tstlei(0, nc, "E 3 350", errmes);
-  if (vx::passup(errmes, name)) return;
+  if (nr < 0 || nc < 0) return ha::damaged(unit, errmes, "E-Extents out of range", name);
   const int64_t last = int64_t{nr} * nc + start - 1;
   if (last > dim) {
     vxto1(unable_matrix, header, 0, errmes);
@@ -211,9 +208,7 @@ void getivn(int32_t unit, std::string_view header, std::span<int32_t> v, int32_t
   }
   xr2i1b(unit, dim, v, start, rows, cols, ha::blank_lead, vxbas1::st.tfilpb, errmes);
   if (vx::passup(errmes, name)) return;
-  tsteqi(rows, nr, "E 3 510", errmes);
-  if (!vx::isE(errmes)) tsteqi(cols, nc, "E 3 520", errmes);
-  if (vx::passup(errmes, name)) return;
+  if (rows != nr || cols != nc) return ha::damaged(unit, errmes, "E-Size mismatch", name);
   ha::echo_header(ha::int_matrix_echo, "read", header, rows, cols, name, errmes);
 }
 
@@ -241,7 +236,7 @@ void hahmd7(int32_t unit, std::string_view header, int32_t search, int32_t stepb
   } else {
     letter.set("c");
     nitems = d[0];
-    if (ndim != 2) return vx::interr(errmes, "E-Expect NSUM=2 for character data", name);
+    if (ndim != 2) return ha::damaged(unit, errmes, "E-Expect NSUM=2 for character data", name);
     dims(1) = d[0];
     dims(2) = d[1];
   }

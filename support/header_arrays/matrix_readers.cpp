@@ -4,6 +4,7 @@
 #include <string>
 
 #include "header_arrays/counted_records.h"
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/ha_format.h"
 #include "header_arrays/header_reports.h"
 #include "header_arrays/header_search.h"
@@ -65,9 +66,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
   if (!vx::same(storage, "FULL")) return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
 
   const int32_t nfile = dims[0], lfile = dims[1];
-  tstlei(0, nfile, "E 3 340", errmes);
-  if (!vx::isE(errmes)) tstlei(1, lfile, "E 3 350", errmes);
-  if (vx::passup(errmes, name)) return;
+  if (nfile < 0 || lfile < 1) return ha::damaged(unit, errmes, "E-Extents out of range", name);
   if (nfile != n) {
     vxto1(unable_text, header, 0, errmes);
     if (!vx::isE(errmes)) vxto("\\n  ** Unexpected number of strings.", errmes);
@@ -108,8 +107,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
   xmrcbd(unit, dim, " DIMARR in call to subroutine GETCVC", strings, start, lfile, count, ha::blank_lead,
          vxbas1::st.tfilpb, errmes);
   if (vx::passup(errmes, name)) return;
-  tsteqi(count, nfile, "E 3 510", errmes);
-  if (vx::passup(errmes, name)) return;
+  if (count != nfile) return ha::damaged(unit, errmes, "E-Size mismatch", name);
 
   ha::echo_header("  (%i character strings, each of length %i", "read", header, count, lfile, name, errmes);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "header_arrays/counted_records.h"
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/header_search.h"
 #include "header_arrays/matrices_read.h"
@@ -492,7 +493,7 @@ void rhmdv2(int32_t unit, std::string_view style, std::string_view header, int32
     if (!mustexist) return;
     vxto1("Header \"%t\" not found.", header, 0, errmes);
     if (vx::passup(errmes, name)) return;
-    return vx::interr(errmes, "E-Header not found", name);
+    return ha::damaged(unit, errmes, "E-Header not found", name);
   }
   const std::string_view st = vx::rtrim(style);
   if (st == "ha") {

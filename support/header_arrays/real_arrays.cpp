@@ -6,6 +6,7 @@
 
 #include "header_arrays/block_order.h"
 #include "header_arrays/block_records.h"
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/header_search.h"
 #include "header_arrays/matrices_read.h"
@@ -89,7 +90,7 @@ bool head(int32_t unit, std::string_view header, const ha::dims7& d, const ha::d
   for (int k = 0; k < 7; ++k) h.dims(k + 1) = dims[static_cast<std::size_t>(k)];
   if (h.is2r()) {
     if (h.ndim != 2) {
-      vx::interr(errmes, "E-Expected NSUM=2", name);
+      ha::damaged(unit, errmes, "E-Expected NSUM=2", name);
       return false;
     }
     for (int64_t k = 3; k <= 7; ++k) h.dims(k) = 1;
@@ -107,15 +108,15 @@ bool head(int32_t unit, std::string_view header, const ha::dims7& d, const ha::d
     if (integer || character)
       vx::fail(errmes, "E-Unexpected data type", name);
     else
-      vx::interr(errmes, "E-Unexpected data type and/or storage method", name);
+      ha::damaged(unit, errmes, "E-Unexpected data type and/or storage method", name);
     return false;
   }
   if (subsetmaps && h.is2r() && !vx::same(h.storage, "FULL")) {
-    vx::interr(errmes, "E-Unexpected STMETH for 2R", name);
+    ha::damaged(unit, errmes, "E-Unexpected STMETH for 2R", name);
     return false;
   }
   if (h.ndim != 7) {
-    vx::interr(errmes, "E-Not implemented", name);
+    ha::damaged(unit, errmes, "E-Not implemented", name);
     return false;
   }
   vxchmd(n, h.ndim, h.dims, h.same, h.exact, errmes);
@@ -192,7 +193,7 @@ void fgr7ce(int32_t unit, std::string_view header, std::span<float> target, cons
       xr2r1b(unit, worksize, work, start, nr, nc, ha::blank_lead, vxbas1::st.tfilpb, errmes);
     ha::name_header_of_blocks(header, errmes);
     if (vx::passup(errmes, name)) return;
-    if (nr != h.dims(1) || nc != h.dims(2)) return vx::interr(errmes, "E-Size mismatch", name);
+    if (nr != h.dims(1) || nc != h.dims(2)) return ha::damaged(unit, errmes, "E-Size mismatch", name);
   } else if (h.sparse()) {
     sparse_echo(header, name, errmes);
     if (vx::isE(errmes)) return;
@@ -212,7 +213,7 @@ void fgr7ce(int32_t unit, std::string_view header, std::span<float> target, cons
   }
   if (check_extents)
     for (int64_t k = 1; k <= 7; ++k)
-      if (f(k) != h.dims(k)) return vx::interr(errmes, "E-Size mismatch", name);
+      if (f(k) != h.dims(k)) return ha::damaged(unit, errmes, "E-Size mismatch", name);
   if (!h.exact) copy_into_block(work, start, target, d, s, n);
   if (echo) echo_read(7, h.dims, header, name, errmes);
 }
@@ -266,9 +267,10 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
     rdr2hav2(unit, dtype, storage, 7, ndim, dims, longname, header, header.size() >= 40 ? 1 : 0, 0, v2, extra, errmes);
     if (vx::passup(errmes, name)) return (void)vx::passup(errmes, "GRVADE");
     const bool is2r = vx::same(dtype, "2R"), rlre = vx::same(dtype, "RL") || vx::same(dtype, "RE");
-    auto fail = [&](bool internal, std::string_view message) {
-      if (internal)
-        vx::interr(errmes, message, name);
+    // What the file says cannot be read as real data: it is damaged.
+    auto fail = [&](bool damaged, std::string_view message) {
+      if (damaged)
+        ha::damaged(unit, errmes, message, name);
       else
         vx::fail(errmes, message, name);
       vx::passup(errmes, "GRVADE");
@@ -288,16 +290,13 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
     if (rlre) {
       for (int k = 1; k <= 7; ++k) {
         extents(k) = vx::at1(dims, k);
-        tstlei(0, extents(k), full ? "E 3 360" : "E 3 370", errmes);
-        if (vx::passup(errmes, name)) return (void)vx::passup(errmes, "GRVADE");
+        if (extents(k) < 0) return fail(true, "E-Extents out of range");
       }
     } else {
       extents.fill(1);
       extents(1) = dims[0];
       extents(2) = dims[1];
-      tstlei(0, extents(1), "E 3 340", errmes);
-      if (!vx::isE(errmes)) tstlei(0, extents(2), "E 3 350", errmes);
-      if (vx::passup(errmes, name)) return (void)vx::passup(errmes, "GRVADE");
+      if (extents(1) < 0 || extents(2) < 0) return fail(true, "E-Extents out of range");
     }
     si.logical = 0;
     si.nsets = 0;
@@ -340,7 +339,7 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
   int32_t echodims = nd;
   if (vx::same(storage, "SPSE")) {
     if (is2r) {
-      vx::interr(errmes, "E-Unexpected STMETH: " + storage.str(), name);
+      ha::damaged(unit, errmes, "E-Unexpected STMETH: " + storage.str(), name);
       vx::passup(errmes, "GRVADE");
       return;
     }
@@ -354,21 +353,25 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
     rd7rb1(unit, ha::blank_lead, worksize, work, start, f, errmes);
     ha::name_header_of_blocks(header, errmes);
     if (up()) return;
-    for (int32_t k = 1; k <= nd; ++k) {
-      tsteqi(f(k), extents(k), "E 3 510", errmes);
-      if (up()) return;
-    }
+    for (int32_t k = 1; k <= nd; ++k)
+      if (f(k) != extents(k)) {
+        ha::damaged(unit, errmes, "E-Size mismatch", name);
+        vx::passup(errmes, "GRVADE");
+        return;
+      }
   } else if (is2r) {
     int32_t nr = 0, nc = 0;
     xr2r1b(unit, worksize, work, start, nr, nc, ha::blank_lead, vxbas1::st.tfilpb, errmes);
     ha::name_header_of_blocks(header, errmes);
     if (up()) return;
-    tsteqi(nr, extents(1), "E 3 510", errmes);
-    if (!vx::isE(errmes)) tsteqi(nc, extents(2), "E 3 520", errmes);
-    if (up()) return;
+    if (nr != extents(1) || nc != extents(2)) {
+      ha::damaged(unit, errmes, "E-Size mismatch", name);
+      vx::passup(errmes, "GRVADE");
+      return;
+    }
     echodims = 2;
   } else {
-    vx::interr(errmes, "E-Unexpected DTYPE", name);
+    ha::damaged(unit, errmes, "E-Unexpected DTYPE", name);
     vx::passup(errmes, "GRVADE");
     return;
   }

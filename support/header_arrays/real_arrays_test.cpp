@@ -284,7 +284,8 @@ TEST_F(ReadRealArrays, RefusalsComeInOrderWithTheirClassOfError) {
     }
   }
 
-  // grvade: a 1C header is an internal error there.
+  // grvade: a 1C header is not what it reads; the file is damaged for it
+  // (the user's error).
   e.fill();
   vxbas1::st.vxinternalerroroccurred = 0;
   ha::dims7 ext;
@@ -293,7 +294,8 @@ TEST_F(ReadRealArrays, RefusalsComeInOrderWithTheirClassOfError) {
   ha::readsetinfo r = sets.args(0);
   grvade(u, "CHAR", w, 100, 0, 1, ext, 7, longname, r, a, b, fixnames, c, {}, n, 0, e);
   EXPECT_EQ(err(), "E--UNEXPECTED DATA TYPE");
-  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  EXPECT_TRUE(printed("is damaged")) << out();
   e.fill();
   grvade(u, "ABCD", w, 12, 0, 2, ext, 7, longname, r, a, b, fixnames, c, {}, n, 0, e);
   EXPECT_EQ(err(), "E-Insufficient room allocated in memory");

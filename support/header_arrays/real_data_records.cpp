@@ -8,6 +8,7 @@
 
 #include "header_arrays/block_order.h"
 #include "header_arrays/counted_records.h"
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/record_runs.h"
 #include "run_frame/arrays.h"
@@ -61,13 +62,13 @@ bool sparse_head(int32_t unit, std::string_view name, int32_t& nnz, fstr errmes)
   if (ikind != 4) {
     vxto2(" Wrong KIND_INT = %i read from file.\\n", " Integer KIND must equal %i.", " ", " ", ikind, 4, errmes);
     if (vx::passup(errmes, name)) return false;
-    vx::interr(errmes, "E - Wrong KIND_INT on file", name);
+    ha::damaged(unit, errmes, "E - Wrong KIND_INT on file", name);
     return false;
   }
   if (rkind != 4) {
     vxto2(" Wrong KIND_REAL = %i read from file.\\n", " Real KIND should equal %i.", " ", " ", rkind, 4, errmes);
     if (vx::passup(errmes, name)) return false;
-    vx::interr(errmes, "E - Wrong KIND_REAL on file", name);
+    ha::damaged(unit, errmes, "E - Wrong KIND_REAL on file", name);
     return false;
   }
   return true;
@@ -162,14 +163,14 @@ void read_full(int32_t unit, std::string_view expected, const full_form& form, h
   f.fill(1);
   for (int32_t k = 1; k <= std::min(ndim, 7); ++k) f(k) = rd.i32();
   if (rd.short_read()) return vx::runs::short_record(unit, form.how, name, errmes);
-  if (lead != expected) return vx::fail(errmes, "E-Expected blanks not found", name);
-  if (ndim < 1 || ndim > 7) return vx::interr(errmes, "E-DIM out of range", name);
+  if (lead != expected) return ha::damaged(unit, errmes, "E-Expected blanks not found", name);
+  if (ndim < 1 || ndim > 7) return ha::damaged(unit, errmes, "E-DIM out of range", name);
   if (ndim != 7) {
     if (form.dim_line) {
       vxto(" Not yet implemented.", errmes);
       if (vx::passup(errmes, name)) return;
     }
-    return vx::interr(errmes, "E-Unexpected value of DIM", name);
+    return ha::damaged(unit, errmes, "E-Unexpected value of DIM", name);
   }
   if (!room(f, errmes)) return;
   const array_layout l = where(f);
@@ -187,11 +188,11 @@ void read_full(int32_t unit, std::string_view expected, const full_form& form, h
       e[k] = er.i32();
     }
     if (er.short_read()) return vx::runs::short_record(unit, form.how, name, errmes);
-    if (enrec != prev - 1) return vx::interr(errmes, "E-NREC not as expected", name);
-    if (elead != expected) return vx::fail(errmes, "E-Expected blanks not found", name);
+    if (enrec != prev - 1) return ha::damaged(unit, errmes, "E-NREC not as expected", name);
+    if (elead != expected) return ha::damaged(unit, errmes, "E-Expected blanks not found", name);
     const int64_t count = block_count(s, e, f);
-    if (count < 0) return vx::interr(errmes, "E-Block extents out of range", name);
-    if (count > 0 && !order.next(s, e, count, name, errmes)) return;
+    if (count < 0) return ha::damaged(unit, errmes, "E-Block extents out of range", name);
+    if (count > 0 && !order.next(s, e, count, name, errmes)) return ha::say_damaged(unit);
 
     // The values record: its lead field and records left first; when they
     // pass their checks and the block is one run of the array, the values
@@ -211,14 +212,17 @@ void read_full(int32_t unit, std::string_view expected, const full_form& form, h
     const std::string vlead(vr.text(expected.size()));
     const int64_t vnrec = vr.i32();
     if (vr.short_read()) return vx::runs::short_record(unit, form.how, name, errmes);
-    if (vnrec != enrec - 1) return vx::interr(errmes, "E-NREC not as expected", name);
-    if (vlead != expected) return vx::fail(errmes, "E-Expected blanks not found", name);
+    if (vnrec != enrec - 1) return ha::damaged(unit, errmes, "E-NREC not as expected", name);
+    if (vlead != expected) return ha::damaged(unit, errmes, "E-Expected blanks not found", name);
     if (!direct) {
       if (vr.remaining() % 4 != 0 || static_cast<int64_t>(vr.remaining() / 4) != count)
-        return vx::interr(errmes, "E-Values record does not hold the block", name);
+        return ha::damaged(unit, errmes, "E-Values record does not hold the block", name);
       if (count > 0) place_block(arr, l, s, e, rec.data() + vr.position());
     }
-    if (vnrec == 1) return (void)order.complete(name, errmes);
+    if (vnrec == 1) {
+      if (!order.complete(name, errmes)) ha::say_damaged(unit);
+      return;
+    }
     prev = vnrec;
   }
 }
@@ -330,12 +334,14 @@ class pair_reader {
       return false;
     }
     vxbas1::st.tfilpb = lead;
-    bool ok = vx::runs::le(0, nthis, "E 1 210", errmes_) && vx::runs::le(nthis, total, "E 1 220", errmes_) &&
-              vx::runs::eqc(vxbas1::st.tfilpb, ha::blank_lead, "E 2 225", errmes_) &&
-              (first_ || vx::runs::eq(nrecleft, prev_ - 1, "E 2 230", errmes_));
-    if (!ok) return !vx::passup(errmes_, name_) && false;
+    // The record's counts must hold together, or the file is damaged.
+    if (nthis < 0 || nthis > total || !vx::same(vxbas1::st.tfilpb, ha::blank_lead) ||
+        (!first_ && nrecleft != prev_ - 1)) {
+      ha::damaged(unit_, errmes_, "E-Sparse data records out of step", name_);
+      return false;
+    }
     if (total != nnz_) {
-      vx::interr(errmes_, "E-NTOT/NumNZThisHA problem", name_);
+      ha::damaged(unit_, errmes_, "E-NTOT/NumNZThisHA problem", name_);
       return false;
     }
     first_ = false;
@@ -347,7 +353,10 @@ class pair_reader {
     k_ = 0;
     if (nrecleft <= 1) {
       last_ = true;
-      if (!vx::runs::eq(sum_, total, "E 4 260", errmes_)) return !vx::passup(errmes_, name_) && false;
+      if (sum_ != total) {
+        ha::damaged(unit_, errmes_, "E-Sparse data records out of step", name_);
+        return false;
+      }
     }
     return true;
   }
@@ -432,8 +441,8 @@ void rd7rm(int32_t unit, std::string_view access, std::string_view expected, int
   f.fill(1);
   for (int32_t k = 1; k <= std::min(ndim, 7); ++k) f(k) = rd.i32();
   if (rd.short_read()) return short_read();
-  if (ndim < 1 || ndim > 7) return vx::interr(errmes, "E-DIM out of range", name);
-  if (ndim != 7) return vx::interr(errmes, "E-Unexpected value of DIM", name);
+  if (ndim < 1 || ndim > 7) return ha::damaged(unit, errmes, "E-DIM out of range", name);
+  if (ndim != 7) return ha::damaged(unit, errmes, "E-Unexpected value of DIM", name);
   if (!room(f, errmes)) return;
   ha::block_order order(&f(1), 7);
   for (;;) {
@@ -447,14 +456,17 @@ void rd7rm(int32_t unit, std::string_view access, std::string_view expected, int
       be[k] = br.i32();
     }
     if (br.short_read()) return short_read();
-    if (nrec != prev - 1) return vx::interr(errmes, "E-NREC not as expected", name);
+    if (nrec != prev - 1) return ha::damaged(unit, errmes, "E-NREC not as expected", name);
     const int64_t count = block_count(bs, be, f);
-    if (count < 0) return vx::interr(errmes, "E-Block extents out of range", name);
-    if (count > 0 && !order.next(bs, be, count, name, errmes)) return;
+    if (count < 0) return ha::damaged(unit, errmes, "E-Block extents out of range", name);
+    if (count > 0 && !order.next(bs, be, count, name, errmes)) return ha::say_damaged(unit);
     if (static_cast<int64_t>(br.remaining() / 4) < count)
-      return vx::interr(errmes, "E-Values record does not hold the block", name);
+      return ha::damaged(unit, errmes, "E-Values record does not hold the block", name);
     if (count > 0) place_block(target, l, bs, be, rec.data() + br.position());
-    if (nrec == 1) return (void)order.complete(name, errmes);
+    if (nrec == 1) {
+      if (!order.complete(name, errmes)) ha::say_damaged(unit);
+      return;
+    }
     prev = nrec;
   }
 }
@@ -483,7 +495,7 @@ void rd7rs1(int32_t unit, int32_t worksize, std::span<float> work, const ha::dim
   while (pairs.next_run(pp, vp, m)) {
     for (int32_t i = 0; i < m; ++i) {
       const int32_t pos = le_i32(pp + 4 * static_cast<std::size_t>(i));
-      if (pos < 1 || pos > size) return vx::interr(errmes, "E-Sparse position out of range", name);
+      if (pos < 1 || pos > size) return ha::damaged(unit, errmes, "E-Sparse position out of range", name);
       at1(work, int64_t{start} - 1 + pos) = le_f32(vp + 4 * static_cast<std::size_t>(i));
     }
   }
@@ -551,7 +563,7 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
   }
   if (pairs.failed()) return;
   walk.reach(npoints);
-  if (used < nnz) vx::interr(errmes, "E-Have not used all NumNZThisHA values", name);
+  if (used < nnz) ha::damaged(unit, errmes, "E-Have not used all NumNZThisHA values", name);
 }
 
 void vxeqar(const ha::dims7& d, std::span<const float> a, std::span<float> b, const ha::dims7& s, const ha::dims7& n,

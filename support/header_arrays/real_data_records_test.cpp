@@ -88,7 +88,7 @@ TEST_F(ReadDataRecords, RecordsThatDisagreeAreRefused) {
     std::string what;
     std::vector<std::string> recs;
     std::string message;
-    bool internal;
+    bool damaged;  // said so, with the file's name (never an internal error)
   };
   const bad cases[] = {
       {"block outside the extents",
@@ -131,7 +131,10 @@ TEST_F(ReadDataRecords, RecordsThatDisagreeAreRefused) {
     std::vector<float> w(7, -1.0f);
     rd7rb1(u, "    ", 7, w, 1, f, e);
     EXPECT_EQ(err(), c.message);
-    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, c.internal ? 1 : 0);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+    if (c.damaged) {
+      EXPECT_TRUE(printed("is damaged")) << out();
+    }
     EXPECT_EQ(w, std::vector<float>(7, -1.0f));
   }
   EXPECT_TRUE(printed(" Not yet implemented.")) << out();
@@ -218,9 +221,13 @@ TEST_F(ReadDataRecords, SparseRecords) {
       {"total unlike the count", {head(2), pairs(1, 1, {1}, {1})}, "E-NTOT/NumNZThisHA problem"},
       {"integer kind", {head(1, 8)}, "E - Wrong KIND_INT on file"},
       {"real kind", {head(1, 4, 8)}, "E - Wrong KIND_REAL on file"},
-      {"fewer pairs than the count", {head(2000000000), pairs(1, 2000000000, {1}, {1})}, recdump::expanded("E 4 260")},
+      {"fewer pairs than the count",
+       {head(2000000000), pairs(1, 2000000000, {1}, {1})},
+       "E-Sparse data records out of step"},
       {"positions short of their count", {head(2), rec().t("    ").i(1).i(2).i(2).i(1).i(2).r(1)}, "E-Read error"},
-      {"count out of step", {head(2), pairs(2, 2, {1}, {1}), pairs(2, 2, {2}, {2})}, recdump::expanded("E 2 230")},
+      {"count out of step",
+       {head(2), pairs(2, 2, {1}, {1}), pairs(2, 2, {2}, {2})},
+       "E-Sparse data records out of step"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -229,6 +236,7 @@ TEST_F(ReadDataRecords, SparseRecords) {
     std::fill(w.begin(), w.end(), -1.0f);
     rd7rs1(u, 8, w, x, 1, f, e);
     EXPECT_EQ(err(), c.message);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0) << "a damaged file is the user's error";
     EXPECT_EQ(w[6], -1.0f);  // nothing beyond the block
     EXPECT_EQ(w[7], -1.0f);
   }

@@ -118,8 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string copy(vx::rtrim(name));
     read_converted(copy);
     std::remove(copy.c_str());
-    // The readers answer bad arrays with internal errors too.
-    vxbas1::st.vxinternalerroroccurred = 0;
+    vxfuzz::check("readers of the converted copy");
   }
 
   // Every mode of the copy and the check, each way.

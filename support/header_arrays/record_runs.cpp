@@ -68,6 +68,15 @@ bool room(int64_t needed, int32_t capacity, std::string_view name, fstr errmes) 
   return false;
 }
 
+bool room_for_input(int64_t needed, int32_t capacity, std::string_view name, fstr errmes) {
+  if (needed <= capacity) return true;
+  vxto2("\\n (Parameter problem with '%t'.)", "\\n (Current value is %i but should be at least %t.)\\n", name,
+        vx::itoa(needed), capacity, 0, errmes);
+  if (vx::passup(errmes, "INCPAR")) return false;
+  vx::fail(errmes, "E-Parameter value problem", "INCPAR");
+  return false;
+}
+
 bool read_failed(int32_t unit, int32_t status, read_report how, std::string_view name, fstr errmes) {
   const bool eof = status == vxfiles::ios_eof;
   if (how == read_report::common) {
@@ -117,6 +126,11 @@ bool write(int32_t unit, std::string_view bytes, std::string_view name, fstr err
 
 bool write_line(int32_t unit, std::string_view line, std::string_view name, fstr errmes) {
   const int32_t status = vxfiles::write_line(unit, line);
+  return status == 0 || write_failed(unit, status, name, errmes);
+}
+
+bool flush(int32_t unit, std::string_view name, fstr errmes) {
+  const int32_t status = vxfiles::flush(unit);
   return status == 0 || write_failed(unit, status, name, errmes);
 }
 

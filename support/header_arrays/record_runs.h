@@ -31,6 +31,9 @@ bool eq(int64_t a, int64_t b, std::string_view code, fstr errmes);
 bool eqc(std::string_view a, std::string_view b, std::string_view code, fstr errmes);
 // incpar with the needed size in 64 bits; true when the capacity suffices.
 bool room(int64_t needed, int32_t capacity, std::string_view name, fstr errmes);
+// The same lines for data from outside the program, which hold more than
+// its capacity takes: the user's error, not an internal one.
+bool room_for_input(int64_t needed, int32_t capacity, std::string_view name, fstr errmes);
 
 // How a reader reports a failed read.
 enum class read_report {
@@ -60,6 +63,11 @@ void short_record(int32_t unit, read_report how, std::string_view name, fstr err
 bool write(int32_t unit, std::string_view bytes, std::string_view name, fstr errmes);
 // The same for one line of a text file.
 bool write_line(int32_t unit, std::string_view line, std::string_view name, fstr errmes);
+// Makes what was written to the file on the unit reach the system, so that
+// a full disk is reported where the data met it, before anything says that
+// they were written; on failure reports it through vxwerr (the unit, its
+// file and the reason), starts the trace and answers false.
+bool flush(int32_t unit, std::string_view name, fstr errmes);
 
 // Does a record with `have` bytes left hold n items of `width` bytes each?
 inline bool holds(std::size_t have, int64_t n, int64_t width) {

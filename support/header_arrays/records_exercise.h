@@ -195,9 +195,12 @@ inline void model_file(int32_t unit, int32_t out, const records_settings& st, st
   wrstel(out, wt, sets, ns, stsz, stelst, items, stel, filter, filter, sets, post, eladfound, elad, e);
   e.fill();
   wrvars(out, wt, "c", items, std::min(nv, items), names, ncomp, e);
+  // (A pointer list is written for at least one variable, as the program
+  // writes it.)
   e.fill();
-  wrptr(out, "OREX", wt, "Exogenous components", std::min(nv4, items), items, orexc, std::min(orext, items), items,
-        orexl, e);
+  if (nv4 >= 1)
+    wrptr(out, "OREX", wt, "Exogenous components", std::min(nv4, items), items, orexc, std::min(orext, items), items,
+          orexl, e);
   e.fill();
   wrhist(out, 1, hist, 1, e);
   // The argument counts and letters of the variables read (as condensed ones).
@@ -218,8 +221,9 @@ inline void model_file(int32_t unit, int32_t out, const records_settings& st, st
   int32_t nhead = 0, nodup = 0;
   e.fill();
   lsthd2(unit, 1, items, "MMHEAD", heads, nhead, e);
+  // The list is read into room for the headers counted, as its callers do.
   e.fill();
-  lsthd2(unit, 0, items, "MMHEAD", heads, nhead, e);
+  if (nhead <= items) lsthd2(unit, 0, items, "MMHEAD", heads, nhead, e);
   if (!vx::isE(e)) {
     e.fill();
     duphd(0, nhead, heads, nodup, e);
@@ -294,7 +298,8 @@ inline void one_header(int32_t unit, const std::string& h, int32_t group, const 
       rptrd(unit, h4, st.known, st.wtype, std::min<int32_t>(nv, static_cast<int32_t>(ncomp.size())), ncomp, counts,
             total, items, "MMLIST", list, e);
       e.fill();
-      rdtmdt(unit, "unformatted", h4, found, longname, longname, e);
+      vx::ftext tmdate(40);
+      rdtmdt(unit, "unformatted", h4, found, tmdate, longname, e);
       // A text block under this name, to every target.
       int32_t nlines = 0;
       const std::string from = st.hafile ? "ha" : "4b";

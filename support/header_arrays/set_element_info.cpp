@@ -4,6 +4,7 @@
 #include <string>
 
 #include "header_arrays/counted_records.h"
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/record_runs.h"
 #include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
@@ -55,7 +56,7 @@ bool read_set_record(int32_t unit, const vxbas1::haextrainfo& extra, setrecord& 
   const int32_t snl = extra.setnamelen, cnl = extra.coefnamelen, enl = extra.eltnamelen;
   for (int32_t l : {snl, cnl, enl})
     if (l < 0 || l > ha::name_len_v2) {
-      vx::interr(errmes, "E-Name length in set record out of range", rdhse_name);
+      ha::damaged(unit, errmes, "E-Name length in set record out of range", rdhse_name);
       return false;
     }
   std::string rec;
@@ -70,7 +71,7 @@ bool read_set_record(int32_t unit, const vxbas1::haextrainfo& extra, setrecord& 
   r.eltinfo = rd.i32() != 0;
   if (rd.short_read()) return set_read_failed(unit, vxfiles::ios_record_short, errmes);
   if (r.nsets < 0 || r.nsets > maxsets) {
-    vx::interr(errmes, "E-ACDIM problem", rdhse_name);
+    ha::damaged(unit, errmes, "E-ACDIM problem", rdhse_name);
     return false;
   }
   for (int32_t i = 0; i < r.nsets; ++i) r.setnames[i] = rd.text(static_cast<std::size_t>(snl));
@@ -81,7 +82,7 @@ bool read_set_record(int32_t unit, const vxbas1::haextrainfo& extra, setrecord& 
   const int32_t ecount =
       static_cast<int32_t>(std::count_if(r.status, r.status + r.nsets, [](const std::string& t) { return t == "e"; }));
   if (r.nfix < 0 || r.nfix > maxsets || (r.eltinfo && ecount > r.nfix)) {
-    vx::interr(errmes, "E-NELTRD problem", rdhse_name);
+    ha::damaged(unit, errmes, "E-NELTRD problem", rdhse_name);
     return false;
   }
   for (int32_t i = 0; i < r.nfix; ++i) r.fixnames[i] = rd.text(static_cast<std::size_t>(enl));
@@ -135,15 +136,15 @@ void walk(int32_t unit, bool readblocks, const ha::dims7& dims, const vxbas1::ha
         if (expected >= 0) total += expected;
       }
       if (dims(i) != expected || dims(i) < 0 || total > ha::int32_max) {
-        vx::interr(errmes, "E-Size problem (known elements case)", rdhse_name);
+        ha::damaged(unit, errmes, "E-Size problem (known elements case)", rdhse_name);
         return;
       }
     } else if (st == 'e') {
       ++ecount;
       ++total;
       if (readblocks) {
-        incpar(static_cast<int32_t>(total), elcap, s.elcapname, errmes);
-        if (vx::passup(errmes, rdhse_name)) return;
+        if (total > elcap)
+          return ha::damaged(unit, errmes, "E-More element names than the header declares", rdhse_name);
         (*s.ellist)(total).set(fixnames(ecount));
         at1(s.elstart, i) = static_cast<int32_t>(total);
       }
@@ -153,26 +154,25 @@ void walk(int32_t unit, bool readblocks, const ha::dims7& dims, const vxbas1::ha
           const char sk = status_letter(*s.status, k);
           if (k == i || (sk != 'k' && sk != 'u') || !iccheq((*s.setnames)(k), (*s.setnames)(i))) continue;
           if (dims(i) != dims(k)) {
-            vx::interr(errmes, "E-Size problem (Unknown elements case)", rdhse_name);
+            ha::damaged(unit, errmes, "E-Size problem (Unknown elements case)", rdhse_name);
             return;
           }
         }
         at1(s.elstart, i) = 0;
       }
     } else {
-      vx::interr(errmes, std::string("E-Unexpected RDELST ") + st, rdhse_name);
+      ha::damaged(unit, errmes, std::string("E-Unexpected RDELST ") + st, rdhse_name);
       return;
     }
   }
   for (int64_t i = s.nsets + 1; i <= capacity; ++i) at1(s.setpos, i) = 0;
   if (readblocks) {
     if (nelnames != total) {
-      vx::interr(errmes, "E-TPSTEL problem", rdhse_name);
+      ha::damaged(unit, errmes, "E-TPSTEL problem", rdhse_name);
       return;
     }
-    tsteqi(blockcount, nblocks, "E 1 160", errmes);
-    if (!vx::isE(errmes)) tsteqi(nfix, ecount, "E 1 170", errmes);
-    vx::passup(errmes, rdhse_name);
+    if (blockcount != nblocks || nfix != ecount)
+      return ha::damaged(unit, errmes, "E-Element blocks not as the set record says", rdhse_name);
   } else {
     nelnames = static_cast<int32_t>(total);
   }
@@ -233,15 +233,14 @@ void rdhse(int32_t unit, std::string_view mode, const ha::dims7& dims, const vxb
 
   // Mode "B": the counts come back from the caller and are checked again.
   blockcount = 0;
-  if (s.nsets < 0 || s.nsets > maxsets) return vx::interr(errmes, "E-ACDIM problem", rdhse_name);
+  if (s.nsets < 0 || s.nsets > maxsets) return ha::damaged(unit, errmes, "E-ACDIM problem", rdhse_name);
   int32_t ecount = 0;
   for (int32_t i = 1; i <= s.nsets; ++i) ecount += status_letter(*s.status, i) == 'e';
   if (nfix < 0 || nfix > maxsets || (s.eltinfo && ecount > nfix))
-    return vx::interr(errmes, "E-NELTRD problem", rdhse_name);
+    return ha::damaged(unit, errmes, "E-NELTRD problem", rdhse_name);
   if (!s.eltinfo) {
-    tsteqi(blockcount, nblocks, "E 1 160", errmes);
-    if (!vx::isE(errmes)) tsteqi(nfix, 0, "E 1 170", errmes);
-    vx::passup(errmes, rdhse_name);
+    if (blockcount != nblocks || nfix != 0)
+      return ha::damaged(unit, errmes, "E-Element blocks not as the set record says", rdhse_name);
     return;
   }
   walk(unit, true, dims, extra, s, capacity, nblocks, nfix, fixnames, blockcount, blocksizes, nelnames, errmes);

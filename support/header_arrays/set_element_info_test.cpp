@@ -138,11 +138,13 @@ TEST_F(ReadSetInfo, MatrixOverOneKnownSetHasOneBlock) {
   EXPECT_EQ(b.elstart[1], 1);
   EXPECT_EQ(b.ellist(3).view(), pad("oil"));
 
-  // Two dimensions of different sizes over the one set: refused in "T".
+  // Two dimensions of different sizes over the one set: refused in "T",
+  // a damaged file (the user's error).
   refill(u, bytes);
   mode(u, "T", ha::seven({3, 2}), s);
   EXPECT_EQ(err(), "E-Size problem (known elements case)");
-  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  EXPECT_TRUE(printed("is damaged")) << out();
 }
 
 TEST_F(ReadSetInfo, FixedAndUnknownDimensions) {
@@ -246,7 +248,7 @@ TEST_F(ReadSetInfo, RecordsThatCannotBeTrustedAreRefusedBeforeAnythingIsStored) 
          r.eltinfo = 0;
          r.nblocks = 1;
        }),
-       ha::seven({}), "TB", recdump::expanded("E 1 160")},
+       ha::seven({}), "TB", "E-Element blocks not as the set record says"},
       {"short record", with([](setrec& r) { r.nsets = 3; }), ha::seven({}), "T", "E-Read error"},
   };
   for (const auto& c : cases) {
@@ -260,6 +262,7 @@ TEST_F(ReadSetInfo, RecordsThatCannotBeTrustedAreRefusedBeforeAnythingIsStored) 
       if (vx::isE(e)) break;
     }
     EXPECT_EQ(err(), c.message);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0) << "a damaged file is the user's error";
     if (c.message == "E-ACDIM problem" || c.message == "E-NELTRD problem") {
       EXPECT_EQ(b.setnames(1).view(), std::string(12, '?'));
     }

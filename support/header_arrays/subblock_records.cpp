@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "header_arrays/block_order.h"
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/real_data_records.h"
 #include "header_arrays/record_runs.h"
@@ -48,7 +49,14 @@ class reader {
   reader(int32_t unit, layout_kind kind, const ha::dims7& f, fstr errmes)
       : unit_(unit), kind_(kind), f_(f), errmes_(errmes), order_(&f(1), 2, ha::block_order::rule::any_order) {}
 
+  // What the file holds is not what its description says: the file is
+  // damaged.
   bool fail(std::string_view message) {
+    ha::damaged(unit_, errmes_, message, rd7rbss_name);
+    return false;
+  }
+  // The caller's subset maps do not fit its array: a fault of the program.
+  bool internal(std::string_view message) {
     vx::interr(errmes_, message, rd7rbss_name);
     return false;
   }
@@ -255,14 +263,14 @@ class reader {
       if (count > 0) {
         if (r1 < 1 || c1 < 1 || r2 > nr || c2 > nc) return fail("E-Block extents out of range");
         const int32_t bs[2] = {r1, c1}, be[2] = {r2, c2};
-        if (!order_.next(bs, be, count, rd7rbss_name, errmes_)) return false;
+        if (!order_.next(bs, be, count, rd7rbss_name, errmes_)) return damaged_order();
         const char* from = rec_.data() + rd.position();
         for (int64_t j = c1; j <= c2; ++j, from += 4 * rows)
           std::memcpy(whole.data() + 4 * ((j - 1) * nr + r1 - 1), from, 4 * static_cast<std::size_t>(rows));
       }
       if (nrec <= 1) break;
     }
-    if (!order_.complete(rd7rbss_name, errmes_)) return false;
+    if (!order_.complete(rd7rbss_name, errmes_)) return damaged_order();
     rec_.swap(whole);
     set_values(rec_.data(), ha::extent_product(f_), false);
     return true;
@@ -299,6 +307,12 @@ class reader {
     set_values(pos_ + 4 * static_cast<std::size_t>(nthis), nthis, false);
     due_ = nthis > 0 ? le_i32(pos_) : -1;
     return true;
+  }
+
+  // A "2R" block out of order: its report, naming the file first.
+  bool damaged_order() {
+    ha::say_damaged(unit_);
+    return false;
   }
 
   // The values of the record just read: count of them from at on, or
@@ -412,7 +426,8 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
     int64_t listpos = 0, stride = 1;
     for (int k = 0; k < 7; ++k) {
       const int64_t mk = m(k + 1), cnt = mk < 0 ? -mk : mk;
-      if (listpos + cnt > static_cast<int64_t>(maplist.size())) return (void)r.fail("E-Subset map index out of range");
+      if (listpos + cnt > static_cast<int64_t>(maplist.size()))
+        return (void)r.internal("E-Subset map index out of range");
       const std::span<const int32_t> subsets =
           maplist.subspan(static_cast<std::size_t>(listpos), static_cast<std::size_t>(cnt));
       listpos += cnt;
@@ -420,13 +435,13 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
       if (mk < 0)
         for (const int32_t sub : subsets) {
           if (sub < 1 || sub > static_cast<int64_t>(ssios.size()))
-            return (void)r.fail("E-Subset map index out of range");
+            return (void)r.internal("E-Subset map index out of range");
           shift += at1(ssios, sub);
         }
       if (mk > 0)
         for (const int32_t sub : subsets)
           if (sub < 1 || sub > static_cast<int64_t>(ssmpst.size()))
-            return (void)r.fail("E-Subset map index out of range");
+            return (void)r.internal("E-Subset map index out of range");
       try {
         offsets[k].resize(static_cast<std::size_t>(std::max<int32_t>(n(k + 1), 0)));
       } catch (const std::bad_alloc&) {
@@ -440,11 +455,11 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
           for (const int32_t sub : subsets) {
             const int64_t at = int64_t{at1(ssmpst, sub)} + t - 1;
             if (at < 1 || at > static_cast<int64_t>(ssmp.size()))
-              return (void)r.fail("E-Subset map index out of range");
+              return (void)r.internal("E-Subset map index out of range");
             t = at1(ssmp, at);
           }
         t += shift;
-        if (t < 1 || t > d(k + 1)) return (void)r.fail("E-Subset map index out of range");
+        if (t < 1 || t > d(k + 1)) return (void)r.internal("E-Subset map index out of range");
         offsets[k][static_cast<std::size_t>(q)] = (t - 1) * stride;
       }
       stride = ha::mul_sat(stride, std::max<int32_t>(d(k + 1), 0));

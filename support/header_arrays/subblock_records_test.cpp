@@ -267,7 +267,9 @@ TEST_F(ReadSubblock, FullRecordsMustFollowOneAnother) {
     std::vector<float> t(6, 0.0f);
     read(u, f, t, ha::seven({}), f, f, full, nomaps);
     EXPECT_EQ(err(), c.message);
-    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+    // The file is damaged: the user's error, with the file named.
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+    EXPECT_TRUE(printed("is damaged")) << out();
     EXPECT_EQ(t, c.left);
   }
   // A values record cut short by the end of the file is refused before any

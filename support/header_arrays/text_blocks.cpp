@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/header_search.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_writers.h"
@@ -276,11 +277,16 @@ void vxdt4b(std::string_view action, int32_t unit1, int32_t unit2, int32_t recl,
   getcvn(unit2, header, vxcwk::st.cwork, std::max(n, 1), 1, nread, lread, longname, errmes);
   if (vx::passup(errmes, vxdt4b_name)) return free_work(errmes);
   if (nread != n) {
-    vx::interr(errmes, "E-NSRead problem", vxdt4b_name);
+    ha::damaged(unit2, errmes, "E-NSRead problem", vxdt4b_name);
     return free_work(errmes);
   }
   if (p.to == side::d && recl < lread) {
-    vx::interr(errmes, "E-ChLRead is too large", vxdt4b_name);
+    // Lines longer than the records they go to: on a file from outside,
+    // more than the program takes (the user's error).
+    if (vxfiles::made_by_run(unit2))
+      vx::interr(errmes, "E-ChLRead is too large", vxdt4b_name);
+    else
+      vx::fail(errmes, "E-ChLRead is too large", vxdt4b_name);
     return free_work(errmes);
   }
   nlines = n;

@@ -249,7 +249,7 @@ void rdensl(int32_t unit, int32_t countonly, int32_t& nc, int32_t /*unused*/, in
   vx::ftext wt(2);
   vxflwt("rd", unit, wt, errmes);
   if (vx::passup(errmes, name)) return;
-  if (wt.view() != "ha") return vx::interr(errmes, "E-Can only read HA Solution file", name);
+  if (wt.view() != "ha") return vx::fail(errmes, "E-Can only read HA Solution file", name);
 
   // The variables of the condensed system and the backsolved ones.
   int32_t found = 0, nvars = 0;

@@ -2,9 +2,9 @@
 // and Table files of a model), opened by zgoaxf, checked against each other
 // and the program (zgcaxd, zgcgrn, zgipnv), and loaded with the real
 // loaders (zgraxs, zgrxt1, zgrxtmf, zgrxt2) into the families allocated from the
-// prelude as the driver allocates them.  Any crash, hang or sanitizer
-// report is a finding; errors in ERRMES, internal errors included (an index
-// outside its table is one), are the loaders' answers to bad files.
+// prelude as the driver allocates them.  Any crash, hang, sanitizer report
+// or internal error is a finding (a damaged auxiliary file is the user's
+// error); errors in ERRMES are the loaders' answers to bad files.
 //
 // The input is a settings byte, the program's name-and-version text (a
 // length byte and the text), the length of the Statement file's bytes (4
@@ -134,7 +134,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void load(const uint8_t* data, size_t size) {
   start();
   std::string_view in(reinterpret_cast<const char*>(data), size);
   const auto byte = [&in]() -> uint8_t {
@@ -164,12 +166,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vxbas1::st.programfullpathname = vxfuzz::workdir + "/m";
   zgoaxf(caller, axsstem, axtstem, axsunit, axtunit, axsopened, axtopened, 0, vxcm::st.mmcmch, vxcm::st.cmch,
          vxcm::st.mmcm, vxcm::st.cmst, vxcm::st.cmen, vxcm::st.ncm, e);
-  if (vx::isE(e) || !axsopened || !axtopened) return 0;
+  if (vx::isE(e) || !axsopened || !axtopened) return;
 
   axsprelude p;
   int32_t cp = 0;
   zgraxs(axsunit, 62, p, cp, e);
-  if (vx::isE(e) || !modest(p)) return 0;
+  if (vx::isE(e) || !modest(p)) return;
   vx::ftext axtstamp(40), ident(70);
   zgcaxd(caller, p.axsstamp, axtstamp, axtunit, p.axsstamp, e);
   e.fill();
@@ -179,12 +181,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   e.fill();
   allocate(p, e);
-  if (vx::isE(e)) return 0;
+  if (vx::isE(e)) return;
   int32_t nucs = 0;
   zgrxt1(axtunit, caller, p, axtstamp, nucs, e);
-  if (vx::isE(e)) return 0;
+  if (vx::isE(e)) return;
   zgrxtmf(axtunit, p, e);
-  if (vx::isE(e)) return 0;
+  if (vx::isE(e)) return;
   zgrxt2(axtunit, caller, p, p.pf(5), e);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  load(data, size);
+  vxfuzz::check("auxiliary files");
   return 0;
 }

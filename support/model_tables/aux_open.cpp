@@ -17,6 +17,7 @@
 #include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/text_place.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -47,7 +48,11 @@ bool open_aux(int32_t unit, std::string_view stem, std::string_view suffix, std:
   int32_t reclused = 0, lusnam = 0;
   opsfl(unit, 1, stem, "old", "unformatted", 1, suffix, 0, " ", 0, reclused, used, lusnam, 1, opened, errmes);
   if (vx::passup(errmes, zgoaxf_name)) return false;
-  if (opened) return true;
+  if (opened) {
+    // No new file of the run may replace it.
+    vxfiles::guard_unit(unit, "the Auxiliary " + std::string(kind) + " file");
+    return true;
+  }
   vxto1("\\n Unable to open Auxiliary %t file.", kind, 0, errmes);
   if (vx::passup(errmes, zgoaxf_name)) return false;
   vx::fail(errmes, "E-Unable to open Auxiliary " + std::string(kind) + " file", zgoaxf_name);

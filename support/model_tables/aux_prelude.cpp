@@ -11,6 +11,7 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxrun.h"
 
@@ -167,7 +168,7 @@ void zgcaxd(std::string_view caller, std::string_view axsstamp, fstr axtstamp, i
     vx::fail(errmes, "E-Older-kind program linked with current-kind libraries", name);
     return;
   }
-  vx::interr(errmes, "E-Unexpected CH90CD", name);
+  vx::damaged_file(axtunit, "header '90CD'", errmes, "E-Unexpected CH90CD", name);
 }
 
 void zgcgrn(int32_t axtunit, fstr errmes) {

@@ -13,6 +13,7 @@
 #include "model_tables/zpzgcom1.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
 
@@ -66,7 +67,8 @@ class reader {
     vxto2i(std::string("\\n \\%\\% Auxiliary Table file header ").append(hdr).append(": entry %i"),
            " is %i, outside the table.", k, v, e_);
     if (vx::passup(e_, name_)) return false;
-    vx::interr(e_, std::string("E-Bad index in AXT header ").append(hdr), name_);
+    vx::damaged_file(unit_, "header '" + std::string(hdr) + "'", e_,
+                     std::string("E-Bad index in AXT header ").append(hdr), name_);
     return false;
   }
   // The entries 1..N of HDR are counts whose total must not pass ROOM: they
@@ -82,7 +84,8 @@ class reader {
            " more than the list length %i.", static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total),
            static_cast<int32_t>(room), e_);
     if (vx::passup(e_, name_)) return false;
-    vx::interr(e_, std::string("E-Bad index in AXT header ").append(hdr), name_);
+    vx::damaged_file(unit_, "header '" + std::string(hdr) + "'", e_,
+                     std::string("E-Bad index in AXT header ").append(hdr), name_);
     return false;
   }
   // Every entry 1..N of HDR in LO..HI.
@@ -152,7 +155,7 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
       else if (is(kxinc1::st.cstp(k), "n"))
         kxinc1::st.csow(k) = 0;
       else
-        return vx::interr(errmes, "E-Unexpected CSOW", name);
+        return vx::damaged_file(axtunit, "header 'CSOW'", errmes, "E-Unexpected CSOW", name);
     }
     if (!rd.text("CSSM", kxinc1::st.cssmch, n) || !rd.text("CSTP", kxinc1::st.cstp, n) ||
         !rd.text("CSAS", kxinc1::st.csas, n) || !rd.text("CSNU", kxinc1::st.csnud, n) ||

@@ -739,8 +739,10 @@ TEST_F(simwk_files, AFileOutOfStepWithTheCountsIsAnInternalError) {
       {"PSTLEV short", [](auto& f) { f[1] = reals({11}); }, "E-NHERE,TLVAL problem"},
       {"file ends early", [](auto& f) { f.pop_back(); }, "E--END OF FILE DURING READ"},
   };
-  // Levels missing: ENDSOL's three values do not fit the two of PRELEV.
-  const std::string no_room = recdump::expanded("E 3 240");
+  // Levels missing: ENDSOL's three values do not fit the two of PRELEV (on
+  // the run's own work file, an internal error; here the file is the
+  // test's).
+  const std::string no_room = "E-More items than the array holds";
   for (const file_case& c : cases) {
     SCOPED_TRACE(c.name);
     prepare();

@@ -171,8 +171,12 @@ TEST_F(set_mapping_load, DamagedFragmentsAreRefused) {
     EXPECT_EQ(load(f), r.want);
     EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ZGRXTMF)"), std::string::npos);
     EXPECT_NE(out().find(r.shows), std::string::npos) << out();
-    const bool internal = std::string(r.want).starts_with("E-Bad index");
-    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, internal ? 1 : 0);
+    // An index outside its table: the Auxiliary Table file is damaged (the
+    // user's error, with the file named).
+    if (std::string(r.want).starts_with("E-Bad index")) {
+      EXPECT_NE(out().find("is damaged"), std::string::npos) << out();
+    }
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   }
 }
 

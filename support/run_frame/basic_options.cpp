@@ -11,6 +11,7 @@
 #include "run_frame/open_files.h"
 #include "run_frame/pending_services.h"
 #include "run_frame/terminal_input.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -119,6 +120,8 @@ void select_stored_input(choice& c, bool asi) {
   vxseci(1);
   if (c.failed()) return;
 
+  // The file the run's answers come from is never replaced by its outputs.
+  if (ok) vxfiles::guard_unit(vxbopts::st.stiun, "the Stored-input file");
   if (!ok) {
     c.desc.set("(Not taking inputs from a Stored-input file)");
     release(vxbopts::st.stiun, errmes);

@@ -7,6 +7,7 @@
 
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
+#include "run_frame/file_names.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
 #include "run_frame/open_files.h"
@@ -351,4 +352,12 @@ void vxdfld(std::string_view directory, fstr errmes) {
     fs::remove(p, e2);
   }
   vxsefo(echo);
+}
+
+void vx::drop_unwritten_outputs() {
+  for (const std::string& name : vxfiles::staged_names()) {
+    vx::ftext e(70);
+    vx::label_file(0, name, "%%Information. Because of the error, not written: new file", e);
+    vxfiles::discard_staged(name);
+  }
 }

@@ -39,3 +39,10 @@ void vxd1fl(std::string_view fname, int32_t report, vx::fstr errmes);
 void vxtd1fl(std::string_view fname, std::string_view method, vx::fstr errmes);
 // Deletes every file (not the subdirectories) of the directory.
 void vxdfld(std::string_view directory, vx::fstr errmes);
+
+namespace vx {
+// A run that ends without its normal end: every new file still under its
+// temporary name (vxfiles::stage) is removed, unless the run keeps it, and
+// one line for each says that the file of its own name was not written.
+void drop_unwritten_outputs();
+}  // namespace vx

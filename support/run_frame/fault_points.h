@@ -6,8 +6,9 @@
 // countdown is 0 (as at load) a fault point costs one test of a global
 // counter.  Armed with n, the n-th fault point passed fails: the operation
 // does nothing and answers as the system would have failed it (an I/O
-// status of ios_io_error, an allocation status of 1).  With repeat set,
-// every fault point from the n-th on fails until the countdown is disarmed.
+// status of ios_io_error, or the status set in io_status, such as ENOSPC
+// for a full disk; an allocation status of 1).  With repeat set, every
+// fault point from the n-th on fails until the countdown is disarmed.
 //
 // Allocations can also be refused by size: with a limit set, every
 // allocation of more than that many elements fails, whatever the countdown;
@@ -33,6 +34,9 @@ struct state {
   int64_t limit = 0;
   // Allocations of the sizes for which this answers true fail (empty: none).
   std::function<bool(int64_t)> refuse;
+  // The I/O status a failed fault point of the file layer answers (0:
+  // ios_io_error).
+  int32_t io_status = 0;
 };
 inline vx::module_state<state> st{"vxfault"};
 
@@ -79,11 +83,13 @@ inline void refuse(std::function<bool(int64_t)> rule) {
   st.refuse = std::move(rule);
   st.fired = 0;
 }
-// Disarms the countdown and lifts the limit and the rule.
+// Disarms the countdown, lifts the limit and the rule, and puts back the
+// status of a failed file operation.
 inline void disarm() {
   arm(0);
   limit(0);
   refuse({});
+  st.io_status = 0;
 }
 
 inline void reset() { st.reset(); }

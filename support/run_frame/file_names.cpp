@@ -200,6 +200,12 @@ void vxiefn(int32_t outunit, int32_t unit, std::string_view label, vx::fstr errm
     vx::fail(errmes, "E-INQUIRE ERROR", "VXIEFN");
     return;
   }
+  vx::label_file(outunit, name, label, errmes);
+  if (!fatal) vx::passup(errmes, "VXIEFN");
+}
+
+void vx::label_file(int32_t outunit, std::string_view name, std::string_view label, vx::fstr errmes) {
+  const bool fatal = vx::isE(errmes);
   const std::string n(vx::rtrim(name));
   const bool terminal = outunit == 0;
   const std::string lead = terminal ? "(" : "! (";
@@ -215,7 +221,6 @@ void vxiefn(int32_t outunit, int32_t unit, std::string_view label, vx::fstr errm
     return;
   }
   vxtog("u", outunit, " %t", "\\x", "\\x", second, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-  vx::passup(errmes, "VXIEFN");
 }
 
 bool vx::same_file(std::string_view a, std::string_view b, int32_t caseflag) {

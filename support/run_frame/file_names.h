@@ -33,3 +33,7 @@ void vxshfn(std::string_view fname, vx::fstr shortname, vx::fstr errmes);
 int32_t nlfnam(std::string_view fname, int32_t unused_length, vx::fstr errmes);
 // The label-and-name report of the file on a unit.
 void vxiefn(int32_t outunit, int32_t unit, std::string_view label, vx::fstr errmes);
+namespace vx {
+// The same report of a file given by its name.
+void label_file(int32_t outunit, std::string_view name, std::string_view label, vx::fstr errmes);
+}  // namespace vx

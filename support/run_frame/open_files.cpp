@@ -67,8 +67,9 @@ status_word status_of(std::string_view status) {
   return status_word::none;
 }
 
-// How one pass of a try ended.
-enum class pass_end { done, failed_try, failed_open, inquiry_failed, error };
+// How one pass of a try ended (refused: the name may not be given to a new
+// file, which no other try changes).
+enum class pass_end { done, failed_try, failed_open, inquiry_failed, error, refused };
 
 }  // namespace
 
@@ -112,8 +113,11 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
   auto let_go = [&] {
     vxfiles::disconnect(unit);
     if (!created) return;
+    // A staged output's temporary file, never the file of its name.
+    const bool staged = vxfiles::staged(name);
+    const std::string made = staged ? vxfiles::staged_file(name) : name;
     std::error_code ec;
-    std::filesystem::remove(name, ec);
+    if (!made.empty()) std::filesystem::remove(made, ec);
     created = false;
   };
 
@@ -167,6 +171,33 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
 
   auto new_pass = [&](int pass) -> pass_end {
     int32_t ex = 0, op = 0;
+    if (pass == 1) {
+      // What has the name now: a file that the run guards, or something
+      // that is not a file, is never replaced; a link is replaced itself.
+      std::string what;
+      const int32_t s = vxfiles::check_new(name, what);
+      if (s == vxfiles::ios_not_a_file || s == vxfiles::ios_guarded) {
+        vxopen::st.oseq.omess = s == vxfiles::ios_not_a_file ? 5 : 6;
+        vxopen::st.oseq.guarded = what;
+        return pass_end::refused;
+      }
+      if (s != 0) {
+        last_status = s;
+        return pass_end::inquiry_failed;
+      }
+      if (vxopen::st.stage_new) vxfiles::stage(name);
+    }
+    if (!vxfiles::staged(name)) {
+      std::error_code ec;
+      if (std::filesystem::is_symlink(name, ec)) {
+        if (!std::filesystem::remove(name, ec) || ec) {
+          vxopen::st.oseq.omess = 2;
+          return pass_end::failed_try;
+        }
+        vxto1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, errmes);
+        if (vx::isE(errmes)) return pass_end::error;
+      }
+    }
     if (!exists(ex)) return pass_end::inquiry_failed;
     if (ex) {
       // Delete the existing file: open it and close it with delete (a file
@@ -246,6 +277,9 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
         peret("OPSEQ2");
         let_go();
         return;
+      case pass_end::refused:
+        let_go();
+        return;
       case pass_end::inquiry_failed:
         vxopen::st.oseq.inquiry_failed = 1;
         vxopen::st.oseq.iostat = last_status;
@@ -317,6 +351,14 @@ void explain_failure(status_word sw, std::string_view name, fstr errmes) {
     } else if (omess == 3) {
       if (!say1(" Unable to write to new file \\n%s", name) ||
           !say1(" Is this file open in another application or\\n%s", " is writing not permitted in this directory?"))
+        return;
+    } else if (omess == 5) {
+      if (!say(" The name is that of a directory, a device, a pipe or a socket,") ||
+          !say("  which is never replaced by a new file."))
+        return;
+    } else if (omess == 6) {
+      if (!say1(" This is %t of this run,", vxopen::st.oseq.guarded) ||
+          !say("  which the run must not write over: give the new file another name."))
         return;
     } else if (omess == 0) {
       if (!general()) return;

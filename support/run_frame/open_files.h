@@ -1,7 +1,10 @@
 // Opening sequential files on units from the pool.
 //
 // STATUS is "old" (must exist; read only), "wro" (must exist; read and
-// write), "new" or "nwk" (an existing file of the name is deleted first);
+// write), "new" or "nwk" (an existing file of the name is deleted first; a
+// symbolic link of the name is deleted, never the file it leads to; a
+// directory, a device, a pipe or a socket of the name, or a file that the
+// run guards (vxfiles::guard), is never replaced and the open fails);
 // FORM is "formatted" or "unformatted"; TYPE is "header", "formatted",
 // "unformatted" or "print".  The words are compared ignoring letter case and
 // must have exactly their length.  A failed open is no error: OK comes back
@@ -9,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
@@ -19,6 +23,7 @@ namespace vxopen {
 // The outcome of the latest opseq2.
 struct oseqrec {
   int32_t omess = 0;           // reason of the last failed try (see opsfpn's explanations)
+  std::string guarded;         // omess 6: which of the run's files the name reaches
   int32_t iostat = 0;          // status of the failing open or inquiry
   int32_t iostat_known = 0;    // 1 when iostat holds it
   int32_t inquiry_failed = 0;  // 1 when asking about the file failed
@@ -35,9 +40,25 @@ struct cvnmrec {
 struct state {
   oseqrec oseq;
   cvnmrec vxcvnm;
+  // New files are staged outputs (vxfiles::stage): made under a temporary
+  // name and given their own at the normal end of the run.
+  bool stage_new = false;
 };
+
 inline vx::module_state<state> st{"vxopen"};
 inline void reset() { st.reset(); }
+
+// New files opened while one of these lives are staged outputs.
+class staging_new_files {
+ public:
+  staging_new_files() : was_(st.stage_new) { st.stage_new = true; }
+  ~staging_new_files() { st.stage_new = was_; }
+  staging_new_files(const staging_new_files&) = delete;
+  staging_new_files& operator=(const staging_new_files&) = delete;
+
+ private:
+  bool was_;
+};
 
 }  // namespace vxopen
 

@@ -253,6 +253,8 @@ void vxtclf(std::string_view mode, std::string_view fname, std::string_view tmod
         c.report_name_ = target;
         return true;
       }
+      // The copy holds what the file given holds: data from outside.
+      vxfiles::holds_outside_data(c.out_);
       c.out_open_ = true;
       if (dst == format::other && !write_all(c.out_, std::string(1, static_cast<char>(foreign_mark)), errmes))
         return false;

@@ -170,6 +170,9 @@ void vxstop(vx::fstr errmes) {
     }
   }
 
+  // New files that the run did not give their names.
+  vx::drop_unwritten_outputs();
+
   // With a log-only run on a terminal that is not silent, the closing lines
   // also reach the terminal.
   vx::ftext st(70);

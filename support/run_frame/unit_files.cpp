@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <random>
 #include <system_error>
 #include <vector>
 
@@ -55,6 +56,49 @@ entry* find_entry(int32_t unit) {
 }
 
 int32_t err_status() { return errno ? errno : ios_io_error; }
+
+// What a failed fault point of this layer answers: an input/output error,
+// or the status the tests ask for (a full disk).
+int32_t fault_status() { return vxfault::st.io_status != 0 ? vxfault::st.io_status : ios_io_error; }
+
+// The name as the staged outputs are known by: absolute, without "." and
+// "..".
+std::string key_of(std::string_view name) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(std::string(name), ec);
+  return ec ? std::string(name) : p.lexically_normal().string();
+}
+
+state::staged_output* find_output(std::string_view name) {
+  auto& outputs = vxfiles::st.outputs;
+  if (outputs.empty()) [[likely]]
+    return nullptr;
+  const std::string k = key_of(name);
+  for (auto& o : outputs)
+    if (o.key == k) return &o;
+  return nullptr;
+}
+
+// Creates a new file of a temporary name beside NAME ("NAME.xxxxxx.tmp",
+// six letters or digits), exclusively; the descriptor, or -1 with errno.
+int create_beside(const std::string& name, int flags, std::string& temp) {
+  static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937_64 pick(std::random_device{}() ^ (static_cast<uint64_t>(getpid()) << 20));
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string t = name + ".";
+    for (int k = 0; k < 6; ++k) t += letters[pick() % (sizeof letters - 1)];
+    t += ".tmp";
+    errno = 0;
+    const int fd = ::open(t.c_str(), flags, 0666);
+    if (fd >= 0) {
+      temp = std::move(t);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 // Reading and writing the same stream need a seek in between.
 bool switch_to(unitfile& f, char op) {
@@ -183,7 +227,7 @@ template <class Source>
 int32_t read_framed_from(Source& src, int64_t size, std::size_t n, std::string& bytes,
                          const std::function<char*(std::size_t)>* room, bool* direct) {
   if (direct) *direct = false;
-  if (vxfault::hit()) return bytes.clear(), ios_io_error;
+  if (vxfault::hit()) return bytes.clear(), fault_status();
   int64_t start = 0;
   if (!src.start(start)) return bytes.clear(), err_status();
   char len[4];
@@ -287,37 +331,50 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   }
   const std::string n(name);
   if (n.empty() || n.find('\0') != std::string::npos) return ENOENT;
+  // A staged output is its temporary file: made now, or made before.
+  state::staged_output* out = find_output(n);
+  std::string actual = n;
+  if (out && opts.status == 'o') {
+    if (out->temp.empty()) return ENOENT;
+    actual = out->temp;
+  }
   const bool read_only = opts.status == 'o' && opts.read_only;
   int flags = O_CLOEXEC;
   if (opts.status == 'n')
     flags |= O_RDWR | O_CREAT | O_EXCL;
   else
     flags |= read_only ? O_RDONLY : O_RDWR;
-  if (vxfault::hit()) return ios_io_error;
+  if (vxfault::hit()) return fault_status();
   errno = 0;
-  const int fd = ::open(n.c_str(), flags, 0666);
+  int fd = -1;
+  bool made_temp = false;
+  if (out && opts.status == 'n') {
+    struct stat sb;
+    if (!out->temp.empty() && ::stat(out->temp.c_str(), &sb) == 0) return EEXIST;
+    out->temp.clear();
+    fd = create_beside(n, flags, actual);
+    made_temp = fd >= 0;
+  } else {
+    fd = ::open(actual.c_str(), flags, 0666);
+  }
   if (fd < 0) return err_status();
+  // Closes the descriptor after a failure here (and removes the temporary
+  // file just made), keeping the status.
+  const auto give_up = [&](int32_t status) {
+    ::close(fd);
+    if (made_temp) ::unlink(actual.c_str());
+    return status;
+  };
   struct stat st;
-  if (fstat(fd, &st) != 0) {
-    const int32_t s = err_status();
-    ::close(fd);
-    return s;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return EISDIR;
-  }
+  if (fstat(fd, &st) != 0) return give_up(err_status());
+  if (S_ISDIR(st.st_mode)) return give_up(EISDIR);
   for (auto& [u, e] : table())
-    if (u != unit && e.f.fp && e.have_id && e.dev == st.st_dev && e.ino == st.st_ino) {
-      ::close(fd);
-      return ios_already_open;
-    }
+    if (u != unit && e.f.fp && e.have_id && e.dev == st.st_dev && e.ino == st.st_ino) return give_up(ios_already_open);
   std::FILE* fp = fdopen(fd, read_only ? "rb" : "r+b");
-  if (!fp) {
-    const int32_t s = err_status();
-    ::close(fd);
-    return s;
-  }
+  if (!fp) return give_up(err_status());
+  if (made_temp) out->temp = actual;
+  if (opts.status == 'n')
+    vxfiles::st.made.emplace_back(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
   // Sequential binary files move records of up to tens of kilobytes: a
   // buffer of our own of 256 KiB keeps the number of system calls well below
   // one per record, and files written in large pieces are also read back
@@ -336,7 +393,7 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   f.recl = opts.recl > 0 ? opts.recl : 0;
   f.read_only = read_only;
   std::error_code ec;
-  const std::filesystem::path abs = std::filesystem::absolute(n, ec);
+  const std::filesystem::path abs = std::filesystem::absolute(actual, ec);
   if (!ec) f.path = abs.string();
   const bool mappable = read_only && opts.form == 'u' && opts.access == 's' && S_ISREG(st.st_mode) && st.st_size > 0;
   connect(unit, std::move(f));
@@ -368,7 +425,7 @@ int32_t close(int32_t unit, bool del) {
     --st.failing_closes;
     return ios_io_error;
   }
-  if (vxfault::hit()) return ios_io_error;
+  if (vxfault::hit()) return fault_status();
   entry& e = it->second;
   if (e.f.fp) {
     errno = 0;
@@ -393,6 +450,9 @@ int32_t close(int32_t unit, bool del) {
         std::error_code ec;
         std::filesystem::remove(p, ec);
         if (ec) return ec.value() > 0 ? ec.value() : ios_io_error;
+        // A staged output's temporary file deleted: the output is not made.
+        for (auto& o : vxfiles::st.outputs)
+          if (!o.temp.empty() && key_of(o.temp) == key_of(p)) o.temp.clear();
       }
     }
   }
@@ -403,7 +463,7 @@ int32_t close(int32_t unit, bool del) {
 int32_t disconnect(int32_t unit) {
   auto it = table().find(unit);
   if (it == table().end()) return 0;
-  int32_t status = vxfault::hit() ? ios_io_error : 0;
+  int32_t status = vxfault::hit() ? fault_status() : 0;
   errno = 0;
   if (it->second.f.fp && std::fclose(it->second.f.fp) != 0 && status == 0) status = err_status();
   table().erase(it);
@@ -412,9 +472,13 @@ int32_t disconnect(int32_t unit) {
 
 int32_t inquire_exists(std::string_view name, int32_t& exists) {
   exists = 0;
-  const std::string n(name);
+  std::string n(name);
   if (n.empty()) return 0;
   if (n.find('\0') != std::string::npos) return ENOENT;
+  if (const state::staged_output* out = find_output(n)) {
+    if (out->temp.empty()) return 0;
+    n = out->temp;
+  }
   struct stat st;
   errno = 0;
   if (stat(n.c_str(), &st) == 0) {
@@ -428,8 +492,12 @@ int32_t inquire_exists(std::string_view name, int32_t& exists) {
 int32_t inquire_opened(std::string_view name, int32_t& opened, int32_t& unit) {
   opened = 0;
   unit = 0;
-  const std::string n(name);
+  std::string n(name);
   if (n.empty() || n.find('\0') != std::string::npos) return 0;
+  if (const state::staged_output* out = find_output(n)) {
+    if (out->temp.empty()) return 0;
+    n = out->temp;
+  }
   struct stat st;
   if (stat(n.c_str(), &st) != 0) return 0;
   for (auto& [u, e] : table())
@@ -454,7 +522,7 @@ int32_t write_line(int32_t unit, std::string_view line) {
   if (!f) return s;
   if ((s = check_sequential(*f, 'f')) != 0) return s;
   if (f->read_only) return ios_read_only;
-  if (vxfault::hit()) return ios_io_error;
+  if (vxfault::hit()) return fault_status();
   entry* e = find_entry(unit);
   if (!switch_to(*f, 'w')) return err_status();
   if (e->open_line) {
@@ -474,7 +542,7 @@ int32_t read_line(int32_t unit, std::string& line) {
   unitfile* f = open_file(unit, s);
   if (!f) return s;
   if ((s = check_sequential(*f, 'f')) != 0) return s;
-  if (vxfault::hit()) return ios_io_error;
+  if (vxfault::hit()) return fault_status();
   entry* e = find_entry(unit);
   if (!switch_to(*f, 'r')) return err_status();
   int c;
@@ -502,7 +570,7 @@ int32_t write_record(int32_t unit, std::string_view bytes) {
   if ((s = check_sequential(*f, 'u')) != 0) return s;
   if (f->read_only) return ios_read_only;
   if (bytes.size() > 0x7fffffffu) return ios_bad_option;
-  if (vxfault::hit()) return ios_io_error;
+  if (vxfault::hit()) return fault_status();
   if (!switch_to(*f, 'w')) return err_status();
   char len[4];
   vx::put_le_i32(len, static_cast<int32_t>(bytes.size()));
@@ -550,7 +618,7 @@ int32_t write_direct(int32_t unit, int32_t recno, std::string_view bytes) {
   if (recno < 1) return ios_bad_record;
   if (bytes.size() > static_cast<std::size_t>(f->recl)) return ios_record_overflow;
   const int64_t off = static_cast<int64_t>(recno - 1) * f->recl;
-  if (vxfault::hit()) return ios_io_error;
+  if (vxfault::hit()) return fault_status();
   errno = 0;
   if (fseeko(f->fp, off, SEEK_SET) != 0) return err_status();
   f->last_op = 'w';
@@ -570,7 +638,7 @@ int32_t read_direct(int32_t unit, int32_t recno, std::string& bytes) {
   if (recno < 1) return ios_bad_record;
   const int64_t off = static_cast<int64_t>(recno - 1) * f->recl;
   if (off + f->recl > f->size) return ios_no_record;
-  if (vxfault::hit()) return ios_io_error;
+  if (vxfault::hit()) return fault_status();
   errno = 0;
   if (fseeko(f->fp, off, SEEK_SET) != 0) return err_status();
   f->last_op = 'r';
@@ -589,7 +657,7 @@ int32_t write_bytes(int32_t unit, std::string_view bytes) {
   if (!f) return s;
   if (f->access != 't') return ios_wrong_access;
   if (f->read_only) return ios_read_only;
-  if (vxfault::hit()) return ios_io_error;
+  if (vxfault::hit()) return fault_status();
   if (!switch_to(*f, 'w')) return err_status();
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f->fp) != bytes.size()) return err_status();
   const int64_t pos = ftello(f->fp);
@@ -603,7 +671,7 @@ int32_t read_bytes(int32_t unit, std::size_t n, std::string& bytes) {
   unitfile* f = open_file(unit, s);
   if (!f) return s;
   if (f->access != 't') return ios_wrong_access;
-  if (vxfault::hit()) return ios_io_error;
+  if (vxfault::hit()) return fault_status();
   if (!switch_to(*f, 'r')) return err_status();
   // Never more than the file holds, whatever is asked.
   const int64_t pos = ftello(f->fp);
@@ -750,7 +818,7 @@ int32_t write_records(int32_t unit, std::span<const std::string_view> pieces, st
       break;
     }
     if (vxfault::hit()) {
-      refused = ios_io_error;
+      refused = fault_status();
       break;
     }
     npieces += counts[nrec];
@@ -843,6 +911,10 @@ std::string ios_text(int32_t iostat) {
       return "Attempted to read more data than exists in a record";
     case ios_record_overflow:
       return "Tried to write more data than a direct-access record holds";
+    case ios_not_a_file:
+      return "The name is taken by a directory, a device, a pipe or a socket";
+    case ios_guarded:
+      return "The file is one that this run reads or writes";
     default:
       break;
   }
@@ -854,6 +926,130 @@ std::string ios_text(int32_t iostat) {
     if (t.rfind("Unknown error", 0) != 0) return t;
   }
   return {};
+}
+
+bool made_by_run(int32_t unit) {
+  const entry* e = find_entry(unit);
+  if (!e || !e->have_id) return false;
+  for (const auto& [dev, ino] : vxfiles::st.made)
+    if (dev == static_cast<uint64_t>(e->dev) && ino == static_cast<uint64_t>(e->ino)) return true;
+  return false;
+}
+
+void holds_outside_data(int32_t unit) {
+  const entry* e = find_entry(unit);
+  if (!e || !e->have_id) return;
+  auto& made = vxfiles::st.made;
+  std::erase_if(made, [&](const std::pair<uint64_t, uint64_t>& m) {
+    return m.first == static_cast<uint64_t>(e->dev) && m.second == static_cast<uint64_t>(e->ino);
+  });
+}
+
+int32_t flush(int32_t unit) {
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  if (f->read_only) return 0;
+  if (vxfault::hit()) return fault_status();
+  errno = 0;
+  if (std::fflush(f->fp) != 0) return err_status();
+  return 0;
+}
+
+void guard(std::string_view name, std::string_view what) {
+  const std::string n(name);
+  struct stat sb;
+  if (n.empty() || n.find('\0') != std::string::npos || ::stat(n.c_str(), &sb) != 0) return;
+  vxfiles::st.guarded.push_back(
+      {static_cast<uint64_t>(sb.st_dev), static_cast<uint64_t>(sb.st_ino), std::string(what)});
+}
+
+void guard_unit(int32_t unit, std::string_view what) {
+  const entry* e = find_entry(unit);
+  if (!e || !e->f.fp || !e->have_id) return;
+  vxfiles::st.guarded.push_back({static_cast<uint64_t>(e->dev), static_cast<uint64_t>(e->ino), std::string(what)});
+}
+
+int32_t check_new(std::string_view name, std::string& what) {
+  what.clear();
+  const std::string n(name);
+  if (n.empty() || n.find('\0') != std::string::npos) return 0;
+  struct stat sb;
+  errno = 0;
+  if (::lstat(n.c_str(), &sb) != 0) return errno == ENOENT || errno == ENOTDIR ? 0 : err_status();
+  if (!S_ISREG(sb.st_mode) && !S_ISLNK(sb.st_mode)) return ios_not_a_file;
+  // A link that leads nowhere: only the link would be replaced.
+  if (S_ISLNK(sb.st_mode) && ::stat(n.c_str(), &sb) != 0) return 0;
+  for (const auto& g : vxfiles::st.guarded)
+    if (g.dev == static_cast<uint64_t>(sb.st_dev) && g.ino == static_cast<uint64_t>(sb.st_ino)) {
+      what = g.what;
+      return ios_guarded;
+    }
+  return 0;
+}
+
+void stage(std::string_view name) {
+  if (find_output(name)) return;
+  vxfiles::st.outputs.push_back({key_of(name), std::string(name), {}, false});
+}
+
+bool staged(std::string_view name) { return find_output(name) != nullptr; }
+
+std::string staged_file(std::string_view name) {
+  const state::staged_output* out = find_output(name);
+  return out ? out->temp : std::string();
+}
+
+std::vector<std::string> staged_names() {
+  std::vector<std::string> names;
+  for (const auto& o : vxfiles::st.outputs) names.push_back(o.name);
+  return names;
+}
+
+int32_t commit_staged(std::string_view name, bool& replaced) {
+  replaced = false;
+  auto& outputs = vxfiles::st.outputs;
+  const state::staged_output* out = find_output(name);
+  if (!out) return 0;
+  const auto it = outputs.begin() + (out - outputs.data());
+  if (it->temp.empty()) {
+    outputs.erase(it);
+    return 0;
+  }
+  // What a unit still holds of the file goes out first.
+  const std::string temp_key = key_of(it->temp);
+  for (auto& [u, e] : table()) {
+    if (!e.f.fp || e.f.read_only || key_of(e.f.path.empty() ? e.f.name : e.f.path) != temp_key) continue;
+    if (vxfault::hit()) return fault_status();
+    errno = 0;
+    if (std::fflush(e.f.fp) != 0) return err_status();
+  }
+  struct stat sb;
+  replaced = ::lstat(it->name.c_str(), &sb) == 0;
+  if (vxfault::hit()) return fault_status();
+  errno = 0;
+  if (std::rename(it->temp.c_str(), it->name.c_str()) != 0) return err_status();
+  outputs.erase(it);
+  return 0;
+}
+
+int32_t discard_staged(std::string_view name) {
+  auto& outputs = vxfiles::st.outputs;
+  const state::staged_output* out = find_output(name);
+  if (!out) return 0;
+  const auto it = outputs.begin() + (out - outputs.data());
+  int32_t status = 0;
+  if (!it->temp.empty() && !it->kept) {
+    std::error_code ec;
+    std::filesystem::remove(it->temp, ec);
+    if (ec) status = ec.value() > 0 ? ec.value() : ios_io_error;
+  }
+  outputs.erase(it);
+  return status;
+}
+
+void keep_staged(std::string_view name) {
+  if (state::staged_output* out = find_output(name)) out->kept = true;
 }
 
 void close_all() {

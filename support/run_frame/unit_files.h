@@ -32,6 +32,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "run_frame/fixed_text.h"
 #include "run_frame/module_state.h"
@@ -56,6 +58,8 @@ constexpr int32_t ios_bad_frame = 5010;        // a record whose trailing length
 constexpr int32_t ios_no_record = 5015;        // a direct-access record that is not in the file
 constexpr int32_t ios_record_short = 5016;     // read more data than the record holds
 constexpr int32_t ios_record_overflow = 5017;  // wrote more data than a direct-access record holds
+constexpr int32_t ios_not_a_file = 5018;  // a new file's name is taken by a directory, a device, a pipe or a socket
+constexpr int32_t ios_guarded = 5019;     // a new file's name is that of a file this run reads or writes
 
 struct unitfile {
   std::string name;  // the name the file was opened with
@@ -103,6 +107,7 @@ int32_t disconnect(int32_t unit);
 
 // Does a file or directory of this name exist?  Returns an I/O status
 // (an error when the question itself fails, such as a name too long).
+// For a staged output (see stage), whether its temporary file exists.
 int32_t inquire_exists(std::string_view name, int32_t& exists);
 // Is the named file open on some unit?  unit is that unit, else 0.
 int32_t inquire_opened(std::string_view name, int32_t& opened, int32_t& unit);
@@ -174,6 +179,61 @@ int32_t endfile(int32_t unit);
 // The explanation of an I/O status ("" when there is none).
 std::string ios_text(int32_t iostat);
 
+// Was the file on the unit made by this run (created as a new file)?  What
+// such a file holds is the program's own doing.
+bool made_by_run(int32_t unit);
+// The file on the unit, made by this run, holds a copy of data from outside
+// (a converted copy of an input): it no longer counts as made by the run.
+void holds_outside_data(int32_t unit);
+
+// Makes the data written to the file on the unit reach the system, so that
+// a failure to write it (a full disk) is found now.  Returns an I/O status.
+int32_t flush(int32_t unit);
+
+// Files that no new file of the run may replace: the run's Command file,
+// its log file, its auxiliary files, every file it reads.  Each is known by
+// its device and inode, so that another name of the same file (a link, a
+// path through another directory) is caught too.  WHAT says which file it
+// is, in the words of a message ("the Command file").  A name that does not
+// name an existing file guards nothing.
+void guard(std::string_view name, std::string_view what);
+// The same for the file open on the unit.
+void guard_unit(int32_t unit, std::string_view what);
+// May a new file of this name be made, replacing what has the name now?
+// 0 when nothing has it, or a regular file or a symbolic link (the link
+// itself is what is replaced, never the file it points to) that is not
+// guarded; ios_guarded, with WHAT, when the name reaches a guarded file;
+// ios_not_a_file when a directory, a device, a pipe or a socket has it; or
+// the error of the question.
+int32_t check_new(std::string_view name, std::string& what);
+
+// Outputs written under a temporary name.  After stage(NAME), creating NAME
+// (open with status 'n') creates a file of a temporary name in NAME's
+// directory instead, and every later open, inquiry and delete of NAME
+// reaches that file (messages still show NAME), until commit_staged renames
+// it over NAME (at the normal end of a run) or discard_staged removes it.
+// Whatever NAME is meanwhile stays as it was.
+void stage(std::string_view name);
+// Is NAME a staged output?
+bool staged(std::string_view name);
+// The temporary file of a staged output that has been created, else "".
+std::string staged_file(std::string_view name);
+// The staged outputs in the order they were staged (their names as given).
+std::vector<std::string> staged_names();
+// Renames the temporary file of staged output NAME over NAME (a file or a
+// link of that name is replaced, never followed) and forgets the output;
+// data still buffered for the file on a unit is written out first.  A
+// staged output that was never created is forgotten.  REPLACED tells
+// whether something had the name before.  Returns an I/O status; on
+// failure the temporary file is left.
+int32_t commit_staged(std::string_view name, bool& replaced);
+// Removes the temporary file of staged output NAME (unless it is kept) and
+// forgets the output.  Returns an I/O status.
+int32_t discard_staged(std::string_view name);
+// Keeps the temporary file of staged output NAME when it is discarded: a
+// file that the run keeps after an error, under its temporary name.
+void keep_staged(std::string_view name);
+
 // Closes every file and empties the table.
 void close_all();
 
@@ -190,6 +250,23 @@ struct state {
   // stream's buffer (of 256 KiB), which it would otherwise pass through
   // whole; tests lower it to take that way with small batches.
   int64_t direct_write_from = int64_t{1} << 18;
+
+  // The guarded files (see guard).
+  struct guarded_file {
+    uint64_t dev = 0, ino = 0;
+    std::string what;
+  };
+  std::vector<guarded_file> guarded;
+  // The files this run has created (device and inode).
+  std::vector<std::pair<uint64_t, uint64_t>> made;
+  // The staged outputs (see stage), in the order staged: the absolute name,
+  // the name as given, the temporary file ("" until created) and whether
+  // it is kept when discarded.
+  struct staged_output {
+    std::string key, name, temp;
+    bool kept = false;
+  };
+  std::vector<staged_output> outputs;
 };
 inline vx::module_state<state> st{"vxfiles", close_all};
 // Closes every file and empties the table.

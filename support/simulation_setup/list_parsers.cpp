@@ -18,15 +18,11 @@ char action_letter(std::string_view action, std::string_view allowed) {
   return a.size() == 1 && allowed.find(a[0]) != std::string_view::npos ? a[0] : ' ';
 }
 
-// Shows TEXT and a marker line with "?" at position AT (at most LIMIT,
-// location "E 1 410"): a tab under each tab of TEXT before it, a blank
-// under anything else.  The explanation follows.
-bool show_text(std::string_view text, int32_t at, int32_t limit, std::string_view trace, fstr errmes) {
-  tstlei(at, limit, "E 1 410", errmes);
-  if (vx::isE(errmes)) {
-    peretm(trace, errmes);
-    return false;
-  }
+// Shows TEXT and a marker line with "?" at position AT: a tab under each
+// tab of TEXT before it, a blank under anything else.  The explanation
+// follows.  The position is wherever the user's text puts it (one past the
+// end of a full line too): the marker line is as long as it needs to be.
+bool show_text(std::string_view text, int32_t at, std::string_view trace, fstr errmes) {
   vxto1("%t", text, 0, errmes);
   if (vx::passup(errmes, trace)) return false;
   std::string marker;
@@ -63,7 +59,7 @@ void clas(std::string_view action, std::string_view text, int32_t setdim, int32_
   // Shows the text, the marker at AT and the explanation (at most 80
   // characters).
   const auto report = [&](int32_t at, std::string_view why) {
-    if (!show_text(text, at, 512, name, errmes)) return false;
+    if (!show_text(text, at, name, errmes)) return false;
     vxto1("%t", why.substr(0, std::min<std::size_t>(why.size(), 80)), 0, errmes);
     return !vx::passup(errmes, name);
   };
@@ -276,7 +272,7 @@ void clcmp2(std::string_view action, std::string_view text, int32_t checkn, std:
   // An error: OK 0, the text with its marker at AT, and the explanation.
   const auto report = [&](int32_t at, std::string_view fmt, int32_t n) {
     ok = 0;
-    if (!show_text(text, at, 200, name, errmes)) return;
+    if (!show_text(text, at, name, errmes)) return;
     vxto1(fmt, "", n, errmes);
     vx::passup(errmes, name);
   };
@@ -293,7 +289,7 @@ void clcmp2(std::string_view action, std::string_view text, int32_t checkn, std:
       report(at, " Number %i is duplicated.", value);
     } else if (status == 2) {
       ok = 0;
-      if (show_text(text, at, 200, name, errmes)) {
+      if (show_text(text, at, name, errmes)) {
         vxto2(" Input of the form M - N is only accepted if M ", "is less than or equal to N.", "", "", 0, 0, errmes);
         vx::passup(errmes, name);
       }

@@ -326,6 +326,32 @@ TEST_F(list_parsers, ComponentNumbers) {
   EXPECT_EQ(err(), "E-Unexpected ACTION");
 }
 
+// An error just past the end of a full line (200 characters for component
+// numbers, 512 for argument lists) is shown with its marker there: the
+// text is the user's, and so is the error, never an internal one.
+TEST_F(list_parsers, AnErrorPastAFullLineIsTheUsersError) {
+  const std::string numbers = std::string(198, ' ') + "4-";
+  std::vector<int32_t> list(8, 0);
+  int32_t count = 0, ok = -1, sorted = 0, finished = 0, endpos = 0;
+  clcmp2("w", numbers, 1, "x", 8, 8, "MMCOMP", list, 0, 0, count, ok, sorted, finished, endpos, 0, 1, 0, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(ok, 0);
+  EXPECT_FALSE(boxed());
+  EXPECT_TRUE(printed("?")) << out();
+  EXPECT_TRUE(printed(" Expecting an integer.")) << out();
+
+  clean();
+  const std::string args = std::string(508, ' ') + "(REG";
+  clas_result r;
+  r.argset.assign(7, 0);
+  vx::TextArr argtxt(7, 12);
+  clas("w", args, 7, 7, kxinc5::st.stnm, 1, 7, r.narg, r.argset, argtxt, r.ok1, r.ok2, r.finished, r.endpos, 0, e);
+  EXPECT_EQ(err(), "");
+  EXPECT_EQ(r.ok1, 0);
+  EXPECT_FALSE(boxed());
+  EXPECT_TRUE(printed("?")) << out();
+}
+
 TEST_F(list_parsers, StoringNumbers) {
   // No room: nothing stored past the list, the count unchanged.
   std::vector<int32_t> list{7, 8, -1};

@@ -9,6 +9,7 @@
 #include "header_arrays/header_writers.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_writers.h"
+#include "header_arrays/record_runs.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc4.h"
@@ -21,6 +22,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/work_arrays.h"
 #include "run_frame/zgdebg.h"
@@ -582,7 +584,13 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   if (!set_ranges(a, errmes)) return false;
   if (a.iswr || a.isds) {
     zgscrs_links::st.write_display(a, rv, errmes);
-    return !vx::isE(errmes);
+    if (vx::isE(errmes)) return false;
+    // What the statement wrote has reached its file: a full disk is
+    // reported at the statement that met it.
+    const int32_t written = a.isds ? rv.dsunit : a.isha ? rv.wrun : a.unit;
+    if (written != 0 && vxfiles::connected(written) && !vx::runs::flush(written, data_actions_name, errmes))
+      return false;
+    return true;
   }
 
   // The READ.

@@ -17,6 +17,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
 #include "run_frame/work_arrays.h"
 #include "statements/coefficient_values.h"
@@ -35,7 +36,7 @@ int64_t stel_room() { return std::min<int64_t>(kxinc3::st.mmel, kxinc3::st.stel.
 // STEL holds at least NEEDED names (nothing for a need of 0 or less).
 bool grow_stel(int64_t needed, fstr errmes) {
   if (needed > INT32_MAX) {
-    vx::interr(errmes, "E-Unexpected element positions", element_names_name);
+    vx::damaged_input(errmes, "E-Unexpected element positions", element_names_name);
     return false;
   }
   zgincp(static_cast<int32_t>(needed), kxinc3::st.mmel, "MMEL", errmes);
@@ -57,7 +58,7 @@ void stem_names(const vx::set_record& r, int32_t setno, int32_t start, fstr errm
   bool brackets = true;
   if (n > p10 - 1) {
     brackets = false;
-    if (n > p10 * 100 - 1) return vx::interr(errmes, "E-ISTEM too long", element_names_name);
+    if (n > p10 * 100 - 1) return vx::damaged_input(errmes, "E-ISTEM too long", element_names_name);
   }
   if (!grow_stel(int64_t{st.elad(setno)} + n - 1, errmes)) return;
   const int32_t count = zgprei::st.w(1) ? n : std::min(n, r.szub0);
@@ -211,7 +212,7 @@ void product_names(const vx::set_record& r, int32_t setno, fstr errmes) {
 
 void condition_names(const vx::set_record& r, int32_t setno, fstr errmes) {
   using kxinc5::st;
-  if (!r.setcnd) return vx::interr(errmes, "E-Expect SETCND", element_names_name);
+  if (!r.setcnd) return vx::damaged_input(errmes, "E-Expect SETCND", element_names_name);
   int32_t b = 0;
   if (!vx::condition_map_ok(r.opno2, r.opno1, b, errmes)) return;
   const int32_t n = st.ssz(r.opno1);
@@ -220,7 +221,7 @@ void condition_names(const vx::set_record& r, int32_t setno, fstr errmes) {
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t p = kxinc6::st.ssmp(b + i - 1);
     if (p <= 0) continue;
-    if (p > n) return vx::interr(errmes, "E-ELPOS problem", element_names_name);
+    if (p > n) return vx::damaged_input(errmes, "E-ELPOS problem", element_names_name);
     if (!grow_stel(int64_t{st.elad(setno)} + k, errmes) || !own_block_ok(setno, k + 1, errmes)) return;
     kxinc3::st.stel(st.elad(setno) + k).set(kxinc3::st.stel(st.elad(r.opno1) + p - 1));
     ++k;
@@ -234,20 +235,20 @@ void expression_names(int32_t setno, fstr errmes) {
   zgstexp("zg", setno, st.mmnst, st.numst, st.ssz, st.elad, st.stelst, st.stnm, 0, 1, 0, 0, vx::statement_site{},
           doneok, errortype, size, errmes);
   if (vx::passup(errmes, element_names_name)) return;
-  if (size != st.ssz(setno)) return vx::interr(errmes, "E-Unexpected ThisSetSize", element_names_name);
-  if (!doneok) vx::interr(errmes, "E-Expect DoneOK true [2]", element_names_name);
+  if (size != st.ssz(setno)) return vx::damaged_input(errmes, "E-Unexpected ThisSetSize", element_names_name);
+  if (!doneok) vx::damaged_input(errmes, "E-Expect DoneOK true [2]", element_names_name);
 }
 
 void ranked_names(std::string_view caller, const vx::set_record& r, int32_t setno, fstr errmes) {
   using kxinc5::st;
   const int32_t ranked = r.isin, n = st.ssz(ranked);
   if (!grow_stel(int64_t{st.elad(setno)} + n, errmes)) return;
-  if (r.iein == 0) return vx::interr(errmes, "E-Unexpected IEIN value for ranked set", element_names_name);
+  if (r.iein == 0) return vx::damaged_input(errmes, "E-Unexpected IEIN value for ranked set", element_names_name);
   const bool coefficient = r.iein > 0;
   const int64_t object = coefficient ? int64_t{r.iein} : -int64_t{r.iein};
   if (object > (coefficient ? kxinc1::st.numcs : kxinc1::st.numvc) ||
       (caller != "zg" && object > (coefficient ? kxinc1::st.cspos.size() : kxinc1::st.vcwkst.size())))
-    return vx::interr(errmes, "E-Unexpected IEIN", element_names_name);
+    return vx::damaged_input(errmes, "E-Unexpected IEIN", element_names_name);
   const auto obj = static_cast<int32_t>(object);
   vx::Arr1<float> own;
   vx::Arr1<float>* values = &kxinc4::st.rcmem;
@@ -285,7 +286,7 @@ void ranked_names(std::string_view caller, const vx::set_record& r, int32_t setn
   const std::string_view dir = r.istem.view();
   const bool down = dir == "d     ", up = dir == "u     ";
   if (!down && !up)
-    return vx::interr(errmes, "E-Unexpected ISTEM value for Set Ranked:" + std::string(dir), element_names_name);
+    return vx::damaged_input(errmes, "E-Unexpected ISTEM value for Set Ranked:" + std::string(dir), element_names_name);
   if (!vx::names_within(st.elad(ranked), n, stel_room(), element_names_name, errmes) || !own_block_ok(setno, n, errmes))
     return;
   zgstrnk(n, down ? 1 : 0, st.elad(ranked), st.elad(setno), kxinc3::st.mmel, kxinc3::st.stel, *values, errmes);
@@ -299,19 +300,19 @@ namespace vx {
 bool set_operand_ok(int32_t set, std::string_view field, fstr errmes) {
   using kxinc5::st;
   if (kxinc5::known_set(set) && st.ssz(set) >= 0) return true;
-  interr(errmes, "E-Unexpected " + std::string(field), element_names_name);
+  vx::damaged_input(errmes, "E-Unexpected " + std::string(field), element_names_name);
   return false;
 }
 
 bool condition_map_ok(int32_t subset, int32_t set, int32_t& b, fstr errmes) {
   using kxinc5::st;
   if (subset < 1 || subset > std::min<int64_t>(st.numss, st.ssmpst.size())) {
-    interr(errmes, "E-Unexpected OPNO2", element_names_name);
+    vx::damaged_input(errmes, "E-Unexpected OPNO2", element_names_name);
     return false;
   }
   const int64_t start = st.ssmpst(subset);
   if (start <= 0 || start + st.ssz(set) - 1 > std::min<int64_t>(kxinc6::st.dssmp, kxinc6::st.ssmp.size())) {
-    interr(errmes, "E-Unexpected SSMPST(OPNO2)", element_names_name);
+    vx::damaged_input(errmes, "E-Unexpected SSMPST(OPNO2)", element_names_name);
     return false;
   }
   b = static_cast<int32_t>(start);

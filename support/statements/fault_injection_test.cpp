@@ -1,11 +1,13 @@
 // Statement groups read with a fault at every fault point in turn: each
 // read either fails with an error in ERRMES, handing nothing over, or reads
 // the group whole.
+#include <cerrno>
 #include <string>
 
 #include "fault_loop.h"
 #include "recdump.h"
 #include "run_frame/errors.h"
+#include "run_frame/fault_points.h"
 #include "run_frame/unit_files.h"
 #include "set_evaluation_fixture.h"
 #include "statements/display_file.h"
@@ -185,6 +187,42 @@ TEST_F(WriterFaults, DisplayGivesAnErrorOrTheWholeDisplay) {
         EXPECT_EQ(vx::isE(e), fired);
         new_file();
       });
+}
+
+// A full disk met at any write point of a display is reported there, with
+// the Display file's name and the reason.
+TEST_F(WriterFaults, AFullDiskInADisplayIsReportedWhereItIsMet) {
+  const ha::dims7 ones(1), none;
+  ha::dims7 size(1), sets;
+  size(1) = 2;
+  sets(1) = 1;
+  const std::vector<float> values{1.5f, 2.5f};
+  const std::vector<int32_t> ints{0};
+  std::vector<float> rwk(10);
+  std::vector<int32_t> iwk(10);
+  vx::TextArr label(1, 80);
+  int32_t pageno = 1, lineno = 0, decimals = 2, full = 0;
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        e.fill();
+        term.clear();
+        pageno = 1;
+        lineno = 0;
+        vxfault::st.io_status = ENOSPC;
+        zgdsp("zg", unit, 'r', values, ints, "V", 1, size, ones, ones, size, size, sets, sets, none, labels, 1, label,
+              0, 0, 0, pageno, lineno, 80, 40, decimals, 1, 10, "R", rwk, 10, "I", iwk, e);
+      },
+      [&](int64_t, bool fired) {
+        EXPECT_EQ(vx::isE(e), fired);
+        if (vx::isE(e)) {
+          ++full;
+          EXPECT_TRUE(printed("No space left on device")) << out();
+          EXPECT_TRUE(printed("File is: " + path)) << out();
+        }
+        new_file();
+      });
+  EXPECT_GT(full, 0);
 }
 
 }  // namespace

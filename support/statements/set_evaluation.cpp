@@ -12,6 +12,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
 
 using vx::fstr;
@@ -23,7 +24,7 @@ bool names_within(int64_t first, int64_t count, int64_t cap, std::string_view na
   auto i32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
   vxto2i("First position=%i,", " number of names=%i", i32(first), i32(count), errmes);
   if (passup(errmes, name)) return false;
-  interr(errmes, "E-Unexpected element positions", name);
+  vx::damaged_input(errmes, "E-Unexpected element positions", name);
   return false;
 }
 
@@ -110,7 +111,7 @@ struct evaluation {
   // Set T as an operand; its names go on the element stack.
   bool push_set(int32_t t, int32_t pos) {
     if (t > numst || t > ssz.size() || t > elad.size() || t > stnm.size() || ssz(t) < 0) {
-      vx::interr(errmes, bad_set, zgstexp_name);
+      vx::damaged_input(errmes, bad_set, zgstexp_name);
       return false;
     }
     const int32_t n = ssz(t);
@@ -118,7 +119,7 @@ struct evaluation {
       const int64_t cap = zp ? int64_t{INT32_MAX} : std::min<int64_t>(kxinc3::st.mmel, kxinc3::st.stel.size());
       const int64_t e0 = elad(t);
       if (e0 < 1 || e0 + n - 1 > cap) {
-        vx::interr(errmes, bad_set, zgstexp_name);
+        vx::damaged_input(errmes, bad_set, zgstexp_name);
         return false;
       }
       if (!room(int64_t{z.topsetexpeltstack} + n, z.dimsetexpeltstack, zgbas1::zgrasetexpeltstack, errmes))
@@ -167,12 +168,12 @@ struct evaluation {
         return false;
       }
     } else if (std::string_view("ui+-\\").find(c) == std::string_view::npos) {
-      vx::interr(errmes, std::string("E-Unexpected operator in state 2: ") + c, zgstexp_name);
+      vx::damaged_input(errmes, std::string("E-Unexpected operator in state 2: ") + c, zgstexp_name);
       return false;
     }
     const int32_t kb = z.topsetexpstack, ka = kb - 1;
     if (ka < 1) {
-      vx::interr(errmes, std::string("E-Expect two operands for operator ") + c, zgstexp_name);
+      vx::damaged_input(errmes, std::string("E-Expect two operands for operator ") + c, zgstexp_name);
       return false;
     }
     const int32_t sa = z.setexpstartstack(ka), a = z.setexpsizestack(ka);
@@ -306,7 +307,7 @@ struct evaluation {
   void run(int32_t doelements, int32_t& doneok, int32_t& thissetsize) {
     if (setno < 1 || setno > numst || setno > ssz.size() || setno > elad.size() || setno > stnm.size() ||
         setno > z.ntermssetexp.size() || setno > z.numsetsingleton.size()) {
-      vx::interr(errmes, bad_set, zgstexp_name);
+      vx::damaged_input(errmes, bad_set, zgstexp_name);
       return;
     }
     int32_t p = 0;
@@ -318,7 +319,7 @@ struct evaluation {
     if (vx::passup(errmes, zgstexp_name)) return;
     const int64_t end = int64_t{p} + z.ntermssetexp(setno);
     if (p < 0 || z.ntermssetexp(setno) < 0 || end > z.setexparray.size()) {
-      vx::interr(errmes, "E-Unexpected number of terms in set expression", zgstexp_name);
+      vx::damaged_input(errmes, "E-Unexpected number of terms in set expression", zgstexp_name);
       return;
     }
     if (!stacks_allocated()) {
@@ -334,7 +335,7 @@ struct evaluation {
       int32_t term = 0;
       if (at_end) {
         if (state != 2) {
-          vx::interr(errmes, "E-Expect STATE=2 at end of expression", zgstexp_name);
+          vx::damaged_input(errmes, "E-Expect STATE=2 at end of expression", zgstexp_name);
           return;
         }
       } else {
@@ -356,10 +357,10 @@ struct evaluation {
         } else if (kind == term_kind::op && c == '(') {
           if (!push_op(c, pos)) return;
         } else if (kind == term_kind::op) {
-          vx::interr(errmes, std::string("E-Unexpected OP in state 1: ") + c, zgstexp_name);
+          vx::damaged_input(errmes, std::string("E-Unexpected OP in state 1: ") + c, zgstexp_name);
           return;
         } else {
-          vx::interr(errmes, "E-Unexpected value in state 1", zgstexp_name);
+          vx::damaged_input(errmes, "E-Unexpected value in state 1", zgstexp_name);
           return;
         }
         continue;
@@ -367,12 +368,12 @@ struct evaluation {
       if (!at_end && kind != term_kind::op) {
         vxto1("ThisOpInt=%i", " ", term, errmes);
         if (vx::passup(errmes, zgstexp_name)) return;
-        vx::interr(errmes, "E-Unexpected value in state 2", zgstexp_name);
+        vx::damaged_input(errmes, "E-Unexpected value in state 2", zgstexp_name);
         return;
       }
       for (;;) {
         if (z.topsetexpopstack < 1) {
-          vx::interr(errmes, "E-Expect at least one operator on stack in STATE 2", zgstexp_name);
+          vx::damaged_input(errmes, "E-Expect at least one operator on stack in STATE 2", zgstexp_name);
           return;
         }
         const char t = z.setexpopstack(z.topsetexpopstack).first();
@@ -380,7 +381,7 @@ struct evaluation {
           if (z.topsetexpstack != 1 || z.topsetexpopstack != 1) {
             vxto2i("TopSetExpStack=%i, TopSetExpOpStack=%i", "\\x", z.topsetexpstack, z.topsetexpopstack, errmes);
             if (vx::passup(errmes, zgstexp_name)) return;
-            vx::interr(errmes, "E-Expect TopSetExpStack=1 and TopSetExpOpStack=1", zgstexp_name);
+            vx::damaged_input(errmes, "E-Expect TopSetExpStack=1 and TopSetExpOpStack=1", zgstexp_name);
             return;
           }
           thissetsize = z.setexpsizestack(1);
@@ -439,7 +440,7 @@ void zgstexp1(int32_t first, int32_t nsing0, int32_t stpos, int32_t endpos, int3
   single = 0;
   const zgbas1::state& z = zgbas1::st;
   if (first < 1 || stpos < first || endpos > z.setexparray.size()) {
-    vx::interr(errmes, "E-Unexpected term positions", name);
+    vx::damaged_input(errmes, "E-Unexpected term positions", name);
     return;
   }
   int32_t k = nsing0;
@@ -451,7 +452,7 @@ void zgstexp1(int32_t first, int32_t nsing0, int32_t stpos, int32_t endpos, int3
     switch (kind_of(term)) {
       case term_kind::set:
         if (term > numst || term > stnm.size()) {
-          vx::interr(errmes, bad_set, name);
+          vx::damaged_input(errmes, bad_set, name);
           return;
         }
         out += stnm(term).substr(0, static_cast<std::size_t>(zpsll(stnm(term))));
@@ -475,7 +476,7 @@ void zgstexp1(int32_t first, int32_t nsing0, int32_t stpos, int32_t endpos, int3
     if (out.size() > text.size()) {
       vxto2i("ExpLen=%i, LenOutputString=%i", "\\x", static_cast<int32_t>(out.size()), text.len(), errmes);
       if (vx::passup(errmes, name)) return;
-      vx::interr(errmes, "E-ThisExpression not long enough", name);
+      vx::damaged_input(errmes, "E-ThisExpression not long enough", name);
       return;
     }
   }

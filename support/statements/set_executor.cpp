@@ -17,6 +17,7 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
 #include "statements/coefficient_values.h"
 #include "statements/element_names.h"
@@ -59,7 +60,7 @@ bool coefficient_value(bool zg, int32_t c, int32_t word, std::string_view field,
     return true;
   }
   if (c > kxinc1::st.numcs || c > kxinc1::st.cspos.size() || c > kxinc1::st.cspostsim.size()) {
-    vx::interr(errmes, "E-Unexpected " + std::string(field), set_executor_name);
+    vx::damaged_input(errmes, "E-Unexpected " + std::string(field), set_executor_name);
     return false;
   }
   const int32_t p = kxinc1::st.cspos(c);
@@ -67,7 +68,7 @@ bool coefficient_value(bool zg, int32_t c, int32_t word, std::string_view field,
   const vx::Arr1<int32_t>& mem = post ? psimmod2::st.icmemps : kxinc4::st.icmem;
   const int64_t held = std::min<int64_t>(post ? psimmod2::st.dicmemps : kxinc4::st.dicmem, mem.size());
   if (p < 1 || p > held) {
-    vx::interr(errmes, "E-Unexpected CSWKST(" + std::string(field) + ")", set_executor_name);
+    vx::damaged_input(errmes, "E-Unexpected CSWKST(" + std::string(field) + ")", set_executor_name);
     return false;
   }
   v = mem(p);
@@ -95,7 +96,7 @@ bool condition_set(const vx::set_record& r, const pass& p, int64_t& size, fstr e
   for (int32_t i = 1; i <= n; ++i)
     if (ssmp(b + i - 1) != 0) ssmp(b + written++) = i;
   if (written != c) {
-    vx::interr(errmes, "E-ELPOS problem", set_executor_name);
+    vx::damaged_input(errmes, "E-ELPOS problem", set_executor_name);
     return false;
   }
   for (int32_t i = c; i < n; ++i) ssmp(b + i) = 0;
@@ -103,7 +104,7 @@ bool condition_set(const vx::set_record& r, const pass& p, int64_t& size, fstr e
   int32_t& nssmp = zgtpsi::st.w(1);
   const int64_t grown = int64_t{nssmp} + ((p.prelim || p.postsimpass2) && p.prelimsets ? c : r.szub0);
   if (grown > INT32_MAX) {
-    vx::interr(errmes, "E-Too many subset map entries", set_executor_name);
+    vx::damaged_input(errmes, "E-Too many subset map entries", set_executor_name);
     return false;
   }
   nssmp = static_cast<int32_t>(grown);
@@ -115,7 +116,7 @@ bool condition_set(const vx::set_record& r, const pass& p, int64_t& size, fstr e
 bool count_names_on_file(const vx::set_record& r, vx::run_values& rv, int32_t& nfound, fstr errmes) {
   using kxinc5::st;
   if (r.stelfn < 1 || r.stelfn > st.mmnfl) {
-    vx::interr(errmes, "E-Unexpected STELFN", set_executor_name);
+    vx::damaged_input(errmes, "E-Unexpected STELFN", set_executor_name);
     return false;
   }
   if (r.stelfn != rv.lfnord) {
@@ -150,11 +151,11 @@ bool unknown_complement(int32_t setno, int64_t& size, bool& done, fstr errmes) {
     if (vx::passup(errmes, set_executor_name)) return false;
     vxto1("STELST(SETNO)=%t, SETNO=%i", st.stelst(setno), setno, errmes);
     if (vx::passup(errmes, set_executor_name)) return false;
-    vx::interr(errmes, "E-Expect stelstUnknown", set_executor_name);
+    vx::damaged_input(errmes, "E-Expect stelstUnknown", set_executor_name);
     return false;
   }
   if (st.sttp(a).first() == 'i' || st.sttp(b).first() == 'i') {
-    vx::interr(errmes, "E-Expect Non-Intertemporal sets", set_executor_name);
+    vx::damaged_input(errmes, "E-Expect Non-Intertemporal sets", set_executor_name);
     return false;
   }
   size = int64_t{st.ssz(a)} - st.ssz(b);
@@ -173,7 +174,7 @@ bool layout_ok(fstr errmes) {
       vxtog("t", 0, "\\n \\%\\% For set number %i, ELAD is %i but it should be %r.", "\\x", "\\x", " ", " ", " ", k,
             st.elad(k), static_cast<float>(sum + 1), 0.0f, errmes);
       if (vx::passup(errmes, set_executor_name)) return false;
-      vx::interr(errmes, "E-ELAD,SSZ,STELST not consistent", set_executor_name);
+      vx::damaged_input(errmes, "E-ELAD,SSZ,STELST not consistent", set_executor_name);
       return false;
     }
     sum += st.ssz(k) >= 0 ? st.ssz(k) : st.szub(k);
@@ -190,7 +191,7 @@ bool make_room(int32_t setno, fstr errmes) {
   int32_t& tpstel = zgtpei::st.w(1);
   st.elad(setno) = tpstel + 1;
   if (n < 0 || int64_t{tpstel} + n > INT32_MAX) {
-    vx::interr(errmes, "E-SSZ(SETNO) problem", set_executor_name);
+    vx::damaged_input(errmes, "E-SSZ(SETNO) problem", set_executor_name);
     return false;
   }
   tpstel += n;
@@ -207,7 +208,7 @@ bool make_room(int32_t setno, fstr errmes) {
     if (st.elad(k) <= 0) continue;
     const int64_t first = st.elad(k), len = st.szub(k);
     if (len < 0 || first + len - 1 + n > room) {
-      vx::interr(errmes, "E-ELAD,SSZ,STELST not consistent", set_executor_name);
+      vx::damaged_input(errmes, "E-ELAD,SSZ,STELST not consistent", set_executor_name);
       return false;
     }
     for (int64_t i = first + len - 1; i >= first; --i) stel(i + n).set(stel(i));
@@ -226,7 +227,7 @@ void zgrsti(std::string_view caller, int32_t axsun, int32_t& setno, int32_t& szc
   if (who == "zg") {
     vx::ftext actp(2);
     if (!vx::read_tag(src, actp, errmes)) return;
-    if (actp.view() != "st") return vx::interr(errmes, "E-Expected ST", me);
+    if (actp.view() != "st") return vx::damaged_input(errmes, "E-Expected ST", me);
   }
   vx::set_record r;
   if (!vx::read_set_record(src, r, errmes)) return;
@@ -253,7 +254,7 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
     if (vx::passup(errmes, set_executor_name)) return;
     vx::ftext actp(2);
     if (!vx::read_tag(src, actp, errmes)) return;
-    if (actp.view() != "st") return vx::interr(errmes, "E-Expected ST", set_executor_name);
+    if (actp.view() != "st") return vx::damaged_input(errmes, "E-Expected ST", set_executor_name);
   }
   vx::set_record r;
   if (!vx::read_set_record(src, r, errmes)) return;
@@ -264,14 +265,14 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
   }
 
   if (!((r.iscomp == ' ' && !r.setcnd) || r.type == 'n' || r.iscomp == '='))
-    return vx::interr(errmes, "E-Unexpected ISCOMP/SETCND,TYPE", set_executor_name);
+    return vx::damaged_input(errmes, "E-Unexpected ISCOMP/SETCND,TYPE", set_executor_name);
   if (zg) {
-    if (r.n1 != setno) return vx::interr(errmes, "E-Unexpected N1", set_executor_name);
+    if (r.n1 != setno) return vx::damaged_input(errmes, "E-Unexpected N1", set_executor_name);
   } else {
     setno = r.n1;
   }
   if (setno < 1 || setno > std::min<int64_t>(st.numst, st.ssz.size()))
-    return vx::interr(errmes, "E-Unexpected N1", set_executor_name);
+    return vx::damaged_input(errmes, "E-Unexpected N1", set_executor_name);
 
   // Value fetch: the coefficients' values into ICMEM(1..3).
   const pass p;
@@ -285,7 +286,8 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
     for (int32_t word = 1; word <= 3; ++word) {
       const auto& f = fetch[word - 1];
       if (f.c <= 0) continue;
-      if (f.c > kxinc1::st.numcs) return vx::interr(errmes, "E-Unexpected " + std::string(f.field), set_executor_name);
+      if (f.c > kxinc1::st.numcs)
+        return vx::damaged_input(errmes, "E-Unexpected " + std::string(f.field), set_executor_name);
       const std::span<int32_t> into(kxinc4::st.icmem.data() + (word - 1), 1);
       ssctri(st.mmnst, st.ssz, f.c, 0, {}, 1, into, errmes);
       if (vx::passup(errmes, set_executor_name)) return;
@@ -299,7 +301,7 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
   if (st.szub(setno) != r.szub0) {
     vxto2i("SZUB0=%i, SZUB(SETNO)=%i", "\\x", r.szub0, st.szub(setno), errmes);
     if (vx::passup(errmes, set_executor_name)) return;
-    return vx::interr(errmes, "E-SZUB0 problem", set_executor_name);
+    return vx::damaged_input(errmes, "E-SZUB0 problem", set_executor_name);
   }
   vxto1("Set '%t'", vx::rtrim(r.stnm), 0, errmes);
   if (vx::passup(errmes, set_executor_name)) return;
@@ -309,8 +311,10 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
   int64_t start = 0;
   int32_t nfound = 0;
   bool counted = false;
-  if (r.iscomp == '=') {
-    // below, with the expressions
+  if (r.iscomp == '=' || r.iscomp == 'e') {
+    // below, with the expressions (a set expression's size letter "e"
+    // says that its size comes from the expression, not from names on a
+    // file)
   } else if (r.iscomp == 'r') {
     if (!vx::set_operand_ok(r.isin, "ISIN", errmes)) return;
     size = st.ssz(r.isin);
@@ -322,7 +326,7 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
   } else if (r.type == 'n' && r.szst == 'f') {
     size = r.szub0;
   } else if (r.type == 'n' && r.szst == 'c') {
-    if (szcn <= 0) return vx::interr(errmes, "E-Unexpected SZCN", set_executor_name);
+    if (szcn <= 0) return vx::damaged_input(errmes, "E-Unexpected SZCN", set_executor_name);
     int32_t v = 0;
     if (!coefficient_value(zg, szcn, 1, "SZCN", v, errmes)) return;
     size = v;
@@ -340,7 +344,7 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
     const int64_t end = int64_t{r.iein} + ve;
     size = std::max<int64_t>(0, end - start + 1);
     if (r.szst == 'f' && size != r.szub0)
-      return vx::interr(errmes, "E-Size and Max size expected equal", set_executor_name);
+      return vx::damaged_input(errmes, "E-Size and Max size expected equal", set_executor_name);
     if (start < INT32_MIN || start > INT32_MAX || (size > 0 && end > INT32_MAX)) {
       return size_too_large(r, size > INT32_MAX ? size : INT32_MAX + int64_t{1}, r.szub0, errmes);
     }
@@ -350,7 +354,7 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
     if (vx::passup(errmes, set_executor_name)) return;
     vxto1("ELST=\"%t\"", el, 0, errmes);
     if (vx::passup(errmes, set_executor_name)) return;
-    return vx::interr(errmes, "E-Unexpected TYPE, SZST and/or ELST", set_executor_name);
+    return vx::damaged_input(errmes, "E-Unexpected TYPE, SZST and/or ELST", set_executor_name);
   }
 
   // Names on a file: their count.
@@ -374,7 +378,7 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
       zgstexp("zg", setno, st.mmnst, st.numst, st.ssz, st.elad, st.stelst, st.stnm, 0, 0, 0, 0, vx::statement_site{},
               doneok, errortype, thissize, errmes);
       if (vx::passup(errmes, set_executor_name)) return;
-      if (!doneok) return vx::interr(errmes, "E-Expect DoneOK true [1]", set_executor_name);
+      if (!doneok) return vx::damaged_input(errmes, "E-Expect DoneOK true [1]", set_executor_name);
       size = thissize;
     }
   } else if (r.iscomp == '=') {
@@ -387,7 +391,7 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
       } else if (to == 'n' && from == 'i') {
         vxto("  [Converting intertemporal set to non-intertemporal]", errmes);
       } else {
-        return vx::interr(errmes, "E-Unexpected STTP combination in Set Equality case", set_executor_name);
+        return vx::damaged_input(errmes, "E-Unexpected STTP combination in Set Equality case", set_executor_name);
       }
       if (vx::passup(errmes, set_executor_name)) return;
     }

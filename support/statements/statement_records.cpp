@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "run_frame/errors.h"
+#include "run_frame/outside_input.h"
 
 namespace vx {
 namespace {
@@ -43,7 +44,7 @@ bool read_main(record_cursor& c, main_record& m, fstr errmes) {
   m.nind = c.i4();
   if (!c.ok()) return false;
   if (m.nind < 0 || m.nind > mxind) {
-    interr(errmes, "E-Unexpected NIND", name);
+    vx::damaged_input(errmes, "E-Unexpected NIND", name);
     return false;
   }
   take_list(c, m.argset, m.nind);
@@ -68,7 +69,7 @@ bool read_main(record_cursor& c, main_record& m, fstr errmes) {
   m.ifhex = c.c1();
   if (!c.ok()) return false;
   if (m.lnlen < 0 || m.lnlen > mxlnlen) {
-    interr(errmes, "E-Unexpected LNLEN", name);
+    vx::damaged_input(errmes, "E-Unexpected LNLEN", name);
     return false;
   }
   return true;
@@ -92,7 +93,7 @@ bool read_arguments(record_cursor& c, char argknd, int32_t nind, argument_record
     a.nmpsk = c.i4();
     if (!c.ok()) return false;
     if (a.nmpsk < 0) {
-      interr(errmes, "E-Unexpected NMPSK", c.source().name);
+      vx::damaged_input(errmes, "E-Unexpected NMPSK", c.source().name);
       return false;
     }
     const int32_t kept = a.nmpsk < mxmpsk ? a.nmpsk : mxmpsk;
@@ -113,7 +114,7 @@ bool read_rwd_group(const record_source& src, rwd_group& g, fstr errmes) {
   r.records = 1;
   const std::string_view actp = r.tag.actp;
   if (actp != "rd" && actp != "wr" && actp != "ds" && actp != "wm") {
-    interr(errmes, std::string("E-Unexpected IGTYPE:") + std::string(actp), src.name);
+    vx::damaged_input(errmes, std::string("E-Unexpected IGTYPE:") + std::string(actp), src.name);
     return false;
   }
   if (actp == "wm") {
@@ -134,7 +135,7 @@ bool read_rwd_group(const record_source& src, rwd_group& g, fstr errmes) {
     if (!read_arguments(c, argknd, r.main.nind, r.args, errmes)) return false;
     ++r.records;
   } else if (argknd != 's') {
-    interr(errmes, "E-Unexpected ACTP", src.name);
+    vx::damaged_input(errmes, "E-Unexpected ACTP", src.name);
     return false;
   }
   g = std::move(r);
@@ -243,7 +244,7 @@ bool read_complement_subset_record(const record_source& src, complement_subset_r
     s.nssmap = c.i4();
     if (!c.ok()) return false;
     if (s.nssmap < 0 || !runs::holds(c.left(), s.nssmap, 4)) {
-      interr(errmes, "E-NSSMAP problem", src.name);
+      vx::damaged_input(errmes, "E-NSSMAP problem", src.name);
       return false;
     }
     if (const int status = s.chain.allocate(s.nssmap); status != 0) {

@@ -10,9 +10,11 @@
 //   - as the extra-statement loop does, in the same two passes: "ss" and
 //     "tr" through zgdeac (an "ss" pre-record first gives the subset its
 //     slot), "3t" through zgscrs, "st" through zgst, until "dn".
-// Any error in ERRMES, internal errors included (record fields out of range
-// are refused as such), is an answer to a bad file; a crash, hang,
-// sanitizer report or the end of the process is a finding.
+// Any error in ERRMES is an answer to a bad file; a crash, hang, sanitizer
+// report or the end of the process is a finding, and so is an internal
+// error in the statement blocks' pass (the Auxiliary Statement file comes
+// from outside; in the extra-statement loop the records are the program's
+// own, and a bad one is an internal error).
 //
 //   scripts/fuzz.sh statement_records_fuzz 600
 #include <cstdint>
@@ -37,6 +39,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/module_state.h"
 #include "run_frame/open_files.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
@@ -179,6 +182,8 @@ void set_pass(vx::run_values& rv, bool preliminary) {
 // A statement block: each group's tag record picks the executor.
 void block_pass(vx::run_values& rv, vx::fstr e) {
   const vx::record_source src{rv.axsun, vx::runs::read_report::own, "FUZZ"};
+  // As the driver reads them: from outside.
+  const vx::reading_input records(rv.axsun, "the statement records");
   while (!vx::isE(e)) {
     // The block ends with the file.
     const int32_t at = vxfiles::skip_record(rv.axsun);
@@ -274,6 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   write_file(statements_file, std::string(reinterpret_cast<const char*>(data), size));
   for (const auto run : {block_pass, extra_pass}) {
     vx::reset_modules();
+    vxfuzz::internal_is_finding = run == block_pass;
     vxfuzz::quiet_terminal();
     static show_sink shown;
     if (std::getenv("VX_FUZZ_SHOW")) vxterm::st.out = vxterm::st.err = &shown;
@@ -312,6 +318,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::getenv("VX_FUZZ_SHOW"))
       std::fprintf(stderr, "%s: [%s]\n", run == block_pass ? "block" : "extra",
                    std::string(vx::rtrim(e.view())).c_str());
+    vxfuzz::check(run == block_pass ? "statement blocks" : "extra statements");
     vxfiles::close(rv.axsun, false);
     vxunit("end", rv.axsun, e);
     close_unit(rv.rdun, rv.lfnord);

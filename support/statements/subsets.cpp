@@ -14,6 +14,7 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
 #include "statements/grow_arrays.h"
 #include "statements/statement_records.h"
@@ -58,17 +59,17 @@ void announce(std::string_view small, std::string_view big, fstr errmes) {
 }
 
 // A number taken from a record that indexes a table: within 1..HI, or the
-// internal error "E-Unexpected <FIELD>".
+// error "E-Unexpected <FIELD>" (the statement records are damaged).
 bool in_range(int32_t v, int64_t hi, std::string_view field, std::string_view name, fstr errmes) {
   if (v >= 1 && v <= hi) return true;
-  vx::interr(errmes, "E-Unexpected " + std::string(field), name);
+  vx::damaged_input(errmes, "E-Unexpected " + std::string(field), name);
   return false;
 }
 
 bool set_ok(int32_t set, std::string_view field, std::string_view name, fstr errmes) {
   if (!in_range(set, std::min<int64_t>(kxinc5::st.numst, kxinc5::st.ssz.size()), field, name, errmes)) return false;
   if (kxinc5::st.ssz(set) >= 0) return true;
-  vx::interr(errmes, "E-Unexpected SSZ", name);
+  vx::damaged_input(errmes, "E-Unexpected SSZ", name);
   return false;
 }
 

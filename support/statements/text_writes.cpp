@@ -4,6 +4,7 @@
 #include <string>
 
 #include "header_arrays/header_listing.h"
+#include "header_arrays/record_runs.h"
 #include "header_arrays/size_text.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -205,6 +206,7 @@ void zgwrig(int32_t unit, char dtype, int32_t ndim, const ha::dims7& rdim, std::
   }
   vxtog("u", unit, "\\n%t", "\\x", "\\x", "/;", " ", " ", 0, 0, 0.0f, 0.0f, errmes);
   if (vx::passup(errmes, name_)) return;
+  if (!vx::runs::flush(unit, name_, errmes)) return;
 
   if (echo != 0) {
     rprwhs("w", "r", std::max(ndim, 0), std::span<const int32_t>(ext.data(), 7), 0, " ", 78, errmes);

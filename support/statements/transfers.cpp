@@ -13,6 +13,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/open_files.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_pool.h"
 #include "statements/statement_records.h"
@@ -67,15 +68,15 @@ void zgtrhd(std::string_view caller, vx::run_values& rv, fstr errmes) {
   if (caller.substr(0, std::min<std::size_t>(2, caller.size())) == "zg") {
     vx::ftext actp(2);
     if (!vx::read_tag(src, actp, errmes)) return;
-    if (actp.view() != "tr") return vx::interr(errmes, "E-Expected TR", zgtrhd_name);
+    if (actp.view() != "tr") return vx::damaged_input(errmes, "E-Expected TR", zgtrhd_name);
   }
   vx::transfer_record r;
   if (!vx::read_transfer_record(src, r, errmes)) return;
   const int32_t fln1 = r.fln1, fln2 = r.fln2;
   // Logical file numbers index the file tables: within 1..MMNFL.
-  if (fln1 <= 0 || fln1 > st.mmnfl) return vx::interr(errmes, "E-FLN1 problem", zgtrhd_name);
+  if (fln1 <= 0 || fln1 > st.mmnfl) return vx::damaged_input(errmes, "E-FLN1 problem", zgtrhd_name);
   const bool upd = fln2 == -fln1;
-  if ((fln2 <= 0 && !upd) || fln2 > st.mmnfl) return vx::interr(errmes, "E-FLN2 problem", zgtrhd_name);
+  if ((fln2 <= 0 && !upd) || fln2 > st.mmnfl) return vx::damaged_input(errmes, "E-FLN2 problem", zgtrhd_name);
 
   if (!rv.fstpas || (upd && !rv.doud) || (!upd && !rv.dowr)) return;
   if (cplog1::st.w(2) != 0 && cplog7::st.w(1) == 0) return;

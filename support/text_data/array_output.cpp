@@ -5,6 +5,7 @@
 
 #include "header_arrays/header_listing.h"
 #include "header_arrays/number_output.h"
+#include "header_arrays/record_runs.h"
 #include "header_arrays/size_text.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
@@ -392,6 +393,10 @@ void rwr7tx(char acttp, int32_t unit, char avch, int32_t knowsz, int32_t keeppos
       }
     }
   }
+  if (acttp == 'w' && unit != 0 && !vx::runs::flush(unit, name, errmes)) {
+    ok = 0;
+    return;
+  }
   if (echo != 0 && unit != 0) {
     rprwhs(std::string(1, acttp), "r", nsizes,
            std::span<const int32_t>(&filesizes(1), static_cast<std::size_t>(nsizes)), 0, "    ", 78, errmes);
@@ -479,6 +484,10 @@ void rwi2tx(char acttp, int32_t unit, vx::fstr dftopt, int32_t ndim, std::span<i
         }
       }
     }
+  }
+  if (acttp == 'w' && unit != 0 && !vx::runs::flush(unit, name, errmes)) {
+    ok = 0;
+    return;
   }
   if (echo != 0 && unit != 0) {
     rprwhs(std::string(1, acttp), "i", nsizes,

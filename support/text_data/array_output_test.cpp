@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fault_loop.h"
 #include "header_arrays/header_listing.h"
 #include "run_frame/errors.h"
+#include "run_frame/fault_points.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxrun.h"
 #include "text_data/writer_fixture.h"
@@ -55,6 +59,51 @@ class array_writers : public vxtest::text_writers {
     return written(unit);
   }
 };
+
+// A full disk met at any write point of a text file's array is reported
+// there, with the file and the reason, and the array is not said to have
+// been written.
+TEST_F(array_writers, AFullDiskIsReportedWhereItIsMet) {
+  std::vector<float> v(6);
+  for (std::size_t k = 0; k < v.size(); ++k) v[k] = 0.25f * static_cast<float>(k + 1);
+  int32_t unit = 0, ok = 0, full = 0;
+  vxseha("on", e);
+  vxtest::each_fault_point(
+      false,
+      [&] {
+        // The file is opened whole; the faults are for the writes.
+        const int64_t countdown = vxfault::st.countdown;
+        vxfault::disarm();
+        e.fill();
+        term.clear();
+        unit = create_text();
+        vxunit("w200", unit, e);
+        vxfault::st.countdown = countdown;
+        vxfault::st.fired = 0;
+        vxfault::st.io_status = ENOSPC;
+        ha::dims7 sizes = d7({2, 3});
+        vx::ftext opt(3, "row");
+        rwr7tx('w', unit, 'v', 1, 0, 2, sizes, {}, d7({}), 6, "MMVEC", v, 1, sizes, opt, " ", 0, 0, 0, 1, "V",
+               d7({ROW, COL}), d7({0, 0}), labels, 1, ok, 0, " ", " ", e);
+      },
+      [&](int64_t, bool fired) {
+        if (vx::isE(e)) {
+          EXPECT_TRUE(fired);
+          EXPECT_TRUE(has("No space left on device")) << out();
+          EXPECT_TRUE(has("File is: out")) << out();
+          EXPECT_FALSE(has("(Written real array")) << out();
+          ++full;
+        } else {
+          EXPECT_FALSE(fired);
+          EXPECT_EQ(ok, 1);
+          EXPECT_TRUE(has("(Written real array, size 2x3.)")) << out();
+        }
+        vxfiles::disconnect(unit);
+        vx::ftext e2(70);
+        vxunit("end", unit, e2);
+      });
+  EXPECT_GT(full, 0);
+}
 
 TEST_F(array_writers, GoldenFiles) {
   const real_case cases[] = {

@@ -18,9 +18,22 @@
 
 namespace vxfuzz {
 
+[[noreturn]] inline void finding(const char* what, std::string_view errmes);
+
+// Is an internal error a finding?  It is while the program reads what came
+// from outside (every target's input); a target that feeds its bytes to a
+// reader of the program's own files turns it off for that part.
+inline bool internal_is_finding = true;
+
+// The terminal's output goes nowhere, but the internal-error box is a
+// finding right where it is shown (its first line follows the flag that it
+// sets), so that the report's stack names the check that failed.
 class null_sink final : public vxterm::sink {
  public:
-  int32_t write_line(std::string_view) override { return 0; }
+  int32_t write_line(std::string_view line) override {
+    if (internal_is_finding && vxbas1::st.vxinternalerroroccurred) finding("internal error on outside input", line);
+    return 0;
+  }
 };
 
 class no_input final : public vxterm::source {
@@ -45,7 +58,12 @@ inline void quiet_terminal(vxterm::source* in = nullptr) {
 
 // An internal error is a fault of the program, never of its input.
 inline void check(const char* stage, const vx::ftext& e) {
-  if (vxbas1::st.vxinternalerroroccurred) finding(stage, e.view());
+  if (internal_is_finding && vxbas1::st.vxinternalerroroccurred) finding(stage, e.view());
+}
+// The same without an ERRMES at hand (the internal-error flag stays set
+// until the modules are reset).
+inline void check(const char* stage) {
+  if (internal_is_finding && vxbas1::st.vxinternalerroroccurred) finding(stage, "(internal error)");
 }
 
 // The private working directory, once enter_workdir has made it.

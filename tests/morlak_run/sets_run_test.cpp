@@ -188,7 +188,15 @@ TEST_F(sets_run, SetsThatStopTheRun) {
     }
     EXPECT_EQ(r.out.find("Formula for 'DEFSHR'", at), std::string::npos);
     EXPECT_EQ(r.out.find("Formula for 'ROWWGT'"), std::string::npos);
-    for (const std::string& h : vxtest::header_names("output.har")) EXPECT_EQ(h.rfind("XX", 0), 0u) << h;
+    // Nothing under the output's name; a new file kept after the error
+    // (under its temporary name) holds the creation headers only.
+    EXPECT_FALSE(fs::exists("output.har"));
+    for (const auto& f : fs::directory_iterator(".")) {
+      const std::string kept = f.path().filename().string();
+      if (kept.rfind("output.har.", 0) != 0) continue;
+      for (const std::string& h : vxtest::header_names(kept)) EXPECT_EQ(h.rfind("XX", 0), 0u) << h;
+      fs::remove(kept);
+    }
   }
 }
 

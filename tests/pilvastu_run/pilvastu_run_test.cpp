@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ha_files.h"
@@ -64,6 +65,24 @@ TEST_F(run, NoWritesSkipsTheirFormulasAndDisplaysTheSame) {
                             "'NATIONAL(ALLCOM,SOURCE,USERS,REG,NATCOMP)'"})
     EXPECT_NE(whole.find(shown), std::string::npos) << shown << "\n" << whole;
   EXPECT_EQ(pilvastu_test::display_body("nwr.dis"), whole);
+}
+
+// Extra sets made by set expressions over REG, whose elements the program
+// reads from the base data: a union, a difference and an intersection,
+// with the sizes and elements they must have.
+TEST_F(run, SetExpressionsOverASetReadFromAFile) {
+  write_inputs(3);
+  write_cmf(
+      "xset COAST (reg1, reg3) ;\nxsubset COAST is subset of REG ;\nxset INLAND (reg4) ;\n"
+      "xset ALLR = REG + INLAND ;\nxset R3 = REG - COAST ;\nxset R4 = REG intersect COAST ;\n"
+      "xwrite (set) ALLR to terminal ;\nxwrite (set) R3 to terminal ;\nxwrite (set) R4 to terminal ;\n");
+  const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const auto& [set, size] : {std::pair{"ALLR", 4}, std::pair{"R3", 1}, std::pair{"R4", 2}}) {
+    const std::string line = std::string("Set '") + set + "'\n   [Set has size " + std::to_string(size) + ".]";
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
+  EXPECT_EQ(r.out.find("A fatal error has occurred"), std::string::npos) << r.out;
 }
 
 // Runs that end with an error: exit status 1 and the lines that say why.

@@ -1,0 +1,415 @@
+// A user's files are safe from a run: it never writes over its own Command
+// file, log file, auxiliary files or inputs (however they are named), an
+// output name never removes what is not a file, a run that fails leaves an
+// earlier output as it was and no partial file under an output's name, and a
+// damaged input is the user's error (exit status 1), never the internal_box of an
+// internal error.  Every test checks afterwards that the run's inputs are
+// byte for byte what they were.
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ha_files.h"
+#include "header_arrays/ha_read.h"
+#include "header_arrays/header_writers.h"
+#include "header_arrays/matrix_writers.h"
+#include "pilvastu_run.h"
+#include "run_frame/binary_fields.h"
+#include "run_frame/close_files.h"
+#include "run_frame/open_files.h"
+#include "run_frame/strings.h"
+#include "run_frame/unit_pool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string internal_box = "A fatal error has occurred while running this program.";
+
+// The program and its auxiliary files beside the inputs (hard links where
+// the file system allows them, else copies), so that a run can name them;
+// each test's inputs are written afresh.
+class files_safe : public pilvastu_test::run {
+ protected:
+  void SetUp() override {
+    run::SetUp();
+    const fs::path program(VX_PILVASTU_PROGRAM);
+    for (const std::string suffix : {"", ".axs", ".axt"}) {
+      const fs::path from = program.string() + suffix, to = "pilvastu" + suffix;
+      std::error_code ec;
+      fs::create_hard_link(from, to, ec);
+      if (ec) fs::copy_file(from, to);
+    }
+    write_inputs(3);
+  }
+  static vxtest::process_result here(const std::string& cmf = "pilvastu.cmf") {
+    return vxtest::run_process("./pilvastu", {"-cmf", cmf});
+  }
+  // The example's Command file with its output file named NAME.
+  static std::string output_named(const std::string& name) {
+    std::string c = pilvastu_inputs::command_file();
+    const std::size_t at = c.find("output.har");
+    return c.replace(at, 10, name);
+  }
+  // The bytes of every file the run reads, to compare after it.
+  static std::map<std::string, std::string> inputs() {
+    std::map<std::string, std::string> m;
+    for (const char* f : {"basedata.har", "weights.txt", "pilvastu.cmf", "pilvastu.axs", "pilvastu.axt"})
+      if (fs::exists(f)) m[f] = vxtest::read_file(f);
+    return m;
+  }
+  // The names in the directory that end in ".tmp" (temporary outputs).
+  static std::vector<std::string> temporaries() {
+    std::vector<std::string> t;
+    for (const auto& f : fs::directory_iterator("."))
+      if (f.path().extension() == ".tmp") t.push_back(f.path().filename().string());
+    return t;
+  }
+};
+
+// The records of a sequential binary file (4-byte length before and after
+// each), to damage one and write the file back.
+std::vector<std::string> records_of(const std::string& path) {
+  const std::string b = vxtest::read_file(path);
+  std::vector<std::string> r;
+  for (std::size_t at = 0; at + 8 <= b.size();) {
+    const auto n = static_cast<std::size_t>(vx::le_i32(b.data() + at));
+    r.push_back(b.substr(at + 4, n));
+    at += n + 8;
+  }
+  return r;
+}
+void write_records(const std::string& path, const std::vector<std::string>& r) {
+  std::string b;
+  for (const std::string& x : r) {
+    char len[4];
+    vx::put_le_i32(len, static_cast<int32_t>(x.size()));
+    b.append(len, 4).append(x).append(len, 4);
+  }
+  std::ofstream(path, std::ios::binary) << b;
+}
+// extra.har with the header XTRA of six values: a 3 x 2 matrix ("2R"), or
+// an array of seven dimensions ("RL").
+void write_extra(bool matrix) {
+  int32_t u = 0, ok = 0;
+  vx::ftext e(70);
+  vxunit("new", u, e);
+  opflpn(u, "extra.har", "new", "header", ok, e);
+  const float v[] = {1, 2, 3, 4, 5, 6};
+  if (matrix) {
+    putrv(u, "XTRA", v, 6, 1, 3, 2, "Extra values", e);
+  } else {
+    ha::dims7 d = ha::seven({3, 2});
+    put7r(u, "XTRA", v, d, ha::seven({}), d, "Extra values", 0, e);
+  }
+  clseq(u, "keep", e);
+  vxunit("end", u, e);
+  ASSERT_EQ(vx::rtrim(e), "");
+}
+
+// The index of the header record of HEADER (its lead field).
+std::size_t header_record(const std::vector<std::string>& r, const std::string& header) {
+  for (std::size_t k = 0; k < r.size(); ++k)
+    if (r[k].size() >= 4 && r[k].substr(0, 4) == vx::padded(header, 4)) return k;
+  ADD_FAILURE() << "no header " << header;
+  return 0;
+}
+
+// Naming an output after a file the run reads or writes is refused before
+// anything is written: the same name, another path to it, a link to it.
+TEST_F(files_safe, NoOutputReplacesTheRunsOwnFiles) {
+  fs::create_directory("sub");
+  fs::create_symlink("basedata.har", "alias.har");
+  const std::string cmf_path = fs::absolute("pilvastu.cmf").string();
+  struct row {
+    const char* what;
+    std::string cmf;
+    std::string says;  // why the run refuses
+  };
+  const auto ours = [](const std::string& which) { return "This is " + which + " of this run,"; };
+  const std::string log_line = "log file = yes ;\n";
+  const row rows[] = {
+      {"output named as the Command file", output_named("pilvastu.cmf"), ours("the Command file")},
+      {"output named through ./", output_named("./pilvastu.cmf"), ours("the Command file")},
+      {"output by the Command file's full path", output_named(cmf_path), ours("the Command file")},
+      {"output through a directory and back", output_named("sub/../pilvastu.cmf"), ours("the Command file")},
+      // (Two data files: the comparison of their names finds it first.)
+      {"output through a link to an input", output_named("alias.har"), "The same name has been given for files with"},
+      {"output named as the log file", output_named("pilvastu.log"), ours("the log file")},
+      {"output named as the Auxiliary Statement file", output_named("pilvastu.axs"),
+       ours("the Auxiliary Statement file")},
+      {"output named as the Auxiliary Table file", output_named("./pilvastu.axt"), ours("the Auxiliary Table file")},
+      {"log file named as an input", pilvastu_inputs::command_file() + "log file = ./basedata.har ;\n",
+       ours("the data file with logical name 'basedata'")},
+      {"log file named as the Command file", pilvastu_inputs::command_file() + "log file = pilvastu.cmf ;\n",
+       ours("the Command file")},
+      {"Display file named as an input", pilvastu_inputs::command_file() + "display file = alias.har ;\n",
+       ours("the data file with logical name 'basedata'")},
+      {"Display file named as an auxiliary file", pilvastu_inputs::command_file() + "display file = pilvastu.axs ;\n",
+       ours("the Auxiliary Statement file")},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.what);
+    // Each run starts without the log and Display files of the last.
+    fs::remove("pilvastu.log");
+    fs::remove("pilvastu.dis");
+    std::string cmf = c.cmf;
+    // Only one log statement: the row's own, where it has one.
+    if (cmf.find("log file = yes") != std::string::npos && cmf.rfind("log file =") != cmf.find("log file = yes"))
+      cmf.erase(cmf.find(log_line), log_line.size());
+    std::ofstream("pilvastu.cmf") << cmf;
+    const auto before = inputs();
+    const vxtest::process_result r = here();
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
+    EXPECT_EQ(inputs(), before);
+    EXPECT_TRUE(fs::is_symlink("alias.har"));
+    EXPECT_FALSE(fs::exists("output.har"));
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+  }
+}
+
+// A directory, a pipe, a socket or a device that has an output's name stays
+// as it was; a link of that name is replaced by the output, and the file it
+// led to is left alone.
+TEST_F(files_safe, OutputNameNeverRemovesWhatIsNotAFile) {
+  fs::create_directory("adir");
+  ASSERT_EQ(mkfifo("apipe", 0644), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, "asock", sizeof addr.sun_path - 1);
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  // A character device can be made only with the privilege to make one.
+  const bool device = mknod("adevice", S_IFCHR | 0666, makedev(1, 7)) == 0;
+  std::vector<std::string> names = {"adir", "apipe", "asock"};
+  if (device) names.push_back("adevice");
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const fs::file_type kind = fs::symlink_status(name).type();
+    std::ofstream("pilvastu.cmf") << output_named(name);
+    const auto before = inputs();
+    const vxtest::process_result r = here();
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("The name is that of a directory, a device, a pipe or a socket,"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
+    EXPECT_EQ(fs::symlink_status(name).type(), kind);
+    EXPECT_EQ(inputs(), before);
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+  }
+  close(sock);
+  if (!device) std::cout << "[ NOTE     ] no character device made (no privilege): that case was left out\n";
+
+  std::ofstream("target.dat") << "the file the link leads to";
+  fs::create_symlink("target.dat", "link.har");
+  std::ofstream("pilvastu.cmf") << output_named("link.har");
+  const vxtest::process_result r = here();
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(fs::is_symlink("link.har"));
+  EXPECT_NE(vxtest::header_names("link.har").size(), 0u);
+  EXPECT_EQ(vxtest::read_file("target.dat"), "the file the link leads to");
+}
+
+// A run that fails leaves an earlier output of the same name as it was,
+// removes its temporary files and says which outputs it did not write; the
+// new file that the run keeps after its error (retained, possibly
+// incomplete) keeps its temporary name, which the log gives.  A run that
+// ends normally replaces the earlier outputs.
+TEST_F(files_safe, FailedRunKeepsEarlierOutputs) {
+  std::ofstream("output.har") << "an earlier output";
+  std::ofstream("summary.txt") << "an earlier summary";
+  // The first region's weight is not a number: the run fails after it has
+  // written part of output.har, at the read of weights.txt.
+  std::string w = vxtest::read_file("weights.txt");
+  w.replace(w.find("4.0000000"), 9, "four     ");
+  std::ofstream("weights.txt") << w;
+  write_cmf("");
+  const auto before = inputs();
+  vxtest::process_result r = here();
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Writing 'NATIONAL'"), std::string::npos) << r.out;
+  EXPECT_EQ(vxtest::read_file("output.har"), "an earlier output");
+  EXPECT_EQ(vxtest::read_file("summary.txt"), "an earlier summary");
+  EXPECT_EQ(inputs(), before);
+  const std::string log = vxtest::read_file("pilvastu.log");
+  for (const char* f : {"output.har", "summary.txt"})
+    EXPECT_NE(log.find(std::string("(%%Information. Because of the error, not written: new file '") + f + "'.)"),
+              std::string::npos)
+        << f << "\n"
+        << log;
+  // summary.txt had been made and not yet written: kept, under its
+  // temporary name, as the log says.
+  const std::vector<std::string> kept = temporaries();
+  ASSERT_EQ(kept.size(), 1u) << r.out;
+  EXPECT_EQ(kept[0].rfind("summary.txt.", 0), 0u) << kept[0];
+  // (The name goes on a line of its own when the line would be long.)
+  const std::size_t retained = log.find("(%%Information. Retained (possibly incomplete) file");
+  EXPECT_NE(retained, std::string::npos) << log;
+  EXPECT_NE(log.find("'" + kept[0] + "'.)", retained), std::string::npos) << log;
+  fs::remove(kept[0]);
+
+  write_inputs(3);
+  r = here();
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("(Existing file 'output.har' has been deleted.)"), std::string::npos) << r.out;
+  EXPECT_NE(vxtest::header_names("output.har").size(), 0u);
+  EXPECT_NE(vxtest::read_file("summary.txt"), "an earlier summary");
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
+}
+
+// A disk that fills while an output is written: the run says so where it
+// happens, naming the file and the reason, writes nothing more to it, ends
+// with status 1 and leaves nothing on the full disk.  Run on a small file
+// system of its own, a tmpfs, which only a user with the privilege can
+// mount (elsewhere the test says so and is skipped).
+TEST_F(files_safe, AFullDiskIsReportedWhereItHappens) {
+  fs::create_directory("full");
+  const std::string mounted = fs::absolute("full").string();
+  if (mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=8k") != 0)
+    GTEST_SKIP() << "no small file system could be mounted here: " << std::strerror(errno);
+  struct unmount_at_end {
+    std::string at;
+    ~unmount_at_end() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mounted};
+  std::ofstream("pilvastu.cmf") << output_named("full/output.har");
+  const auto before = inputs();
+  const vxtest::process_result r = here();
+  EXPECT_EQ(r.status, 1) << r.out;
+  const std::size_t failed = r.out.find("ERROR during write to unit number");
+  ASSERT_NE(failed, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("File is: full/output.har", failed), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("No space left on device", failed), std::string::npos) << r.out;
+  // Nothing is said to be written after the write that failed.
+  EXPECT_EQ(r.out.find("(Written real array", failed), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
+  // No file of the output's name; a file that the run keeps after its
+  // error is under its temporary name, which the run gives.
+  EXPECT_FALSE(fs::exists("full/output.har"));
+  for (const auto& f : fs::directory_iterator("full")) {
+    const std::string kept = "full/" + f.path().filename().string();
+    const std::size_t retained = r.out.find("Retained (possibly incomplete) file");
+    EXPECT_NE(retained, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("'" + kept + "'.)", retained), std::string::npos) << kept;
+  }
+  EXPECT_EQ(inputs(), before);
+}
+
+// A damaged Header Array input ends the run as the user's error, with the
+// file and the header named where the damage is found.
+TEST_F(files_safe, DamagedInputsAreTheUsersError) {
+  struct row {
+    const char* what;
+    std::function<void()> damage;
+    std::string extra;  // Command-file lines
+    std::vector<std::string> lines;
+  };
+  // The first block of the values of header I001 (INP01) starts one place late.
+  const auto late_block = [] {
+    auto r = records_of("basedata.har");
+    std::size_t k = header_record(r, "I001");
+    while (k < r.size() && !(r[k].size() == 40 && vx::le_i32(r[k].data() + 8) == 7)) ++k;
+    ASSERT_LT(k + 1, r.size());
+    vx::put_le_i32(r[k + 1].data() + 8, 2);
+    write_records("basedata.har", r);
+  };
+  // A header that the program does not read, with its first extent damaged
+  // in its description (the description record: lead field, type, storage,
+  // long name, the number of dimensions and the extents), copied by an
+  // extra statement.
+  const auto huge_extent = [] {
+    write_extra(false);
+    auto r = records_of("extra.har");
+    const std::size_t k = header_record(r, "XTRA") + 1;
+    ASSERT_EQ(r[k].substr(4, 2), "RL");
+    ASSERT_EQ(vx::le_i32(r[k].data() + 80), 7);
+    vx::put_le_i32(r[k].data() + 84, 67108865);
+    write_records("extra.har", r);
+  };
+  // A 2R matrix whose block leaves its last row without values.
+  const auto gap = [] {
+    write_extra(true);
+    auto r = records_of("extra.har");
+    std::size_t k = header_record(r, "XTRA") + 2;
+    // The block record: lead, records left, rows, columns, first and last
+    // row, first and last column, values.
+    ASSERT_EQ(vx::le_i32(r[k].data() + 8), 3);
+    vx::put_le_i32(r[k].data() + 20, 2);
+    write_records("extra.har", r);
+  };
+  // The Auxiliary Statement file (a copy of its own) with the number of the
+  // first set that it carries out far beyond the model's sets.
+  const auto bad_set_number = [] {
+    fs::remove("pilvastu.axs");
+    fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
+    auto r = records_of("pilvastu.axs");
+    std::size_t k = 0;
+    while (k + 1 < r.size() && r[k] != "    st") ++k;
+    ASSERT_LT(k + 1, r.size());
+    vx::put_le_i32(r[k + 1].data() + 4, 9999);
+    write_records("pilvastu.axs", r);
+  };
+  const std::string copy =
+      "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
+      "xtransfer \"XTRA\" from file extra to file copies ;\n";
+  const row rows[] = {
+      {"a block of values out of place",
+       late_block,
+       "",
+       {"%% File 'basedata.har' is damaged", "(found in header 'I001').", "(E-Start pos problem)"}},
+      {"an extent damaged in a header's description",
+       huge_extent,
+       copy,
+       {"%% File 'extra.har' is damaged", "(found in header 'XTRA').", "(E-Size mismatch)"}},
+      {"a gap between the blocks of a matrix",
+       gap,
+       copy,
+       {"The blocks give values to 4 of the 6 positions of the array.", "%% File 'extra.har' is damaged",
+        "(found in header 'XTRA').", "(E-Blocks of the array overlap, leave a gap or are out of order)"}},
+      {"a set number out of range in the Auxiliary Statement file",
+       bad_set_number,
+       "",
+       {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Unexpected N1)"}},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.what);
+    write_inputs(3);
+    c.damage();
+    write_cmf(c.extra);
+    const auto before = inputs();
+    const std::string extra = fs::exists("extra.har") ? vxtest::read_file("extra.har") : "";
+    const vxtest::process_result r = here();
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
+    std::size_t at = 0;
+    for (const std::string& line : c.lines) {
+      at = r.out.find(line, at);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << r.out;
+      if (at == std::string::npos) break;
+    }
+    EXPECT_EQ(inputs(), before);
+    if (!extra.empty()) {
+      EXPECT_EQ(vxtest::read_file("extra.har"), extra);
+    }
+    EXPECT_FALSE(fs::exists("output.har"));
+    EXPECT_FALSE(fs::exists("copies.har"));
+    fs::remove("extra.har");
+    for (const std::string& t : temporaries()) fs::remove(t);
+  }
+}
+
+}  // namespace
