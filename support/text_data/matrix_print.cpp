@@ -23,8 +23,6 @@ constexpr int32_t widest_value = 40;  // a value and its blank
 constexpr int32_t widest_line = 200;
 constexpr int32_t mmnc = 100;  // most values across a page
 
-std::string blanks(int32_t n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
-
 // Is there an element name for each position of set SETNO in this table?
 bool named(int32_t labelled, int32_t setno, int32_t elem, const vx::set_labels& l) {
   return labelled != 0 && setno >= 1 && elem == 0 && setno <= l.stelst.size() && l.stelst(setno).substr(0, 1) == "k";
@@ -246,6 +244,8 @@ class matrix_print {
   int32_t f_ = 0, l_ = 0;
   group_kind kind_ = group_kind::values;
   std::string names_;
+  // The label of the row being printed.
+  vx::ftext label_{label_width};
   // Row totals of the current and the previous row, the column totals of
   // the group and the matrix total.
   amount rowtot_, prevtot_, mattot_;
@@ -412,7 +412,7 @@ bool matrix_print::same_as_previous(int32_t i) const {
 }
 
 bool matrix_print::print_row(int32_t i, const amount& total, std::string_view label) {
-  vx::ftext lab(label_width);
+  vx::ftext& lab = label_;
   if (label.empty()) {
     wr2drs(lab, shown_row(i), rowset_, rowelem_, labelled_, labels_, e_);
     if (vx::passup(e_, "WR2DMT")) return false;
@@ -565,19 +565,24 @@ bool matrix_print::headings() {
     used_ += head3_.n - k + 1;
     first_ = 0;
   }
-  const int32_t a = (fw_ - 3) / 2;
-  const int32_t b = fw_ - 3 - a;
+  const std::size_t a = static_cast<std::size_t>(std::max((fw_ - 3) / 2, 0));
+  const std::size_t b = static_cast<std::size_t>(std::max(fw_ - 3 - (fw_ - 3) / 2, 0));
   std::string l1, l2;
   if (kind_ == group_kind::totals_only) {
-    l1 = blanks(label_width + a) + "ROW";
-    l2 = "  ROW" + blanks(12 + a) + "TOTALS";
+    l1.append(label_width + a, ' ').append("ROW");
+    l2.append("  ROW").append(12 + a, ' ').append("TOTALS");
   } else {
-    l1 = "  COLUMN" + blanks(9);
-    for (int32_t j = f_; j <= l_; ++j) l1 += blanks(a) + vx::rjust(shown_col(j), 4) + blanks(b);
+    l1.reserve(static_cast<std::size_t>(label_width + (fw_ + 1) * (l_ - f_ + 2)));
+    l1.append("  COLUMN").append(9, ' ');
+    for (int32_t j = f_; j <= l_; ++j) {
+      char number[4];
+      vx::put_rjust(shown_col(j), 4, number);
+      l1.append(a, ' ').append(number, 4).append(b, ' ');
+    }
     l2 = "  ROW";
     if (kind_ == group_kind::with_totals) {
-      l1 += blanks(a) + "ROW";
-      l2 += blanks(12 + (fw_ + 1) * (l_ - f_ + 1) + a) + "TOTALS";
+      l1.append(a, ' ').append("ROW");
+      l2.append(12 + static_cast<std::size_t>((fw_ + 1) * (l_ - f_ + 1)) + a, ' ').append("TOTALS");
     }
   }
   for (const std::string& line : {std::string(" "), l1, l2, names_}) {
