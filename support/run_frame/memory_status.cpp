@@ -24,9 +24,9 @@ constexpr bool mapped_blocks = false;
 constexpr bool mapped_blocks = true;
 #endif
 
-constexpr std::size_t page_size = 4096;
+constexpr std::size_t mapping_page = 4096;
 
-std::size_t whole_pages(std::size_t bytes) { return (bytes + page_size - 1) & ~(page_size - 1); }
+std::size_t whole_pages(std::size_t bytes) { return (bytes + mapping_page - 1) & ~(mapping_page - 1); }
 
 }  // namespace
 

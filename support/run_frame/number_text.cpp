@@ -257,7 +257,7 @@ std::string format_real(double x, const real_form& form) {
 namespace {
 
 // The two digits of N below 100.
-const char* two_digits(uint64_t n) {
+const char* digit_pair(uint64_t n) {
   static constexpr char table[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -317,7 +317,7 @@ void put_fixed(float x, int32_t w, int32_t d, char* out) {
   int32_t k = 0;
   for (; k + 2 <= d; k += 2) {
     p -= 2;
-    std::memcpy(p, two_digits(n % 100), 2);
+    std::memcpy(p, digit_pair(n % 100), 2);
     n /= 100;
   }
   if (k < d) {
@@ -328,7 +328,7 @@ void put_fixed(float x, int32_t w, int32_t d, char* out) {
   char* const int_part = p;
   while (n >= 10) {
     p -= 2;
-    std::memcpy(p, two_digits(n % 100), 2);
+    std::memcpy(p, digit_pair(n % 100), 2);
     n /= 100;
   }
   if (n > 0 || p == int_part) *--p = static_cast<char>('0' + n);

@@ -55,14 +55,14 @@ struct last_found {
   int32_t unit = 0;
   entry* e = nullptr;
 };
-last_found& last() {
+last_found& last_lookup() {
   static last_found l;
   return l;
 }
-void forget_last() { last().e = nullptr; }
+void forget_last() { last_lookup().e = nullptr; }
 
 entry* find_entry(int32_t unit) {
-  last_found& l = last();
+  last_found& l = last_lookup();
   if (l.e != nullptr && l.unit == unit) return l.e;
   auto it = table().find(unit);
   if (it == table().end()) return nullptr;

@@ -41,10 +41,10 @@ bool element_name(const vx::set_labels& l, int32_t setno, int64_t pos, std::stri
 
 // The value cells of a table line, each laid out straight into the line's
 // buffer: FW characters and the blank after it.
-class cells {
+class value_cells {
  public:
-  cells() = default;
-  cells(int32_t ndec, int32_t fw)
+  value_cells() = default;
+  value_cells(int32_t ndec, int32_t fw)
       : ndec_(ndec), fw_(fw), big_(static_cast<float>(std::pow(10.0, fw - ndec - 1)) - 1.0f), small_(-0.1f * big_) {}
 
   // A real value: fixed point with NDEC decimals when it lies between
@@ -121,7 +121,7 @@ class value_line {
 };
 
 // Writes a table line; false when it failed.
-bool write_line(int32_t unit, std::string_view text, vx::fstr errmes) {
+bool put_table_line(int32_t unit, std::string_view text, vx::fstr errmes) {
   vx::put_line(unit, text, errmes);
   return !vx::passup(errmes, "WR2D1R");
 }
@@ -235,7 +235,7 @@ class matrix_print {
   vx::fstr e_;
 
   // Layout of the table.
-  cells cells_;
+  value_cells cells_;
   int32_t w_ = 0, avail_ = 0, z_ = 0, ndec_ = 0, fw_ = 0, ncp_ = 0, rem_cols_ = 0, choice_ = 0, same_rows_ = 0;
   char ff_ = '\f';
   // Page state of the call.
@@ -300,7 +300,7 @@ bool matrix_print::set_up() {
     vx::fail(e_, "E-Page width too small", "WR2DMT");
     return false;
   }
-  cells_ = cells(ndec_, fw_);
+  cells_ = value_cells(ndec_, fw_);
   ncp_ = (w_ - label_width) / (fw_ + 1);
   ncp_ = std::min(ncp_, choice_ == 2 || choice_ == 4 ? nc_ : nc_ + 1);
   incpar(ncp_, mmnc, "MMNC", e_);
@@ -434,7 +434,7 @@ bool matrix_print::print_row(int32_t i, const amount& total, std::string_view la
     }
   }
   if (carries_totals()) real_ ? cells_.total(total.r, line.next(fw_)) : cells_.integer(total.i, line.next(fw_));
-  write_line(unit_, line.text(), e_);
+  put_table_line(unit_, line.text(), e_);
   if (vx::passup(e_, "WR2DMT")) return false;
   ++used_;
   return true;
@@ -656,9 +656,9 @@ void wr2d1r(char dtype, int32_t unit, int32_t ndec, int32_t fw, std::string_view
   const bool real = dtype == 'r';
   if (nvals > static_cast<int64_t>(real ? rvals.size() : ivals.size()))
     return vx::interr(errmes, "E-Unexpected NVALS", "WR2D1R");
-  const cells c(ndec, fw);
+  const value_cells c(ndec, fw);
   value_line line(label);
   for (int32_t k = 1; k <= nvals; ++k)
     real ? c.real(vx::at1(rvals, k), line.next(fw)) : c.integer(vx::at1(ivals, k), line.next(fw));
-  write_line(unit, line.text(), errmes);
+  put_table_line(unit, line.text(), errmes);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -111,14 +112,16 @@ TEST_F(run, ASimulationAskedOfAProgramWithoutEquations) {
       "    and the statements asking for one are ignored.\n  \n";
   const std::string summary =
       "  (There were        1 warnings.)\n  (If you have a LOG file, search for '%%W' to see them.)\n";
-  // The terminal output without the times, and without TAKEN.
+  // The terminal output without the times (the clock, and the elapsed
+  // times in whole seconds, which a run across a second's tick changes),
+  // and without TAKEN.
   const auto plain = [](std::string out, const std::vector<std::string>& taken) {
     for (const std::string& t : taken)
       if (const std::size_t at = out.find(t); at != std::string::npos) out.erase(at, t.size());
     for (std::size_t at = out.find(':'); at != std::string::npos; at = out.find(':', at + 1))
       if (at >= 1 && at + 1 < out.size() && vx::is_digit(out[at - 1]) && vx::is_digit(out[at + 1]))
         out[at - 1] = out[at + 1] = '#';
-    return out;
+    return std::regex_replace(out, std::regex(" *(\\d+ seconds|less than one second)\\."), " n seconds.");
   };
   write_cmf();
   ASSERT_EQ(start().status, 0);  // the files that later runs replace
