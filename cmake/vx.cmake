@@ -14,10 +14,24 @@ function(vx_add_tests name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vxtestsupport GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  # The code under test is the library's, built as the programs are; the
+  # tests' own code needs little optimisation (-O1 keeps the warnings that
+  # need the optimiser's analysis, such as maybe-uninitialized).
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
   # Parameterised tests are named by their index: the printed values of
   # their parameters can hold addresses, different from build to build.
   # The time limit only catches a test that hangs: the fault-injection loops
   # take tens of seconds under the sanitizers, more on a loaded machine.
+  if(VX_SANITIZE)
+    # Under the sanitizers a process costs about a third of a second to
+    # start and to check for leaks at its end, more than most tests: each
+    # program runs all its tests in one process (which the shuffled run of
+    # the plain build shows they can), and a failure is listed by GoogleTest
+    # in the test's output.
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1500)
+    return()
+  endif()
   # Each test's CTest name begins with its program's name, so that a name in
   # a failure list or for "ctest -R" is one test of one program.
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr std::string_view name = "ZGCMF";
+constexpr std::string_view zgcmf_name = "ZGCMF";
 
 // The Report-file summary of a kept Solution file.
 void solution_summary(int32_t rptunit, int32_t levsol, int32_t nsubto, int32_t nsubint, int32_t nmstsl,
@@ -59,7 +59,7 @@ void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std:
   // After every step that may fail: the first failure of the closing joins
   // the trace, and from then on the run counts as failed.
   const auto settle = [&] {
-    if (vx::isE(errmes) && !failed) peret(name);
+    if (vx::isE(errmes) && !failed) peret(zgcmf_name);
     if (vx::isE(errmes)) failed = true;
   };
   const auto close = [&](int32_t unit, std::string_view status) {
@@ -67,7 +67,7 @@ void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std:
     settle();
   };
   const auto internal = [&](std::string_view message) {
-    vx::interr(errmes, message, name);
+    vx::interr(errmes, message, zgcmf_name);
     failed = true;
   };
   const auto label = [&](int32_t unit, std::string_view text) {

@@ -22,7 +22,7 @@ namespace {
 using vx::exit_entry;
 
 // One word of the command line after splitting.
-struct word {
+struct command_word {
   std::string typed;     // as typed
   bool option = false;   // begins with "-"
   std::string name;      // without "-"; lower-cased before an "="
@@ -38,8 +38,8 @@ std::string lower(std::string_view s) {
   return r;
 }
 
-word split(std::string_view typed, vx::fstr errmes) {
-  word w;
+command_word split(std::string_view typed, vx::fstr errmes) {
+  command_word w;
   w.typed = typed;
   if (typed.empty() || typed[0] != '-') return w;
   w.option = true;
@@ -70,7 +70,7 @@ bool echo(std::string_view fmt, std::string_view text, int32_t i, vx::fstr errme
 }
 
 // The servant set-up of -servantK=dir.
-exit_entry servant(const word& w, vx::fstr errmes) {
+exit_entry servant_option(const command_word& w, vx::fstr errmes) {
   auto& ms = mslave::st;
   const char k = w.name.size() >= 8 ? w.name[7] : ' ';
   if (k != '1' && k != '2' && k != '3') return refuse(errmes, "E-Unexpected -servantx on command line");
@@ -129,7 +129,7 @@ exit_entry servant(const word& w, vx::fstr errmes) {
 void keep(vx::ftext& to, const std::string& value) { to = std::string_view(value).substr(0, to.size()); }
 
 // Recognises one option word, checks it and stores it.
-exit_entry recognise(const word& w, vx::fstr errmes) {
+exit_entry recognise(const command_word& w, vx::fstr errmes) {
   auto& c = zgcml::st;
   auto& b = zgbas1::st;
   const std::string& n = w.name;
@@ -259,7 +259,7 @@ exit_entry recognise(const word& w, vx::fstr errmes) {
     return exit_entry::none;
   }
   if (is("likeserv1") || is("likeserv2")) return exit_entry::none;
-  if (n.starts_with("servant")) return servant(w, errmes);
+  if (n.starts_with("servant")) return servant_option(w, errmes);
   return refuse(errmes, "E-Unexpected option on command line: " + n);
 }
 
@@ -280,7 +280,7 @@ exit_entry read_driver_words(vx::fstr errmes) {
   if (b.cmfcml == 0 && !lower(typed[0]).starts_with("-servant")) {
     return refuse(errmes, "E-Options on command line allowed only if also have \"-cmf\"");
   }
-  std::vector<word> words;
+  std::vector<command_word> words;
   for (const auto& t : typed) {
     words.push_back(split(t, errmes));
     if (vx::isE(errmes)) return exit_entry::e2;

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr std::string_view me = "ZGOPCF";
+constexpr std::string_view zgopcf_name = "ZGOPCF";
 constexpr std::string_view nonrecovery = "E-Unexpected input in non-recovery mode";
 
 using queries = vx::cmf_queries;
@@ -400,7 +400,7 @@ bool reading_checks(queries& q) {
 }
 
 // Table D: complementarities.
-bool complementarities(queries& q) {
+bool complementarity_options(queries& q) {
   auto& d = zgdrv::st;
   if (!q.yn("complementarity do_approx_run", d.cpapprox, "Will do approx run for complementarities",
             "Will not do approx run for complementarities"))
@@ -521,7 +521,7 @@ bool initialisation(queries& q) {
 
 // The share_memory statements.  Every one of them is read and judged, however
 // many there are.
-bool memory_sharing(queries& q, std::string_view caller) {
+bool memory_sharing_options(queries& q, std::string_view caller) {
   std::vector<std::string> words;
   while (true) {
     int32_t istat = 0;
@@ -554,7 +554,7 @@ bool memory_sharing(queries& q, std::string_view caller) {
     return q.refuse("E-Problem with share_memory statements");
   }
   if (vx::same(caller, "kx") && !zgdrv::st.offercsshm) {
-    vx::interr(q.e, "E-OFFER_CSSHM problem in KORTIX", me);
+    vx::interr(q.e, "E-OFFER_CSSHM problem in KORTIX", zgopcf_name);
     return false;
   }
   if (yes) {
@@ -691,10 +691,10 @@ bool run_settings(queries& q) {
 void zgopcf(std::string_view caller, std::string_view banner, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm,
             vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm, vx::fstr errmes) {
   if (!vx::same(caller, "zg") && !vx::same(caller, "kx")) {
-    vx::interr(errmes, "E-Unexpected CALLER", me);
+    vx::interr(errmes, "E-Unexpected CALLER", zgopcf_name);
     return;
   }
-  queries q{mmcmch, cmch, mmcm, cmst, cmen, ncm, errmes, me};
+  queries q{mmcmch, cmch, mmcm, cmst, cmen, ncm, errmes, zgopcf_name};
   int32_t endscmf = 0, rootlen = 0;
   vx::ftext root(512);
   zgcmrt(endscmf, root, rootlen, errmes);
@@ -706,9 +706,9 @@ void zgopcf(std::string_view caller, std::string_view banner, int32_t mmcmch, co
   if (!display_layout(q)) return;
   if (!display_and_solve(q, endscmf, r)) return;
   if (!reading_checks(q)) return;
-  if (!complementarities(q)) return;
+  if (!complementarity_options(q)) return;
   if (!initialisation(q)) return;
-  if (!memory_sharing(q, caller)) return;
+  if (!memory_sharing_options(q, caller)) return;
   if (!solve_options(q)) return;
   run_settings(q);
 }

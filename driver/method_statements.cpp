@@ -19,7 +19,7 @@ using vx::ondf_context;
 int32_t& nmstsl() { return zgpf1::st.w(7); }
 int32_t& mstsl(int32_t k) { return kxinc5::st.mstsl(k); }
 bool newton() { return newtl::st.w(4) != 0; }
-bool automatic_accuracy() { return zgrcw1::st.w(1) != 0; }
+bool method_automatic_accuracy() { return zgrcw1::st.w(1) != 0; }
 std::string_view method() { return vx::rtrim(kxinc1::st.method); }
 bool even_odd_method() { return method() == "gragg" || method() == "midpt"; }
 
@@ -144,7 +144,7 @@ bool steps_statement(ondf_context& c) {
   c.stepsstat = q.find("steps =");
   const int32_t istat = c.stepsstat;
   if (!istat) {
-    if (!automatic_accuracy()) {
+    if (!method_automatic_accuracy()) {
       if (!q.say("\\n \\%\\% Number of steps has not been specified.\\n (Put a statement of the form\\n  "
                  "\"steps = ... ;\"\\n in your Command file.)"))
         return false;
@@ -280,7 +280,7 @@ bool subintervals(ondf_context& c) {
     return false;
   }
   if (!found) {
-    if (!automatic_accuracy()) return true;
+    if (!method_automatic_accuracy()) return true;
     zgpf1::st.w(2) = 2;
     return q.say("(Setting 2 subintervals initially, by default.)");
   }
@@ -327,7 +327,7 @@ bool vx::method_statements(ondf_context& c) {
     kxinc1::st.method = "euler";
     zgmeth::st.extrap = 0;
     if (!q.say("\\n (Using Johansen's method.)")) return false;
-    if (!automatic_accuracy()) return true;
+    if (!method_automatic_accuracy()) return true;
     if (!q.say(" \\%\\% Automatic accuracy cannot be used with Johansen's method")) return false;
     return q.refuse("E-Johansen and auto accuracy inconsistent");
   }
@@ -345,7 +345,7 @@ bool vx::method_statements(ondf_context& c) {
     }
     if (!command_line_steps(c, first)) return false;
     if (!path) {
-      if (automatic_accuracy() && nmstsl() != 3) {
+      if (method_automatic_accuracy() && nmstsl() != 3) {
         if (!show_steps(c) || !q.say(" \\%\\% Three different step numbers are required if \\n  you specify step "
                                      "numbers and automatic accuracy."))
           return false;

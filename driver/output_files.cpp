@@ -41,10 +41,10 @@ namespace {
 
 using vx::ondf_context;
 
-constexpr std::string_view me = "ZGONDF";
+constexpr std::string_view zgondf_name = "ZGONDF";
 
 // Takes a unit from the pool under the 6-character description.
-bool take_unit(ondf_context& c, std::string_view desc, int32_t& unit) {
+bool output_take_unit(ondf_context& c, std::string_view desc, int32_t& unit) {
   vx::ftext d(6, desc);
   vxuni2("new", unit, d, c.q.e);
   return c.ok();
@@ -66,7 +66,7 @@ bool take_units(ondf_context& c) {
       {"UXUN3 ", zgun1::ux1 + 2},   {"UXUN4 ", zgun1::ux1 + 3}, {"RDTUN ", zgun1::rdt},      {"E2KUN ", zgun1::e2k},
       {"PNSUN ", zgun1::pns},       {"ENSUN ", zgun1::ens},     {"SBTUN ", zgun1::sbt}};
   for (const auto& u : units) {
-    if (!take_unit(c, u.desc, zgun1::st.w(u.word))) return false;
+    if (!output_take_unit(c, u.desc, zgun1::st.w(u.word))) return false;
     if (u.word == zgun1::equations || u.word == zgun1::display) zgun1::st.w(u.word + 1) = -1;
   }
   rdti::st.unit = zgun1::st.w(zgun1::rdt);
@@ -125,7 +125,7 @@ bool cvl_file(ondf_context& c) {
   if (!c.cvlreq) return true;
   vx::ftext name(512, o.cvlname.view());
   o.wrcvl = 1;
-  if (!take_unit(c, "CVLUN ", zgslc1::st.w(1))) return false;
+  if (!output_take_unit(c, "CVLUN ", zgslc1::st.w(1))) return false;
   if (!q.say("\\n (Will write CVL file).")) return false;
   vxreps("cmf", c.endscmf, vx::rtrim(c.root), name, q.e);
   if (!c.ok()) return false;
@@ -215,7 +215,7 @@ bool heading_records(ondf_context& c) {
 
   if (!c.cmf) return true;
   int32_t cmfun = 0;
-  if (!take_unit(c, "XCMFUN", cmfun)) return false;
+  if (!output_take_unit(c, "XCMFUN", cmfun)) return false;
   int32_t ok = 0;
   opflpn(cmfun, vx::rtrim(vxbas1::st.cmdfil), "old", "formatted", ok, q.e);
   if (!c.ok()) return false;
@@ -319,7 +319,7 @@ bool rdt_file(ondf_context& c, vx::ftext& name) {
 // The Assert Fail file, named after the RDT file.
 bool assert_fail_file(ondf_context& c, const vx::ftext& rdtname) {
   auto& q = c.q;
-  if (!take_unit(c, "ASFLUN", zgbas1::st.assertfailunit)) return false;
+  if (!output_take_unit(c, "ASFLUN", zgbas1::st.assertfailunit)) return false;
   vx::ftext base(512, rdtname.view());
   vxomsf(base, ".rdt", q.e);
   if (!c.ok()) return false;
@@ -406,6 +406,6 @@ std::string_view vx::solution_root(const ondf_context& c) {
 
 void zgondf(vx::output_run& run, vx::output_names& out, vx::fstr errmes) {
   auto& s = vxcm::st;
-  ondf_context c{run, out, vx::cmf_queries{s.mmcmch, s.cmch, s.mmcm, s.cmst, s.cmen, s.ncm, errmes, me}};
+  ondf_context c{run, out, vx::cmf_queries{s.mmcmch, s.cmch, s.mmcm, s.cmst, s.cmen, s.ncm, errmes, zgondf_name}};
   set_up(c);
 }

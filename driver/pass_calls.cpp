@@ -312,10 +312,6 @@ void zgcpep0(fstr errmes) {
 
 namespace {
 
-template <class T>
-std::span<T> whole(vx::Arr1<T>& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
 // A table of one-letter texts as one text (empty when not allocated).
 std::string_view letters(const vx::TextArr& t) {
   if (!t.allocated() || t.size() == 0) return {};
@@ -341,10 +337,10 @@ void zgcpsc0(std::string_view action, int32_t& subintok, fstr errmes) {
   auto& k7 = kxinc7::st;
   vx::cp_tables t;
   t.drcmem = k4.drcmem;
-  t.rcmem = whole(k4.rcmem);
+  t.rcmem = k4.rcmem.span();
   t.ducmem = k7.ducmem;
-  t.ucmem = whole(k7.ucmem);
-  t.ucmemextrap = whole(k7.ucmemextrap);
+  t.ucmem = k7.ucmem.span();
+  t.ucmemextrap = k7.ucmemextrap.span();
   t.stnm = &k5.stnm;
   t.sttp = &k5.sttp;
   t.stelst = &k5.stelst;
@@ -360,20 +356,20 @@ void zgcpsc0(std::string_view action, int32_t& subintok, fstr errmes) {
   t.ssmp = &kxinc6::st.ssmp;
   t.numcs = k1.numcs;
   t.csnam = &k1.csnam;
-  t.csnind = whole(k1.csnind);
-  t.csstnp = whole(k1.csstnp);
-  t.csstn = whole(k1.csstn);
-  t.csdif = whole(k1.csdif);
-  t.csrcst = whole(k1.cswkst);
-  t.csucst = whole(k1.ucwkst);
+  t.csnind = k1.csnind.span();
+  t.csstnp = k1.csstnp.span();
+  t.csstn = k1.csstn.span();
+  t.csdif = k1.csdif.span();
+  t.csrcst = k1.cswkst.span();
+  t.csucst = k1.ucwkst.span();
   t.vcstat = letters(std::as_const(k1.vcstat)).substr(0, static_cast<std::size_t>(std::max(k1.numvc, 0)));
-  t.ncomp = whole(k1.ncp);
-  t.vccoef = whole(k1.vclev);
-  t.vclev = whole(k5.levres);
+  t.ncomp = k1.ncp.span();
+  t.vccoef = k1.vclev.span();
+  t.vclev = k5.levres.span();
   t.mmlist = k5.mmlist;
-  t.exlst = whole(k5.exlst);
-  t.endlst = whole(k5.endlst);
-  t.shlst = whole(k5.shlst);
+  t.exlst = k5.exlst.span();
+  t.endlst = k5.endlst.span();
+  t.shlst = k5.shlst.span();
   t.texlst = &k5.texlst;
   t.tndlst = &k5.tndlst;
   t.tshlst = &k5.tshlst;
@@ -386,22 +382,22 @@ void zgcpsc0(std::string_view action, int32_t& subintok, fstr errmes) {
   for (int32_t v = 1, sum = 0; v <= numcvc; sum += k1.cvcncp(v), ++v) offset[static_cast<std::size_t>(v - 1)] = sum;
   vx::cp_system sys;
   sys.numcvc = numcvc;
-  sys.cvcncp = whole(k1.cvcncp);
+  sys.cvcncp = k1.cvcncp.span();
   sys.offset = offset;
-  sys.excmp = whole(k1.excmp);
-  sys.endcmp = whole(k1.endcmp);
-  sys.shcomp = whole(k1.shcomp);
+  sys.excmp = k1.excmp.span();
+  sys.endcmp = k1.endcmp.span();
+  sys.shcomp = k1.shcomp.span();
   sys.names = &k1.cvcnam;
   sys.types = letters(std::as_const(k1.cvctp));
-  sys.vnarg = whole(k1.cvcnin);
-  sys.vargsets = whole(k1.cvcstn);
+  sys.vnarg = k1.cvcnin.span();
+  sys.vargsets = k1.cvcstn.span();
   sys.stelst = &k5.stelst;
   sys.ssz = &k5.ssz;
   sys.elad = &k5.elad;
   sys.stel = &kxinc3::st.stel;
   sys.cpxnap = letters(k5.cpxnap);
   sys.cpshap = letters(k5.cpshap);
-  sys.shock = whole(k5.shock);
+  sys.shock = k5.shock.span();
   sys.tshock = &k5.tshock;
   sys.mmshk = k5.mmshk;
 
@@ -464,7 +460,7 @@ void zgprs0(fstr errmes) {
 void zgetsp0(fstr errmes) {
   auto& k1 = kxinc1::st;
   auto& k5 = kxinc5::st;
-  zgetsp(k1.numvc, k1.vcstat, whole(k1.vcwkst), k5.mbncol, whole(k5.endsol), whole(simres0::st.simres), errmes);
+  zgetsp(k1.numvc, k1.vcstat, k1.vcwkst.span(), k5.mbncol, k5.endsol.span(), simres0::st.simres.span(), errmes);
 }
 
 // The solutions per subtotal at the end of the last subinterval carried
@@ -473,7 +469,7 @@ void zgceps0(fstr errmes) {
   auto& k5 = kxinc5::st;
   const auto& u = zgun1::st.w;
   const auto& g = zglg1::st.w;
-  zgceps(k5.mbncol, whole(k5.pndsol), u(zgun1::ens), u(zgun1::pns), g(zglg1::ens), g(zglg1::pns), k5.tbcol, k5.nsubto,
+  zgceps(k5.mbncol, k5.pndsol.span(), u(zgun1::ens), u(zgun1::pns), g(zglg1::ens), g(zglg1::pns), k5.tbcol, k5.nsubto,
          cplog4::st.w(1), 0, zgpf1::st.w(1), errmes);
 }
 

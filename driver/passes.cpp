@@ -41,32 +41,32 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view name = "ZGPROG";
+constexpr std::string_view passes_name = "ZGPROG";
 
-int32_t& word(int32_t k) { return zgpf1::st.w(k); }
-int32_t debg(int32_t k) { return zgdebg::st.debg(k); }
+int32_t& pass_word(int32_t k) { return zgpf1::st.w(k); }
+int32_t pass_debg(int32_t k) { return zgdebg::st.debg(k); }
 
 // An error the driver finds itself: its trace (and for an internal error
 // the box first) under the driver's name.
-void own(fstr errmes, std::string_view message) {
-  vx::fail(errmes, message, name);
+void pass_own(fstr errmes, std::string_view message) {
+  vx::fail(errmes, message, passes_name);
   zgpass::st.reported = 1;
 }
 void internal(fstr errmes, std::string_view message) {
-  vx::interr(errmes, message, name);
+  vx::interr(errmes, message, passes_name);
   zgpass::st.reported = 1;
 }
 
-bool servant() { return mslave::st.isslave != 0; }
+bool pass_servant() { return mslave::st.isslave != 0; }
 // The first pass of the run: m = 1 in calculation 1 of subinterval 1.
-bool first_of_run() { return zgpass::st.m == 1 && word(6) == 1 && word(1) == 1; }
+bool first_of_run() { return zgpass::st.m == 1 && pass_word(6) == 1 && pass_word(1) == 1; }
 int32_t postsim_pass() {
   for (int32_t k = 2; k <= 4; ++k)
     if (zgpostsim1::st.w(k)) return k - 1;
   return 0;
 }
 
-void clock(vx::FixArr1<int32_t, 3>& c, fstr errmes) { vxielaps(c(1), c(2), c(3), errmes); }
+void pass_clock(vx::FixArr1<int32_t, 3>& c, fstr errmes) { vxielaps(c(1), c(2), c(3), errmes); }
 void elapsed(std::string_view text, const vx::FixArr1<int32_t, 3>& c, fstr errmes) {
   vxrelaps(text, " ", " ", " ", c(1), c(2), c(3), errmes);
 }
@@ -78,8 +78,8 @@ enum class book { go_on, next_pass, skip_calc, skip_subinterval, singularity_end
 // servant).
 book bookkeeping(int32_t pass, fstr errmes) {
   auto& s = zgpass::st;
-  const int32_t kmstsl = word(6), ksint = word(1);
-  if (servant()) {
+  const int32_t kmstsl = pass_word(6), ksint = pass_word(1);
+  if (pass_servant()) {
     if (pass == 0) return book::go_on;
     if (ksint != mslave::st.thisslaveksint) {
       vxto2i("Is a servant, only doing subinterval number %i.", "\\n So are skipping rest of subinterval number %i.",
@@ -91,7 +91,7 @@ book bookkeeping(int32_t pass, fstr errmes) {
       internal(errmes, "E-Should not get here with servant program");
       return book::go_on;
     }
-    if (debg(142)) {
+    if (pass_debg(142)) {
       vxto1("Is servant doing KMSTSL=%i. C/R to continue", " ", kmstsl, errmes);
       if (vx::isE(errmes)) return book::go_on;
       vx::ftext line(80);
@@ -105,7 +105,7 @@ book bookkeeping(int32_t pass, fstr errmes) {
     return book::go_on;
   }
   if (mslave::st.ismaster) {
-    if (debg(142)) {
+    if (pass_debg(142)) {
       vxto("Is master. C/R to continue", errmes);
       if (vx::isE(errmes)) return book::go_on;
       vx::ftext line(80);
@@ -146,35 +146,35 @@ void notes(int32_t pass, fstr errmes) {
   const auto& s = zgpass::st;
   if (pass == 0) {
     vxto1("\\n --->  Beginning the preliminary %s", "pass (aimed at sets and subsets).", 0, errmes);
-    if (vx::isE(errmes) || !debg(240)) return;
+    if (vx::isE(errmes) || !pass_debg(240)) return;
     vx::ftext stamp(40);
     vxtdc(stamp, errmes);
     if (vx::isE(errmes)) return;
     vxto1("%t -- starting PRELIMINARY PASS [zggscod3] of %i-pass calculation.", vx::rtrim(stamp), 0, errmes);
     return;
   }
-  if (kxinc1::st.isextp || word(6) > word(7)) return;
+  if (kxinc1::st.isextp || pass_word(6) > pass_word(7)) return;
   if (!kxinc1::st.pgdsim) {
     vxto("\\n --->  Beginning the reads, formulas (etc).", errmes);
-    if (vx::isE(errmes) || !debg(240)) return;
+    if (vx::isE(errmes) || !pass_debg(240)) return;
     vx::ftext stamp(40);
     vxtdc(stamp, errmes);
     if (!vx::isE(errmes)) vxto1("%t -- starting READs & FORMULAs [zggscod3]", vx::rtrim(stamp), 0, errmes);
     return;
   }
-  if (word(2) == 1) {
-    vxto2i("\\n --->  Beginning pass number %i", " of %i-pass calculation.", s.m, word(5), errmes);
+  if (pass_word(2) == 1) {
+    vxto2i("\\n --->  Beginning pass number %i", " of %i-pass calculation.", s.m, pass_word(5), errmes);
   } else {
     vx::ftext num(12);
     int32_t len = 0;
-    vxpitc(word(1), num, len, errmes);
+    vxpitc(pass_word(1), num, len, errmes);
     if (vx::isE(errmes)) return;
     vxtog("t", 0, "\\n --->  Beginning pass number %i", " of %i-pass calculation, %s %t.", "\\x", "subinterval",
-          vx::rtrim(num), " ", s.m, word(5), 0, 0, errmes);
+          vx::rtrim(num), " ", s.m, pass_word(5), 0, 0, errmes);
   }
   if (vx::isE(errmes)) return;
   if (s.newton) vxto1(" [This is actual Euler step number %i.]", " ", pass, errmes);
-  if (vx::isE(errmes) || !debg(240)) return;
+  if (vx::isE(errmes) || !pass_debg(240)) return;
   vx::ftext stamp(40);
   vxtdc(stamp, errmes);
   if (!vx::isE(errmes)) vxto1("%t -- starting A PASS [zggscod3]", vx::rtrim(stamp), 0, errmes);
@@ -205,9 +205,9 @@ void progress(fstr errmes) {
       vxto2rb("\\n  %r by the end of this next step.", "\\x", static_cast<float>(cpdbl2::st.w(3)), 0, errmes);
     if (vx::isE(errmes)) return;
   }
-  if (cplog1::st.w(2) && cpdbl2::st.w(3) == 1.0 && s.m < word(5)) {
-    vxto2i("\\n  [Reducing number of steps from %i to %i.]\\n", "\\x", word(5), s.m, errmes);
-    word(5) = s.m;
+  if (cplog1::st.w(2) && cpdbl2::st.w(3) == 1.0 && s.m < pass_word(5)) {
+    vxto2i("\\n  [Reducing number of steps from %i to %i.]\\n", "\\x", pass_word(5), s.m, errmes);
+    pass_word(5) = s.m;
   }
 }
 
@@ -218,9 +218,9 @@ void vx::newton_switches(int32_t pass) {
   if (!delnewtl::st.w(1)) return;
   if (pass != 0) kxinc5::st.newterr.fill(0);
   const auto& r = newtrptlog::st.w;
-  const bool first_calc1 = zgpass::st.m == 1 && word(6) == 1;
+  const bool first_calc1 = zgpass::st.m == 1 && pass_word(6) == 1;
   delnewtl::st.w(2) =
-      (r(1) && first_calc1 && word(1) == 1) || (r(2) && first_calc1 && word(1) > 1) || (r(3) && r(5)) || r(4);
+      (r(1) && first_calc1 && pass_word(1) == 1) || (r(2) && first_calc1 && pass_word(1) > 1) || (r(3) && r(5)) || r(4);
   const int32_t v = delnewtl::st.delnewti;
   if (v >= 1 && v <= kxinc1::st.smnd.size()) kxinc1::st.smnd(v).set(delnewtl::st.w(2) || zgpass::st.newton ? "y" : "n");
 }
@@ -230,7 +230,7 @@ void vx::newton_switches(int32_t pass) {
 void vx::postsim_names() {
   auto& k = kxinc5::st;
   const int32_t numfl = zgpass::st.rv.numfl;
-  const int32_t inter = 8 + (word(2) - 1) % 2;
+  const int32_t inter = 8 + (pass_word(2) - 1) % 2;
   for (int32_t f = 1; f <= numfl; ++f) {
     if (!k.flsm(f)) continue;
     const std::string_view type = vx::rtrim(k.fltyp(f));
@@ -281,7 +281,7 @@ bool value_files(fstr errmes) {
 void after_preliminary(const vx::model_layer& layer, int32_t pass, fstr errmes) {
   auto& c = zgpcalls::st;
   const bool ps2 = zgpostsim1::st.w(3) != 0;
-  if (servant()) {
+  if (pass_servant()) {
     c.zgrssl(errmes);
     if (vx::isE(errmes)) return;
   }
@@ -310,14 +310,14 @@ void after_preliminary(const vx::model_layer& layer, int32_t pass, fstr errmes) 
   if (vx::isE(errmes)) return;
   c.simarrays(errmes);
   if (vx::isE(errmes)) return;
-  if (zgmemwf::st.csshm || servant()) {
+  if (zgmemwf::st.csshm || pass_servant()) {
     layer.store->ssalac(kxinc1::st.numcs, kxinc1::st.cspostsim, kxinc5::st.mmnst, kxinc5::st.ssz, errmes);
   }
 }
 
 // A start from existing Equations and BCV files, after the layout: every
 // coefficient again, the Equations file's counts and the LU arrays.
-void existing_equations(const vx::model_layer& layer, fstr errmes) {
+void pass_existing_equations(const vx::model_layer& layer, fstr errmes) {
   for (int32_t c = 1; c <= kxinc1::st.numcs; ++c) {
     layer.store->ssal1c(c, kxinc5::st.mmnst, kxinc5::st.ssz, errmes);
     if (vx::isE(errmes)) return;
@@ -329,7 +329,7 @@ void existing_equations(const vx::model_layer& layer, fstr errmes) {
     vxto2c("\\n Is count mismatch between some features of the",
            "\\n  Equations file being used and the Auxiliary files.", " ", " ", errmes);
     if (vx::isE(errmes)) return;
-    return own(errmes, "E-Eq file not compatible with Auxiliary files");
+    return pass_own(errmes, "E-Eq file not compatible with Auxiliary files");
   }
   // The LU arrays from the file's nonzeros: twice as many for a
   // simulation, or what the start-with statements ask when that is more.
@@ -355,7 +355,7 @@ void existing_equations(const vx::model_layer& layer, fstr errmes) {
   if (!kxinc1::st.pgdsim || !accurate) {
     zgpcalls::st.zgtmem(errmes);
     if (vx::isE(errmes)) return;
-    if (debg(95)) {
+    if (pass_debg(95)) {
       float megabytes = 0;
       vxhmem("after preliminary allocation of MMNZ,MMNZ1 (USOEBC case)", megabytes, errmes);
       if (vx::isE(errmes)) return;
@@ -365,7 +365,7 @@ void existing_equations(const vx::model_layer& layer, fstr errmes) {
 }
 
 // A simulation with complementarities, outside the post-simulation part.
-bool complementarities() {
+bool pass_complementarities() {
   return kxinc1::st.pgdsim && kxcomp::st.numcp > 0 && !zgpostsim1::st.w(1) && !kxinc1::st.isextp;
 }
 
@@ -374,7 +374,7 @@ bool complementarities() {
 // stands.
 void singular_states(fstr errmes) {
   const std::string_view e = errmes.view();
-  if (!complementarities() || e.substr(0, 5) != "E-LHS" || e.find("singular") == std::string_view::npos) return;
+  if (!pass_complementarities() || e.substr(0, 5) != "E-LHS" || e.find("singular") == std::string_view::npos) return;
   vx::ftext e2(70);
   int32_t ok = 1;
   zgpcalls::st.zgcpsc("rep-states", ok, e2);
@@ -389,7 +389,7 @@ void statements(const vx::model_layer& layer, int32_t pass, fstr errmes) {
   if (vx::isE(errmes)) return;
   const bool main_pass = pass != 0;
   const bool need_flags =
-      pass == 0 || (first_of_run() && !word(17)) || (main_pass && !s.doflagsset) || postsim_pass() != 0;
+      pass == 0 || (first_of_run() && !pass_word(17)) || (main_pass && !s.doflagsset) || postsim_pass() != 0;
   if (need_flags && !kxinc1::st.isextp) {
     zgpcalls::st.doflags(errmes);
     if (vx::isE(errmes)) return;
@@ -403,7 +403,7 @@ void statements(const vx::model_layer& layer, int32_t pass, fstr errmes) {
   posfil(zgun1::st.w(8), "BCBC", vxbas1::st.tfilpb, errmes);
   if (vx::isE(errmes)) return;
   vxcpu(s.cpustmts);
-  clock(s.elstmts, errmes);
+  pass_clock(s.elstmts, errmes);
   if (vx::isE(errmes)) return;
   kxinc1::st.ndzval = 0;
   if (first_of_run() && (s.equations || s.lsswout)) {
@@ -451,7 +451,7 @@ void zgexs(fstr errmes) {
   const int32_t unit = zgun1::st.w(26);
   vxrew(unit, errmes);
   if (vx::isE(errmes)) return;
-  const vx::record_source src{unit, vx::runs::read_report::common, name};
+  const vx::record_source src{unit, vx::runs::read_report::common, passes_name};
   vx::run_values& rv = s.rv;
   while (true) {
     s.actp = "??";
@@ -558,25 +558,25 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
   auto& s = zgpass::st;
   auto& c = zgpcalls::st;
   auto& pre = zgprei::st.w;
-  const int32_t kmstsl = word(6), ksint = word(1);
+  const int32_t kmstsl = pass_word(6), ksint = pass_word(1);
   next = vx::calc_next::end_calc;
 
   // The pass counter starts so that the first pass is the preliminary one
   // only in the first calculation of the first subinterval.
-  int32_t& pass = word(3);
+  int32_t& pass = pass_word(3);
   pass = kmstsl == 1 && ksint == 1 && pre(1) ? cplog1::st.w(1) - 1 : 0;
   s.m = pass;
   if (cplog2::st.w(2)) {
-    const double step = word(4) > 0 ? 1.0 / word(4) : 1.0;
+    const double step = pass_word(4) > 0 ? 1.0 / pass_word(4) : 1.0;
     cpdbl2::st.w(1) = cpdbl3::st.w(1) = step;
     if (kmstsl == 1 && cplog1::st.w(2) && pass < 0 && cpdbl2::st.w(3) == 0) cpdbl2::st.w(3) = step;
   }
   double redo_base = 0;
   if (zgpostsim1::st.w(1)) {
     if (psimmod1::st.dopostsimpass3)
-      word(5) = 3;
+      pass_word(5) = 3;
     else if (psimmod1::st.dopostsimpass1)
-      word(5) = 1;
+      pass_word(5) = 1;
     else
       return internal(errmes, "E-Unexpected DoPostsim values");
     kxinc1::st.isextp = 0;
@@ -623,11 +623,11 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
     }
 
     if (!statements_done) {
-      if (!servant() && s.m == 1 && repmastservelapsed::st.on) {
-        clock(s.elfirst, errmes);
+      if (!pass_servant() && s.m == 1 && repmastservelapsed::st.on) {
+        pass_clock(s.elfirst, errmes);
         if (vx::isE(errmes)) return;
       }
-      if (!word(17) && pass == 0) {
+      if (!pass_word(17) && pass == 0) {
         c.zgbpre(errmes);
         if (vx::isE(errmes)) return;
       }
@@ -646,7 +646,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       notes(pass, errmes);
       if (vx::isE(errmes)) return;
       vxcpu(s.cpupass);
-      clock(s.elpass, errmes);
+      pass_clock(s.elpass, errmes);
       if (vx::isE(errmes)) return;
       if (pass == 0 || first_of_run()) zgsmvl::st.tpsmvl = 0;
       if (pass == 0) {
@@ -658,8 +658,8 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
 
     // A servant's preliminary pass reads its sets from its Slave Set file;
     // its first main pass sets up the equations.
-    bool layout_only = !statements_done && servant() && pass == 0;
-    if (!statements_done && !layout_only && servant() && s.m == 1) {
+    bool layout_only = !statements_done && pass_servant() && pass == 0;
+    if (!statements_done && !layout_only && pass_servant() && s.m == 1) {
       if (kmstsl != mslave::st.thisslavekmstsl) return internal(errmes, "E-Expect KMSTSL=ThisSlaveKMSTSL");
       c.servant_equations(errmes);
       if (vx::isE(errmes)) return;
@@ -687,17 +687,17 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       if (pass == 0 || postsim_pass() != 0)
         k1.echo1 = 1;
       else if (k1.pgdsim)
-        k1.echo1 = s.echoall || (s.m == 1 && kmstsl == 1 && ksint == (servant() ? mslave::st.thisslaveksint : 1));
+        k1.echo1 = s.echoall || (s.m == 1 && kmstsl == 1 && ksint == (pass_servant() ? mslave::st.thisslaveksint : 1));
       else
         k1.echo1 = s.echoall;
-      k1.fmrhsc = !((word(17) && ksint == 1) || (s.eqonly && first_of_run()) || debg(12) || !k1.pgdsim);
+      k1.fmrhsc = !((pass_word(17) && ksint == 1) || (s.eqonly && first_of_run()) || pass_debg(12) || !k1.pgdsim);
       if (kxinc5::st.nsubto > 0) {
-        if (word(17)) return own(errmes, "E-Subtotals and reusing old Eq file not compatible");
-        if (s.newton) return own(errmes, "E-Subtotals and Newton's method not compatible");
+        if (pass_word(17)) return pass_own(errmes, "E-Subtotals and reusing old Eq file not compatible");
+        if (s.newton) return pass_own(errmes, "E-Subtotals and Newton's method not compatible");
       }
       vxsefo(k1.echo1);
 
-      if (k1.isextp || (word(7) == 1 && kmstsl == 2)) {
+      if (k1.isextp || (pass_word(7) == 1 && kmstsl == 2)) {
         if (k1.isextp) {
           vxto("\\n ---> Beginning the extrapolation.", errmes);
           if (vx::isE(errmes)) return;
@@ -711,7 +711,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       auto& rv = s.rv;
       rv.rdfsno = vx::pass_version(ps, pass, s.m, ksint);
       if (ps == 1) vx::postsim_names();
-      const int32_t fstpas = ps == 2 || ps == 3 || (ps == 0 && s.m == 1 && kmstsl == 1 && !word(17)) ? 1 : 0;
+      const int32_t fstpas = ps == 2 || ps == 3 || (ps == 0 && s.m == 1 && kmstsl == 1 && !pass_word(17)) ? 1 : 0;
       rv.fstpas = rv.frstrd = rv.wrfsno = fstpas;
       // The run's write and final-update flags of this pass, which the
       // transfers and the writes of whole files follow.
@@ -719,9 +719,9 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
       rv.doud = s.dofinalupd;
       rv.latpas = rv.rdalt = ksint > 1 || s.m > 1 ? 1 : 0;
       rv.passno = s.m;
-      rv.npass = word(5);
+      rv.npass = pass_word(5);
       rv.ksint = ksint;
-      rv.nsubint = word(2);
+      rv.nsubint = pass_word(2);
       rv.subcnt = s.subdone;
       vxseha(kxinc1::st.echo1 ? "on" : "off", errmes);
       if (vx::isE(errmes)) return;
@@ -731,7 +731,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
         // A later calculation's first pass carries out nothing.
         kxinc1::st.docbc = 0;
         next_pass = true;
-      } else if (word(17) && (pass == 0 || (s.m == 1 && ksint == 1))) {
+      } else if (pass_word(17) && (pass == 0 || (s.m == 1 && ksint == 1))) {
         kxinc1::st.docbc = 0;
         if (pass == 0) {
           c.bcv_tables(errmes);
@@ -756,14 +756,14 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
         if (vx::isE(errmes)) return;
         if (cplog1::st.w(1)) cplog1a::st.w(1) = 1;
         // The end of a step of the approximate run, or of the only run.
-        if (complementarities() && pass > 0 && !cplog1::st.w(1)) {
+        if (pass_complementarities() && pass > 0 && !cplog1::st.w(1)) {
           c.zgcpsc("end-step", s.subintok, errmes);
           if (vx::isE(errmes)) return;
           redo = step_redone(redo_base);
         }
         float now = 0;
         vxcpu(now);
-        if (word(11)) {
+        if (pass_word(11)) {
           vxtog("t", 0, "[CPU for %t is %r seconds.]", "\\x", "\\x", "reads, formulas etc", " ", " ", 0, 0,
                 now - s.cpustmts, 0, errmes);
           if (vx::isE(errmes)) return;
@@ -779,7 +779,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
           vxto1("\\n Values of at least one coefficient are not in the %s.", "required range", 0, errmes);
           if (!vx::isE(errmes)) vxto("\\n (See the earlier message.)", errmes);
           if (vx::isE(errmes)) return;
-          return own(errmes, "E-Coeff out of range");
+          return pass_own(errmes, "E-Coeff out of range");
         }
       }
     }
@@ -787,8 +787,8 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
     if ((pass == 0 && !statements_done) || zgpostsim1::st.w(3)) {
       after_preliminary(layer, pass, errmes);
       if (vx::isE(errmes)) return;
-      if (word(17) && pass == 0) {
-        existing_equations(layer, errmes);
+      if (pass_word(17) && pass == 0) {
+        pass_existing_equations(layer, errmes);
         if (vx::isE(errmes)) return;
       }
     }
@@ -801,6 +801,6 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
     }
     // The approximate run goes on until all of it is done, however many
     // steps that takes.
-    if (progress_tracked() && pass > 0 ? cpdbl2::st.w(2) >= 1.0 : pass >= word(5)) return;
+    if (progress_tracked() && pass > 0 ? cpdbl2::st.w(2) >= 1.0 : pass >= pass_word(5)) return;
   }
 }

@@ -21,7 +21,7 @@ class RunChecks : public vxtest::in_temp_dir {};
 
 // Sends the terminal to the standard error stream, where a death test sees
 // it.
-void terminal_to_stderr() { vxterm::st.out = &vxterm::stderr_sink(); }
+void checks_terminal_to_stderr() { vxterm::st.out = &vxterm::stderr_sink(); }
 
 TEST_F(RunChecks, StartUpClearsTheFileFlagsAndThePassesStartWithFreshWarningCounts) {
   for (int32_t k = 1; k <= zglg1::nflags; ++k) zglg1::st.w(k) = k;
@@ -144,7 +144,7 @@ TEST_F(RunChecks, EquationsToWriteWithoutTheMeansToWriteThemAreAnInternalError) 
 TEST_F(RunChecks, ARunWithNothingToDoEndsWithStatus1) {
   EXPECT_EXIT(
       {
-        terminal_to_stderr();
+        checks_terminal_to_stderr();
         zpcdpd(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, e);
         vxstop(e);
       },
@@ -239,7 +239,7 @@ TEST_F(DisplayName, TheReportAndItsEnd) {
             "   (E-Display file is same as for another file)\n");
   EXPECT_EXIT(
       {
-        terminal_to_stderr();
+        checks_terminal_to_stderr();
         vxstop(e);
       },
       ::testing::ExitedWithCode(1), "The program terminated with an error");

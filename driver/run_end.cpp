@@ -85,7 +85,7 @@ state::state() {
 
 namespace {
 
-constexpr std::string_view prog = "ZGPROG";
+constexpr std::string_view run_end_name = "ZGPROG";
 
 // A line through the message engine with up to three parts, two texts, two
 // integers and one real.
@@ -323,14 +323,14 @@ void error_exit(exit_entry entry, vx::fstr errmes) {
     case exit_entry::none:
     case exit_entry::e2:
       if (z.skiplognote == 0) vxlfrp(errmes);
-      peret(prog);
+      peret(run_end_name);
       break;
     case exit_entry::e4:
       vxpger(0);
       [[fallthrough]];
     case exit_entry::e3:
       if (z.skiplognote == 0) vxlfrp(errmes);
-      peretm(prog, errmes);
+      peretm(run_end_name, errmes);
       break;
   }
   // The tail.  A temporary element file still open goes with the run.

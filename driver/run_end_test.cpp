@@ -277,34 +277,34 @@ TEST_F(RunEnd, ATemporaryElementFileStillOpenIsDeletedByTheErrorExit) {
 
 // Sends the terminal to the standard error stream, where a death test sees
 // it.
-void terminal_to_stderr() { vxterm::st.out = &vxterm::stderr_sink(); }
+void end_terminal_to_stderr() { vxterm::st.out = &vxterm::stderr_sink(); }
 
 TEST_F(RunEnd, TheExitStatusFollowsTheEntry) {
   zgend::reset();
   EXPECT_EXIT(
       {
-        terminal_to_stderr();
+        end_terminal_to_stderr();
         e = "E-Driver trouble";
         vx::error_exit(exit_entry::e4, e);
       },
       ::testing::ExitedWithCode(4), "Driver trouble");
   EXPECT_EXIT(
       {
-        terminal_to_stderr();
+        end_terminal_to_stderr();
         e = "E-Driver trouble";
         vx::error_exit(exit_entry::e3, e);
       },
       ::testing::ExitedWithCode(1), "ZGPROG");
   EXPECT_EXIT(
       {
-        terminal_to_stderr();
+        end_terminal_to_stderr();
         shsolcheck1::st.failed = 1;
         vx::normal_end(e);
       },
       ::testing::ExitedWithCode(4), "Shock/Solution check problem");
   EXPECT_EXIT(
       {
-        terminal_to_stderr();
+        end_terminal_to_stderr();
         vx::normal_end(e);
       },
       ::testing::ExitedWithCode(0), "completed without error");

@@ -63,7 +63,7 @@ namespace vx {
 
 namespace {
 
-constexpr std::string_view prog = "ZGPROG";
+constexpr std::string_view run_sequence_name = "ZGPROG";
 constexpr int32_t rqvno = 62;
 constexpr int32_t maxwords = 15;
 
@@ -82,7 +82,7 @@ struct run {
   bool stopped = false;
 };
 
-bool debg(int32_t k) { return zgdebg::st.debg(k) != 0; }
+bool sequence_debg(int32_t k) { return zgdebg::st.debg(k) != 0; }
 
 // ERRMES after a call: the run goes on unless it begins "E".
 bool failed(run& r) { return vx::isE(r.e); }
@@ -118,7 +118,7 @@ bool start(run& r) {
   zgincf::st.value = 0.0f;
   vxbas1::st.pgmaxotherwordscommandline = maxwords;
 
-  vxstrt(r.layer.banner, "2013-2026", 1, 0, prog, 41000, r.e);
+  vxstrt(r.layer.banner, "2013-2026", 1, 0, run_sequence_name, 41000, r.e);
   if (vx::isE(r.e)) {
     stop_with(exit_entry::e1, r);
     return false;
@@ -183,7 +183,7 @@ bool start(run& r) {
     if (!failed(r)) cmdbop(cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, 400, zgdebg::st.debg, r.e);
     if (failed(r)) return stop_with(exit_entry::e2, r), false;
   }
-  if (debg(95)) {
+  if (sequence_debg(95)) {
     float megabytes = 0;
     vxhmem("at the start", megabytes, r.e);
     if (failed(r)) return stop_with(exit_entry::e2, r), false;
@@ -277,7 +277,7 @@ bool tables(run& r) {
   vxbnf1("machf", machf, r.e);
   if (failed(r)) return false;
   kxinc1::st.reqf = std::clamp(kxinc1::st.reqf, 0, machf);
-  vxbas1::st.programslfilewritetype = std::string_view(debg(184) ? "4b" : "ha");
+  vxbas1::st.programslfilewritetype = std::string_view(sequence_debg(184) ? "4b" : "ha");
   vxbas1::st.programenvfilewritetype = std::string_view(vxbas1::st.programslfilewritetype.view());
   vxbas1::st.programeqfilewritetype = std::string_view(vxbas1::st.programslfilewritetype.view());
   if (mslave::st.isslave) {
@@ -305,13 +305,13 @@ bool tables(run& r) {
   if (failed(r)) return false;
   if (!simulation_asked(r)) return false;
   kxinc1::st.pgdsim = r.p.pf(5);
-  allocate_tables(size_tables(r.p, r.x, debg(165)), r.e);
+  allocate_tables(size_tables(r.p, r.x, sequence_debg(165)), r.e);
   if (vx::isE(r.e)) return false;
   zgiafs(kxinc5::st.mmnfl, kxinc5::st.afs, kxinc5::st.fltempcopy, r.e);
   zgslc1::st.w(2) = zgslc1::st.w(3) = 0;
   zgend::st.pgdsimcopy = kxinc1::st.pgdsim;
   vxseha("off", r.e);
-  if (!debg(26)) {
+  if (!sequence_debg(26)) {
     zgcaxd("zg", r.p.axsstamp.view(), r.axtstamp, u.w(zgun1::axt), r.layer.stamp, r.e);
     zgend::st.filesset = 1;
     if (failed(r)) return false;
@@ -363,7 +363,7 @@ bool tables(run& r) {
     }
   }
   zgtpsi::st.w(1) = k5.numss >= 1 ? k5.ssmpst(k5.numss + 1) - 1 : 0;
-  if (debg(81)) {
+  if (sequence_debg(81)) {
     // The model's counts against the room the tables were given.
     const struct {
       std::string_view format;

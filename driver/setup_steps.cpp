@@ -35,9 +35,9 @@ namespace vx {
 
 namespace {
 
-bool debg(int32_t k) { return zgdebg::st.debg(k) != 0; }
+bool setup_debg(int32_t k) { return zgdebg::st.debg(k) != 0; }
 
-exit_entry own(fstr errmes, std::string_view message, exit_entry how = exit_entry::e3) {
+exit_entry setup_own(fstr errmes, std::string_view message, exit_entry how = exit_entry::e3) {
   errmes.set(message);
   return how;
 }
@@ -45,28 +45,24 @@ exit_entry own(fstr errmes, std::string_view message, exit_entry how = exit_entr
 // A called routine's error has its trace; a warning does not stop.
 exit_entry after(fstr errmes) { return vx::isE(errmes) ? exit_entry::e2 : exit_entry::none; }
 
-std::span<int32_t> whole(vx::Arr1<int32_t>& a) {
-  return std::span<int32_t>(a.data(), static_cast<std::size_t>(a.size()));
-}
-
 }  // namespace
 
 exit_entry pivot_strategy_notes(fstr errmes) {
-  if (!debg(47)) return exit_entry::none;
-  if (debg(148) && debg(100))
+  if (!setup_debg(47)) return exit_entry::none;
+  if (setup_debg(148) && setup_debg(100))
     vxto(" ** DEBG(100,148) set so get Rel 9 reuse of pivots strategy. **", errmes);
-  else if (!debg(148) && !debg(100))
+  else if (!setup_debg(148) && !setup_debg(100))
     vxto(" ** [Now using Release 10 reuse of pivots strategy.] **", errmes);
   return after(errmes);
 }
 
 exit_entry check_program_flags(const axsprelude& p, int32_t runtss, fstr errmes) {
   const bool lowmem = p.pf(pflag_lowmem) != 0;
-  if (lowmem && runtss) return own(errmes, "E-LOWMEM and RUNTSS incompatible");
+  if (lowmem && runtss) return setup_own(errmes, "E-LOWMEM and RUNTSS incompatible");
   bool generated = true;
   for (int32_t k : pflag_kind_clear) generated = generated && p.pf(k) == 0;
   for (int32_t k : pflag_kind_set) generated = generated && p.pf(k) != 0;
-  if (lowmem || (p.pf(2) != 0 && !generated)) return own(errmes, "E-Program flag inconsistency", exit_entry::e4);
+  if (lowmem || (p.pf(2) != 0 && !generated)) return setup_own(errmes, "E-Program flag inconsistency", exit_entry::e4);
   return exit_entry::none;
 }
 
@@ -94,7 +90,7 @@ exit_entry read_program_counts(int32_t axtunit, fstr errmes) {
   k1.numud = pgcn[10];
   if (k1.numud < 0) {
     vxto1("\\n \\%\\% Auxiliary Table file header PGCN: %i UPDATE statements.", " ", k1.numud, errmes);
-    return vx::isE(errmes) ? exit_entry::e2 : own(errmes, "E-Incompatible Auxiliary files");
+    return vx::isE(errmes) ? exit_entry::e2 : setup_own(errmes, "E-Incompatible Auxiliary files");
   }
   kxinc1::allud(std::max(1, k1.numud), errmes);
   if (vx::isE(errmes)) return exit_entry::e2;
@@ -104,20 +100,20 @@ exit_entry read_program_counts(int32_t axtunit, fstr errmes) {
   }
   const int32_t n = k1.numud;
   getcvc(axtunit, "UDTP", k1.udtp, n, 1, n, 1, longname, errmes);
-  if (!vx::isE(errmes)) getimc(axtunit, "UDNC", whole(k1.udlscn), n, 1, n, 1, longname, errmes);
-  if (!vx::isE(errmes)) getimc(axtunit, "UDNC", whole(k1.udncvi), n, 1, n, 1, longname, errmes);
+  if (!vx::isE(errmes)) getimc(axtunit, "UDNC", k1.udlscn.span(), n, 1, n, 1, longname, errmes);
+  if (!vx::isE(errmes)) getimc(axtunit, "UDNC", k1.udncvi.span(), n, 1, n, 1, longname, errmes);
   if (vx::isE(errmes)) return exit_entry::e2;
   int64_t total = 0;
   for (int32_t k = 1; k <= n; ++k) {
     if (k1.udncvi(k) < 0 || (total += k1.udncvi(k)) > INT32_MAX) {
       vxto1("\\n \\%\\% Auxiliary Table file header UDNC: entry %i is not a count.", " ", k, errmes);
-      return vx::isE(errmes) ? exit_entry::e2 : own(errmes, "E-Incompatible Auxiliary files");
+      return vx::isE(errmes) ? exit_entry::e2 : setup_own(errmes, "E-Incompatible Auxiliary files");
     }
   }
   const int32_t tot = static_cast<int32_t>(total);
   kxinc1::alludcvi(std::max(1, tot), errmes);
-  if (!vx::isE(errmes)) getimc(axtunit, "UDCP", whole(k1.udcvip), n, 1, n, 1, longname, errmes);
-  if (!vx::isE(errmes) && tot > 0) getimc(axtunit, "UDCV", whole(k1.udcvi), tot, 1, tot, 1, longname, errmes);
+  if (!vx::isE(errmes)) getimc(axtunit, "UDCP", k1.udcvip.span(), n, 1, n, 1, longname, errmes);
+  if (!vx::isE(errmes) && tot > 0) getimc(axtunit, "UDCV", k1.udcvi.span(), tot, 1, tot, 1, longname, errmes);
   return after(errmes);
 }
 
@@ -224,7 +220,7 @@ exit_entry postsim_decisions(int32_t cansim, int32_t pgdsim, fstr errmes) {
       vxto1("\\n \\%\\% Cannot do postsim statements since you are %t.", "not writing updated data", 0, errmes);
       if (!vx::isE(errmes)) vxto1("  [Remove \"nud = yes ;\" from your Command file if %t.]", "it is there", 0, errmes);
       if (vx::isE(errmes)) return exit_entry::e2;
-      return own(errmes, "E-Must do updated data for postsim statements");
+      return setup_own(errmes, "E-Must do updated data for postsim statements");
     }
     bool postsim_sets = false;
     for (int32_t k = 1; k <= k5.numst && k <= k5.stpostsim.size(); ++k)
@@ -233,7 +229,7 @@ exit_entry postsim_decisions(int32_t cansim, int32_t pgdsim, fstr errmes) {
       vxto1("\\n \\%\\% Sorry, you cannot start from Equations %t", "and BCV files", 0, errmes);
       if (!vx::isE(errmes)) vxto("\\n   since there are postsim sets in the model.\\n", errmes);
       if (vx::isE(errmes)) return exit_entry::e2;
-      return own(errmes, "E-Using Eq,SLC not allowed with postsim sets");
+      return setup_own(errmes, "E-Using Eq,SLC not allowed with postsim sets");
     }
   }
   if (zgcml::st.nps) {
@@ -265,7 +261,7 @@ exit_entry newton_variable(fstr errmes) {
     if (!vx::isE(errmes)) vxto("\\n   Did you use option NWT when you ran ZEPLA?", errmes);
     if (!vx::isE(errmes)) vxmanref::manreftt("vxk3.7.5", "[See section 7.5 of VXK-3.]", errmes);
     if (vx::isE(errmes)) return exit_entry::e2;
-    return own(errmes, "E-Newton variable not found");
+    return setup_own(errmes, "E-Newton variable not found");
   } else {
     // Without the variable (and without equations) Newton's method has
     // nothing to correct.
@@ -291,7 +287,7 @@ exit_entry subinterval_options(int32_t pgdsim, fstr errmes) {
     if (!vx::isE(errmes)) vxto("   allowed when you have more than one subinterval.", errmes);
     if (!vx::isE(errmes)) vxmanref::manreftt("vxk3.7.7.1", "[See section 7.7.1 of VXK-3.]", errmes);
     if (vx::isE(errmes)) return exit_entry::e2;
-    return own(errmes, "E-SSL/SUP incompatible with more than one subinterval");
+    return setup_own(errmes, "E-SSL/SUP incompatible with more than one subinterval");
   }
   if (zgpf1::st.w(7) == 1) d.ssl = d.sup = 'n';
   return exit_entry::none;

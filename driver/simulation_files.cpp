@@ -33,11 +33,11 @@ namespace {
 
 using vx::ondf_context;
 
-std::string rooted(const ondf_context& c, std::string_view suffix) {
+std::string sim_rooted(const ondf_context& c, std::string_view suffix) {
   return std::string(vx::solution_root(c)) + std::string(vx::rtrim(suffix));
 }
 
-bool take_unit(ondf_context& c, std::string_view desc, int32_t& unit) {
+bool sim_take_unit(ondf_context& c, std::string_view desc, int32_t& unit) {
   vx::ftext d(6, desc);
   vxuni2("new", unit, d, c.q.e);
   return c.ok();
@@ -133,7 +133,7 @@ bool model_identification(ondf_context& c) {
 }
 
 // An existing Equations file with its SLC file.
-bool existing_equations(ondf_context& c, vx::ftext& name) {
+bool existing_equations_file(ondf_context& c, vx::ftext& name) {
   auto& q = c.q;
   auto& o = c.out;
   if (!c.run.simcapable) {
@@ -198,7 +198,7 @@ bool vx::equations_files(ondf_context& c) {
   int32_t found = 0;
   if (!q.text("use equations file", 4, found, name)) return false;
   if (found) {
-    if (!existing_equations(c, name)) return false;
+    if (!existing_equations_file(c, name)) return false;
   } else {
     found = 0;
     if (!mslave::st.isslave && !q.text("equations file =", 4, found, name)) return false;
@@ -316,7 +316,7 @@ bool vx::coefficient_files(ondf_context& c) {
   auto& o = c.out;
   o.doslc = 1;
   if (mslave::st.isslave) {
-    if (!take_unit(c, "SLCUN ", zgslc1::st.w(1))) return false;
+    if (!sim_take_unit(c, "SLCUN ", zgslc1::st.w(1))) return false;
     int32_t ok = 0;
     opflpn(zgslc1::st.w(1), vx::rtrim(mslave::st.thisslaveslcinfofile), "old", "header", ok, q.e);
     if (!c.ok()) return false;
@@ -340,9 +340,9 @@ bool vx::coefficient_files(ondf_context& c) {
     return q.refuse("E-AVC/SLC/UDC problem");
   }
   if (!vx::cvl_request(c)) return false;
-  if (!take_unit(c, "SLCUN ", zgslc1::st.w(1))) return false;
+  if (!sim_take_unit(c, "SLCUN ", zgslc1::st.w(1))) return false;
 
-  o.slcname = rooted(c, ".slc");
+  o.slcname = sim_rooted(c, ".slc");
   if (o.usoebc && iccheq(vx::rtrim(o.oldslc), vx::rtrim(o.slcname))) {
     if (!q.say("\\n \\%\\% You are using an old SLC file which has the same name\\n   as the one you are about to "
                "create. Please change \\n          one of these names."))
@@ -357,15 +357,15 @@ bool vx::coefficient_files(ondf_context& c) {
   if (!c.ok()) return false;
 
   if (o.doudc) {
-    if (!take_unit(c, "UDCUN ", o.udcun)) return false;
-    o.udcname = rooted(c, ".udc");
+    if (!sim_take_unit(c, "UDCUN ", o.udcun)) return false;
+    o.udcname = sim_rooted(c, ".udc");
     if (!open_new_header(c, o.udcun, o.udcname, "E-Unable to open UDC file")) return false;
     wrcref(o.udcun, c.run.program, "header", q.e);
     if (!c.ok()) return false;
   }
   if (o.doavc) {
-    if (!take_unit(c, "AVCUN ", o.avcun)) return false;
-    o.avcname = rooted(c, ".avc");
+    if (!sim_take_unit(c, "AVCUN ", o.avcun)) return false;
+    o.avcname = sim_rooted(c, ".avc");
     if (!open_new_header(c, o.avcun, o.avcname, "E-Unable to open AVC file")) return false;
     wrcref(o.avcun, c.run.program, "header", q.e);
     if (!c.ok()) return false;
@@ -387,8 +387,8 @@ bool vx::coefficient_files(ondf_context& c) {
 bool vx::xac_file(ondf_context& c) {
   auto& q = c.q;
   auto& o = c.out;
-  o.ewk = rooted(c, c.sufewk);
-  o.uwk = rooted(c, c.sufuwk);
+  o.ewk = sim_rooted(c, c.sufewk);
+  o.uwk = sim_rooted(c, c.sufuwk);
   zglg1::st.w(zglg1::xac) = 0;
   const bool debug = zgdebg::st.debg(1) != 0;
   if (!zgmeth::st.extrap && !debug) return true;
@@ -407,7 +407,7 @@ bool vx::xac_file(ondf_context& c) {
   if (answer != 'y') return true;
 
   const int32_t unit = zgun1::st.w(zgun1::xac);
-  o.xacname = rooted(c, c.sufxac);
+  o.xacname = sim_rooted(c, c.sufxac);
   int32_t ok = 0;
   opflpn(unit, vx::rtrim(o.xacname), "new", "formatted", ok, q.e);
   if (!c.ok()) return false;

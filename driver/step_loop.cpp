@@ -26,33 +26,33 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view name = "ZGPROG";
+constexpr std::string_view step_loop_name = "ZGPROG";
 
-int32_t& word(int32_t k) { return zgpf1::st.w(k); }
+int32_t& loop_word(int32_t k) { return zgpf1::st.w(k); }
 
-void own(fstr errmes, std::string_view message) {
-  vx::fail(errmes, message, name);
+void loop_own(fstr errmes, std::string_view message) {
+  vx::fail(errmes, message, step_loop_name);
   zgpass::st.reported = 1;
 }
 
-void clock(vx::FixArr1<int32_t, 3>& c, fstr errmes) { vxielaps(c(1), c(2), c(3), errmes); }
+void loop_clock(vx::FixArr1<int32_t, 3>& c, fstr errmes) { vxielaps(c(1), c(2), c(3), errmes); }
 
 // The subinterval head.  Answers false when a servant skips the
 // subinterval.
 bool subinterval_head(fstr errmes) {
   auto& s = zgpass::st;
   const bool autoacc = zgrcw1::st.w(1) != 0;
-  const int32_t ksint = ++word(1);
+  const int32_t ksint = ++loop_word(1);
   const bool is_servant = mslave::st.isslave != 0;
-  if ((autoacc || word(2) > 1) && !cplog1::st.w(2) && !zgpostsim1::st.w(1) &&
+  if ((autoacc || loop_word(2) > 1) && !cplog1::st.w(2) && !zgpostsim1::st.w(1) &&
       (!is_servant || ksint == mslave::st.thisslaveksint)) {
     vxto1("\\n +++>  Beginning subinterval number %i.", " ", ksint, errmes);
     if (vx::isE(errmes)) return false;
   }
   if (!autoacc) {
-    s.frstart = static_cast<double>(ksint - 1) / word(2);
-    s.frlen = 1.0 / word(2);
-    s.frend = ksint == word(2) ? 1.0 : static_cast<double>(ksint) / word(2);
+    s.frstart = static_cast<double>(ksint - 1) / loop_word(2);
+    s.frlen = 1.0 / loop_word(2);
+    s.frend = ksint == loop_word(2) ? 1.0 : static_cast<double>(ksint) / loop_word(2);
   }
   s.rewind = autoacc && !zgdebg::st.debg(74) && (ksint > 1 || !s.eqonly) ? 1 : 0;
   ++s.subdone;
@@ -81,10 +81,10 @@ bool subinterval_head(fstr errmes) {
   }
   if (autoacc) {
     if (s.frend >= 0.9999995231628418) {
-      word(2) = ksint;
+      loop_word(2) = ksint;
       s.frend = 1.0;
     } else {
-      word(2) = ksint + 1;
+      loop_word(2) = ksint + 1;
     }
   }
   if (s.approx && !zgpostsim1::st.w(1)) {
@@ -131,9 +131,9 @@ bool subinterval_head(fstr errmes) {
     if (vx::isE(errmes)) return false;
   }
   vxcpu(s.cpucalc);
-  clock(s.elsub, errmes);
+  loop_clock(s.elsub, errmes);
   if (vx::isE(errmes)) return false;
-  if (zgpostsim1::st.w(1)) word(7) = 1;
+  if (zgpostsim1::st.w(1)) loop_word(7) = 1;
   return true;
 }
 
@@ -147,7 +147,7 @@ bool end_of_calc(fstr errmes) {
     if (vx::isE(errmes)) return false;
   }
   const bool is_servant = mslave::st.isslave != 0;
-  const std::string passes = " of this " + std::to_string(word(5)) + "-pass calculation is:";
+  const std::string passes = " of this " + std::to_string(loop_word(5)) + "-pass calculation is:";
   if (!is_servant && !extp && repmastservelapsed::st.on) {
     const std::string_view what = mslave::st.ismaster ? "Elapsed time for master to do after-first-LU-decomp part"
                                                       : "Elapsed time to do after-first-LU-decomp part";
@@ -156,15 +156,15 @@ bool end_of_calc(fstr errmes) {
   }
   float now = 0;
   vxcpu(now);
-  if (word(11) && !extp) {
-    vxtog("t", 0, "[CPU for all of this %i-step calculation is %r seconds.]", "\\x", "\\x", " ", " ", " ", word(4), 0,
-          now - s.cpucalc, 0, errmes);
+  if (loop_word(11) && !extp) {
+    vxtog("t", 0, "[CPU for all of this %i-step calculation is %r seconds.]", "\\x", "\\x", " ", " ", " ", loop_word(4),
+          0, now - s.cpucalc, 0, errmes);
     if (vx::isE(errmes)) return false;
-    const std::string steps = "Elapsed time for all this " + std::to_string(word(4)) + "-step calculation is:";
+    const std::string steps = "Elapsed time for all this " + std::to_string(loop_word(4)) + "-step calculation is:";
     vxrelaps(steps, " ", " ", " ", s.elcalc(1), s.elcalc(2), s.elcalc(3), errmes);
     if (vx::isE(errmes)) return false;
   }
-  if (is_servant && word(6) == mslave::st.thisslavekmstsl) {
+  if (is_servant && loop_word(6) == mslave::st.thisslavekmstsl) {
     zgpcalls::st.zgwslo(errmes);
     if (vx::isE(errmes)) return false;
     s.frend = 1.0;
@@ -188,11 +188,11 @@ void subinterval_end(fstr errmes) {
     errmes.fill();
     return true;
   };
-  if (word(2) > 1 || zgrcw1::st.w(1)) {
+  if (loop_word(2) > 1 || zgrcw1::st.w(1)) {
     zgpcalls::st.zgcpsc("end-subint", s.subintok, errmes);
     if (!go_on()) return;
   }
-  if (word(1) >= word(2)) {
+  if (loop_word(1) >= loop_word(2)) {
     zgpcalls::st.zgcpsc("end", s.subintok, errmes);
     go_on();
   }
@@ -212,15 +212,15 @@ bool subinterval_redone(fstr errmes) {
     vxto2rb("\\n \\%\\% Cannot reduce the subinterval length below the minimum of %r.", "\\x", zgacc::st.minsub, 0,
             errmes);
     if (vx::isE(errmes) || zgacc::st.minsubfails == 'c') return false;
-    own(errmes, "E-Minimum subinterval length fails");
+    loop_own(errmes, "E-Minimum subinterval length fails");
     return false;
   }
   s.frlen = len;
   s.frend = s.frstart + len;
   // After an accurate run the approximate run of the subinterval, one
   // subinterval number before it, is done again too.
-  word(1) = std::max(0, word(1) - (s.approx && cplog1::st.w(1) ? 2 : 1));
-  word(2) = std::max(word(2), word(1) + 1);
+  loop_word(1) = std::max(0, loop_word(1) - (s.approx && cplog1::st.w(1) ? 2 : 1));
+  loop_word(2) = std::max(loop_word(2), loop_word(1) + 1);
   return true;
 }
 
@@ -230,22 +230,22 @@ void vx::calc_passes(int32_t kmstsl) {
   const auto& s = zgpass::st;
   kxinc1::st.isextp = 0;
   if (!s.equations || !kxinc1::st.pgdsim) {
-    word(5) = 1;
+    loop_word(5) = 1;
   } else if (kmstsl == s.ncalc && s.extrap) {
-    word(5) = 1;
+    loop_word(5) = 1;
     kxinc1::st.isextp = 1;
-  } else if (word(7) == 1 && kmstsl == 2) {
-    word(5) = 1;
+  } else if (loop_word(7) == 1 && kmstsl == 2) {
+    loop_word(5) = 1;
   } else {
-    word(4) = kmstsl >= 1 && kmstsl <= 3 ? kxinc5::st.mstsl(kmstsl) : 0;
-    word(5) = word(4) + (vx::rtrim(kxinc1::st.method) == "gragg" ? 1 : 0);
+    loop_word(4) = kmstsl >= 1 && kmstsl <= 3 ? kxinc5::st.mstsl(kmstsl) : 0;
+    loop_word(5) = loop_word(4) + (vx::rtrim(kxinc1::st.method) == "gragg" ? 1 : 0);
   }
 }
 
 void zgmast(fstr errmes) {
   auto& ms = mslave::st;
   if (!ms.ismaster) return;
-  const int32_t nmstsl = word(7);
+  const int32_t nmstsl = loop_word(7);
   if (!kxinc1::st.pgdsim || nmstsl == 1 || zgmemwf::st.nzshm || zgmemwf::st.csshm) {
     if (!kxinc1::st.pgdsim)
       vxto1(
@@ -265,16 +265,16 @@ void zgmast(fstr errmes) {
     ms.ismaster = 0;
     return;
   }
-  if (word(17)) return own(errmes, "E-Cannot be a master since are using existing EQ/BCV files");
+  if (loop_word(17)) return loop_own(errmes, "E-Cannot be a master since are using existing EQ/BCV files");
   if (kxcomp::st.numcp > 0) {
-    if (!zgpass::st.approx) return own(errmes, "E-Not be master. Are complementarities but not doing approx run");
-    if (cplog7::st.w(1)) return own(errmes, "E-Not a master. Complementarities but not doing accurate run");
+    if (!zgpass::st.approx) return loop_own(errmes, "E-Not be master. Are complementarities but not doing approx run");
+    if (cplog7::st.w(1)) return loop_own(errmes, "E-Not a master. Complementarities but not doing accurate run");
     if (kxinc5::st.nsubto > 0 && !cplog8::st.w(1)) {
       vxtog("t", 0, "\\n \\%\\% Cannot be a master. There are complementarities %t",
             "\\n   but you are not doing subtotals on the %t.\\n", "\\x", "and subtotals", "approximate run", " ", 0, 0,
             0, 0, errmes);
       if (vx::isE(errmes)) return;
-      return own(errmes, "E-When a master, complement subtots must be done on approx run");
+      return loop_own(errmes, "E-When a master, complement subtots must be done on approx run");
     }
   }
   if (nmstsl == 2 && ms.numberslaves == 2) {
@@ -314,15 +314,15 @@ void zgsteps(const vx::model_layer& layer, vx::loop_end& how, fstr errmes) {
   };
   if (zgrcw1::st.w(1)) {
     s.frstart = 0;
-    s.frlen = s.frend = 1.0 / word(2);
+    s.frlen = s.frend = 1.0 / loop_word(2);
   }
-  word(1) = 0;
+  loop_word(1) = 0;
   s.subdone = 0;
   s.doflagsset = 0;
   while (true) {
     if (!subinterval_head(errmes)) {
       if (vx::isE(errmes)) return finish(how);
-      if (word(1) >= word(2)) return finish(vx::loop_end::normal);
+      if (loop_word(1) >= loop_word(2)) return finish(vx::loop_end::normal);
       continue;
     }
     if (s.ncalc < 1) return finish(vx::loop_end::normal);
@@ -331,10 +331,10 @@ void zgsteps(const vx::model_layer& layer, vx::loop_end& how, fstr errmes) {
       if (vx::isE(errmes)) return finish(how);
     }
     bool skip_subinterval = false;
-    for (word(6) = 1; word(6) <= s.ncalc; ++word(6)) {
-      const int32_t kmstsl = word(6);
+    for (loop_word(6) = 1; loop_word(6) <= s.ncalc; ++loop_word(6)) {
+      const int32_t kmstsl = loop_word(6);
       vxcpu(s.cpucalc);
-      clock(s.elcalc, errmes);
+      loop_clock(s.elcalc, errmes);
       if (vx::isE(errmes)) return finish(how);
       vx::calc_passes(kmstsl);
       if (zgpostsim1::st.w(1)) kxinc1::st.isextp = 0;
@@ -358,6 +358,6 @@ void zgsteps(const vx::model_layer& layer, vx::loop_end& how, fstr errmes) {
       if (subinterval_redone(errmes)) continue;
       if (vx::isE(errmes)) return finish(how);
     }
-    if (!skip_subinterval && word(1) >= word(2)) return finish(vx::loop_end::normal);
+    if (!skip_subinterval && loop_word(1) >= loop_word(2)) return finish(vx::loop_end::normal);
   }
 }

@@ -23,7 +23,7 @@ namespace {
 
 using vx::ondf_context;
 
-std::string rooted(const ondf_context& c, std::string_view suffix) {
+std::string work_rooted(const ondf_context& c, std::string_view suffix) {
   return std::string(vx::solution_root(c)) + std::string(vx::rtrim(suffix));
 }
 
@@ -39,13 +39,13 @@ bool open_work(ondf_context& c, int32_t unit, std::string_view name, std::string
   return true;
 }
 
-bool take_unit(ondf_context& c, std::string_view desc, int32_t& unit) {
+bool work_take_unit(ondf_context& c, std::string_view desc, int32_t& unit) {
   vx::ftext d(6, desc);
   vxuni2("new", unit, d, c.q.e);
   return c.ok();
 }
 
-bool automatic_accuracy() { return zgrcw1::st.w(1) != 0; }
+bool work_automatic_accuracy() { return zgrcw1::st.w(1) != 0; }
 
 // DWK, IWK, EWK and E2K, with the echo of file openings still off.
 bool step_files(ondf_context& c) {
@@ -54,20 +54,20 @@ bool step_files(ondf_context& c) {
   const bool servant = mslave::st.isslave != 0;
   const std::string_view method = vx::rtrim(kxinc1::st.method);
   if (sim && (method == "gragg" || method == "midpt")) {
-    o.dwk = rooted(c, c.sufdwk);
+    o.dwk = work_rooted(c, c.sufdwk);
     int32_t ok = 0;
     opdpfn(zgun1::st.w(zgun1::dwk), vx::rtrim(o.dwk), "new", "unformatted", 0, 0, o.mmrdr, ok, c.q.e);
     if (!c.ok()) return false;
     if (!ok) return c.q.refuse("E-Unable to open DWK file");
     zglg1::st.w(zglg1::dwk) = 1;
   }
-  if (sim && (zgpf1::st.w(2) > 1 || automatic_accuracy() || newtrptlog::st.w(3))) {
-    o.iwk = servant ? std::string(mslave::st.thisslaveiwkfile.view()) : rooted(c, c.sufiwk);
+  if (sim && (zgpf1::st.w(2) > 1 || work_automatic_accuracy() || newtrptlog::st.w(3))) {
+    o.iwk = servant ? std::string(mslave::st.thisslaveiwkfile.view()) : work_rooted(c, c.sufiwk);
     if (!open_work(c, zgun1::st.w(zgun1::iwk), o.iwk, servant ? "wro" : "new", "header", zglg1::st.w(zglg1::iwk),
                    "E-Unable to open IWK file"))
       return false;
   }
-  if (c.run.eqform && (c.run.ewkrequest || (automatic_accuracy() && !zgdebg::st.debg(74)))) {
+  if (c.run.eqform && (c.run.ewkrequest || (work_automatic_accuracy() && !zgdebg::st.debg(74)))) {
     if (!open_work(c, zgun1::st.w(zgun1::ewk), o.ewk, "new", "unformatted", zglg1::st.w(zglg1::ewk),
                    "E-EWK file not opened", true))
       return false;
@@ -89,13 +89,13 @@ bool subtotal_files(ondf_context& c) {
   if (kxinc5::st.nsubto <= 0) return true;
   const bool servant = mslave::st.isslave != 0;
   const std::string_view status = servant ? "wro" : "new";
-  if (automatic_accuracy() || zgpf1::st.w(2) > 1) {
-    o.pns = servant ? std::string(mslave::st.thisslavepnsfile.view()) : rooted(c, ".pn0");
+  if (work_automatic_accuracy() || zgpf1::st.w(2) > 1) {
+    o.pns = servant ? std::string(mslave::st.thisslavepnsfile.view()) : work_rooted(c, ".pn0");
     if (!open_work(c, zgun1::st.w(zgun1::pns), o.pns, status, "unformatted", zglg1::st.w(zglg1::pns),
                    "E-Unable to open PNS work file"))
       return false;
   }
-  o.ens = servant ? std::string(mslave::st.thisslaveensfile.view()) : rooted(c, ".en0");
+  o.ens = servant ? std::string(mslave::st.thisslaveensfile.view()) : work_rooted(c, ".en0");
   if (!open_work(c, zgun1::st.w(zgun1::ens), o.ens, status, "unformatted", zglg1::st.w(zglg1::ens),
                  "E-Unable to open ENS work file"))
     return false;
@@ -109,14 +109,14 @@ bool aal_file(ondf_context& c) {
   auto& q = c.q;
   zgaal::st.on = 0;
   zgaal::st.name.fill();
-  if (!c.run.simulation || !automatic_accuracy()) return true;
+  if (!c.run.simulation || !work_automatic_accuracy()) return true;
   zgaal::st.on = 1;
   vx::ftext name(512, c.out.slnname.view());
   vxomsf(name, ".sl4", q.e);
   if (!c.ok()) return false;
   zgaal::st.name = std::string(vx::rtrim(name)) + ".aal";
   int32_t unit = 0, open = 0;
-  if (!take_unit(c, "AA1UN ", unit)) return false;
+  if (!work_take_unit(c, "AA1UN ", unit)) return false;
   if (!open_work(c, unit, zgaal::st.name, "new", "formatted", open, "E-Could not open AAL file")) return false;
   clseq(unit, "keep", q.e);
   if (!c.ok()) return false;
@@ -126,7 +126,8 @@ bool aal_file(ondf_context& c) {
 
 bool complementarity_check(ondf_context& c) {
   if (!cplog7::st.w(1) || !c.run.simulation) return true;
-  if (vx::rtrim(kxinc1::st.method) == "euler" && zgpf1::st.w(7) == 1 && zgpf1::st.w(2) == 1 && !automatic_accuracy())
+  if (vx::rtrim(kxinc1::st.method) == "euler" && zgpf1::st.w(7) == 1 && zgpf1::st.w(2) == 1 &&
+      !work_automatic_accuracy())
     return true;
   auto& q = c.q;
   if (!q.say("\\n \"complementarity do_acc_run = no ;\" is only allowed\\n  if are doing single multi-step Euler "
@@ -138,7 +139,7 @@ bool complementarity_check(ondf_context& c) {
   return q.refuse("E-Problem setting up not to do accurate run");
 }
 
-bool memory_sharing(ondf_context& c) {
+bool memory_sharing_files(ondf_context& c) {
   auto& q = c.q;
   auto& m = zgmemwf::st;
   const bool sim = c.run.simulation != 0;
@@ -160,7 +161,7 @@ bool memory_sharing(ondf_context& c) {
 
   const int32_t share = m.nzshm;
   m.usefgawk = m.usemvwk = m.usesol1wk = m.usemstsolwk = m.usesimwk = m.udcshm = m.vcshm = share;
-  const bool several = automatic_accuracy() || zgpf1::st.w(2) > 1;
+  const bool several = work_automatic_accuracy() || zgpf1::st.w(2) > 1;
   if (!(share && sim && several)) m.usefgawk = m.usemvwk = 0;
   if (!(share && sim)) m.usesol1wk = m.usemstsolwk = m.usesimwk = 0;
   m.fgawkopen = m.mvwkopen = m.sol1wkopen = m.mstsolwkopen = m.simwkopen = 0;
@@ -186,13 +187,13 @@ bool memory_sharing(ondf_context& c) {
   for (const work& w : files) {
     if (w.desc == "SIMWK ") {
       if (sim)
-        m.cdkfile = rooted(c, zgmemwf::cdksuffix);
+        m.cdkfile = work_rooted(c, zgmemwf::cdksuffix);
       else
         m.cdkfile.fill();
     }
     if (!w.use) continue;
-    if (!take_unit(c, w.desc, w.unit)) return false;
-    w.name = rooted(c, w.suffix);
+    if (!work_take_unit(c, w.desc, w.unit)) return false;
+    w.name = work_rooted(c, w.suffix);
     if (!open_work(c, w.unit, w.name, "new", "unformatted", w.open, w.message)) return false;
   }
   return true;
@@ -204,11 +205,11 @@ bool vx::swk_pwk_files(ondf_context& c) {
   auto& o = c.out;
   const bool servant = mslave::st.isslave != 0;
   vxsefo(0);
-  o.swk = servant ? std::string(mslave::st.thisslaveswkfile.view()) : rooted(c, c.sufswk);
+  o.swk = servant ? std::string(mslave::st.thisslaveswkfile.view()) : work_rooted(c, c.sufswk);
   if (!open_work(c, zgun1::st.w(zgun1::swk), o.swk, servant ? "old" : "new", "unformatted", zglg1::st.w(zglg1::swk),
                  "E-Unable to open SWK file"))
     return false;
-  o.pwk = servant ? std::string(mslave::st.thisslavepwkfile.view()) : rooted(c, c.sufpwk);
+  o.pwk = servant ? std::string(mslave::st.thisslavepwkfile.view()) : work_rooted(c, c.sufpwk);
   if (!open_work(c, zgun1::st.w(zgun1::pwk), o.pwk, servant ? "wro" : "new", "unformatted", zglg1::st.w(zglg1::pwk),
                  "E-Unable to open PWK file"))
     return false;
@@ -225,11 +226,11 @@ bool vx::work_files(ondf_context& c) {
     if (!q.say("\\n \\%\\% Writing SVI file is not allowed when using existing Equations/BCV files.")) return false;
     return q.refuse("E-WRSVI,USOEBC incompatible");
   }
-  if (!subtotal_files(c) || !aal_file(c) || !complementarity_check(c) || !memory_sharing(c)) return false;
+  if (!subtotal_files(c) || !aal_file(c) || !complementarity_check(c) || !memory_sharing_files(c)) return false;
 
   cstswk::st.unit = cstswk::st.open = 0;
   if (!c.run.cststotals || !c.run.simulation) return true;
-  if (!take_unit(c, "CSTSUN", cstswk::st.unit)) return false;
-  return open_work(c, cstswk::st.unit, rooted(c, ".css"), "new", "unformatted", cstswk::st.open,
+  if (!work_take_unit(c, "CSTSUN", cstswk::st.unit)) return false;
+  return open_work(c, cstswk::st.unit, work_rooted(c, ".css"), "new", "unformatted", cstswk::st.open,
                    "E-Unable to open Current Step Subtotals work file");
 }

@@ -28,7 +28,7 @@ keep() {
   for f in "$1"/*; do
     [ -f "$f" ] && [ ! -x "$f" ] || continue
     perl -0777 -pe "s{\Q$work\E}{WORK}g; s/\d\d:\d\d:\d\d/hh:mm:ss/g; s/\d\d-[A-Z]{3}-\d{4}/dd-MON-yyyy/g;" \
-      -e 's/\d+\.\d+ seconds/n seconds/g; s/ *(?:\d+ seconds|less than one second)\./ n seconds./g' "$f" >"$2/$(basename "$f")"
+      -e 's/[ \t]*(less than one second|\d+(\.\d+)? seconds?)\./ n seconds./g' "$f" >"$2/$(basename "$f")"
   done
 }
 

@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr std::array<vx::coef_shape, 8> table = {
+constexpr std::array<vx::coef_shape, 8> engine_table = {
     vx::integer({}),   // 1 P
     vx::real({}),      // 2 DEFSHR
     vx::real({2}),     // 3 NUM
@@ -55,7 +55,7 @@ using vx::kit::index_at;
 using vx::kit::size;
 
 // The flags of OLDA and OLDB.
-void olda_body(vx::kit::scope& k) {
+void engine_olda_body(vx::kit::scope& k) {
   vx::kit::int_array<1> p;
   vx::kit::set_flags f;
   if (!k.open(1, p) || !k.flags(f)) return;
@@ -68,7 +68,7 @@ void oldb_body(vx::kit::scope& k) {
   for (int32_t i = 1; i <= size(1); ++i) f(i) = i > p(1) ? 1 : 0;
 }
 void s_olda(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_set_formula(cx, {"S00001", 11, 54, "OLDA", 1, 1}, doflag, olda_body, errmes);
+  vx::run_set_formula(cx, {"S00001", 11, 54, "OLDA", 1, 1}, doflag, engine_olda_body, errmes);
 }
 void s_oldb(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_set_formula(cx, {"S00002", 12, 56, "OLDB", 2, 1}, doflag, oldb_body, errmes);
@@ -145,7 +145,7 @@ void hook_fails(vx::model_context&, vx::fstr errmes) { vx::fail(errmes, "E-Set m
 
 class engine : public vxtest::in_temp_dir {
  protected:
-  vx::table_store store{table};
+  vx::table_store store{engine_table};
   vx::run_values rv;
   vx::model_context cx{rv, store, {}};
   std::vector<std::string> calls;
@@ -174,7 +174,7 @@ class engine : public vxtest::in_temp_dir {
     kxinc1::st.numcs = 8;
     int32_t pos = 1;
     for (int32_t c = 1; c <= 8; ++c) {
-      const vx::coef_shape& sh = table[static_cast<std::size_t>(c - 1)];
+      const vx::coef_shape& sh = engine_table[static_cast<std::size_t>(c - 1)];
       kxinc1::st.csnind(c) = sh.rank;
       kxinc1::st.csstnp(c) = pos;
       for (int32_t d = 0; d < sh.rank; ++d) kxinc1::st.csstn(pos++) = sh.dims[static_cast<std::size_t>(d)].set;
@@ -272,7 +272,7 @@ class engine : public vxtest::in_temp_dir {
     d.set({.name = "C", .elements = {"c1", "c2", "c3"}});
     d.set({.name = "R", .elements = {"r1", "r2"}});
     for (int32_t c = 1; c <= 8; ++c) {
-      const vx::coef_shape& sh = table[static_cast<std::size_t>(c - 1)];
+      const vx::coef_shape& sh = engine_table[static_cast<std::size_t>(c - 1)];
       std::vector<int32_t> sets;
       for (int32_t k = 0; k < sh.rank; ++k) sets.push_back(sh.dims[static_cast<std::size_t>(k)].set);
       d.coefficient({.name = names[c - 1], .sets = sets, .type = std::string(1, sh.type)});

@@ -26,16 +26,16 @@
 
 namespace {
 
-constexpr std::array<vx::coef_shape, 1> table = {vx::integer({})};  // P
+constexpr std::array<vx::coef_shape, 1> set_formula_table = {vx::integer({})};  // P
 
-void olda_body(vx::kit::scope& k) {
+void run_olda_body(vx::kit::scope& k) {
   vx::kit::int_array<1> p;
   vx::kit::set_flags f;
   if (!k.open(1, p) || !k.flags(f)) return;
   for (int32_t i = 1; i <= vx::kit::size(1); ++i) f(i) = i < p(1) ? 1 : 0;
 }
 void s00001(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_set_formula(cx, {"S00001", 3, 54, "OLDA", 1, 1}, doflag, olda_body, errmes);
+  vx::run_set_formula(cx, {"S00001", 3, 54, "OLDA", 1, 1}, doflag, run_olda_body, errmes);
 }
 int32_t split = 0;
 void set_p(vx::model_context& cx, vx::fstr) { cx.store.integer_data(1)[0] = split; }
@@ -47,7 +47,7 @@ constexpr std::array<vx::block_row, 6> block = {
 
 class set_formula_run : public vxtest::in_temp_dir {
  protected:
-  vx::table_store store{table};
+  vx::table_store store{set_formula_table};
   vx::run_values rv;
   vx::model_context cx{rv, store, vx::library_executors(store)};
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::array<vx::coef_shape, 4> table = {
+constexpr std::array<vx::coef_shape, 4> store_table = {
     vx::integer({2, 1}),       // 1
     vx::real({}),              // 2: no arguments
     vx::integer({{3, 2}, 1}),  // 3: set 3 built in with 2 elements
@@ -24,7 +24,7 @@ constexpr std::array<vx::coef_shape, 4> table = {
 
 class table_store : public vxtest::fresh {
  protected:
-  vx::table_store store{table};
+  vx::table_store store{store_table};
 
   void SetUp() override {
     fresh::SetUp();
@@ -40,7 +40,7 @@ class table_store : public vxtest::fresh {
     kxinc1::st.numcs = 4;
     int32_t pos = 1;
     for (int32_t c = 1; c <= 4; ++c) {
-      const vx::coef_shape& s = table[static_cast<std::size_t>(c - 1)];
+      const vx::coef_shape& s = store_table[static_cast<std::size_t>(c - 1)];
       kxinc1::st.csnind(c) = s.rank;
       kxinc1::st.csstnp(c) = pos;
       for (int32_t d = 0; d < s.rank; ++d) kxinc1::st.csstn(pos++) = s.dims[static_cast<std::size_t>(d)].set;

@@ -157,12 +157,12 @@ void orgcross(vx::kit::scope& k) {
             n9, [&](int32_t j) { return vx::kit::sum(n8, [&](int32_t i) { return c1(m6(i), s, m12(j), r, t); }); });
 }
 
-constexpr vx::zero_divide zd = vx::zero_divide::zero_by_zero;
+constexpr vx::zero_divide block1_zd = vx::zero_divide::zero_by_zero;
 
 }  // namespace
 
 void s00001(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00001", 40, 66, "DEFSHR", zd}, doflag, defshr, errmes);
+  vx::run_formula(cx, {"S00001", 40, 66, "DEFSHR", block1_zd}, doflag, defshr, errmes);
 }
 void s00002(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_formula(cx, {"S00002", 44, 77, "ORGTRADE"}, doflag, orgtrade, errmes);
@@ -171,7 +171,7 @@ void s00003(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_formula(cx, {"S00003", 49, 85, "TRADETOT"}, doflag, tradetot, errmes);
 }
 void s00004(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00004", 50, 88, "TRADEWGT", zd}, doflag, tradewgt, errmes);
+  vx::run_formula(cx, {"S00004", 50, 88, "TRADEWGT", block1_zd}, doflag, tradewgt, errmes);
 }
 void s00005(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_formula(cx, {"S00005", 52, 92, "TRADE1"}, doflag, trade1_fill, errmes);

@@ -100,7 +100,7 @@ void crosswgt(vx::kit::scope& k) {
                                         {{"n", 10, n}, {"s", 2, s}, {"u", 11, u}, {"r", 3, r}, {"t", 1, t}});
 }
 
-constexpr vx::zero_divide zd = vx::zero_divide::zero_by_zero;
+constexpr vx::zero_divide weight_zd = vx::zero_divide::zero_by_zero;
 
 }  // namespace
 
@@ -114,13 +114,13 @@ void s00014(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_formula(cx, {"S00014", 80, 163, "CROSSTOT"}, doflag, crosstot, errmes);
 }
 void s00015(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00015", 82, 166, "ROWWGT", zd}, doflag, rowwgt, errmes);
+  vx::run_formula(cx, {"S00015", 82, 166, "ROWWGT", weight_zd}, doflag, rowwgt, errmes);
 }
 void s00016(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00016", 83, 169, "COLWGT", zd}, doflag, colwgt, errmes);
+  vx::run_formula(cx, {"S00016", 83, 169, "COLWGT", weight_zd}, doflag, colwgt, errmes);
 }
 void s00017(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00017", 84, 171, "CROSSWGT", zd}, doflag, crosswgt, errmes);
+  vx::run_formula(cx, {"S00017", 84, 171, "CROSSWGT", weight_zd}, doflag, crosswgt, errmes);
 }
 
 }  // namespace tunderal

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int32_t max_line_length = 500;  // characters before the comment
-constexpr int64_t break_width = 79;       // longest piece of a verbal line
-constexpr int64_t break_search = 29;      // how far back a break may move
+constexpr int32_t reader_max_line_length = 500;  // characters before the comment
+constexpr int64_t break_width = 79;              // longest piece of a verbal line
+constexpr int64_t break_search = 29;             // how far back a break may move
 
 // A statement error: the error line in the storing pass.
 void statement_error(bool storing, std::string_view text, std::string_view word, vx::fstr errmes) {
@@ -183,11 +183,11 @@ void cmrdf(int32_t unit, int32_t nproto, const vx::TextArr& protos, int32_t coun
     vxisex(line, r, errmes);
     if (vx::passup(errmes, "CMRDF")) return;
     if (r == 0) continue;
-    if (storing && r > max_line_length) {
+    if (storing && r > reader_max_line_length) {
       const vx::fstr tail = buf.f().sub(std::max(1, r - 40), r);
       vxtog("t", 0, "\\n \\%\\% This line of the Command file is too long.",
             "\\n  At most %i characters are allowed in each line.", "\\n The line in question ends with \\n  '%t'.",
-            tail, " ", " ", max_line_length, 0, 0.0f, 0.0f, errmes);
+            tail, " ", " ", reader_max_line_length, 0, 0.0f, 0.0f, errmes);
       if (vx::passup(errmes, "CMRDF")) return;
       vx::fail(errmes, "E-Line too long", "CMRDF");
       return;

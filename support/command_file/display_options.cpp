@@ -16,7 +16,7 @@ using vx::fstr;
 
 namespace {
 
-std::string_view marker(int32_t on) { return on == 1 ? "-->" : "   "; }
+std::string_view display_marker(int32_t on) { return on == 1 ? "-->" : "   "; }
 
 // The text followed by the digits of a non-negative value.
 std::string with_value(std::string_view text, int32_t value, fstr errmes) {
@@ -113,7 +113,7 @@ void zgdxo1(int32_t dws, int32_t twc, int32_t dpwf, int32_t dplf, int32_t ddcf, 
   if (!vx::isE(errmes)) vxto1("%s ( --> indicates those in effect )\\n\\n", std::string(13, ' '), 0, errmes);
   if (vx::passup(errmes, "ZGDXO1")) return;
   for (const row& r : rows) {
-    vx::ftext line(79, "    " + std::string(marker(r.on)) + std::string(r.code) + std::string(r.desc));
+    vx::ftext line(79, "    " + std::string(display_marker(r.on)) + std::string(r.code) + std::string(r.desc));
     vxto1("%t", line, 0, errmes);
     if (vx::passup(errmes, "ZGDXO1")) return;
   }

@@ -20,7 +20,7 @@ using vx::fstr;
 
 namespace {
 
-std::string_view marker(bool on) { return on ? "-->" : "   "; }
+std::string_view screen_marker(bool on) { return on ? "-->" : "   "; }
 
 bool caller_ok(std::string_view caller) { return caller == "zg" || caller == "kx"; }
 
@@ -146,12 +146,12 @@ void zgdop(std::string_view caller, char echo, int32_t reqf, int32_t kzero1, int
   for (const row& r : rows) {
     std::string line = "  ";
     if (r.left.has == 2)
-      line += std::string(marker(r.left.on)) + std::string(r.left.code) + std::string(r.left.desc);
+      line += std::string(screen_marker(r.left.on)) + std::string(r.left.code) + std::string(r.left.desc);
     else
       line += std::string(29, ' ');
     if (r.right.has > 0) {
       line += " ";
-      if (r.right.has == 2) line += std::string(marker(r.right.on)) + std::string(r.right.code);
+      if (r.right.has == 2) line += std::string(screen_marker(r.right.on)) + std::string(r.right.code);
       line += r.right.desc;
     }
     vx::ftext text(79, line);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int32_t max_line_length = 500;  // characters before the comment
+constexpr int32_t parameters_max_line_length = 500;  // characters before the comment
 constexpr std::size_t linelen = vxcm::linelen;
 
 // The length of positions 1..l of the line once its comment is removed.
@@ -79,9 +79,9 @@ void release(int32_t& unit, bool del = false) {
 void line_too_long(std::string_view line, vx::fstr errmes) {
   vxtog("t", 0, "\\n \\%\\% This line of the new Command file is too long.",
         "\\n  At most %i characters are allowed in each line.", "\\n The line in question begins with:", " ", " ", " ",
-        max_line_length, 0, 0.0f, 0.0f, errmes);
+        parameters_max_line_length, 0, 0.0f, 0.0f, errmes);
   if (vx::isE(errmes)) return;
-  vxto1("  %t", line.substr(0, static_cast<std::size_t>(max_line_length)), 0, errmes);
+  vxto1("  %t", line.substr(0, static_cast<std::size_t>(parameters_max_line_length)), 0, errmes);
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
     int32_t l = zpsll(line);
     int32_t r = before_comment(line, l, errmes);
     if (passup_here()) return;
-    if (r > max_line_length) {
+    if (r > parameters_max_line_length) {
       line_too_long(line, errmes);
       if (passup_here()) return;
       vxmanref::manreftt("vxk3.2.7", " ", errmes);
@@ -197,7 +197,7 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
 
     r = before_comment(line, l, errmes);
     if (passup_here()) return;
-    if (r > max_line_length) {
+    if (r > parameters_max_line_length) {
       line_too_long(line, errmes);
       if (passup_here()) return;
       vxto2("\\n [This new Command file was produced by inserting %t", "    into the original Command file\\b \"%t\".]",

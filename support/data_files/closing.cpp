@@ -25,7 +25,7 @@ using vx::fstr;
 
 vx::fstr letter(int32_t l, int32_t j) { return kxinc5::st.afs(kxinc5::afv(l, j)); }
 std::string_view name_of(int32_t l, int32_t j) { return vx::rtrim(kxinc5::st.afn(kxinc5::afv(l, j))); }
-bool is(std::string_view field, std::string_view v) { return vx::rtrim(field) == v; }
+bool closing_is(std::string_view field, std::string_view v) { return vx::rtrim(field) == v; }
 bool in_table(int32_t l, int32_t j) {
   return l >= 1 && l <= kxinc5::st.mmnfl && j >= 1 && j <= 9 && kxinc5::afv(l, j) <= kxinc5::st.afs.size();
 }
@@ -109,10 +109,10 @@ void zgcdf(std::string_view phase, int32_t numfl, int32_t rdun, int32_t& lfnord,
   const bool intermediate = u && ucs && (rdfsno == 3 || rdfsno == 4);
   const bool subinterval = c && (rdfsno == 8 || rdfsno == 9);
 
-  const auto old_or_wuv = [&](int32_t l) { return is(st.fltyp(l), "old") || is(st.fltyp(l), "wuv"); };
+  const auto old_or_wuv = [&](int32_t l) { return closing_is(st.fltyp(l), "old") || closing_is(st.fltyp(l), "wuv"); };
   bool text_update = false;
   for (int32_t l = 1; l <= std::min(numfl, st.mmnfl); ++l)
-    if (st.flsm(l) != 0 && is(st.flfm(l), "t") && old_or_wuv(l)) text_update = true;
+    if (st.flsm(l) != 0 && closing_is(st.flfm(l), "t") && old_or_wuv(l)) text_update = true;
   int32_t last = std::min(numfl, st.mmnfl);
   if ((extif || text_update) && (intermediate || subinterval || e)) {
     tstlei(numfl + 1, st.mmnfl, "E 1 430", errmes);
@@ -133,8 +133,8 @@ void zgcdf(std::string_view phase, int32_t numfl, int32_t rdun, int32_t& lfnord,
 
   for (int32_t l = 1; l <= last; ++l) {
     const bool extra = l == numfl + 1;
-    if (!extra && !(st.flsm(l) != 0 && old_or_wuv(l) && is(st.flfm(l), "h"))) continue;
-    const bool updated = extra || is(st.fludst(l), "y") || is(st.fltyp(l), "wuv");
+    if (!extra && !(st.flsm(l) != 0 && old_or_wuv(l) && closing_is(st.flfm(l), "h"))) continue;
+    const bool updated = extra || closing_is(st.fludst(l), "y") || closing_is(st.fltyp(l), "wuv");
     bool chosen = false;
     int32_t v = 0;
     if (intermediate) {
@@ -152,7 +152,7 @@ void zgcdf(std::string_view phase, int32_t numfl, int32_t rdun, int32_t& lfnord,
     opflpn(wrun, name_of(l, v), "wro", "unformatted", ok, errmes);
     if (vx::passup(errmes, name)) return;
     if (!ok) continue;
-    if (e && autoacc && v == 2 && !vswap && is(st.flfm(l), "h")) {
+    if (e && autoacc && v == 2 && !vswap && closing_is(st.flfm(l), "h")) {
       truncate_at_creation(wrun, name, errmes);
       if (vx::isE(errmes)) return;
       continue;
@@ -247,7 +247,7 @@ void zgcdfe(int32_t numfl, int32_t rdun, int32_t& lfnord, int32_t wrun, int32_t 
           if (zgpostsim1::st.w(2) == 0) line("?? [Expected PostsimPass1 true when RDFSNO=3]");
           keep = true;
         } else if (rdfsno == 8 || rdfsno == 9) {
-          keep = !(is(st.fludst(lfnord), "y") || is(st.fltyp(lfnord), "wuv"));
+          keep = !(closing_is(st.fludst(lfnord), "y") || closing_is(st.fltyp(lfnord), "wuv"));
         }
         clseq(rdun, keep ? "keep" : "delete", e2);
       } else {

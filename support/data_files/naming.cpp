@@ -53,12 +53,11 @@ std::string vx::lfile_line(int32_t count, bool header, std::string_view use, std
 namespace {
 
 using vx::fstr;
-constexpr std::string_view name = "ZGOADF";
+constexpr std::string_view naming_name = "ZGOADF";
 
-fstr afn(int32_t l, int32_t j) { return kxinc5::st.afn(kxinc5::afv(l, j)); }
-fstr afs(int32_t l, int32_t j) { return kxinc5::st.afs(kxinc5::afv(l, j)); }
-std::string_view trimmed(std::string_view s) { return vx::rtrim(s); }
-bool is(std::string_view field, std::string_view v) { return vx::rtrim(field) == v; }
+fstr naming_afn(int32_t l, int32_t j) { return kxinc5::st.afn(kxinc5::afv(l, j)); }
+fstr naming_afs(int32_t l, int32_t j) { return kxinc5::st.afs(kxinc5::afv(l, j)); }
+bool naming_is(std::string_view field, std::string_view v) { return vx::rtrim(field) == v; }
 
 // The two Report-file lines of a data file.
 void report_lines(int32_t count, bool header, bool old, std::string_view lname, bool cmf, std::string_view orig,
@@ -66,12 +65,12 @@ void report_lines(int32_t count, bool header, bool old, std::string_view lname, 
   vxtowe("f", rptunit, "a", vx::lfile_line(count, header, old ? "input" : "output", lname));
   const std::string label = "File " + vx::itoa(count);
   if (old && cmf) {
-    if (trimmed(orig).empty()) return vx::interr(errmes, "E-AFNOrig1 is blank", name);
-    vxtowe("f", rptunit, "a", label + " = " + std::string(trimmed(orig)));
+    if (vx::rtrim(orig).empty()) return vx::interr(errmes, "E-AFNOrig1 is blank", naming_name);
+    vxtowe("f", rptunit, "a", label + " = " + std::string(vx::rtrim(orig)));
     return;
   }
   vxfnrp(label, unit, errmes);
-  vx::passup(errmes, name);
+  vx::passup(errmes, naming_name);
 }
 
 // Do the known names of the rows other than L clash with L's?  An original
@@ -80,29 +79,29 @@ void report_lines(int32_t count, bool header, bool old, std::string_view lname, 
 // file and the other a text file.
 bool no_conflict(int32_t l, const vx::TextArr& known, int32_t numfl, int32_t caseflag, fstr errmes) {
   using kxinc5::st;
-  const std::string_view b = trimmed(known(l));
+  const std::string_view b = vx::rtrim(known(l));
   if (b.empty()) return true;
   for (int32_t m = 1; m <= numfl; ++m) {
-    const std::string_view a = trimmed(known(m));
+    const std::string_view a = vx::rtrim(known(m));
     if (m == l || a.empty()) continue;
-    const bool oldl = is(st.fltyp(l), "old"), oldm = is(st.fltyp(m), "old");
+    const bool oldl = naming_is(st.fltyp(l), "old"), oldm = naming_is(st.fltyp(m), "old");
     // Opening an original file harms nothing: it is compared with the rows
     // before it; a new file, before it is created, with every original row.
     if (m > l && (oldl || !oldm)) continue;
-    const bool ha_l = is(st.flfm(l), "h"), ha_m = is(st.flfm(m), "h");
+    const bool ha_l = naming_is(st.flfm(l), "h"), ha_m = naming_is(st.flfm(m), "h");
     const bool kinds = oldl != oldm;
     const bool forms = !oldl && !oldm && ha_l != ha_m;
     if (!kinds && !forms) continue;
     if (!vx::same_file(a, b, caseflag)) continue;
     vxto2("\\n \\%\\% The same name has been given for files with", "\\n  logical names '%t' and '%t'.", st.fllnam(l),
           st.fllnam(m), 0, 0, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, naming_name)) return false;
     vxto1(" You must change one of these since one is for\\n%s",
           kinds ? "  an existing file and the other for a new file."
                 : "  a Header Array file and the other for a text file.",
           0, errmes);
-    if (vx::passup(errmes, name)) return false;
-    vx::fail(errmes, "E-File name conflict", name);
+    if (vx::passup(errmes, naming_name)) return false;
+    vx::fail(errmes, "E-File name conflict", naming_name);
     return false;
   }
   return true;
@@ -118,20 +117,20 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
   int32_t caseflag = run.caseflag;
   if (caseflag < 0) {
     vxbnf1("case-sensitive file names", caseflag, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, naming_name)) return;
   }
   if (!run.formula_initial) savefi = savefi0 = 0;
   const int32_t cmf = vxcmdf(errmes);
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, naming_name)) return;
   const int32_t recover = vxrec(errmes);
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, naming_name)) return;
   {
     vx::ftext desc(6, "RDUN");
     vxuni2("new", rdun, desc, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, naming_name)) return;
     desc = "WRUN";
     vxuni2("new", wrun, desc, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, naming_name)) return;
   }
   int32_t suflen = -1;
   std::array<std::string, 7> suffixes;
@@ -139,8 +138,8 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
     vx::ftext suffix(20);
     int32_t len = 0;
     vxsuf("ud" + std::to_string(k), suffix, len, errmes);
-    if (vx::passup(errmes, name)) return;
-    if (suflen >= 0 && len != suflen) return vx::fail(errmes, "E-Suffix lengths not equal", name);
+    if (vx::passup(errmes, naming_name)) return;
+    if (suflen >= 0 && len != suflen) return vx::fail(errmes, "E-Suffix lengths not equal", naming_name);
     suflen = len;
     suffixes[static_cast<std::size_t>(k - 3)] = suffix.view().substr(0, static_cast<std::size_t>(len));
   }
@@ -150,8 +149,8 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
   int32_t endscmf = 0, rootlen = 0;
   if (cmf) {
     const std::string_view cmfname = mslave::st.isslave ? mslave::st.mastercmffile.view() : vxbas1::st.cmdfil.view();
-    zgcmrt2(trimmed(cmfname), endscmf, root, rootlen, errmes);
-    if (vx::passup(errmes, name)) return;
+    zgcmrt2(vx::rtrim(cmfname), endscmf, root, rootlen, errmes);
+    if (vx::passup(errmes, naming_name)) return;
   }
 
   // 3. Clearing.
@@ -159,21 +158,21 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
   lffowr = ' ';
   if (run.extif) {
     tstlei(numfl + 1, st.mmnfl, "E 1 110", errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, naming_name)) return;
   }
-  if (numfl > st.mmnfl) return vx::interr(errmes, "E-Unexpected NUMFL", name);
+  if (numfl > st.mmnfl) return vx::interr(errmes, "E-Unexpected NUMFL", naming_name);
   const std::string underline = " " + std::string(74, '-');
   for (int32_t l = 1; l <= st.mmnfl; ++l) {
-    for (int32_t j = 1; j <= 9; ++j) afn(l, j).fill(' ');
+    for (int32_t j = 1; j <= 9; ++j) naming_afn(l, j).fill(' ');
     st.flntru(l) = 0;
   }
   int32_t rptunit = 0;
   const int32_t rpt = vxrpt(rptunit, errmes);
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, naming_name)) return;
   vx::TextArr orig;
   if (orig.allocate(std::max(st.mmnfl, 1), 512) != 0) {
     vxaerr(5014, errmes);
-    peretm(name, errmes);
+    peretm(naming_name, errmes);
     return;
   }
   orig.fill(' ');
@@ -193,87 +192,88 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
       vx::ftext lname(80), fname(512);
       int32_t after1 = 0, after2 = 0, after4 = 0;
       cm.word(lname, istat, 1, after1, 0, errmes);
-      if (vx::passup(errmes, name)) return;
+      if (vx::passup(errmes, naming_name)) return;
       cm.word(lname, istat, after1, after2, 0, errmes);
-      if (vx::passup(errmes, name)) return;
+      if (vx::passup(errmes, naming_name)) return;
       int32_t found = 0, l = 0;
       gicfd(lname, numfl, st.fllnam, 1, numfl, found, l, errmes);
-      if (vx::passup(errmes, name)) return;
+      if (vx::passup(errmes, naming_name)) return;
       if (!found) {
         cm.point(istat, after1, errmes);
         vxto1("\\n \\%\\% Unknown logical file name '%t'.", lname, 0, errmes);
-        if (vx::passup(errmes, name)) return;
-        return vx::fail(errmes, "E-Unknown logical file name", name);
+        if (vx::passup(errmes, naming_name)) return;
+        return vx::fail(errmes, "E-Unknown logical file name", naming_name);
       }
-      if (!trimmed(afn(l, 1)).empty()) {
+      if (!vx::rtrim(naming_afn(l, 1)).empty()) {
         cm.point(istat, after1, errmes);
         vxto2("\\n \\%\\% Name of original version of file '%t'", "\\n  has been specified twice on the Command file.",
               st.fllnam(l), " ", 0, 0, errmes);
-        if (vx::passup(errmes, name)) return;
-        return vx::fail(errmes, "E-Original file name specified twice", name);
+        if (vx::passup(errmes, naming_name)) return;
+        return vx::fail(errmes, "E-Original file name specified twice", naming_name);
       }
       cm.word(fname, istat, after2, after4, 1, errmes);
-      if (vx::passup(errmes, name)) return;
-      afn(l, 1).set(fname.view());
-      vxreps("cmf", endscmf, root.view().substr(0, static_cast<std::size_t>(rootlen)), afn(l, 1), errmes);
-      if (vx::passup(errmes, name)) return;
-      if (is(st.fltyp(l), "wuv")) {
+      if (vx::passup(errmes, naming_name)) return;
+      naming_afn(l, 1).set(fname.view());
+      vxreps("cmf", endscmf, root.view().substr(0, static_cast<std::size_t>(rootlen)), naming_afn(l, 1), errmes);
+      if (vx::passup(errmes, naming_name)) return;
+      if (naming_is(st.fltyp(l), "wuv")) {
         vxto2("\\n \\%\\% For information only. Logical file '%t'", " is only to hold updated", st.fllnam(l), " ", 0, 0,
               errmes);
-        if (vx::passup(errmes, name)) return;
+        if (vx::passup(errmes, naming_name)) return;
         vxtog("t", 0, " values.  Thus a statement of the form", "\\n  \"file %t = ... ;\"", "\\n is not needed %s.",
               st.fllnam(l), "in your Command file", " ", 0, 0, 0.0f, 0.0f, errmes);
-        if (vx::passup(errmes, name)) return;
-        afn(l, 1).fill(' ');
+        if (vx::passup(errmes, naming_name)) return;
+        naming_afn(l, 1).fill(' ');
       }
     }
 
     // 6. Original and new files.
     const auto takes_part = [&](int32_t l) {
-      const bool isnew = is(st.fltyp(l), "new");
-      return !(st.flsm(l) == 0 || (isnew && !run.writes) || (isnew && mslave::st.isslave) || is(st.fltyp(l), "wuv"));
+      const bool isnew = naming_is(st.fltyp(l), "new");
+      return !(st.flsm(l) == 0 || (isnew && !run.writes) || (isnew && mslave::st.isslave) ||
+               naming_is(st.fltyp(l), "wuv"));
     };
     // The names known before anything is opened: the model's own, and with
     // a Command file those of its "file" statements.
     vx::TextArr known;
     if (known.allocate(std::max(numfl, 1), 512) != 0) {
       vxaerr(5014, errmes);
-      peretm(name, errmes);
+      peretm(naming_name, errmes);
       return;
     }
     known.fill(' ');
     for (int32_t l = 1; l <= numfl; ++l)
-      if (takes_part(l)) known(l).set(is(st.flstat(l), "a") ? st.flanam(l).view() : afn(l, 1).view());
+      if (takes_part(l)) known(l).set(naming_is(st.flstat(l), "a") ? st.flanam(l).view() : naming_afn(l, 1).view());
     for (int32_t l = 1; l <= numfl; ++l) {
-      const bool old = is(st.fltyp(l), "old"), isnew = is(st.fltyp(l), "new");
+      const bool old = naming_is(st.fltyp(l), "old"), isnew = naming_is(st.fltyp(l), "new");
       if (!takes_part(l)) continue;
       const std::string_view lname = st.fllnam(l);
       bool named = false;
-      if (is(st.flstat(l), "a")) {
-        afn(l, 1).set(st.flanam(l).view());
+      if (naming_is(st.flstat(l), "a")) {
+        naming_afn(l, 1).set(st.flanam(l).view());
         named = true;
       } else if (cmf) {
-        named = !trimmed(afn(l, 1)).empty();
+        named = !vx::rtrim(naming_afn(l, 1)).empty();
         if (!named) {
           vxto1("\\n \\%\\% No name has been given to data file with logical name '%t'.", lname, 0, errmes);
-          if (vx::passup(errmes, name)) return;
+          if (vx::passup(errmes, naming_name)) return;
           vxtog("t", 0, " (Put a statement of the form", "\\n  \"file %t = <file_name> ;\"",
                 "\\n in your Command file.)", lname, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-          if (vx::passup(errmes, name)) return;
-          return vx::fail(errmes, "E-One data file not named", name);
+          if (vx::passup(errmes, naming_name)) return;
+          return vx::fail(errmes, "E-One data file not named", naming_name);
         }
       }
       int32_t unit = wrun;
       if (old) {
         if (lfnord != 0 && lfnord != l) {
           clseq(rdun, "keep", errmes);
-          if (vx::passup(errmes, name)) return;
-          afs(lfnord, 1).set("k");
+          if (vx::passup(errmes, naming_name)) return;
+          naming_afs(lfnord, 1).set("k");
           lfnord = 0;
         }
         unit = rdun;
       } else if (!isnew) {
-        return vx::interr(errmes, "E-Unexpected FLTYP", name);
+        return vx::interr(errmes, "E-Unexpected FLTYP", naming_name);
       }
       const char form = st.flfm(l)[0];
       if (form == 't' && st.flrls(l) > 0) st.flrls(l) = 16 * st.flrls(l) + 1;
@@ -281,16 +281,16 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
       bool terminal = false;
       if (named) {
         vxto1("\\n (Data file with logical name '%t')", lname, 0, errmes);
-        if (vx::passup(errmes, name)) return;
+        if (vx::passup(errmes, naming_name)) return;
         zgcfn(st.mmnfl, st.afn, l, 1, errmes);
-        if (vx::passup(errmes, name)) return;
-        if (old) orig(l).set(afn(l, 1).view());
+        if (vx::passup(errmes, naming_name)) return;
+        if (old) orig(l).set(naming_afn(l, 1).view());
         if (mslave::st.isslave) continue;
         // Names are compared before anything is opened: creating a new file
         // must never replace an original one.
-        known(l).set(afn(l, 1).view());
+        known(l).set(naming_afn(l, 1).view());
         if (!no_conflict(l, known, numfl, caseflag, errmes)) return;
-        const std::string given(trimmed(afn(l, 1)));
+        const std::string given(vx::rtrim(naming_afn(l, 1)));
         if (form == 'h') {
           opflpn(unit, given, st.fltyp(l), "header", ok, errmes);
         } else if (form == 't' && st.flrls(l) > 0) {
@@ -301,47 +301,47 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
         } else {
           opflpn(unit, given, st.fltyp(l), "formatted", ok, errmes);
         }
-        if (vx::passup(errmes, name)) return;
-        if (!ok) return vx::fail(errmes, "E-File not opened", name);
+        if (vx::passup(errmes, naming_name)) return;
+        if (!ok) return vx::fail(errmes, "E-File not opened", naming_name);
       } else {
         // No Command file: the name is asked for.
         const std::string heading =
             old ? "\\n ORIGINAL DATA FILE WITH LOGICAL NAME '%t'" : "\\n NEW DATA FILE WITH LOGICAL NAME '%t'";
         vxto1(heading, lname, 0, errmes);
-        if (vx::passup(errmes, name)) return;
+        if (vx::passup(errmes, naming_name)) return;
         const std::size_t len = static_cast<std::size_t>(zpsll(lname)) + (old ? 40 : 35);
         vxto(underline.substr(0, std::min(len, underline.size())), errmes);
-        if (vx::passup(errmes, name)) return;
+        if (vx::passup(errmes, naming_name)) return;
         if (form == 'h') {
-          opfile(unit, st.fltyp(l), "header", afn(l, 1), ok, errmes);
-          if (vx::passup(errmes, name)) return;
-          if (!ok) return vx::fail(errmes, "E-Unable to open original data file", name);
+          opfile(unit, st.fltyp(l), "header", naming_afn(l, 1), ok, errmes);
+          if (vx::passup(errmes, naming_name)) return;
+          if (!ok) return vx::fail(errmes, "E-Unable to open original data file", naming_name);
         } else if (form == 't' && st.flrls(l) > 0) {
           int32_t lus = 0;
-          opsfl(unit, 0, " ", st.fltyp(l), "formatted", 0, " ", 0, " ", st.flrls(l), reclused, afn(l, 1), lus, 1, ok,
-                errmes);
-          if (vx::passup(errmes, name)) return;
-          if (!ok) return vx::fail(errmes, "E-File not opened", name);
+          opsfl(unit, 0, " ", st.fltyp(l), "formatted", 0, " ", 0, " ", st.flrls(l), reclused, naming_afn(l, 1), lus, 1,
+                ok, errmes);
+          if (vx::passup(errmes, naming_name)) return;
+          if (!ok) return vx::fail(errmes, "E-File not opened", naming_name);
         } else {
           for (;;) {
             vxto2(" Please input the full name %s", "  enter a carriage-return to make this the terminal.",
                   "(including suffix) of this file, or", " ", 0, 0, errmes);
-            if (vx::passup(errmes, name)) return;
-            vxincs(afn(l, 1), errmes);
-            if (vx::passup(errmes, name)) return;
-            if (trimmed(afn(l, 1)).empty()) {
+            if (vx::passup(errmes, naming_name)) return;
+            vxincs(naming_afn(l, 1), errmes);
+            if (vx::passup(errmes, naming_name)) return;
+            if (vx::rtrim(naming_afn(l, 1)).empty()) {
               terminal = true;
               break;
             }
-            opflpn(unit, trimmed(afn(l, 1)), st.fltyp(l), "formatted", ok, errmes);
-            if (vx::passup(errmes, name)) return;
+            opflpn(unit, vx::rtrim(naming_afn(l, 1)), st.fltyp(l), "formatted", ok, errmes);
+            if (vx::passup(errmes, naming_name)) return;
             if (ok) break;
             vxto("\\n Unable to open this.", errmes);
-            if (vx::passup(errmes, name)) return;
+            if (vx::passup(errmes, naming_name)) return;
             int32_t again = 0;
             vxdfnm(again, errmes);
-            if (vx::passup(errmes, name)) return;
-            if (!again) return vx::fail(errmes, "E-File not opened", name);
+            if (vx::passup(errmes, naming_name)) return;
+            if (!again) return vx::fail(errmes, "E-File not opened", naming_name);
           }
         }
       }
@@ -350,20 +350,20 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
       if (!named) {
         // A name given at a prompt is known only once it is open.  An
         // original file's is kept, so that no updated version replaces it.
-        if (old) orig(l).set(afn(l, 1).view());
-        known(l).set(afn(l, 1).view());
+        if (old) orig(l).set(naming_afn(l, 1).view());
+        known(l).set(naming_afn(l, 1).view());
         if (!no_conflict(l, known, numfl, caseflag, errmes)) return;
       }
       // A binary file of the other record format was opened as a converted
       // copy: the copy is kept for the whole run.
       if (vxopen::st.vxcvnm.converted == 'y') {
-        afn(l, 1).set(vxopen::st.vxcvnm.opened.view());
+        naming_afn(l, 1).set(vxopen::st.vxcvnm.opened.view());
         st.fltempcopy(l).set("y");
         vx::ftext desc(6);
         vxuni2("nottempc", rdun, desc, errmes);
-        if (vx::passup(errmes, name)) return;
+        if (vx::passup(errmes, naming_name)) return;
       }
-      afs(l, 1).set(old ? "r" : "w");
+      naming_afs(l, 1).set(old ? "r" : "w");
       if (form == 't' && st.flrls(l) > 0) st.flrls(l) = reclused;
       if (rpt) {
         ++niouf::st.count;
@@ -376,23 +376,23 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
       }
       if (form == 'g') {
         txtbgf("top", wrun, errmes);
-        if (vx::passup(errmes, name)) return;
+        if (vx::passup(errmes, naming_name)) return;
       }
       wrcref(wrun, run.program, form == 'h' ? "header" : "print", errmes);
-      if (vx::passup(errmes, name)) return;
+      if (vx::passup(errmes, naming_name)) return;
       if (form == 'h')
         clnwhf(wrun, "keep", errmes);
       else
         clseq(wrun, "keep", errmes);
-      if (vx::passup(errmes, name)) return;
-      afs(l, 1).set("d");
+      if (vx::passup(errmes, naming_name)) return;
+      naming_afs(l, 1).set("d");
     }
 
     // 7. The last original file is closed.
     if (lfnord > 0) {
       clseq(rdun, "keep", errmes);
-      if (vx::passup(errmes, name)) return;
-      afs(lfnord, 1).set("k");
+      if (vx::passup(errmes, naming_name)) return;
+      naming_afs(lfnord, 1).set("k");
       lfnord = 0;
     }
   }

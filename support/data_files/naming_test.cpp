@@ -24,18 +24,18 @@ namespace fs = std::filesystem;
 
 // A model's logical files: name, type, form, and optionally the model's own
 // actual name.
-struct lfile {
+struct naming_lfile {
   std::string lname, type, form, actual;
 };
 
 class naming : public cmftest::cmf_case {
  protected:
-  void model(const std::vector<lfile>& files, int32_t rows = 0) {
+  void model(const std::vector<naming_lfile>& files, int32_t rows = 0) {
     e.fill();
     const auto n = static_cast<int32_t>(files.size());
     kxinc5::allfl(std::max(rows, n), e);
     for (int32_t l = 1; l <= n; ++l) {
-      const lfile& f = files[static_cast<std::size_t>(l - 1)];
+      const naming_lfile& f = files[static_cast<std::size_t>(l - 1)];
       kxinc5::st.fllnam(l).set(f.lname);
       kxinc5::st.fltyp(l).set(f.type);
       kxinc5::st.flfm(l).set(f.form);
@@ -120,7 +120,7 @@ TEST_F(naming, OriginalAndNewFilesFromTheCommandFile) {
 TEST_F(naming, CommandFileRefusals) {
   struct {
     std::string cmf;
-    std::vector<lfile> files;
+    std::vector<naming_lfile> files;
     std::string message;
     std::vector<std::string> lines;
   } cases[] = {

@@ -22,14 +22,13 @@
 namespace {
 
 using vx::fstr;
-constexpr std::string_view name = "ZGOADF";
+constexpr std::string_view versions_name = "ZGOADF";
 // The stem of names made up by the program.
 constexpr std::string_view made_up = "VXXXX";
 
-fstr afn(int32_t l, int32_t j) { return kxinc5::st.afn(kxinc5::afv(l, j)); }
-fstr afs(int32_t l, int32_t j) { return kxinc5::st.afs(kxinc5::afv(l, j)); }
-std::string_view trimmed(std::string_view s) { return vx::rtrim(s); }
-bool is(std::string_view field, std::string_view v) { return vx::rtrim(field) == v; }
+fstr versions_afn(int32_t l, int32_t j) { return kxinc5::st.afn(kxinc5::afv(l, j)); }
+fstr versions_afs(int32_t l, int32_t j) { return kxinc5::st.afs(kxinc5::afv(l, j)); }
+bool versions_is(std::string_view field, std::string_view v) { return vx::rtrim(field) == v; }
 
 // How the handling of one row ended.
 enum class row_end { done, again, error };
@@ -46,35 +45,38 @@ class versions {
   // Is the row one of the model's files that the run reads (or that only
   // holds updated values)?
   bool read_or_wuv(int32_t l) const {
-    return kxinc5::st.flsm(l) != 0 && (is(kxinc5::st.fltyp(l), "old") || is(kxinc5::st.fltyp(l), "wuv"));
+    return kxinc5::st.flsm(l) != 0 &&
+           (versions_is(kxinc5::st.fltyp(l), "old") || versions_is(kxinc5::st.fltyp(l), "wuv"));
   }
   // Is anything read from the row updated?
-  bool updated_row(int32_t l) const { return is(kxinc5::st.fludst(l), "y") || is(kxinc5::st.fltyp(l), "wuv"); }
+  bool updated_row(int32_t l) const {
+    return versions_is(kxinc5::st.fludst(l), "y") || versions_is(kxinc5::st.fltyp(l), "wuv");
+  }
   // A new answer can be typed only at the terminal, and only with recovery.
   bool ask_again() const { return c_.recover && !c_.cmf; }
   bool replace_cmf(fstr text) {
     vxreps("cmf", c_.endscmf, c_.root, text, e_);
-    return !vx::passup(e_, name);
+    return !vx::passup(e_, versions_name);
   }
   bool say(std::string_view text) {
     vxto(text, e_);
-    return !vx::passup(e_, name);
+    return !vx::passup(e_, versions_name);
   }
   bool say1(std::string_view format, std::string_view text, int32_t i = 0) {
     vxto1(format, text, i, e_);
-    return !vx::passup(e_, name);
+    return !vx::passup(e_, versions_name);
   }
   bool say2(std::string_view f1, std::string_view f2, std::string_view t1, std::string_view t2 = " ") {
     vxto2(f1, f2, t1, t2, 0, 0, e_);
-    return !vx::passup(e_, name);
+    return !vx::passup(e_, versions_name);
   }
   bool say3(std::string_view f1, std::string_view f2, std::string_view f3, std::string_view t1, std::string_view t2,
             std::string_view t3) {
     vxtog("t", 0, f1, f2, f3, t1, t2, t3, 0, 0, 0.0f, 0.0f, e_);
-    return !vx::passup(e_, name);
+    return !vx::passup(e_, versions_name);
   }
   row_end fail(std::string_view message) {
-    vx::fail(e_, message, name);
+    vx::fail(e_, message, versions_name);
     return row_end::error;
   }
   int32_t lookup(int32_t istat, int32_t at, std::string_view lname);
@@ -99,11 +101,11 @@ class versions {
 int32_t versions::lookup(int32_t istat, int32_t at, std::string_view lname) {
   int32_t found = 0, l = 0;
   gicfd(lname, numfl_, kxinc5::st.fllnam, 1, numfl_, found, l, e_);
-  if (vx::passup(e_, name)) return 0;
+  if (vx::passup(e_, versions_name)) return 0;
   if (found) return l;
   cm_.point(istat, at, e_);
   if (!say1("\\n \\%\\% Unknown logical file name '%t'.", lname)) return 0;
-  vx::fail(e_, "E-Unknown logical file name", name);
+  vx::fail(e_, "E-Unknown logical file name", versions_name);
   return 0;
 }
 
@@ -116,44 +118,44 @@ bool versions::updated_statements() {
     vx::ftext lname(80), fname(512);
     int32_t after2 = 0, after3 = 0, after4 = 0, after5 = 0, after6 = 0;
     cm_.word(lname, istat, 1, after2, 1, e_);
-    if (vx::passup(e_, name)) return false;
+    if (vx::passup(e_, versions_name)) return false;
     cm_.word(lname, istat, after2, after3, 0, e_);
-    if (vx::passup(e_, name)) return false;
+    if (vx::passup(e_, versions_name)) return false;
     const int32_t l = lookup(istat, after2, lname);
     if (l == 0) return false;
-    if (is(st.fltyp(l), "new")) {
+    if (versions_is(st.fltyp(l), "new")) {
       cm_.point(istat, after2, e_);
       if (!say2("\\n \\%\\% Logical file '%t' is a NEW file so must not", "\\n  produce updated version of it.",
                 st.fllnam(l)))
         return false;
-      vx::fail(e_, "E-Do not update NEW file", name);
+      vx::fail(e_, "E-Do not update NEW file", versions_name);
       return false;
     }
-    if (!trimmed(afn(l, 2)).empty()) {
+    if (!vx::rtrim(versions_afn(l, 2)).empty()) {
       if (!say2("\\n \\%\\% Name of updated version of file '%t'", "\\n  has been specified twice on the Command file.",
                 st.fllnam(l)))
         return false;
-      vx::fail(e_, "E-Updated file name specified twice", name);
+      vx::fail(e_, "E-Updated file name specified twice", versions_name);
       return false;
     }
     cm_.expect("=", istat, after3, after4, e_);
-    if (vx::passup(e_, name)) return false;
+    if (vx::passup(e_, versions_name)) return false;
     cm_.word(fname, istat, after4, after5, 0, e_);
-    if (vx::passup(e_, name)) return false;
+    if (vx::passup(e_, versions_name)) return false;
     // A statement without its name ends at the ";" where the name should
     // be: shown as the error it is, not as a missing word.
-    if (trimmed(fname) == ";") cm_.expect("<file_name>", istat, after4, after5, e_);
+    if (vx::rtrim(fname) == ";") cm_.expect("<file_name>", istat, after4, after5, e_);
     if (!vx::isE(e_)) cm_.expect(";", istat, after5, after6, e_);
-    if (vx::passup(e_, name)) return false;
-    afn(l, 2).set(fname.view());
-    if (!replace_cmf(afn(l, 2))) return false;
+    if (vx::passup(e_, versions_name)) return false;
+    versions_afn(l, 2).set(fname.view());
+    if (!replace_cmf(versions_afn(l, 2))) return false;
     if (!updated_row(l)) {
       if (!say2("\\n \\%\\% For information only. Nothing read from logical file",
                 " '%t' is\\n  updated so an updated version of %s.", st.fllnam(l), "this file will not be produced") ||
           !say3(" [Thus a statement of the form", "\\n  \"updated file %t = ... ;\"", "\\n is not needed %s.]",
                 st.fllnam(l), "in your Command file", " "))
         return false;
-      afn(l, 2).fill(' ');
+      versions_afn(l, 2).fill(' ');
     }
   }
 }
@@ -166,15 +168,15 @@ row_end versions::prompt_name(fstr target) {
   if (!say("\\n Input the full name (INCLUDING suffix) of this file.")) return row_end::error;
   vx::ftext line(512);
   vxincs(line, e_);
-  if (vx::passup(e_, name)) return row_end::error;
+  if (vx::passup(e_, versions_name)) return row_end::error;
   if (line[0] != ' ') {
-    target.set(trimmed(line));
+    target.set(vx::rtrim(line));
     return row_end::done;
   }
   if (!say(" Filenames should not begin with a blank character.")) return row_end::error;
   int32_t another = 0;
   vxdfnm(another, e_);
-  if (vx::passup(e_, name)) return row_end::error;
+  if (vx::passup(e_, versions_name)) return row_end::error;
   return another ? row_end::again : fail("E-Unable to open updated data file");
 }
 
@@ -190,7 +192,7 @@ row_end versions::updated_row(int32_t l, bool first) {
     if (!say1("\\n UPDATED VERSION OF DATA FILE WITH LOGICAL NAME '%t'", lname) ||
         !say(underline.substr(0, std::min<std::size_t>(static_cast<std::size_t>(zpsll(lname)) + 50, underline.size()))))
       return row_end::error;
-    if (c_.cmf && trimmed(afn(l, 2)).empty()) {
+    if (c_.cmf && vx::rtrim(versions_afn(l, 2)).empty()) {
       if (!say1("\\n \\%\\% No name has been given to updated data file with logical name '%t'.", lname) ||
           !say3(" (Put a statement of the form", "\\n  \"updated file %t = <file_name> ;\"",
                 "\\n in your Command file.)", lname, " ", " "))
@@ -198,14 +200,14 @@ row_end versions::updated_row(int32_t l, bool first) {
       return fail("E-One updated data file not named");
     }
   } else if (terminal) {
-    const bool y = is(st.fludst(l), "y");
+    const bool y = versions_is(st.fludst(l), "y");
     if (y && !say1("\\n FILE TO CONTAIN UPDATED VERSIONS OF DATA\\n%s", "  READ INITIALLY FROM THE TERMINAL"))
       return row_end::error;
     if (c_.cmf && first) {
       int32_t found = 0;
-      cm_.value("updated terminal data =", 5, found, afn(l, 2), e_);
-      if (vx::passup(e_, name)) return row_end::error;
-      if (found && !replace_cmf(afn(l, 2))) return row_end::error;
+      cm_.value("updated terminal data =", 5, found, versions_afn(l, 2), e_);
+      if (vx::passup(e_, versions_name)) return row_end::error;
+      if (found && !replace_cmf(versions_afn(l, 2))) return row_end::error;
       if (y && !found) {
         if (!say2("\\n \\%\\% No name has been given to the file to hold updated versions of\\n%s.", "\\x",
                   "   data read initially from the terminal.") ||
@@ -220,7 +222,7 @@ row_end versions::updated_row(int32_t l, bool first) {
             !say3(" [Thus a statement of the form", "\\n  \"updated terminal data = <file_name> ;\"", "\\n %s.]",
                   "is not needed in your Command file", " ", " "))
           return row_end::error;
-        afn(l, 2).fill(' ');
+        versions_afn(l, 2).fill(' ');
       }
     }
     if (!y) return row_end::done;
@@ -230,7 +232,7 @@ row_end versions::updated_row(int32_t l, bool first) {
     if (c_.cmf && first) {
       int32_t found = 0;
       cm_.value("updated formula initial data =", 6, found, finame_, e_);
-      if (vx::passup(e_, name)) return row_end::error;
+      if (vx::passup(e_, versions_name)) return row_end::error;
       if (found) {
         if (!replace_cmf(finame_)) return row_end::error;
       } else if (psimmod1::st.dopostsimpass1) {
@@ -246,7 +248,7 @@ row_end versions::updated_row(int32_t l, bool first) {
     }
   }
 
-  const fstr target = fi ? finame_ : afn(l, 2);
+  const fstr target = fi ? finame_ : versions_afn(l, 2);
   if (!c_.cmf) {
     const row_end r = prompt_name(target);
     if (r != row_end::done) return r;
@@ -255,17 +257,17 @@ row_end versions::updated_row(int32_t l, bool first) {
   // The name: checked, and not that of an original file.
   if (c_.cmf && !fi) {
     zgcfn(st.mmnfl, st.afn, l, 2, e_);
-    if (vx::passup(e_, name)) return row_end::error;
+    if (vx::passup(e_, versions_name)) return row_end::error;
   }
   if (mslave::st.isslave) return row_end::done;
   if (data) {
     for (int32_t m = 1; m <= st.mmnfl && m <= c_.orig.size(); ++m) {
-      const std::string_view o = trimmed(c_.orig(m));
-      if (o.empty() || !vx::same_file(trimmed(afn(l, 2)), o, c_.caseflag)) continue;
+      const std::string_view o = vx::rtrim(c_.orig(m));
+      if (o.empty() || !vx::same_file(vx::rtrim(versions_afn(l, 2)), o, c_.caseflag)) continue;
       if (!say2("\\n \\%\\% Names for %s", "\\n  not be the same as for any original data file.",
                 "updated data files must") ||
           !say3(" But you have used the same name \"%t\"", "\\n  for updated logical file \"%t\" as for",
-                "\\n  original logical file \"%t\".", trimmed(afn(l, 2)), lname, st.fllnam(m)))
+                "\\n  original logical file \"%t\".", vx::rtrim(versions_afn(l, 2)), lname, st.fllnam(m)))
         return row_end::error;
       if (ask_again()) return say(" Please enter your answer again.") ? row_end::again : row_end::error;
       if (!say1(" Please re-run the program and choose a different \\n%s", "  name for the updated data file."))
@@ -276,15 +278,15 @@ row_end versions::updated_row(int32_t l, bool first) {
 
   // Test-open: the version is created.  Data in text form (also of a GAMS
   // text file) go on formatted files.
-  const bool header = fi || (data && is(st.flfm(l), "h"));
+  const bool header = fi || (data && versions_is(st.flfm(l), "h"));
   int32_t ok = 0;
-  opflpn(c_.wrun, trimmed(target), "new", header ? "header" : "formatted", ok, e_);
-  if (vx::passup(e_, name)) return row_end::error;
+  opflpn(c_.wrun, vx::rtrim(target), "new", header ? "header" : "formatted", ok, e_);
+  if (vx::passup(e_, versions_name)) return row_end::error;
   if (!ok) {
     if (!c_.cmf) {
       int32_t another = 0;
       vxdfnm(another, e_);
-      if (vx::passup(e_, name)) return row_end::error;
+      if (vx::passup(e_, versions_name)) return row_end::error;
       if (another) return row_end::again;
     }
     return fail("E-Unable to open updated data file");
@@ -293,18 +295,18 @@ row_end versions::updated_row(int32_t l, bool first) {
     ++niouf::st.count;
     vxtowe("f", c_.rptunit, "a", vx::lfile_line(niouf::st.count, header, "updated", data ? lname : " "));
     vxfnrp("File " + vx::itoa(niouf::st.count), c_.wrun, e_);
-    if (vx::passup(e_, name)) return row_end::error;
+    if (vx::passup(e_, versions_name)) return row_end::error;
   }
-  if (!fi) afs(l, 2).set("w");
+  if (!fi) versions_afs(l, 2).set("w");
   // Every test-opened version is closed: the data files' versions are kept
   // (empty), those of the extra rows deleted.
   clseq(c_.wrun, data ? "keep" : "delete", e_);
-  if (vx::passup(e_, name)) return row_end::error;
+  if (vx::passup(e_, versions_name)) return row_end::error;
   if (fi) return row_end::done;
-  afs(l, 2).set("n");
+  versions_afs(l, 2).set("n");
   for (int32_t m = 1; m < l; ++m) {
-    const std::string_view other = trimmed(afn(m, 2));
-    if (other.empty() || !vx::same_file(other, trimmed(afn(l, 2)), c_.caseflag)) continue;
+    const std::string_view other = vx::rtrim(versions_afn(m, 2));
+    if (other.empty() || !vx::same_file(other, vx::rtrim(versions_afn(l, 2)), c_.caseflag)) continue;
     if (!say2("\\n \\%\\% Names for %s", "\\n  be different for different logical files.", "updated data files must") ||
         !say3(" But you have used the same name '%t'", "\\n  for logical files '%t'", " and '%t'.", other, st.fllnam(m),
               lname))
@@ -322,7 +324,7 @@ void versions::updated() {
   if (c_.cmf && !updated_statements()) return;
   if (run_.terminal_updates) {
     tstlei(numfl_ + 1, kxinc5::st.mmnfl, "E 1 110", e_);
-    if (vx::passup(e_, name)) return;
+    if (vx::passup(e_, versions_name)) return;
   }
   for (int32_t l = 1; l <= nupd; ++l) {
     if (l <= numfl_ && !(read_or_wuv(l) && updated_row(l))) continue;
@@ -345,23 +347,23 @@ bool versions::intermediate_statements() {
     vx::ftext lname(80), stem(512);
     int32_t after2 = 0, after3 = 0, after5 = 0;
     cm_.word(lname, istat, 1, after2, 1, e_);
-    if (vx::passup(e_, name)) return false;
+    if (vx::passup(e_, versions_name)) return false;
     cm_.word(lname, istat, after2, after3, 0, e_);
-    if (vx::passup(e_, name)) return false;
+    if (vx::passup(e_, versions_name)) return false;
     const int32_t l = lookup(istat, after2, lname);
     if (l == 0) return false;
-    if (!trimmed(afn(l, 3)).empty()) {
+    if (!vx::rtrim(versions_afn(l, 3)).empty()) {
       cm_.point(istat, after2, e_);
       if (!say2("\\n \\%\\% Name of intermediate version of file '%t'",
                 "\\n  has been specified twice on the Command file.", st.fllnam(l)))
         return false;
-      vx::fail(e_, "E-Intermediate file name specified twice", name);
+      vx::fail(e_, "E-Intermediate file name specified twice", versions_name);
       return false;
     }
     cm_.word(stem, istat, after3, after5, 1, e_);
-    if (vx::passup(e_, name)) return false;
-    afn(l, 3).set(stem.view());
-    if (!replace_cmf(afn(l, 3))) return false;
+    if (vx::passup(e_, versions_name)) return false;
+    versions_afn(l, 3).set(stem.view());
+    if (!replace_cmf(versions_afn(l, 3))) return false;
   }
 }
 
@@ -392,12 +394,12 @@ row_end versions::stem_row(int32_t l, bool first, std::string_view fallback) {
     if (extra && first) {
       int32_t found = 0;
       cm_.value("intermediate extra data =", 5, found, stem_, e_);
-      if (vx::passup(e_, name)) return row_end::error;
+      if (vx::passup(e_, versions_name)) return row_end::error;
       if (found && !replace_cmf(stem_)) return row_end::error;
     } else if (first) {
-      stem_ = afn(l, 3).view();
+      stem_ = versions_afn(l, 3).view();
     }
-    stem = trimmed(stem_);
+    stem = vx::rtrim(stem_);
     if (stem.empty()) {
       const std::string digits = vx::itoa(l);
       if (!fallback.empty()) {
@@ -408,7 +410,7 @@ row_end versions::stem_row(int32_t l, bool first, std::string_view fallback) {
         stem = made_up;
       } else {
         if (digits.size() > 4) {
-          vx::interr(e_, "E-LCHINT too large", name);
+          vx::interr(e_, "E-LCHINT too large", versions_name);
           return row_end::error;
         }
         stem = std::string(made_up.substr(0, made_up.size() - digits.size())) + digits;
@@ -423,8 +425,8 @@ row_end versions::stem_row(int32_t l, bool first, std::string_view fallback) {
       return row_end::error;
     vx::ftext line(512);
     vxincs(line, e_);
-    if (vx::passup(e_, name)) return row_end::error;
-    stem = trimmed(line);
+    if (vx::passup(e_, versions_name)) return row_end::error;
+    stem = vx::rtrim(line);
     if (stem.empty()) stem = fallback;
     if (stem.empty()) {
       // No answer and no default: there is no name to give the versions.
@@ -433,12 +435,12 @@ row_end versions::stem_row(int32_t l, bool first, std::string_view fallback) {
     }
   }
   if (stem.size() > room) stem.resize(room);
-  stem = std::string(trimmed(stem));
-  for (int32_t k = 3; k <= 9; ++k) afn(l, k).set(stem + c_.suffix[static_cast<std::size_t>(k - 3)]);
+  stem = std::string(vx::rtrim(stem));
+  for (int32_t k = 3; k <= 9; ++k) versions_afn(l, k).set(stem + c_.suffix[static_cast<std::size_t>(k - 3)]);
 
   for (int32_t m = 1; m < l; ++m) {
-    const std::string_view other = trimmed(afn(m, 5));
-    if (other.empty() || !vx::same_file(other, trimmed(afn(l, 5)), c_.caseflag)) continue;
+    const std::string_view other = vx::rtrim(versions_afn(m, 5));
+    if (other.empty() || !vx::same_file(other, vx::rtrim(versions_afn(l, 5)), c_.caseflag)) continue;
     if (!say2("\\n \\%\\% Names excluding suffix for %s", "\\n  be different for different logical files.",
               "updated data files must") ||
         !say3(" But you have used the same name excluding ", "suffix '%t'\\n  for logical files '%t'", " and '%t'.",
@@ -452,16 +454,16 @@ row_end versions::stem_row(int32_t l, bool first, std::string_view fallback) {
   for (int32_t k = 3; k <= 9; ++k) {
     if (!needed(l, k)) continue;
     zgcfn(st.mmnfl, st.afn, l, k, e_);
-    if (vx::passup(e_, name)) return row_end::error;
-    const std::string_view file = trimmed(afn(l, k));
+    if (vx::passup(e_, versions_name)) return row_end::error;
+    const std::string_view file = vx::rtrim(versions_afn(l, k));
     int32_t ok = 0;
     opflpn(c_.wrun, file, "new", "unformatted", ok, e_);
-    if (vx::passup(e_, name)) return row_end::error;
+    if (vx::passup(e_, versions_name)) return row_end::error;
     if (!ok) {
       if (!say1("\\n Unable to open one of the intermediate %s", "update files.")) return row_end::error;
       int32_t another = 0;
       vxdfnm(another, e_);
-      if (vx::passup(e_, name)) return row_end::error;
+      if (vx::passup(e_, versions_name)) return row_end::error;
       // From the Command file the same name would come again.
       if (another && !c_.cmf) return row_end::again;
       return fail("E-File not opened");
@@ -472,10 +474,10 @@ row_end versions::stem_row(int32_t l, bool first, std::string_view fallback) {
                          st.fllnam(l), file)))
         return row_end::error;
     }
-    afs(l, k).set("w");
+    versions_afs(l, k).set("w");
     clseq(c_.wrun, "delete", e_);
-    if (vx::passup(e_, name)) return row_end::error;
-    afs(l, k).set("n");
+    if (vx::passup(e_, versions_name)) return row_end::error;
+    versions_afs(l, k).set("n");
   }
   return row_end::done;
 }
@@ -487,21 +489,21 @@ void versions::intermediate() {
   // The first updated text data file: its data go through the extra row.
   int32_t text = 0;
   for (int32_t l = 1; l <= numfl_ && text == 0; ++l)
-    if (read_or_wuv(l) && is(st.flfm(l), "t")) text = l;
+    if (read_or_wuv(l) && versions_is(st.flfm(l), "t")) text = l;
   int32_t nint = numfl_;
-  const bool gragg = run_.intermediate && iccheq(trimmed(run_.method), "gragg");
+  const bool gragg = run_.intermediate && iccheq(vx::rtrim(run_.method), "gragg");
   if ((run_.extif || text) &&
       (run_.nmstsl > 1 || run_.terminal_updates || savefi_ || text || gragg || run_.mstsl > 1)) {
     nint = numfl_ + 1;
     tstlei(nint, st.mmnfl, "E 1 430", e_);
-    if (vx::passup(e_, name)) return;
+    if (vx::passup(e_, versions_name)) return;
   }
   if (c_.cmf && !intermediate_statements()) return;
   const std::size_t s = c_.suffix[0].size();
   for (int32_t l = 1; l <= nint; ++l) {
     const bool extra = l == numfl_ + 1;
     if (!extra) {
-      if (!read_or_wuv(l) || !is(st.flfm(l), "h") || (run_.nmstsl == 1 && run_.mstsl == 1)) continue;
+      if (!read_or_wuv(l) || !versions_is(st.flfm(l), "h") || (run_.nmstsl == 1 && run_.mstsl == 1)) continue;
       if (!updated_row(l)) {
         if (run_.restart && (run_.autoacc || run_.nsubint > 1)) {
           if (!say2("\\n \\%\\% Nothing on data file with logical name '%t' is %s.",
@@ -510,11 +512,11 @@ void versions::intermediate() {
                     "\\n Please re-run this starting from the original data\\n%s",
                     "  files (rather than from the Equations/BCV files)."))
             return;
-          vx::fail(e_, "E-Must start from original data", name);
+          vx::fail(e_, "E-Must start from original data", versions_name);
           return;
         }
-        afn(l, 8).set(afn(l, 1).view());
-        afn(l, 9).set(afn(l, 1).view());
+        versions_afn(l, 8).set(versions_afn(l, 1).view());
+        versions_afn(l, 9).set(versions_afn(l, 1).view());
         continue;
       }
     }
@@ -523,12 +525,12 @@ void versions::intermediate() {
     if (run_.final_updates) {
       std::string_view from;
       if (!extra)
-        from = afn(l, 2).view();
+        from = versions_afn(l, 2).view();
       else if (run_.terminal_updates || savefi_)
-        from = afn(l, 2).view();
+        from = versions_afn(l, 2).view();
       else if (text)
-        from = afn(text, 2).view();
-      from = trimmed(from);
+        from = versions_afn(text, 2).view();
+      from = vx::rtrim(from);
       if (from.size() > s) fallback = from.substr(0, from.size() - s);
     }
     stem_.fill(' ');

@@ -24,17 +24,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // A model's logical file: name, type, form and whether its data are updated.
-struct lfile {
+struct versions_lfile {
   std::string lname, type, form;
   bool updated = true;
 };
 
 // The files of most cases: two updated original Header Array files and one
 // of which nothing is updated.
-const std::vector<lfile> usual = {{"IN", "old", "h"}, {"IN2", "old", "h"}, {"FIX", "old", "h", false}};
+const std::vector<versions_lfile> usual = {{"IN", "old", "h"}, {"IN2", "old", "h"}, {"FIX", "old", "h", false}};
 
 // The file name of an original file: its logical name in lower case.
-std::string file_of(const lfile& f) {
+std::string file_of(const versions_lfile& f) {
   std::string n = f.lname;
   for (char& ch : n) ch = vx::to_lower(ch);
   return n + (f.form == "h" ? ".har" : ".txt");
@@ -43,13 +43,13 @@ std::string file_of(const lfile& f) {
 class versions : public cmftest::cmf_case {
  protected:
   // The model's files, with one extra row; the originals exist.
-  void model(const std::vector<lfile>& files) {
+  void model(const std::vector<versions_lfile>& files) {
     e.fill();
     fresh_run();
     const auto n = static_cast<int32_t>(files.size());
     kxinc5::allfl(n + 1, e);
     for (int32_t l = 1; l <= n; ++l) {
-      const lfile& f = files[static_cast<std::size_t>(l - 1)];
+      const versions_lfile& f = files[static_cast<std::size_t>(l - 1)];
       kxinc5::st.fllnam(l).set(f.lname);
       kxinc5::st.fltyp(l).set(f.type);
       kxinc5::st.flfm(l).set(f.form);
@@ -67,10 +67,10 @@ class versions : public cmftest::cmf_case {
     ASSERT_EQ(err(), "");
   }
   // The Command file: a "file" statement for each original file, then MORE.
-  std::string commands(const std::vector<lfile>& files, const std::string& more,
+  std::string commands(const std::vector<versions_lfile>& files, const std::string& more,
                        const std::string& cmfname = "job.cmf") {
     std::string text;
-    for (const lfile& f : files)
+    for (const versions_lfile& f : files)
       if (f.type != "wuv") text += "file " + f.lname + " = " + file_of(f) + " ;\n";
     return read(text + more, cmfname);
   }
@@ -148,7 +148,7 @@ TEST_F(versions, UpdatedFileStatements) {
         "  updated so an updated version of this file will not be produced.", " [Thus a statement of the form",
         "  \"updated file FIX = ... ;\"", " is not needed in your Command file.]"}},
   };
-  std::vector<lfile> files = usual;
+  std::vector<versions_lfile> files = usual;
   files.push_back({"OUT", "new", "h"});
   for (const row& r : rows) {
     SCOPED_TRACE(r.more);
@@ -168,7 +168,7 @@ TEST_F(versions, UpdatedFileStatements) {
 }
 
 TEST_F(versions, UpdatedVersionsAreCreatedAndReported) {
-  const std::vector<lfile> files = {{"IN", "old", "h"}, {"TXT", "old", "t"}, {"GMS", "wuv", "g"}};
+  const std::vector<versions_lfile> files = {{"IN", "old", "h"}, {"TXT", "old", "t"}, {"GMS", "wuv", "g"}};
   ASSERT_EQ(commands(files,
                      "updated file IN = <cmf>-u.har ;\nupdated file TXT = u.txt ;\nupdated file GMS = u.gms ;\n"
                      "updated terminal data = term.upd ;\nupdated formula initial data = \"fi.upd\" ;\n"),
@@ -348,7 +348,7 @@ class intermediate : public versions {
 TEST_F(intermediate, NamesOfTheVersions) {
   struct row {
     const char* what;
-    std::vector<lfile> files;
+    std::vector<versions_lfile> files;
     std::string more, cmfname;
     int32_t final_updates, extif, restart, autoacc, caseflag;
     std::string error;
@@ -489,7 +489,7 @@ TEST_F(intermediate, MadeUpNamesOfLaterRows) {
   for (const int32_t n : {7, 12, 10000}) {
     SCOPED_TRACE(n);
     restart();
-    const std::vector<lfile> files = {{"LAST", "old", "h"}};
+    const std::vector<versions_lfile> files = {{"LAST", "old", "h"}};
     ASSERT_EQ(commands(files, "", "job.txt"), "");
     original("last.har", true);
     fresh_run();
@@ -538,7 +538,7 @@ bool needed(int32_t k, bool extra, int32_t nmstsl, int32_t nsubint, int32_t auto
 }
 
 TEST_F(intermediate, ExactlyTheNeededVersionsAreTestOpened) {
-  const std::vector<lfile> files = {{"IN", "old", "h"}};
+  const std::vector<versions_lfile> files = {{"IN", "old", "h"}};
   zgdebg::st.debg(174) = 1;
   for (int32_t nmstsl = 1; nmstsl <= 3; ++nmstsl)
     for (int32_t nsubint = 1; nsubint <= 3; ++nsubint)

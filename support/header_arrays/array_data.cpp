@@ -652,8 +652,8 @@ int forced_cut() {
 // ---------------------------------------------------------------------------
 // The modes of wr7rbss other than "FULL".
 
-void copy_block(const geometry& g, const dims7& ld, const float* a, const ha::copy_mode& cp, std::string_view name,
-                fstr errmes) {
+void data_copy_block(const geometry& g, const dims7& ld, const float* a, const ha::copy_mode& cp, std::string_view name,
+                     fstr errmes) {
   using vx::itoa;
   const bool gaps = vx::same(cp.copystyle, "gaps");
   int64_t room = g.size;
@@ -746,7 +746,7 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
   if (!build(g, ld, array, f, d, sm, name, errmes)) return;
   const float* a = array.data();
 
-  if (cp.copy) return copy_block(g, ld, a, cp, name, errmes);
+  if (cp.copy) return data_copy_block(g, ld, a, cp, name, errmes);
 
   if (copy7) {
     for (int i = 1; i <= 7; ++i)

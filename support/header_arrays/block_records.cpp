@@ -19,7 +19,7 @@ using namespace vx::runs;
 namespace {
 
 template <class T>
-void put(vx::recbuf& r, T v) {
+void put_value(vx::recbuf& r, T v) {
   if constexpr (std::is_same_v<T, float>)
     r.f32(v);
   else
@@ -57,7 +57,7 @@ void write_blocks(std::string_view name, int32_t unit, int32_t nrows, int32_t nc
       const int64_t c2 = std::min<int64_t>(c + k - 1, ncols);
       head(nrecleft, 1, nrows, c, c2);
       for (int64_t j = c; j <= c2; ++j)
-        for (int64_t i = 1; i <= nrows; ++i) put<T>(r, elem(i, j));
+        for (int64_t i = 1; i <= nrows; ++i) put_value<T>(r, elem(i, j));
       if (!write(unit, r.bytes(), name, errmes)) return;
       --nrecleft;
     }
@@ -78,7 +78,7 @@ void write_blocks(std::string_view name, int32_t unit, int32_t nrows, int32_t nc
     for (int64_t i0 = 1; i0 <= nrows; i0 += m) {
       const int64_t i2 = std::min<int64_t>(i0 + m - 1, nrows);
       head(nrecleft, i0, i2, j, j);
-      for (int64_t i = i0; i <= i2; ++i) put<T>(r, elem(i, j));
+      for (int64_t i = i0; i <= i2; ++i) put_value<T>(r, elem(i, j));
       if (!write(unit, r.bytes(), name, errmes)) return;
       --nrecleft;
     }

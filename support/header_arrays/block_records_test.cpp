@@ -18,13 +18,13 @@ struct Blocks : recdump::files {
 };
 
 // A block: records left, first row, last row, first column, last column.
-struct block {
+struct block_case {
   int32_t left, r1, r2, c1, c2;
 };
 
 struct split_case {
   int32_t nrows, ncols;
-  std::vector<block> blocks;
+  std::vector<block_case> blocks;
 };
 
 class BlockSplits : public Blocks, public ::testing::WithParamInterface<split_case> {};
@@ -53,7 +53,7 @@ TEST_P(BlockSplits, WritersMakeTheRecordsOfTheSplit) {
   EXPECT_EQ(recs, written(u2));
   ASSERT_EQ(recs.size(), c.blocks.size());
   for (std::size_t k = 0; k < recs.size(); ++k) {
-    const block& b = c.blocks[k];
+    const block_case& b = c.blocks[k];
     const std::string& r = recs[k];
     SCOPED_TRACE("record " + std::to_string(k + 1));
     EXPECT_EQ(r.substr(0, 4), "    ");
@@ -144,23 +144,23 @@ TEST_F(Blocks, ReaderTakesAnySplitThatCoversTheMatrix) {
   EXPECT_EQ(a, (std::vector<int32_t>{11, 21, 31, 12, 22, 32, 13, 23, 33}));
 }
 
-struct bad_run {
+struct block_bad_run {
   const char* what;
   std::vector<std::string> records;
   const char* code;
 };
 
 // A 2 x 2 matrix read into a 2 x 2 array from (1, 1).
-rec head(int32_t left, int32_t nr, int32_t nc, int32_t r1, int32_t r2, int32_t c1, int32_t c2,
-         const char* lead = "    ") {
+rec block_head(int32_t left, int32_t nr, int32_t nc, int32_t r1, int32_t r2, int32_t c1, int32_t c2,
+               const char* lead = "    ") {
   return std::move(rec().t(lead).i(left).i(nr).i(nc).i(r1).i(r2).i(c1).i(c2));
 }
-std::string with(rec r, int n) {
+std::string block_with(rec r, int n) {
   for (int k = 0; k < n; ++k) r.i(100 + k);
   return r;
 }
 
-class BlockReaderChecks : public Blocks, public ::testing::WithParamInterface<bad_run> {};
+class BlockReaderChecks : public Blocks, public ::testing::WithParamInterface<block_bad_run> {};
 
 TEST_P(BlockReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) {
   const auto& c = GetParam();
@@ -179,24 +179,31 @@ TEST_P(BlockReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, BlockReaderChecks,
     ::testing::Values(
-        bad_run{"lead field", {with(head(1, 2, 2, 1, 2, 1, 2, "ABCD"), 4)}, "E 2 205"},
-        bad_run{
-            "second countdown", {with(head(2, 2, 2, 1, 2, 1, 1), 2), with(head(2, 2, 2, 1, 2, 2, 2), 2)}, "E 2 210"},
-        bad_run{"first row", {with(head(1, 2, 2, 0, 2, 1, 2), 6)}, "E 2 220"},
-        bad_run{"first column", {with(head(1, 2, 2, 1, 2, 0, 2), 6)}, "E 2 230"},
-        bad_run{"rows reversed", {with(head(1, 2, 2, 2, 1, 1, 2), 0)}, "E 2 240"},
-        bad_run{"columns reversed", {with(head(1, 2, 2, 1, 2, 2, 1), 0)}, "E 2 250"},
-        bad_run{"last row", {with(head(1, 2, 2, 1, 3, 1, 2), 6)}, "E 2 260"},
-        bad_run{"last column", {with(head(1, 2, 2, 1, 2, 1, 3), 6)}, "E 2 270"},
-        bad_run{"too many rows", {with(head(1, 3, 2, 1, 3, 1, 2), 6)}, "E 3 310"},
-        bad_run{"too many columns", {with(head(1, 2, 3, 1, 2, 1, 3), 6)}, "E 3 320"},
-        bad_run{"second rows", {with(head(2, 2, 2, 1, 2, 1, 1), 2), with(head(1, 1, 2, 1, 1, 2, 2), 1)}, "E 3 330"},
-        bad_run{"second columns", {with(head(2, 2, 2, 1, 2, 1, 1), 2), with(head(1, 2, 1, 1, 2, 1, 1), 2)}, "E 3 340"},
-        bad_run{"second total", {with(head(2, 2, 2, 1, 2, 1, 1), 2), with(head(1, 2, 2, 1, 1, 2, 2), 1)}, "E 4 360"}));
+        block_bad_run{"lead field", {block_with(block_head(1, 2, 2, 1, 2, 1, 2, "ABCD"), 4)}, "E 2 205"},
+        block_bad_run{"second countdown",
+                      {block_with(block_head(2, 2, 2, 1, 2, 1, 1), 2), block_with(block_head(2, 2, 2, 1, 2, 2, 2), 2)},
+                      "E 2 210"},
+        block_bad_run{"first row", {block_with(block_head(1, 2, 2, 0, 2, 1, 2), 6)}, "E 2 220"},
+        block_bad_run{"first column", {block_with(block_head(1, 2, 2, 1, 2, 0, 2), 6)}, "E 2 230"},
+        block_bad_run{"rows reversed", {block_with(block_head(1, 2, 2, 2, 1, 1, 2), 0)}, "E 2 240"},
+        block_bad_run{"columns reversed", {block_with(block_head(1, 2, 2, 1, 2, 2, 1), 0)}, "E 2 250"},
+        block_bad_run{"last row", {block_with(block_head(1, 2, 2, 1, 3, 1, 2), 6)}, "E 2 260"},
+        block_bad_run{"last column", {block_with(block_head(1, 2, 2, 1, 2, 1, 3), 6)}, "E 2 270"},
+        block_bad_run{"too many rows", {block_with(block_head(1, 3, 2, 1, 3, 1, 2), 6)}, "E 3 310"},
+        block_bad_run{"too many columns", {block_with(block_head(1, 2, 3, 1, 2, 1, 3), 6)}, "E 3 320"},
+        block_bad_run{"second rows",
+                      {block_with(block_head(2, 2, 2, 1, 2, 1, 1), 2), block_with(block_head(1, 1, 2, 1, 1, 2, 2), 1)},
+                      "E 3 330"},
+        block_bad_run{"second columns",
+                      {block_with(block_head(2, 2, 2, 1, 2, 1, 1), 2), block_with(block_head(1, 2, 1, 1, 2, 1, 1), 2)},
+                      "E 3 340"},
+        block_bad_run{"second total",
+                      {block_with(block_head(2, 2, 2, 1, 2, 1, 1), 2), block_with(block_head(1, 2, 2, 1, 1, 2, 2), 1)},
+                      "E 4 360"}));
 
 TEST_F(Blocks, RoomIsCheckedIn64Bits) {
   // 65536 x 65536 is 2**32 values: a 32-bit product would be 0 and pass.
-  const int32_t u = unit_on(recdump::frame({with(head(1, 65536, 65536, 1, 1, 1, 1), 1)}));
+  const int32_t u = unit_on(recdump::frame({block_with(block_head(1, 65536, 65536, 1, 1, 1, 1), 1)}));
   std::vector<int32_t> v(10, -1);
   int32_t nr = 0, nc = 0;
   xr2i1b(u, 10, v, 1, nr, nc, "    ", lead, e);
@@ -207,7 +214,7 @@ TEST_F(Blocks, RoomIsCheckedIn64Bits) {
 
 TEST_F(Blocks, ShortRecordsAndEndOfFileAreReadFailures) {
   // The block claims 4 values and holds 3.
-  int32_t u = unit_on(recdump::frame({with(head(1, 2, 2, 1, 2, 1, 2), 3)}));
+  int32_t u = unit_on(recdump::frame({block_with(block_head(1, 2, 2, 1, 2, 1, 2), 3)}));
   std::vector<int32_t> a(4, -1);
   int32_t nr = 0, nc = 0;
   xr2i2b(u, 2, 2, a, 1, 1, nr, nc, "    ", lead, e);
@@ -219,14 +226,14 @@ TEST_F(Blocks, ShortRecordsAndEndOfFileAreReadFailures) {
 
   // A block whose value count is far beyond what its record holds.
   e = "";
-  u = unit_on(recdump::frame({with(head(1, 0, 0, 1, 2147483647, 1, 2147483647), 1)}));
+  u = unit_on(recdump::frame({block_with(block_head(1, 0, 0, 1, 2147483647, 1, 2147483647), 1)}));
   xr2i2b(u, 2, 2, a, 1, 1, nr, nc, "    ", lead, e);
   EXPECT_EQ(trimmed(e), "E--READ ERROR");
 
   // The run ends before its last record.
   e = "";
   term.clear();
-  u = unit_on(recdump::frame({with(head(2, 2, 2, 1, 2, 1, 1), 2)}));
+  u = unit_on(recdump::frame({block_with(block_head(2, 2, 2, 1, 2, 1, 1), 2)}));
   xr2i2b(u, 2, 2, a, 1, 1, nr, nc, "    ", lead, e);
   EXPECT_EQ(trimmed(e), "E--END OF FILE DURING READ");
   EXPECT_NE(out().find("a read statement from unit number " + std::to_string(u) + "."), std::string::npos);

@@ -15,7 +15,7 @@ using namespace vx::runs;
 
 namespace {
 
-bool writer_args(int32_t dim, int32_t start, int32_t total, fstr errmes) {
+bool chained_writer_args(int32_t dim, int32_t start, int32_t total, fstr errmes) {
   if (total > 0 && (!le(1, start, "E 1 110", errmes) || !le(start, dim, "E 1 120", errmes))) return false;
   if (!le(0, total, "E 1 130", errmes)) return false;
   if (total > 0 && !le(int64_t{start} + total - 1, dim, "E 1 140", errmes)) return false;
@@ -25,7 +25,8 @@ bool writer_args(int32_t dim, int32_t start, int32_t total, fstr errmes) {
 template <class Items>
 void chain_out(std::string_view name, int32_t unit, int32_t dim, int32_t start, int32_t total, int64_t m,
                const Items& items, fstr errmes) {
-  if (!writer_args(dim, start, total, errmes) || !le(1, m, "E 1 150", errmes)) return (void)vx::passup(errmes, name);
+  if (!chained_writer_args(dim, start, total, errmes) || !le(1, m, "E 1 150", errmes))
+    return (void)vx::passup(errmes, name);
   write_run(unit, start, total, m, {name, false, {}}, items, errmes);
 }
 

@@ -47,7 +47,7 @@ int64_t file_can_hold(int32_t unit, int64_t n, int64_t width) {
   return std::min(n, f->size / width);
 }
 
-bool no_memory(std::string_view name, fstr errmes) {
+bool copy_no_memory(std::string_view name, fstr errmes) {
   vxaerr(5014, errmes);
   peretm(name, errmes);
   return false;
@@ -56,7 +56,7 @@ bool no_memory(std::string_view name, fstr errmes) {
 bool copy_2i(int32_t in, int32_t out, std::string_view header, const std::array<int32_t, 7>& dims,
              std::string_view longname, std::string_view name, fstr errmes) {
   const int32_t size = work_size(file_can_hold(in, int64_t{dims[0]} * dims[1], 4));
-  if (size < 0) return no_memory(name, errmes);
+  if (size < 0) return copy_no_memory(name, errmes);
   vxiwk::vxaiw(size, errmes);
   if (vx::passup(errmes, name)) return false;
   int32_t nr = 0, nc = 0;
@@ -75,7 +75,7 @@ bool copy_2i(int32_t in, int32_t out, std::string_view header, const std::array<
 bool copy_2r(int32_t in, int32_t out, std::string_view header, const std::array<int32_t, 7>& dims,
              std::string_view longname, std::string_view name, fstr errmes) {
   const int32_t size = work_size(file_can_hold(in, int64_t{dims[0]} * dims[1], 4));
-  if (size < 0) return no_memory(name, errmes);
+  if (size < 0) return copy_no_memory(name, errmes);
   vxrwk::vxarw(size, errmes);
   if (vx::passup(errmes, name)) return false;
   int32_t nr = 0, nc = 0;
@@ -102,7 +102,7 @@ bool copy_1c(int32_t in, int32_t out, std::string_view header, const std::array<
     return false;
   }
   const int32_t size = work_size(file_can_hold(in, n, std::max(len, 1)));
-  if (size < 0) return no_memory(name, errmes);
+  if (size < 0) return copy_no_memory(name, errmes);
   vxcwk::vxacw(size, errmes);
   if (vx::passup(errmes, name)) return false;
   int32_t count = 0;
@@ -132,7 +132,7 @@ bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::s
   }
   const int64_t nvalues = ha::extent_product(d);  // 0 when an extent is 0
   const int32_t size = work_size(full ? file_can_hold(in, nvalues, 4) : nvalues);
-  if (size < 0) return no_memory(name, errmes);
+  if (size < 0) return copy_no_memory(name, errmes);
   vxrwk::vxarw(size, errmes);
   if (vx::passup(errmes, name)) return false;
   const std::span<float> work(vxrwk::st.rwork.data(), vxrwk::st.rwork.size());

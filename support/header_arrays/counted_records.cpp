@@ -19,11 +19,11 @@ using namespace vx::runs;
 
 namespace {
 
-constexpr std::string_view blanks4 = "    ";
+constexpr std::string_view counted_blanks4 = "    ";
 
 // The argument checks of the writers: the START checks only for a non-empty
 // run.
-bool writer_args(int32_t dim, int32_t start, int32_t num, fstr errmes) {
+bool counted_writer_args(int32_t dim, int32_t start, int32_t num, fstr errmes) {
   if (num > 0 && (!le(1, start, "E 1 110", errmes) || !le(start, dim, "E 1 120", errmes))) return false;
   if (!le(0, num, "E 1 130", errmes)) return false;
   if (num > 0 && !le(int64_t{start} + num - 1, dim, "E 1 140", errmes)) return false;
@@ -39,7 +39,7 @@ bool reader_args(int32_t dim, int32_t start, std::string_view expected, fstr fil
 template <class T>
 void numbers_out(std::string_view name, int32_t unit, int32_t dim, std::span<const T> arr, int32_t start, int32_t num,
                  int32_t maxrec, std::string_view filpb, fstr errmes) {
-  if (!writer_args(dim, start, num, errmes)) return (void)vx::passup(errmes, name);
+  if (!counted_writer_args(dim, start, num, errmes)) return (void)vx::passup(errmes, name);
   const int64_t m = int64_t{maxrec} - 4;
   if (!le(1, m, "E 1 150", errmes)) return (void)vx::passup(errmes, name);
   write_run(unit, start, num, m, {name, true, filpb}, number_items<const T>{arr}, errmes);
@@ -106,7 +106,7 @@ void wr1i1b(int32_t unit, int32_t dim, std::span<const int32_t> arr, int32_t sta
 void wr1c1b(int32_t unit, int32_t dim, const vx::TextArr& arr, int32_t start, int32_t num, int32_t maxrec,
             std::string_view filpb, fstr errmes) {
   constexpr std::string_view name = "WR1C1B";
-  if (!writer_args(dim, start, num, errmes)) return (void)vx::passup(errmes, name);
+  if (!counted_writer_args(dim, start, num, errmes)) return (void)vx::passup(errmes, name);
   const int64_t elen = static_cast<int64_t>(arr.elem_len());
   const int64_t m = elen > 0 ? (int64_t{maxrec} - 4) / elen : 0;
   if (!le(1, m, "E 1 150", errmes)) return (void)vx::passup(errmes, name);
@@ -116,7 +116,7 @@ void wr1c1b(int32_t unit, int32_t dim, const vx::TextArr& arr, int32_t start, in
 void wr1irb(int32_t unit, int32_t dim, std::span<const int32_t> idx, std::span<const float> val, int32_t start,
             int32_t total, fstr errmes) {
   constexpr std::string_view name = "WR1IRB";
-  if (!writer_args(dim, start, total, errmes)) return (void)vx::passup(errmes, name);
+  if (!counted_writer_args(dim, start, total, errmes)) return (void)vx::passup(errmes, name);
   int32_t mmrli = 0, mmrlr = 0;
   vxbnf1("mmrli", mmrli, errmes);
   if (vx::passup(errmes, name)) return;
@@ -124,7 +124,7 @@ void wr1irb(int32_t unit, int32_t dim, std::span<const int32_t> idx, std::span<c
   if (vx::passup(errmes, name)) return;
   const int64_t m = std::min(mmrli, mmrlr) / 2 - 4;
   if (!le(1, m, "E 1 150", errmes)) return (void)vx::passup(errmes, name);
-  write_run(unit, start, total, m, {name, true, blanks4}, pair_items{idx, val}, errmes);
+  write_run(unit, start, total, m, {name, true, counted_blanks4}, pair_items{idx, val}, errmes);
 }
 
 void xmpwcb(int32_t unit, int32_t dim, const vx::TextArr& strings, int32_t start, int32_t total, int32_t l,
@@ -170,7 +170,7 @@ void rd1irb(int32_t unit, int32_t dim, std::span<int32_t> idx, std::span<float> 
   constexpr std::string_view name = "RD1IRB";
   if (!le(1, start, "E 1 110", errmes) || !le(start, dim, "E 1 120", errmes)) return (void)vx::passup(errmes, name);
   const reader_form form{
-      .name = name, .lead = true, .expected = blanks4, .buf = vxbas1::st.tfilpb, .items_only_if_total = true};
+      .name = name, .lead = true, .expected = counted_blanks4, .buf = vxbas1::st.tfilpb, .items_only_if_total = true};
   pair_store items{idx, val};
   read_run(unit, dim, start, total, form, items, errmes);
 }

@@ -259,21 +259,21 @@ TEST_F(Counted, XmrcbdRefusesMoreCharactersThanTheElementsHold) {
   EXPECT_EQ(dst(1).str(), std::string(12, ' '));
 }
 
-struct bad_run {
+struct counted_bad_run {
   const char* what;
   std::vector<std::string> records;
   const char* code;
 };
 
-rec head(int32_t left, int32_t total, int32_t n, const char* lead = "    ") {
+rec counted_head(int32_t left, int32_t total, int32_t n, const char* lead = "    ") {
   return std::move(rec().t(lead).i(left).i(total).i(n));
 }
-std::string with(rec r, int n) {
+std::string counted_with(rec r, int n) {
   for (int k = 0; k < n; ++k) r.i(100 + k);
   return r;
 }
 
-class CountedReaderChecks : public Counted, public ::testing::WithParamInterface<bad_run> {};
+class CountedReaderChecks : public Counted, public ::testing::WithParamInterface<counted_bad_run> {};
 
 TEST_P(CountedReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) {
   const auto& c = GetParam();
@@ -290,15 +290,23 @@ TEST_P(CountedReaderChecks, FailWithTheirCodeAndStoreNothingOfTheFailingRecord) 
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, CountedReaderChecks,
-    ::testing::Values(bad_run{"negative count", {with(head(1, 2, -1), 2)}, "E 1 210"},
-                      bad_run{"count above total", {with(head(1, 2, 3), 3)}, "E 1 220"},
-                      bad_run{"lead field", {with(head(1, 2, 2, "ABCD"), 2)}, "E 2 225"},
-                      bad_run{"too long for the array", {with(head(1, 11, 10), 10)}, "E 3 240"},
-                      bad_run{"wrapping room", {with(head(1, 2147483647, 0), 0)}, "E 3 240"},
-                      bad_run{"second countdown", {with(head(3, 4, 2), 2), with(head(1, 4, 2), 2)}, "E 2 230"},
-                      bad_run{"second total", {with(head(2, 4, 2), 2), with(head(1, 5, 2), 2)}, "E 4 250"},
-                      bad_run{"second sum", {with(head(2, 4, 2), 2), with(head(1, 4, 1), 1)}, "E 4 260"},
-                      bad_run{"second sum above", {with(head(2, 4, 3), 3), with(head(1, 4, 3), 3)}, "E 4 260"}));
+    ::testing::Values(counted_bad_run{"negative count", {counted_with(counted_head(1, 2, -1), 2)}, "E 1 210"},
+                      counted_bad_run{"count above total", {counted_with(counted_head(1, 2, 3), 3)}, "E 1 220"},
+                      counted_bad_run{"lead field", {counted_with(counted_head(1, 2, 2, "ABCD"), 2)}, "E 2 225"},
+                      counted_bad_run{"too long for the array", {counted_with(counted_head(1, 11, 10), 10)}, "E 3 240"},
+                      counted_bad_run{"wrapping room", {counted_with(counted_head(1, 2147483647, 0), 0)}, "E 3 240"},
+                      counted_bad_run{"second countdown",
+                                      {counted_with(counted_head(3, 4, 2), 2), counted_with(counted_head(1, 4, 2), 2)},
+                                      "E 2 230"},
+                      counted_bad_run{"second total",
+                                      {counted_with(counted_head(2, 4, 2), 2), counted_with(counted_head(1, 5, 2), 2)},
+                                      "E 4 250"},
+                      counted_bad_run{"second sum",
+                                      {counted_with(counted_head(2, 4, 2), 2), counted_with(counted_head(1, 4, 1), 1)},
+                                      "E 4 260"},
+                      counted_bad_run{"second sum above",
+                                      {counted_with(counted_head(2, 4, 3), 3), counted_with(counted_head(1, 4, 3), 3)},
+                                      "E 4 260"}));
 
 TEST_F(Counted, ReaderEntryChecks) {
   const int32_t u = unit_on();
@@ -320,7 +328,7 @@ TEST_F(Counted, ReaderEntryChecks) {
 }
 
 TEST_F(Counted, ARunTooLongForTheArrayIsAParameterProblem) {
-  const int32_t u = unit_on(recdump::frame({with(head(1, 8, 8), 8)}));
+  const int32_t u = unit_on(recdump::frame({counted_with(counted_head(1, 8, 8), 8)}));
   std::vector<int32_t> a(10, -1);
   int32_t total = 0;
   r1i1bd(u, 10, "MMSHK", a, 5, total, "    ", lead, e);
@@ -334,7 +342,7 @@ TEST_F(Counted, ARunTooLongForTheArrayIsAParameterProblem) {
   // The needed size is formed in 64 bits.
   term.clear();
   e = "";
-  const int32_t v = unit_on(recdump::frame({with(head(1, 2147483647, 0), 0)}));
+  const int32_t v = unit_on(recdump::frame({counted_with(counted_head(1, 2147483647, 0), 0)}));
   r1i1bd(v, 10, "MMSHK", a, 5, total, "    ", lead, e);
   EXPECT_EQ(trimmed(e), "E-Parameter value problem");
   EXPECT_NE(out().find("(Current value is 10 but should be at least 2147483651.)"), std::string::npos) << out();
@@ -342,7 +350,7 @@ TEST_F(Counted, ARunTooLongForTheArrayIsAParameterProblem) {
 
 TEST_F(Counted, ShortRecordsAndEndOfFileAreReadFailures) {
   // Three items counted, two present.
-  int32_t u = unit_on(recdump::frame({with(head(1, 3, 3), 2)}));
+  int32_t u = unit_on(recdump::frame({counted_with(counted_head(1, 3, 3), 2)}));
   std::vector<int32_t> a(10, -1);
   int32_t total = 0;
   rd1i1b(u, 10, a, 1, total, "    ", lead, e);
@@ -353,12 +361,12 @@ TEST_F(Counted, ShortRecordsAndEndOfFileAreReadFailures) {
 
   // A count far beyond the record.
   e = "";
-  u = unit_on(recdump::frame({with(head(1, 2147483647, 2147483647), 1)}));
+  u = unit_on(recdump::frame({counted_with(counted_head(1, 2147483647, 2147483647), 1)}));
   rd1i1b(u, 10, a, 1, total, "    ", lead, e);
   EXPECT_EQ(trimmed(e), "E-Read error");
 
   e = "";
-  u = unit_on(recdump::frame({with(head(2, 4, 2), 2)}));
+  u = unit_on(recdump::frame({counted_with(counted_head(2, 4, 2), 2)}));
   rd1i1b(u, 10, a, 1, total, "    ", lead, e);
   EXPECT_EQ(trimmed(e), "E--END OF FILE DURING READ");
   EXPECT_EQ(a[0], 100);

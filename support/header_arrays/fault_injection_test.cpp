@@ -27,11 +27,11 @@ namespace {
 
 using hatest::names;
 
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
+using vxtest::trimmed;
 
 // The headers of the file: two of every data type, "RL" both "FULL" and
 // "SPSE", "RE" with a version-1 and a version-2 description.
-struct contents {
+struct fault_contents {
   const vx::TextArr ab = names(2, {"AB", "CD"});
   const std::string note = "A note of more than one string of twenty characters";
   const std::vector<int32_t> ints{1, 2, 3, 4, 5, 6};
@@ -139,7 +139,7 @@ struct contents {
 
 class FaultInjection : public vxtest::in_temp_dir {
  protected:
-  contents c;
+  fault_contents c;
 
   // Opens the file for the operation as an essential file on a new unit.
   static int32_t open(const std::string& name, std::string_view status, vx::fstr e) {

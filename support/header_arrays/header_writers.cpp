@@ -35,7 +35,7 @@ std::string_view elem(const vx::TextArr* a, int64_t k) {
   return (*a)(k);
 }
 
-char letter(const vx::TextArr* a, int64_t k) {
+char writers_letter(const vx::TextArr* a, int64_t k) {
   const std::string_view s = elem(a, k);
   return s.empty() ? ' ' : s[0];
 }
@@ -193,7 +193,7 @@ void writeseteltinfo(int32_t unit, std::string_view header, int32_t version, con
 
   if (si.eltflag) {
     for (int i = 1; i <= acdim; ++i) {
-      const char st = letter(si.stelst, i);
+      const char st = writers_letter(si.stelst, i);
       if (st == 'k' || st == 'u') {
         // A known set's elements must lie inside STEL.
         if (st == 'k' && dims(i) > 0 && (elad(i) < 1 || int64_t{elad(i)} + dims(i) - 1 > si.mmel || si.stel == nullptr))
@@ -201,7 +201,7 @@ void writeseteltinfo(int32_t unit, std::string_view header, int32_t version, con
         bool repeat = false;
         const std::string seti = name40(elem(si.stname, i));
         for (int j = 1; j < i && !repeat; ++j) {
-          const char sj = letter(si.stelst, j);
+          const char sj = writers_letter(si.stelst, j);
           if ((sj != 'k' && sj != 'u') || !iccheq(seti, name40(elem(si.stname, j)))) continue;
           if (dims(i) != dims(j)) {
             vxto2("\\n \\%\\% Two arguments corresponding to set \"%t\" have",
@@ -254,7 +254,7 @@ void writeseteltinfo(int32_t unit, std::string_view header, int32_t version, con
   r.text(si.coefname, wc);
   r.i32(si.eltflag ? 1 : 0);
   for (int i = 1; i <= acdim; ++i) r.text(elem(si.stname, i), ws);
-  for (int i = 1; i <= acdim; ++i) r.text(std::string(1, letter(si.stelst, i)));
+  for (int i = 1; i <= acdim; ++i) r.text(std::string(1, writers_letter(si.stelst, i)));
   for (int i = 1; i <= acdim; ++i) r.i32(vx::at1(si.argint, i));
   r.i32(nfix);
   for (int k = 1; k <= nfix; ++k) r.text(elem(si.stel, fixpos[static_cast<std::size_t>(k)]), we);

@@ -25,7 +25,7 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view unable = "\\n  ** Unable to read matrix with header '%s'.";
+constexpr std::string_view unable_matrix = "\\n  ** Unable to read matrix with header '%s'.";
 
 // Finds the header; a missing one is reported under the routine's name.
 bool find(int32_t unit, std::string_view header, std::string_view name, fstr errmes) {
@@ -47,8 +47,8 @@ struct description {
   vxbas1::haextrainfo extra;
 };
 
-bool describe(int32_t unit, std::string_view header, std::string_view name, description& d, fstr longname,
-              fstr errmes) {
+bool matrices_describe(int32_t unit, std::string_view header, std::string_view name, description& d, fstr longname,
+                       fstr errmes) {
   int32_t v2 = 0;
   rdr2hav2(unit, d.dtype, d.storage, 7, d.ndim, d.dims, longname, header, header.size() >= 40 ? 1 : 0, 0, v2, d.extra,
            errmes);
@@ -76,7 +76,7 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
   if (vx::passup(errmes, name)) return;
   if (!find(unit, header, name, errmes)) return;
   description d;
-  if (!describe(unit, header, name, d, longname, errmes)) return;
+  if (!matrices_describe(unit, header, name, d, longname, errmes)) return;
 
   if (!vx::same(d.dtype, type)) {
     if (integer && is_real(d.dtype))
@@ -96,7 +96,7 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
 
   const int32_t nr = d.dims[0], nc = d.dims[1];
   if (nr != nrows || nc != ncols) {
-    vxto1(unable, header, 0, errmes);
+    vxto1(unable_matrix, header, 0, errmes);
     if (!vx::isE(errmes))
       vxto2("  The " + std::string(word) + " matrix on the file has ", "\\n    %i rows and %i columns.", " ", " ", nr,
             nc, errmes);
@@ -108,7 +108,7 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
   }
   const int64_t lastrow = int64_t{row1} + nr - 1, lastcol = int64_t{col1} + nc - 1;
   if (lastrow > dim1 || lastcol > dim2) {
-    vxto1(unable, header, 0, errmes);
+    vxto1(unable_matrix, header, 0, errmes);
     if (!vx::isE(errmes))
       vxto1("\\n Insufficient memory has been allocated to read this\\n%s",
             "  " + std::string(word) + " matrix, because", 0, errmes);
@@ -176,7 +176,7 @@ void getivn(int32_t unit, std::string_view header, std::span<int32_t> v, int32_t
   constexpr std::string_view name = "GETIVN";
   if (!find(unit, header, name, errmes)) return;
   description d;
-  if (!describe(unit, header, name, d, longname, errmes)) return;
+  if (!matrices_describe(unit, header, name, d, longname, errmes)) return;
   if (!vx::same(d.dtype, "2I")) {
     if (is_real(d.dtype))
       return ha::wrong_type(header, "\\n Expected integer data, found real data",
@@ -194,7 +194,7 @@ void getivn(int32_t unit, std::string_view header, std::span<int32_t> v, int32_t
   if (vx::passup(errmes, name)) return;
   const int64_t last = int64_t{nr} * nc + start - 1;
   if (last > dim) {
-    vxto1(unable, header, 0, errmes);
+    vxto1(unable_matrix, header, 0, errmes);
     if (!vx::isE(errmes))
       vxto1("\\n Insufficient memory has been allocated to read this\\n%s", "  integer matrix, because", 0, errmes);
     if (!vx::isE(errmes))

@@ -16,7 +16,7 @@
 using vx::fstr;
 
 namespace {
-constexpr std::string_view unable = "\\n  ** Unable to read character data with header '%s'.";
+constexpr std::string_view unable_text = "\\n  ** Unable to read character data with header '%s'.";
 }
 
 void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t dim, int32_t start, int32_t n,
@@ -27,7 +27,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
   if (vx::passup(errmes, name)) return;
   const auto elen = static_cast<int32_t>(strings.elem_len());
   if (n > 0 && elen < l) {
-    vxto1(unable, header, 0, errmes);
+    vxto1(unable_text, header, 0, errmes);
     if (!vx::isE(errmes)) vxto1("  The length of the strings to be read is specified as %i%s", " but", l, errmes);
     if (!vx::isE(errmes))
       vxto2("   you are attempting to read them into memory as ", "    substrings of an array of strings of length %i.",
@@ -69,7 +69,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
   if (!vx::isE(errmes)) tstlei(1, lfile, "E 3 350", errmes);
   if (vx::passup(errmes, name)) return;
   if (nfile != n) {
-    vxto1(unable, header, 0, errmes);
+    vxto1(unable_text, header, 0, errmes);
     if (!vx::isE(errmes)) vxto("\\n  ** Unexpected number of strings.", errmes);
     if (!vx::isE(errmes))
       vxto2("  Array on file contains %i strings but", "\\n   number of strings specified is %i.", " ", " ", nfile, n,
@@ -78,7 +78,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
     return vx::fail(errmes, "E-UNEXPECTED NUMBER OF STRINGS", name);
   }
   if (lfile != l) {
-    vxto1(unable, header, 0, errmes);
+    vxto1(unable_text, header, 0, errmes);
     if (!vx::isE(errmes))
       vxto2("  The strings on the file have length %i but", "\\n   the length of the strings was specified as %i.", " ",
             " ", lfile, l, errmes);
@@ -87,7 +87,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
   }
   const int64_t last = int64_t{nfile} + start - 1;
   if (last > dim) {
-    vxto1(unable, header, 0, errmes);
+    vxto1(unable_text, header, 0, errmes);
     if (!vx::isE(errmes))
       vxto1("\\n Insufficient memory has been allocated to read these\\n%s", "  character strings, because", 0, errmes);
     if (!vx::isE(errmes))

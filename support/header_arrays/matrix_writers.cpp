@@ -19,14 +19,14 @@ namespace {
 
 // The description of a 2-dimensional header; false (with the trace) when it
 // was refused.
-bool describe(int32_t unit, std::string_view header, std::string_view dtype, std::string_view longname, int32_t d1,
-              int32_t d2, std::string_view name, fstr errmes) {
+bool writers_describe(int32_t unit, std::string_view header, std::string_view dtype, std::string_view longname,
+                      int32_t d1, int32_t d2, std::string_view name, fstr errmes) {
   int32_t version = 0;
   writer2ham(unit, header, dtype, "FULL", longname, d1, d2, version, errmes);
   return !vx::passup(errmes, name);
 }
 
-int32_t limit(std::string_view key, std::string_view name, fstr errmes) {
+int32_t writers_limit(std::string_view key, std::string_view name, fstr errmes) {
   int32_t v = 0;
   vxbnf1(key, v, errmes);
   vx::passup(errmes, name);
@@ -38,12 +38,12 @@ int32_t limit(std::string_view key, std::string_view name, fstr errmes) {
 void putcv(int32_t unit, std::string_view header, const vx::TextArr& s, int32_t dim, int32_t first, int32_t n,
            int32_t len, std::string_view longname, fstr errmes) {
   constexpr std::string_view name = "PUTCV";
-  const int32_t mmrlch = limit("mmrlch", name, errmes);
+  const int32_t mmrlch = writers_limit("mmrlch", name, errmes);
   if (vx::isE(errmes)) return;
   tstlei(1, len, "E 1 110", errmes);
   if (!vx::isE(errmes)) tstlei(len, static_cast<int32_t>(s.elem_len()), "E 1 120", errmes);
   if (vx::passup(errmes, name)) return;
-  if (!describe(unit, header, "1C", longname, n, len, name, errmes)) return;
+  if (!writers_describe(unit, header, "1C", longname, n, len, name, errmes)) return;
   xmpwcb(unit, dim, s, first, n, len, mmrlch, ha::blank_lead, errmes);
   if (vx::passup(errmes, name)) return;
   ha::echo_header("  (%i character strings, each of length %i", "written", header, n, len, name, errmes);
@@ -73,8 +73,8 @@ void putcsha(std::string_view text, int32_t unit, std::string_view header, std::
 void putiv(int32_t unit, std::string_view header, std::span<const int32_t> v, int32_t dim, int32_t first, int32_t rows,
            int32_t cols, std::string_view longname, fstr errmes) {
   constexpr std::string_view name = "PUTIV";
-  const int32_t mmrli = limit("mmrli", name, errmes);
-  if (vx::isE(errmes) || !describe(unit, header, "2I", longname, rows, cols, name, errmes)) return;
+  const int32_t mmrli = writers_limit("mmrli", name, errmes);
+  if (vx::isE(errmes) || !writers_describe(unit, header, "2I", longname, rows, cols, name, errmes)) return;
   xw1i2b(unit, dim, v, first, rows, cols, mmrli, ha::blank_lead, errmes);
   if (vx::passup(errmes, name)) return;
   ha::echo_header(ha::int_matrix_echo, "written", header, rows, cols, name, errmes);
@@ -83,8 +83,8 @@ void putiv(int32_t unit, std::string_view header, std::span<const int32_t> v, in
 void putrv(int32_t unit, std::string_view header, std::span<const float> v, int32_t dim, int32_t first, int32_t rows,
            int32_t cols, std::string_view longname, fstr errmes) {
   constexpr std::string_view name = "PUTRV";
-  const int32_t mmrlr = limit("mmrlr", name, errmes);
-  if (vx::isE(errmes) || !describe(unit, header, "2R", longname, rows, cols, name, errmes)) return;
+  const int32_t mmrlr = writers_limit("mmrlr", name, errmes);
+  if (vx::isE(errmes) || !writers_describe(unit, header, "2R", longname, rows, cols, name, errmes)) return;
   xw1r2b(unit, dim, v, first, rows, cols, mmrlr, ha::blank_lead, errmes);
   if (vx::passup(errmes, name)) return;
   ha::echo_header(ha::real_matrix_echo, "written", header, rows, cols, name, errmes);
@@ -93,8 +93,8 @@ void putrv(int32_t unit, std::string_view header, std::span<const float> v, int3
 void putis(int32_t unit, std::string_view header, std::span<const int32_t> a, int32_t ld1, int32_t ld2, int32_t r0,
            int32_t c0, int32_t rows, int32_t cols, std::string_view longname, fstr errmes) {
   constexpr std::string_view name = "PUTIS";
-  const int32_t mmrli = limit("mmrli", name, errmes);
-  if (vx::isE(errmes) || !describe(unit, header, "2I", longname, rows, cols, name, errmes)) return;
+  const int32_t mmrli = writers_limit("mmrli", name, errmes);
+  if (vx::isE(errmes) || !writers_describe(unit, header, "2I", longname, rows, cols, name, errmes)) return;
   xw2i2b(unit, ld1, ld2, a, r0, c0, rows, cols, mmrli, ha::blank_lead, errmes);
   if (vx::passup(errmes, name)) return;
   ha::echo_header(ha::int_matrix_echo, "written", header, rows, cols, name, errmes);
@@ -103,8 +103,8 @@ void putis(int32_t unit, std::string_view header, std::span<const int32_t> a, in
 void putrs(int32_t unit, std::string_view header, std::span<const float> a, int32_t ld1, int32_t ld2, int32_t r0,
            int32_t c0, int32_t rows, int32_t cols, std::string_view longname, fstr errmes) {
   constexpr std::string_view name = "PUTRS";
-  const int32_t mmrlr = limit("mmrlr", name, errmes);
-  if (vx::isE(errmes) || !describe(unit, header, "2R", longname, rows, cols, name, errmes)) return;
+  const int32_t mmrlr = writers_limit("mmrlr", name, errmes);
+  if (vx::isE(errmes) || !writers_describe(unit, header, "2R", longname, rows, cols, name, errmes)) return;
   xw2r2b(unit, ld1, ld2, a, r0, c0, rows, cols, mmrlr, ha::blank_lead, errmes);
   if (vx::passup(errmes, name)) return;
   ha::echo_header(ha::real_matrix_echo, "written", header, rows, cols, name, errmes);

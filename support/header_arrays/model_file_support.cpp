@@ -20,10 +20,10 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view blanks4 = "    ";
+constexpr std::string_view support_blanks4 = "    ";
 
 // The first character of a text (a blank for an empty one).
-char first(std::string_view s) { return s.empty() ? ' ' : s[0]; }
+char support_first(std::string_view s) { return s.empty() ? ' ' : s[0]; }
 
 // A temporary array of at least one entry; false (with the allocation
 // report) when there is no memory.
@@ -76,7 +76,7 @@ void zgords(int32_t /*dim*/, int32_t n, const vx::TextArr& flags, std::span<int3
   constexpr std::string_view name = "ZGORDS";
   int32_t count = 0;
   for (int32_t i = 1; i <= n; ++i) {
-    const char f = first(flags(i));
+    const char f = support_first(flags(i));
     int32_t& o = vx::at1(ordinals, i);
     if (f == 'y') {
       o = 0;
@@ -127,10 +127,10 @@ void rdvars(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, st
   if (wt.view() == "4b") {
     posfil(unit, "VARS", vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
-    r1c1bd(unit, dim, capname, names, 1, nv, blanks4, vxbas1::st.tfilpb, errmes);
+    r1c1bd(unit, dim, capname, names, 1, nv, support_blanks4, vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     int32_t total = 0;
-    r1i1bd(unit, dim, capname, ncomp, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
+    r1i1bd(unit, dim, capname, ncomp, 1, total, support_blanks4, vxbas1::st.tfilpb, errmes);
     if (!vx::isE(errmes)) tsteqi(total, nv, "E 2 110", errmes);
     if (vx::passup(errmes, name)) return;
   } else if (wt.view() == "ha") {
@@ -163,17 +163,17 @@ void rdsts(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, std
   if (wt.view() == "4b") {
     ps4bfs(unit, "STNM", found, errmes);
     if (vx::passup(errmes, name) || !found) return;
-    r1c1bd(unit, cap, capname, stnm, 1, numst, blanks4, vxbas1::st.tfilpb, errmes);
+    r1c1bd(unit, cap, capname, stnm, 1, numst, support_blanks4, vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     ps4bfs(unit, "STSZ", found, errmes);
     if (vx::passup(errmes, name) || !found) return;
     int32_t total = 0;
-    r1i1bd(unit, cap, capname, ssz, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
+    r1i1bd(unit, cap, capname, ssz, 1, total, support_blanks4, vxbas1::st.tfilpb, errmes);
     if (!vx::isE(errmes)) tsteqi(total, numst, "E 1 110", errmes);
     if (vx::passup(errmes, name)) return;
     ps4bfs(unit, "STLB", found, errmes);
     if (vx::passup(errmes, name) || !found) return;
-    r1c1bd(unit, cap, capname, stlb, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
+    r1c1bd(unit, cap, capname, stlb, 1, total, support_blanks4, vxbas1::st.tfilpb, errmes);
     if (!vx::isE(errmes)) tsteqi(total, numst, "E 1 120", errmes);
     vx::passup(errmes, name);
   } else if (wt.view() == "ha") {
@@ -216,14 +216,14 @@ void vxhmel(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, in
     getcvn(unit, "ELST", stelst, cap, 1, total, len, longname, errmes);
   } else {
     ps4bfs(unit, "ELST", found, errmes);
-    if (!vx::isE(errmes)) r1c1bd(unit, cap, "MMNST", stelst, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
+    if (!vx::isE(errmes)) r1c1bd(unit, cap, "MMNST", stelst, 1, total, support_blanks4, vxbas1::st.tfilpb, errmes);
   }
   if (vx::passup(errmes, name)) return;
   if (total != numst) return vx::interr(errmes, "E-NUMST problem", name);
   // Summed in 64 bits: a count beyond 32 bits comes from a damaged file.
   int64_t sum = numel;
   for (int32_t s = 1; s <= numst; ++s)
-    if (first(stelst(s)) == 'k' && vx::at1(ssz, s) >= 0) sum += vx::at1(ssz, s);
+    if (support_first(stelst(s)) == 'k' && vx::at1(ssz, s) >= 0) sum += vx::at1(ssz, s);
   if (sum > std::numeric_limits<int32_t>::max()) return vx::fail(errmes, "E-Too many element names", name);
   numel = static_cast<int32_t>(sum);
 }

@@ -76,7 +76,7 @@ bool file_can_hold(int32_t unit, int64_t n, int64_t width) {
 
 namespace {
 
-constexpr std::string_view blanks4 = "    ";
+constexpr std::string_view records_blanks4 = "    ";
 
 bool is_wtype(std::string_view wt) { return wt == "4b" || wt == "ha"; }
 
@@ -88,7 +88,7 @@ vx::TextArr one(std::string_view s, std::size_t len) {
 }
 
 // The record limit of the key, or false after a failure.
-bool limit(std::string_view key, int32_t& value, std::string_view name, fstr errmes) {
+bool records_limit(std::string_view key, int32_t& value, std::string_view name, fstr errmes) {
   vxbnf1(key, value, errmes);
   return !vx::passup(errmes, name);
 }
@@ -183,7 +183,7 @@ void wmodel(int32_t unit, std::string_view wtype, std::string_view mname, int32_
   if (ha::is_wt(wtype, "4b")) {
     if (!vx::runs::write(unit, "MODL", name, errmes)) return;
     vx::recbuf r;
-    r.text(blanks4);
+    r.text(records_blanks4);
     r.text(mname);
     r.i32(version);
     r.text(ident);
@@ -278,7 +278,7 @@ void wrcref(int32_t unit, std::string_view program, std::string_view filetype, f
     vx::runs::write_line(unit, release, name, errmes);
   } else if (unformatted) {
     if (!vx::runs::write(unit, "CREI", name, errmes)) return;
-    vx::runs::write(unit, std::string(blanks4) + prog.str() + release.str() + stamp.str(), name, errmes);
+    vx::runs::write(unit, std::string(records_blanks4) + prog.str() + release.str() + stamp.str(), name, errmes);
   } else {
     vxtog("f", unit, "\\n ! This file was created %t by the program",
           "\\n !  %t\\n ! which accesses some of the routines in", " the VORANEX software release\\n !  %t\\n", stamp,
@@ -366,7 +366,7 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
     ps4bfs(unit, "ELST", found, errmes);
     if (vx::passup(errmes, name) || !found) return;
     int32_t total = 0;
-    r1c1bd(unit, mmnst, mmnstname, stelst, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
+    r1c1bd(unit, mmnst, mmnstname, stelst, 1, total, records_blanks4, vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     tsteqi(total, numst, "E 1 110", errmes);
     if (vx::passup(errmes, name)) return;
@@ -451,7 +451,7 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
     incpar(static_cast<int32_t>(std::min<int64_t>(int64_t{a} + size(s) - 1, ha::int32_max)), mmel, mmelname, errmes);
     if (vx::passup(errmes, name)) return;
     int32_t total = 0;
-    r1c1bd(unit, mmel, mmelname, stel, a, total, blanks4, vxbas1::st.tfilpb, errmes);
+    r1c1bd(unit, mmel, mmelname, stel, a, total, records_blanks4, vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     tsteqi(total, size(s), "E 1 210", errmes);
     if (vx::passup(errmes, name)) return;
@@ -532,7 +532,7 @@ void rhmd1v2(int32_t unit, int32_t leads, int32_t backspace, int32_t& size, fstr
     vxbsp(unit, 1, errmes);
   } else if (left >= 2) {
     if (leads)
-      skarb(unit, 1, blanks4, vxbas1::st.tfilpb, errmes);
+      skarb(unit, 1, records_blanks4, vxbas1::st.tfilpb, errmes);
     else
       skar(unit, 1, errmes);
   }
@@ -558,7 +558,7 @@ void wrvcal(int32_t unit, std::string_view wtype, std::string_view kind, int32_t
   int32_t mmrli = 0, mmrlch = 0;
   std::string desc;
   if (b4) {
-    if (!limit("mmrli", mmrli, name, errmes) || !limit("mmrlch", mmrlch, name, errmes)) return;
+    if (!records_limit("mmrli", mmrli, name, errmes) || !records_limit("mmrlch", mmrlch, name, errmes)) return;
   } else if (ha::is_wt(wtype, "ha")) {
     if (!variables_description(kind, desc))
       return vx::interr(errmes, "E-Unexpected WhichVar:" + std::string(kind), name);
@@ -574,11 +574,11 @@ void wrvcal(int32_t unit, std::string_view wtype, std::string_view kind, int32_t
 
   if (b4) {
     if (!vx::runs::write(unit, "VCNA", name, errmes)) return;
-    wr1i1b(unit, dim, narg, 1, nv, mmrli, blanks4, errmes);
+    wr1i1b(unit, dim, narg, 1, nv, mmrli, records_blanks4, errmes);
     if (vx::passup(errmes, name) || !vx::runs::write(unit, "VCAR", name, errmes)) return;
-    wr1i1b(unit, mmarg, args, 1, total, mmrli, blanks4, errmes);
+    wr1i1b(unit, mmarg, args, 1, total, mmrli, records_blanks4, errmes);
     if (vx::passup(errmes, name) || !vx::runs::write(unit, "VCLB", name, errmes)) return;
-    wr1c1b(unit, static_cast<int32_t>(labels.size()), labels, 1, nv, mmrlch, blanks4, errmes);
+    wr1c1b(unit, static_cast<int32_t>(labels.size()), labels, 1, nv, mmrlch, records_blanks4, errmes);
     vx::passup(errmes, name);
     return;
   }
@@ -597,8 +597,8 @@ void wrvcst(int32_t unit, std::string_view wtype, int32_t nv, const vx::TextArr&
   const auto dim = static_cast<int32_t>(status.size());
   if (ha::is_wt(wtype, "4b")) {
     int32_t mmrlch = 0;
-    if (!limit("mmrlch", mmrlch, name, errmes) || !vx::runs::write(unit, "VCST", name, errmes)) return;
-    wr1c1b(unit, dim, status, 1, nv, mmrlch, blanks4, errmes);
+    if (!records_limit("mmrlch", mmrlch, name, errmes) || !vx::runs::write(unit, "VCST", name, errmes)) return;
+    wr1c1b(unit, dim, status, 1, nv, mmrlch, records_blanks4, errmes);
   } else if (ha::is_wt(wtype, "ha")) {
     putcv(unit, "VCST", status, dim, 1, nv, 1, "VCSTAT(NUMBVC) c=condensed b=backsolved [condensed+backsolve var only]",
           errmes);

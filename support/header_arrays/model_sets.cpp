@@ -18,12 +18,12 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view blanks4 = "    ";
+constexpr std::string_view sets_blanks4 = "    ";
 
 using ispan = std::span<const int32_t>;
 
 // The first character of a text (a blank for an empty one).
-char first(std::string_view s) { return s.empty() ? ' ' : s[0]; }
+char sets_first(std::string_view s) { return s.empty() ? ' ' : s[0]; }
 
 template <class T>
 ispan view(const vx::Arr1<T>& a) {
@@ -63,7 +63,7 @@ bool open_writer(std::string_view wtype, bool need_mmrli, int32_t numst, int32_t
   }
   bool any_y = false;
   for (int32_t s = 1; s <= numst; ++s) {
-    const char f = first(stpost(s));
+    const char f = sets_first(stpost(s));
     if (f == 'n') {
       ++o.nord;
     } else if (f == 'y') {
@@ -77,7 +77,7 @@ bool open_writer(std::string_view wtype, bool need_mmrli, int32_t numst, int32_t
   return true;
 }
 
-bool no_memory(std::string_view name, fstr errmes) {
+bool sets_no_memory(std::string_view name, fstr errmes) {
   vxaerr(5014, errmes);
   peretm(name, errmes);
   return false;
@@ -85,10 +85,10 @@ bool no_memory(std::string_view name, fstr errmes) {
 
 // A temporary array of at least one entry.
 bool temp_ints(vx::Arr1<int32_t>& a, int64_t n, std::string_view name, fstr errmes) {
-  return a.allocate(std::max<int64_t>(n, 1), 0) == 0 || no_memory(name, errmes);
+  return a.allocate(std::max<int64_t>(n, 1), 0) == 0 || sets_no_memory(name, errmes);
 }
 bool temp_texts(vx::TextArr& a, int64_t n, std::size_t len, std::string_view name, fstr errmes) {
-  return a.allocate(std::max<int64_t>(n, 1), len) == 0 || no_memory(name, errmes);
+  return a.allocate(std::max<int64_t>(n, 1), len) == 0 || sets_no_memory(name, errmes);
 }
 
 // N strings of an array of DIM as header HEADER ("ha", strings of HALEN) or
@@ -100,7 +100,7 @@ bool strings_out(int32_t unit, const opening& o, std::string_view header, std::s
   if (n == 0) dim = std::max(dim, 1);
   if (o.b4) {
     if (!label.empty() && !vx::runs::write(unit, label, name, errmes)) return false;
-    wr1c1b(unit, dim, a, 1, n, o.mmrlch, blanks4, errmes);
+    wr1c1b(unit, dim, a, 1, n, o.mmrlch, sets_blanks4, errmes);
   } else {
     putcv(unit, header, a, dim, 1, n, halen, longname, errmes);
   }
@@ -113,14 +113,14 @@ bool ints_out(int32_t unit, const opening& o, std::string_view header, std::stri
               int32_t n, std::string_view longname, std::string_view name, fstr errmes) {
   if (o.b4) {
     if (!label.empty() && !vx::runs::write(unit, label, name, errmes)) return false;
-    wr1i1b(unit, dim, a, 1, n, o.mmrli, blanks4, errmes);
+    wr1i1b(unit, dim, a, 1, n, o.mmrli, sets_blanks4, errmes);
   } else {
     putiv(unit, header, a, dim, 1, n, 1, longname, errmes);
   }
   return !vx::passup(errmes, name);
 }
 
-bool ordinary(const vx::TextArr& stpost, int32_t s) { return first(stpost(s)) == 'n'; }
+bool ordinary(const vx::TextArr& stpost, int32_t s) { return sets_first(stpost(s)) == 'n'; }
 
 }  // namespace
 
@@ -166,7 +166,7 @@ void wrstel(int32_t unit, std::string_view wtype, int32_t mmnst, int32_t numst, 
   opening o;
   if (!open_writer(wtype, false, numst, know, ignore, dimpost, stpost, name, o, errmes)) return;
   const auto size = [&](int32_t s) { return vx::at1(ssz, s); };
-  const auto known = [&](int32_t s) { return first(stelst(s)) == 'k'; };
+  const auto known = [&](int32_t s) { return sets_first(stelst(s)) == 'k'; };
 
   // 1. The element statuses.
   constexpr std::string_view ln1 = "STELST(NUMST) - whether sets have known elements (k means known)";
@@ -191,7 +191,7 @@ void wrstel(int32_t unit, std::string_view wtype, int32_t mmnst, int32_t numst, 
     if (!o.b4) continue;
     std::string label;
     if (!ha::element_header(s, label, name, errmes) || !vx::runs::write(unit, label, name, errmes)) return;
-    wr1c1b(unit, mmel, stel, p, size(s), o.mmrlch, blanks4, errmes);
+    wr1c1b(unit, mmel, stel, p, size(s), o.mmrlch, sets_blanks4, errmes);
     if (vx::passup(errmes, name)) return;
     p += size(s);
   }
@@ -260,7 +260,7 @@ void wrssmp(int32_t unit, std::string_view wtype, int32_t mmnss, int32_t numss, 
   bool any_y = false;
   if (o.asked) {
     for (int32_t k = 1; k <= numss; ++k) {
-      const char f = first(sspost(k));
+      const char f = sets_first(sspost(k));
       if (f == 'n') {
         ++nssord;
       } else if (f == 'y') {
@@ -319,7 +319,7 @@ void wrssmp(int32_t unit, std::string_view wtype, int32_t mmnss, int32_t numss, 
   int32_t k = 0;
   int64_t t = 0;
   for (int32_t j = 1; j <= numss; ++j) {
-    if (first(sspost(j)) != 'n') continue;
+    if (sets_first(sspost(j)) != 'n') continue;
     const auto ij = static_cast<std::size_t>(j - 1);
     if (!set_of(ssltsn[ij]) || !set_of(ssbgsn[ij])) return;
     if (++k > nssord) break;
@@ -342,7 +342,7 @@ void wrssmp(int32_t unit, std::string_view wtype, int32_t mmnss, int32_t numss, 
   if (!temp_ints(map, t, name, errmes)) return;
   k = 0;
   for (int32_t j = 1; j <= numss; ++j) {
-    if (first(sspost(j)) != 'n') continue;
+    if (sets_first(sspost(j)) != 'n') continue;
     ++k;
     const auto ij = static_cast<std::size_t>(j - 1);
     const int32_t n = vx::at1(ssz, ssltsn[ij]);

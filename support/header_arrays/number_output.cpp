@@ -41,7 +41,7 @@ std::string_view element_name(const tables& t, int32_t set, int32_t pos, std::st
 }
 
 // Copies TEXT into BUF from column COL (1-based), cut at the buffer's end.
-void put(std::string& buf, int64_t col, std::string_view text) {
+void put_column(std::string& buf, int64_t col, std::string_view text) {
   if (col < 1 || col > static_cast<int64_t>(buf.size())) return;
   const std::size_t at = static_cast<std::size_t>(col - 1);
   buf.replace(at, std::min(text.size(), buf.size() - at), text.substr(0, buf.size() - at));
@@ -55,7 +55,7 @@ std::string placed(char posch, std::string_view text, std::size_t width, vx::fst
 }
 
 // How a run of reals or of integers is laid out.
-struct layout {
+struct output_layout {
   const char* name;  // trace name
   int per_line;      // values a line with labels (5 without)
   int label_at;      // column of the first label
@@ -64,8 +64,8 @@ struct layout {
   int comment_add;
 };
 
-constexpr layout real_layout{"VXOARE", 4, 6, 0, 16, 0};
-constexpr layout int_layout{"VXOAIE", 5, 5, 12, 12, 5};
+constexpr output_layout real_layout{"VXOARE", 4, 6, 0, 16, 0};
+constexpr output_layout int_layout{"VXOAIE", 5, 5, 12, 12, 5};
 
 // Writes one 80-column line to the terminal and/or the file of DEST: the
 // terminal shows all 80 columns after its leading blank, a file line is a
@@ -87,7 +87,7 @@ void emit(char dest, int32_t unit, const std::string& buf, std::string_view name
 int real_label_column(int k) { return k == 1 ? 6 : k == 2 ? 21 : 16 * k - 11; }
 
 template <typename T, typename Field>
-void write_run(const layout& lay, std::string_view dest, int32_t unit, int32_t dim, std::span<const T> array,
+void write_run(const output_layout& lay, std::string_view dest, int32_t unit, int32_t dim, std::span<const T> array,
                int32_t first, int32_t num, int32_t inc, int32_t labels, int32_t names, int32_t always, char dimtxt,
                char lbltxt, int32_t rowset, int32_t rowpos, int32_t colset, const tables& t, Field field,
                vx::fstr errmes) {
@@ -132,7 +132,7 @@ void write_run(const layout& lay, std::string_view dest, int32_t unit, int32_t d
     const int n = std::min<int32_t>(per_line, num - done);
     if (label_lines) {
       std::string buf(80, ' ');
-      put(buf, 1, prefix);
+      put_column(buf, 1, prefix);
       for (int k = 1; k <= n; ++k) {
         const int32_t el = done + k;
         std::string label;
@@ -145,7 +145,7 @@ void write_run(const layout& lay, std::string_view dest, int32_t unit, int32_t d
               lay.label_step == 0 ? placed('c', vx::itoa(el), 12, errmes) : placed('r', "#" + vx::itoa(el), 11, errmes);
         }
         if (vx::passup(errmes, name)) return;
-        put(buf, lay.label_step == 0 ? real_label_column(k) : lay.label_at + lay.label_step * (k - 1), label);
+        put_column(buf, lay.label_step == 0 ? real_label_column(k) : lay.label_at + lay.label_step * (k - 1), label);
       }
       if (line == 1) {
         emit(d, unit, std::string(), name, errmes);
@@ -158,13 +158,13 @@ void write_run(const layout& lay, std::string_view dest, int32_t unit, int32_t d
     for (int k = 1; k <= n; ++k, pos += inc) field(buf, k, lab, vx::at1(array, pos));
     if (line == 1 && lab && rowset > 0) {
       const int64_t col = int64_t{lay.comment_step} * n + lay.comment_add;
-      put(buf, col, std::string(" !%") + dimtxt + "=");
+      put_column(buf, col, std::string(" !%") + dimtxt + "=");
       if (row_names) {
         const std::string_view nm = element_name(t, rowset, rowpos, name, errmes);
         if (vx::isE(errmes)) return;
-        put(buf, col + 5, placed('l', nm, static_cast<std::size_t>(79 - (col + 5) + 1), errmes));
+        put_column(buf, col + 5, placed('l', nm, static_cast<std::size_t>(79 - (col + 5) + 1), errmes));
       } else {
-        put(buf, col + 5, placed('l', vx::itoa(rowpos), static_cast<std::size_t>(80 - (col + 5) + 1), errmes));
+        put_column(buf, col + 5, placed('l', vx::itoa(rowpos), static_cast<std::size_t>(80 - (col + 5) + 1), errmes));
       }
       if (vx::passup(errmes, name)) return;
     }
@@ -180,7 +180,7 @@ void vxoare(std::string_view dest, int32_t unit, int32_t dim, std::span<const fl
             int32_t inc, int32_t labels, int32_t names, int32_t always, char dimtxt, char lbltxt, int32_t rowset,
             int32_t rowpos, int32_t colset, int32_t nsets, const vx::TextArr& stelst, const vx::Arr1<int32_t>& elad,
             int32_t nelements, const vx::TextArr& stel, vx::fstr errmes) {
-  const auto field = [](std::string& buf, int k, bool, float x) { put(buf, 16 * k - 15, vx::real_field15(x)); };
+  const auto field = [](std::string& buf, int k, bool, float x) { put_column(buf, 16 * k - 15, vx::real_field15(x)); };
   write_run(real_layout, dest, unit, dim, array, first, num, inc, labels, names, always, dimtxt, lbltxt, rowset, rowpos,
             colset, tables{nsets, stelst, elad, nelements, stel}, field, errmes);
 }
@@ -191,9 +191,9 @@ void vxoaie(std::string_view dest, int32_t unit, int32_t dim, std::span<const in
             const vx::Arr1<int32_t>& elad, int32_t nelements, const vx::TextArr& stel, vx::fstr errmes) {
   const auto field = [](std::string& buf, int k, bool lab, int32_t v) {
     if (lab)
-      put(buf, 12 * k - 7, vx::rjust(v, 11));
+      put_column(buf, 12 * k - 7, vx::rjust(v, 11));
     else
-      put(buf, 11 * k - 9, vx::rjust(v, 10));
+      put_column(buf, 11 * k - 9, vx::rjust(v, 10));
   };
   write_run(int_layout, dest, unit, dim, array, first, num, inc, labels, names, always, dimtxt, lbltxt, rowset, rowpos,
             colset, tables{nsets, stelst, elad, nelements, stel}, field, errmes);

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string contents(const std::filesystem::path& p) {
+std::string file_contents(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -25,7 +25,8 @@ std::vector<std::pair<std::string, std::string>> inputs() {
   for (const auto& dir : {data, data / "read"}) {
     std::error_code ec;
     for (const auto& f : std::filesystem::directory_iterator(dir, ec))
-      if (f.is_regular_file() && f.path().extension() != ".py") v.emplace_back(f.path().filename(), contents(f.path()));
+      if (f.is_regular_file() && f.path().extension() != ".py")
+        v.emplace_back(f.path().filename(), file_contents(f.path()));
   }
   return v;
 }

@@ -79,7 +79,7 @@ namespace {
 
 // An array of extents x visited by position: element (e1..e7) is at
 // off0 + (e1-1)*stride(1) + ... + (e7-1)*stride(7).
-struct layout {
+struct array_layout {
   int64_t off0 = 1;
   int64_t stride[7] = {};
   // Where the row at the block position r begins.
@@ -91,8 +91,8 @@ struct layout {
 };
 
 // Column-major strides of the extents.
-layout strides_of(const ha::dims7& x, int64_t off0) {
-  layout l;
+array_layout strides_of(const ha::dims7& x, int64_t off0) {
+  array_layout l;
   l.off0 = off0;
   int64_t st = 1;
   for (int k = 0; k < 7; ++k) {
@@ -104,7 +104,8 @@ layout strides_of(const ha::dims7& x, int64_t off0) {
 
 // The values of block s..e (inclusive, none empty) from vals into the
 // array, dimension 1 fastest.
-void place_block(std::span<float> arr, const layout& l, const int32_t s[7], const int32_t e[7], const char* vals) {
+void place_block(std::span<float> arr, const array_layout& l, const int32_t s[7], const int32_t e[7],
+                 const char* vals) {
   const int64_t n1 = int64_t{e[0]} - s[0] + 1;
   for (ha::block_rows r(std::span<const int32_t, 7>(s, 7), std::span<const int32_t, 7>(e, 7)); !r.done(); r.next()) {
     const int64_t base = l.at(r);
@@ -118,7 +119,7 @@ void place_block(std::span<float> arr, const layout& l, const int32_t s[7], cons
 // Where block s..e (count values, none empty) lies in the array when its
 // values are one run there, in the order of the file; null when they are
 // not, or when the run would leave the array.
-float* block_run(std::span<float> arr, const layout& l, const int32_t s[7], const int32_t e[7], int64_t count) {
+float* block_run(std::span<float> arr, const array_layout& l, const int32_t s[7], const int32_t e[7], int64_t count) {
   int64_t first = l.off0, last = l.off0;
   for (int k = 0; k < 7; ++k) {
     first += (int64_t{s[k]} - 1) * l.stride[k];
@@ -171,7 +172,7 @@ void read_full(int32_t unit, std::string_view expected, const full_form& form, h
     return vx::interr(errmes, "E-Unexpected value of DIM", name);
   }
   if (!room(f, errmes)) return;
-  const layout l = where(f);
+  const array_layout l = where(f);
   ha::block_order order(&f(1), 7);
 
   for (;;) {
@@ -230,7 +231,7 @@ void read_full(int32_t unit, std::string_view expected, const full_form& form, h
 // target, a row at a time when its rows lie apart.
 class block_walk {
  public:
-  block_walk(std::span<float> target, const layout& l, const ha::dims7& n)
+  block_walk(std::span<float> target, const array_layout& l, const ha::dims7& n)
       : target_(target), l_(l), n1_(n(1)), rows_(n), npoints_(ha::extent_product(n)) {}
 
   int64_t npoints() const { return npoints_; }
@@ -274,7 +275,7 @@ class block_walk {
   }
 
   std::span<float> target_;
-  const layout& l_;
+  const array_layout& l_;
   int64_t n1_;
   ha::block_rows rows_;  // the last row cleared (the first before any)
   bool started_ = false;
@@ -397,8 +398,8 @@ void rd7rm(int32_t unit, std::string_view access, std::string_view expected, int
     vx::fail(e, "E-Not enough room in array", name);
     return false;
   };
-  const layout l = [&] {
-    layout t = strides_of(d, 1);
+  const array_layout l = [&] {
+    array_layout t = strides_of(d, 1);
     for (int k = 0; k < 7; ++k) t.off0 += (int64_t{s(k + 1)} - 1) * t.stride[k];
     return t;
   }();
@@ -498,8 +499,8 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
   }
   int32_t nnz = 0;
   if (!ha::sparse_head(unit, name, nnz, errmes)) return;
-  const layout l = [&] {
-    layout t = strides_of(d, 1);
+  const array_layout l = [&] {
+    array_layout t = strides_of(d, 1);
     for (int k = 0; k < 7; ++k) t.off0 += (int64_t{s(k + 1)} - 1) * t.stride[k];
     return t;
   }();
@@ -567,7 +568,7 @@ void vxeqar(const ha::dims7& d, std::span<const float> a, std::span<float> b, co
     if (!vx::runs::le(int64_t{s(k + 1)} + n(k + 1) - 1, d(k + 1), ends[k], errmes))
       return (void)vx::passup(errmes, name);
   if (ha::extent_product(n) == 0) return;
-  const layout l = strides_of(d, 1);
+  const array_layout l = strides_of(d, 1);
   for (auto r = ha::block_rows::counted(s, n); !r.done(); r.next()) {
     const int64_t base = l.at(r);
     for (int64_t i1 = 0; i1 < n(1); ++i1) at1(b, base + i1) = at1(a, base + i1);

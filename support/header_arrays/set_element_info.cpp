@@ -17,15 +17,15 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view name = "RDHSE";
+constexpr std::string_view rdhse_name = "RDHSE";
 constexpr int32_t maxsets = 7;
 
 // Reports a failed read of the set record and starts the trace.
-bool read_failed(int32_t unit, int32_t status, fstr errmes) {
-  return vx::runs::read_failed(unit, status, vx::runs::read_report::common, name, errmes);
+bool set_read_failed(int32_t unit, int32_t status, fstr errmes) {
+  return vx::runs::read_failed(unit, status, vx::runs::read_report::common, rdhse_name, errmes);
 }
 
-char letter(const vx::TextArr& status, int64_t i) {
+char status_letter(const vx::TextArr& status, int64_t i) {
   const std::string_view t = status(i);
   return t.empty() ? ' ' : t[0];
 }
@@ -55,11 +55,11 @@ bool read_set_record(int32_t unit, const vxbas1::haextrainfo& extra, setrecord& 
   const int32_t snl = extra.setnamelen, cnl = extra.coefnamelen, enl = extra.eltnamelen;
   for (int32_t l : {snl, cnl, enl})
     if (l < 0 || l > ha::name_len_v2) {
-      vx::interr(errmes, "E-Name length in set record out of range", name);
+      vx::interr(errmes, "E-Name length in set record out of range", rdhse_name);
       return false;
     }
   std::string rec;
-  if (!vx::runs::read(unit, rec, vx::runs::read_report::common, name, errmes)) return false;
+  if (!vx::runs::read(unit, rec, vx::runs::read_report::common, rdhse_name, errmes)) return false;
   vx::recreader rd(rec);
   const std::string_view lead = rd.text(4);
   if (!rd.short_read()) vxbas1::st.tfilpb = lead;
@@ -68,24 +68,24 @@ bool read_set_record(int32_t unit, const vxbas1::haextrainfo& extra, setrecord& 
   r.nsets = rd.i32();
   r.coefname = rd.text(static_cast<std::size_t>(cnl));
   r.eltinfo = rd.i32() != 0;
-  if (rd.short_read()) return read_failed(unit, vxfiles::ios_record_short, errmes);
+  if (rd.short_read()) return set_read_failed(unit, vxfiles::ios_record_short, errmes);
   if (r.nsets < 0 || r.nsets > maxsets) {
-    vx::interr(errmes, "E-ACDIM problem", name);
+    vx::interr(errmes, "E-ACDIM problem", rdhse_name);
     return false;
   }
   for (int32_t i = 0; i < r.nsets; ++i) r.setnames[i] = rd.text(static_cast<std::size_t>(snl));
   for (int32_t i = 0; i < r.nsets; ++i) r.status[i] = rd.text(1);
   for (int32_t i = 0; i < r.nsets; ++i) r.setsizes[i] = rd.i32();
   r.nfix = rd.i32();
-  if (rd.short_read()) return read_failed(unit, vxfiles::ios_record_short, errmes);
+  if (rd.short_read()) return set_read_failed(unit, vxfiles::ios_record_short, errmes);
   const int32_t ecount =
       static_cast<int32_t>(std::count_if(r.status, r.status + r.nsets, [](const std::string& t) { return t == "e"; }));
   if (r.nfix < 0 || r.nfix > maxsets || (r.eltinfo && ecount > r.nfix)) {
-    vx::interr(errmes, "E-NELTRD problem", name);
+    vx::interr(errmes, "E-NELTRD problem", rdhse_name);
     return false;
   }
   for (int32_t i = 0; i < r.nfix; ++i) r.fixnames[i] = rd.text(static_cast<std::size_t>(enl));
-  if (rd.short_read()) return read_failed(unit, vxfiles::ios_record_short, errmes);
+  if (rd.short_read()) return set_read_failed(unit, vxfiles::ios_record_short, errmes);
   return true;
 }
 
@@ -99,7 +99,7 @@ void walk(int32_t unit, bool readblocks, const ha::dims7& dims, const vxbas1::ha
     const std::size_t wlen = extra.version >= 2 ? ha::name_len_v2 : ha::name_len_v1;
     if (work.allocate(std::max(elcap, 1), wlen) != 0) {
       vxaerr(5014, errmes);
-      vx::passup(errmes, name);
+      vx::passup(errmes, rdhse_name);
       return;
     }
   }
@@ -107,11 +107,11 @@ void walk(int32_t unit, bool readblocks, const ha::dims7& dims, const vxbas1::ha
   int32_t ecount = 0;
   for (int32_t i = 1; i <= s.nsets; ++i) {
     at1(s.setpos, i) = i;
-    const char st = letter(*s.status, i);
+    const char st = status_letter(*s.status, i);
     if (st == 'k') {
       int32_t j = 0;
       for (int32_t k = 1; k < i && j == 0; ++k)
-        if (letter(*s.status, k) == 'k' && iccheq((*s.setnames)(k), (*s.setnames)(i))) j = k;
+        if (status_letter(*s.status, k) == 'k' && iccheq((*s.setnames)(k), (*s.setnames)(i))) j = k;
       int64_t expected = 0;
       if (j != 0) {
         if (readblocks) {
@@ -124,7 +124,7 @@ void walk(int32_t unit, bool readblocks, const ha::dims7& dims, const vxbas1::ha
         int32_t count = 0;
         xmrcbd(unit, elcap, s.elcapname, work, static_cast<int32_t>(total + 1), extra.eltnamelen, count, ha::blank_lead,
                vxbas1::st.tfilpb, errmes);
-        if (vx::passup(errmes, name)) return;
+        if (vx::passup(errmes, rdhse_name)) return;
         for (int64_t p = total + 1; p <= total + count; ++p) (*s.ellist)(p).set(work(p));
         ++blockcount;
         if (blockcount <= static_cast<int64_t>(blocksizes.size())) at1(blocksizes, blockcount) = count;
@@ -135,7 +135,7 @@ void walk(int32_t unit, bool readblocks, const ha::dims7& dims, const vxbas1::ha
         if (expected >= 0) total += expected;
       }
       if (dims(i) != expected || dims(i) < 0 || total > ha::int32_max) {
-        vx::interr(errmes, "E-Size problem (known elements case)", name);
+        vx::interr(errmes, "E-Size problem (known elements case)", rdhse_name);
         return;
       }
     } else if (st == 'e') {
@@ -143,36 +143,36 @@ void walk(int32_t unit, bool readblocks, const ha::dims7& dims, const vxbas1::ha
       ++total;
       if (readblocks) {
         incpar(static_cast<int32_t>(total), elcap, s.elcapname, errmes);
-        if (vx::passup(errmes, name)) return;
+        if (vx::passup(errmes, rdhse_name)) return;
         (*s.ellist)(total).set(fixnames(ecount));
         at1(s.elstart, i) = static_cast<int32_t>(total);
       }
     } else if (st == 'u') {
       if (readblocks) {
         for (int32_t k = 1; k <= s.nsets; ++k) {
-          const char sk = letter(*s.status, k);
+          const char sk = status_letter(*s.status, k);
           if (k == i || (sk != 'k' && sk != 'u') || !iccheq((*s.setnames)(k), (*s.setnames)(i))) continue;
           if (dims(i) != dims(k)) {
-            vx::interr(errmes, "E-Size problem (Unknown elements case)", name);
+            vx::interr(errmes, "E-Size problem (Unknown elements case)", rdhse_name);
             return;
           }
         }
         at1(s.elstart, i) = 0;
       }
     } else {
-      vx::interr(errmes, std::string("E-Unexpected RDELST ") + st, name);
+      vx::interr(errmes, std::string("E-Unexpected RDELST ") + st, rdhse_name);
       return;
     }
   }
   for (int64_t i = s.nsets + 1; i <= capacity; ++i) at1(s.setpos, i) = 0;
   if (readblocks) {
     if (nelnames != total) {
-      vx::interr(errmes, "E-TPSTEL problem", name);
+      vx::interr(errmes, "E-TPSTEL problem", rdhse_name);
       return;
     }
     tsteqi(blockcount, nblocks, "E 1 160", errmes);
     if (!vx::isE(errmes)) tsteqi(nfix, ecount, "E 1 170", errmes);
-    vx::passup(errmes, name);
+    vx::passup(errmes, rdhse_name);
   } else {
     nelnames = static_cast<int32_t>(total);
   }
@@ -187,11 +187,11 @@ void rdhse(int32_t unit, std::string_view mode, const ha::dims7& dims, const vxb
   if (m == 't') {
     std::string head;
     const int32_t status = vxfiles::read_record_head(unit, 8, head);
-    if (status != 0) return (void)read_failed(unit, status, errmes);
+    if (status != 0) return (void)set_read_failed(unit, status, errmes);
     vx::recreader rd(head);
     const std::string_view lead = rd.text(4);
     const int32_t n = rd.i32();
-    if (rd.short_read()) return (void)read_failed(unit, vxfiles::ios_record_short, errmes);
+    if (rd.short_read()) return (void)set_read_failed(unit, vxfiles::ios_record_short, errmes);
     vxbas1::st.tfilpb = lead;
     nblocks = n;
     return;
@@ -199,14 +199,14 @@ void rdhse(int32_t unit, std::string_view mode, const ha::dims7& dims, const vxb
   if (m == 'b') {
     if (nblocks >= 1) {
       skarb(unit, nblocks, ha::blank_lead, vxbas1::st.tfilpb, errmes);
-      vx::passup(errmes, name);
+      vx::passup(errmes, rdhse_name);
     }
     return;
   }
-  if (m != 'T' && m != 'B') return vx::interr(errmes, "E-Unexpected HMTORD", name);
+  if (m != 'T' && m != 'B') return vx::interr(errmes, "E-Unexpected HMTORD", rdhse_name);
 
   const int64_t capacity = usable_capacity(s);
-  if (capacity < maxsets || fixnames.size() < maxsets) return vx::interr(errmes, "E-DDSET problem", name);
+  if (capacity < maxsets || fixnames.size() < maxsets) return vx::interr(errmes, "E-DDSET problem", rdhse_name);
 
   if (m == 'T') {
     setrecord r;
@@ -233,14 +233,15 @@ void rdhse(int32_t unit, std::string_view mode, const ha::dims7& dims, const vxb
 
   // Mode "B": the counts come back from the caller and are checked again.
   blockcount = 0;
-  if (s.nsets < 0 || s.nsets > maxsets) return vx::interr(errmes, "E-ACDIM problem", name);
+  if (s.nsets < 0 || s.nsets > maxsets) return vx::interr(errmes, "E-ACDIM problem", rdhse_name);
   int32_t ecount = 0;
-  for (int32_t i = 1; i <= s.nsets; ++i) ecount += letter(*s.status, i) == 'e';
-  if (nfix < 0 || nfix > maxsets || (s.eltinfo && ecount > nfix)) return vx::interr(errmes, "E-NELTRD problem", name);
+  for (int32_t i = 1; i <= s.nsets; ++i) ecount += status_letter(*s.status, i) == 'e';
+  if (nfix < 0 || nfix > maxsets || (s.eltinfo && ecount > nfix))
+    return vx::interr(errmes, "E-NELTRD problem", rdhse_name);
   if (!s.eltinfo) {
     tsteqi(blockcount, nblocks, "E 1 160", errmes);
     if (!vx::isE(errmes)) tsteqi(nfix, 0, "E 1 170", errmes);
-    vx::passup(errmes, name);
+    vx::passup(errmes, rdhse_name);
     return;
   }
   walk(unit, true, dims, extra, s, capacity, nblocks, nfix, fixnames, blockcount, blocksizes, nelnames, errmes);

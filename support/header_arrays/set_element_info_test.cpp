@@ -38,7 +38,7 @@ struct setrec {
 };
 
 // One element block: a single counted record of 12-character names.
-std::string block(std::initializer_list<std::string_view> v) {
+std::string element_block(std::initializer_list<std::string_view> v) {
   rec r;
   r.t("    ").i(1).i(static_cast<int32_t>(v.size())).i(static_cast<int32_t>(v.size()));
   for (auto s : v) r.t(pad(s));
@@ -123,7 +123,7 @@ TEST_F(ReadSetInfo, MatrixOverOneKnownSetHasOneBlock) {
   r.sets = {"COM", "com"};
   r.status = {"k", "k"};
   r.sizes = {0, 0};
-  const std::string bytes = recdump::frame({r.bytes(), block({"food", "cars", "oil"})});
+  const std::string bytes = recdump::frame({r.bytes(), element_block({"food", "cars", "oil"})});
   const int32_t u = unit_on(bytes);
   ha::readsetinfo s = b.args(1);
   mode(u, "T", ha::seven({3, 3}), s);
@@ -153,7 +153,7 @@ TEST_F(ReadSetInfo, FixedAndUnknownDimensions) {
   r.status = {"u", "e", "k"};
   r.sizes = {1, 2, 3};
   r.fixed = {"food"};
-  const int32_t u = unit_on(recdump::frame({r.bytes(), block({"t1", "t2"}), rec().t("    ").i(3)}));
+  const int32_t u = unit_on(recdump::frame({r.bytes(), element_block({"t1", "t2"}), rec().t("    ").i(3)}));
   ha::readsetinfo s = b.args(1);
   mode(u, "T", ha::seven({4, 1, 2}), s);
   ASSERT_EQ(err(), "");
@@ -195,7 +195,7 @@ TEST_F(ReadSetInfo, PassingOverReadsOnlyWhatItMust) {
   k.sets = {"A", "B"};
   k.status = {"k", "k"};
   k.sizes = {0, 0};
-  refill(u, recdump::frame({k.bytes(), block({"a1"}), block({"b1", "b2"}), rec().t("    ").i(78)}));
+  refill(u, recdump::frame({k.bytes(), element_block({"a1"}), element_block({"b1", "b2"}), rec().t("    ").i(78)}));
   mode(u, "t", ha::seven({1, 2}), s);
   mode(u, "b", ha::seven({1, 2}), s);
   ASSERT_EQ(err(), "");

@@ -27,7 +27,7 @@ using vx::runs::read_report;
 
 namespace {
 
-constexpr std::string_view name = "RD7RBSS";
+constexpr std::string_view rd7rbss_name = "RD7RBSS";
 constexpr int64_t dimssmpsk = 60;            // subset maps of all dimensions together
 constexpr int64_t dimrealtemparray = 10000;  // values of one record
 constexpr int64_t diminttemparray = 5000;    // positions of one record
@@ -49,22 +49,22 @@ class reader {
       : unit_(unit), kind_(kind), f_(f), errmes_(errmes), order_(&f(1), 2, ha::block_order::rule::any_order) {}
 
   bool fail(std::string_view message) {
-    vx::interr(errmes_, message, name);
+    vx::interr(errmes_, message, rd7rbss_name);
     return false;
   }
   bool lead_ok(std::string_view lead) {
     if (lead == ha::blank_lead) return true;
     return fail("E-Expected blanks not found: " + std::string(lead));
   }
-  bool read(std::string& rec) { return vx::runs::read(unit_, rec, read_report::common, name, errmes_); }
+  bool read(std::string& rec) { return vx::runs::read(unit_, rec, read_report::common, rd7rbss_name, errmes_); }
   bool short_record() {
-    vx::runs::short_record(unit_, read_report::common, name, errmes_);
+    vx::runs::short_record(unit_, read_report::common, rd7rbss_name, errmes_);
     return false;
   }
 
   // The first record of "FULL" data, or the head record of "SPSE" data.
   bool first() {
-    if (kind_ == layout_kind::sparse) return ha::sparse_head(unit_, name, nnz_, errmes_);
+    if (kind_ == layout_kind::sparse) return ha::sparse_head(unit_, rd7rbss_name, nnz_, errmes_);
     if (kind_ != layout_kind::full) return true;
     std::string rec;
     if (!read(rec)) return false;
@@ -115,12 +115,12 @@ class reader {
   bool end() {
     if (krec_ != 1) {
       vxto1("KREC=%i", " ", static_cast<int32_t>(krec_), errmes_);
-      if (vx::passup(errmes_, name)) return false;
+      if (vx::passup(errmes_, rd7rbss_name)) return false;
       return fail("E-Expect KREC=1 at end of reading of array");
     }
     if (kind_ == layout_kind::sparse && knz_ != nnz_) {
       vxto1("KREC=%i", " ", static_cast<int32_t>(krec_), errmes_);
-      if (vx::passup(errmes_, name)) return false;
+      if (vx::passup(errmes_, rd7rbss_name)) return false;
       return fail("E-k_NZ/NumNZThisHA problem - sparse case");
     }
     return true;
@@ -132,12 +132,12 @@ class reader {
     if (count > dimrealtemparray) {
       vxto2("NumberThisRecord=%i, DimRealTempArray=%i", "\\x", " ", " ", static_cast<int32_t>(count),
             static_cast<int32_t>(dimrealtemparray), errmes_);
-      if (vx::passup(errmes_, name)) return false;
+      if (vx::passup(errmes_, rd7rbss_name)) return false;
       return fail("E-DimRealTempArray is too small");
     }
     if (nrec != krec_ - 1) {
       vxto2("NREC=%i, KREC=%i", "\\x", " ", " ", static_cast<int32_t>(nrec), static_cast<int32_t>(krec_), errmes_);
-      if (vx::passup(errmes_, name)) return false;
+      if (vx::passup(errmes_, rd7rbss_name)) return false;
       return fail("E-NREC not as expected");
     }
     --krec_;
@@ -195,7 +195,8 @@ class reader {
         if (vnrec != krec_ - 1 || (vnrec == 1 && lastend_ != ha::extent_product(f_))) return nullptr;
         return reinterpret_cast<char*>(run_);
       };
-      if (!vx::runs::read_split(unit_, 8, vals_, straight, direct, read_report::common, name, errmes_)) return false;
+      if (!vx::runs::read_split(unit_, 8, vals_, straight, direct, read_report::common, rd7rbss_name, errmes_))
+        return false;
     } else if (!read(vals_)) {
       return false;
     }
@@ -246,7 +247,7 @@ class reader {
         started_ = true;
         if (vx::memory_status([&] { whole.assign(4 * static_cast<std::size_t>(ha::extent_product(f_)), '\0'); })) {
           vxaerr(5014, errmes_);
-          return !vx::passup(errmes_, name) && false;
+          return !vx::passup(errmes_, rd7rbss_name) && false;
         }
       }
       if (!checked(count, nrec, lead)) return false;
@@ -254,14 +255,14 @@ class reader {
       if (count > 0) {
         if (r1 < 1 || c1 < 1 || r2 > nr || c2 > nc) return fail("E-Block extents out of range");
         const int32_t bs[2] = {r1, c1}, be[2] = {r2, c2};
-        if (!order_.next(bs, be, count, name, errmes_)) return false;
+        if (!order_.next(bs, be, count, rd7rbss_name, errmes_)) return false;
         const char* from = rec_.data() + rd.position();
         for (int64_t j = c1; j <= c2; ++j, from += 4 * rows)
           std::memcpy(whole.data() + 4 * ((j - 1) * nr + r1 - 1), from, 4 * static_cast<std::size_t>(rows));
       }
       if (nrec <= 1) break;
     }
-    if (!order_.complete(name, errmes_)) return false;
+    if (!order_.complete(rd7rbss_name, errmes_)) return false;
     rec_.swap(whole);
     set_values(rec_.data(), ha::extent_product(f_), false);
     return true;
@@ -289,7 +290,7 @@ class reader {
     if (nthis > diminttemparray) {
       vxto2("NumberThisRecord=%i, DimIntTempArray=%i", "\\x", " ", " ", nthis, static_cast<int32_t>(diminttemparray),
             errmes_);
-      if (vx::passup(errmes_, name)) return false;
+      if (vx::passup(errmes_, rd7rbss_name)) return false;
       return fail("E-DimIntTempArray is too small");
     }
     if (!checked(nthis, nrec, lead)) return false;
@@ -383,15 +384,15 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
              const ha::dims7& n, const ha::dims7& f, int32_t sparse, int32_t is2r, const ha::dims7& m,
              std::span<const int32_t> maplist, std::span<const int32_t> ssmp, std::span<const int32_t> ssmpst,
              std::span<const int32_t> ssios, fstr errmes) {
-  if (access != "seq") return vx::interr(errmes, "E-Unexpected access type", name);
+  if (access != "seq") return vx::interr(errmes, "E-Unexpected access type", rd7rbss_name);
   const layout_kind kind = sparse ? layout_kind::sparse : is2r ? layout_kind::matrix : layout_kind::full;
   reader r(unit, kind, f, errmes);
   if (!r.first()) return;
 
   if (!ha::block_fits(s, n, d)) {
     ha::room_lines(s, n, d, errmes);
-    if (vx::passup(errmes, name)) return;
-    return vx::fail(errmes, "E-Not enough room in array", name);
+    if (vx::passup(errmes, rd7rbss_name)) return;
+    return vx::fail(errmes, "E-Not enough room in array", rd7rbss_name);
   }
 
   // The subset maps, worked out for every loop index before anything is
@@ -401,8 +402,8 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
   if (nmaps > dimssmpsk) {
     vxto2("DimSSMPSK=%i, Number of subset maps is %i", "\\x", " ", " ", static_cast<int32_t>(dimssmpsk),
           static_cast<int32_t>(nmaps), errmes);
-    if (vx::passup(errmes, name)) return;
-    return vx::interr(errmes, "E-DimSSMPSK in RD7RBSS is too small", name);
+    if (vx::passup(errmes, rd7rbss_name)) return;
+    return vx::interr(errmes, "E-DimSSMPSK in RD7RBSS is too small", rd7rbss_name);
   }
   // (Nothing to work out for an empty sub-block; otherwise every amount is
   // at most the target's size.)
@@ -430,7 +431,7 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
         offsets[k].resize(static_cast<std::size_t>(std::max<int32_t>(n(k + 1), 0)));
       } catch (const std::bad_alloc&) {
         vxaerr(5014, errmes);
-        vx::passup(errmes, name);
+        vx::passup(errmes, rd7rbss_name);
         return;
       }
       for (int64_t q = 0; q < n(k + 1); ++q) {

@@ -23,8 +23,8 @@ using vx::runs::read_report;
 
 namespace {
 
-constexpr std::string_view name = "VXDT4B";
-constexpr std::string_view blanks4 = "    ";
+constexpr std::string_view vxdt4b_name = "VXDT4B";
+constexpr std::string_view text_blanks4 = "    ";
 constexpr int32_t mmline = 512;
 
 enum class side { d, t, b4, ha };
@@ -59,8 +59,8 @@ std::string_view long_name_of(std::string_view header) {
 
 // A failed read of the block's file, reported as the record readers report
 // theirs.
-bool read_failed(int32_t unit, int32_t ios, fstr errmes) {
-  return vx::runs::read_failed(unit, ios, read_report::common, name, errmes);
+bool block_read_failed(int32_t unit, int32_t ios, fstr errmes) {
+  return vx::runs::read_failed(unit, ios, read_report::common, vxdt4b_name, errmes);
 }
 
 // The next line of the source (text file or direct-access record N) into
@@ -69,13 +69,13 @@ bool source_line(side from, int32_t unit, int32_t n, int32_t recl, vx::ftext& bu
   if (from == side::t) {
     std::string line;
     const int32_t ios = vxfiles::read_line(unit, line);
-    if (ios != 0) return read_failed(unit, ios, errmes);
+    if (ios != 0) return block_read_failed(unit, ios, errmes);
     buf = line;
     return true;
   }
   vx::ftext rec(static_cast<std::size_t>(recl));
   zpgtrc(unit, n, rec, errmes);
-  if (vx::passup(errmes, name)) return false;
+  if (vx::passup(errmes, vxdt4b_name)) return false;
   buf = rec.view();
   return true;
 }
@@ -86,10 +86,10 @@ bool source_line(side from, int32_t unit, int32_t n, int32_t recl, vx::ftext& bu
 bool target_line(side to, int32_t unit, int32_t n, int32_t recl, std::string_view buf, fstr errmes) {
   if (to == side::d) {
     zpptrc(unit, n, buf.substr(0, static_cast<std::size_t>(recl)), errmes);
-    return !vx::passup(errmes, name);
+    return !vx::passup(errmes, vxdt4b_name);
   }
   const std::size_t len = static_cast<std::size_t>(zpsll(buf));
-  return vx::runs::write_line(unit, buf.substr(0, std::max<std::size_t>(len, 1)), name, errmes);
+  return vx::runs::write_line(unit, buf.substr(0, std::max<std::size_t>(len, 1)), vxdt4b_name, errmes);
 }
 
 // Reads the count record of a "4b" block and checks N and L before anything
@@ -97,44 +97,44 @@ bool target_line(side to, int32_t unit, int32_t n, int32_t recl, std::string_vie
 // be able to hold N line records of L characters.
 bool count_record(int32_t unit, int32_t& n, int32_t& l, fstr errmes) {
   std::string rec;
-  if (!vx::runs::read(unit, rec, read_report::common, name, errmes)) return false;
+  if (!vx::runs::read(unit, rec, read_report::common, vxdt4b_name, errmes)) return false;
   vx::recreader rd(rec);
   vxbas1::st.tfilpb = rd.text(4);
   n = rd.i32();
   l = rd.i32();
-  if (rd.short_read()) return read_failed(unit, vxfiles::ios_record_short, errmes);
+  if (rd.short_read()) return block_read_failed(unit, vxfiles::ios_record_short, errmes);
   if (n < 0 || l < 0) {
     vxto2("\\n Text block on unit %i claims %i lines", "\\x", " ", " ", unit, n, errmes);
     if (!vx::isE(errmes)) vxto1("  of %i characters: it is damaged.", " ", l, errmes);
-    if (vx::passup(errmes, name)) return false;
-    vx::fail(errmes, "E-Damaged text block", name);
+    if (vx::passup(errmes, vxdt4b_name)) return false;
+    vx::fail(errmes, "E-Damaged text block", vxdt4b_name);
     return false;
   }
   // Each line record takes its two 4-byte lengths, the lead field and L
   // characters.
-  return ha::file_can_hold(unit, n, int64_t{l} + 12) || read_failed(unit, vxfiles::ios_eof, errmes);
+  return ha::file_can_hold(unit, n, int64_t{l} + 12) || block_read_failed(unit, vxfiles::ios_eof, errmes);
 }
 
 // The next line record of a "4b" block: its lead field and L characters
 // into a blanked 512-character buffer.
 bool block_line(int32_t unit, int32_t l, vx::ftext& buf, fstr errmes) {
   std::string rec;
-  if (!vx::runs::read(unit, rec, read_report::common, name, errmes)) return false;
+  if (!vx::runs::read(unit, rec, read_report::common, vxdt4b_name, errmes)) return false;
   vx::recreader rd(rec);
   vxbas1::st.tfilpb = rd.text(4);
   const std::string_view text = rd.text(static_cast<std::size_t>(l));
-  if (rd.short_read()) return read_failed(unit, vxfiles::ios_record_short, errmes);
+  if (rd.short_read()) return block_read_failed(unit, vxfiles::ios_record_short, errmes);
   buf = text;
   return true;
 }
 
 bool write_record(int32_t unit, std::string_view bytes, fstr errmes) {
-  return vx::runs::write(unit, bytes, name, errmes);
+  return vx::runs::write(unit, bytes, vxdt4b_name, errmes);
 }
 
 std::string count_bytes(int32_t n, int32_t l) {
   vx::recbuf r;
-  r.text(blanks4);
+  r.text(text_blanks4);
   r.i32(n);
   r.i32(l);
   return r.bytes();
@@ -142,7 +142,7 @@ std::string count_bytes(int32_t n, int32_t l) {
 
 std::string line_bytes(std::string_view buf, int32_t l) {
   vx::recbuf r;
-  r.text(blanks4);
+  r.text(text_blanks4);
   r.text(buf, static_cast<std::size_t>(l));
   return r.bytes();
 }
@@ -156,7 +156,7 @@ void free_work(fstr errmes) {
     return;
   }
   vxcwk::vxdcw(errmes);
-  vx::passup(errmes, name);
+  vx::passup(errmes, vxdt4b_name);
 }
 
 // From a text or direct-access file into a block.
@@ -167,7 +167,7 @@ void to_block(const action_parts& p, int32_t unit1, int32_t unit2, int32_t recl,
   // Pass 1: the number of lines and their greatest significant length.
   if (text) {
     vxrew(unit1, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, vxdt4b_name)) return;
     nlines = 0;
   }
   int32_t l = 1;
@@ -176,7 +176,7 @@ void to_block(const action_parts& p, int32_t unit1, int32_t unit2, int32_t recl,
       std::string line;
       const int32_t ios = vxfiles::read_line(unit1, line);
       if (ios == vxfiles::ios_eof) break;
-      if (ios != 0) return (void)read_failed(unit1, ios, errmes);
+      if (ios != 0) return (void)block_read_failed(unit1, ios, errmes);
       buf = line;
       ++nlines;
     } else {
@@ -187,7 +187,7 @@ void to_block(const action_parts& p, int32_t unit1, int32_t unit2, int32_t recl,
   }
   if (text) {
     vxrew(unit1, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, vxdt4b_name)) return;
   }
   const int32_t count = std::max(nlines, 0);
 
@@ -202,13 +202,13 @@ void to_block(const action_parts& p, int32_t unit1, int32_t unit2, int32_t recl,
   }
   // An empty block is written from a work array of one element.
   vxcwk::vxacw(std::max(count, 1), errmes);
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, vxdt4b_name)) return;
   for (int32_t n = 1; n <= count; ++n) {
     if (!source_line(p.from, unit1, n, recl, buf, errmes)) return free_work(errmes);
     vxcwk::st.cwork(n).set(buf);
   }
   putcv(unit2, header, vxcwk::st.cwork, std::max(count, 1), 1, count, l, long_name_of(header), errmes);
-  if (vx::passup(errmes, name)) return free_work(errmes);
+  if (vx::passup(errmes, vxdt4b_name)) return free_work(errmes);
   free_work(errmes);
 }
 
@@ -218,9 +218,10 @@ void vxdt4b(std::string_view action, int32_t unit1, int32_t unit2, int32_t recl,
             int32_t& found, int32_t& nlines, fstr errmes) {
   action_parts p{};
   if (!parse_action(vx::rtrim(action), p))
-    return vx::interr(errmes, "E-Unexpected ACTION: " + std::string(action), name);
-  if ((p.from == side::d || p.to == side::d) && recl > mmline) return vx::interr(errmes, "E-MMLINE is too small", name);
-  if (header.size() != 4) return vx::interr(errmes, "E-HEADER problem", name);
+    return vx::interr(errmes, "E-Unexpected ACTION: " + std::string(action), vxdt4b_name);
+  if ((p.from == side::d || p.to == side::d) && recl > mmline)
+    return vx::interr(errmes, "E-MMLINE is too small", vxdt4b_name);
+  if (header.size() != 4) return vx::interr(errmes, "E-HEADER problem", vxdt4b_name);
 
   if (p.to == side::b4 && p.from != side::b4) return to_block(p, unit1, unit2, recl, header, nlines, errmes);
   if (p.to == side::ha) return to_block(p, unit1, unit2, recl, header, nlines, errmes);
@@ -232,16 +233,16 @@ void vxdt4b(std::string_view action, int32_t unit1, int32_t unit2, int32_t recl,
     const int32_t bin = copy ? unit1 : unit2;
     if (copy) {
       vxrew(bin, errmes);
-      if (vx::passup(errmes, name)) return;
+      if (vx::passup(errmes, vxdt4b_name)) return;
     }
     found = 0;
     ps4bfs(bin, header, found, errmes);
-    if (vx::passup(errmes, name) || !found) return;
+    if (vx::passup(errmes, vxdt4b_name) || !found) return;
     int32_t n = 0, l = 0;
     if (!count_record(bin, n, l, errmes)) return;
     nlines = n;
-    if (p.to == side::d && recl < l) return vx::interr(errmes, "E-LLDAF,MAXL problem", name);
-    if (l > mmline) return vx::interr(errmes, "E-MMLINE is too small", name);
+    if (p.to == side::d && recl < l) return vx::interr(errmes, "E-LLDAF,MAXL problem", vxdt4b_name);
+    if (l > mmline) return vx::interr(errmes, "E-MMLINE is too small", vxdt4b_name);
     if (copy && (!write_record(unit2, header, errmes) || !write_record(unit2, count_bytes(n, l), errmes))) return;
     for (int32_t k = 1; k <= n; ++k) {
       buf.fill();
@@ -258,27 +259,28 @@ void vxdt4b(std::string_view action, int32_t unit1, int32_t unit2, int32_t recl,
   // An "ha" block to a text or direct-access file.
   found = 0;
   ps4bfsbs(unit2, header, found, errmes);
-  if (vx::passup(errmes, name) || !found) return;
+  if (vx::passup(errmes, vxdt4b_name) || !found) return;
   vx::ftext letter(1);
   int32_t ndim = 0, n = 0;
   ha::dims7 dims;
   hahmd7(unit2, header, 1, 1, 0, "c", letter, ndim, dims, n, errmes);
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, vxdt4b_name)) return;
   // A count beyond what the rest of the file can hold is never allocated.
-  if (!ha::file_can_hold(unit2, n, std::max(dims(2), 1))) return (void)read_failed(unit2, vxfiles::ios_eof, errmes);
+  if (!ha::file_can_hold(unit2, n, std::max(dims(2), 1)))
+    return (void)block_read_failed(unit2, vxfiles::ios_eof, errmes);
   vxcwk::vxacw(std::max(n, 1), errmes);
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, vxdt4b_name)) return;
   vxcwk::st.cwork.fill();
   int32_t nread = 0, lread = 0;
   vx::ftext longname(70);
   getcvn(unit2, header, vxcwk::st.cwork, std::max(n, 1), 1, nread, lread, longname, errmes);
-  if (vx::passup(errmes, name)) return free_work(errmes);
+  if (vx::passup(errmes, vxdt4b_name)) return free_work(errmes);
   if (nread != n) {
-    vx::interr(errmes, "E-NSRead problem", name);
+    vx::interr(errmes, "E-NSRead problem", vxdt4b_name);
     return free_work(errmes);
   }
   if (p.to == side::d && recl < lread) {
-    vx::interr(errmes, "E-ChLRead is too large", name);
+    vx::interr(errmes, "E-ChLRead is too large", vxdt4b_name);
     return free_work(errmes);
   }
   nlines = n;

@@ -24,9 +24,9 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view blanks4 = "    ";
+constexpr std::string_view lists_blanks4 = "    ";
 
-bool no_memory(std::string_view name, fstr errmes) {
+bool lists_no_memory(std::string_view name, fstr errmes) {
   vxaerr(5014, errmes);
   peretm(name, errmes);
   return false;
@@ -39,7 +39,7 @@ std::string list_header(std::string_view h) {
   return l;
 }
 
-char first(std::string_view s) { return s.empty() ? ' ' : s[0]; }
+char lists_first(std::string_view s) { return s.empty() ? ' ' : s[0]; }
 
 }  // namespace
 
@@ -51,8 +51,8 @@ void wrvars(int32_t unit, std::string_view wtype, std::string_view which, int32_
     vxbnf1("mmrli", mmrli, errmes);
     if (!vx::isE(errmes)) vxbnf1("mmrlch", mmrlch, errmes);
     if (vx::passup(errmes, name) || !vx::runs::write(unit, "VARS", name, errmes)) return;
-    wr1c1b(unit, dim, names, 1, n, mmrlch, blanks4, errmes);
-    if (!vx::isE(errmes)) wr1i1b(unit, dim, ncomp, 1, n, mmrli, blanks4, errmes);
+    wr1c1b(unit, dim, names, 1, n, mmrlch, lists_blanks4, errmes);
+    if (!vx::isE(errmes)) wr1i1b(unit, dim, ncomp, 1, n, mmrli, lists_blanks4, errmes);
     vx::passup(errmes, name);
     return;
   }
@@ -97,8 +97,8 @@ void wrptr(int32_t unit, std::string_view header, std::string_view wtype, std::s
   int32_t mmrli = 0;
   vxbnf1("mmrli", mmrli, errmes);
   if (vx::passup(errmes, name) || !vx::runs::write(unit, header, name, errmes)) return;
-  wr1i1b(unit, dimc, counts, 1, nv, mmrli, blanks4, errmes);
-  if (!vx::isE(errmes)) wr1i1b(unit, mmlist, list, 1, total, mmrli, blanks4, errmes);
+  wr1i1b(unit, dimc, counts, 1, nv, mmrli, lists_blanks4, errmes);
+  if (!vx::isE(errmes)) wr1i1b(unit, mmlist, list, 1, total, mmrli, lists_blanks4, errmes);
   vx::passup(errmes, name);
 }
 
@@ -117,11 +117,11 @@ void rptrd(int32_t unit, std::string_view header, int32_t known, std::string_vie
 
   if (wt.view() == "4b") {
     int32_t n = 0;
-    rd1i1b(unit, nv, counts, 1, n, blanks4, vxbas1::st.tfilpb, errmes);
+    rd1i1b(unit, nv, counts, 1, n, lists_blanks4, vxbas1::st.tfilpb, errmes);
     if (!vx::isE(errmes)) tsteqi(n, nv, "E 2 150", errmes);
-    if (!vx::isE(errmes)) r1i1bd(unit, mmlist, capname, list, 1, total, blanks4, vxbas1::st.tfilpb, errmes);
+    if (!vx::isE(errmes)) r1i1bd(unit, mmlist, capname, list, 1, total, lists_blanks4, vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
-    if (vxbas1::st.tfilpb.view() != blanks4) return vx::interr(errmes, "E-FILPB/TFILPB problem", name);
+    if (vxbas1::st.tfilpb.view() != lists_blanks4) return vx::interr(errmes, "E-FILPB/TFILPB problem", name);
   } else if (wt.view() == "ha") {
     // Back before the header record, where the reader finds it at once.
     vxbsp(unit, 1, errmes);
@@ -258,7 +258,7 @@ void rdensl(int32_t unit, int32_t countonly, int32_t& nc, int32_t /*unused*/, in
   vx::TextArr vnames;
   vx::Arr1<int32_t> vncomp;
   if (vnames.allocate(std::max(nvars, 1), 15) != 0 || vncomp.allocate(std::max(nvars, 1)) != 0)
-    return (void)no_memory(name, errmes);
+    return (void)lists_no_memory(name, errmes);
   const auto vdim = static_cast<int32_t>(vncomp.size());
   int32_t nv = 0, maxc = 0;
   rdvars(unit, 1, "ha", vdim, "numbvcFile in RDENSL", maxc, nv, vnames,
@@ -271,7 +271,7 @@ void rdensl(int32_t unit, int32_t countonly, int32_t& nc, int32_t /*unused*/, in
   if (vx::passup(errmes, name) || !ha::file_holds(unit, nvc, 15, name, errmes)) return;
   vx::TextArr vcnm, vcs0;
   if (vcnm.allocate(std::max(nvc, 1), 15) != 0 || vcs0.allocate(std::max(nvc, 1), 1) != 0)
-    return (void)no_memory(name, errmes);
+    return (void)lists_no_memory(name, errmes);
   const auto cdim = static_cast<int32_t>(vcnm.size());
   vx::ftext longname(70);
   getcvc(unit, "VCNM", vcnm, cdim, 1, nvc, 15, longname, errmes);
@@ -279,7 +279,7 @@ void rdensl(int32_t unit, int32_t countonly, int32_t& nc, int32_t /*unused*/, in
   if (vx::passup(errmes, name)) return;
   nc = 0;
   for (int32_t i = 1; i <= nvc; ++i)
-    if (first(vcs0(i)) == 'c') ++nc;
+    if (lists_first(vcs0(i)) == 'c') ++nc;
   if (countonly) return;
 
   rmodel(unit, 1, "ha", mname, version, ident, errmes);
@@ -292,7 +292,7 @@ void rdensl(int32_t unit, int32_t countonly, int32_t& nc, int32_t /*unused*/, in
 
   // The exogenous components of the VARS variables.
   vx::Arr1<int32_t> vexc;
-  if (vexc.allocate(vdim) != 0) return (void)no_memory(name, errmes);
+  if (vexc.allocate(vdim) != 0) return (void)lists_no_memory(name, errmes);
   rptrd(unit, "OREX", 1, "ha", nv, std::span<const int32_t>(vncomp.data(), static_cast<std::size_t>(vdim)),
         std::span<int32_t>(vexc.data(), static_cast<std::size_t>(vdim)), ext, mmlist, listcapname, exl, errmes);
   if (vx::passup(errmes, name)) return;
@@ -306,7 +306,7 @@ void rdensl(int32_t unit, int32_t countonly, int32_t& nc, int32_t /*unused*/, in
   // The condensed variables in VCNM order.
   int32_t taken = 0, passed = 0;
   for (int32_t i = 1; i <= nvc; ++i) {
-    const char letter = first(vcs0(i));
+    const char letter = lists_first(vcs0(i));
     if (letter != 'c' && letter != 'b') continue;
     // Entries beyond the VARS variables are counted but not looked at.
     const int32_t k = ++passed;

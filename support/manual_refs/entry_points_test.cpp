@@ -244,7 +244,7 @@ TEST_F(EntryPoints, Manrefr2lPassesOnARefusedWidth) {
 
 // --- With the local manual file ------------------------------------------------
 
-std::string entry(std::string_view id, std::string_view sec, std::string_view title) {
+std::string points_entry(std::string_view id, std::string_view sec, std::string_view title) {
   return vx::padded(id, 20) + vx::padded(sec, 12) + std::string(title);
 }
 
@@ -252,8 +252,8 @@ TEST_F(EntryPoints, ALocalManualOfTheSameDateGivesItsRowAndNoNotes) {
   std::vector<std::string> lines = {"<html><body>", "<pre>BeginHelpIDs", "1366  20130602  20  12  70"};
   for (int32_t i = 0; i < vxmanref_data::builtin_rows; ++i) {
     const auto& r = vxmanref_data::manual_rows[i];
-    lines.push_back(r.id == "vxk3.7.5" ? entry(r.id, "27.5", "Newton's method for levels models, revised")
-                                       : entry(r.id, r.sectionno, r.title));
+    lines.push_back(r.id == "vxk3.7.5" ? points_entry(r.id, "27.5", "Newton's method for levels models, revised")
+                                       : points_entry(r.id, r.sectionno, r.title));
   }
   lines.push_back("EndHelpIDs</pre>");
   manual_file(lines);
@@ -268,7 +268,7 @@ TEST_F(EntryPoints, ALocalManualOfTheSameDateGivesItsRowAndNoNotes) {
 
 TEST_F(EntryPoints, ALocalManualOfAnotherVersionGivesTheBuiltInRowAndItsNotes) {
   const fs::path file =
-      manual_file({"BeginHelpIDs", "   1  20140101", entry("vxk3.7.5", "27.5", "Newton"), "EndHelpIDs"});
+      manual_file({"BeginHelpIDs", "   1  20140101", points_entry("vxk3.7.5", "27.5", "Newton"), "EndHelpIDs"});
   vx::ftext e(70);
   vxmanref::manreftt("vxk3.7.5", " ", e);
   EXPECT_EQ(trimmed(e), "");
@@ -287,7 +287,7 @@ TEST_F(EntryPoints, ALocalManualOfAnotherVersionGivesTheBuiltInRowAndItsNotes) {
 }
 
 TEST_F(EntryPoints, ALocalManualWithABadDateIsTakenAsDamaged) {
-  manual_file({"BeginHelpIDs", "   1   2014010", entry("vxk3.7.5", "27.5", "Newton"), "EndHelpIDs"});
+  manual_file({"BeginHelpIDs", "   1   2014010", points_entry("vxk3.7.5", "27.5", "Newton"), "EndHelpIDs"});
   vx::ftext e(70);
   vxmanref::manreftt("vxk3.7.5", " ", e);
   EXPECT_EQ(trimmed(e), "");

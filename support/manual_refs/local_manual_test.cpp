@@ -67,7 +67,7 @@ class given_lines final : public vxmanref::line_source {
 };
 
 // An entry line in its columns: id 1-20, section 21-32, title from 33.
-std::string entry(std::string_view id, std::string_view sec, std::string_view title) {
+std::string manual_entry(std::string_view id, std::string_view sec, std::string_view title) {
   return vx::padded(id, 20) + vx::padded(sec, 12) + std::string(title);
 }
 
@@ -81,8 +81,9 @@ std::vector<std::string> block(std::string header, std::vector<std::string> entr
   return l;
 }
 
-const std::vector<std::string> three = {entry("vxk2.3.1", "10.2", "SET"), entry("vxk3.7.5", "27.5", "Newton"),
-                                        entry("newcmf", "21.9.1", "The newcmf= option")};
+const std::vector<std::string> three = {manual_entry("vxk2.3.1", "10.2", "SET"),
+                                        manual_entry("vxk3.7.5", "27.5", "Newton"),
+                                        manual_entry("newcmf", "21.9.1", "The newcmf= option")};
 
 int32_t read(given_lines& lines, vx::ftext& e) {
   int32_t found = -1;
@@ -137,7 +138,7 @@ TEST_F(LocalManual, HeaderFieldsInFixedColumns) {
 TEST_F(LocalManual, BlanksInsideTheCountAreIgnored) {
   // The count field is columns 1 to 4: "1 3" there reads as 13.
   std::vector<std::string> entries;
-  for (int i = 0; i < 13; ++i) entries.push_back(entry("id" + vx::itoa(i), "1." + vx::itoa(i + 1), "T"));
+  for (int i = 0; i < 13; ++i) entries.push_back(manual_entry("id" + vx::itoa(i), "1." + vx::itoa(i + 1), "T"));
   given_lines lines(block("1 3   20140101", entries));
   vx::ftext e(70);
   EXPECT_EQ(read(lines, e), 1);
@@ -146,8 +147,8 @@ TEST_F(LocalManual, BlanksInsideTheCountAreIgnored) {
 
 TEST_F(LocalManual, EntryColumnsAreTakenAsTheyStand) {
   const std::string long_title(80, 't');
-  given_lines lines(block(
-      "   2  20140101", {entry(" vxk2.3.1", "10.1", long_title + "IGNORED"), entry("a", "1", std::string(1, '\x96'))}));
+  given_lines lines(block("   2  20140101", {manual_entry(" vxk2.3.1", "10.1", long_title + "IGNORED"),
+                                             manual_entry("a", "1", std::string(1, '\x96'))}));
   vx::ftext e(70);
   EXPECT_EQ(read(lines, e), 1);
   EXPECT_EQ(vxmanref::st.htm_manref_id(1).view(), vx::padded(" vxk2.3.1", 20));  // the leading blank stays
@@ -157,7 +158,7 @@ TEST_F(LocalManual, EntryColumnsAreTakenAsTheyStand) {
 
 TEST_F(LocalManual, TheLargestCountIsRead) {
   std::vector<std::string> entries;
-  for (int i = 1; i <= 2000; ++i) entries.push_back(entry("id" + vx::itoa(i), "1." + vx::itoa(i), "T"));
+  for (int i = 1; i <= 2000; ++i) entries.push_back(manual_entry("id" + vx::itoa(i), "1." + vx::itoa(i), "T"));
   given_lines lines(block("2000  20140101", entries));
   vx::ftext e(70);
   EXPECT_EQ(read(lines, e), 1);

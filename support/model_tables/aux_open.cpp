@@ -28,7 +28,7 @@ namespace {
 constexpr std::string_view zgoaxf_name = "ZGOAXF";
 
 // The first n characters of a text (all of it when shorter).
-std::string_view head(std::string_view s, int32_t n) {
+std::string_view aux_head(std::string_view s, int32_t n) {
   return s.substr(0, std::min(s.size(), static_cast<std::size_t>(std::max(n, 0))));
 }
 
@@ -73,7 +73,7 @@ bool prompt_kx(fstr axsstem, fstr axtstem, int32_t axsunit, int32_t axtunit, std
     vx::fail(errmes, "E-Auxiliary file name problem", zgoaxf_name);
     return false;
   }
-  axsstem.set(head(used, lusnam - suflen));
+  axsstem.set(aux_head(used, lusnam - suflen));
   axtstem.set(axsstem.view());
   opsfl(axtunit, 1, axtstem, "old", "unformatted", 1, suft, 0, " ", 0, reclused, used, lusnam, 1, axtopened, errmes);
   if (vx::passup(errmes, zgoaxf_name)) return false;
@@ -91,7 +91,7 @@ namespace vx {
 void aux_stem(std::string_view opsys, std::string_view path, fstr stem, fstr errmes) {
   const int32_t n = zpsll(path);
   if (vx::same(opsys, "unix")) {
-    stem.set(head(path, n));
+    stem.set(aux_head(path, n));
     return;
   }
   if (!vx::same(opsys, "windows")) {
@@ -104,7 +104,7 @@ void aux_stem(std::string_view opsys, std::string_view path, fstr stem, fstr err
     vx::interr(errmes, "E-Problem with program name", zgoaxf_name);
     return;
   }
-  stem.set(head(path, n - 4));
+  stem.set(aux_head(path, n - 4));
 }
 
 }  // namespace vx
@@ -228,7 +228,7 @@ void zgipnv(std::string_view caller, std::string_view prognv, int32_t axtunit, f
   abtpnv(caller, prognv, shortnv, errmes);
   if (vx::passup(errmes, name)) return;
   const int32_t lp = zpsll(shortnv);
-  const std::string shorttext(head(shortnv, lp));
+  const std::string shorttext(aux_head(shortnv, lp));
 
   vx::ftext lead(4);
   posfil(axtunit, "TSFN", lead, errmes);
@@ -255,7 +255,7 @@ void zgipnv(std::string_view caller, std::string_view prognv, int32_t axtunit, f
   vxshfn(nm(2), ss, errmes);
   if (vx::passup(errmes, name)) return;
   const int32_t lt = zpsll(zs), ls = zpsll(ss);
-  const std::string zshort(head(zs, lt)), sshort(head(ss, ls));
+  const std::string zshort(aux_head(zs, lt)), sshort(aux_head(ss, ls));
   const bool sti = !vx::rtrim(ss).empty();
 
   // A name cut by its "." part into a field of the width; a field left
@@ -264,7 +264,7 @@ void zgipnv(std::string_view caller, std::string_view prognv, int32_t axtunit, f
     vx::ftext field(static_cast<std::size_t>(width));
     vxptcs2('l', text, field, 'd', errmes);
     if (vx::passup(errmes, name)) return false;
-    result = std::string(head(field, std::max(zpsll(field), 1)));
+    result = std::string(aux_head(field, std::max(zpsll(field), 1)));
     return true;
   };
 
@@ -322,7 +322,7 @@ void abtpnv(std::string_view caller, std::string_view prognv, fstr shortnv, fstr
     if (at == std::string_view::npos) return;
     const int32_t i = static_cast<int32_t>(at) + 1;  // 1-based start of the phrase
     const int32_t after = i + static_cast<int32_t>(phrase.size());
-    std::string s(head(prognv, i - 2));
+    std::string s(aux_head(prognv, i - 2));
     if (last >= after)
       s += prognv.substr(static_cast<std::size_t>(after - 1), static_cast<std::size_t>(last - after + 1));
     shortnv.set(s);
@@ -331,7 +331,7 @@ void abtpnv(std::string_view caller, std::string_view prognv, fstr shortnv, fstr
 
   // The interpreter: <NAME Version NUMBER MONTH YEAR>, "<" and ">" being
   // words of their own.
-  const std::string_view line = head(prognv, last);
+  const std::string_view line = aux_head(prognv, last);
   std::string pname, version, month, year;
   bool havename = false, haveversionword = false, haveversion = false, havemonthword = false, haveyear = false;
   int32_t ismonth = 0;
@@ -378,7 +378,7 @@ void ssmnth(std::string_view word, int32_t& ismonth, fstr month, fstr) {
                                                              "jul", "aug", "sep", "oct", "nov", "dec"};
   static constexpr std::array<std::string_view, 12> shown = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const std::string first = vx::padded(head(word, 3), 3);
+  const std::string first = vx::padded(aux_head(word, 3), 3);
   month.set(first);
   std::string low = first;
   for (char& c : low) c = vx::to_lower(c);

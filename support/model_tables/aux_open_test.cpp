@@ -28,7 +28,7 @@ constexpr std::string_view aux_stamp = "at 09:30:00 on 01-MAR-2026";
 
 // A small pair of auxiliary files: a prelude of two statements and the
 // check headers, DTXT first.
-axgen::model small_model() {
+axgen::model small_aux_model() {
   axgen::model m;
   m.pre.numig = 2;
   m.pre.infofile = "pilvastu.inf";
@@ -39,7 +39,7 @@ axgen::model small_model() {
 
 // The auxiliary files written under the stem.
 void write_aux(const std::string& stem) {
-  const axgen::model m = small_model();
+  const axgen::model m = small_aux_model();
   ASSERT_TRUE(m.axs().save(stem + ".axs"));
   ASSERT_TRUE(m.axt().save(stem + ".axt"));
 }
@@ -234,7 +234,7 @@ TEST_F(auxopen, ServantUsesItsOwnCopies) {
 }
 
 TEST_F(auxopen, InterpreterAsksForItsStatementFile) {
-  const axgen::model m = small_model();
+  const axgen::model m = small_aux_model();
   ASSERT_TRUE(m.axs().save("interp.kxs"));
   ASSERT_TRUE(m.axt().save("interp.kxt"));
   in.answers = {"interp"};
@@ -260,7 +260,7 @@ TEST_F(auxopen, FilesThatCannotBeUsed) {
   restart();
   vxbas1::st.programfullpathname = dir + "/pilvastu";
   vxbas1::st.programfullpathnameknown = 1;
-  axgen::model m = small_model();
+  axgen::model m = small_aux_model();
   ASSERT_TRUE(m.axs().save("pilvastu.axs"));
   m.table.erase(m.table.begin());  // DTXT
   ASSERT_TRUE(m.axt().save("pilvastu.axt"));

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int64_t int_max = std::numeric_limits<int32_t>::max();
+constexpr int64_t layout_int_max = std::numeric_limits<int32_t>::max();
 
-char first(std::string_view s) { return s.empty() ? ' ' : s[0]; }
+char layout_first(std::string_view s) { return s.empty() ? ' ' : s[0]; }
 
 bool has_room(char status) { return status == 'c' || status == 'b' || status == 'B'; }
 
@@ -42,13 +42,13 @@ bool mapping_room(bool prelim, int64_t& sum, std::string_view name, vx::fstr err
   const char letter = zgbas1::st.iszgprog ? 't' : zgbas1::st.iskortix ? 'g' : 't';
   for (int32_t i = 1; i <= kxinc5::st.numig; ++i) {
     if (vx::rtrim(kxinc5::st.igtp(i)) != "mf") continue;
-    if (prelim && first(kxinc5::st.igpostsim(i)) != 'n') continue;
+    if (prelim && layout_first(kxinc5::st.igpostsim(i)) != 'n') continue;
     const int32_t m = kxinc5::st.igtbn(i);
     if (m < 1 || m > zpzgcom1::st.mfneededforzgorkx.size() || m > zpzgcom1::st.mfdomain.size()) {
       vx::interr(errmes, "E-Unexpected set mapping number", name);
       return false;
     }
-    if (first(zpzgcom1::st.mfneededforzgorkx(m)) != letter) continue;
+    if (layout_first(zpzgcom1::st.mfneededforzgorkx(m)) != letter) continue;
     const int32_t set = zpzgcom1::st.mfdomain(m);
     if (set < 1 || set > kxinc5::st.ssz.size()) {
       vx::interr(errmes, "E-Unexpected set of argument", name);
@@ -85,7 +85,7 @@ void zgapr1(int32_t& tprcmps, int32_t& tpicmps, double& rtot, double& itot, doub
   double& isum = prelim ? itot : itotps;
 
   for (int32_t k = 1; k <= kxinc1::st.numcs; ++k) {
-    const bool post = first(kxinc1::st.cspostsim(k)) == 'y';
+    const bool post = layout_first(kxinc1::st.cspostsim(k)) == 'y';
     if (post == prelim) continue;
     const int32_t nind = kxinc1::st.csnind(k);
     for (int32_t i = 1; i <= nind && i <= 7; ++i) {
@@ -104,7 +104,7 @@ void zgapr1(int32_t& tprcmps, int32_t& tpicmps, double& rtot, double& itot, doub
       kxinc1::st.cswkst(k) = 0;
       continue;
     }
-    const char tp = first(kxinc1::st.cstp(k));
+    const char tp = layout_first(kxinc1::st.cstp(k));
     if (tp == 'r') {
       kxinc1::st.cswkst(k) = rused + 1;
       add_wrapping(rused, n);
@@ -146,7 +146,7 @@ void zgapr1(int32_t& tprcmps, int32_t& tpicmps, double& rtot, double& itot, doub
   }
   int64_t sum = 0;
   if (!mapping_room(prelim, sum, name, errmes)) return;
-  if (sum > int_max) {
+  if (sum > layout_int_max) {
     vxaerr(5014, errmes);
     peretm(name, errmes);
     return;
@@ -186,29 +186,29 @@ void zgapr3(std::string_view caller, int32_t didpre, int32_t keepuc, int32_t mmn
   // Updated values and results.
   int64_t upd = 0;
   for (int32_t k = 1; k <= numcs; ++k) {
-    if (first(cspostsim(k)) == 'y') continue;
+    if (layout_first(cspostsim(k)) == 'y') continue;
     int32_t n = 0;
     zgcvsiz("cs", k, n, errmes);
     if (vx::passup(errmes, name)) return;
-    if (cswkst(k) > 0 && first(cstp(k)) != 'r' && first(cstp(k)) != 'i')
+    if (cswkst(k) > 0 && layout_first(cstp(k)) != 'r' && layout_first(cstp(k)) != 'i')
       return vx::interr(errmes, "E-Unexpected CSTP", name);
-    if (first(csiufm(k)) == 'y') {
+    if (layout_first(csiufm(k)) == 'y') {
       if (ucshm == 1) return vx::interr(errmes, "E-Expect UCSHM to be false", name);
       upd += n;
     }
   }
-  if (upd > int_max) return vx::array_too_large("updated coefficient values", maxint, name, errmes);
+  if (upd > layout_int_max) return vx::array_too_large("updated coefficient values", maxint, name, errmes);
   nupdval = static_cast<int32_t>(upd);
 
   int64_t res = 0;
   for (int32_t j = 1; j <= numvc; ++j) {
-    if (!has_room(first(vcstat(j)))) continue;
+    if (!has_room(layout_first(vcstat(j)))) continue;
     int32_t n = 0;
     zgcvsiz("vc", j, n, errmes);
     if (vx::passup(errmes, name)) return;
     res += n;
   }
-  if (res > int_max) return vx::array_too_large("simulation results", maxint, name, errmes);
+  if (res > layout_int_max) return vx::array_too_large("simulation results", maxint, name, errmes);
   nsimres = static_cast<int32_t>(res);
 
   if (who == "zg" && keepuc != 1) return;
@@ -218,7 +218,7 @@ void zgapr3(std::string_view caller, int32_t didpre, int32_t keepuc, int32_t mmn
     if (kx) {
       int64_t p = 1;
       for (int32_t k = 1; k <= numcs; ++k) {
-        if (first(csiufm(k)) == 'y') {
+        if (layout_first(csiufm(k)) == 'y') {
           int32_t n = 0;
           zgcvsiz("cs", k, n, errmes);
           if (vx::passup(errmes, name)) return;
@@ -232,7 +232,7 @@ void zgapr3(std::string_view caller, int32_t didpre, int32_t keepuc, int32_t mmn
     }
     int64_t q = 0;
     for (int32_t j = 1; j <= numvc; ++j) {
-      if (has_room(first(vcstat(j)))) {
+      if (has_room(layout_first(vcstat(j)))) {
         int32_t n = 0;
         zgcvsiz("vc", j, n, errmes);
         if (vx::passup(errmes, name)) return;
@@ -244,16 +244,16 @@ void zgapr3(std::string_view caller, int32_t didpre, int32_t keepuc, int32_t mmn
     }
     tsteqi(static_cast<int32_t>(q), nsimres, "E 1 100", errmes);
     if (vx::passup(errmes, name)) return;
-    if (q + 1 > int_max) return vx::array_too_large("simulation results", maxint, name, errmes);
+    if (q + 1 > layout_int_max) return vx::array_too_large("simulation results", maxint, name, errmes);
     vcwkst(numvc + 1) = static_cast<int32_t>(q + 1);
 
     int64_t r = 1, s = 0;
     for (int32_t k = 1; k <= numcs; ++k) {
-      if (first(csiufm(k)) != 'y') {
+      if (layout_first(csiufm(k)) != 'y') {
         dwkpos(k) = 0;
         continue;
       }
-      if (r > int_max) return vx::array_too_large("updated coefficient records", maxint, name, errmes);
+      if (r > layout_int_max) return vx::array_too_large("updated coefficient records", maxint, name, errmes);
       dwkpos(k) = static_cast<int32_t>(r);
       const int32_t recs =
           zgcsmr(k, mmncs, span_of(csnind), span_of(csstnp), dcsstn, span_of(csstn), mmnst, span_of(ssz), errmes);
@@ -272,7 +272,7 @@ void zgapr3(std::string_view caller, int32_t didpre, int32_t keepuc, int32_t mmn
     const int32_t first_count = nsimres;
     int64_t sim = 0, cb = 0, b = basecols;
     for (int32_t j = 1; j <= numvc; ++j) {
-      const char st = first(vcstat(j));
+      const char st = layout_first(vcstat(j));
       if (!has_room(st)) continue;
       vx::arg_count a;
       if (!vx::count_args(vcnind(j), vcstnp(j), vcstn, dvcstn, mmnst, ssz, a, name, errmes)) return;
@@ -281,7 +281,7 @@ void zgapr3(std::string_view caller, int32_t didpre, int32_t keepuc, int32_t mmn
       if (st == 'c' || st == 'b') cb += c;
       if (st == 'b') b += c;
     }
-    if (sim > int_max || cb > int_max || b > int_max)
+    if (sim > layout_int_max || cb > layout_int_max || b > layout_int_max)
       return vx::array_too_large("simulation results", maxint, name, errmes);
     nsimres = static_cast<int32_t>(sim);
     ncolcb = static_cast<int32_t>(cb);
@@ -315,16 +315,18 @@ void zgrcbf(int32_t numvc, const vx::Arr1<int32_t>& vccomp, const vx::TextArr& v
     if (s.n <= 0) continue;
     int64_t at = 0;
     for (int32_t i = 1; i <= s.n; ++i) {
-      if (i > 1 && first(s.status(i - 1)) == 'c') at += s.count(i - 1);
-      if (at > int_max) return vx::too_many(s.what, "     in the Equations Matrix.", maxint, s.limit, name, errmes);
+      if (i > 1 && layout_first(s.status(i - 1)) == 'c') at += s.count(i - 1);
+      if (at > layout_int_max)
+        return vx::too_many(s.what, "     in the Equations Matrix.", maxint, s.limit, name, errmes);
       s.start(i) = static_cast<int32_t>(at);
     }
-    if (first(s.status(s.n)) == 'c') {
+    if (layout_first(s.status(s.n)) == 'c') {
       at += s.count(s.n);
     } else if (s.n == 1) {
       return vx::interr(errmes, s.none, name);
     }
-    if (at > int_max) return vx::too_many(s.what, "     in the Equations Matrix.", maxint, s.limit, name, errmes);
+    if (at > layout_int_max)
+      return vx::too_many(s.what, "     in the Equations Matrix.", maxint, s.limit, name, errmes);
     s.total = static_cast<int32_t>(at);
   }
 }

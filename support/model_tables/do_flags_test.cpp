@@ -23,7 +23,7 @@ using vxtest::trimmed;
 // One statement of a test model: its kind, its CSRIG entries (entry 1 the
 // statement's coefficient), its post-simulation mark, the RAS kind of a
 // formula and the value kind of a write.
-struct st {
+struct stmt {
   std::string kind;
   std::vector<int32_t> entries = {};
   char postsim = 'n';
@@ -31,11 +31,11 @@ struct st {
   char vltp = 'c';
 };
 
-st rd(std::vector<int32_t> e, char ps = 'n') { return {"rd", std::move(e), ps}; }
-st fm(std::vector<int32_t> e, char ps = 'n', char ras = 'n') { return {"fm", std::move(e), ps, ras}; }
-st ds(int32_t c, char ps = 'n') { return {"ds", {c}, ps}; }
-st wr(int32_t c, char vltp = 'c') { return {"wr", {c}, 'n', 'n', vltp}; }
-st set(std::vector<int32_t> e) { return {"st", std::move(e)}; }
+stmt rd(std::vector<int32_t> e, char ps = 'n') { return {"rd", std::move(e), ps}; }
+stmt fm(std::vector<int32_t> e, char ps = 'n', char ras = 'n') { return {"fm", std::move(e), ps, ras}; }
+stmt ds(int32_t c, char ps = 'n') { return {"ds", {c}, ps}; }
+stmt wr(int32_t c, char vltp = 'c') { return {"wr", {c}, 'n', 'n', vltp}; }
+stmt set(std::vector<int32_t> e) { return {"st", std::move(e)}; }
 
 // Attributes of a coefficient other than the defaults.
 struct coef {
@@ -54,7 +54,7 @@ struct var {
 };
 
 struct model {
-  std::vector<st> stmts;
+  std::vector<stmt> stmts;
   int32_t ncs = 0;
   std::vector<coef> coefs = {};
   std::vector<var> vars = {};
@@ -79,7 +79,7 @@ struct DoFlags : recdump::files {
     using namespace kxinc5;
     const int32_t n = static_cast<int32_t>(m.stmts.size());
     int32_t nrig = 0, nfm = 0, nwr = 0;
-    for (const st& s : m.stmts) {
+    for (const stmt& s : m.stmts) {
       nrig += static_cast<int32_t>(s.entries.size());
       nfm += s.kind == "fm";
       nwr += s.kind == "wr";
@@ -100,7 +100,7 @@ struct DoFlags : recdump::files {
     kxinc5::st.numwr = nwr;
     int32_t pos = 0, f = 0, w = 0;
     for (int32_t k = 1; k <= n; ++k) {
-      const st& s = m.stmts[k - 1];
+      const stmt& s = m.stmts[k - 1];
       kxinc5::st.igtp(k).set(s.kind);
       kxinc5::st.igpostsim(k).set(std::string(1, s.postsim));
       kxinc5::st.doig(k).set("?");
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only coefficients of the post-simulation part hold an assertion
         // back in post-simulation pass 2.
         flag_case{"assertion, post-simulation pass 2",
-                  {{rd({2}, 'y'), st{"st", {2}, 'y'}, fm({-100, 1, 2}, 'y')}, 2, {{.c = 2, .postsim = 'y'}}},
+                  {{rd({2}, 'y'), stmt{"st", {2}, 'y'}, fm({-100, 1, 2}, 'y')}, 2, {{.c = 2, .postsim = 'y'}}},
                   pass::ps2,
                   {},
                   "yny",
@@ -364,9 +364,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Refusals,
     ::testing::Values(
         error_case{"every read in the preliminary pass", chain, pass::prelim, {.doall = 1}, "E-PRELIM/DOALLI problem"},
-        error_case{"display of two entries", {{st{"ds", {1, 1}}}, 1}, pass::first, {}, "E--TYPE: 1  POSITION: 110"},
-        error_case{"write of no entry", {{st{"wr", {}}}, 1}, pass::first, {}, "E--TYPE: 1  POSITION: 110"},
-        error_case{"zd of two entries", {{st{"zd", {1, 1}}}, 1}, pass::first, {}, "E-NCSIV/zd problem"},
+        error_case{"display of two entries", {{stmt{"ds", {1, 1}}}, 1}, pass::first, {}, "E--TYPE: 1  POSITION: 110"},
+        error_case{"write of no entry", {{stmt{"wr", {}}}, 1}, pass::first, {}, "E--TYPE: 1  POSITION: 110"},
+        error_case{"zd of two entries", {{stmt{"zd", {1, 1}}}, 1}, pass::first, {}, "E-NCSIV/zd problem"},
         error_case{"formula of coefficient -5", {{fm({-5})}, 1}, pass::first, {}, "E-Unexpected CSNO here"},
         error_case{"RAS of 6 entries",
                    {{fm({1, 2, 3, 4, 5, 6}, 'n', 'y')}, 6},

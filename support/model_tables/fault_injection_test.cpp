@@ -29,7 +29,7 @@
 
 namespace {
 
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
+using vxtest::trimmed;
 
 constexpr std::string_view model_stamp = "at 10:00:00 on 02-MAR-2026";
 constexpr std::string_view prognv = "<small.for 02-MAR-2026 (a ZEPLA-generated program)>";

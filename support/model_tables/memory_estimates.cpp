@@ -21,7 +21,7 @@ bool mb_text(float mb, vx::ftext& text, int32_t& len, std::string_view name, vx:
   return !vx::passup(errmes, name);
 }
 
-std::string_view head(const vx::ftext& t, int32_t len) {
+std::string_view estimates_head(const vx::ftext& t, int32_t len) {
   return t.view().substr(0, static_cast<std::size_t>(len < 0 ? 0 : len));
 }
 
@@ -202,8 +202,8 @@ void zgmem1(std::string_view caller, int32_t pgdsim, int32_t extrasim, std::stri
   int32_t len = 0;
   if (!mb_text(st.tmem1 * to_mb, t, len, name, errmes)) return;
   vxtog("t", 0, "\\n Memory required for coefficient and sim-related",
-        "\\n  arrays (ZGMEM1 part) in this program will be", "\\n   approximately %t MB (megabytes).", head(t, len),
-        " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+        "\\n  arrays (ZGMEM1 part) in this program will be", "\\n   approximately %t MB (megabytes).",
+        estimates_head(t, len), " ", " ", 0, 0, 0.0f, 0.0f, errmes);
   if (vx::passup(errmes, name)) return;
   vxto2r("  [This includes %r MB for the Coefficients and\\x", "\\n   %r MB for the Updated Coefficients.]", " ", " ",
          st.coeffmem * to_mb, st.updatedcoeffmem * to_mb, errmes);
@@ -286,8 +286,8 @@ void zgmem2(std::string_view caller, int32_t solve, int32_t pgdsim, const zgmem2
                 "approximately %s KB (kilobytes)."
               : "\\n Memory required for arrays whose size is \\n%s\\n  (the ZGMEM2 part) in this program will be "
                 "approximately %s MB (megabytes).",
-        "\\x", "\\x", "   determined by the ZEPLA file and condensation", head(text, len), " ", 0, 0, 0.0f, 0.0f,
-        errmes);
+        "\\x", "\\x", "   determined by the ZEPLA file and condensation", estimates_head(text, len), " ", 0, 0, 0.0f,
+        0.0f, errmes);
   if (vx::passup(errmes, name)) return;
   if (solve && !say("  [This does NOT include memory related to MMNZ,MMNZ1.]", 0, 0, 0, name, errmes)) return;
   say("  [Some of the associated arrays may not have been allocated memory at this\\n   point.]", 0, 0, 0, name,
@@ -351,7 +351,8 @@ void zgtmem(int32_t subintwk, int32_t nsubint, int32_t pgdsim, int32_t withlu, i
   vxtog("t", 0,
         st.nzshm ? "\\n Total memory estimate %s is approximately %t megabytes."
                  : "\\n Total memory currently %s is approximately %t megabytes.",
-        "\\x", "\\x", st.nzshm ? "for all arrays" : "used for all arrays", head(t, len), " ", 0, 0, 0.0f, 0.0f, errmes);
+        "\\x", "\\x", st.nzshm ? "for all arrays" : "used for all arrays", estimates_head(t, len), " ", 0, 0, 0.0f,
+        0.0f, errmes);
   if (vx::passup(errmes, name)) return finish();
   if (pgdsim || withlu) {
     if (z == 1 && z1 == 1 && z2 == 1) {
@@ -370,7 +371,7 @@ void zgtmem(int32_t subintwk, int32_t nsubint, int32_t pgdsim, int32_t withlu, i
   if (sharing) {
     if (!mb_text(all, t, len, name, errmes)) return finish();
     vxtog("t", 0, " [If memory sharing was not %s %t megabytes.]", "\\x", "\\x", "being used, this would be approx",
-          head(t, len), " ", 0, 0, 0.0f, 0.0f, errmes);
+          estimates_head(t, len), " ", 0, 0, 0.0f, 0.0f, errmes);
     if (vx::passup(errmes, name)) return finish();
   }
 
@@ -407,8 +408,8 @@ void zgtmem(int32_t subintwk, int32_t nsubint, int32_t pgdsim, int32_t withlu, i
       if (w > 0.1f) {
         zgr2dnc(w, "F", 10, 1, 0, t, len, errmes);
         if (vx::passup(errmes, name)) return finish();
-        vxtog("t", 0, " [Total size of work files used to share memory", " is about %t MB.]", "\\x", head(t, len), " ",
-              " ", 0, 0, 0.0f, 0.0f, errmes);
+        vxtog("t", 0, " [Total size of work files used to share memory", " is about %t MB.]", "\\x",
+              estimates_head(t, len), " ", " ", 0, 0, 0.0f, 0.0f, errmes);
         if (vx::passup(errmes, name)) return finish();
       }
     }

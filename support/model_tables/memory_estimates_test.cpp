@@ -126,7 +126,7 @@ TEST_F(size_texts, EditDescriptorFaults) {
 }
 
 // The inputs of zgmem1 that the cases change.
-struct sim {
+struct estimate_inputs {
   int32_t pgdsim = 0, report = 0, rows2 = 0, tlval = 0;
   const char* method = "euler ";
   double rtot = 0, itot = 0, rows = 0, cols = 0, maxcompr = 0;
@@ -136,7 +136,7 @@ struct sim {
 
 class estimates : public vxtest::fresh {
  protected:
-  void mem1(const sim& s, const char* caller = "zg") {
+  void mem1(const estimate_inputs& s, const char* caller = "zg") {
     zgmem1(caller, s.pgdsim, 0, s.method, 1, s.report, s.rows2, s.tlval, s.rtot, s.itot, s.ncols, s.nrows, s.maxcomp, 0,
            s.rows, s.cols, s.maxcompr, s.nupdval, s.nsimres, s.ncolcb, s.maxupd, s.mmsbt, s.nsubint, 0, s.nmstsl, debg,
            e);
@@ -147,7 +147,7 @@ class estimates : public vxtest::fresh {
 TEST_F(estimates, FiguresOfTheCoefficientsAndTheSimulation) {
   // The condensed system of the simulation cases: 10 columns, 8 rows,
   // largest variable 3, 10 condensed and backsolved columns.
-  sim base;
+  estimate_inputs base;
   base.rtot = 100;
   base.report = 1;
   base.pgdsim = 1;
@@ -159,19 +159,19 @@ TEST_F(estimates, FiguresOfTheCoefficientsAndTheSimulation) {
   base.ncolcb = 10;
   base.maxupd = 7;
   base.tlval = 2;
-  sim gragg = base;
+  estimate_inputs gragg = base;
   gragg.method = "gragg ";
   gragg.mmsbt = 1;
   gragg.nsubint = 2;
   gragg.rows2 = 1;
   gragg.nmstsl = 3;
-  sim coefficients_only;
+  estimate_inputs coefficients_only;
   coefficients_only.rtot = 1000;
   coefficients_only.itot = 500;
 
   struct {
     const char* label;
-    sim s;
+    estimate_inputs s;
     // tmem1, coeff, updated, variables, formulas, lusolve, backsolve,
     // update, extrap, unshareable, submatrices, mstsol, vnfga, dimmv, sol1
     std::vector<float> figures;
@@ -195,7 +195,7 @@ TEST_F(estimates, FiguresOfTheCoefficientsAndTheSimulation) {
 }
 
 TEST_F(estimates, DetailLinesOnRequest) {
-  sim s;
+  estimate_inputs s;
   s.rtot = 3 * mib / 4;  // 3 MB of reals
   s.report = 1;
   s.pgdsim = 1;
@@ -246,7 +246,7 @@ TEST_F(estimates, CallerMustBeKnown) {
   zgmem2("bq", 0, 0, c, debg, e);
   EXPECT_EQ(trimmed(e), "E-Unexpected CALLER");
   e.fill();
-  mem1(sim{}, "zepla");
+  mem1(estimate_inputs{}, "zepla");
   EXPECT_EQ(trimmed(e), "E-Unexpected CALLER");
 }
 

@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr int64_t int_max = std::numeric_limits<int32_t>::max();
+constexpr int64_t report_int_max = std::numeric_limits<int32_t>::max();
 
-char first(std::string_view s) { return s.empty() ? ' ' : s[0]; }
+char report_first(std::string_view s) { return s.empty() ? ' ' : s[0]; }
 
 // A running total kept as a 32-bit integer (it may wrap) and as a 64-bit
 // real; it passes the limit X when the real exceeds X or the integer has
 // turned negative.
-struct total {
+struct running_total {
   int32_t i = 0;
   double r = 0;
   void add(int32_t n, double nr) {
@@ -67,7 +67,7 @@ void zgobsz(int32_t mmn, int32_t n, const vx::Arr1<int32_t>& nind, int32_t dstn,
     if (f == "y") {
       vx::arg_count a;
       if (!vx::count_args(k, pos, stn, dstn, mmnst, ssz, a, name, errmes)) return;
-      if (a.real > static_cast<double>(int_max))
+      if (a.real > static_cast<double>(report_int_max))
         return vx::array_too_large("object " + vx::itoa(i), maxint, name, errmes);
       size(i) = a.wrapped;
     } else if (f == "n") {
@@ -113,7 +113,7 @@ void zgcvc(std::string_view action, int32_t numvc, const vx::TextArr& vcnam, con
   if (a != "c" && a != "b") return vx::interr(errmes, "E-Unexpected ACTION", name);
   int32_t taken = 0;
   for (int32_t j = 1; j <= numvc; ++j) {
-    const char st = first(vcstat(j));
+    const char st = report_first(vcstat(j));
     if (!(st == 'c' || (a == "b" && st == 'b'))) continue;
     ++taken;
     // Room for the names and counts is checked below through the count.
@@ -139,7 +139,7 @@ void zglevc(int32_t mmnvc, int32_t numvc, const vx::TextArr& vcstat, const vx::A
   int32_t kbvc = 0;
   int64_t levels = 0;
   for (int32_t j = 1; j <= numvc; ++j) {
-    const char st = first(vcstat(j));
+    const char st = report_first(vcstat(j));
     if (st != 'c' && st != 'b') continue;
     ++kbvc;
     if (kbvc > mmnbvc || kbvc > vclvc1.size()) return vx::interr(errmes, "E-Unexpected KBVC", name);
@@ -148,7 +148,7 @@ void zglevc(int32_t mmnvc, int32_t numvc, const vx::TextArr& vcstat, const vx::A
     if (has) levels += ncp(j);
   }
   if (kbvc != numbvc) return vx::interr(errmes, "E-Unexpected KBVC", name);
-  if (levels > int_max) {
+  if (levels > report_int_max) {
     int32_t maxint = 0;
     float x = 0;
     if (!vx::max_int_limit(maxint, x, name, errmes)) return;
@@ -173,7 +173,7 @@ void zgapr2(int32_t mmnvc, int32_t numvc, const vx::Arr1<int32_t>& vcnind, const
   if (numvc > mmnvc || numeq > mmneq) return vx::interr(errmes, "E-Unexpected count above capacity", name);
 
   // Dimensions of the variables, and their components by status.
-  total colt, cbt, allt, ebt;
+  running_total colt, cbt, allt, ebt;
   double sb = 0, ss = 0, so = 0;
   int32_t nc = 0, nb = 0, ns = 0, no = 0;
   int32_t maxi = 0;
@@ -195,7 +195,7 @@ void zgapr2(int32_t mmnvc, int32_t numvc, const vx::Arr1<int32_t>& vcnind, const
     if (!vx::count_args(nind, vcstnp(j), vcstn, dvcstn, mmnst, ssz, a, name, errmes)) return;
     const double real = a.real;
     int32_t wrapped = a.wrapped;
-    const char st = first(vcstat(j));
+    const char st = report_first(vcstat(j));
     if (st == 'c' || st == 'b' || st == 'B') {
       zgcvsiz("vc", j, wrapped, errmes);
       if (vx::passup(errmes, name)) return;
@@ -231,10 +231,10 @@ void zgapr2(int32_t mmnvc, int32_t numvc, const vx::Arr1<int32_t>& vcnind, const
   }
 
   // The condensed equation blocks.
-  total rowt;
+  running_total rowt;
   int32_t ne = 0;
   for (int32_t e = 1; e <= numeq; ++e) {
-    if (first(eqstat(e)) != 'c') continue;
+    if (report_first(eqstat(e)) != 'c') continue;
     ++ne;
     vx::arg_count a;
     if (!vx::count_args(eqnind(e), eqstnp(e), eqstn, deqstn, mmnst, ssz, a, name, errmes)) return;

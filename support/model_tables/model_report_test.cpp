@@ -58,7 +58,7 @@ TEST_F(model_report, EmptyModel) {
 }
 
 // Sets of 2, 3, 4, 5000 and 3000 elements; every status of variable.
-void small_model() {
+void small_report_model() {
   layout::sets({2, 3, 4, 5000, 3000});
   layout::variables({
       {"p_x", "c", {1, 2}},    // 6
@@ -78,7 +78,7 @@ void small_model() {
 }
 
 TEST_F(model_report, SmallModel) {
-  small_model();
+  small_report_model();
   apr2(1, 1);
   ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(nrows, 10);
@@ -111,7 +111,7 @@ TEST_F(model_report, SmallModel) {
 }
 
 TEST_F(model_report, NoReportDoesNothing) {
-  small_model();
+  small_report_model();
   kxinc1::st.vcdim.fill(-3);
   apr2(0, 1);
   ASSERT_EQ(trimmed(e), "");

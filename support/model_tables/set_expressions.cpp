@@ -76,7 +76,7 @@ void grow(std::initializer_list<part> parts, int32_t newdim, int32_t& dim, bool 
 std::span<int32_t> whole(vx::Arr1<int32_t>& a) { return {a.data(), static_cast<std::size_t>(a.size())}; }
 
 // The sum of A(1..N) in 64 bits.
-int64_t total(const vx::Arr1<int32_t>& a, int32_t n) {
+int64_t expressions_total(const vx::Arr1<int32_t>& a, int32_t n) {
   int64_t s = 0;
   for (int32_t k = 1; k <= n; ++k) s += a(k);
   return s;
@@ -84,8 +84,8 @@ int64_t total(const vx::Arr1<int32_t>& a, int32_t n) {
 
 // Set expressions on the file that cannot be used: the line FMT (with the
 // text WHAT and the integers I1, I2) and the error.
-void incompatible(std::string_view fmt, std::string_view what, int32_t i1, int32_t i2, std::string_view name,
-                  fstr errmes) {
+void expressions_incompatible(std::string_view fmt, std::string_view what, int32_t i1, int32_t i2,
+                              std::string_view name, fstr errmes) {
   vxtog("t", 0, fmt, "\\x", "\\x", what, " ", " ", i1, i2, 0.0f, 0.0f, errmes);
   if (vx::passup(errmes, name)) return;
   vx::fail(errmes, "E-Incompatible Auxiliary files", name);
@@ -98,14 +98,15 @@ bool counts_ok(const vx::Arr1<int32_t>& a, int32_t numst, std::string_view heade
                int32_t& tot, std::string_view name, fstr errmes) {
   for (int32_t s = 1; s <= numst; ++s)
     if (a(s) < 0) {
-      incompatible("\\n \\%\\% A negative count in header %t of the Auxiliary Table file.", header, 0, 0, name, errmes);
+      expressions_incompatible("\\n \\%\\% A negative count in header %t of the Auxiliary Table file.", header, 0, 0,
+                               name, errmes);
       return false;
     }
-  const int64_t t = total(a, numst);
+  const int64_t t = expressions_total(a, numst);
   const vxfiles::unitfile* f = vxfiles::find(unit);
   if (t > INT32_MAX || (f && t > f->size / width)) {
-    incompatible("\\n \\%\\% The counts of header %t of the Auxiliary Table file add up to too many.", header, 0, 0,
-                 name, errmes);
+    expressions_incompatible("\\n \\%\\% The counts of header %t of the Auxiliary Table file add up to too many.",
+                             header, 0, 0, name, errmes);
     return false;
   }
   tot = static_cast<int32_t>(t);
@@ -123,7 +124,8 @@ bool items_ok(int32_t numst, std::string_view name, fstr errmes) {
           (item >= 1 && item <= numst) || (item <= -1 && item >= -7) ||
           (item <= -(singletonbase + 1) && static_cast<int64_t>(-item) - singletonbase <= st.numsetsingleton(s));
       if (!ok) {
-        incompatible("\\n \\%\\% Item %i of the set expression of set %i is out of range.", "", k, s, name, errmes);
+        expressions_incompatible("\\n \\%\\% Item %i of the set expression of set %i is out of range.", "", k, s, name,
+                                 errmes);
         return false;
       }
     }
@@ -287,7 +289,7 @@ void zgwrsetexpinfo(int32_t unit, int32_t numst, fstr errmes) {
     vx::interr(errmes, "E-NTermsSetExp or NumSetSingleton has no room for the sets", name);
     return;
   }
-  const int64_t t = total(st.ntermssetexp, numst), s = total(st.numsetsingleton, numst);
+  const int64_t t = expressions_total(st.ntermssetexp, numst), s = expressions_total(st.numsetsingleton, numst);
   for (int32_t k = 1; k <= numst; ++k)
     if (st.ntermssetexp(k) < 0 || st.numsetsingleton(k) < 0) {
       vx::interr(errmes, "E-Negative count in NTermsSetExp or NumSetSingleton", name);

@@ -19,7 +19,7 @@ namespace {
 using recdump::rec;
 namespace k5 = kxinc5;
 
-class sim : public recdump::files {
+class sim_arrays : public recdump::files {
  protected:
   // The family and the work-file state as at load, and a clean terminal.
   void restart() {
@@ -38,7 +38,7 @@ std::string reals(const std::vector<float>& v) {
   for (float x : v) r.r(x);
   return r;
 }
-std::string ints(const std::vector<int32_t>& v) {
+std::string ints_record(const std::vector<int32_t>& v) {
   rec r;
   r.i(1).i(static_cast<int32_t>(v.size())).i(static_cast<int32_t>(v.size()));
   for (int32_t x : v) r.i(x);
@@ -134,7 +134,7 @@ const alloc_case alloc_cases[] = {
      4, [] { return true; }},
 };
 
-TEST_F(sim, AllocatorsSizeTheirGroupsAndSetTheStartValues) {
+TEST_F(sim_arrays, AllocatorsSizeTheirGroupsAndSetTheStartValues) {
   for (const alloc_case& c : alloc_cases) {
     SCOPED_TRACE(c.name);
     k5::reset();
@@ -164,7 +164,7 @@ TEST_F(sim, AllocatorsSizeTheirGroupsAndSetTheStartValues) {
   }
 }
 
-TEST_F(sim, SizesAtOrBelowZeroGiveEmptyArrays) {
+TEST_F(sim_arrays, SizesAtOrBelowZeroGiveEmptyArrays) {
   k5::st.mmsbt = 0;
   k5::st.dmstsl = 1;
   k5::all_sim1(0, e);
@@ -180,7 +180,7 @@ TEST_F(sim, SizesAtOrBelowZeroGiveEmptyArrays) {
   EXPECT_EQ(k5::st.mstsol.size1(), 0);
 }
 
-TEST_F(sim, LevelsAreZeroedOnlyWhenAskedAndRefilledWhenAllocatedAgain) {
+TEST_F(sim_arrays, LevelsAreZeroedOnlyWhenAskedAndRefilledWhenAllocatedAgain) {
   k5::alllva(3, 1, e);
   k5::st.prelev(2) = 5.0f;
   k5::alllva(5, 0, e);
@@ -196,7 +196,7 @@ TEST_F(sim, LevelsAreZeroedOnlyWhenAskedAndRefilledWhenAllocatedAgain) {
   EXPECT_EQ(k5::st.prelev.size(), 5);
 }
 
-TEST_F(sim, SizesThatCannotBeHeldAreRefusedBeforeAnythingIsAllocated) {
+TEST_F(sim_arrays, SizesThatCannotBeHeldAreRefusedBeforeAnythingIsAllocated) {
   struct refused {
     const char* name;
     std::function<void(vx::fstr)> alloc;
@@ -237,7 +237,7 @@ TEST_F(sim, SizesThatCannotBeHeldAreRefusedBeforeAnythingIsAllocated) {
   }
 }
 
-TEST_F(sim, DeallocatorsReportOnlyAMissingPartner) {
+TEST_F(sim_arrays, DeallocatorsReportOnlyAMissingPartner) {
   // Nothing allocated: nothing to do.
   for (auto* d : {k5::dall_newterr, k5::dall_mstsol, k5::dall_lstsol, k5::dall_levres, k5::dalfga, k5::dall_sol1,
                   k5::dallmv, k5::dallbnc})
@@ -295,10 +295,10 @@ TEST_F(sim, DeallocatorsReportOnlyAMissingPartner) {
 // ---------------------------------------------------------------------------
 // Multi-step solutions
 
-class mstsol_files : public sim {
+class mstsol_files : public sim_arrays {
  protected:
   void SetUp() override {
-    sim::SetUp();
+    sim_arrays::SetUp();
     prepare();
   }
   // MSTSOL of 4 columns, 2 subtotals and 2 calculations, on a new work file.
@@ -475,7 +475,7 @@ TEST_F(mstsol_files, OneColumnIsCheckedForRoomAndRange) {
 // ---------------------------------------------------------------------------
 // Solution vectors
 
-TEST_F(sim, SolutionVectorsRoundTripWithLstsolForTheMethodsThatKeepIt) {
+TEST_F(sim_arrays, SolutionVectorsRoundTripWithLstsolForTheMethodsThatKeepIt) {
   struct method_case {
     const char* method;
     bool lstsol;
@@ -539,7 +539,7 @@ TEST_F(sim, SolutionVectorsRoundTripWithLstsolForTheMethodsThatKeepIt) {
 // ---------------------------------------------------------------------------
 // Max/mean changes and FGA names
 
-TEST_F(sim, MaxMeanChangesRoundTripInTheirOrder) {
+TEST_F(sim_arrays, MaxMeanChangesRoundTripInTheirOrder) {
   k5::allmv(4, e);
   k5::st.tnummv = 3;
   for (int32_t i = 1; i <= 3; ++i) {
@@ -558,8 +558,9 @@ TEST_F(sim, MaxMeanChangesRoundTripInTheirOrder) {
   ASSERT_EQ(err(), "");
   EXPECT_FALSE(k5::st.mvmaxp.allocated());
   EXPECT_FALSE(k5::st.mvxtpc.allocated());
-  EXPECT_EQ(written(u), (std::vector<std::string>{reals({1, 2, 3}), reals({10, 20, 30}), reals({100, 200, 300}),
-                                                  reals({1000, 2000, 3000}), ints({-1, -2, -3}), letters("a c")}));
+  EXPECT_EQ(written(u),
+            (std::vector<std::string>{reals({1, 2, 3}), reals({10, 20, 30}), reals({100, 200, 300}),
+                                      reals({1000, 2000, 3000}), ints_record({-1, -2, -3}), letters("a c")}));
 
   k5::zgarmv(1, e);
   ASSERT_EQ(err(), "");
@@ -571,8 +572,8 @@ TEST_F(sim, MaxMeanChangesRoundTripInTheirOrder) {
   EXPECT_EQ(std::string(k5::st.mvxtpc(3)), "c");
 
   // The file is read as it stands: a short one gives TNUMMV its count.
-  refill(u,
-         recdump::frame({reals({5, 6}), reals({7, 8}), reals({9, 10}), reals({11, 12}), ints({1, 2}), letters("pq")}));
+  refill(u, recdump::frame(
+                {reals({5, 6}), reals({7, 8}), reals({9, 10}), reals({11, 12}), ints_record({1, 2}), letters("pq")}));
   k5::zgrmvk(e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(k5::st.tnummv, 2);
@@ -591,7 +592,7 @@ TEST_F(sim, MaxMeanChangesRoundTripInTheirOrder) {
   EXPECT_EQ(err(), "E-Unexpected page-in of arrays not paged out");
 }
 
-TEST_F(sim, MaxMeanPageInWithNoneInUseAllocatesOneEntry) {
+TEST_F(sim_arrays, MaxMeanPageInWithNoneInUseAllocatesOneEntry) {
   k5::zgarmv(0, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(k5::st.dimmv, 1);
@@ -599,7 +600,7 @@ TEST_F(sim, MaxMeanPageInWithNoneInUseAllocatesOneEntry) {
   EXPECT_EQ(k5::st.mvmaxp(1), 0.0f);
 }
 
-TEST_F(sim, FgaNamesStayInMemoryWhenWrittenAndAreReadBack) {
+TEST_F(sim_arrays, FgaNamesStayInMemoryWhenWrittenAndAreReadBack) {
   k5::allfga(3, e);
   k5::st.tvnfga = 2;
   k5::st.vnfga(1).set("abcdef");
@@ -624,10 +625,10 @@ TEST_F(sim, FgaNamesStayInMemoryWhenWrittenAndAreReadBack) {
 // ---------------------------------------------------------------------------
 // Simulation work arrays
 
-class simwk_files : public sim {
+class simwk_files : public sim_arrays {
  protected:
   void SetUp() override {
-    sim::SetUp();
+    sim_arrays::SetUp();
     prepare();
   }
   // The arrays of the group, allocated and filled, on a new work file.
@@ -661,8 +662,8 @@ class simwk_files : public sim {
   }
   // The file as a full page-out with NCOL 2 writes it.
   static std::vector<std::string> full_file() {
-    return {reals({1, 2}),       reals({11, 12}), reals({21, 22}), reals({31, 32}), reals({41, 42, 43}),
-            reals({51, 52, 53}), ints({61, 62}),  reals({71, 72}), letters("x "),   letters(" s")};
+    return {reals({1, 2}),       reals({11, 12}),       reals({21, 22}), reals({31, 32}), reals({41, 42, 43}),
+            reals({51, 52, 53}), ints_record({61, 62}), reals({71, 72}), letters("x "),   letters(" s")};
   }
   int32_t unit = 0;
 };
@@ -728,7 +729,7 @@ TEST_F(simwk_files, AFileOutOfStepWithTheCountsIsAnInternalError) {
     const char* message;
   };
   const file_case cases[] = {
-      {"LHSMAP short", [](auto& f) { f[6] = ints({61}); }, "E-NHERE,TOTCOL problem"},
+      {"LHSMAP short", [](auto& f) { f[6] = ints_record({61}); }, "E-NHERE,TOTCOL problem"},
       {"CPSHAP short", [](auto& f) { f[9] = letters("s"); }, "E-NHERE,TOTCOL problem"},
       {"ENDSOL long",
        [](auto& f) {
@@ -781,7 +782,7 @@ TEST_F(simwk_files, ThePageStateIsChecked) {
   EXPECT_EQ(written(unit), full_file());
 }
 
-TEST_F(sim, WithTheUseFlagsOffNothingIsPaged) {
+TEST_F(sim_arrays, WithTheUseFlagsOffNothingIsPaged) {
   k5::st.mmsbt = 0;
   k5::st.dmstsl = 1;
   k5::all_sol1(2, e);

@@ -21,9 +21,9 @@
 using vx::fstr;
 
 namespace {
-void say(std::string_view line) { vxtowe("t", 0, "x", line); }
+void close_say(std::string_view line) { vxtowe("t", 0, "x", line); }
 
-std::string trimmed(std::string_view name) {
+std::string close_trimmed(std::string_view name) {
   return std::string(name.substr(0, static_cast<std::size_t>(zpsll(name))));
 }
 
@@ -50,11 +50,11 @@ void clfile(int32_t unit, std::string_view status, fstr errmes) {
     del = true;
   } else if (!vx::same(status, "keep")) {
     if (fatal) {
-      say(" (In subroutine CLFILE,");
-      say("  status set to 'keep' for file in fatal error situation.) ");
+      close_say(" (In subroutine CLFILE,");
+      close_say("  status set to 'keep' for file in fatal error situation.) ");
     } else {
       vxpger(0);
-      say(" Status must be lowercase 'keep' or 'delete'");
+      close_say(" Status must be lowercase 'keep' or 'delete'");
       errmes.set("E-Unexpected status");
       peretm("CLFILE", errmes);
       if (!stopping) return;
@@ -91,9 +91,9 @@ void clfile(int32_t unit, std::string_view status, fstr errmes) {
     }
     if (ios != 0) {
       if (fatal) return;
-      say(" ");
-      say("   ** ERROR closing file attached to unit number " + vx::rjust(unit, 6) + ".");
-      say("      (IOSTAT value is " + vx::rjust(ios, 6) + ".)");
+      close_say(" ");
+      close_say("   ** ERROR closing file attached to unit number " + vx::rjust(unit, 6) + ".");
+      close_say("      (IOSTAT value is " + vx::rjust(ios, 6) + ".)");
       vxtios(ios);
       errmes.set("E-Error closing unit");
       peretm("CLFILE", errmes);
@@ -150,10 +150,10 @@ void clseq(int32_t unit, std::string_view status, fstr errmes) {
 void vxrew(int32_t unit, fstr errmes) {
   const int32_t ios = vxfiles::rewind(unit);
   if (ios == 0 || vx::isE(errmes)) return;
-  say(" ");
-  say("   ** ERROR rewinding file attached to unit number " + vx::rjust(unit, 6) + ".");
+  close_say(" ");
+  close_say("   ** ERROR rewinding file attached to unit number " + vx::rjust(unit, 6) + ".");
   vxtun(unit);
-  say("      (IOSTAT value is " + vx::rjust(ios, 6) + ".)");
+  close_say("      (IOSTAT value is " + vx::rjust(ios, 6) + ".)");
   vxtios(ios);
   errmes.set("E-ERROR REWINDING FILE");
   peretm("VXREW ", errmes);
@@ -241,7 +241,7 @@ void psfils(int32_t unit, std::string_view label, fstr leadfield, int32_t& found
       if (ios == vxfiles::ios_eof) break;
       if (ios == 0 && head.size() < n) ios = vxfiles::ios_record_short;
       if (ios != 0) {
-        say("Header is: " + std::string(label));
+        close_say("Header is: " + std::string(label));
         vxrerr(unit, ios, errmes);
         peretm("PSFILS", errmes);
         return;
@@ -270,7 +270,7 @@ void posfil(int32_t unit, std::string_view label, fstr leadfield, fstr errmes) {
 }
 
 void vxd1fl(std::string_view fname, int32_t report, fstr errmes) {
-  const std::string name = trimmed(fname);
+  const std::string name = close_trimmed(fname);
   for (int32_t attempt = 1; attempt <= 6; ++attempt) {
     if (attempt >= 2) vxjobs::vxsleep(28);
     vxtd1fl(name, attempt % 2 == 1 ? std::string_view("opsys") : file_layer_method, errmes);
@@ -288,7 +288,7 @@ void vxd1fl(std::string_view fname, int32_t report, fstr errmes) {
 }
 
 void vxtd1fl(std::string_view fname, std::string_view method, fstr errmes) {
-  const std::string name = trimmed(fname);
+  const std::string name = close_trimmed(fname);
   if (vx::same(method, "opsys")) {
     vx::ftext os(7);
     vxwopsys(os);
@@ -341,7 +341,7 @@ void vxdfld(std::string_view directory, fstr errmes) {
   namespace fs = std::filesystem;
   std::vector<fs::path> doomed;
   std::error_code ec;
-  for (fs::directory_iterator it(trimmed(directory), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(close_trimmed(directory), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code e2;
     const auto st = it->symlink_status(e2);
     if (!e2 && st.type() != fs::file_type::directory) doomed.push_back(it->path());

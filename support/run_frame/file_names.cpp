@@ -37,7 +37,9 @@ char separator() {
   return vx::isE(e) ? '/' : static_cast<char>(code);
 }
 
-std::string significant(std::string_view s) { return std::string(s.substr(0, static_cast<std::size_t>(zpsll(s)))); }
+std::string significant_text(std::string_view s) {
+  return std::string(s.substr(0, static_cast<std::size_t>(zpsll(s))));
+}
 
 }  // namespace
 
@@ -67,8 +69,8 @@ void vxflpn(std::string_view directory, std::string_view relative, vx::fstr full
     return;
   }
 
-  std::string d = significant(directory);
-  std::string r = significant(relative);
+  std::string d = significant_text(directory);
+  std::string r = significant_text(relative);
   if (vx::rtrim(r).empty()) r.clear();
   std::string result;
   bool done = false;

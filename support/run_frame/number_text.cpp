@@ -102,7 +102,7 @@ struct decimal {
   std::string digits;
   int32_t k = 0;
 };
-decimal significant(double a, int32_t n) {
+decimal significant_digits(double a, int32_t n) {
   const std::string s = printed('e', n - 1, a);  // d.ddde+xx
   decimal r;
   const std::size_t epos = s.find('e');
@@ -161,7 +161,7 @@ std::string e_field(double x, char letter, int32_t w, int32_t d, int32_t e) {
   if (a == 0) {
     v.digits.assign(static_cast<std::size_t>(d), '0');
   } else {
-    v = significant(a, d < 1 ? 1 : d);
+    v = significant_digits(a, d < 1 ? 1 : d);
     if (d < 1) v.digits.clear();
   }
   const std::string ex = exponent_text(letter, v.k, e);
@@ -176,7 +176,7 @@ std::string es_field(double x, int32_t w, int32_t d, int32_t e) {
   if (a == 0) {
     v.digits.assign(static_cast<std::size_t>(d + 1), '0');
   } else {
-    v = significant(a, d + 1);
+    v = significant_digits(a, d + 1);
   }
   const std::string ex = exponent_text('E', v.k - 1, e);
   if (ex.empty()) return stars(w);
@@ -189,7 +189,7 @@ std::string en_field(double x, int32_t w, int32_t d, int32_t e) {
   std::string m = fixed_digits(0, d);
   if (a != 0) {
     // a = 0.digits x 10^k, so its integer-part exponent is k - 1.
-    const int32_t p = significant(a, 17).k - 1;
+    const int32_t p = significant_digits(a, 17).k - 1;
     k3 = (p >= 0 ? p / 3 : -((-p + 2) / 3)) * 3;
     m = fixed_digits(a / std::pow(10.0, k3), d);
     if (m.find('.') > 3) {
@@ -210,7 +210,7 @@ std::string g_field(double x, int32_t w, int32_t d, int32_t e, int32_t scale) {
   if (a < 0.1 - 0.5 * std::pow(10.0, -d - 1) || a >= std::pow(10.0, d) - 0.5)
     return scale == 1 ? es_field(x, w, d, e) : e_field(x, 'E', w, d, e);
   if (w - n < 1) return stars(w);
-  return f_field(x, w - n, d - significant(a, d < 1 ? 1 : d).k) + blanks;
+  return f_field(x, w - n, d - significant_digits(a, d < 1 ? 1 : d).k) + blanks;
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(Rtoch, DecimalsThatDoNotFit) {
 
 using NumberText = vxtest::fresh;
 
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
+using vxtest::trimmed;
 
 TEST_F(NumberText, IntegersToText) {
   struct tc {

@@ -57,7 +57,7 @@ int64_t bytes_left(int32_t unit) {
   return pos < 0 || pos > f->size ? 0 : f->size - pos;
 }
 
-std::string trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
+std::string format_trimmed(std::string_view s) { return std::string(vx::rtrim(s)); }
 
 }  // namespace
 
@@ -213,7 +213,7 @@ void vxtclf(std::string_view mode, std::string_view fname, std::string_view tmod
     vx::passup(errmes, name);
     return;
   }
-  const std::string source = trimmed(fname), target = trimmed(tname);
+  const std::string source = format_trimmed(fname), target = format_trimmed(tname);
 
   // The body; answers false after an error (ERRMES set and the trace begun).
   const auto run = [&]() -> bool {
@@ -439,8 +439,8 @@ void vxlahcvb(std::string_view fname, int32_t report, int32_t& converted, fstr n
           f.foreign == format::other ? "in the other record format" : "in this program's record format";
       const std::string into =
           f.build == format::other ? "in the other record format" : "in this program's record format";
-      vxto2("\\n [Converted file \\b\"%t\", " + from + ",", " to file \\b\"%t\", " + into + ".]", trimmed(fname),
-            trimmed(temp), 0, 0, errmes);
+      vxto2("\\n [Converted file \\b\"%t\", " + from + ",", " to file \\b\"%t\", " + into + ".]", format_trimmed(fname),
+            format_trimmed(temp), 0, 0, errmes);
       vx::passup(errmes, name);
     }
     return;

@@ -27,7 +27,7 @@ namespace {
 
 // Every line of the stop goes through the plain line writer: the message
 // engine would stop the run again when ERRMES holds an error.
-void say(std::string_view line) { vxtowe("t", 0, "x", line); }
+void stop_say(std::string_view line) { vxtowe("t", 0, "x", line); }
 
 [[noreturn]] void end_process(std::string_view errmes) {
   const int32_t status = vx_exit_status(errmes);
@@ -51,13 +51,13 @@ void close_marked(int32_t unit, std::string_view name, bool del, vx::fstr errmes
 void arithmetic_summary(vx::fstr errmes) {
   const int32_t n = vxbas1::st.numberarithmeticproblemsfound;
   if (vxbas1::st.arithmeticproblemfatal != 0 || n <= 0) return;
-  say(" ");
-  say("  %%WARNING. There have been" + vx::rjust(n, n > 9999 ? 9 : 4) + " arithmetic problems.");
+  stop_say(" ");
+  stop_say("  %%WARNING. There have been" + vx::rjust(n, n > 9999 ? 9 : 4) + " arithmetic problems.");
   if (n > 20) {
-    say(" Search for \"arithmetic problem\" in your LOG file");
-    say("  to see the first" + vx::rjust(20, 5) + " of these.");
+    stop_say(" Search for \"arithmetic problem\" in your LOG file");
+    stop_say("  to see the first" + vx::rjust(20, 5) + " of these.");
   } else {
-    say(" Search for \"arithmetic problem\" in your LOG file to see them.");
+    stop_say(" Search for \"arithmetic problem\" in your LOG file to see them.");
   }
   if (!vx::isE(errmes)) {
     int32_t one = 1;
@@ -116,12 +116,12 @@ void vxstop(vx::fstr errmes) {
     vxaprb(1, found, problem, errmes);
     if (found) {
       if (vxbas1::st.arithmeticproblemfatal == 1) {
-        say("%% Have encountered the arithmetic problem:");
-        say(problem);
+        stop_say("%% Have encountered the arithmetic problem:");
+        stop_say(problem);
         if (!vx::isE(errmes)) errmes.set("E-Arithmetic problem");
       } else {
-        say("%%WARNING. Have encountered the arithmetic problem:");
-        say(problem);
+        stop_say("%%WARNING. Have encountered the arithmetic problem:");
+        stop_say(problem);
         if (!vx::isE(errmes)) errmes.set("W-Arithmetic problem");
       }
     }
@@ -150,9 +150,9 @@ void vxstop(vx::fstr errmes) {
       if (vx::isE(errmes)) {
         close_marked(unit, name, false, errmes);
       } else {
-        say(" ");
-        say("(Ran ok so deleting specified file)");
-        say("(Specified file is " + std::string(vx::rtrim(name)));
+        stop_say(" ");
+        stop_say("(Ran ok so deleting specified file)");
+        stop_say("(Specified file is " + std::string(vx::rtrim(name)));
         close_marked(unit, name, true, errmes);
       }
     }
@@ -160,9 +160,9 @@ void vxstop(vx::fstr errmes) {
     vxdfro("?e", del, unit, name, errmes);
     if (del) {
       if (vx::isE(errmes)) {
-        say(" ");
-        say("(Ran with error so deleting specified file)");
-        say("(Specified file is " + std::string(vx::rtrim(name)));
+        stop_say(" ");
+        stop_say("(Ran with error so deleting specified file)");
+        stop_say("(Specified file is " + std::string(vx::rtrim(name)));
         close_marked(unit, name, true, errmes);
       } else {
         close_marked(unit, name, false, errmes);
@@ -179,29 +179,31 @@ void vxstop(vx::fstr errmes) {
   const bool silent = vxsil(st) != 0;
   if (mode == 'l' && !silent) vxslog(1, logunit, "b", st);
 
-  say(" ");
-  say(vx::isE(errmes) ? " (The program terminated with an error.)" : " (The program has completed without error.)");
+  stop_say(" ");
+  stop_say(vx::isE(errmes) ? " (The program terminated with an error.)"
+                           : " (The program has completed without error.)");
 
   int32_t nwarn = 0;
   vxwrn("hm", nwarn);
   if (nwarn > 0) {
-    say(nwarn <= 999999999 ? " (There were" + vx::rjust(nwarn, 9) + " warnings.)" : " (There have been warnings.)");
-    say(" (If you have a LOG file, search for '%%W' to see them.)");
+    stop_say(nwarn <= 999999999 ? " (There were" + vx::rjust(nwarn, 9) + " warnings.)"
+                                : " (There have been warnings.)");
+    stop_say(" (If you have a LOG file, search for '%%W' to see them.)");
     vx::ftext kind(1);
     vxapn(kind);
-    if (kind[0] == 'T') say(" (Alternatively, search the Information file for '%%W'.)");
+    if (kind[0] == 'T') stop_say(" (Alternatively, search the Information file for '%%W'.)");
     if (vx::isW(errmes)) {
-      say(" (The last was:");
+      stop_say(" (The last was:");
       const std::string_view e = errmes.view();
       const auto n = static_cast<std::size_t>(zpsll(e));
       const std::string_view body = n >= 3 ? e.substr(2, n - 2) : std::string_view();
-      say("  '" + std::string(body) + "')");
+      stop_say("  '" + std::string(body) + "')");
     }
   }
 
   vxrelaps(" Total elapsed time is:", " ", " ", " ", vxbas1::st.runstartyear, vxbas1::st.runstartdayno,
            vxbas1::st.runstartsecondsno, errmes);
-  say(" ");
+  stop_say(" ");
 
   // The log: the last line, then it is closed and kept.
   vxlog(mode, logunit, st);

@@ -233,8 +233,8 @@ void vxcda(std::string_view action, int32_t n, const vx::TextArr& names, int32_t
 
 namespace {
 template <class T>
-void copy_block(std::string_view trace, const vx::FixArr1<int32_t, 7>& d, std::span<const T> a, std::span<T> b,
-                const vx::FixArr1<int32_t, 7>& s, const vx::FixArr1<int32_t, 7>& n, fstr errmes) {
+void work_copy_block(std::string_view trace, const vx::FixArr1<int32_t, 7>& d, std::span<const T> a, std::span<T> b,
+                     const vx::FixArr1<int32_t, 7>& s, const vx::FixArr1<int32_t, 7>& n, fstr errmes) {
   static constexpr std::string_view starts[7] = {"E 1 110", "E 1 120", "E 1 130", "E 1 140",
                                                  "E 1 150", "E 1 160", "E 1 170"};
   static constexpr std::string_view amounts[7] = {"E 1 210", "E 1 220", "E 1 230", "E 1 240",
@@ -284,7 +284,7 @@ void copy_block(std::string_view trace, const vx::FixArr1<int32_t, 7>& d, std::s
 
 void vxeqai(const vx::FixArr1<int32_t, 7>& d, std::span<const int32_t> a, std::span<int32_t> b,
             const vx::FixArr1<int32_t, 7>& s, const vx::FixArr1<int32_t, 7>& n, fstr errmes) {
-  copy_block<int32_t>("VXEQAI", d, a, b, s, n, errmes);
+  work_copy_block<int32_t>("VXEQAI", d, a, b, s, n, errmes);
 }
 
 void vxeqi7(const vx::FixArr1<int32_t, 7>& d, std::span<const int32_t> a, std::span<int32_t> b, fstr errmes) {

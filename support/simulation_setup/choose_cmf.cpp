@@ -53,7 +53,7 @@ bool marker(const vx::cm_store& cm, int32_t stmt, int32_t pos, std::string_view 
 }
 
 // A variable's name in the messages.
-std::string_view vname(const vx::TextArr& vnames, int32_t v) {
+std::string_view cmf_vname(const vx::TextArr& vnames, int32_t v) {
   if (v < 1 || v > vnames.size()) return " ";
   const std::string_view n = vx::rtrim(vnames(v));
   return n.empty() ? std::string_view(" ") : n;
@@ -131,7 +131,7 @@ void cmgvcl(int32_t stmt, int32_t pos, int32_t& endpos, fstr name, char& which, 
   std::string_view action = "s";
   while (true) {
     int32_t ok = 0, finished = 0, end = 0;
-    clcmp2(action, std::string_view(w.text).substr(0, 256), 1, vname(vnames, v), vx::at1(ncomp, v), limit, limname,
+    clcmp2(action, std::string_view(w.text).substr(0, 256), 1, cmf_vname(vnames, v), vx::at1(ncomp, v), limit, limname,
            nums, 0, 0, nnum, ok, sorted, finished, end, 1, 0, 0, errmes);
     if (vx::passup(errmes, trace)) return;
     if (ok == 0) return vx::fail(errmes, "E- can not find components.", trace);
@@ -188,8 +188,8 @@ void cmchss(vx::choice& ch, std::string_view keyword, char deflt, std::span<cons
     }
     if (notnew > 0) {
       if (!marker(cm, istat, at.start, trace, errmes)) return false;
-      vxto2("\\n Some components of '%t' have been specified ", "more than once.", vname(*ch.vnames, vno), " ", 0, 0,
-            errmes);
+      vxto2("\\n Some components of '%t' have been specified ", "more than once.", cmf_vname(*ch.vnames, vno), " ", 0,
+            0, errmes);
       if (vx::passup(errmes, trace)) return false;
       vx::fail(errmes, notnew_message, trace);
       return false;

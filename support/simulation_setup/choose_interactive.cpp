@@ -22,8 +22,8 @@ namespace {
 
 // One message with up to two parts, texts and integers, to unit 0 (the
 // terminal and the log) or a file unit.
-void say(int32_t unit, std::string_view f1, std::string_view f2, std::string_view t1, std::string_view t2, int32_t i1,
-         int32_t i2, fstr errmes) {
+void interactive_say(int32_t unit, std::string_view f1, std::string_view f2, std::string_view t1, std::string_view t2,
+                     int32_t i1, int32_t i2, fstr errmes) {
   vxtog("u", unit, f1, f2, "\\x", t1, t2, " ", i1, i2, 0.0f, 0.0f, errmes);
 }
 
@@ -35,7 +35,7 @@ int32_t sum(std::span<const int32_t> counts, int32_t n) {
 int32_t sum(std::span<int32_t> counts, int32_t n) { return sum(std::span<const int32_t>(counts), n); }
 
 // A variable's name in the messages.
-std::string_view vname(const vx::TextArr& vnames, int32_t v) {
+std::string_view interactive_vname(const vx::TextArr& vnames, int32_t v) {
   const std::string_view n = vx::rtrim(vnames(v));
   return n.empty() ? std::string_view(" ") : n;
 }
@@ -206,7 +206,7 @@ void prcmp(int32_t unit, int32_t mmlist, std::span<const int32_t> list, int32_t 
     prcmpc(list, from, left, buf, used, taken, errmes);
     if (vx::passup(errmes, trace)) return;
     if (taken == 0) return vx::fail(errmes, "E-No room to write next part", trace);
-    say(unit, " %s", "\\x", buf.view().substr(0, static_cast<std::size_t>(used)), " ", 0, 0, errmes);
+    interactive_say(unit, " %s", "\\x", buf.view().substr(0, static_cast<std::size_t>(used)), " ", 0, 0, errmes);
     if (vx::passup(errmes, trace)) return;
     from += taken;
     left -= taken;
@@ -222,7 +222,7 @@ void vxlspr(int32_t unit, int32_t width, fstr line, int32_t first, int32_t last,
   const std::string text = first == last ? vx::itoa(first) : vx::itoa(first) + "-" + vx::itoa(last);
   const int64_t len = static_cast<int64_t>(text.size());
   auto show = [&] {
-    say(unit, "%t", "\\x", line.view().substr(0, static_cast<std::size_t>(run.used)), " ", 0, 0, errmes);
+    interactive_say(unit, "%t", "\\x", line.view().substr(0, static_cast<std::size_t>(run.used)), " ", 0, 0, errmes);
     line.fill();
     run.used = 0;
   };
@@ -273,9 +273,9 @@ namespace {
 // One variable's line: all its N components, or just N of NC.
 void count_line(int32_t unit, std::string_view name, int32_t n, int32_t nc, fstr errmes) {
   if (n == nc)
-    say(unit, " All %i components of '%t'", "\\x", name, " ", n, 0, errmes);
+    interactive_say(unit, " All %i components of '%t'", "\\x", name, " ", n, 0, errmes);
   else
-    say(unit, " Just %i of the %i components of '%t'", " -- namely components:", name, " ", n, nc, errmes);
+    interactive_say(unit, " Just %i of the %i components of '%t'", " -- namely components:", name, " ", n, nc, errmes);
 }
 
 bool count_ok(int32_t n, int32_t nc, std::string_view trace, fstr errmes) {
@@ -290,15 +290,15 @@ void whichc(int32_t unit, int32_t nv, const vx::TextArr& vnames, std::span<const
             std::span<const int32_t> clcnt, std::span<const int32_t> cllist, std::string_view word, int32_t width,
             fstr errmes) {
   constexpr std::string_view trace = "WHICHC";
-  say(unit, "\\n  TOTAL NUMBER OF %t VARIABLES IS %i.", "\\n    THEY ARE AS FOLLOWS:\\n", word, " ", sum(clcnt, nv), 0,
-      errmes);
+  interactive_say(unit, "\\n  TOTAL NUMBER OF %t VARIABLES IS %i.", "\\n    THEY ARE AS FOLLOWS:\\n", word, " ",
+                  sum(clcnt, nv), 0, errmes);
   if (vx::passup(errmes, trace)) return;
   int32_t off = 0;
   for (int32_t v = 1; v <= nv; ++v) {
     const int32_t n = vx::at1(clcnt, v), nc = vx::at1(ncomp, v);
     if (!count_ok(n, nc, trace, errmes)) return;
     if (n == 0) continue;
-    count_line(unit, vname(vnames, v), n, nc, errmes);
+    count_line(unit, interactive_vname(vnames, v), n, nc, errmes);
     if (vx::passup(errmes, trace)) return;
     if (n == nc) continue;
     prcmp(unit, static_cast<int32_t>(cllist.size()), cllist, n, off, width, errmes);
@@ -311,8 +311,8 @@ void chwch(int32_t unit, int32_t nv, const vx::TextArr& vnames, std::span<const 
            std::span<const int32_t> chcnt, std::string_view chstr, int32_t start, std::string_view descr, char letter,
            int32_t width, fstr errmes) {
   constexpr std::string_view trace = "CHWCH";
-  say(unit, "\\n  TOTAL NUMBER OF %t VARIABLES (SO FAR) IS %i.", "\\n    THEY ARE AS FOLLOWS:\\n", descr, " ",
-      sum(chcnt, nv), 0, errmes);
+  interactive_say(unit, "\\n  TOTAL NUMBER OF %t VARIABLES (SO FAR) IS %i.", "\\n    THEY ARE AS FOLLOWS:\\n", descr,
+                  " ", sum(chcnt, nv), 0, errmes);
   if (vx::passup(errmes, trace)) return;
   vx::ftext line(200);
   int64_t p = start;
@@ -320,7 +320,7 @@ void chwch(int32_t unit, int32_t nv, const vx::TextArr& vnames, std::span<const 
     const int32_t n = vx::at1(chcnt, v), nc = vx::at1(ncomp, v);
     if (!count_ok(n, nc, trace, errmes)) return;
     if (n > 0) {
-      count_line(unit, vname(vnames, v), n, nc, errmes);
+      count_line(unit, interactive_vname(vnames, v), n, nc, errmes);
       if (vx::passup(errmes, trace)) return;
       if (n < nc) {
         vx::close_run run;
@@ -344,7 +344,7 @@ void avlc(std::string_view word, int32_t i, const vx::TextArr& vnames, std::span
   tstlei(1, n, "E 1 110", errmes);
   if (!vx::isE(errmes)) tstlei(n, nc, "E 1 120", errmes);
   if (vx::passup(errmes, trace)) return;
-  const std::string_view name = vname(vnames, i), w = vx::rtrim(word);
+  const std::string_view name = interactive_vname(vnames, i), w = vx::rtrim(word);
   vxto(" ", errmes);
   if (vx::passup(errmes, trace)) return;
   if (n == nc) {
@@ -596,11 +596,11 @@ void chfew(vx::choice& ch, int32_t one, int32_t& done, fstr errmes) {
     if (vx::passup(errmes, trace)) return;
     if (ok != 0 && notnew > 0) {
       vxto2("\\n   This is a repetition since vector '%t' has\\n", "    already been chosen to be %t.",
-            vname(*ch.vnames, vno), ch.descr, 0, 0, errmes);
+            interactive_vname(*ch.vnames, vno), ch.descr, 0, 0, errmes);
       if (vx::passup(errmes, trace)) return;
       ok = 0;
     } else if (ok != 0 && vx::at1(ch.chcnt, vno) == 0) {
-      vxto2("\\n   No components of '%t' are %t.", "\\x", vname(*ch.vnames, vno), ch.descr, 0, 0, errmes);
+      vxto2("\\n   No components of '%t' are %t.", "\\x", interactive_vname(*ch.vnames, vno), ch.descr, 0, 0, errmes);
       if (vx::passup(errmes, trace)) return;
       ok = 0;
     }
@@ -641,7 +641,7 @@ void chsome(vx::choice& ch, int32_t& done, fstr errmes) {
       vx::at1(ch.chcnt, v) = 0;
       continue;
     }
-    const std::string_view name = vname(*ch.vnames, v);
+    const std::string_view name = interactive_vname(*ch.vnames, v);
     vxto1("%t", name, 0, errmes);
     if (vx::passup(errmes, trace)) return;
     while (true) {
@@ -931,8 +931,8 @@ void chasl(vx::choice& ch, std::string_view line, int32_t pos, char command, fst
             choose_one(ch, name, 's', count, vno, notnew, done, errmes);
             if (vx::isE(errmes)) return vx::interr(errmes, "E-CHAI1V error", trace);
             if (done != 0 && notnew > 0) {
-              vxto2("\\n Some components of '%t' have been specified ", "more than once.", vname(*ch.vnames, vno), " ",
-                    0, 0, errmes);
+              vxto2("\\n Some components of '%t' have been specified ", "more than once.",
+                    interactive_vname(*ch.vnames, vno), " ", 0, 0, errmes);
               if (vx::passup(errmes, trace)) return;
             }
             ok = done != 0 && add_order(ch, vno, trace, errmes);
@@ -952,11 +952,11 @@ void chasl(vx::choice& ch, std::string_view line, int32_t pos, char command, fst
         if (hit != 0 && vx::at1(ch.clcnt, v) == 0) which = 'a';
         if (hit != 0 && which == 's') {
           int32_t typed = 0;
-          chgcn(vname(*ch.vnames, v), vx::at1(ch.clcnt, v), ch.descr, ch.mmlist, "MMLIST", ch.chlist, ch.nv, ch.llinew,
-                nnum, typed, errmes);
+          chgcn(interactive_vname(*ch.vnames, v), vx::at1(ch.clcnt, v), ch.descr, ch.mmlist, "MMLIST", ch.chlist, ch.nv,
+                ch.llinew, nnum, typed, errmes);
           if (vx::passup(errmes, trace)) return;
           if (typed == 0) {
-            vxto1(" No change made to the variable '%t'.)", vname(*ch.vnames, v), 0, errmes);
+            vxto1(" No change made to the variable '%t'.)", interactive_vname(*ch.vnames, v), 0, errmes);
             if (vx::passup(errmes, trace)) return;
           }
           done = typed;

@@ -17,7 +17,7 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view trace = "CAI1V2";
+constexpr std::string_view cai1v2_name = "CAI1V2";
 
 bool begins(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
@@ -32,7 +32,7 @@ bool final_letter(char& letter, bool shock, char final, char mark, std::string_v
   } else if (letter == '+') {
     letter = vx::to_upper(final);
   } else {
-    vx::interr(errmes, std::string("E-Unexpected SUBSET case ") + std::string(code), trace);
+    vx::interr(errmes, std::string("E-Unexpected SUBSET case ") + std::string(code), cai1v2_name);
     return false;
   }
   return true;
@@ -51,9 +51,9 @@ void cai1v2(int32_t nv, std::span<const int32_t> ncomp, const vx::TextArr& vname
   ok = 0;
   nnew = 0;
   notnew = 0;
-  if (which != 'a' && which != 's') return vx::interr(errmes, "E-Unexpected WHICH", trace);
-  if (line > 80) return vx::interr(errmes, "E-LINE not long enough", trace);
-  if (vx::rtrim(role).size() > 80) return vx::interr(errmes, "E-SSDSC2 not long enough", trace);
+  if (which != 'a' && which != 's') return vx::interr(errmes, "E-Unexpected WHICH", cai1v2_name);
+  if (line > 80) return vx::interr(errmes, "E-LINE not long enough", cai1v2_name);
+  if (vx::rtrim(role).size() > 80) return vx::interr(errmes, "E-SSDSC2 not long enough", cai1v2_name);
 
   const bool shock = begins(role, "shocked") && mark == '?' && (final == 'a' || final == 't');
   const std::string roletext = shock ? std::string("\"") + final + "shocked\"" : std::string(vx::rtrim(role));
@@ -63,7 +63,7 @@ void cai1v2(int32_t nv, std::span<const int32_t> ncomp, const vx::TextArr& vname
   int32_t found = 0, pos = 0;
   gicfd(want, nv, vnames, 1, nv, found, pos, errmes);
   if (found == 0 && uselevels != 0 && !vx::isE(errmes)) gicfd(want, nv, levnames, 1, nv, found, pos, errmes);
-  if (vx::passup(errmes, trace)) return;
+  if (vx::passup(errmes, cai1v2_name)) return;
 
   std::string name;  // the variable's name in the messages, 15 characters
   // A refusal: the statement pointed at first (with its name line after the
@@ -73,16 +73,16 @@ void cai1v2(int32_t nv, std::span<const int32_t> ncomp, const vx::TextArr& vname
     if (pointing) {
       const auto& c = vxcm::st;
       cmsep("sm", stmt, wordpos, c.mmcmch, c.cmch, c.mmcm, c.cmst, c.cmen, c.ncm, errmes);
-      if (vx::passup(errmes, trace)) return;
+      if (vx::passup(errmes, cai1v2_name)) return;
     }
     messages();
-    if (vx::passup(errmes, trace)) return;
+    if (vx::passup(errmes, cai1v2_name)) return;
     if (pointing) {
       vxto1(" (No change made to components of '%t'.)", name, 0, errmes);
-      if (vx::passup(errmes, trace)) return;
+      if (vx::passup(errmes, cai1v2_name)) return;
     }
     if (vxrec(errmes) != 0) return;
-    vx::fail(errmes, "E-Unexpected input in non-recovery mode", trace);
+    vx::fail(errmes, "E-Unexpected input in non-recovery mode", cai1v2_name);
   };
 
   if (found == 0) {
@@ -128,7 +128,7 @@ void cai1v2(int32_t nv, std::span<const int32_t> ncomp, const vx::TextArr& vname
         vx::ftext text(256);
         int32_t tlen = 0;
         vxcta2(v, k, nv, vnames, vnarg, vargsets, stelst, ssz, elad, stel, ",", 1, text, tlen, errmes);
-        if (vx::passup(errmes, trace)) return;
+        if (vx::passup(errmes, cai1v2_name)) return;
         return refuse([&] {
           vxto2("\\n %t [this is component number %i]", " is not\\b %t", text.view().substr(0, std::size_t(tlen)),
                 vx::rtrim(clss), k, 0, errmes);
@@ -158,18 +158,18 @@ void cai1v2(int32_t nv, std::span<const int32_t> ncomp, const vx::TextArr& vname
     } else if (letter == 'y' || letter == 'a' || letter == 't') {
       letter = '+';
     } else {
-      return vx::interr(errmes, "E-Unexpected SUBSET case 0", trace);
+      return vx::interr(errmes, "E-Unexpected SUBSET case 0", cai1v2_name);
     }
     ++taken;
   }
   if (which == 'a' && classon != 0 && taken != vx::at1(clcount, v))
-    return vx::interr(errmes, "E-BGCOMP,BIGSET,BIGVAL problem", trace);
+    return vx::interr(errmes, "E-BGCOMP,BIGSET,BIGVAL problem", cai1v2_name);
   vx::at1(chcount, v) += shock ? newshock : taken - notnew;
 
   // Report, and the final letters.
   if (taken == nc) {
     vxto2(" (All components of '%t' chosen to be\\b %t.)", "\\x", name, roletext, 0, 0, errmes);
-    if (vx::passup(errmes, trace)) return;
+    if (vx::passup(errmes, cai1v2_name)) return;
     for (int32_t c = 1; c <= nc; ++c)
       if (!final_letter(chstr.at1(chbase + c), shock, final, mark, "1", errmes)) return;
   } else {
@@ -181,24 +181,24 @@ void cai1v2(int32_t nv, std::span<const int32_t> ncomp, const vx::TextArr& vname
       if (letter != mark && !(shock && letter == '+')) continue;
       if (marked++ == 0) {
         vxto2(" (The following components of '%t'", " have been chosen to be\\b %t :", name, roletext, 0, 0, errmes);
-        if (vx::passup(errmes, trace)) return;
+        if (vx::passup(errmes, cai1v2_name)) return;
       }
       vxlstc(0, line, buf, 'a', c, run, errmes);
-      if (vx::passup(errmes, trace)) return;
+      if (vx::passup(errmes, cai1v2_name)) return;
       if (!final_letter(letter, shock, final, mark, "1", errmes)) return;
     }
     vxlstc(0, line, buf, 'f', 0, run, errmes);
-    if (vx::passup(errmes, trace)) return;
+    if (vx::passup(errmes, cai1v2_name)) return;
     tsteqi(marked, taken, "E 1 320", errmes);
-    if (vx::passup(errmes, trace)) return;
+    if (vx::passup(errmes, cai1v2_name)) return;
     if (taken == 0) {
       vxto2(" (Zero components of '%t'", " have been chosen to be\\b %t.)", name, roletext, 0, 0, errmes);
-      if (vx::passup(errmes, trace)) return;
+      if (vx::passup(errmes, cai1v2_name)) return;
     }
   }
   if (notnew > 0) {
     vxto1("\\n (%i of these components were already %t.)", roletext, notnew, errmes);
-    if (vx::passup(errmes, trace)) return;
+    if (vx::passup(errmes, cai1v2_name)) return;
   }
   nnew = taken - notnew;
   ok = 1;

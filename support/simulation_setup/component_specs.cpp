@@ -15,7 +15,7 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view me = "CLCMPA";
+constexpr std::string_view clcmpa_name = "CLCMPA";
 // The chains of all arguments, one after another.
 constexpr int32_t chain_room = 200;
 constexpr std::string_view chain_name = "DSMAP declared in subroutine CLCMPA";
@@ -23,8 +23,8 @@ constexpr std::string_view chain_name = "DSMAP declared in subroutine CLCMPA";
 // The refusal: FOUND stays 0; without recovery the call fails.
 void refuse(fstr errmes) {
   const int32_t can = vxrec(errmes);
-  if (vx::passup(errmes, me)) return;
-  if (!can) vx::fail(errmes, "E-Unexpected input in non-recovery mode", me);
+  if (vx::passup(errmes, clcmpa_name)) return;
+  if (!can) vx::fail(errmes, "E-Unexpected input in non-recovery mode", clcmpa_name);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void clcmpa(std::string_view vname, int32_t narg, std::span<const int32_t> argse
             int32_t ssmpused, const vx::Arr1<int32_t>& ssmp, int32_t limit, std::string_view limname, int32_t offset,
             std::span<int32_t> list, int32_t& count, int32_t uselevels, const vx::TextArr& levnames, int32_t& found,
             int32_t& sorted, fstr errmes) {
-  if (narg >= 8) return vx::interr(errmes, "E-XMMARG too small", me);
+  if (narg >= 8) return vx::interr(errmes, "E-XMMARG too small", clcmpa_name);
   found = 0;
   const std::string_view written = vx::rtrim(vname);
 
@@ -45,25 +45,25 @@ void clcmpa(std::string_view vname, int32_t narg, std::span<const int32_t> argse
   int32_t hit = 0, v = 0;
   gicfd(vname, static_cast<int32_t>(std::min<int64_t>(nv, vnames.size())), vnames, 1,
         static_cast<int32_t>(std::min<int64_t>(nv, vnames.size())), hit, v, errmes);
-  if (vx::passup(errmes, me)) return;
+  if (vx::passup(errmes, clcmpa_name)) return;
   if (!hit && uselevels != 0) {
     const auto n = static_cast<int32_t>(std::min<int64_t>(nv, levnames.size()));
     gicfd(vname, n, levnames, 1, n, hit, v, errmes);
-    if (vx::passup(errmes, me)) return;
+    if (vx::passup(errmes, clcmpa_name)) return;
   }
   if (!hit) {
     vxto1("\\n Unknown variable '%t'.", written, 0, errmes);
-    if (vx::passup(errmes, me)) return;
+    if (vx::passup(errmes, clcmpa_name)) return;
     return refuse(errmes);
   }
   const int32_t want = vx::at1(vnarg, v);
   if (want != narg) {
     vxto2("\\n Expected %i arguments for variable '%t',", " but found %i.", written, "", want, narg, errmes);
-    if (vx::passup(errmes, me)) return;
+    if (vx::passup(errmes, clcmpa_name)) return;
     return refuse(errmes);
   }
   if (narg > static_cast<int64_t>(argset.size()) || narg > argtxt.size())
-    return vx::interr(errmes, "E-ARGSET or ARGTXT too short", me);
+    return vx::interr(errmes, "E-ARGSET or ARGTXT too short", clcmpa_name);
 
   // The required set of each argument, checked against the set tables
   // (the numbers come from files), and the element or chain written.
@@ -71,7 +71,7 @@ void clcmpa(std::string_view vname, int32_t narg, std::span<const int32_t> argse
   const auto set_ok = [&](int32_t s) {
     if (s >= 1 && s <= numst) return true;
     vxto2i("Set number=%i, NUMST=%i", "\\x", s, static_cast<int32_t>(numst), errmes);
-    if (!vx::passup(errmes, me)) vx::interr(errmes, "E-Unexpected set number", me);
+    if (!vx::passup(errmes, clcmpa_name)) vx::interr(errmes, "E-Unexpected set number", clcmpa_name);
     return false;
   };
   int64_t first = 1;
@@ -82,7 +82,8 @@ void clcmpa(std::string_view vname, int32_t narg, std::span<const int32_t> argse
   int32_t chainend = 0;
   for (int32_t i = 1; i <= narg; ++i) {
     const int64_t at = first + i - 1;
-    if (at < 1 || at > static_cast<int64_t>(vargsets.size())) return vx::interr(errmes, "E-VARGSETS too short", me);
+    if (at < 1 || at > static_cast<int64_t>(vargsets.size()))
+      return vx::interr(errmes, "E-VARGSETS too short", clcmpa_name);
     const int32_t s = vx::at1(vargsets, at);
     if (!set_ok(s)) return;
     vx::at1(req, i) = s;
@@ -95,13 +96,13 @@ void clcmpa(std::string_view vname, int32_t narg, std::span<const int32_t> argse
       int32_t p = 0;
       for (int32_t j = 1; j <= ssz(s) && p == 0; ++j) {
         const int64_t e = int64_t{elad(s)} + j - 1;
-        if (e < 1 || e > stel.size()) return vx::interr(errmes, "E-Unexpected element address", me);
+        if (e < 1 || e > stel.size()) return vx::interr(errmes, "E-Unexpected element address", clcmpa_name);
         if (iccheq(el, vx::padded(stel(e).substr(0, 12), 12))) p = j;
       }
       if (p == 0) {
         vxto2("\\n Argument number %i of variable '%t' is '\"%t\"'.", "\\x", written, vx::rtrim(el), i, 0, errmes);
         if (!vx::isE(errmes)) vxto1("\\n  This is not an element of the required set '%t'.", stnm(s), 0, errmes);
-        if (vx::passup(errmes, me)) return;
+        if (vx::passup(errmes, clcmpa_name)) return;
         return refuse(errmes);
       }
       vx::at1(elpos, i) = p;
@@ -109,11 +110,11 @@ void clcmpa(std::string_view vname, int32_t narg, std::span<const int32_t> argse
       if (!set_ok(a)) return;
       int32_t in = 0, depth = 0;
       zpsmis(a, s, 0, numss, numss, ssltsn, ssbgsn, in, depth, chain_room, chain_name, chainend, chain, errmes);
-      if (vx::passup(errmes, me)) return;
+      if (vx::passup(errmes, clcmpa_name)) return;
       if (!in) {
         vxto2("\\n Argument number %i of variable '%t' is '%t'.", "\\x", written, stnm(a), i, 0, errmes);
         if (!vx::isE(errmes)) vxto1("\\n  This is not a subset of the required set '%t'.", stnm(s), 0, errmes);
-        if (vx::passup(errmes, me)) return;
+        if (vx::passup(errmes, clcmpa_name)) return;
         return refuse(errmes);
       }
       chainend += depth;
@@ -131,13 +132,13 @@ void clcmpa(std::string_view vname, int32_t narg, std::span<const int32_t> argse
     } else if (a > 0) {
       vx::at1(high, i) = ssz(a);
     } else {
-      return vx::interr(errmes, "E-Unexpected ARG value", me);
+      return vx::interr(errmes, "E-Unexpected ARG value", clcmpa_name);
     }
   }
 
   // Every position tuple, argument 7 outermost and argument 1 innermost.
   const int32_t cap = static_cast<int32_t>(std::min<int64_t>(limit, static_cast<int64_t>(list.size())));
-  if (offset < 0) return vx::interr(errmes, "E-Unexpected OFFSET", me);
+  if (offset < 0) return vx::interr(errmes, "E-Unexpected OFFSET", clcmpa_name);
   std::array<int32_t, 7> loop{}, place{};
   for (int32_t i = 1; i <= 7; ++i) vx::at1(loop, i) = vx::at1(low, i);
   bool empty = false;
@@ -152,14 +153,14 @@ void clcmpa(std::string_view vname, int32_t narg, std::span<const int32_t> argse
       if (i <= narg && vx::at1(chainstart, i + 1) > vx::at1(chainstart, i)) {
         clcma1(vx::at1(loop, i), i, ssmpst, sttp, numss, ssios, narg, argset, elpos, ssmpused, ssmp, chainstart,
                chainend, chain, at, errmes);
-        if (vx::passup(errmes, me)) return;
+        if (vx::passup(errmes, clcmpa_name)) return;
       }
     }
     const int32_t c = vxparg('f', 7, narg, size, place, errmes);
-    if (vx::passup(errmes, me)) return;
+    if (vx::passup(errmes, clcmpa_name)) return;
     ++count;
     incpar(static_cast<int32_t>(std::min<int64_t>(int64_t{offset} + count, INT32_MAX)), cap, limname, errmes);
-    if (vx::passup(errmes, me)) return;
+    if (vx::passup(errmes, clcmpa_name)) return;
     vx::at1(list, int64_t{offset} + count) = c;
     if (count > 1 && c <= last) sorted = 0;
     last = c;

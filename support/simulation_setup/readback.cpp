@@ -24,12 +24,12 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view blanks4 = "    ";
+constexpr std::string_view readback_blanks4 = "    ";
 
 // One closure list of the shock work file; the reader's warning about the
 // order of a variable's entries is not an error here.
-bool read_list(int32_t unit, std::string_view header, vx::Arr1<int32_t>& count, int32_t& total, vx::Arr1<int32_t>& list,
-               fstr errmes) {
+bool read_closure_list(int32_t unit, std::string_view header, vx::Arr1<int32_t>& count, int32_t& total,
+                       vx::Arr1<int32_t>& list, fstr errmes) {
   auto& c = kxinc1::st;
   auto& t = kxinc5::st;
   rptrd(unit, header, 1, "ha", c.numcvc, c.cvcncp.span(), count.span(), total,
@@ -46,9 +46,9 @@ void zgresl_body(int32_t swunit, float& uval, fstr errmes) {
     return vx::interr(errmes, "E-NUMCVC " + std::to_string(c.numcvc) + " beyond the condensed tables", name);
   vxrew(swunit, errmes);
   if (vx::passup(errmes, name)) return;
-  if (!read_list(swunit, "OREX", c.excmp, t.texlst, t.exlst, errmes) ||
-      !read_list(swunit, "ORND", c.endcmp, t.tndlst, t.endlst, errmes) ||
-      !read_list(swunit, "SHCK", c.shcomp, t.tshlst, t.shlst, errmes))
+  if (!read_closure_list(swunit, "OREX", c.excmp, t.texlst, t.exlst, errmes) ||
+      !read_closure_list(swunit, "ORND", c.endcmp, t.tndlst, t.endlst, errmes) ||
+      !read_closure_list(swunit, "SHCK", c.shcomp, t.tshlst, t.shlst, errmes))
     return;
   int32_t tshock = 0;
   inttot(c.numcvc, c.numcvc, c.shcomp.span(), tshock, errmes);
@@ -62,7 +62,7 @@ void zgresl_body(int32_t swunit, float& uval, fstr errmes) {
   int32_t n = 0;
   // The reader refuses a run longer than SHOCK before it stores.
   r1r1bd(swunit, static_cast<int32_t>(std::min<int64_t>(t.mmshk, t.shock.size())), "MMSHK", t.shock.span(), 1, n,
-         blanks4, lead, errmes);
+         readback_blanks4, lead, errmes);
   if (vx::passup(errmes, name)) return;
   if (n != t.tshock) return vx::interr(errmes, "E-N1/TSHOCK problem", name);
   std::array<float, 1> u{0.0f};
@@ -91,7 +91,7 @@ bool write_block(int32_t unit, int32_t label, int32_t subint, int32_t dim, std::
   vx::put_le_i32(b + 4, label);
   vx::put_le_i32(b + 8, subint);
   if (!vx::runs::write(unit, std::string_view(b, 12), "ZGCEPS", errmes)) return false;
-  wr1r1b(unit, dim, values, 1, tbcol, mmrlr, blanks4, errmes);
+  wr1r1b(unit, dim, values, 1, tbcol, mmrlr, readback_blanks4, errmes);
   return !vx::passup(errmes, "ZGCEPS");
 }
 
@@ -189,7 +189,7 @@ void zgceps(int32_t mbncol, std::span<float> pndsol, int32_t ensununit, int32_t 
     int32_t n = 0;
     vx::ftext lead(4);
     // The reader refuses a run longer than PNDSOL before it stores.
-    r1r1bd(ensununit, dim, "MBNCOL", pndsol, 1, n, blanks4, lead, errmes);
+    r1r1bd(ensununit, dim, "MBNCOL", pndsol, 1, n, readback_blanks4, lead, errmes);
     if (vx::passup(errmes, name)) return;
     if (n != tbcol) return vx::interr(errmes, "E-Expect TBCOL values on ENSUN", name);
     if (!write_block(pnsununit, want, subint, dim, pndsol, tbcol, mmrlr, errmes)) return;

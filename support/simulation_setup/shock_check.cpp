@@ -24,12 +24,12 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view trace = "ZGCSHS";
+constexpr std::string_view zgcshs_name = "ZGCSHS";
 
 // The shock value below which a shock is checked by difference.
 constexpr float difference_bound = 0.0002f;
 
-bool debug(int32_t n) { return zgdebg::st.debg(n) != 0; }
+bool check_debug(int32_t n) { return zgdebg::st.debg(n) != 0; }
 
 // A pointer list over the condensed variables.
 struct ptr_list {
@@ -39,24 +39,24 @@ struct ptr_list {
 
 // A list of the shock work file, read in the 'ha' form.  The reader's
 // warning about the order of a variable's entries is not an error here.
-bool read_list(int32_t unit, std::string_view header, ptr_list& l, fstr errmes) {
+bool read_shock_list(int32_t unit, std::string_view header, ptr_list& l, fstr errmes) {
   auto& c = kxinc1::st;
   auto& t = kxinc5::st;
   rptrd(unit, header, 1, "ha", c.numcvc, c.cvcncp.span(), l.count.span(), l.total,
         static_cast<int32_t>(std::min<int64_t>(t.mmlist, l.list.size())), "MMLIST", l.list.span(), errmes);
   if (errmes[0] == 'W') errmes.fill();
-  return !vx::passup(errmes, trace);
+  return !vx::passup(errmes, zgcshs_name);
 }
 
 // The values after MARKER as they stand, into SHVAL.
 bool read_values(int32_t unit, std::string_view marker, vx::Arr1<float>& shval, int32_t& n, fstr errmes) {
   vxrew(unit, errmes);
-  if (vx::passup(errmes, trace)) return false;
+  if (vx::passup(errmes, zgcshs_name)) return false;
   vx::ftext lead(4);
   posfil(unit, marker, lead, errmes);
-  if (vx::passup(errmes, trace)) return false;
+  if (vx::passup(errmes, zgcshs_name)) return false;
   r1r1bd(unit, static_cast<int32_t>(shval.size()), "MMSHK", shval.span(), 1, n, "    ", lead, errmes);
-  return !vx::passup(errmes, trace);
+  return !vx::passup(errmes, zgcshs_name);
 }
 
 // One report line, padded or cut to 80.
@@ -75,9 +75,9 @@ bool record(const problem& pr, std::string_view when, int32_t kmstsl, int32_t ks
   vx::ftext cname(200);
   int32_t clen = 0;
   zgcvac("va", pr.var, 1, pr.cmp, vx::FixArr1<int32_t, 7>{}, ",", 0, cname, clen, errmes);
-  if (vx::passup(errmes, trace)) return false;
+  if (vx::passup(errmes, zgcshs_name)) return false;
   auto& r = shsolcheck1::st;
-  const bool d197 = debug(197);
+  const bool d197 = check_debug(197);
   if (r.failed == 0 || d197) {
     const std::string kind = pr.ratio ? " [Error reported is a ratio.]" : " [Error reported is a difference.]";
     const bool calc = when == "endmstsl";
@@ -108,7 +108,7 @@ bool record(const problem& pr, std::string_view when, int32_t kmstsl, int32_t ks
       else
         vxto2rb("SOLVAL=%r", "\\x", pr.solval, 0.0f, errmes);
     }
-    if (vx::passup(errmes, trace)) return false;
+    if (vx::passup(errmes, zgcshs_name)) return false;
   }
   return true;
 }
@@ -136,7 +136,7 @@ bool run_walk(walk& wk, fstr errmes) {
   int64_t room = std::min<int64_t>(tbcol, calc ? t.mstsol.size1() : t.endsol.size());
   const int64_t mcol = calc ? kxinc5::mstsol_col(1, wk.kmstsl) : 0;
   if (calc && (wk.kmstsl < 1 || wk.kmstsl > t.dmstsl || mcol > t.mstsol.size2())) {
-    vx::interr(errmes, "E-KMSTSL " + std::to_string(wk.kmstsl) + " beyond MSTSOL", trace);
+    vx::interr(errmes, "E-KMSTSL " + std::to_string(wk.kmstsl) + " beyond MSTSOL", zgcshs_name);
     return false;
   }
   int64_t solskip = 0, q = 0, k = 0;
@@ -147,7 +147,7 @@ bool run_walk(walk& wk, fstr errmes) {
     if (status != 'b' && status != 'c') continue;
     if (status == 'c') {
       if (++i > c.numcvc) {
-        vx::interr(errmes, "E-More condensed variables than NUMCVC " + std::to_string(c.numcvc), trace);
+        vx::interr(errmes, "E-More condensed variables than NUMCVC " + std::to_string(c.numcvc), zgcshs_name);
         return false;
       }
       const int32_t ncp = c.cvcncp(i);
@@ -156,7 +156,7 @@ bool run_walk(walk& wk, fstr errmes) {
       for (int32_t cmp = 1; cmp <= ncp; ++cmp) {
         const int64_t pos = q + cmp;
         if (pos > static_cast<int64_t>(wk.susesh.size())) {
-          vx::interr(errmes, "E-Column " + std::to_string(pos) + " beyond TOTCOL", trace);
+          vx::interr(errmes, "E-Column " + std::to_string(pos) + " beyond TOTCOL", zgcshs_name);
           return false;
         }
         if (wk.susesh[static_cast<std::size_t>(pos - 1)] == 'y') ++k;
@@ -167,11 +167,11 @@ bool run_walk(walk& wk, fstr errmes) {
         // Each position is checked before what it points at is read.
         const int64_t p = solskip + cmp;
         if (p > room) {
-          vx::interr(errmes, "E-SOLSKIP/TBCOL problem", trace);
+          vx::interr(errmes, "E-SOLSKIP/TBCOL problem", zgcshs_name);
           return false;
         }
         if (shocked && (k < 1 || k > wk.useshock || k > wk.shval->size())) {
-          vx::interr(errmes, "E-SHKPOS/UseTShock problem", trace);
+          vx::interr(errmes, "E-SHKPOS/UseTShock problem", zgcshs_name);
           return false;
         }
         float& res = calc ? t.mstsol(p, mcol) : t.endsol(p);
@@ -185,10 +185,10 @@ bool run_walk(walk& wk, fstr errmes) {
         if (shocked) {
           const float sv = (*wk.shval)(k);
           pr.shval = sv;
-          if (debug(139)) {
-            vxtog("t", 0, "%t. %t, component %i. SHVAL=%r, SOLVAL=%r", "\\x", "\\x", trace, vx::rtrim(c.vcnam(v)), " ",
-                  cmp, 0, sv, r, errmes);
-            if (vx::passup(errmes, trace)) return false;
+          if (check_debug(139)) {
+            vxtog("t", 0, "%t. %t, component %i. SHVAL=%r, SOLVAL=%r", "\\x", "\\x", zgcshs_name, vx::rtrim(c.vcnam(v)),
+                  " ", cmp, 0, sv, r, errmes);
+            if (vx::passup(errmes, zgcshs_name)) return false;
           }
           if (!newton) {
             if (std::fabs(sv) < difference_bound) {
@@ -205,14 +205,14 @@ bool run_walk(walk& wk, fstr errmes) {
             wk.largest = std::max(wk.largest, pr.size);
           }
           if (end) {
-            if (debug(199)) {
+            if (check_debug(199)) {
               vx::ftext cname(200);
               int32_t clen = 0;
               zgcvac("va", v, 1, cmp, vx::FixArr1<int32_t, 7>{}, ",", 0, cname, clen, errmes);
               if (!vx::isE(errmes))
                 vxtog("t", 0, " [%t. Overwriting ENDSOL value=%r", "\\n            with Shock value=%r.]", "\\x",
                       cname.view().substr(0, static_cast<std::size_t>(clen)), " ", " ", 0, 0, r, sv, errmes);
-              if (vx::passup(errmes, trace)) return false;
+              if (vx::passup(errmes, zgcshs_name)) return false;
             }
             res = sv;
           }
@@ -235,7 +235,7 @@ bool run_walk(walk& wk, fstr errmes) {
   }
   // Consistency of the walk.
   const auto check = [&](bool ok, std::string_view message) {
-    if (!ok) vx::interr(errmes, message, trace);
+    if (!ok) vx::interr(errmes, message, zgcshs_name);
     return ok;
   };
   return check(k == wk.useshock, "E-SHKPOS/UseTShock problem") && check(solskip == tbcol, "E-SOLSKIP/TBCOL problem") &&
@@ -251,7 +251,7 @@ bool letters(const ptr_list& l, int32_t totcol, std::string& s, fstr errmes) {
   ssltc('y', 'n', l.count.span(),
         l.list.span().first(static_cast<std::size_t>(std::min<int64_t>(l.total, l.list.size()))), c.cvcncp.span(),
         totcol, c.numcvc, static_cast<int32_t>(s.size()), 1, fstr(s), errmes);
-  return !vx::passup(errmes, trace);
+  return !vx::passup(errmes, zgcshs_name);
 }
 
 void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t ksint, double start, double length,
@@ -262,8 +262,8 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
   wk.when = when;
   wk.kmstsl = kmstsl;
   wk.ksint = ksint;
-  wk.w = debug(198) ? 1e-7f : 0.01f;
-  wk.a = debug(198) ? 2e-11f : 0.0002f;
+  wk.w = check_debug(198) ? 1e-7f : 0.01f;
+  wk.a = check_debug(198) ? 2e-11f : 0.0002f;
   wk.final = when == "end" || (when == "endint" && static_cast<float>(start + length) >= 0.999995f);
   wk.accurate = cplog1::st.w(1) != 0;
   const bool calc = when == "endmstsl";
@@ -271,20 +271,20 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
 
   if (c.numcvc < 0 || c.numcvc > c.cvcncp.size() || c.numcvc > c.excmp.size() || c.numcvc > c.shcomp.size() ||
       c.numcvc > c.cvctp.size() || c.numvc > c.ncp.size() || c.numvc > c.vcstat.size())
-    return vx::interr(errmes, "E-NUMCVC or NUMVC beyond the variable tables", trace);
+    return vx::interr(errmes, "E-NUMCVC or NUMVC beyond the variable tables", zgcshs_name);
   int64_t totcol = 0;
   for (int32_t i = 1; i <= c.numcvc; ++i) totcol += c.cvcncp(i);
   vx::Arr1<float> shval;
   ptr_list origex, origsh, usesh;
   for (ptr_list* l : {&origex, &origsh, &usesh})
-    if (!vx::allocate_or_fail(l->count, c.numcvc, trace, errmes) ||
-        !vx::allocate_or_fail(l->list, t.mmlist, trace, errmes))
+    if (!vx::allocate_or_fail(l->count, c.numcvc, zgcshs_name, errmes) ||
+        !vx::allocate_or_fail(l->list, t.mmlist, zgcshs_name, errmes))
       return;
-  if (!vx::allocate_or_fail(shval, t.mmshk, trace, errmes)) return;
+  if (!vx::allocate_or_fail(shval, t.mmshk, zgcshs_name, errmes)) return;
 
   vxrew(swunit, errmes);
-  if (vx::passup(errmes, trace)) return;
-  if (!read_list(swunit, "OREX", origex, errmes) || !read_list(swunit, "SHCK", origsh, errmes)) return;
+  if (vx::passup(errmes, zgcshs_name)) return;
+  if (!read_shock_list(swunit, "OREX", origex, errmes) || !read_shock_list(swunit, "SHCK", origsh, errmes)) return;
 
   int32_t nread = 0;
   if (wk.final) {
@@ -295,7 +295,7 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
     const double s = calc ? start : 0.0;
     const double l = calc ? length : start + length;
     zgcpsi(swunit, c.numcvc, origsh.count.span(), c.cvctp, t.mmshk, nread, shval.span(), s, l, errmes);
-    if (vx::passup(errmes, trace)) return;
+    if (vx::passup(errmes, zgcshs_name)) return;
   }
   wk.useshock = nread;
   wk.shval = &shval;
@@ -303,7 +303,7 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
   if (calc) {
     int32_t ncol = t.tbcol;
     kxinc5::zgarmstsol(1, ncol, zgdebg::st.debg(123), errmes);
-    if (vx::passup(errmes, trace)) return;
+    if (vx::passup(errmes, zgcshs_name)) return;
   }
 
   if (current) {
@@ -321,19 +321,20 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
   wk.usesh = &usesh;
   if (!run_walk(wk, errmes)) return;
 
-  if (debug(192)) {
-    vxtog("t", 0, "[%t. Maximum error SOLVAL/SHVAL from 1 is %r.]", "\\x", "\\x", trace, " ", " ", 0, 0, wk.largest,
-          0.0f, errmes);
-    if (vx::passup(errmes, trace)) return;
+  if (check_debug(192)) {
+    vxtog("t", 0, "[%t. Maximum error SOLVAL/SHVAL from 1 is %r.]", "\\x", "\\x", zgcshs_name, " ", " ", 0, 0,
+          wk.largest, 0.0f, errmes);
+    if (vx::passup(errmes, zgcshs_name)) return;
   }
   if (calc) {
     kxinc5::zgwdmstsol(t.tbcol, zgdebg::st.debg(123), errmes);
-    if (vx::passup(errmes, trace)) return;
+    if (vx::passup(errmes, zgcshs_name)) return;
   }
   if (wk.found > 0) {
     vxtog("t", 0, " [Information only. Found %i new fatal errors in routine %t.",
-          "   On this call, WhenCalled=%t, KMSTSL=%i.]", "\\x", trace, when, " ", wk.found, kmstsl, 0.0f, 0.0f, errmes);
-    vx::passup(errmes, trace);
+          "   On this call, WhenCalled=%t, KMSTSL=%i.]", "\\x", zgcshs_name, when, " ", wk.found, kmstsl, 0.0f, 0.0f,
+          errmes);
+    vx::passup(errmes, zgcshs_name);
   }
 }
 
@@ -343,14 +344,14 @@ void zgcshs(std::string_view whencalled, int32_t swunit, int32_t kmstsl, int32_t
             fstr errmes) {
   const std::string_view when = vx::rtrim(whencalled);
   if (when != "endmstsl" && when != "end" && when != "endint")
-    return vx::interr(errmes, "E-Unexpected WhenCalled:" + std::string(whencalled), trace);
+    return vx::interr(errmes, "E-Unexpected WhenCalled:" + std::string(whencalled), zgcshs_name);
   vx::ftext echo(5);
   vxeha(echo, errmes);
-  if (vx::passup(errmes, trace)) return;
+  if (vx::passup(errmes, zgcshs_name)) return;
   vxseha("off", errmes);
-  if (vx::passup(errmes, trace)) return;
+  if (vx::passup(errmes, zgcshs_name)) return;
   check_body(when, swunit, kmstsl, ksint, start, length, errmes);
   vx::ftext e2(70);
   vxseha(echo.view(), vx::isE(errmes) ? fstr(e2) : errmes);
-  vx::passup(errmes, trace);
+  vx::passup(errmes, zgcshs_name);
 }

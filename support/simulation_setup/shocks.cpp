@@ -24,16 +24,16 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view blanks4 = "    ";
+constexpr std::string_view shocks_blanks4 = "    ";
 
-bool debug(int32_t n) { return zgdebg::st.debg(n) != 0; }
+bool shocks_debug(int32_t n) { return zgdebg::st.debg(n) != 0; }
 
 bool gragg() { return vx::rtrim(cpch1::st.w.view()) == "gragg"; }
 
 // A message of up to three parts to the terminal.
-void say(fstr errmes, std::string_view f1, std::string_view f2 = {}, std::string_view f3 = {},
-         std::string_view t1 = " ", std::string_view t2 = " ", std::string_view t3 = " ", int32_t i1 = 0,
-         int32_t i2 = 0, float r1 = 0.0f, float r2 = 0.0f) {
+void shocks_say(fstr errmes, std::string_view f1, std::string_view f2 = {}, std::string_view f3 = {},
+                std::string_view t1 = " ", std::string_view t2 = " ", std::string_view t3 = " ", int32_t i1 = 0,
+                int32_t i2 = 0, float r1 = 0.0f, float r2 = 0.0f) {
   if (vx::isE(errmes)) return;
   // An unused part is the escape that adds nothing.
   if (f2.empty()) f2 = "\\x";
@@ -84,19 +84,19 @@ bool zero_levels(const vx::shock_pass& p, float x, std::string_view vname, fstr 
         const std::string_view f1 = "\\n The shock of %r %s to one of the components of '%t'";
         const std::string_view f2 = "\\n  would result in that variable being exactly zero (in";
         if (p.nsubint == 1) {
-          say(errmes, f1, f2, "\\n  levels) after %i passes of the %i-pass simulation.", "per cent", vname, " ", j - 1,
-              np, x);
+          shocks_say(errmes, f1, f2, "\\n  levels) after %i passes of the %i-pass simulation.", "per cent", vname, " ",
+                     j - 1, np, x);
         } else {
-          say(errmes, f1, f2, "\\n  levels) during subinterval number %i,", "per cent", vname, " ", t, 0, x);
-          say(errmes, "  after %i passes of the %i-pass simulation.", {}, {}, " ", " ", " ", j - 1, np);
+          shocks_say(errmes, f1, f2, "\\n  levels) during subinterval number %i,", "per cent", vname, " ", t, 0, x);
+          shocks_say(errmes, "  after %i passes of the %i-pass simulation.", {}, {}, " ", " ", " ", j - 1, np);
         }
-        say(errmes, " This would make it impossible to assign a shock to this",
-            "\\n  percentage-change variable on pass number %i.", {}, " ", " ", " ", j);
-        say(errmes, "\\n To rectify this, either change the number of passes",
-            "\\n  in this simulation or change the shock slightly.");
+        shocks_say(errmes, " This would make it impossible to assign a shock to this",
+                   "\\n  percentage-change variable on pass number %i.", {}, " ", " ", " ", j);
+        shocks_say(errmes, "\\n To rectify this, either change the number of passes",
+                   "\\n  in this simulation or change the shock slightly.");
         if (gr && j == np) {
-          say(errmes, "\\n You may be able to apply this shock if you use the",
-              "\\n  midpoint method rather than Gragg's method.");
+          shocks_say(errmes, "\\n You may be able to apply this shock if you use the",
+                     "\\n  midpoint method rather than Gragg's method.");
           if (!vx::isE(errmes)) vxmanref::manreftt("vxk3.12.2", " ", errmes);
         }
         if (vx::passup(errmes, name)) return false;
@@ -118,21 +118,22 @@ bool gragg_check(const vx::shock_pass& p, float x, std::string_view vname, fstr 
     // A levels value of zero makes the last Gragg shock unbounded.
     const float e = levels == 0.0 ? HUGE_VALF : static_cast<float>((100.0 / (n * ns)) / levels);
     if (std::fabs(e) < 200000.0f) continue;
-    say(errmes, "\\n \\%\\% The shock of %r %s to one of the components of '%t'",
-        "\\n  would result in that variable being very close to zero",
-        "\\n  (in levels) prior to the last Gragg step in %t %i.", "per cent", vname, "subinterval number", p.nsubint,
-        0, x);
-    say(errmes, " That would result in a very large shock of %r to", "\\n  that component on this last Gragg step.",
-        "\\n As a consequence, numerical results after that step\\n%t.", "  would be completely unreliable", " ", " ",
-        0, 0, e);
-    say(errmes, "\\n Hence Gragg's method is not suitable for this simulation.",
-        "\\n We STRONGLY recommend that you change to the \\n%t\\n%t.", {},
-        "  midpoint method [\"method = midpoint ;\"] or", "  to Euler's method [\"method = Euler ;\"]");
-    say(errmes, " [If you want to insist on Gragg, you can put the statement",
-        "   \"debug options = 223 ;\" in your Command file\\n%t.]", {},
-        "   but we STRONGLY recommend against doing that");
+    shocks_say(errmes, "\\n \\%\\% The shock of %r %s to one of the components of '%t'",
+               "\\n  would result in that variable being very close to zero",
+               "\\n  (in levels) prior to the last Gragg step in %t %i.", "per cent", vname, "subinterval number",
+               p.nsubint, 0, x);
+    shocks_say(errmes, " That would result in a very large shock of %r to",
+               "\\n  that component on this last Gragg step.",
+               "\\n As a consequence, numerical results after that step\\n%t.", "  would be completely unreliable", " ",
+               " ", 0, 0, e);
+    shocks_say(errmes, "\\n Hence Gragg's method is not suitable for this simulation.",
+               "\\n We STRONGLY recommend that you change to the \\n%t\\n%t.", {},
+               "  midpoint method [\"method = midpoint ;\"] or", "  to Euler's method [\"method = Euler ;\"]");
+    shocks_say(errmes, " [If you want to insist on Gragg, you can put the statement",
+               "   \"debug options = 223 ;\" in your Command file\\n%t.]", {},
+               "   but we STRONGLY recommend against doing that");
     if (vx::passup(errmes, name)) return false;
-    if (!debug(223)) {
+    if (!shocks_debug(223)) {
       vx::fail(errmes, "E-Gragg not suitable this shock", name);
       return false;
     }
@@ -145,8 +146,8 @@ bool gragg_check(const vx::shock_pass& p, float x, std::string_view vname, fstr 
 
 // The levels value before the pass was zero.
 bool zero_before_pass(fstr errmes) {
-  say(errmes, "\\n Error partitioning shock in automatic accuracy case.",
-      "\\n Levels value is zero before this substep.");
+  shocks_say(errmes, "\\n Error partitioning shock in automatic accuracy case.",
+             "\\n Levels value is zero before this substep.");
   if (vx::passup(errmes, "ZGPSHK")) return false;
   vx::fail(errmes, "E-Partition shock error", "ZGPSHK");
   return false;
@@ -157,7 +158,7 @@ bool split_p(const vx::shock_pass& p, float xs, bool accurate, bool varlen, floa
   const double x = xs, steps = p.steps, ns = p.nsubint, pass = p.pass;
   const double start = p.start, length = p.length;
   double num = 0.0, b = 0.0;
-  if (p.autoacc == 0 && !varlen && xs > -100.0f && debug(43)) {
+  if (p.autoacc == 0 && !varlen && xs > -100.0f && shocks_debug(43)) {
     const float ex = 1.0f / static_cast<float>(p.nsubint * p.steps);
     out = static_cast<float>((std::pow(1.0 + x / 100.0, static_cast<double>(ex)) - 1.0) * 100.0);
     return true;
@@ -213,7 +214,7 @@ bool read_totals(int32_t unit, std::string_view marker, int32_t mmshk, std::span
   int32_t total = 0;
   // The reader refuses a run longer than its room before it stores.
   r1r1bd(unit, static_cast<int32_t>(std::min<int64_t>(mmshk, static_cast<int64_t>(shock.size()))), "MMSHK", shock, 1,
-         total, blanks4, lead, errmes);
+         total, shocks_blanks4, lead, errmes);
   if (vx::passup(errmes, name)) return false;
   tshock = total;
   return true;
@@ -354,12 +355,12 @@ bool subtotals(const vx::prs_pass& p, fstr errmes) {
     vx::ftext lead(4);
     int32_t n = 0;
     r1i1bd(p.subunit, static_cast<int32_t>(std::min<int64_t>(c.numcvc, c.sbcomp.size())), "NUMCVC",
-           {c.sbcomp.data(), static_cast<std::size_t>(c.sbcomp.size())}, 1, n, blanks4, lead, errmes);
+           {c.sbcomp.data(), static_cast<std::size_t>(c.sbcomp.size())}, 1, n, shocks_blanks4, lead, errmes);
     if (vx::passup(errmes, name)) return false;
     tsteqi(n, c.numcvc, "E 2 460", errmes);
     if (vx::passup(errmes, name)) return false;
-    r1i1bd(p.subunit, tsubli, "MMLIST", {t.sblist.data(), static_cast<std::size_t>(t.sblist.size())}, 1, n, blanks4,
-           lead, errmes);
+    r1i1bd(p.subunit, tsubli, "MMLIST", {t.sblist.data(), static_cast<std::size_t>(t.sblist.size())}, 1, n,
+           shocks_blanks4, lead, errmes);
     if (vx::passup(errmes, name)) return false;
     tsteqi(n, tsubli, "E 2 470", errmes);
     if (vx::passup(errmes, name)) return false;
@@ -526,7 +527,7 @@ void zgcpsi(int32_t swunit, int32_t numcvc, std::span<const int32_t> shcomp, con
       if (type == 'p') {
         const double b = xd * start + 100.0;
         if (b == 0.0) {
-          say(errmes, "\\n Error partitioning shock.", "\\n Levels value is zero before this subinterval.");
+          shocks_say(errmes, "\\n Error partitioning shock.", "\\n Levels value is zero before this subinterval.");
           if (vx::passup(errmes, name)) return;
           return vx::fail(errmes, "E-Partition shock error", name);
         }
@@ -571,7 +572,7 @@ void zgnewt(int32_t isextp, int32_t newtonmodel, int32_t& usual, int32_t newtonw
   usual = 1;
   letter = ' ';
   if (simulating != 0 && newtonwanted != 0 && vx::rtrim(method) != "euler") {
-    say(errmes, "\\n For Newton solution, you must select Newton's  method", " or Euler's method.");
+    shocks_say(errmes, "\\n For Newton solution, you must select Newton's  method", " or Euler's method.");
     if (!vx::isE(errmes)) vxmanref::manreftt("vxk3.7.5", " ", errmes);
     if (vx::passup(errmes, name)) return;
     return vx::fail(errmes, "E - Newton solution needs Euler method", name);
@@ -588,14 +589,14 @@ void zgnewt(int32_t isextp, int32_t newtonmodel, int32_t& usual, int32_t newtonw
     return;
   }
   if (asked != 0) {
-    say(errmes, "\\n Do you want to", "\\n    give the usual shocks                        [u] or",
-        "    add a Newton correction to the usual shocks  [c], or");
+    shocks_say(errmes, "\\n Do you want to", "\\n    give the usual shocks                        [u] or",
+               "    add a Newton correction to the usual shocks  [c], or");
     if (vx::passup(errmes, name)) return;
     vx::ftext answer(1);
     ansck(answer, "uc", errmes);
     if (vx::passup(errmes, name)) return;
     letter = answer[0];
-    say(errmes, "\\n How many (if any) %s", {}, {}, "subsequent Newton corrections do you want?");
+    shocks_say(errmes, "\\n How many (if any) %s", {}, {}, "subsequent Newton corrections do you want?");
     if (vx::passup(errmes, name)) return;
     int32_t n = 0;
     vxinnt(n, errmes);

@@ -499,8 +499,6 @@ TEST_F(bvc, ZgwcvaRefusals) {
   EXPECT_EQ(err().substr(0, 22), "E-Unexpected TempNUMVC");
 }
 
-}  // namespace
-
 // A policy-closure analysis against the base closure of "run-base.sl4".
 // Now: v1 exogenous 1-5 and shocked 1-3 (s s s y y n), v3 exogenous all and
 // shocked 1 and 3 (s y s).  Base: v1 exogenous 2, 3, 5 and shocked 2 and 5
@@ -725,3 +723,5 @@ TEST_F(from_cmf, RetainedChoicesFromStatementsAndDefaults) {
     std::filesystem::remove(dir + "/run.cdk");
   }
 }
+
+}  // namespace

@@ -33,11 +33,6 @@ using vx::fstr;
 
 namespace {
 
-template <class T>
-std::span<T> whole(vx::Arr1<T>& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
-
 // The echo setting at the end of the set readers.
 void echo_after(int32_t echo, fstr errmes) { vxseha(echo ? "on" : "off", errmes); }
 
@@ -132,22 +127,22 @@ void zgrtb1(int32_t unit, int32_t nstf, std::span<int32_t> fileub, int32_t echo,
   if (nstf > 0) {
     const auto ubroom = static_cast<int32_t>(std::min<std::size_t>(fileub.size(), static_cast<std::size_t>(t.mmnst)));
     if (!ints(unit, "SZUB", fileub, ubroom, nstf, name, errmes) ||
-        !ints(unit, "SSZ ", whole(t.ssz), t.mmnst, nstf, name, errmes) ||
-        !ints(unit, "SIST", whole(t.stist), t.mmnst, nstf, name, errmes) ||
+        !ints(unit, "SSZ ", t.ssz.span(), t.mmnst, nstf, name, errmes) ||
+        !ints(unit, "SIST", t.stist.span(), t.mmnst, nstf, name, errmes) ||
         !texts(unit, "STNM", t.stnm, t.mmnst, name, errmes) || !texts(unit, "STTP", t.sttp, t.mmnst, name, errmes))
       return;
   }
   const int32_t nss = t.numss, used = zgtpsi::st.w(1);
-  if (!ints(unit, "SSMP", whole(kxinc6::st.ssmp), kxinc6::st.dssmp, used, name, errmes) ||
-      !ints(unit, "SSIO", whole(t.ssios), t.mmnss, nss, name, errmes) ||
-      !ints(unit, "SSMS", whole(t.ssmpst), t.mmnss + 1, nss + 1, name, errmes) ||
-      !ints(unit, "SSLS", whole(t.ssltsn), t.mmnss, nss, name, errmes) ||
-      !ints(unit, "SSBS", whole(t.ssbgsn), t.mmnss, nss, name, errmes))
+  if (!ints(unit, "SSMP", kxinc6::st.ssmp.span(), kxinc6::st.dssmp, used, name, errmes) ||
+      !ints(unit, "SSIO", t.ssios.span(), t.mmnss, nss, name, errmes) ||
+      !ints(unit, "SSMS", t.ssmpst.span(), t.mmnss + 1, nss + 1, name, errmes) ||
+      !ints(unit, "SSLS", t.ssltsn.span(), t.mmnss, nss, name, errmes) ||
+      !ints(unit, "SSBS", t.ssbgsn.span(), t.mmnss, nss, name, errmes))
     return;
   // The subset tables index the set tables and the subset maps.
-  if (!within(whole(t.ssltsn), nss, 1, nstf, "SSLS", name, errmes) ||
-      !within(whole(t.ssbgsn), nss, 1, nstf, "SSBS", name, errmes) ||
-      !within(whole(t.ssmpst), nss + 1, 1, int64_t{used} + 1, "SSMS", name, errmes))
+  if (!within(t.ssltsn.span(), nss, 1, nstf, "SSLS", name, errmes) ||
+      !within(t.ssbgsn.span(), nss, 1, nstf, "SSBS", name, errmes) ||
+      !within(t.ssmpst.span(), nss + 1, 1, int64_t{used} + 1, "SSMS", name, errmes))
     return;
 
   int32_t size = 0;
@@ -193,7 +188,7 @@ void zgrtb2(int32_t unit, int32_t echo, fstr errmes) {
   if (vx::passup(errmes, name)) return;
   int32_t numst = t.numst, eladfound = 0, eltread = 0, nstel = 0;
   if (found) {
-    rdste2(unit, 1, "ha", t.mmnst, "MMNST", numst, whole(t.ssz), whole(t.elad), eladfound, eltread, t.stelst,
+    rdste2(unit, 1, "ha", t.mmnst, "MMNST", numst, t.ssz.span(), t.elad.span(), eladfound, eltread, t.stelst,
            kxinc3::st.mmel, "MMEL", kxinc3::st.stel, nstel, errmes);
     if (vx::passup(errmes, name)) return;
   }
@@ -208,7 +203,7 @@ constexpr std::string_view rwname = "ZGRWCV";
 
 // Puts the Header Array echo setting back; a failure here cannot hide the
 // outcome of the call.
-void restore_echo(std::string_view setting) {
+void bcv_restore_echo(std::string_view setting) {
   vx::ftext scratch(70);
   vxseha(vx::rtrim(setting), scratch);
 }
@@ -342,7 +337,7 @@ void zgrwcv(std::string_view caller, std::string_view act, std::string_view cfht
     }
     kxinc4::state& m = kxinc4::st;
     if (zg && write) {
-      ssctri(kxinc5::st.mmnst, kxinc5::st.ssz, i, m.drcmem, whole(m.rcmem), m.dicmem, whole(m.icmem), errmes);
+      ssctri(kxinc5::st.mmnst, kxinc5::st.ssz, i, m.drcmem, m.rcmem.span(), m.dicmem, m.icmem.span(), errmes);
       if (vx::passup(errmes, name)) return;
     }
     if (!integer) {
@@ -379,7 +374,7 @@ void zgrwcv(std::string_view caller, std::string_view act, std::string_view cfht
       }
     }
     if (zg && !write) {
-      ssritc(kxinc5::st.mmnst, kxinc5::st.ssz, i, m.drcmem, whole(m.rcmem), m.dicmem, whole(m.icmem), errmes);
+      ssritc(kxinc5::st.mmnst, kxinc5::st.ssz, i, m.drcmem, m.rcmem.span(), m.dicmem, m.icmem.span(), errmes);
       if (vx::passup(errmes, name)) return;
     }
   }
@@ -405,5 +400,5 @@ void zgrwcv(std::string_view caller, std::string_view act, std::string_view cfht
       return vx::interr(errmes, "E-Could not go to end of SLC file", name);
     }
   }
-  restore_echo(echoha);
+  bcv_restore_echo(echoha);
 }

@@ -30,11 +30,6 @@
 namespace {
 
 template <class T>
-std::span<T> whole(vx::Arr1<T>& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
-
-template <class T>
 std::vector<T> first(const vx::Arr1<T>& a, int32_t n) {
   return std::vector<T>(a.data(), a.data() + n);
 }
@@ -99,8 +94,8 @@ class bcv_files : public cvfiles::coef_value_files {
     }
     zgtpsi::st.w(1) = used;
     if (err().empty() && used > kxinc6::st.dssmp) kxinc6::allssm("d", used, e);
-    if (err().empty()) zgrtb1(u, nstf, whole(t.elad), echo, known, e);
-    if (err().empty()) zgszub("e", t.mmnst, t.numst, nstf, whole(t.ssz), whole(t.szub), whole(t.elad), e);
+    if (err().empty()) zgrtb1(u, nstf, t.elad.span(), echo, known, e);
+    if (err().empty()) zgszub("e", t.mmnst, t.numst, nstf, t.ssz.span(), t.szub.span(), t.elad.span(), e);
     known_read = known;
     if (err().empty() && known + 1 > kxinc3::st.mmel) {
       kxinc3::allel("d", known + 1, e);

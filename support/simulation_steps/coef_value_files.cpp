@@ -29,12 +29,7 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view routine = "ZGWACV";
-
-template <class T>
-std::span<const T> whole(const vx::Arr1<T>& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
+constexpr std::string_view zgwacv_name = "ZGWACV";
 
 // The writers of the top part, each header on the file of UNIT.
 struct top_writer {
@@ -43,8 +38,8 @@ struct top_writer {
 
   // A(1..N) as an N x 1 integer matrix.
   bool ints(std::string_view header, const vx::Arr1<int32_t>& a, int32_t n, std::string_view longname) {
-    putim(unit, header, whole(a), static_cast<int32_t>(a.size()), 1, n, 1, longname, errmes);
-    return !vx::passup(errmes, routine);
+    putim(unit, header, a.span(), static_cast<int32_t>(a.size()), 1, n, 1, longname, errmes);
+    return !vx::passup(errmes, zgwacv_name);
   }
   bool one(std::string_view header, int32_t value, std::string_view longname) {
     const vx::Arr1<int32_t> a(1, value);
@@ -59,12 +54,12 @@ struct top_writer {
     } else {
       putcv(unit, header, s, static_cast<int32_t>(s.size()), 1, n, len, longname, errmes);
     }
-    return !vx::passup(errmes, routine);
+    return !vx::passup(errmes, zgwacv_name);
   }
 };
 
 // The set structure, from "SZUB" to "SSPS".
-bool write_sets(top_writer& w) {
+bool cv_write_sets(top_writer& w) {
   const kxinc5::state& t = kxinc5::st;
   const int32_t nst = t.numst, nss = t.numss;
   // Element names are written up to the last name of the sets whose names
@@ -94,8 +89,8 @@ bool write_tables(top_writer& w, int32_t lcnh) {
         w.texts("CSNM", c.csnam, lcnh, 12, "CSNAM") && w.ints("CSNI", c.csnind, lcnh, "CSNIND")))
     return false;
   int32_t total = 0;
-  inttot(static_cast<int32_t>(c.csnind.size()), lcnh, whole(c.csnind), total, w.errmes);
-  if (vx::passup(w.errmes, routine)) return false;
+  inttot(static_cast<int32_t>(c.csnind.size()), lcnh, c.csnind.span(), total, w.errmes);
+  if (vx::passup(w.errmes, zgwacv_name)) return false;
   return w.ints("CSSN", c.csstn, total, "CSSTN") && w.texts("CSLB", c.cslb, lcnh, 80, "CSLB") &&
          w.texts("CSTP", c.cstp, lcnh, 1, "CSTP") && w.ints("CSMD", c.csmpdm, lcnh, "CSMPDM") &&
          w.ints("CSMC", c.csmpcd, lcnh, "CSMPCD") && w.texts("CSPS", c.cspostsim, lcnh, 1, "CSPOSTSIM") &&
@@ -105,7 +100,7 @@ bool write_tables(top_writer& w, int32_t lcnh) {
 
 // Puts the Header Array echo setting back; a failure here cannot hide the
 // outcome of the call.
-void restore_echo(std::string_view setting) {
+void cv_restore_echo(std::string_view setting) {
   vx::ftext scratch(70);
   vxseha(vx::rtrim(setting), scratch);
 }
@@ -113,7 +108,7 @@ void restore_echo(std::string_view setting) {
 // Closes a complete new Header Array file, keeping it.
 bool keep(int32_t unit, fstr errmes) {
   clnwhf(unit, "keep", errmes);
-  return !vx::passup(errmes, routine);
+  return !vx::passup(errmes, zgwacv_name);
 }
 
 }  // namespace
@@ -174,17 +169,17 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
   const bool all = vx::same(stssact, "all"), notstss = vx::same(stssact, "notstss"),
              juststss = vx::same(stssact, "juststss"), none = vx::same(stssact, "none");
   if (!(all || notstss || juststss || none))
-    return vx::interr(errmes, "E-Unexpected STSSACT:" + std::string(vx::rtrim(stssact)), routine);
+    return vx::interr(errmes, "E-Unexpected STSSACT:" + std::string(vx::rtrim(stssact)), zgwacv_name);
   const bool slc = vx::same(acttp, "slc"), udctmp = vx::same(acttp, "udctmp"), udc = vx::same(acttp, "udc"),
              avc = vx::same(acttp, "avc"), top = vx::same(acttp, "top");
   if (!(slc || udctmp || udc || avc || top))
-    return vx::interr(errmes, "E-Unexpected ACTTP: " + std::string(vx::rtrim(acttp)), routine);
+    return vx::interr(errmes, "E-Unexpected ACTTP: " + std::string(vx::rtrim(acttp)), zgwacv_name);
   const bool ps1 = zgpostsim1::st.w(2) != 0, ps3 = zgpostsim1::st.w(4) != 0;
   const bool with_top = !udctmp && !none;
   // The last coefficient that may be written.
   const int32_t numcs = kxinc1::st.numcs;
   const int32_t lcnh = (slc || syscoefs) ? numcs : nucs;
-  if (lcnh < 0 || lcnh > numcs) return vx::interr(errmes, "E-NUCS,NUMCS problem", routine);
+  if (lcnh < 0 || lcnh > numcs) return vx::interr(errmes, "E-NUCS,NUMCS problem", zgwacv_name);
 
   // The file written.
   int32_t unit = 0;
@@ -206,22 +201,22 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
     // The UDC file's stem with ".uc" and the digit of the calculation.
     vx::ftext stem(std::max<std::size_t>(udcname.size(), 1), udcname);
     vxomsf(stem, ".udc", errmes);
-    if (vx::passup(errmes, routine)) return;
+    if (vx::passup(errmes, zgwacv_name)) return;
     const int32_t digit = kmstsl + 4;
     if (digit < 0 || digit > 9) {
       vxiwer(vxfiles::ios_record_overflow, errmes);
-      return peretm(routine, errmes);
+      return peretm(zgwacv_name, errmes);
     }
     const std::string fname = std::string(vx::rtrim(stem)) + ".uc" + vx::itoa(digit);
     vxuni2("new", unit, desc, errmes);
-    if (vx::passup(errmes, routine)) return;
+    if (vx::passup(errmes, zgwacv_name)) return;
     int32_t ok = 0;
     opflpn(unit, fname, "new", "header", ok, errmes);
     if (vx::isE(errmes) || !ok) {
       vx::ftext scratch(70);
       vxuni2("end", unit, desc, scratch);
-      if (vx::passup(errmes, routine)) return;
-      return vx::fail(errmes, "E-Could not open temporary UDC file", routine);
+      if (vx::passup(errmes, zgwacv_name)) return;
+      return vx::fail(errmes, "E-Could not open temporary UDC file", zgwacv_name);
     }
     temp.unit = unit;
   } else if (udc || top) {
@@ -235,7 +230,7 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
       if (!cvlwanted) return;
       to_cvl = true;
       vxiefn(0, unit, "CVL (Coefficient Values) file [for Calverix] is", errmes);
-      if (vx::passup(errmes, routine)) return;
+      if (vx::passup(errmes, zgwacv_name)) return;
     }
     if (cplog1::st.w(1)) return;
   }
@@ -251,14 +246,14 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
       vxto1("\\n (Writing post-simulation values of all %t.)", "Coefficients to UDC file", 0, errmes);
     else if (udctmp)
       vxto("\\n (Writing Coefficient values to temporary UDC file.)", errmes);
-    if (vx::passup(errmes, routine)) return;
+    if (vx::passup(errmes, zgwacv_name)) return;
   }
 
   vx::ftext echoha(5);
   vxeha(echoha, errmes);
-  if (vx::passup(errmes, routine)) return;
+  if (vx::passup(errmes, zgwacv_name)) return;
   vxseha("off", errmes);
-  if (vx::passup(errmes, routine)) return;
+  if (vx::passup(errmes, zgwacv_name)) return;
 
   // The top part; "juststss" has no statement and coefficient tables and
   // writes values only during post-simulation pass 3.
@@ -266,7 +261,7 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
   if (with_top) {
     top_writer w{unit, errmes};
     if (!juststss && !w.one("VRNO", 6, "SLC version number")) return;
-    if (!notstss && !write_sets(w)) return;
+    if (!notstss && !cv_write_sets(w)) return;
     if (juststss) {
       values = ps3;
     } else if (!write_tables(w, lcnh)) {
@@ -275,7 +270,7 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
   }
   if (!(with_top && juststss) && (top || (avc && ps1))) {
     // Only the top part: the values of the AVC file are written apart.
-    restore_echo(echoha);
+    cv_restore_echo(echoha);
     return;
   }
 
@@ -287,31 +282,31 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
       continue;
     }
     if (vx::same(c.cscalc(i), "n")) continue;
-    if (c.csow(i) != 0) return vx::interr(errmes, "E-CSCALC,CSOW mismatch", routine);
+    if (c.csow(i) != 0) return vx::interr(errmes, "E-CSCALC,CSOW mismatch", zgwacv_name);
     const bool letters = ps1 && slc;
     std::string header;
-    if (!vx::coefficient_header(i, letters, header, routine, errmes)) return;
+    if (!vx::coefficient_header(i, letters, header, zgwacv_name, errmes)) return;
     const std::string longname =
         vx::coefficient_long_name(c.csnam(i), c.cslb(i), letters, vx::same(c.cspostsim(i), "y"));
     const int32_t asreal = vx::same(c.cstp(i), "i") ? (c.csnind(i) > 2 ? 1 : 0) : 1;
     zgwcvv(caller, "cs", i, "har", unit, header, longname, 0, asreal, errmes);
-    if (vx::passup(errmes, routine)) return;
+    if (vx::passup(errmes, zgwacv_name)) return;
   }
 
-  restore_echo(echoha);
+  cv_restore_echo(echoha);
   // The temporary UDC file is complete after one call, whatever the pass.
   if (udctmp) {
     if (!keep(unit, errmes)) return;
     temp.unit = 0;
     vxuni2("end", unit, desc, errmes);
-    vx::passup(errmes, routine);
+    vx::passup(errmes, zgwacv_name);
     return;
   }
   if (to_cvl && !ps3) {
     vxfnrp("cvl file", unit, errmes);
-    if (vx::passup(errmes, routine) || !keep(unit, errmes)) return;
+    if (vx::passup(errmes, zgwacv_name) || !keep(unit, errmes)) return;
     vxunit("end", unit, errmes);
-    vx::passup(errmes, routine);
+    vx::passup(errmes, zgwacv_name);
     return;
   }
   const bool complete = ps3 || (ps1 && !psimmod1::st.dopostsimpass3);
@@ -320,20 +315,20 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
     if (complete) {
       if (zgslc2::st.w(1) == 0) {
         vxfnrp("SLC file", unit, errmes);
-        if (vx::passup(errmes, routine) || !keep(unit, errmes)) return;
+        if (vx::passup(errmes, zgwacv_name) || !keep(unit, errmes)) return;
         zgslc1::st.w(3) = 1;
       } else {
         vxto("Closing and deleting new SLC file", errmes);
-        if (vx::passup(errmes, routine)) return;
+        if (vx::passup(errmes, zgwacv_name)) return;
         clseq(unit, "delete", errmes);
-        if (vx::passup(errmes, routine)) return;
+        if (vx::passup(errmes, zgwacv_name)) return;
       }
       zgslc1::st.w(2) = 0;
     }
   }
   if (udc && complete) {
     vxfnrp("UDC file", udcunit, errmes);
-    if (vx::passup(errmes, routine)) return;
+    if (vx::passup(errmes, zgwacv_name)) return;
     keep(udcunit, errmes);
   }
 }

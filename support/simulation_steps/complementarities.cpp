@@ -29,7 +29,7 @@ namespace {
 constexpr std::string_view zgcpsc_name = "ZGCPSC";
 
 // The first n characters of a word, blank-padded.
-std::string first(std::string_view s, std::size_t n) {
+std::string complementarities_first(std::string_view s, std::size_t n) {
   std::string t(s.substr(0, std::min(n, s.size())));
   t.resize(n, ' ');
   return t;
@@ -138,11 +138,11 @@ void zgcplv(int32_t n, int32_t pick, int32_t nc, int32_t, std::span<const float>
 namespace vx {
 
 cp_action cp_decode(std::string_view action) {
-  if (first(action, 3) == "acc") return cp_action::acc;
-  if (first(action, 8) == "end-step") return cp_action::end_step;
-  if (first(action, 10) == "end-subint") return cp_action::end_subint;
-  if (first(action, 3) == "end") return cp_action::end;
-  if (first(action, 10) == "rep-states") return cp_action::rep_states;
+  if (complementarities_first(action, 3) == "acc") return cp_action::acc;
+  if (complementarities_first(action, 8) == "end-step") return cp_action::end_step;
+  if (complementarities_first(action, 10) == "end-subint") return cp_action::end_subint;
+  if (complementarities_first(action, 3) == "end") return cp_action::end;
+  if (complementarities_first(action, 10) == "rep-states") return cp_action::rep_states;
   return cp_action::none;
 }
 

@@ -62,11 +62,6 @@ class stand_in final : public vx::coefficient_store {
   }
 };
 
-template <class T>
-std::span<const T> whole(const vx::Arr1<T>& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
-
 enum set_no : int32_t { ALL = 1, COM, MF };
 
 // The tables of the model outside the modules, as the driver holds them.
@@ -212,12 +207,12 @@ class cp_model : public vxtest::in_temp_dir, public model_data {
     t.ssmp = &kxinc6::st.ssmp;
     t.numcs = c.numcs;
     t.csnam = &c.csnam;
-    t.csnind = whole(c.csnind);
-    t.csstnp = whole(c.csstnp);
-    t.csstn = whole(c.csstn);
-    t.csdif = whole(c.csdif);
-    t.csrcst = whole(c.cswkst);
-    t.csucst = whole(c.ucwkst);
+    t.csnind = c.csnind.span();
+    t.csstnp = c.csstnp.span();
+    t.csstn = c.csstn.span();
+    t.csdif = c.csdif.span();
+    t.csrcst = c.cswkst.span();
+    t.csucst = c.ucwkst.span();
     t.vcstat = vcstat;
     t.ncomp = ncomp;
     t.vccoef = vccoef;

@@ -15,7 +15,7 @@ constexpr std::string_view zgcppr_name = "ZGCPPR";
 constexpr std::string_view zgcpep_name = "ZGCPEP";
 
 // The first n characters of a word, blank-padded.
-std::string first(std::string_view s, std::size_t n) {
+std::string runs_first(std::string_view s, std::size_t n) {
   std::string t(s.substr(0, std::min(n, s.size())));
   t.resize(n, ' ');
   return t;
@@ -110,9 +110,9 @@ bool count_letters(std::string_view string, int32_t numcvc, std::span<const int3
 void zgcppr(std::string_view which, int32_t stepsapprox, int32_t doaccnot, vx::cp_run_settings& run, int32_t keepds,
             int32_t keepwr, int32_t levels, int32_t oldeqbcv, int32_t subint, vx::fstr errmes) {
   errmes.fill();
-  if (first(which, 6) == "approx")
+  if (runs_first(which, 6) == "approx")
     approx(stepsapprox, doaccnot, run, keepds, keepwr, levels, oldeqbcv, subint, errmes);
-  else if (first(which, 8) == "accurate")
+  else if (runs_first(which, 8) == "accurate")
     accurate(run, errmes);
   else
     vx::interr(errmes, "E-Unexpected WHICH", zgcppr_name);

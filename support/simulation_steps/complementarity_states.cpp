@@ -19,7 +19,7 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view name = "ZGCPS1";
+constexpr std::string_view zgcps1_name = "ZGCPS1";
 
 // The single-precision constants of the step fractions, as doubles.
 constexpr double stretch = 1.0000100135803223;  // 1.00001
@@ -31,25 +31,25 @@ constexpr double redo_extra192 = static_cast<double>(2.0E-4f);
 
 enum class act { acc, end_step, end_subint, end, rep_states };
 
-bool debug(int32_t flag) { return zgdebg::st.debg(flag) != 0; }
+bool states_debug(int32_t flag) { return zgdebg::st.debg(flag) != 0; }
 
 // The first n characters of a word, blank-padded.
-std::string first(std::string_view s, std::size_t n) {
+std::string states_first(std::string_view s, std::size_t n) {
   std::string t(s.substr(0, std::min(n, s.size())));
   t.resize(n, ' ');
   return t;
 }
 
 bool decode(std::string_view a, act& out) {
-  if (first(a, 3) == "acc")
+  if (states_first(a, 3) == "acc")
     out = act::acc;
-  else if (first(a, 8) == "end-step")
+  else if (states_first(a, 8) == "end-step")
     out = act::end_step;
-  else if (first(a, 10) == "end-subint")
+  else if (states_first(a, 10) == "end-subint")
     out = act::end_subint;
-  else if (first(a, 3) == "end")
+  else if (states_first(a, 3) == "end")
     out = act::end;
-  else if (first(a, 10) == "rep-states")
+  else if (states_first(a, 10) == "rep-states")
     out = act::rep_states;
   else
     return false;
@@ -57,14 +57,14 @@ bool decode(std::string_view a, act& out) {
 }
 
 // One message of up to three parts.  False after an error (traced).
-bool say(fstr errmes, std::string_view f1, std::string_view f2 = "\\x", std::string_view f3 = "\\x",
-         std::string_view t1 = " ", std::string_view t2 = " ", std::string_view t3 = " ", int32_t i1 = 0,
-         int32_t i2 = 0, float r1 = 0.0f, float r2 = 0.0f) {
+bool states_say(fstr errmes, std::string_view f1, std::string_view f2 = "\\x", std::string_view f3 = "\\x",
+                std::string_view t1 = " ", std::string_view t2 = " ", std::string_view t3 = " ", int32_t i1 = 0,
+                int32_t i2 = 0, float r1 = 0.0f, float r2 = 0.0f) {
   vxtog("t", 0, f1, f2, f3, t1, t2, t3, i1, i2, r1, r2, errmes);
-  return !vx::passup(errmes, name);
+  return !vx::passup(errmes, zgcps1_name);
 }
 
-std::string num(int64_t v) { return vx::itoa(v); }
+std::string states_num(int64_t v) { return vx::itoa(v); }
 
 // The state of d against the bounds of the complementarity.
 int32_t state_of(char bound, double d, double l, double u) {
@@ -73,8 +73,8 @@ int32_t state_of(char bound, double d, double l, double u) {
   return 2;
 }
 
-struct work {
-  work(const vx::cp_one& c0, vx::cp_system& s0, int32_t& problem0, fstr errmes0)
+struct states_work {
+  states_work(const vx::cp_one& c0, vx::cp_system& s0, int32_t& problem0, fstr errmes0)
       : c(c0), s(s0), problem(problem0), errmes(errmes0) {}
   const vx::cp_one& c;
   vx::cp_system& s;
@@ -93,21 +93,22 @@ struct work {
   float upper(bool post, int32_t k) const { return c.ubkind == 'a' ? at1(post ? c.ubpost : c.ubpre, k) : c.ub.value; }
 
   bool interr(const std::string& message) {
-    vx::interr(errmes, message, name);
+    vx::interr(errmes, message, zgcps1_name);
     return false;
   }
   bool fail(std::string_view message) {
-    vx::fail(errmes, message, name);
+    vx::fail(errmes, message, zgcps1_name);
     return false;
   }
 
   // Position of component k of condensed variable v in the closure strings.
   bool position(int32_t v, int64_t k, int64_t& p) {
-    if (v < 1 || v > s.numcvc) return interr("E-Condensed index problem: " + num(v) + " of " + num(s.numcvc));
+    if (v < 1 || v > s.numcvc)
+      return interr("E-Condensed index problem: " + states_num(v) + " of " + states_num(s.numcvc));
     p = static_cast<int64_t>(at1(s.offset, v)) + k;
     if (k < 1 || k > at1(s.cvcncp, v) || p > static_cast<int64_t>(s.cpxnap.size()) ||
         p > static_cast<int64_t>(s.cpshap.size()))
-      return interr("E-Component problem: " + num(k) + " of variable " + num(v));
+      return interr("E-Component problem: " + states_num(k) + " of variable " + states_num(v));
     return true;
   }
 
@@ -128,7 +129,7 @@ struct work {
     int32_t len = 0;
     vxcta2(c.varc, at1(c.list, k), s.numcvc, *s.names, s.vnarg, s.vargsets, *s.stelst, *s.ssz, *s.elad, *s.stel, ",", 0,
            t, len, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, zgcps1_name)) return false;
     const std::string_view whole = t.view().substr(0, static_cast<std::size_t>(std::max(len, 0)));
     const std::size_t n = static_cast<std::size_t>(zpsll((*s.names)(c.varc).substr(0, 20)));
     out = std::string(whole.substr(std::min(n, whole.size())));
@@ -144,7 +145,7 @@ struct work {
   bool redo();
 };
 
-bool work::start() {
+bool states_work::start() {
   auto& ns = zgcps1_saved::st.nstch;
   if (c.i == 1) {
     ns = 0;
@@ -159,7 +160,7 @@ bool work::start() {
   for (const int32_t v : {c.varc, c.expc, c.dumc, c.lb.diffc, c.ub.diffc, c.lb.levc, c.ub.levc})
     if (v < 0 || v > s.numcvc || static_cast<int64_t>(s.cvcncp.size()) < s.numcvc ||
         static_cast<int64_t>(s.offset.size()) < s.numcvc)
-      return interr("E-Condensed index problem: " + num(v) + " of " + num(s.numcvc));
+      return interr("E-Condensed index problem: " + states_num(v) + " of " + states_num(s.numcvc));
   if (c.varc == 0 || c.expc == 0 || c.dumc == 0) return interr("E-Condensed index problem: 0");
   bool ok = at1(s.cvcncp, c.dumc) == c.nc && at1(s.cvcncp, c.expc) == c.nc && at1(s.cvcncp, c.varc) >= c.nc;
   for (const int32_t v : {c.lb.diffc, c.ub.diffc})
@@ -185,7 +186,7 @@ float difference(int32_t st, float x, float e, float l, float u) {
   return st == 1 ? std::fabs(x - l) : st == 2 ? std::fabs(e) : std::fabs(x - u);
 }
 
-bool work::component(int32_t k) {
+bool states_work::component(int32_t k) {
   auto& ns = zgcps1_saved::st.nstch;
   const bool haspost = a != act::rep_states;
   const float xpre = at1(c.varpre, k), epre = at1(c.exppre, k);
@@ -217,21 +218,22 @@ bool work::component(int32_t k) {
   std::string args;
   if (a == act::rep_states) {
     if (!argtext(k, args)) return false;
-    return say(errmes, " Complementarity %t%t: Pre-step state is %i.", "\\x", "\\x", c.name, args, " ", p);
+    return states_say(errmes, " Complementarity %t%t: Pre-step state is %i.", "\\x", "\\x", c.name, args, " ", p);
   }
 
   // Accuracy: the tolerances are 0 under switch 186.
-  const bool exact = debug(186);
+  const bool exact = states_debug(186);
   const float etol = exact ? 0.0f : c.eactol, btol = exact ? 0.0f : c.bactol;
   auto accurate = [&](int32_t st, float diff) { return diff <= (st == 2 ? etol : btol); };
   const float dfpre = difference(p, xpre, epre, lpre, upre), dfpost = difference(q, xpost, epost, lpost, upost);
   if ((a == act::end_step && c.step == 1 && !accurate(p, dfpre)) || (a == act::end_subint && !accurate(q, dfpost))) {
     const bool before = a == act::end_step;
     if (!argtext(k, args)) return false;
-    if (!say(errmes, " \\%\\%WARNING for Complementarity %t%t:",
-             before ? "\\n   Pre-sim state %i is not very accurate." : "\\n   Post-sim state %i is not very accurate.",
-             "\\n   [Difference from expected value is %r.]", c.name, args, " ", before ? p : q, 0,
-             before ? dfpre : dfpost))
+    if (!states_say(
+            errmes, " \\%\\%WARNING for Complementarity %t%t:",
+            before ? "\\n   Pre-sim state %i is not very accurate." : "\\n   Post-sim state %i is not very accurate.",
+            "\\n   [Difference from expected value is %r.]", c.name, args, " ", before ? p : q, 0,
+            before ? dfpre : dfpost))
       return false;
     int32_t one = 1;
     vxwrn("in", one);
@@ -242,7 +244,7 @@ bool work::component(int32_t k) {
   double f = 0;
   if (a == act::end_step && p != q) {
     double dp = 0, dq = 0, quotient = 0;
-    const auto zero = [&](int32_t n) { return interr("E-Division by zero " + num(n)); };
+    const auto zero = [&](int32_t n) { return interr("E-Division by zero " + states_num(n)); };
     if (q == 1) {
       dp = dpre - lpre;
       dq = dpost - lpost;
@@ -279,42 +281,43 @@ bool work::component(int32_t k) {
     const int64_t at = static_cast<int64_t>(c.offset) + k;
     auto& kc = kxcomp::st;
     if (at < 1 || at > kc.dcpcst || at > kc.cpcst.size())
-      return interr("E-CPCST position problem: " + num(at) + " of DCPCST=" + num(kc.dcpcst));
+      return interr("E-CPCST position problem: " + states_num(at) + " of DCPCST=" + states_num(kc.dcpcst));
     kc.cpcst(at) = '0' + q;
   }
   if (p != q) ++ns;
 
   if (a == act::end_step && p != q) {
     if (!argtext(k, args)) return false;
-    if (!say(errmes, " [Complementarity %t%t:", "\\n   State change from %i to %i during this step.",
-             "\\n    Occurs after %r part of the step.]", c.name, args, " ", p, q, static_cast<float>(f)))
+    if (!states_say(errmes, " [Complementarity %t%t:", "\\n   State change from %i to %i during this step.",
+                    "\\n    Occurs after %r part of the step.]", c.name, args, " ", p, q, static_cast<float>(f)))
       return false;
     if (cplog1::st.w(2)) cplog9::st.w(1) = 1;
   } else if (a == act::end && p != q && c.statesfree == 0) {
     if (!argtext(k, args)) return false;
-    if (!say(errmes, " \\%\\% Complementarity %t%t: Post-sim state %i", "\\n   is different from pre-sim state %i",
-             "\\n    so complementarity simulation has not worked.\\n ", c.name, args, " ", q, p))
+    if (!states_say(errmes, " \\%\\% Complementarity %t%t: Post-sim state %i",
+                    "\\n   is different from pre-sim state %i",
+                    "\\n    so complementarity simulation has not worked.\\n ", c.name, args, " ", q, p))
       return false;
     problem = 1;
   } else if (a == act::end_subint) {
     const int64_t at = static_cast<int64_t>(c.offset) + k;
     auto& kc = kxcomp::st;
     if (at < 1 || at > kc.dcpcst || at > kc.cpcst.size())
-      return interr("E-CPCST position problem: " + num(at) + " of DCPCST=" + num(kc.dcpcst));
+      return interr("E-CPCST position problem: " + states_num(at) + " of DCPCST=" + states_num(kc.dcpcst));
     const int32_t letter = kc.cpcst(at);
     if (letter < '1' || letter > '3') return interr("E-Unexpected APRPST value");
     const int32_t ap = letter - '0';
     if (q != ap) {
       if (!argtext(k, args)) return false;
       if (close[static_cast<std::size_t>(q)] == 'a' && close[static_cast<std::size_t>(ap)] == 'c') {
-        if (!say(errmes, " \\%\\%INFORMATION. Complementarity %t%t: State %i after",
-                 "\\n   accurate simulation is different from state %i after",
-                 "\\n    approx run, but states are sufficiently close to %t.", c.name, args, "be ok", q, ap))
+        if (!states_say(errmes, " \\%\\%INFORMATION. Complementarity %t%t: State %i after",
+                        "\\n   accurate simulation is different from state %i after",
+                        "\\n    approx run, but states are sufficiently close to %t.", c.name, args, "be ok", q, ap))
           return false;
       } else {
-        if (!say(errmes, " \\%\\% Complementarity %t%t: State %i after accurate",
-                 "\\n   simulation is different from state %i after approx",
-                 "\\n    run (so complementarity simulation has not worked).\\n ", c.name, args, " ", q, ap))
+        if (!states_say(errmes, " \\%\\% Complementarity %t%t: State %i after accurate",
+                        "\\n   simulation is different from state %i after approx",
+                        "\\n    run (so complementarity simulation has not worked).\\n ", c.name, args, " ", q, ap))
           return false;
         problem = 1;
       }
@@ -335,14 +338,14 @@ bool work::component(int32_t k) {
       const std::string what =
           std::string(vx::rtrim(c.coefname.substr(0, std::min<std::size_t>(12, c.coefname.size())))) + args;
       const bool sub = a == act::end_subint;
-      if (!say(errmes, " \\%\\% Complementarity %t: Value of complementarity variable",
-               sub ? "\\n   %t after accurate simulation is %r." : "\\n   %t after simulation is %r.",
-               side == 0 ? "\\n  This is lower than specified lower bound of %r\\n%t\\n "
-                         : "\\n  This is larger than specified upper bound of %r\\n%t\\n ",
-               c.name, what,
-               sub ? "    (so complementarity simulation has not worked)."
-                   : "    so complementarity simulation has not worked.",
-               0, 0, xpost, side == 0 ? lpost : upost))
+      if (!states_say(errmes, " \\%\\% Complementarity %t: Value of complementarity variable",
+                      sub ? "\\n   %t after accurate simulation is %r." : "\\n   %t after simulation is %r.",
+                      side == 0 ? "\\n  This is lower than specified lower bound of %r\\n%t\\n "
+                                : "\\n  This is larger than specified upper bound of %r\\n%t\\n ",
+                      c.name, what,
+                      sub ? "    (so complementarity simulation has not worked)."
+                          : "    so complementarity simulation has not worked.",
+                      0, 0, xpost, side == 0 ? lpost : upost))
         return false;
       problem = 1;
     }
@@ -352,13 +355,13 @@ bool work::component(int32_t k) {
   return true;
 }
 
-bool work::insert_shock(int32_t v, float value) {
+bool states_work::insert_shock(int32_t v, float value) {
   int32_t& n = *s.tshock;
   incpar(n + 1, std::min<int32_t>(s.mmshk, static_cast<int32_t>(s.shock.size())), "MMSHK", errmes);
-  if (vx::passup(errmes, name)) return false;
+  if (vx::passup(errmes, zgcps1_name)) return false;
   int32_t* own = v == c.varc ? &posvar : v == c.expc ? &posexp : v == c.lb.diffc ? &poslb : &posub;
   const int32_t at = *own;
-  if (at < 1 || at > n + 1) return interr("E-Shock position problem: " + num(at) + " of " + num(n));
+  if (at < 1 || at > n + 1) return interr("E-Shock position problem: " + states_num(at) + " of " + states_num(n));
   for (int32_t j = n; j >= at; --j) at1(s.shock, j + 1) = at1(s.shock, j);
   at1(s.shock, at) = value;
   ++n;
@@ -371,7 +374,7 @@ bool work::insert_shock(int32_t v, float value) {
   return true;
 }
 
-bool work::swap(int32_t k, int32_t q) {
+bool states_work::swap(int32_t k, int32_t q) {
   int64_t pd = 0, pv = 0, pe = 0;
   if (!position(c.dumc, k, pd) || !position(c.varc, at1(c.list, k), pv) || !position(c.expc, k, pe)) return false;
   // The component made exogenous: E's for state 2; for state 1 (3) the
@@ -450,57 +453,59 @@ bool work::swap(int32_t k, int32_t q) {
   return insert_shock(tv, shock);
 }
 
-bool work::summary() {
+bool states_work::summary() {
   const auto& n = count;
   const auto total = [&](int32_t q) {
     return n[1][static_cast<std::size_t>(q)] + n[2][static_cast<std::size_t>(q)] + n[3][static_cast<std::size_t>(q)];
   };
   const auto changing = [&](int32_t a, int32_t b, int32_t c2) {
-    return say(errmes, "  [Are %i changing from state " + num(a) + " to state " + num(b) + ", and",
-               "\\n       %i changing from state " + num(a) + " to state " + num(c2) + ".]", "\\x", " ", " ", " ",
-               n[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)],
-               n[static_cast<std::size_t>(a)][static_cast<std::size_t>(c2)]);
+    return states_say(errmes, "  [Are %i changing from state " + states_num(a) + " to state " + states_num(b) + ", and",
+                      "\\n       %i changing from state " + states_num(a) + " to state " + states_num(c2) + ".]", "\\x",
+                      " ", " ", " ", n[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)],
+                      n[static_cast<std::size_t>(a)][static_cast<std::size_t>(c2)]);
   };
   if (c.bound == 'L' || c.bound == 'U') {
     const int32_t lo = c.bound == 'L' ? 1 : 2, hi = lo + 1;
     const auto l = static_cast<std::size_t>(lo), h = static_cast<std::size_t>(hi);
-    const std::string states = num(lo) + " and " + num(hi);
+    const std::string states = states_num(lo) + " and " + states_num(hi);
     const std::string second = "\\n    %i and %i respectively.]";
     if (n[l][h] + n[h][l] > 0) {
-      if (!say(errmes, "  [Are %i changing from state " + num(lo) + " to state " + num(hi) + ", and",
-               "\\n       %i changing from state " + num(hi) + " to state " + num(lo) + ".]", "\\x", " ", " ", " ",
-               n[l][h], n[h][l]))
+      if (!states_say(errmes,
+                      "  [Are %i changing from state " + states_num(lo) + " to state " + states_num(hi) + ", and",
+                      "\\n       %i changing from state " + states_num(hi) + " to state " + states_num(lo) + ".]",
+                      "\\x", " ", " ", " ", n[l][h], n[h][l]))
         return false;
-      if (!say(errmes, "  [Are %i remaining unchanged in state " + num(lo) + ", and",
-               "\\n       %i remaining unchanged in state " + num(hi) + ".]", "\\x", " ", " ", " ", n[l][l], n[h][h]))
+      if (!states_say(errmes, "  [Are %i remaining unchanged in state " + states_num(lo) + ", and",
+                      "\\n       %i remaining unchanged in state " + states_num(hi) + ".]", "\\x", " ", " ", " ",
+                      n[l][l], n[h][h]))
         return false;
-      return say(errmes, "  [Total numbers in post-sim states " + states + " are", second, "\\x", " ", " ", " ",
-                 total(lo), total(hi));
+      return states_say(errmes, "  [Total numbers in post-sim states " + states + " are", second, "\\x", " ", " ", " ",
+                        total(lo), total(hi));
     }
-    if (!say(errmes, "  [Are no state changes.]")) return false;
-    return say(errmes, "  [Total numbers in pre- and post-sim states " + states + " are", second, "\\x", " ", " ", " ",
-               total(lo), total(hi));
+    if (!states_say(errmes, "  [Are no state changes.]")) return false;
+    return states_say(errmes, "  [Total numbers in pre- and post-sim states " + states + " are", second, "\\x", " ",
+                      " ", " ", total(lo), total(hi));
   }
   const std::string second = "\\n    %i, %i and %t respectively.]";
   bool changes = false;
   for (int32_t a2 = 1; a2 <= 3; ++a2)
     for (int32_t b = 1; b <= 3; ++b)
       if (a2 != b && n[static_cast<std::size_t>(a2)][static_cast<std::size_t>(b)] > 0) changes = true;
-  const std::string t3 = num(total(3));
+  const std::string t3 = states_num(total(3));
   if (changes) {
     if (!changing(1, 2, 3) || !changing(2, 1, 3) || !changing(3, 1, 2)) return false;
-    if (!say(errmes, "  [Numbers remaining unchanged in states 1,2 and 3 are", second, "\\x", num(n[3][3]), " ", " ",
-             n[1][1], n[2][2]))
+    if (!states_say(errmes, "  [Numbers remaining unchanged in states 1,2 and 3 are", second, "\\x",
+                    states_num(n[3][3]), " ", " ", n[1][1], n[2][2]))
       return false;
-    return say(errmes, "  [Total numbers in post-sim states 1,2 and 3 are", second, "\\x", t3, " ", " ", total(1),
-               total(2));
+    return states_say(errmes, "  [Total numbers in post-sim states 1,2 and 3 are", second, "\\x", t3, " ", " ",
+                      total(1), total(2));
   }
-  if (!say(errmes, "  [Are no state changes.]")) return false;
-  return say(errmes, "  [Total numbers in pre- and post-sim states 1,2 and 3 are", second, "\\x", t3, " ", " ",
-             total(1), total(2));
+  if (!states_say(errmes, "  [Are no state changes.]")) return false;
+  return states_say(errmes, "  [Total numbers in pre- and post-sim states 1,2 and 3 are", second, "\\x", t3, " ", " ",
+                    total(1), total(2));
 }
 
-void work::fill_slc() {
+void states_work::fill_slc() {
   const int32_t nc = c.nc;
   int64_t at = 0;
   const auto put = [&](auto value) {
@@ -516,7 +521,7 @@ void work::fill_slc() {
   const auto lb_post = [&](int32_t k) { return lower(true, k); };
   const auto ub_pre = [&](int32_t k) { return upper(false, k); };
   const auto ub_post = [&](int32_t k) { return upper(true, k); };
-  if (debug(181)) {
+  if (states_debug(181)) {
     put(var_pre);
     put(exp_pre);
     if (has_lower()) put(lb_pre);
@@ -545,26 +550,26 @@ void work::fill_slc() {
   }
 }
 
-bool work::redo() {
+bool states_work::redo() {
   int32_t& cprdos = cplog2::st.w(1);
   int32_t& again = cplog3::st.w(1);
   double& f = cpdbl1::st.w(1);
   if (cprdos != 0) {
-    if (zgcps1_saved::st.nstch > 0 || debug(187)) {
+    if (zgcps1_saved::st.nstch > 0 || states_debug(187)) {
       cprdos = 0;
       again = 0;
       return true;
     }
     again = 1;
-    return say(errmes, "\\n No state change when redoing this step.\\n%t.", "\\x", "\\x",
-               " Will increase step length slightly and redo the step again");
+    return states_say(errmes, "\\n No state change when redoing this step.\\n%t.", "\\x", "\\x",
+                      " Will increase step length slightly and redo the step again");
   }
   const double len = cpdbl2::st.w(1);
-  if (cplog5::st.w(1) != 0 && len > min_step && f < redo_below && (!debug(189) || len > min_step189)) {
+  if (cplog5::st.w(1) != 0 && len > min_step && f < redo_below && (!states_debug(189) || len > min_step189)) {
     cprdos = 1;
     again = 0;
-    if (!debug(183)) f += redo_extra;
-    if (debug(192)) f += redo_extra192;
+    if (!states_debug(183)) f += redo_extra;
+    if (states_debug(192)) f += redo_extra192;
   }
   return true;
 }
@@ -573,15 +578,15 @@ bool work::redo() {
 
 void zgcps1(const vx::cp_one& c, vx::cp_system& s, int32_t& problem, vx::fstr errmes) {
   errmes.fill();
-  work w(c, s, problem, errmes);
-  if (!decode(c.action, w.a)) return vx::interr(errmes, "E-Unexpected ACTION", name);
+  states_work w(c, s, problem, errmes);
+  if (!decode(c.action, w.a)) return vx::interr(errmes, "E-Unexpected ACTION", zgcps1_name);
   if (!w.start()) return;
   const act a = w.a;
   if (c.nc < 0 || static_cast<int64_t>(c.varpre.size()) < c.nc || static_cast<int64_t>(c.exppre.size()) < c.nc ||
       static_cast<int64_t>(c.list.size()) < c.nc ||
       (a != act::rep_states &&
        (static_cast<int64_t>(c.varpost.size()) < c.nc || static_cast<int64_t>(c.exppost.size()) < c.nc)))
-    return vx::interr(errmes, "E-Value vectors too short for NC=" + num(c.nc), name);
+    return vx::interr(errmes, "E-Value vectors too short for NC=" + states_num(c.nc), zgcps1_name);
   w.pre.assign(static_cast<std::size_t>(std::max(c.nc, 0)), 0);
   w.post.assign(static_cast<std::size_t>(std::max(c.nc, 0)), 0);
   for (int32_t k = 1; k <= c.nc; ++k)
@@ -597,18 +602,21 @@ void zgcps1(const vx::cp_one& c, vx::cp_system& s, int32_t& problem, vx::fstr er
     const std::string head = " [Complementarity %t. Numbers initially in states";
     bool ok = true;
     if (c.bound == 'L')
-      ok = say(errmes, head, "\\n  1 and 2 are %i and %i respectively.]", "\\x", c.name, " ", " ", row[1], row[2]);
+      ok = states_say(errmes, head, "\\n  1 and 2 are %i and %i respectively.]", "\\x", c.name, " ", " ", row[1],
+                      row[2]);
     else if (c.bound == 'U')
-      ok = say(errmes, head, "\\n  2 and 3 are %i and %i respectively.]", "\\x", c.name, " ", " ", row[2], row[3]);
+      ok = states_say(errmes, head, "\\n  2 and 3 are %i and %i respectively.]", "\\x", c.name, " ", " ", row[2],
+                      row[3]);
     else
-      ok = say(errmes, head, "\\n  1, 2 and 3 are %t, %i and %i respectively.]", "\\x", c.name, num(row[1]), " ",
-               row[2], row[3]);
+      ok = states_say(errmes, head, "\\n  1, 2 and 3 are %t, %i and %i respectively.]", "\\x", c.name,
+                      states_num(row[1]), " ", row[2], row[3]);
     if (!ok) return;
   }
   if (a == act::end) {
     const int64_t need = static_cast<int64_t>(c.bound == 'B' ? 10 : 8) * c.nc;
     if (static_cast<int64_t>(c.slc.size()) < need)
-      return vx::interr(errmes, "E-SLC value array too short: " + num(static_cast<int64_t>(c.slc.size())), name);
+      return vx::interr(errmes, "E-SLC value array too short: " + states_num(static_cast<int64_t>(c.slc.size())),
+                        zgcps1_name);
     w.fill_slc();
   }
   if (a == act::end_step && c.i == c.numcp)

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::string_view name = "ZGCPBT";
+constexpr std::string_view zgcpbt_name = "ZGCPBT";
 // 0.00002 in single precision (bits 0x37A7C5AC).
 constexpr float default_tolerance = 0.00002f;
 
@@ -24,7 +24,7 @@ std::string_view cpname(int32_t i) { return vx::rtrim(std::as_const(kxcomp::st.c
 enum kind { both = 0, expression = 1, variable = 2 };
 
 // The store of the Command file, as the queries take it.
-struct store {
+struct command_store {
   int32_t mmcmch;
   const vx::Arr1<char>& cmch;
   int32_t mmcm;
@@ -41,7 +41,7 @@ struct store {
   bool word(int32_t istat, int32_t start, int32_t k, vx::ftext& w, int32_t& wordpos, int32_t& endpos,
             vx::fstr errmes) const {
     cmgnwc(w, istat, start, endpos, k, mmcmch, cmch, mmcm, cmst, cmen, ncm, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, zgcpbt_name)) return false;
     wordpos = endpos - zpsll(w.view());
     return true;
   }
@@ -49,13 +49,13 @@ struct store {
 
 // A Command-file error at statement position p of statement istat: the
 // marker, the explanation and ERRMES.
-void user_error(const store& s, int32_t istat, int32_t p, std::string_view line, std::string_view text,
+void user_error(const command_store& s, int32_t istat, int32_t p, std::string_view line, std::string_view text,
                 std::string_view message, vx::fstr errmes) {
   s.mark(istat, p, errmes);
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, zgcpbt_name)) return;
   vxto1(line, text, 0, errmes);
-  if (vx::passup(errmes, name)) return;
-  vx::fail(errmes, message, name);
+  if (vx::passup(errmes, zgcpbt_name)) return;
+  vx::fail(errmes, message, zgcpbt_name);
 }
 
 }  // namespace
@@ -75,10 +75,10 @@ void zgcpbt(int32_t iscmdf, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t 
   vx::Arr2<char> set;
   if (const int status = set.allocate(3, numcp + 1, 'n')) {
     vxaerr(status == 1 ? 5014 : status, errmes);
-    if (vx::isE(errmes)) peretm(name, errmes);
+    if (vx::isE(errmes)) peretm(zgcpbt_name, errmes);
     return;
   }
-  const store s{mmcmch, cmch, mmcm, cmst, cmen, ncm};
+  const command_store s{mmcmch, cmch, mmcm, cmst, cmen, ncm};
   float tall = default_tolerance, eall = 0.0f, vall = 0.0f;
 
   struct keyword {
@@ -102,7 +102,7 @@ void zgcpbt(int32_t iscmdf, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t 
       int32_t valid = 0;
       float value = 0.0f;
       vxchtr(w.view(), valid, value, errmes);
-      if (vx::passup(errmes, name)) return;
+      if (vx::passup(errmes, zgcpbt_name)) return;
       if (!valid) {
         user_error(s, istat, wordpos, " Expected real value for complementarity tolerance", " ",
                    "E-real value complementarity tolerance not valid;", errmes);

@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr std::string_view trace = "BQIFLG";
+constexpr std::string_view bqiflg_name = "BQIFLG";
 
 // One message to the terminal (and the log): up to two format parts, two
 // texts and two integers.  False when it could not be written.
-bool say(vx::fstr errmes, std::string_view f1, std::string_view f2 = "\\x", std::string_view t1 = " ",
-         std::string_view t2 = " ", int32_t i1 = 0, int32_t i2 = 0, std::string_view f3 = "\\x") {
+bool factor_say(vx::fstr errmes, std::string_view f1, std::string_view f2 = "\\x", std::string_view t1 = " ",
+                std::string_view t2 = " ", int32_t i1 = 0, int32_t i2 = 0, std::string_view f3 = "\\x") {
   vxtog("t", 0, f1, f2, f3, t1, t2, " ", i1, i2, 0.0f, 0.0f, errmes);
-  return !vx::passup(errmes, trace);
+  return !vx::passup(errmes, bqiflg_name);
 }
 
 constexpr std::string_view nomem1 = "\\n  \\%\\% Not enough memory has been allocated to carry out";
@@ -24,17 +24,17 @@ constexpr std::string_view nomem2 = "\\n    the LU decomposition of the left-han
 // The lines asking for one length (MA28) or the two lengths of the one LU
 // array (MA48) to be increased.
 bool increase_one(vx::fstr errmes, std::string_view name, int32_t present, int32_t required) {
-  return say(errmes, "\\n  The parameter %t must be increased", "\\n   from its present value of %i to %i.", name, " ",
-             present, required);
+  return factor_say(errmes, "\\n  The parameter %t must be increased", "\\n   from its present value of %i to %i.",
+                    name, " ", present, required);
 }
 bool increase_both(vx::fstr errmes, std::string_view name1, std::string_view name2, int32_t required) {
-  return say(errmes, "\\n  The parameters %t and %t", "\\n   must be increased from their present value to %i.", name1,
-             name2, required);
+  return factor_say(errmes, "\\n  The parameters %t and %t", "\\n   must be increased from their present value to %i.",
+                    name1, name2, required);
 }
 bool however(vx::fstr errmes, int32_t required) {
-  return say(errmes, "  However the value %i may not be large enough to %s",
-             "   the LU decomposition, so we suggest using a larger %s", "ensure completion of", "value if possible.",
-             required);
+  return factor_say(errmes, "  However the value %i may not be large enough to %s",
+                    "   the LU decomposition, so we suggest using a larger %s", "ensure completion of",
+                    "value if possible.", required);
 }
 
 // The flag of MA48C: the solve goes on after a refinement that has not
@@ -42,16 +42,16 @@ bool however(vx::fstr errmes, int32_t required) {
 void solve_flag(int32_t flag, vx::fstr errmes) {
   if (flag == 0) return;
   if (flag == -8) {
-    if (!say(errmes, "\\n \\%\\%WARNING. Iterative refinement in MA48C %s",
-             "\\n   The LHS matrix may be very ill-conditioned.", "has not converged."))
+    if (!factor_say(errmes, "\\n \\%\\%WARNING. Iterative refinement in MA48C %s",
+                    "\\n   The LHS matrix may be very ill-conditioned.", "has not converged."))
       return;
     int32_t one = 1;
     vxwrn("in", one);
     errmes.set("W-Iterative refinement in MA48C did not converge");
     return;
   }
-  if (!say(errmes, "\\n  After call to MA48C, INFO(1) = %i.", "\\x", " ", " ", flag)) return;
-  vx::fail(errmes, "E--Problem detected in MA48C", trace);
+  if (!factor_say(errmes, "\\n  After call to MA48C, INFO(1) = %i.", "\\x", " ", " ", flag)) return;
+  vx::fail(errmes, "E--Problem detected in MA48C", bqiflg_name);
 }
 
 }  // namespace
@@ -66,16 +66,16 @@ void bqiflg(std::string_view caller, std::string_view whichr, int32_t iflag, con
     return;
   }
   if (!r28a && !r48a && !r48b) {
-    vx::interr(errmes, "E-Unexpected WHICHR", trace);
+    vx::interr(errmes, "E-Unexpected WHICHR", bqiflg_name);
     return;
   }
   const std::string_view kind = vx::rtrim(calctp), code = vx::rtrim(caller);
   if (kind != "1" && kind != "m") {
-    vx::interr(errmes, "E-Unexpected CALCTP", trace);
+    vx::interr(errmes, "E-Unexpected CALCTP", bqiflg_name);
     return;
   }
   if (code != "zg" && code != "kx" && code != "bq") {
-    vx::interr(errmes, "E-Unexpected CALLER", trace);
+    vx::interr(errmes, "E-Unexpected CALLER", bqiflg_name);
     return;
   }
   errmes.fill();
@@ -84,21 +84,21 @@ void bqiflg(std::string_view caller, std::string_view whichr, int32_t iflag, con
   for (char& c : upper) c = vx::to_upper(c);
 
   if ((r28a && flag == -1) || (r48a && flag == -4)) {
-    if (!say(errmes, "\\n  \\%\\% Left-hand-side matrix is STRUCTURALLY singular.") ||
-        !say(errmes, "   This indicates that either the exogenous/endogenous %s",
-             "    appropriate or else there is an error in %s", "split is not", "the model implementation.") ||
-        (r48a && !say(errmes, "   (Structural rank is %i.)", "\\x", " ", " ", info(10))))
+    if (!factor_say(errmes, "\\n  \\%\\% Left-hand-side matrix is STRUCTURALLY singular.") ||
+        !factor_say(errmes, "   This indicates that either the exogenous/endogenous %s",
+                    "    appropriate or else there is an error in %s", "split is not", "the model implementation.") ||
+        (r48a && !factor_say(errmes, "   (Structural rank is %i.)", "\\x", " ", " ", info(10))))
       return;
     zgsin1::st.w(1) = 1;
-    vx::fail(errmes, "E-LHS structurally singular", trace);
+    vx::fail(errmes, "E-LHS structurally singular", bqiflg_name);
     return;
   }
   if ((r28a && flag == -2) || ((r48a || r48b) && flag == 2)) {
-    if (!say(errmes, "\\n  \\%\\% Left-hand-side matrix is NUMERICALLY singular.") ||
-        (!r28a && !say(errmes, "  (Numerical rank seems to be %i.)", "\\x", " ", " ", info(5))))
+    if (!factor_say(errmes, "\\n  \\%\\% Left-hand-side matrix is NUMERICALLY singular.") ||
+        (!r28a && !factor_say(errmes, "  (Numerical rank seems to be %i.)", "\\x", " ", " ", info(5))))
       return;
     zgsin1::st.w(1) = 1;
-    vx::fail(errmes, "E-LHS numerically singular", trace);
+    vx::fail(errmes, "E-LHS numerically singular", bqiflg_name);
     return;
   }
 
@@ -106,36 +106,37 @@ void bqiflg(std::string_view caller, std::string_view whichr, int32_t iflag, con
   const std::string_view n1 = vx::rtrim(name1), n2 = vx::rtrim(name2);
   if ((r28a && flag == -5) || (r48b && flag == -3)) {
     // Too little memory while factorising.
-    if (!say(errmes, nomem1, nomem2)) return;
+    if (!factor_say(errmes, nomem1, nomem2)) return;
     if (r28a) {
-      if (!say(errmes, "    (IFLAG returned from MA28A has the value %i.)", "\\x", " ", " ", iflag) ||
+      if (!factor_say(errmes, "    (IFLAG returned from MA28A has the value %i.)", "\\x", " ", " ", iflag) ||
           !increase_one(errmes, name1, len1, req1))
         return;
-    } else if (!say(errmes, "    (INFO(1) returned from MA48B has the value %i.)", "\\x", " ", " ", flag) ||
+    } else if (!factor_say(errmes, "    (INFO(1) returned from MA48B has the value %i.)", "\\x", " ", " ", flag) ||
                !increase_both(errmes, name1, name2, info(4))) {
       return;
     }
-    if (kind == "m" &&
-        (!say(errmes, "  (Increasing to this value will ensure completion of %s", "\\x", "the LU decomposition") ||
-         !say(errmes, "   for the current step of your multi-step ", "calculation, but it may need to \\n%s",
-              "   be more for subsequent steps.)")))
+    if (kind == "m" && (!factor_say(errmes, "  (Increasing to this value will ensure completion of %s", "\\x",
+                                    "the LU decomposition") ||
+                        !factor_say(errmes, "   for the current step of your multi-step ",
+                                    "calculation, but it may need to \\n%s", "   be more for subsequent steps.)")))
       return;
     xerrm = "E-Must increase " + std::string(n1);
   } else if ((r28a && (flag == -3 || flag == -4 || flag == -6)) || (r48a && flag == -3)) {
     // Too little memory while analysing: every length that is short.
     if (r48a || len1 < req1) {
-      if (!say(errmes, nomem1, nomem2)) return;
+      if (!factor_say(errmes, nomem1, nomem2)) return;
       if (r28a) {
-        if (!say(errmes, "   (IFLAG returned from MA28A has the value %i.)", "\\x", " ", " ", iflag) ||
+        if (!factor_say(errmes, "   (IFLAG returned from MA28A has the value %i.)", "\\x", " ", " ", iflag) ||
             !increase_one(errmes, name1, len1, req1) || !however(errmes, req1))
           return;
-      } else if (!say(errmes, "   (INFO(1) returned from MA48A has the value %i.)", "\\x", " ", " ", flag) ||
+      } else if (!factor_say(errmes, "   (INFO(1) returned from MA48A has the value %i.)", "\\x", " ", " ", flag) ||
                  !increase_both(errmes, name1, name2, info(3)) || !however(errmes, info(3))) {
         return;
       }
     }
     if (r28a && len2 < req2) {
-      if (!say(errmes, nomem1, nomem2, " ", " ", iflag, 0, "\\n   (IFLAG returned from MA28A has the value %i.)") ||
+      if (!factor_say(errmes, nomem1, nomem2, " ", " ", iflag, 0,
+                      "\\n   (IFLAG returned from MA28A has the value %i.)") ||
           !increase_one(errmes, name2, len2, req2) || !however(errmes, req2))
         return;
     }
@@ -143,28 +144,28 @@ void bqiflg(std::string_view caller, std::string_view whichr, int32_t iflag, con
   } else if (flag == 0) {
     return;
   } else if (r28a) {
-    if (!say(errmes, "\\n  After call to MA28A, IFLAG = %i.", "\\x", " ", " ", flag)) return;
-    vx::fail(errmes, "E--Problem detected in MA28A", trace);
+    if (!factor_say(errmes, "\\n  After call to MA28A, IFLAG = %i.", "\\x", " ", " ", flag)) return;
+    vx::fail(errmes, "E--Problem detected in MA28A", bqiflg_name);
     return;
   } else if (r48a && flag == 4) {
-    say(errmes, "  [After call to %t, INFO(1) = %i.]", "\\x", upper, " ", flag);
+    factor_say(errmes, "  [After call to %t, INFO(1) = %i.]", "\\x", upper, " ", flag);
     return;
   } else {
-    if (!say(errmes, "\\n  After call to %t, INFO(1) = %i.", "\\x", upper, " ", flag)) return;
-    vx::fail(errmes, "E--Problem detected in MA48A/MA48B", trace);
+    if (!factor_say(errmes, "\\n  After call to %t, INFO(1) = %i.", "\\x", upper, " ", flag)) return;
+    vx::fail(errmes, "E--Problem detected in MA48A/MA48B", bqiflg_name);
     return;
   }
 
   // The lengths are settings of the program: how to change them.
-  if (code == "zg" &&
-      (!say(errmes, "\\n  You should edit this ZEPLA-generated program to %s",
-            "\\n   rerun ZEPLA and choose Code option CDM to set %s", "make this change or", "the desired values.") ||
-       !say(errmes, "  In either case you must then recompile and relink\\n%s", "\\x",
-            "   the program before running it again.")))
+  if (code == "zg" && (!factor_say(errmes, "\\n  You should edit this ZEPLA-generated program to %s",
+                                   "\\n   rerun ZEPLA and choose Code option CDM to set %s", "make this change or",
+                                   "the desired values.") ||
+                       !factor_say(errmes, "  In either case you must then recompile and relink\\n%s", "\\x",
+                                   "   the program before running it again.")))
     return;
   if (vx::rtrim(xerrm).empty()) {
-    vx::interr(errmes, "E-Unexpected XERRM", trace);
+    vx::interr(errmes, "E-Unexpected XERRM", bqiflg_name);
     return;
   }
-  vx::fail(errmes, xerrm, trace);
+  vx::fail(errmes, xerrm, bqiflg_name);
 }

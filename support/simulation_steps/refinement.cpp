@@ -22,7 +22,7 @@ using vx::at1;
 
 constexpr std::string_view m4828i_name = "M4828I";
 
-bool debug(int32_t flag) { return zgdebg::st.debg(flag) != 0; }
+bool refinement_debug(int32_t flag) { return zgdebg::st.debg(flag) != 0; }
 void set_debug(int32_t flag, bool on) { zgdebg::st.debg(flag) = on ? 1 : 0; }
 
 template <class T>
@@ -32,14 +32,14 @@ std::span<const T> view(const vx::Arr1<T>& a) {
 
 // One message to the terminal (and the log).  False when ERRMES then holds
 // an error (the trace line added).
-bool say(vx::fstr errmes, std::string_view f1, std::string_view f2 = "\\x", std::string_view t1 = " ",
-         std::string_view t2 = " ", int32_t i1 = 0, int32_t i2 = 0, float r1 = 0.0f, float r2 = 0.0f) {
+bool refinement_say(vx::fstr errmes, std::string_view f1, std::string_view f2 = "\\x", std::string_view t1 = " ",
+                    std::string_view t2 = " ", int32_t i1 = 0, int32_t i2 = 0, float r1 = 0.0f, float r2 = 0.0f) {
   vxtog("t", 0, f1, f2, "\\x", t1, t2, " ", i1, i2, r1, r2, errmes);
   return !vx::passup(errmes, m4828i_name);
 }
 
 // The largest |v(i)| of the first n values; a NaN counts as a maximum.
-double max_abs(std::span<const float> v, int32_t n) {
+double refinement_max_abs(std::span<const float> v, int32_t n) {
   double m = 0.0;
   for (int32_t i = 1; i <= n; ++i) {
     const double a = std::fabs(static_cast<double>(at1(v, i)));
@@ -86,7 +86,7 @@ bool refine_solution(std::string_view caller, int32_t n, vx::lhs_matrix& lhs, vx
   const bool keep = caller != "bq";
   std::span<float> xw = work.xw, r = work.r;
   for (int32_t i = 1; i <= n; ++i) at1(xw, i) = at1(x, i);
-  const double xmax = max_abs(x, n), bmax = max_abs(b, n);
+  const double xmax = refinement_max_abs(x, n), bmax = refinement_max_abs(b, n);
   int32_t nbad = 0;
   measures last;
   for (int32_t k = 0; k <= ctl.maxit; ++k) {
@@ -102,27 +102,27 @@ bool refine_solution(std::string_view caller, int32_t n, vx::lhs_matrix& lhs, vx
       if (now.maxres == 0.0) return true;
       last = now;
     } else {
-      const bool sums = debug(231);
+      const bool sums = refinement_debug(231);
       const double m1 = sums ? now.sumres : now.sumrat, m2 = sums ? now.maxres : now.maxrat;
       const double l1 = sums ? last.sumres : last.sumrat, l2 = sums ? last.maxres : last.maxrat;
       const bool dec1 = m1 < l1, dec2 = m2 < l2;
       if (!((dec1 && m2 == l2) || (m1 == l1 && dec2))) nbad += (dec1 ? 0 : 1) + (dec2 ? 0 : 1);
-      if (debug(10)) {
+      if (refinement_debug(10)) {
         const auto f = [](double v) { return static_cast<float>(v); };
-        if (!say(errmes, "ITERATION number %i. NBAD = %i.",
-                 sums ? " SUMRES=%r, SUMRS0=%r." : " SumResidRat=%r, SumResidRat0=%r.", " ", " ", k, nbad, f(m1),
-                 f(l1)) ||
-            !say(errmes, sums ? "MAXRES=%r, MAXRS0=%r " : "MaxResidRat=%r, MaxResidRat0=%r ",
-                 "[0 ones from previous iteration]", " ", " ", 0, 0, f(m2), f(l2)))
+        if (!refinement_say(errmes, "ITERATION number %i. NBAD = %i.",
+                            sums ? " SUMRES=%r, SUMRS0=%r." : " SumResidRat=%r, SumResidRat0=%r.", " ", " ", k, nbad,
+                            f(m1), f(l1)) ||
+            !refinement_say(errmes, sums ? "MAXRES=%r, MAXRS0=%r " : "MaxResidRat=%r, MaxResidRat0=%r ",
+                            "[0 ones from previous iteration]", " ", " ", 0, 0, f(m2), f(l2)))
           return false;
       }
-      if (now.maxres != 0.0 && xmax != 0.0 && bmax != 0.0 && debug(7)) {
+      if (now.maxres != 0.0 && xmax != 0.0 && bmax != 0.0 && refinement_debug(7)) {
         const double estimate = (ctl.errmax / xmax) / (now.maxres / bmax);
-        if (!say(errmes, " (\"Condition\" estimate=%r, Iteration number=%i)", "\\x", " ", " ", k, 0,
-                 static_cast<float>(estimate)))
+        if (!refinement_say(errmes, " (\"Condition\" estimate=%r, Iteration number=%i)", "\\x", " ", " ", k, 0,
+                            static_cast<float>(estimate)))
           return false;
       }
-      if (!(debug(229) || nbad <= 1)) return true;
+      if (!(refinement_debug(229) || nbad <= 1)) return true;
       last = now;
       ++ctl.noiter;
       for (int32_t i = 1; i <= n; ++i) at1(x, i) = at1(xw, i);
@@ -156,7 +156,7 @@ bool accuracy_warnings(int32_t n, std::span<const float> x, std::span<const floa
     vx::interr(errmes, "E-numTested/N mismatch", m4828i_name);
     return false;
   }
-  const bool all = debug(42);
+  const bool all = refinement_debug(42);
   int32_t warned = 0, pos = 0;
   vx::ftext text(200);
   for (int32_t v = 1; v <= nv; ++v) {
@@ -168,16 +168,18 @@ bool accuracy_warnings(int32_t n, std::span<const float> x, std::span<const floa
       if (xi == 0.0f) continue;
       const float ax = std::fabs(xi);
       const double lose = std::log10(static_cast<double>(at1(cand, pos)) / ax);
-      if (!(lose >= 3.0 && (debug(29) || (type == 'p' && ax >= 0.1f) || (type == 'c' && ax >= 5.0f)))) continue;
+      if (!(lose >= 3.0 && (refinement_debug(29) || (type == 'p' && ax >= 0.1f) || (type == 'c' && ax >= 5.0f))))
+        continue;
       ++warned;
       if (warned == 1) {
-        if (!say(errmes, "\\n ITERATIVE REFINEMENT ACCURACY WARNINGS", "\\n --------------------------------------") ||
-            !say(errmes, " \\%\\%WARNING. Relatively large changes during iterative %t",
-                 "\\n   that the %t results for the following variables", "refinement indicate", label) ||
-            !say(errmes, "   may not be very accurate. Please be careful when %t", "\\n   results for these variables.",
-                 "using/reporting") ||
-            !say(errmes, " [NOTE. If you are able to backsolve for these variables,",
-                 "\\n         you may avoid these problems.]"))
+        if (!refinement_say(errmes, "\\n ITERATIVE REFINEMENT ACCURACY WARNINGS",
+                            "\\n --------------------------------------") ||
+            !refinement_say(errmes, " \\%\\%WARNING. Relatively large changes during iterative %t",
+                            "\\n   that the %t results for the following variables", "refinement indicate", label) ||
+            !refinement_say(errmes, "   may not be very accurate. Please be careful when %t",
+                            "\\n   results for these variables.", "using/reporting") ||
+            !refinement_say(errmes, " [NOTE. If you are able to backsolve for these variables,",
+                            "\\n         you may avoid these problems.]"))
           return false;
       }
       if (warned > 10 && !all) continue;
@@ -186,8 +188,8 @@ bool accuracy_warnings(int32_t n, std::span<const float> x, std::span<const floa
              view(k1.cvcstn), k5.stelst, k5.ssz, k5.elad, kxinc3::st.stel, text, len, errmes);
       if (vx::passup(errmes, m4828i_name)) return false;
       const std::string_view name = text.view().substr(0, static_cast<std::size_t>(std::max(len, 0)));
-      if (!say(errmes, "  %t. Result:%r, \\bOne candidate:%r\\b [Lose %i figs.]", "\\x", name, " ",
-               static_cast<int32_t>(lose), 0, xi, at1(cand, pos)))
+      if (!refinement_say(errmes, "  %t. Result:%r, \\bOne candidate:%r\\b [Lose %i figs.]", "\\x", name, " ",
+                          static_cast<int32_t>(lose), 0, xi, at1(cand, pos)))
         return false;
       int32_t one = 1;
       vxwrn("in", one);
@@ -196,10 +198,10 @@ bool accuracy_warnings(int32_t n, std::span<const float> x, std::span<const floa
   }
   if (warned == 0) return true;
   if (warned > 10 && !all &&
-      !say(errmes, " (\\%\\% Another %i iterative refinement accurace warnings\\n%s", "\\x",
-           "  for this RHS have been suppressed.)", " ", warned - 10))
+      !refinement_say(errmes, " (\\%\\% Another %i iterative refinement accurace warnings\\n%s", "\\x",
+                      "  for this RHS have been suppressed.)", " ", warned - 10))
     return false;
-  if (!say(errmes, " [End of iterative refinement accuracy warnings for %t]", "\\x", label)) return false;
+  if (!refinement_say(errmes, " [End of iterative refinement accuracy warnings for %t]", "\\x", label)) return false;
   vxmanref::manreftt("vxk9.7.6", " ", errmes);
   return !vx::passup(errmes, m4828i_name);
 }
@@ -217,7 +219,7 @@ bool solve_once(std::string_view caller, int32_t n, vx::lhs_matrix& lhs, vx::sol
     if (ctl.istart != 1 && !solve(n, fac, false, 0, b, x, work, errmes)) return false;
   } else {
     ctl.maxit = fac.f->icntl(9);
-    const int32_t job = refine && debug(77) ? 4 : 2;
+    const int32_t job = refine && refinement_debug(77) ? 4 : 2;
     if (!solve(n, fac, true, job, b, x, work, errmes)) return false;
     own_refinement = job == 2;
   }
@@ -252,7 +254,7 @@ void m4828i(std::string_view caller, int32_t n, vx::lhs_matrix& lhs, vx::solve_f
   }
   std::span<float> cand;
   if (keep) cand = {kxinc5::st.itrefaccwarnvalues.data(), static_cast<std::size_t>(n)};
-  const bool passes = debug(228);
+  const bool passes = refinement_debug(228);
   if (passes) {
     set_debug(231, true);
     set_debug(77, false);
@@ -263,8 +265,8 @@ void m4828i(std::string_view caller, int32_t n, vx::lhs_matrix& lhs, vx::solve_f
     double sumrat = 0.0, maxrat = 0.0;
     bqrsid(n, lhs, 0, label, b, x, work.r, work.sums, 0, sumrat, maxrat, errmes);
     if (vx::passup(errmes, m4828i_name)) return;
-    if (!say(errmes, " KPASS=%i. SumResidRat=%r, MaxResidRat=%r", "\\x", " ", " ", kpass, 0, static_cast<float>(sumrat),
-             static_cast<float>(maxrat)))
+    if (!refinement_say(errmes, " KPASS=%i. SumResidRat=%r, MaxResidRat=%r", "\\x", " ", " ", kpass, 0,
+                        static_cast<float>(sumrat), static_cast<float>(maxrat)))
       return;
     switch (kpass) {
       case 1:

@@ -22,17 +22,17 @@ using vx::at1;
 
 constexpr std::string_view bqrsid_name = "BQRSID";
 
-bool debug(int32_t flag) { return zgdebg::st.debg(flag) != 0; }
+bool residual_debug(int32_t flag) { return zgdebg::st.debg(flag) != 0; }
 
 // One message to the terminal (and the log).  False when ERRMES then holds
 // an error (the trace line added).
-bool say(vx::fstr errmes, std::string_view f1, std::string_view f2 = "\\x", std::string_view t1 = " ",
-         std::string_view t2 = " ", int32_t i1 = 0, int32_t i2 = 0, float r1 = 0.0f, float r2 = 0.0f) {
+bool residual_say(vx::fstr errmes, std::string_view f1, std::string_view f2 = "\\x", std::string_view t1 = " ",
+                  std::string_view t2 = " ", int32_t i1 = 0, int32_t i2 = 0, float r1 = 0.0f, float r2 = 0.0f) {
   vxtog("t", 0, f1, f2, "\\x", t1, t2, " ", i1, i2, r1, r2, errmes);
   return !vx::passup(errmes, bqrsid_name);
 }
 
-std::string num(int64_t v) { return vx::itoa(v); }
+std::string residual_num(int64_t v) { return vx::itoa(v); }
 
 // The entries of the matrix, one by one, as (row, column, value) of the
 // matrix whose residuals are formed.  False after an error (reported).
@@ -41,7 +41,8 @@ bool each_entry(int32_t n, vx::lhs_matrix& lhs, Visit&& visit, vx::fstr errmes) 
   if (lhs.ma48 != 0) {
     if (lhs.factors == nullptr || lhs.factors->n() != n) {
       vx::interr(errmes,
-                 "E-Kept entries problem: N=" + num(n) + ", factors of " + num(lhs.factors ? lhs.factors->n() : 0),
+                 "E-Kept entries problem: N=" + residual_num(n) + ", factors of " +
+                     residual_num(lhs.factors ? lhs.factors->n() : 0),
                  bqrsid_name);
       return false;
     }
@@ -74,7 +75,9 @@ bool each_entry(int32_t n, vx::lhs_matrix& lhs, Visit&& visit, vx::fstr errmes) 
       }
     }
     if (count < 0 || count > room) {
-      vx::interr(errmes, "E-LHS file count problem: " + num(count) + " entries, room for " + num(room), bqrsid_name);
+      vx::interr(errmes,
+                 "E-LHS file count problem: " + residual_num(count) + " entries, room for " + residual_num(room),
+                 bqrsid_name);
       return false;
     }
     for (int64_t k = 1; k <= count; ++k) {
@@ -88,7 +91,9 @@ bool each_entry(int32_t n, vx::lhs_matrix& lhs, Visit&& visit, vx::fstr errmes) 
         return false;
       }
       if (i < 1 || i > n || j < 1 || j > n) {
-        vx::interr(errmes, "E-LHS file entry problem: row " + num(i) + ", column " + num(j) + ", N=" + num(n),
+        vx::interr(errmes,
+                   "E-LHS file entry problem: row " + residual_num(i) + ", column " + residual_num(j) +
+                       ", N=" + residual_num(n),
                    bqrsid_name);
         return false;
       }
@@ -98,14 +103,19 @@ bool each_entry(int32_t n, vx::lhs_matrix& lhs, Visit&& visit, vx::fstr errmes) 
     }
     first = 1;
   } else if (first < 1 || count < 0 || first + count - 1 > room) {
-    vx::interr(errmes, "E-LHS entries problem: start " + num(first) + ", count " + num(count) + ", room " + num(room),
+    vx::interr(errmes,
+               "E-LHS entries problem: start " + residual_num(first) + ", count " + residual_num(count) + ", room " +
+                   residual_num(room),
                bqrsid_name);
     return false;
   }
   for (int64_t k = first; k < first + count; ++k) {
     const int32_t i = at1(lhs.irn, k), j = at1(lhs.icn, k);
     if (i < 1 || i > n || j < 1 || j > n) {
-      vx::interr(errmes, "E-LHS entry problem: row " + num(i) + ", column " + num(j) + ", N=" + num(n), bqrsid_name);
+      vx::interr(
+          errmes,
+          "E-LHS entry problem: row " + residual_num(i) + ", column " + residual_num(j) + ", N=" + residual_num(n),
+          bqrsid_name);
       return false;
     }
     visit(i, j, at1(lhs.a, k));
@@ -125,16 +135,17 @@ bool equation_name(int32_t i, vx::ftext& name, std::string_view& shown, vx::fstr
 
 // The report of one equation that is not satisfied accurately.
 bool report_equation(std::string_view eqname, float resid, float s, vx::fstr errmes) {
-  if (!say(errmes, " \\%\\%WARNING. Equation %t is not satisfied %s.", "\\x", eqname, "very accurately") ||
-      !say(errmes, "\\n (Sum of its terms is %r while\\b %s is %r.)", "\\x", "sum of their absolute values", " ", 0, 0,
-           resid, s) ||
-      !say(errmes, " This is serious since it means that the LHS matrix may\\n%s", "\\x",
-           "  not be really invertible."))
+  if (!residual_say(errmes, " \\%\\%WARNING. Equation %t is not satisfied %s.", "\\x", eqname, "very accurately") ||
+      !residual_say(errmes, "\\n (Sum of its terms is %r while\\b %s is %r.)", "\\x", "sum of their absolute values",
+                    " ", 0, 0, resid, s) ||
+      !residual_say(errmes, " This is serious since it means that the LHS matrix may\\n%s", "\\x",
+                    "  not be really invertible."))
     return false;
   vxmanref::manreftt("vxk3.12.6.1", " ", errmes);
   if (vx::passup(errmes, bqrsid_name)) return false;
   if (eqname.size() > 7 && iccheq(eqname.substr(0, 7), "number ") &&
-      !say(errmes, " (Look at Map produced by program DOLAV to see which \\n%s.)", "\\x", "  equation this is"))
+      !residual_say(errmes, " (Look at Map produced by program DOLAV to see which \\n%s.)", "\\x",
+                    "  equation this is"))
     return false;
   int32_t one = 1;
   vxwrn("in", one);
@@ -156,7 +167,8 @@ void check(int32_t n, vx::lhs_matrix& lhs, int32_t reports, std::string_view lab
     const std::size_t shortest = std::min({b.size(), x.size(), r.size(), work.rowsum.size(), work.abssum.size(),
                                            work.xmax.size(), unscale ? std::min(rscal.size(), cscal.size()) : un});
     if (n < 1 || shortest < un) {
-      vx::interr(errmes, "E-Array length problem: N=" + num(n) + ", shortest array " + num(int64_t(shortest)),
+      vx::interr(errmes,
+                 "E-Array length problem: N=" + residual_num(n) + ", shortest array " + residual_num(int64_t(shortest)),
                  bqrsid_name);
       return;
     }
@@ -186,12 +198,12 @@ void check(int32_t n, vx::lhs_matrix& lhs, int32_t reports, std::string_view lab
 
   vx::ftext name(128);
   std::string_view eqname;
-  if (debug(99)) {
+  if (residual_debug(99)) {
     for (int32_t i = 1; i <= n; ++i) {
       if (!equation_name(i, name, eqname, errmes)) return;
       if (reports != 0 && std::fabs(at1(r, i)) > 0.00001f &&
-          !say(errmes, "For equation %t, residual (RHS-LHS)=%r,", "  sum of ABS values on LHS=%r. I=%i", eqname, " ", i,
-               0, at1(r, i), at1(d, i)))
+          !residual_say(errmes, "For equation %t, residual (RHS-LHS)=%r,", "  sum of ABS values on LHS=%r. I=%i",
+                        eqname, " ", i, 0, at1(r, i), at1(d, i)))
         return;
     }
   }
@@ -223,9 +235,9 @@ void check(int32_t n, vx::lhs_matrix& lhs, int32_t reports, std::string_view lab
   for (int32_t i = 1; i <= n; ++i) {
     if (!takes_part(i)) continue;
     const float s = size_of(i), ratio = ratio_of(i), resid = at1(r, i);
-    if (debug(225) && ratio >= 0.000001f) {
+    if (residual_debug(225) && ratio >= 0.000001f) {
       if (!equation_name(i, name, eqname, errmes) ||
-          !say(errmes, "ThisResidRat=%r, Eqno=%i. %t", "\\x", eqname, " ", i, 0, ratio))
+          !residual_say(errmes, "ThisResidRat=%r, Eqno=%i. %t", "\\x", eqname, " ", i, 0, ratio))
         return;
     }
     const int32_t band = s >= 1.0f ? 1 : s >= 0.01f ? 2 : s >= 0.00001f ? 3 : 0;
@@ -237,28 +249,28 @@ void check(int32_t n, vx::lhs_matrix& lhs, int32_t reports, std::string_view lab
     *whole[band] = std::max(*whole[band], ratio);
     if (!(std::fabs(resid) >= s / divisor[band])) continue;
     ++found;
-    if (found == 1 && !say(errmes, "\\n %t", "\\x", label)) return;
+    if (found == 1 && !residual_say(errmes, "\\n %t", "\\x", label)) return;
     if (found <= 10) {
       if (!equation_name(i, name, eqname, errmes) || !report_equation(eqname, resid, s, errmes)) return;
     }
   }
 
-  if (debug(226)) {
+  if (residual_debug(226)) {
     constexpr std::string_view line[4] = {"", "MaxResidRat1=%r, Eqno=%i. %t", "MaxResidRat2=%r, Eqno=%i. %t",
                                           "MaxResidRat3=%r, Eqno=%i. %t"};
     for (int32_t band = 1; band <= 3; ++band) {
       if (bandrow[band] == 0) continue;
       if (!equation_name(bandrow[band], name, eqname, errmes) ||
-          !say(errmes, line[band], "\\x", eqname, " ", bandrow[band], 0, bandmax[band]))
+          !residual_say(errmes, line[band], "\\x", eqname, " ", bandrow[band], 0, bandmax[band]))
         return;
     }
-    if (!say(errmes, " MaxResidRat1WholeSim=%r, MaxResidRat2WholeSim=%r", "\\x", " ", " ", 0, 0,
-             zgbas1::st.maxresidrat1wholesim, zgbas1::st.maxresidrat2wholesim) ||
-        !say(errmes, " MaxResidRat3WholeSim=%r", "\\x", " ", " ", 0, 0, zgbas1::st.maxresidrat3wholesim))
+    if (!residual_say(errmes, " MaxResidRat1WholeSim=%r, MaxResidRat2WholeSim=%r", "\\x", " ", " ", 0, 0,
+                      zgbas1::st.maxresidrat1wholesim, zgbas1::st.maxresidrat2wholesim) ||
+        !residual_say(errmes, " MaxResidRat3WholeSim=%r", "\\x", " ", " ", 0, 0, zgbas1::st.maxresidrat3wholesim))
       return;
   }
-  if (found > 10 && !say(errmes, " (\\%\\% Another %i such warnings %s.)", "\\x", "for this RHS have been suppressed",
-                         " ", found - 10))
+  if (found > 10 && !residual_say(errmes, " (\\%\\% Another %i such warnings %s.)", "\\x",
+                                  "for this RHS have been suppressed", " ", found - 10))
     return;
   bqwens::st.w(1) += found;
 
@@ -275,14 +287,15 @@ void check(int32_t n, vx::lhs_matrix& lhs, int32_t reports, std::string_view lab
     ratmax = std::max(ratmax, ratio);
     ratsum += ratio;
   }
-  if (!say(errmes, "\\n Max (absolute) residual is %r.", "\\n Sum of (absolute) residuals is %r.", " ", " ", 0, 0, rmax,
-           rsum) ||
-      !say(errmes, " Average (absolute) residual is %r.", "\\x", " ", " ", 0, 0, rsum / static_cast<float>(n)) ||
-      !say(errmes, "\\n Number of residual ratios is %i.\\n Max residual ",
-           "ratio is %r.\\n Sum of residual ratios is %r.", " ", " ", nratios, 0, ratmax, ratsum))
+  if (!residual_say(errmes, "\\n Max (absolute) residual is %r.", "\\n Sum of (absolute) residuals is %r.", " ", " ", 0,
+                    0, rmax, rsum) ||
+      !residual_say(errmes, " Average (absolute) residual is %r.", "\\x", " ", " ", 0, 0,
+                    rsum / static_cast<float>(n)) ||
+      !residual_say(errmes, "\\n Number of residual ratios is %i.\\n Max residual ",
+                    "ratio is %r.\\n Sum of residual ratios is %r.", " ", " ", nratios, 0, ratmax, ratsum))
     return;
   if (nratios > 0)
-    say(errmes, " Average residual ratio is %r.", "\\x", " ", " ", 0, 0, ratsum / static_cast<float>(nratios));
+    residual_say(errmes, " Average residual ratio is %r.", "\\x", " ", " ", 0, 0, ratsum / static_cast<float>(nratios));
 }
 
 }  // namespace
@@ -298,7 +311,7 @@ void bqrsos(int32_t n, vx::lhs_matrix& lhs, std::string_view label, std::span<co
             std::span<const float> cscal, double& sumresidrat, double& maxresidrat, vx::fstr errmes) {
   constexpr std::string_view name = "BQRSOS";
   if (rscal.empty() || cscal.empty()) {
-    vx::interr(errmes, "E-Scale factors problem: N=" + num(n) + ", none given", name);
+    vx::interr(errmes, "E-Scale factors problem: N=" + residual_num(n) + ", none given", name);
     return;
   }
   vxto("\\n [Above relates to scaled problem, below to original.]", errmes);

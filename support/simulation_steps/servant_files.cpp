@@ -119,7 +119,7 @@ double le_f64(const char* p) {
 }
 
 // The store of updated coefficients after calculation k (1 to 3).
-vx::Arr1<float>& store(int32_t k) {
+vx::Arr1<float>& calculation_store(int32_t k) {
   auto& s = kxinc7::st;
   return k == 1 ? s.ucmemud5 : k == 2 ? s.ucmemud6 : s.ucmemud7;
 }
@@ -243,9 +243,10 @@ void zgwslo(int32_t numcp, vx::fstr errmes) {
   // The store of the calculation is checked before anything is written.
   const bool with_store = numcp >= 1 && k >= 1 && k <= 3;
   const int32_t dx = kxinc7::st.ducmemudx;
-  if (with_store && !store(k).allocated())
+  if (with_store && !calculation_store(k).allocated())
     return vx::interr(errmes, "E-Expect UcmemUD" + std::to_string(k + 4) + " to be allocated", name);
-  if (with_store && (dx < 0 || dx > store(k).size())) return vx::interr(errmes, "E-DUCMEMUDX problem", name);
+  if (with_store && (dx < 0 || dx > calculation_store(k).size()))
+    return vx::interr(errmes, "E-DUCMEMUDX problem", name);
 
   vx::ha_echo_off echo(errmes);
   if (vx::passup(errmes, name)) return;
@@ -262,7 +263,7 @@ void zgwslo(int32_t numcp, vx::fstr errmes) {
   putrm(unit, "MXRR", mx, 3, 1, 3, 1, "MaxResidRatxWholeSim results (x=1,2,3) from servant", errmes);
   if (vx::passup(errmes, name)) return;
   if (with_store) {
-    auto& u = store(k);
+    auto& u = calculation_store(k);
     putrm(unit, "UCMX", std::span<const float>(u.data(), static_cast<std::size_t>(dx)), dx, 1, dx, 1,
           "UcmemUD" + std::to_string(k + 4) + " results from servant", errmes);
     if (vx::passup(errmes, name)) return;
@@ -295,7 +296,7 @@ void zgrslo(int32_t k, int32_t numcp, vx::fstr errmes) {
     if (mx[i] > *mine[i]) *mine[i] = mx[i];
   if (numcp >= 1) {
     const int32_t dx = kxinc7::st.ducmemudx;
-    auto& u = store(k);
+    auto& u = calculation_store(k);
     if (!u.allocated()) {
       const int status = u.allocate(std::max(dx, 0));
       if (status != 0) {

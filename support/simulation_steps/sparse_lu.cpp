@@ -10,18 +10,19 @@
 
 namespace vx {
 
-namespace {
-
-using namespace sparse_flag;
-
 // Entries of a matrix by column (or, transposed, by row), 1-based: column j
 // holds positions start(j) .. start(j + 1) - 1 of index and the values.
-struct entries {
+// Outside the unnamed namespace, since sparse_factors::impl holds them.
+struct kept_entries {
   Arr1<int32_t> start, index;
   Arr1<double> dval;  // by column only: the values the library and the refinement use
   Arr1<float> fval;
   int32_t count() const { return static_cast<int32_t>(index.size()); }
 };
+
+namespace {
+
+using namespace sparse_flag;
 
 }  // namespace
 
@@ -32,8 +33,8 @@ struct sparse_factors::impl {
   char form = ' ';
   int32_t n = 0;
   int32_t la = 0, licn = 0, lirn = 0;
-  entries cols, rows;  // the kept entries by column and by row
-  Arr1<double> work;   // 3 N: solution, right-hand side, residual
+  kept_entries cols, rows;  // the kept entries by column and by row
+  Arr1<double> work;        // 3 N: solution, right-hand side, residual
 
   impl() { klu_defaults(&common); }
   ~impl() { drop(); }
@@ -50,8 +51,8 @@ struct sparse_factors::impl {
     symbolic = nullptr;
     form = ' ';
     n = la = licn = lirn = 0;
-    cols = entries{};
-    rows = entries{};
+    cols = kept_entries{};
+    rows = kept_entries{};
     work.deallocate();
   }
 };
@@ -65,7 +66,7 @@ char sparse_factors::form() const { return p_ ? p_->form : ' '; }
 
 kept_view sparse_factors::kept(bool transposed) const {
   if (!p_ || p_->n == 0) return {};
-  const entries& e = transposed ? p_->rows : p_->cols;
+  const kept_entries& e = transposed ? p_->rows : p_->cols;
   return {p_->n,
           {e.start.data(), static_cast<std::size_t>(e.start.size())},
           {e.index.data(), static_cast<std::size_t>(e.index.size())},
@@ -105,7 +106,7 @@ void counts_to_starts(Arr1<int32_t>& start, int32_t n) {
 // The triplets (checked) by column, rows increasing, duplicates summed in
 // double precision.  False when memory runs short.
 bool compress(int32_t n, int32_t ne, std::span<const int32_t> irn, std::span<const int32_t> jcn,
-              std::span<const float> a, entries& out) {
+              std::span<const float> a, kept_entries& out) {
   // Order the triplets by row (stable), then place them by column in that
   // order: every column then has its rows increasing.
   Arr1<int32_t> rstart, order, cstart, cnext, crow;
@@ -130,7 +131,7 @@ bool compress(int32_t n, int32_t ne, std::span<const int32_t> irn, std::span<con
   for (int32_t j = 1; j <= n; ++j)
     for (int32_t p = cstart(j); p < cstart(j + 1); ++p)
       if (p == cstart(j) || crow(p) != crow(p - 1)) ++nz;
-  entries e;
+  kept_entries e;
   if (e.start.allocate(n + 1) || e.index.allocate(nz) || e.dval.allocate(nz) || e.fval.allocate(nz)) return false;
   int32_t q = 0;
   for (int32_t j = 1; j <= n; ++j) {
@@ -151,8 +152,8 @@ bool compress(int32_t n, int32_t ne, std::span<const int32_t> irn, std::span<con
 }
 
 // The entries by row, from those by column.  False when memory runs short.
-bool transpose(int32_t n, const entries& c, entries& out) {
-  entries t;
+bool transpose(int32_t n, const kept_entries& c, kept_entries& out) {
+  kept_entries t;
   const int32_t nz = c.count();
   Arr1<int32_t> next;
   if (t.start.allocate(n + 1, 0) || t.index.allocate(nz) || t.fval.allocate(nz) || next.allocate(n + 1)) return false;
@@ -178,7 +179,7 @@ struct factor_result {
 };
 
 // The library's 0-based copies of the pattern.  False when memory runs short.
-bool zero_based(int32_t n, const entries& c, Arr1<int32_t>& ap, Arr1<int32_t>& ai) {
+bool zero_based(int32_t n, const kept_entries& c, Arr1<int32_t>& ap, Arr1<int32_t>& ai) {
   if (ap.allocate(n + 1) || ai.allocate(c.count())) return false;
   for (int32_t j = 1; j <= n + 1; ++j) ap(j) = c.start(j) - 1;
   for (int32_t k = 1; k <= c.count(); ++k) ai(k) = c.index(k) - 1;
@@ -280,7 +281,7 @@ factor_result factorise(sparse_factors::impl& p) {
 
 // Replaces whatever p held by the entries c of an N x N matrix and
 // factorises them.
-factor_result make_new(sparse_factors::impl& p, int32_t n, entries&& c) {
+factor_result make_new(sparse_factors::impl& p, int32_t n, kept_entries&& c) {
   p.drop();
   p.n = n;
   p.cols = std::move(c);
@@ -297,7 +298,7 @@ bool lib_solve(sparse_factors::impl& p, bool trans, double* w) {
 
 // r = b - op(A) x with the kept entries (all 0-based pointers to N values).
 void residual(const sparse_factors::impl& p, bool trans, const double* b, const double* x, double* r) {
-  const entries& c = p.cols;
+  const kept_entries& c = p.cols;
   if (trans) {
     for (int32_t j = 1; j <= p.n; ++j) {
       double s = 0.0;
@@ -311,7 +312,7 @@ void residual(const sparse_factors::impl& p, bool trans, const double* b, const 
     for (int32_t k = c.start(j); k < c.start(j + 1); ++k) r[c.index(k) - 1] -= c.dval(k) * x[j - 1];
 }
 
-double max_abs(const double* v, int32_t n) {
+double lu_max_abs(const double* v, int32_t n) {
   double m = 0.0;
   for (int32_t i = 0; i < n; ++i) {
     const double a = std::fabs(v[i]);
@@ -340,7 +341,7 @@ void ma48a(int32_t n, int32_t ne, std::span<const int32_t> irn, std::span<const 
   }
   // From here on the factors are replaced, or gone when this fails.
   info.fill(0);
-  vx::entries c;
+  vx::kept_entries c;
   if (!vx::compress(n, ne, irn, jcn, a, c)) {
     p->drop();
     info(1) = flag::library_failed;
@@ -371,7 +372,7 @@ void ma48b(int32_t n, int32_t ne, std::span<const int32_t> irn, std::span<const 
   sparse_factors::impl* p = guts(f);
   if (!refused && (!p || p->form != '4' || !p->symbolic)) refused = flag::no_factors;
   if (!refused && n != p->n) refused = flag::bad_n;
-  vx::entries c;
+  vx::kept_entries c;
   if (!refused && !vx::compress(n, ne, irn, jcn, a, c)) {
     // The new values cannot even be looked at: the old factors must not
     // stand for them.
@@ -445,7 +446,7 @@ void ma48c(int32_t n, int32_t trans, int32_t job, sparse_factors& f, std::span<c
     bool converged = maxit == 0;
     for (int32_t k = 1; k <= maxit && !converged; ++k) {
       vx::residual(*p, tr, b, xs, r);
-      if (vx::max_abs(r, n) == 0.0) {
+      if (vx::lu_max_abs(r, n) == 0.0) {
         converged = true;
         break;
       }
@@ -455,8 +456,8 @@ void ma48c(int32_t n, int32_t trans, int32_t job, sparse_factors& f, std::span<c
       }
       for (int32_t i = 0; i < n; ++i) xs[i] += r[i];
       steps = k;
-      errmax = vx::max_abs(r, n);
-      converged = errmax <= f.refine_tolerance * vx::max_abs(xs, n);
+      errmax = vx::lu_max_abs(r, n);
+      converged = errmax <= f.refine_tolerance * vx::lu_max_abs(xs, n);
     }
     ma28ctl::st.noiter = steps;
     ma28ctl::st.errmax = static_cast<float>(errmax);
@@ -475,7 +476,7 @@ void ma28a(int32_t n, int32_t ne, std::span<const int32_t> irn, std::span<const 
     iflag = refused;
     return;
   }
-  vx::entries c;
+  vx::kept_entries c;
   if (!vx::compress(n, ne, irn, icn, a, c)) {
     p->drop();
     iflag = flag::library_failed;

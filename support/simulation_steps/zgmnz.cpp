@@ -30,7 +30,7 @@ namespace {
 
 // The status given to vxaerr and vxderr for an allocation that could not
 // be had and a free of an array not allocated.
-constexpr int32_t no_memory = 5014;
+constexpr int32_t no_memory_status = 5014;
 
 // Does the text begin with the word?  Words are compared on their own
 // length, exactly.
@@ -59,13 +59,13 @@ int32_t times(float x, int32_t n) {
 }
 
 // One message: up to three format parts, three texts and two integers.
-void say(fstr errmes, std::string_view f1, std::string_view f2, std::string_view f3, std::string_view t1,
-         std::string_view t2, std::string_view t3, int32_t i1 = 0, int32_t i2 = 0) {
+void mnz_say(fstr errmes, std::string_view f1, std::string_view f2, std::string_view f3, std::string_view t1,
+             std::string_view t2, std::string_view t3, int32_t i1 = 0, int32_t i2 = 0) {
   vxtog("t", 0, f1, f2, f3, t1, t2, t3, i1, i2, 0.0f, 0.0f, errmes);
 }
-void say(fstr errmes, std::string_view f, std::string_view t1, int32_t i1 = 0, int32_t i2 = 0,
-         std::string_view t2 = " ") {
-  say(errmes, f, "\\x", "\\x", t1, t2, " ", i1, i2);
+void mnz_say(fstr errmes, std::string_view f, std::string_view t1, int32_t i1 = 0, int32_t i2 = 0,
+             std::string_view t2 = " ") {
+  mnz_say(errmes, f, "\\x", "\\x", t1, t2, " ", i1, i2);
 }
 
 // The digits of a length that is not negative (the internal error of
@@ -291,7 +291,7 @@ bool all_allocated(std::initializer_list<std::pair<array_id, bool>> which, std::
   for (const auto& [a, on] : which)
     if (on && !allocated(a)) ++missing;
   if (missing == 0) return true;
-  vxderr(no_memory, errmes);
+  vxderr(no_memory_status, errmes);
   peretm(name, errmes);
   return false;
 }
@@ -329,14 +329,14 @@ bool say_lengths(fstr errmes, std::string_view format, int32_t n1, int32_t n2, i
   const std::string d3 = digits(n3, errmes);
   if (vx::passup(errmes, allmnz2_name)) return false;
   if (named)
-    say(errmes, format, allmnz2_name, n1, n2, d3);
+    mnz_say(errmes, format, allmnz2_name, n1, n2, d3);
   else
-    say(errmes, format, d3, n1, n2);
+    mnz_say(errmes, format, d3, n1, n2);
   return !vx::passup(errmes, allmnz2_name);
 }
 
 void no_memory_error(std::string_view name, fstr errmes) {
-  vxaerr(no_memory, errmes);
+  vxaerr(no_memory_status, errmes);
   if (vx::isE(errmes)) peretm(name, errmes);
 }
 
@@ -357,7 +357,7 @@ void allmnz2(std::string_view action, int32_t n1, int32_t n2, int32_t n3, fstr e
     free_three();
     lengths();
     if (missing != 0) {
-      vxderr(no_memory, errmes);
+      vxderr(no_memory_status, errmes);
       peretm(name, errmes);
       return;
     }
@@ -369,7 +369,7 @@ void allmnz2(std::string_view action, int32_t n1, int32_t n2, int32_t n3, fstr e
   if (vx::passup(errmes, name)) return;
 
   bqnznx::st.mnznox = 0;
-  say(errmes, "(ALLMNZ2 - ACTION=\"%t\", N1=%i, N2=%i, N3=%t, MNZNOX is FALSE)", vx::rtrim(action), n1, n2, d3);
+  mnz_say(errmes, "(ALLMNZ2 - ACTION=\"%t\", N1=%i, N2=%i, N3=%t, MNZNOX is FALSE)", vx::rtrim(action), n1, n2, d3);
   if (vx::passup(errmes, name)) return;
 
   keep_intarith flag;
@@ -390,7 +390,7 @@ void allmnz2(std::string_view action, int32_t n1, int32_t n2, int32_t n3, fstr e
     if (over) continue;
     if (!say_lengths(errmes, "%t. Trying MMNZ=%i, MMNZ1=%i, MMNZ2=%t", m[0], m[1], m[2])) return;
     if (!make_three(m[0], m[1], m[2])) {
-      say(errmes, "(%t - TRY %i did not work)", name, t);
+      mnz_say(errmes, "(%t - TRY %i did not work)", name, t);
       if (vx::passup(errmes, name)) return;
       continue;
     }
@@ -439,7 +439,7 @@ void zgsvraeqcol(int32_t newvalue, fstr errmes) {
   work_file wf(name, "");
   if (!wf.open(errmes) || !wf.save(col, newvalue, errmes)) return;
   wf.free_saved();
-  say(errmes, "  [%t. Reallocating MMNZ2 from %i down to %i.]", name, dimorig, newvalue);
+  mnz_say(errmes, "  [%t. Reallocating MMNZ2 from %i down to %i.]", name, dimorig, newvalue);
   if (vx::passup(errmes, name)) return;
   if (allocate(col, newvalue) != 0) return no_memory_error(name, errmes);
   lengths();
@@ -466,9 +466,9 @@ void zgsvramnzxx(int32_t inccoef, int32_t incrow, int32_t inccol, fstr errmes) {
     const std::string by = "  [%t. Increasing " + std::string(label[a]) + " by %i.]";
     const std::string from = "  [%t. Increasing " + std::string(label[a]) + " from %i to %i.]";
     const int64_t want = int64_t{wf.old_length(a)} + inc[a];
-    say(errmes, by, name, inc[a]);
+    mnz_say(errmes, by, name, inc[a]);
     if (vx::passup(errmes, name)) return;
-    say(errmes, from, name, wf.old_length(a), static_cast<int32_t>(std::min<int64_t>(want, INT32_MAX)));
+    mnz_say(errmes, from, name, wf.old_length(a), static_cast<int32_t>(std::min<int64_t>(want, INT32_MAX)));
     if (vx::passup(errmes, name)) return;
     // A length beyond the largest integer cannot be had either.
     if (want > INT32_MAX || allocate(a, static_cast<int32_t>(want)) != 0) return no_memory_error(name, errmes);
@@ -492,9 +492,10 @@ bool say_try(fstr errmes, bool three, std::string_view what, const std::array<in
   if (three) {
     const std::string d3 = digits(len[col], errmes);
     if (vx::passup(errmes, svra_name)) return false;
-    say(errmes, "  [%t. " + std::string(what) + " MMNZ=%i, MMNZ1=%i, MMNZ2=%t.]", svra_name, len[row], len[coef], d3);
+    mnz_say(errmes, "  [%t. " + std::string(what) + " MMNZ=%i, MMNZ1=%i, MMNZ2=%t.]", svra_name, len[row], len[coef],
+            d3);
   } else {
-    say(errmes, "  [%t. " + std::string(what) + " MMNZ=%i, MMNZ1=%i.]", svra_name, len[row], len[coef]);
+    mnz_say(errmes, "  [%t. " + std::string(what) + " MMNZ=%i, MMNZ1=%i.]", svra_name, len[row], len[coef]);
   }
   return !vx::passup(errmes, svra_name);
 }
@@ -509,13 +510,13 @@ void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond
   const bool three = lead_is(dowhich, "3"), fr = lead_is(dowhich, "fr");
   if (!three && !fr) return vx::interr(errmes, "E-Unexpected DOWHICH: " + std::string(vx::rtrim(dowhich)), name);
   if (newminvalue <= 0) {
-    say(errmes, " NewMinValue=%i", " ", newminvalue);
+    mnz_say(errmes, " NewMinValue=%i", " ", newminvalue);
     if (vx::passup(errmes, name)) return;
     return vx::interr(errmes, "E-Negative NewMinValue", name);
   }
   const int32_t testval = three ? std::min({st.mmnz, st.mmnz1, st.mmnz2}) : std::min(st.mmnz, st.mmnz1);
   if (newminvalue <= testval) {
-    say(errmes, " NewMinValue=%i, TestVal=%i", " ", newminvalue, testval);
+    mnz_say(errmes, " NewMinValue=%i, TestVal=%i", " ", newminvalue, testval);
     if (vx::passup(errmes, name)) return;
     return vx::interr(errmes, "E-NewMinValue not bigger than TESTVAL", name);
   }
@@ -531,8 +532,9 @@ void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond
       reason = "Have increased MMNZ etc a few times before";
     if (!reason.empty()) {
       b.compressma48a = "yes";
-      say(errmes, "\\n \\%\\%INFORMATION. %t. So, \\n%t,", "\\n    are turning on compression within MA48AG and\\n%t.",
-          "\\x", reason, "     instead of increasing MMNZ etc", "     continuing with the same MMNZ etc values");
+      mnz_say(errmes, "\\n \\%\\%INFORMATION. %t. So, \\n%t,",
+              "\\n    are turning on compression within MA48AG and\\n%t.", "\\x", reason,
+              "     instead of increasing MMNZ etc", "     continuing with the same MMNZ etc values");
       if (vx::passup(errmes, name)) return;
       outflag = 1;
       return;
@@ -557,8 +559,8 @@ void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond
     lowered = "medium";
   if (lowered != nullptr) {
     b.increasemmnzratema48 = lowered;
-    say(errmes, "\\n Are setting INCREASE_MMNZ ", "\\n  to \"%t\" since new minimum value %i for MMNZ",
-        "\\n   is close to the largest value %i allowed.", lowered, " ", " ", newminvalue, maxint);
+    mnz_say(errmes, "\\n Are setting INCREASE_MMNZ ", "\\n  to \"%t\" since new minimum value %i for MMNZ",
+            "\\n   is close to the largest value %i allowed.", lowered, " ", " ", newminvalue, maxint);
     if (vx::passup(errmes, name)) return;
     vxmanref::manreftt("vxk5.5.2.2", "[See section 5.2.2 of VXK-5.]", errmes);
     if (vx::passup(errmes, name)) return;
@@ -645,7 +647,7 @@ void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond
     const bool last = p == k + 1;
     const int32_t tryvalue = last ? newminvalue : beyond_min(round[static_cast<std::size_t>(p - 1)]);
     if (tryvalue < 1 || tryvalue < newminvalue) {
-      say(errmes, "NewMinValue=%i but TryValue=%i.", " ", newminvalue, tryvalue);
+      mnz_say(errmes, "NewMinValue=%i but TryValue=%i.", " ", newminvalue, tryvalue);
       if (vx::passup(errmes, name)) return;
       return vx::interr(errmes, "E-Bad TryValue", name);
     }
@@ -679,7 +681,7 @@ void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond
     }
     lastfail = tryvalue;
     if (p == k && newminvalue < tryvalue) {
-      say(errmes, " [Trying %i failed. Trying smaller values.]", " ", tryvalue);
+      mnz_say(errmes, " [Trying %i failed. Trying smaller values.]", " ", tryvalue);
       if (vx::passup(errmes, name)) return;
       const float f = round[static_cast<std::size_t>(p - 1)];
       round = {(2.0f * f + 1.0f) / 3.0f, (f + 2.0f) / 3.0f, 0.0f};
@@ -688,7 +690,7 @@ void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond
       first_round = false;
       continue;
     }
-    say(errmes, "(%t - TRY %i did not work)", name, p);
+    mnz_say(errmes, "(%t - TRY %i did not work)", name, p);
     if (vx::passup(errmes, name)) return;
     if (p == 1) ++st.numtry1fails;
     if (p == 2) ++st.numtry2fails;
@@ -709,9 +711,9 @@ void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond
     for (const array_id a : file_order) old[a] = grow[a] ? wf.old_length(a) : length_of(a);
     if (!make_grown(old)) return no_memory_error(name, errmes);
     b.compressma48a = "yes";
-    say(errmes, "\\n \\%\\%INFORMATION. Could not increase MMNZ etc because\\n%t.",
-        "\\n  Instead turning on compression within MA48AG and\\n%t.", "\\x", "     of insufficient memory",
-        "     continuing with the same MMNZ etc values", " ");
+    mnz_say(errmes, "\\n \\%\\%INFORMATION. Could not increase MMNZ etc because\\n%t.",
+            "\\n  Instead turning on compression within MA48AG and\\n%t.", "\\x", "     of insufficient memory",
+            "     continuing with the same MMNZ etc values", " ");
     if (vx::passup(errmes, name)) return;
     outflag = 1;
   }

@@ -13,14 +13,14 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view me = "ZPSGA";
-constexpr std::string_view chain = "DSSDEC declared locally in ZPSGA";
+constexpr std::string_view zpsga_name = "ZPSGA";
+constexpr std::string_view argument_chain_name = "DSSDEC declared locally in ZPSGA";
 
 constexpr std::string_view msg_argument = " Expecting a set mapping, index or element name.";
 constexpr std::string_view msg_after = " Expecting ',' or ')' to end an argument.";
 constexpr std::string_view msg_mapping = " Set Mappings not allowed in %t.";
 constexpr std::string_view msg_not_active = " Index is not active (or unknown set mapping).";
-constexpr std::string_view msg_too_many = " Number of arguments must not exceed %i.";
+constexpr std::string_view msg_argument_too_many = " Number of arguments must not exceed %i.";
 constexpr std::string_view msg_repeated = " Repeated indices not allowed here.";
 constexpr std::string_view msg_index_offset = " Index offsets not allowed in %t.";
 constexpr std::string_view msg_range = " Expected index \"%t\" to range over (a subset of) \"%t\".";
@@ -30,7 +30,7 @@ constexpr std::string_view msg_count = " Expected %i argument(s), but found %i."
 constexpr std::string_view msg_all_index = " ALL index '%s' expected in one argument.";
 
 // One argument list.
-struct parser {
+struct argument_parser {
   std::string_view kind;
   int32_t object;
   char letter;
@@ -122,11 +122,11 @@ struct parser {
       return wrong(t, msg_index_offset, kind_text());
     }
     if (object < 1 || set < 1 || expected < 1) return;
-    if (!vx::declared_within(set, expected, chain, errmes)) {
+    if (!vx::declared_within(set, expected, argument_chain_name, errmes)) {
       if (!failed()) semantic(msg_range, t.word(), kxinc5::st.stnm(expected));
       return;
     }
-    if (zpsdec::st.vxok && covers && !vx::declared_within(expected, set, chain, errmes)) covers = false;
+    if (zpsdec::st.vxok && covers && !vx::declared_within(expected, set, argument_chain_name, errmes)) covers = false;
   }
 
   // An element argument.
@@ -161,7 +161,8 @@ struct parser {
       out.numbers(out.count) = 0;
       return true;
     }
-    if (out.count == vx::argument_list::max_args + 1) semantic(msg_too_many, " ", " ", vx::argument_list::max_args);
+    if (out.count == vx::argument_list::max_args + 1)
+      semantic(msg_argument_too_many, " ", " ", vx::argument_list::max_args);
     return false;
   }
 
@@ -236,7 +237,7 @@ struct parser {
 void zpsga(std::string_view kind, int32_t object, char letter, vx::argument_list& out, const vx::active_indices& act,
            const vx::token_sink& sink, const vx::statement_context& ctx, fstr errmes) {
   out = vx::argument_list{};
-  parser p{kind, object, letter, out, act, sink, ctx, errmes};
+  argument_parser p{kind, object, letter, out, act, sink, ctx, errmes};
   p.run();
-  vx::passup(errmes, me);
+  vx::passup(errmes, zpsga_name);
 }

@@ -21,7 +21,7 @@ constexpr int32_t element_len = 12;
 
 // The smallest room of a subset-chain search: a chain has at most one edge
 // per declared subset.
-constexpr int32_t min_chain = 200;
+constexpr int32_t element_min_chain = 200;
 
 // Element statuses of sets whose names are known only when the program runs.
 bool run_time(char status) { return std::string_view("r=EpRF").find(status) != std::string_view::npos; }
@@ -133,7 +133,7 @@ namespace vx {
 
 bool declared_within(int32_t small, int32_t big, std::string_view chain, fstr errmes) {
   const kxinc5::state& k = kxinc5::st;
-  std::vector<int32_t> path(static_cast<std::size_t>(std::max(min_chain, k.numss)));
+  std::vector<int32_t> path(static_cast<std::size_t>(std::max(element_min_chain, k.numss)));
   int32_t found = 0, depth = 0;
   zpsmis(small, big, zpsdec::st.currentpostsim == 'n', k.mmnss, k.numss, k.ssltsn, k.ssbgsn, found, depth,
          static_cast<int32_t>(path.size()), chain, 0, path, errmes);

@@ -10,7 +10,7 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view me = "ZPSLOC";
+constexpr std::string_view zpsloc_name = "ZPSLOC";
 
 // What " Expecting %t." names, held as 20-character values.
 constexpr std::string_view exp_where = "'FILE' or 'TERMINAL'";
@@ -167,7 +167,7 @@ struct clause {
         return longname_text();
     }
     own_error = true;
-    vx::parser_interr(errmes, "E-Unexpected substate", me);
+    vx::parser_interr(errmes, "E-Unexpected substate", zpsloc_name);
   }
 };
 
@@ -181,7 +181,7 @@ void zpsloc(char mode, int32_t& substate, const vx::token& tok, int32_t hareq, i
   stop = 1;
   consumed = 1;
   if (mode != 'r' && mode != 'w' && mode != 'S') {
-    vx::parser_interr(errmes, "E-Unexpected type", me);
+    vx::parser_interr(errmes, "E-Unexpected type", zpsloc_name);
     return;
   }
   clause c{mode == 'S' ? 'w' : mode,
@@ -202,5 +202,5 @@ void zpsloc(char mode, int32_t& substate, const vx::token& tok, int32_t hareq, i
            ctx,
            errmes};
   c.run();
-  if (!c.own_error) vx::passup(errmes, me);
+  if (!c.own_error) vx::passup(errmes, zpsloc_name);
 }

@@ -10,7 +10,7 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view me = "ZPSFL";
+constexpr std::string_view zpsfl_name = "ZPSFL";
 
 // The states of the FILE parser.
 enum class fl_state { name = 1, qualifier = 2, equals = 3, separator = 4, comma = 5, after_name = 6, done = 7 };
@@ -31,11 +31,11 @@ constexpr qualifier qualifiers[] = {
 // The messages.
 constexpr std::string_view msg_name_or_list = " Expected logical file name or '('.";
 constexpr std::string_view msg_name = " Expected logical file name.";
-constexpr std::string_view msg_reserved = " %t is reserved as an operator.";
-constexpr std::string_view msg_reserved2 = " It cannot be used as the name of a FILE.";
-constexpr std::string_view msg_used = " This has already been used as a logical file name.";
-constexpr std::string_view msg_qualifier = " Expected file qualifier [OLD/NEW], [HEADER/TEXT/GAMS],";
-constexpr std::string_view msg_qualifier2 = "\\n  [COL_ORDER/ROW_ORDER/SPREADSHEET/SSE] or 'SEPARATOR'.";
+constexpr std::string_view msg_file_reserved = " %t is reserved as an operator.";
+constexpr std::string_view msg_file_reserved2 = " It cannot be used as the name of a FILE.";
+constexpr std::string_view msg_file_used = " This has already been used as a logical file name.";
+constexpr std::string_view msg_file_qualifier = " Expected file qualifier [OLD/NEW], [HEADER/TEXT/GAMS],";
+constexpr std::string_view msg_file_qualifier2 = "\\n  [COL_ORDER/ROW_ORDER/SPREADSHEET/SSE] or 'SEPARATOR'.";
 constexpr std::string_view msg_origin_twice = " File origin [OLD/NEW] has already been specified.";
 constexpr std::string_view msg_for_updates = " File qualifier FOR_UPDATES is not allowed in %s.";
 constexpr std::string_view msg_form_twice = " File form [HEADER/TEXT/GAMS] has already been specified.";
@@ -50,12 +50,12 @@ constexpr std::string_view msg_equals = " Expected '=' following 'SEPARATOR'.";
 constexpr std::string_view msg_sep_text = " SEPARATOR must be one character or \"tab\".";
 constexpr std::string_view msg_sep_kind = " Expecting \"<ch>\" - SEPARATOR character.";
 constexpr std::string_view msg_comma = " Expected ',' or ')'.";
-constexpr std::string_view msg_close = " Expected ')'.";
+constexpr std::string_view msg_file_close = " Expected ')'.";
 constexpr std::string_view msg_actual_twice = " More than one actual file name given. All but the";
 constexpr std::string_view msg_actual_twice2 = " first are ignored.";
 constexpr std::string_view msg_actual_long = " Actual file names are restricted to %i characters.";
-constexpr std::string_view msg_info_twice = " More than one text of information given.";
-constexpr std::string_view msg_info_twice2 = "\\n  All but the first are ignored.";
+constexpr std::string_view msg_file_info_twice = " More than one text of information given.";
+constexpr std::string_view msg_file_info_twice2 = "\\n  All but the first are ignored.";
 // After the name, by what has been given: [actual name][information].
 constexpr std::string_view msg_after_name[2][2] = {
     {" Expected actual file name, information or '%s'.", " Expected actual file name or '%s'."},
@@ -65,7 +65,7 @@ constexpr std::string_view msg_after_name[2][2] = {
 constexpr int32_t actual_len = 40;
 
 // One FILE statement.
-struct parser {
+struct file_parser {
   int32_t& eos;
   int32_t& numfl;
   vx::TextArr &fltyp, &flfm, &fltoo, &flspsp, &fllnam, &flanam, &flstat;
@@ -110,7 +110,7 @@ struct parser {
       return fl_state::after_name;
     }
     if (t.kind == 'o') {
-      syntax(msg_reserved, msg_reserved2, t.word());
+      syntax(msg_file_reserved, msg_file_reserved2, t.word());
       if (!failed()) vxmanref::manreftt("vxk2.4.2.1", " ", errmes);
       return fl_state::done;
     }
@@ -133,7 +133,7 @@ struct parser {
     gicfd(t.word(), static_cast<int32_t>(fllnam.size()), fllnam, 1, numfl, found, at, errmes);
     if (failed()) return;
     if (found) {
-      semantic(msg_used);
+      semantic(msg_file_used);
       if (failed()) return;
     }
     fllnam(n).set(t.word());
@@ -144,7 +144,7 @@ struct parser {
     const qualifier* q = nullptr;
     for (const qualifier& c : qualifiers)
       if (t.is_word(c.word)) q = &c;
-    if (!q) return wrong(msg_qualifier, msg_qualifier2);
+    if (!q) return wrong(msg_file_qualifier, msg_file_qualifier2);
     const bool is_new = vx::same(fltyp(n), "new");
     switch (q->g) {
       case origin:
@@ -208,7 +208,7 @@ struct parser {
       return fl_state::name;
     }
     if (t.is_op(",")) return fl_state::qualifier;
-    return wrong(nqual < 4 ? msg_comma : msg_close);
+    return wrong(nqual < 4 ? msg_comma : msg_file_close);
   }
 
   fl_state after_name() {
@@ -225,7 +225,7 @@ struct parser {
     }
     if (t.kind == 'i') {
       if (information) {
-        syntax(msg_info_twice, msg_info_twice2);
+        syntax(msg_file_info_twice, msg_file_info_twice2);
       } else {
         info.set(t.word());
         information = true;
@@ -274,7 +274,7 @@ struct parser {
           break;
         default:
           own_error = true;
-          vx::parser_interr(errmes, "E-Unexpected state", me);
+          vx::parser_interr(errmes, "E-Unexpected state", zpsfl_name);
           return;
       }
     }
@@ -290,8 +290,8 @@ void zpsfl(int32_t& eos, int32_t mmnfl, int32_t& numfl, vx::TextArr& fltyp, vx::
   newfl = 0;
   info.fill();
   incpar(numfl + 1, mmnfl, "MMNFL", errmes);
-  if (vx::passup(errmes, me)) return;
-  parser p{eos, numfl, fltyp, flfm, fltoo, flspsp, fllnam, flanam, flstat, newfl, info, ctx, errmes};
+  if (vx::passup(errmes, zpsfl_name)) return;
+  file_parser p{eos, numfl, fltyp, flfm, fltoo, flspsp, fllnam, flanam, flstat, newfl, info, ctx, errmes};
   p.run();
-  if (!p.own_error) vx::passup(errmes, me);
+  if (!p.own_error) vx::passup(errmes, zpsfl_name);
 }

@@ -17,8 +17,8 @@ constexpr int32_t index_len = 12;
 // What each state of a quantifier expects, for its message.
 constexpr std::string_view expected[] = {"(", "ALL", ",", "index name", ",", "set name", ")"};
 
-constexpr std::string_view msg_expecting = " Expecting '%s' as part of a quantifier.";
-constexpr std::string_view msg_too_many = " At most %i ALL quantifiers are allowed.";
+constexpr std::string_view msg_quantifier_expecting = " Expecting '%s' as part of a quantifier.";
+constexpr std::string_view msg_quantifier_too_many = " At most %i ALL quantifiers are allowed.";
 constexpr std::string_view msg_conditional = " Conditionals not allowed here.";
 
 // Statement kinds that refuse a condition, and those whose quantifiers are
@@ -77,13 +77,13 @@ void zpsgq(std::string_view kind, int32_t& eos, int32_t& err, fstr inname, int32
     if (!fits) {
       if (t.kind == 'f') eos = 1;
       err = 1;
-      syntax(t, msg_expecting, expected[state - 1], 0, ctx, errmes);
+      syntax(t, msg_quantifier_expecting, expected[state - 1], 0, ctx, errmes);
       vx::passup(errmes, me);
       return;
     }
     if (state == 1 && act.tpinsk >= vx::active_indices::mminsk) {
       err = 1;
-      syntax(t, msg_too_many, " ", vx::active_indices::mminsk, ctx, errmes);
+      syntax(t, msg_quantifier_too_many, " ", vx::active_indices::mminsk, ctx, errmes);
       vx::passup(errmes, me);
       return;
     }

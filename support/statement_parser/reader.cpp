@@ -49,7 +49,7 @@ constexpr std::string_view msg_points = " Two decimal points.";
 constexpr std::string_view msg_dot = " Not a real number. (No digit before or after dot.)";
 constexpr std::string_view msg_long = " Word or number too long (at most %i characters).";
 
-constexpr std::string_view me = "ZPSNT2";
+constexpr std::string_view zpsnt2_name = "ZPSNT2";
 
 // The states of the tokenizer.
 enum class lex_state { start = 1, word = 2, real = 3 };
@@ -77,7 +77,7 @@ class lexer {
           real();
           return;
         default:
-          vx::parser_interr(errmes_, "E-Unexpected state", me);
+          vx::parser_interr(errmes_, "E-Unexpected state", zpsnt2_name);
           return;
       }
       if (kind_ != ' ') return;
@@ -145,7 +145,7 @@ class lexer {
       case cc::bang:
         if (!ctx_.extras) {
           vxncal("ZPSESC", errmes_);
-          vx::passup(errmes_, me);
+          vx::passup(errmes_, zpsnt2_name);
           return lex_state::start;
         }
         error(rdcpos(), msg_comment);
@@ -249,7 +249,7 @@ class lexer {
     kind_ = 'r';
     if (n_ != 1) return;
     if (text_[0] != '.') {
-      vx::parser_interr(errmes_, "E-Expect single dot", me);
+      vx::parser_interr(errmes_, "E-Expect single dot", zpsnt2_name);
       return;
     }
     const int32_t at = pos_;
@@ -295,7 +295,7 @@ void zpsgnc(const vx::statement_context& ctx, char& ch, int32_t& eos, int32_t& e
 
 void zpsnt2(const vx::statement_context& ctx, char& kind, int32_t& pos, fstr text, int32_t& len, fstr errmes) {
   lexer(ctx, kind, pos, text, len, errmes).run();
-  vx::passup(errmes, me);
+  vx::passup(errmes, zpsnt2_name);
 }
 
 void zpssrp() {

@@ -31,7 +31,7 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view me = "ZPSST";
+constexpr std::string_view zpsst_name = "ZPSST";
 
 // The states of the SET parser, numbered as in its description: 1 to 35
 // the set itself and the definitions that give its elements or size, 41 to
@@ -78,21 +78,21 @@ constexpr int32_t name_len = 12;
 constexpr int32_t quoted_keep = 16;  // of a quoted name while parsing
 
 // The messages.
-constexpr std::string_view msg_reserved = " %t is reserved as an operator.";
-constexpr std::string_view msg_reserved2 = " It cannot be used as a SET name.";
+constexpr std::string_view msg_set_reserved = " %t is reserved as an operator.";
+constexpr std::string_view msg_set_reserved2 = " It cannot be used as a SET name.";
 constexpr std::string_view msg_reason = " %t";
-constexpr std::string_view msg_used = " This has already been used as a set.";
-constexpr std::string_view msg_qualifier = " Unexpected SET qualifier. Expected 'INTERTEMPORAL' or";
-constexpr std::string_view msg_qualifier2 = " 'NON_INTERTEMPORAL'.";
-constexpr std::string_view msg_info_twice = " More than one text of information given.";
-constexpr std::string_view msg_info_twice2 = "\\n  All but the first are ignored.";
+constexpr std::string_view msg_set_used = " This has already been used as a set.";
+constexpr std::string_view msg_set_qualifier = " Unexpected SET qualifier. Expected 'INTERTEMPORAL' or";
+constexpr std::string_view msg_set_qualifier2 = " 'NON_INTERTEMPORAL'.";
+constexpr std::string_view msg_set_info_twice = " More than one text of information given.";
+constexpr std::string_view msg_set_info_twice2 = "\\n  All but the first are ignored.";
 constexpr std::string_view msg_condition = " At present, sets defined by %s";
 constexpr std::string_view msg_condition2 = "\\n  allowed in \"extra\" statements (that is, those on %s).";
 constexpr std::string_view msg_size_digits = " Set sizes are restricted to %i characters.";
 constexpr std::string_view msg_size_zero = " At present, size zero is not allowed.";
 constexpr std::string_view msg_size_dot = " Set sizes cannot contain a decimal point.";
 constexpr std::string_view msg_read_it = " \"READ ELEMENTS\" is not allowed for intertemporal sets.";
-constexpr std::string_view msg_unknown_coef = " Unknown coefficient.";
+constexpr std::string_view msg_set_unknown_coef = " Unknown coefficient.";
 constexpr std::string_view msg_not_integer = " This is not an integer coefficient.";
 constexpr std::string_view msg_size_args = " Set size coefficients must have no arguments.";
 constexpr std::string_view msg_size_param = " Set size coefficients must be parameters.";
@@ -107,10 +107,10 @@ constexpr std::string_view msg_duplicate = " The same name (ignoring case) \"%t\
 constexpr std::string_view msg_duplicate2 = "\\n  element numbers %i and %i in this set.";
 constexpr std::string_view msg_stem_long = " Intertemporal element stem names are ";
 constexpr std::string_view msg_stem_long2 = "restricted to %i characters.";
-constexpr std::string_view msg_stems = " Intertemporal elements stems are different.";
+constexpr std::string_view msg_set_stems = " Intertemporal elements stems are different.";
 constexpr std::string_view msg_postsim_coef = " This coefficient \"%t\" is a Postsim one, so is";
-constexpr std::string_view msg_postsim2 = "  only allowed in Postsim statements.";
-constexpr std::string_view msg_variable = " Variables are not expected here.";
+constexpr std::string_view msg_set_postsim2 = "  only allowed in Postsim statements.";
+constexpr std::string_view msg_set_variable = " Variables are not expected here.";
 constexpr std::string_view msg_count_size = " Number of elements %i does not agree with set size %i ";
 constexpr std::string_view msg_count_size2 = "specified.";
 constexpr std::string_view msg_not_fixed = " Set size fixed but not a fixed number of elements.";
@@ -159,15 +159,15 @@ constexpr std::string_view msg_expr_it2 = "\\n  of the form \"set1 = set2 <etc> 
 constexpr std::string_view msg_expr_unknown = " Sets in set expression statements must have %t";
 constexpr std::string_view msg_not_subset = " Set '%t' is not a subset of set '%t'.";
 // Our own limits.
-constexpr std::string_view msg_too_many = " Too many elements: a set may have at most %i fixed elements.";
+constexpr std::string_view msg_set_too_many = " Too many elements: a set may have at most %i fixed elements.";
 constexpr std::string_view msg_too_large = " This number is too large.";
 constexpr std::string_view msg_too_many_items = " This set expression is too long: at most %i names, brackets";
 constexpr std::string_view msg_too_many_items2 = "\\n  and operators are allowed in one expression.";
 constexpr std::string_view msg_too_many_quoted = " This set expression has too many element names: at most %i";
 constexpr std::string_view msg_too_many_quoted2 = "\\n  are allowed in one expression.";
 
-constexpr std::string_view chain_name = "MSSDEC declared locally in ZPSST";
-constexpr int32_t min_chain = 200;
+constexpr std::string_view set_chain_name = "MSSDEC declared locally in ZPSST";
+constexpr int32_t set_min_chain = 200;
 
 // The explanatory line of a state that a token does not fit.
 struct state_lines {
@@ -256,8 +256,8 @@ int32_t operator_item(const vx::token& t) {
 }
 
 // One SET statement.
-struct parser {
-  parser(set_results& res, int32_t nfl, int32_t grow, const vx::statement_context& c0, fstr e)
+struct set_parser {
+  set_parser(set_results& res, int32_t nfl, int32_t grow, const vx::statement_context& c0, fstr e)
       : r(res), numfl(nfl), growth(grow), ctx(c0), errmes(e) {}
 
   set_results& r;
@@ -347,7 +347,7 @@ struct parser {
     const std::string_view line = explanation(s, kl);
     if (line.empty()) {
       own_error = true;
-      vx::parser_interr(errmes, "E-Unexpected message state", me);
+      vx::parser_interr(errmes, "E-Unexpected message state", zpsst_name);
       return st_state::done;
     }
     say("%s", "\\x", "\\x", line);
@@ -379,12 +379,12 @@ struct parser {
       int32_t found = 0, at = 0;
       gicfd(t.word(), static_cast<int32_t>(k.stnm.size()), k.stnm, 1, k.numst, found, at, errmes);
       if (failed()) return st_state::done;
-      if (found) semantic(msg_used);
+      if (found) semantic(msg_set_used);
       k.stnm(n).set(t.word());
       return st_state::after_name;
     }
     if (t.kind == 'o') {
-      syntax(msg_reserved, msg_reserved2, t.word());
+      syntax(msg_set_reserved, msg_set_reserved2, t.word());
       if (!failed()) vxmanref::manreftt("vxk2.4.2.1", " ", errmes);
       return st_state::done;
     }
@@ -396,7 +396,7 @@ struct parser {
       k.sttp(n).set(t.is_word("INTERTEMPORAL") ? "i" : "n");
     } else if (t.kind == 'n') {
       k.sttp(n).set("u");
-      semantic(msg_qualifier, msg_qualifier2);
+      semantic(msg_set_qualifier, msg_set_qualifier2);
     } else {
       return wrong(st_state::qualifier);
     }
@@ -407,7 +407,7 @@ struct parser {
   st_state after_name() {
     if (t.kind == 'i' && !maximum) {
       if (labelled) {
-        syntax(msg_info_twice, msg_info_twice2);
+        syntax(msg_set_info_twice, msg_set_info_twice2);
       } else {
         k.stlb(n).set(t.word());
         labelled = true;
@@ -537,7 +537,7 @@ struct parser {
     gicfd(t.word(), static_cast<int32_t>(c.csnam.size()), c.csnam, 1, c.numcs, found, cf, errmes);
     if (failed()) return st_state::done;
     if (!found) {
-      semantic(msg_unknown_coef);
+      semantic(msg_set_unknown_coef);
     } else {
       r.szcn = cf;
       size_coefficient_rules(cf);
@@ -575,7 +575,7 @@ struct parser {
 
   bool room_for(int64_t more, int32_t pos) {
     if (count + more <= max_fixed_elements) return true;
-    semantic_at(pos, msg_too_many, "\\x", "\\x", " ", " ", " ", static_cast<int32_t>(max_fixed_elements));
+    semantic_at(pos, msg_set_too_many, "\\x", "\\x", " ", " ", " ", static_cast<int32_t>(max_fixed_elements));
     return false;
   }
 
@@ -699,7 +699,7 @@ struct parser {
     if (element == 1)
       stem = std::string(w);
     else if (!iccheq(w, stem))
-      semantic(msg_stems);
+      semantic(msg_set_stems);
     return st_state::open_bracket;
   }
 
@@ -742,16 +742,16 @@ struct parser {
     if (failed()) return;
     if (kind == 'c') {
       if (zpsdec::st.currentpostsim == 'n' && postsim == 'y') {
-        semantic(msg_postsim_coef, msg_postsim2, "\\x", c.csnam(number));
+        semantic(msg_postsim_coef, msg_set_postsim2, "\\x", c.csnam(number));
         return;
       }
       base() = number;
       offset() = 0;
       size_coefficient_rules(number);
     } else if (kind == 'v') {
-      semantic(msg_variable);
+      semantic(msg_set_variable);
     } else {
-      semantic(msg_unknown_coef);
+      semantic(msg_set_unknown_coef);
     }
   }
 
@@ -786,7 +786,7 @@ struct parser {
     const int64_t number = int64_t{r.iein} - r.isin + 1;
     const bool fixed = r.iscn == r.iecn;
     if (fixed && number > max_fixed_elements) {
-      semantic(msg_too_many, "\\x", "\\x", " ", " ", " ", static_cast<int32_t>(max_fixed_elements));
+      semantic(msg_set_too_many, "\\x", "\\x", " ", " ", " ", static_cast<int32_t>(max_fixed_elements));
       return;
     }
     const auto n32 = static_cast<int32_t>(std::max<int64_t>(number, std::numeric_limits<int32_t>::min()));
@@ -924,7 +924,7 @@ struct parser {
     if (t.kind != 'n') return wrong(st_state::second_set);
     if (r.defkind != 'p') {
       own_error = true;
-      vx::parser_interr(errmes, "E-Expect set product in STATE 43", me);
+      vx::parser_interr(errmes, "E-Expect set product in STATE 43", zpsst_name);
       return st_state::done;
     }
     second = look_up_set();
@@ -940,7 +940,7 @@ struct parser {
       const int64_t size = int64_t{k.szub(a)} * k.szub(b);
       const bool fixed = vx::same(k.stelst(a), "f") && vx::same(k.stelst(b), "f");
       if (size > (fixed ? max_fixed_elements : int64_t{std::numeric_limits<int32_t>::max()})) {
-        semantic(msg_too_many, "\\x", "\\x", " ", " ", " ", static_cast<int32_t>(max_fixed_elements));
+        semantic(msg_set_too_many, "\\x", "\\x", " ", " ", " ", static_cast<int32_t>(max_fixed_elements));
       } else {
         k.szub(n) = static_cast<int32_t>(size);
         if (fixed) {
@@ -992,7 +992,7 @@ struct parser {
     const int32_t s = first;
     if (kind == 'c') {
       if (zpsdec::st.currentpostsim == 'n' && postsim == 'y') {
-        semantic(msg_postsim_coef, msg_postsim2, "\\x", c.csnam(number));
+        semantic(msg_postsim_coef, msg_set_postsim2, "\\x", c.csnam(number));
       } else {
         if (!vx::same(c.cstp(number), "r")) semantic(msg_rank_real, msg_rank_real2, "\\x", c.csnam(number));
         if (c.csnind(number) != 1) {
@@ -1208,10 +1208,10 @@ struct parser {
     if (items.size() == 3 && items[0] > 0 && (items[1] == item_minus || items[1] == item_backslash)) {
       const int32_t a = items[0], b = items[2];
       if (items[1] == item_minus && b > 0) {
-        std::vector<int32_t> chain(static_cast<std::size_t>(std::max(min_chain, k.numss)));
+        std::vector<int32_t> chain(static_cast<std::size_t>(std::max(set_min_chain, k.numss)));
         int32_t found = 0, chain_depth = 0;
         zpsmis(b, a, zpsdec::st.currentpostsim == 'n', k.mmnss, k.numss, k.ssltsn, k.ssbgsn, found, chain_depth,
-               static_cast<int32_t>(chain.size()), chain_name, 0, chain, errmes);
+               static_cast<int32_t>(chain.size()), set_chain_name, 0, chain, errmes);
         if (failed()) return;
         if (!found) semantic(msg_not_subset, "\\x", "\\x", name(b), name(a));
       }
@@ -1236,7 +1236,7 @@ struct parser {
     }
     if (k.numst != numst0 || k.numss != numss0 || k.numig != numig0) {
       own_error = true;
-      vx::parser_interr(errmes, "E-Must not increase NUMST/SS/IG if VXOK is false", me);
+      vx::parser_interr(errmes, "E-Must not increase NUMST/SS/IG if VXOK is false", zpsst_name);
     }
   }
 
@@ -1302,7 +1302,7 @@ struct parser {
         return end();
       default:
         own_error = true;
-        vx::parser_interr(errmes, "E-Unexpected state", me);
+        vx::parser_interr(errmes, "E-Unexpected state", zpsst_name);
         return st_state::done;
     }
   }
@@ -1337,11 +1337,11 @@ void zpsst(set_results& r, int32_t numfl, int32_t growth, const vx::statement_co
     const std::string_view before = k.numig > 1 ? std::string_view(k.igtp(k.numig - 1)) : std::string_view(" ");
     vxtog("t", 0, "NUMIG=%i, statement before the last: %t", "\\x", "\\x", before, " ", " ", k.numig, 0, 0.0f, 0.0f,
           errmes);
-    vx::parser_interr(errmes, "E-DimNTermsSetExp is too small", me);
+    vx::parser_interr(errmes, "E-DimNTermsSetExp is too small", zpsst_name);
     return;
   }
   if (z.dimnumsetsingleton < n) {
-    vx::parser_interr(errmes, "E-DimNumSetSingleton is too small", me);
+    vx::parser_interr(errmes, "E-DimNumSetSingleton is too small", zpsst_name);
     return;
   }
   z.ntermssetexp(n) = 0;
@@ -1358,11 +1358,11 @@ void zpsst(set_results& r, int32_t numfl, int32_t growth, const vx::statement_co
   k.stelst(n).set("u");
   k.stlb(n).fill();
   k.sttp(n).set("n");
-  parser p(r, numfl, growth, ctx, errmes);
+  set_parser p(r, numfl, growth, ctx, errmes);
   p.n = n;
   p.numst0 = k.numst;
   p.numss0 = k.numss;
   p.numig0 = k.numig;
   p.run();
-  if (!p.own_error) vx::passup(errmes, me);
+  if (!p.own_error) vx::passup(errmes, zpsst_name);
 }

@@ -18,7 +18,7 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view me = "ZPSSS";
+constexpr std::string_view zpsss_name = "ZPSSS";
 
 // The states of the SUBSET parser.  IS, SUBSET and OF are one word each, as
 // are READ, ELEMENT and NUMBERS.
@@ -39,12 +39,12 @@ enum class ss_state {
 };
 
 // The demanded words and the state after each.
-struct word_step {
+struct subset_word_step {
   ss_state at;
   std::string_view word;
   ss_state next;
 };
-constexpr word_step word_steps[] = {
+constexpr subset_word_step subset_word_steps[] = {
     {ss_state::is, "IS", ss_state::subset},
     {ss_state::subset, "SUBSET", ss_state::of},
     {ss_state::of, "OF", ss_state::big},
@@ -56,8 +56,8 @@ constexpr word_step word_steps[] = {
 // The messages.
 constexpr std::string_view msg_small = " Expecting name of the small set.";
 constexpr std::string_view msg_big = " Expecting name of the big set.";
-constexpr std::string_view msg_qualifier = " Expecting a SUBSET qualifier (BY_ELEMENTS or BY_NUMBERS).";
-constexpr std::string_view msg_expecting = " Expecting '%s'.";
+constexpr std::string_view msg_subset_qualifier = " Expecting a SUBSET qualifier (BY_ELEMENTS or BY_NUMBERS).";
+constexpr std::string_view msg_subset_expecting = " Expecting '%s'.";
 constexpr std::string_view msg_no_elements = " Cannot be a subset (BY_ELEMENTS) as no elements ";
 constexpr std::string_view msg_no_elements2 = "of it have been specified.";
 constexpr std::string_view msg_intertemporal = " Intertemporal sets are not allowed in SUBSET (BY_NUMBERS).";
@@ -67,7 +67,7 @@ constexpr std::string_view msg_by_numbers = " Cannot be 'BY_NUMBERS' as both set
 constexpr std::string_view msg_by_numbers2 = "specified.";
 constexpr std::string_view msg_missing = " Element '%t' of the first set is not in this set.";
 constexpr std::string_view msg_gap = " This intertemporal set has a gap in its elements.";
-constexpr std::string_view msg_stems = " The sets have different intertemporal elements stems.";
+constexpr std::string_view msg_subset_stems = " The sets have different intertemporal elements stems.";
 constexpr std::string_view msg_first = " The first element of '%t' is not in '%t'.";
 constexpr std::string_view msg_last = " The last element of '%t' is not in '%t'.";
 constexpr std::string_view msg_before = " This subset declaration has been made before.";
@@ -77,11 +77,11 @@ constexpr std::string_view msg_implied3 = " consequence of earlier subset declar
 
 // The room of the chain search: a chain has at most one edge per declared
 // subset, and never less room than the fixed stack it replaces.
-constexpr int32_t min_chain = 200;
-constexpr std::string_view chain_name = "MSSDEC declared locally in ZPSSS";
+constexpr int32_t subset_min_chain = 200;
+constexpr std::string_view subset_chain_name = "MSSDEC declared locally in ZPSSS";
 
 // One SUBSET statement.
-struct parser {
+struct subset_parser {
   int32_t& eos;
   int32_t mmnfl, numfl;
   const vx::TextArr &fllnam, &fltyp, &flfm;
@@ -153,14 +153,14 @@ struct parser {
     else if (t.is_word("BY_NUMBERS"))
       kind = 'n';
     else
-      return wrong(msg_qualifier);
+      return wrong(msg_subset_qualifier);
     qualified = true;
     return ss_state::close;
   }
 
-  ss_state close() { return t.is_op(")") ? ss_state::small : wrong(msg_expecting, "\\x", ")"); }
+  ss_state close() { return t.is_op(")") ? ss_state::small : wrong(msg_subset_expecting, "\\x", ")"); }
 
-  ss_state word(const word_step& w) {
+  ss_state word(const subset_word_step& w) {
     int32_t stop = 0;
     zpsxw(t.word(), t.kind, zpsdec::st.rdlno, t.pos, w.word, unit(), stop, ctx, errmes);
     return stop ? ss_state::done : w.next;
@@ -219,7 +219,7 @@ struct parser {
 
   // The first and last elements of two intertemporal sets.
   void range_check(int32_t small, int32_t big) {
-    if (!iccheq(s.stistm(small), s.stistm(big))) semantic(msg_stems);
+    if (!iccheq(s.stistm(small), s.stistm(big))) semantic(msg_subset_stems);
     if (s.stiscn(small) >= 0 && s.stiscn(small) == s.stiscn(big) && s.stisin(small) < s.stisin(big))
       semantic(msg_first, "\\x", name(small), name(big));
     if (s.stiecn(small) >= 0 && s.stiecn(small) == s.stiecn(big) && s.stiein(small) > s.stiein(big))
@@ -238,7 +238,7 @@ struct parser {
   }
 
   ss_state end() {
-    if (!t.is_op(";")) return wrong(msg_expecting, "\\x", ";");
+    if (!t.is_op(";")) return wrong(msg_subset_expecting, "\\x", ";");
     if (zpsdec::st.vxok) enter(ssltsn(n), ssbgsn(n));
     return ss_state::done;
   }
@@ -248,10 +248,10 @@ struct parser {
     for (int32_t i = 1; i <= numss; ++i)
       if (ssltsn(i) == small && ssbgsn(i) == big) semantic(msg_before);
     if (failed() || !zpsdec::st.vxok) return;
-    std::vector<int32_t> chain(static_cast<std::size_t>(std::max(min_chain, numss)));
+    std::vector<int32_t> chain(static_cast<std::size_t>(std::max(subset_min_chain, numss)));
     int32_t found = 0, depth = 0;
     zpsmis(small, big, zpsdec::st.currentpostsim == 'n', mmnss, numss, ssltsn, ssbgsn, found, depth,
-           static_cast<int32_t>(chain.size()), chain_name, 0, chain, errmes);
+           static_cast<int32_t>(chain.size()), subset_chain_name, 0, chain, errmes);
     if (failed()) return;
     if (found) {
       vxtog(unit() != 0 ? "b" : "t", unit(), msg_implied, msg_implied2, msg_implied3, name(small), name(big), "%%", 0,
@@ -262,7 +262,7 @@ struct parser {
   }
 
   ss_state step(ss_state at) {
-    for (const word_step& w : word_steps)
+    for (const subset_word_step& w : subset_word_steps)
       if (w.at == at) return word(w);
     switch (at) {
       case ss_state::small:
@@ -279,7 +279,7 @@ struct parser {
         return end();
       default:
         own_error = true;
-        vx::parser_interr(errmes, "E-Unexpected state", me);
+        vx::parser_interr(errmes, "E-Unexpected state", zpsss_name);
         return ss_state::done;
     }
   }
@@ -314,11 +314,11 @@ void zpsss(int32_t& eos, int32_t mmnfl, int32_t numfl, const vx::TextArr& fllnam
   elfile = 0;
   elhead.fill();
   incpar(numss + 1, mmnss, "MMNSS", errmes);
-  if (vx::passup(errmes, me)) return;
-  parser p{eos,    mmnfl, numfl, fllnam, fltyp,  flfm,   mmnss, numss, ssltsn,
-           ssbgsn, sets,  newss, kind,   elfile, elhead, ctx,   errmes};
+  if (vx::passup(errmes, zpsss_name)) return;
+  subset_parser p{eos,    mmnfl, numfl, fllnam, fltyp,  flfm,   mmnss, numss, ssltsn,
+                  ssbgsn, sets,  newss, kind,   elfile, elhead, ctx,   errmes};
   p.run();
-  if (!p.own_error) vx::passup(errmes, me);
+  if (!p.own_error) vx::passup(errmes, zpsss_name);
 }
 
 void zpsss_model(int32_t& eos, int32_t numfl, int32_t& newss, char& kind, int32_t& elfile, fstr elhead,

@@ -14,7 +14,7 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view me = "ZPSTR";
+constexpr std::string_view zpstr_name = "ZPSTR";
 
 // The states of the TRANSFER parser.
 enum class tr_state {
@@ -33,12 +33,12 @@ enum class tr_state {
 };
 
 // The demanded words and the state after each.
-struct word_step {
+struct transfer_word_step {
   tr_state at;
   std::string_view word;
   tr_state next;
 };
-constexpr word_step word_steps[] = {
+constexpr transfer_word_step transfer_word_steps[] = {
     {tr_state::from, "FROM", tr_state::from_file},
     {tr_state::from_file, "FILE", tr_state::source},
     {tr_state::to, "TO", tr_state::to_what},
@@ -62,12 +62,12 @@ constexpr std::string_view msg_source = " Expecting logical name of file origina
 constexpr std::string_view msg_target = " Expecting logical name of file data is to be %s.";
 constexpr std::string_view msg_unwritten_updated = " \"Transfer Unwritten from File xx to Updated File\" %s.";
 constexpr std::string_view msg_unwritten_updated2 = "\\n  Use \"Transfer Unread (etc)\" instead.";
-constexpr std::string_view msg_qualifier = " Expecting qualifier \"IFHEADEREXISTS\".";
-constexpr std::string_view msg_close = " Expecting ')'.";
-constexpr std::string_view msg_expecting = " Expecting '%s'.";
+constexpr std::string_view msg_transfer_qualifier = " Expecting qualifier \"IFHEADEREXISTS\".";
+constexpr std::string_view msg_transfer_close = " Expecting ')'.";
+constexpr std::string_view msg_transfer_expecting = " Expecting '%s'.";
 
 // One TRANSFER statement.
-struct parser {
+struct transfer_parser {
   int32_t& eos;
   int32_t& numtr;
   vx::TextArr& trhd;
@@ -104,7 +104,7 @@ struct parser {
     if (!failed()) vx::parser_line(f1, f2, t1, " ", i1, 0, errmes);
   }
 
-  tr_state word(const word_step& w) {
+  tr_state word(const transfer_word_step& w) {
     int32_t stop = 0;
     zpsxw(t.word(), t.kind, zpsdec::st.rdlno, t.pos, w.word, unit(), stop, ctx, errmes);
     return stop ? tr_state::done : w.next;
@@ -172,7 +172,7 @@ struct parser {
   }
 
   tr_state qualifier() {
-    if (t.kind != 'n') return wrong(msg_qualifier);
+    if (t.kind != 'n') return wrong(msg_transfer_qualifier);
     const tr_state next = word({tr_state::qualifier, "IFHEADEREXISTS", tr_state::close});
     if (next == tr_state::close) {
       trifheaderexists(n).set("y");
@@ -181,10 +181,10 @@ struct parser {
     return next;
   }
 
-  tr_state close() { return t.is_op(")") ? tr_state::header : wrong(msg_close); }
+  tr_state close() { return t.is_op(")") ? tr_state::header : wrong(msg_transfer_close); }
 
   tr_state end() {
-    if (!t.is_op(";")) return wrong(msg_expecting, ";");
+    if (!t.is_op(";")) return wrong(msg_transfer_expecting, ";");
     if (!zpsdec::st.vxok) return tr_state::done;
     int32_t clash = 0;
     if (updated)
@@ -196,7 +196,7 @@ struct parser {
   }
 
   tr_state step(tr_state at) {
-    for (const word_step& w : word_steps)
+    for (const transfer_word_step& w : transfer_word_steps)
       if (w.at == at) return word(w);
     switch (at) {
       case tr_state::header:
@@ -215,7 +215,7 @@ struct parser {
         return end();
       default:
         own_error = true;
-        vx::parser_interr(errmes, "E-Unexpected state", me);
+        vx::parser_interr(errmes, "E-Unexpected state", zpstr_name);
         return tr_state::done;
     }
   }
@@ -332,11 +332,12 @@ void zpstr(int32_t& eos, int32_t mmntr, int32_t& numtr, vx::TextArr& trhd, vx::A
   eos = 0;
   newtr = 0;
   incpar(numtr + 1, mmntr, "MMNTR", errmes);
-  if (vx::passup(errmes, me)) return;
+  if (vx::passup(errmes, zpstr_name)) return;
   const header_uses uses{numtr, trhd, trfln1, trfln2, numwr, wrfln, wrhd, numrd, rdfln, rdhd, fllnam};
-  parser p{eos, numtr, trhd, trfln1, trfln2, trifheaderexists, numfl, fllnam, fltyp, flfm, uses, newtr, ctx, errmes};
+  transfer_parser p{eos,  numtr, trhd,  trfln1, trfln2, trifheaderexists, numfl, fllnam, fltyp,
+                    flfm, uses,  newtr, ctx,    errmes};
   p.run();
-  if (!p.own_error) vx::passup(errmes, me);
+  if (!p.own_error) vx::passup(errmes, zpstr_name);
 }
 
 void zpstr_model(int32_t& eos, int32_t numfl, int32_t& newtr, const vx::statement_context& ctx, fstr errmes) {

@@ -16,7 +16,7 @@ using vx::fstr;
 
 namespace {
 
-constexpr std::string_view me = "ZPSRWD";
+constexpr std::string_view zpsrwd_name = "ZPSRWD";
 
 // The states of the parser.
 enum class rwd_state {
@@ -44,15 +44,15 @@ constexpr std::string_view msg_ds_close = " Expecting '%s' to end a DISPLAY qual
 constexpr std::string_view msg_set_unspecified = " The elements of this set have not been specified.";
 constexpr std::string_view msg_set_postsim = " This set \"%t\" is a Postsim one, so is";
 constexpr std::string_view msg_coef_postsim = " This coefficient \"%t\" is a Postsim one, so is";
-constexpr std::string_view msg_postsim2 = "  only allowed in Postsim statements.";
+constexpr std::string_view msg_write_postsim2 = "  only allowed in Postsim statements.";
 constexpr std::string_view msg_unknown_set = " Unknown set.";
 constexpr std::string_view msg_by_elements = " Only set mappings can be read/written BY_ELEMENTS.";
 constexpr std::string_view msg_codomain = " Elements of codomain set \"%t\" are not known.";
 constexpr std::string_view msg_codomain2 = "\\n  Hence cannot read/write values of mapping BY_ELEMENTS.";
 constexpr std::string_view msg_integer = " Only simple writes are allowed from integer";
 constexpr std::string_view msg_integer2 = "\\n    coefficients of dimension 3 or more.";
-constexpr std::string_view msg_variable = " A variable must not occur here.";
-constexpr std::string_view msg_unknown_coef = " Unknown coefficient.";
+constexpr std::string_view msg_write_variable = " A variable must not occur here.";
+constexpr std::string_view msg_write_unknown_coef = " Unknown coefficient.";
 constexpr std::string_view msg_no_values = " Coefficient '%t' cannot be written %s in an \"extra\"";
 constexpr std::string_view msg_no_values2 = "\\n  statement since no values have been assigned to it.";
 constexpr std::string_view msg_not_in_memory2 = "\\n  statement since it is not in memory.";
@@ -81,7 +81,7 @@ constexpr std::string_view msg_end_write = " Expected information, '%s' or 'LONG
 constexpr std::string_view msg_end_display = " Expected information or '%s'.";
 
 // One WRITE or DISPLAY statement.
-struct parser {
+struct write_parser {
   bool write;  // else a DISPLAY
   int32_t numfl;
   vx::rwd_results& r;
@@ -226,7 +226,7 @@ struct parser {
         if (vx::same(k.stelst(at), "u")) {
           semantic(msg_set_unspecified);
         } else if (zpsdec::st.currentpostsim == 'n' && vx::same(k.stpostsim(at), "y")) {
-          semantic(msg_set_postsim, msg_postsim2, k.stnm(at));
+          semantic(msg_set_postsim, msg_write_postsim2, k.stnm(at));
           object = 0;
         }
       } else {
@@ -240,7 +240,7 @@ struct parser {
       if (failed()) return rwd_state::done;
       if (cv == 'c') {
         if (zpsdec::st.currentpostsim == 'n' && cspostsim == 'y') {
-          semantic(msg_coef_postsim, msg_postsim2, c.csnam(found));
+          semantic(msg_coef_postsim, msg_write_postsim2, c.csnam(found));
           object = 0;
         } else {
           object = found;
@@ -249,14 +249,14 @@ struct parser {
       } else if (cv == 'v') {
         if (zpsdec::st.dfpostsim != 'y' && postsim != 'y') {
           object = 0;
-          semantic(msg_variable);
+          semantic(msg_write_variable);
         } else {
           object = found;
           variable = true;
         }
       } else {
         object = 0;
-        semantic(msg_unknown_coef);
+        semantic(msg_write_unknown_coef);
       }
     }
     if (failed()) return rwd_state::done;
@@ -297,7 +297,7 @@ struct parser {
     if (pflgl::st.allok && q > 0) {
       if (r.act.tpinsk != q) {
         own_error = true;
-        vx::parser_interr(errmes, "E-Unexpected value of TPINSK", me);
+        vx::parser_interr(errmes, "E-Unexpected value of TPINSK", zpsrwd_name);
         return rwd_state::done;
       }
       for (int32_t i = 1; i <= q; ++i) store("op", 0, "EALL");
@@ -357,7 +357,7 @@ struct parser {
       if (used != ar_len) {
         vx::parser_line("NREC=%i, NSAVE=%i", "\\x", " ", " ", used, ar_len, errmes);
         own_error = true;
-        if (!failed()) vx::parser_interr(errmes, "E-NREC mismatch", me);
+        if (!failed()) vx::parser_interr(errmes, "E-NREC mismatch", zpsrwd_name);
         return false;
       }
     }
@@ -490,7 +490,7 @@ struct parser {
         return end();
       default:
         own_error = true;
-        vx::parser_interr(errmes, "E-Unexpected state", me);
+        vx::parser_interr(errmes, "E-Unexpected state", zpsrwd_name);
         return rwd_state::done;
     }
   }
@@ -521,11 +521,11 @@ void zpsrwd(std::string_view kind, int32_t numfl, vx::rwd_results& r, int32_t di
             int32_t& numds, const vx::statement_context& ctx, fstr errmes) {
   r = vx::rwd_results{};
   if (kind != "wr" && kind != "ds") {
-    vx::parser_interr(errmes, "E-Unexpected type", me);
+    vx::parser_interr(errmes, "E-Unexpected type", zpsrwd_name);
     return;
   }
-  parser p{kind == "wr", numfl, r, dim, rec, nrec, numds, ctx, errmes};
+  write_parser p{kind == "wr", numfl, r, dim, rec, nrec, numds, ctx, errmes};
   p.run();
-  if (!p.own_error && vx::passup(errmes, me)) return;
+  if (!p.own_error && vx::passup(errmes, zpsrwd_name)) return;
   if (p.warned && !vx::isE(errmes)) errmes.set(warning_errmes);
 }

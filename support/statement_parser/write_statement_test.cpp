@@ -21,8 +21,6 @@ namespace {
 using parsetest::strings;
 using vxtest::trimmed;
 
-// Logical files.
-enum : int32_t { fout = 1, fout2, ftxt, fgms, fbase };
 // Sets.
 enum : int32_t { scom = 1, ssub, sb, sx, sy, su, sti, syr, sys, sps, stj };
 

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr std::string_view name = "ZGIER";
+constexpr std::string_view zgier_name = "ZGIER";
 
 // What the report says for one code.
 struct problem {
@@ -120,7 +120,7 @@ bool active_indices(vx::fstr errmes) {
     vxto("    (There is 1 active index)", errmes);
   else
     vxto1("    (There are %i active indices)", " ", n, errmes);
-  if (vx::passup(errmes, name)) return false;
+  if (vx::passup(errmes, zgier_name)) return false;
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t set = a.errorindsetno(i), elt = a.errorindval(i);
     const std::string setname = set >= 1 && set <= s.stnm.size() ? std::string(s.stnm(set)) : std::string(" ");
@@ -128,10 +128,10 @@ bool active_indices(vx::fstr errmes) {
     int32_t len = 0;
     vxatc2(1, 1, std::span<const int32_t>(&elt, 1), std::span<const int32_t>(&set, 1), s.stelst, s.elad,
            kxinc3::st.stel, ",", 0, text, len, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, zgier_name)) return false;
     say("    index \"%t\" from set \"%t\", value \"%t\" (element %i)", a.errorindname(i), setname,
         text.view().substr(0, static_cast<std::size_t>(std::clamp(len, 1, 80))), elt, 0.0f, 0.0f, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, zgier_name)) return false;
   }
   return true;
 }
@@ -141,7 +141,7 @@ bool print_values(int32_t first, int32_t last, vx::fstr errmes) {
   if (last < first) return true;
   auto& s = zpstack::st;
   zpcndm2("zgkx", 0, s.mmvesk, s.vesk, first, last, "TER", 0, model_names(), errmes);
-  if (vx::isE(errmes)) return !vx::passup(errmes, name);
+  if (vx::isE(errmes)) return !vx::passup(errmes, zgier_name);
   errmes.set("");
   return true;
 }
@@ -153,19 +153,19 @@ bool failing_operation(const vx::TextArr& rec, int32_t nrec, std::string_view ig
   const int64_t need = std::max<int64_t>(int64_t{10} * nrec, 1);
   if (need > INT32_MAX) {
     vxaerr(5014, errmes);
-    peretm(name, errmes);
+    peretm(zgier_name, errmes);
     return false;
   }
   if (s.mmvesk == 0 || s.mmvesk < need) {
     zpstack::zpavek(s.mmvesk == 0 ? "p" : "d", static_cast<int32_t>(need), static_cast<int32_t>(need), errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, zgier_name)) return false;
   }
   for (int32_t p = 1; p <= nrec; ++p) s.vesk(p).set(rec(p));
   const int32_t mmnvc = std::max(kxinc1::st.mmnvc, int32_t{1});
   vx::TextArr keep;
   if (keep.allocate(mmnvc, 1) != 0) {
     vxaerr(5014, errmes);
-    peretm(name, errmes);
+    peretm(zgier_name, errmes);
     return false;
   }
   for (int32_t i = 1; i <= mmnvc; ++i) keep(i).set("k");
@@ -193,7 +193,7 @@ bool failing_operation(const vx::TextArr& rec, int32_t nrec, std::string_view ig
            "   so that can continue with this error report.\\n", "ZPRWOV2", " ", e2);
     if (vx::isE(e2)) {
       errmes.set(e2.view());
-      vx::passup(errmes, name);
+      vx::passup(errmes, zgier_name);
       return false;
     }
     q.found = 0;
@@ -204,14 +204,14 @@ bool failing_operation(const vx::TextArr& rec, int32_t nrec, std::string_view ig
       vxto(t == "divz" ? "\\n    Expression for numerator is:\\n"
                        : "\\n    Expression for value being raised to power is:\\n",
            errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, zgier_name)) return false;
       if (!print_values(q.top - q.len1 - q.len2 + 1, q.top - q.len2, errmes)) return false;
     }
     vxto(t == "divz"    ? "\\n    Expression for the denominator is:\\n"
          : t == "power" ? "\\n    Expression for the power is:\\n"
                         : "\\n    Expression for the function argument is:\\n",
          errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, zgier_name)) return false;
     return print_values(q.top - q.len2 + 1, q.top, errmes);
   }
   const bool warned = vx::rtrim(errmes.view()).starts_with("W-");
@@ -223,7 +223,7 @@ bool failing_operation(const vx::TextArr& rec, int32_t nrec, std::string_view ig
   }
   if (vx::isE(e2)) {
     errmes.set(e2.view());
-    vx::passup(errmes, name);
+    vx::passup(errmes, zgier_name);
     return false;
   }
   if (!warned) errmes.set("");
@@ -242,7 +242,7 @@ bool objects_named(const vx::TextArr& rec, int32_t nrec, bool sm, std::vector<in
       zpnxpt(0, nrec, rec, pos, nrec, next, tktp, tkint, tkop, tkoff, tkcha, tkchal, e2);
       if (vx::isE(e2)) {
         errmes.set(e2.view());
-        return !vx::passup(errmes, name);
+        return !vx::passup(errmes, zgier_name);
       }
       if (vx::rtrim(tktp.view()) == "op" && vx::rtrim(tkop.view()) == ":=") {
         start = next;
@@ -250,7 +250,7 @@ bool objects_named(const vx::TextArr& rec, int32_t nrec, bool sm, std::vector<in
       }
     }
     if (start == 0) {
-      vx::interr(errmes, "E-Did not find assignment operator", name);
+      vx::interr(errmes, "E-Did not find assignment operator", zgier_name);
       return false;
     }
   }
@@ -258,7 +258,7 @@ bool objects_named(const vx::TextArr& rec, int32_t nrec, bool sm, std::vector<in
   vx::TextArr cs, vc;
   if (cs.allocate(std::max(c.mmncs, int32_t{1}), 1) != 0 || vc.allocate(std::max(c.mmnvc, int32_t{1}), 1) != 0) {
     vxaerr(5014, errmes);
-    peretm(name, errmes);
+    peretm(zgier_name, errmes);
     return false;
   }
   for (int64_t i = 1; i <= cs.size(); ++i) cs(i).set("n");
@@ -266,9 +266,9 @@ bool objects_named(const vx::TextArr& rec, int32_t nrec, bool sm, std::vector<in
   if (start <= nrec) {
     vx::ftext e2(70);
     zptoix(0, nrec, rec, start, nrec, "rv", "y", c.mmncs, cs, errmes);
-    if (!vx::passup(errmes, name)) zptoix(0, nrec, rec, start, nrec, "mp", "y", c.mmncs, cs, errmes);
-    if (!sm && !vx::passup(errmes, name)) zptoix(0, nrec, rec, start, nrec, "vv", "y", c.mmnvc, vc, errmes);
-    if (vx::isE(errmes)) return !vx::passup(errmes, name);
+    if (!vx::passup(errmes, zgier_name)) zptoix(0, nrec, rec, start, nrec, "mp", "y", c.mmncs, cs, errmes);
+    if (!sm && !vx::passup(errmes, zgier_name)) zptoix(0, nrec, rec, start, nrec, "vv", "y", c.mmnvc, vc, errmes);
+    if (vx::isE(errmes)) return !vx::passup(errmes, zgier_name);
   }
   for (int32_t k = 1; k <= std::min<int64_t>(c.numcs, cs.size()); ++k)
     if (cs(k)[0] == 'y') list.push_back(k);
@@ -287,14 +287,14 @@ bool objects_updated(int32_t lhs, std::vector<int32_t>& list, vx::fstr errmes) {
     const int32_t n = c.udncvi(m);
     if (c.udlscn(m) == lhs) {
       if (skip + n > c.dimudcvi) {
-        vx::interr(errmes, "E-UDCVISkip problem", name);
+        vx::interr(errmes, "E-UDCVISkip problem", zgier_name);
         return false;
       }
       for (int32_t j = 1; j <= n; ++j) {
         const int32_t v = c.udcvi(skip + j);
         if (std::find(list.begin(), list.end(), v) != list.end()) continue;
         if (static_cast<int64_t>(list.size()) >= capacity) {
-          vx::interr(errmes, "E-NumCoefVar problem", name);
+          vx::interr(errmes, "E-NumCoefVar problem", zgier_name);
           return false;
         }
         list.push_back(v);
@@ -319,7 +319,7 @@ bool write_values(std::string_view caller, const std::vector<int32_t>& list, vx:
     if (z.numheadassertfailwritten >= 9999) {
       if (!sorry) {
         vxto1(" [Sorry unable to write values of \"%t\" - have run out of headers]", objname, 0, errmes);
-        if (vx::passup(errmes, name)) return false;
+        if (vx::passup(errmes, zgier_name)) return false;
       }
       sorry = true;
       continue;
@@ -329,7 +329,7 @@ bool write_values(std::string_view caller, const std::vector<int32_t>& list, vx:
     header.insert(0, 4 - std::min<std::size_t>(header.size(), 4), '0');
     vx::ftext longname(70, "Values of " + std::string(vx::rtrim(objname)));
     zgwcvv(caller, coef ? "cs" : "vc", k, "har", z.assertfailunit, header, longname.view(), 0, 1, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, zgier_name)) return false;
     if (first.empty()) first = header;
     latest = header;
     (coef ? ncs : nvc) += 1;
@@ -340,9 +340,9 @@ bool write_values(std::string_view caller, const std::vector<int32_t>& list, vx:
     vxto2c(" [Have written %t values to header \"%t\"", "\\x", word.view(), first, errmes);
   else
     say(" [Have written %t values to headers \"%t\" to \"%t\"", word.view(), first, latest, 0, 0.0f, 0.0f, errmes);
-  if (vx::passup(errmes, name)) return false;
+  if (vx::passup(errmes, zgier_name)) return false;
   vxto1("  of file \"%t\".]", z.assertfailfilename.view(), 0, errmes);
-  return !vx::passup(errmes, name);
+  return !vx::passup(errmes, zgier_name);
 }
 
 }  // namespace
@@ -356,13 +356,13 @@ void zgier(int32_t ier, int32_t unit, vx::fstr errmes) {
   else if (z.iskortix != 0 && z.iszgprog == 0)
     caller = "kx";
   else
-    return vx::interr(errmes, "E-Unexpected caller", name);
-  if (ier == 1) return vx::interr(errmes, "E-Do not expect IER=1 here", name);
+    return vx::interr(errmes, "E-Unexpected caller", zgier_name);
+  if (ier == 1) return vx::interr(errmes, "E-Do not expect IER=1 here", zgier_name);
 
   // Head.
   if (ier >= -99) {
     vxto1("\\n    Arithmetic error report\\n%t", "    -----------------------", 0, errmes);
-    if (!vx::passup(errmes, name))
+    if (!vx::passup(errmes, zgier_name))
       say("\\n \\%\\% Error doing %t,\\n    %t.", a.currentaction.view(), a.currentaction2.view(), " ", 0, 0.0f, 0.0f,
           errmes);
   } else if (ier == -120) {
@@ -371,26 +371,26 @@ void zgier(int32_t ier, int32_t unit, vx::fstr errmes) {
     say("\\n   This occurred doing %t,\\n    %t.", a.currentaction.view(), a.currentaction2.view(), " ", 0, 0.0f, 0.0f,
         errmes);
   }
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, zgier_name)) return;
 
   // The problem and its operands.
   std::string final = "E-Arithmetic error";
   std::string_view type;
   if (ier >= -99) {
     const problem* p = find_problem(ier);
-    if (p == nullptr) return vx::interr(errmes, "E-Unexpected IER=" + vx::itoa(ier), name);
+    if (p == nullptr) return vx::interr(errmes, "E-Unexpected IER=" + vx::itoa(ier), zgier_name);
     vxtog("t", 0, p->text, occurred, "\\x", p->sarg.empty() ? " " : p->sarg, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, zgier_name)) return;
     if (!p->operands.empty()) {
       const float r1 = p->nreal == 2 ? a.errorrval2 : a.errorrval1;
       say(p->operands, " ", " ", " ", 0, r1, a.errorrval2, errmes);
-      if (vx::passup(errmes, name)) return;
+      if (vx::passup(errmes, zgier_name)) return;
     }
     final = p->final;
     type = p->type;
     if (!active_indices(errmes)) return;
   } else if (ier != -100 && ier != -120) {
-    return vx::interr(errmes, "E-Unexpected IER=" + vx::itoa(ier), name);
+    return vx::interr(errmes, "E-Unexpected IER=" + vx::itoa(ier), zgier_name);
   }
 
   std::vector<int32_t> list;
@@ -400,20 +400,20 @@ void zgier(int32_t ier, int32_t unit, vx::fstr errmes) {
     const std::string_view igtp = vx::rtrim(a.currentigtp.view());
     constexpr std::array<std::string_view, 6> kinds{"fm", "ud", "sm", "bs", "as", "st"};
     if (std::find(kinds.begin(), kinds.end(), igtp) == kinds.end())
-      return vx::interr(errmes, "E-Unexpected currentIGTP:" + a.currentigtp.str(), name);
+      return vx::interr(errmes, "E-Unexpected currentIGTP:" + a.currentigtp.str(), zgier_name);
     // The statement's token records.
     int32_t nrec = 0;
     rhmd1v2(unit, 1, 1, nrec, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, zgier_name)) return;
     vx::TextArr rec;
     if (rec.allocate(std::max(nrec, 1), 4) != 0) {
       vxaerr(5014, errmes);
-      return peretm(name, errmes);
+      return peretm(zgier_name, errmes);
     }
     int32_t nrec2 = 0;
     rd1c1b(unit, nrec, rec, 1, nrec2, "    ", vxbas1::st.tfilpb, errmes);
-    if (vx::passup(errmes, name)) return;
-    if (nrec2 != nrec) return vx::interr(errmes, "E-nrec/nrec2 problem", name);
+    if (vx::passup(errmes, zgier_name)) return;
+    if (nrec2 != nrec) return vx::interr(errmes, "E-nrec/nrec2 problem", zgier_name);
     const bool sm = igtp == "sm";
     if (ier >= -99 && !sm && !failing_operation(rec, nrec, igtp, type, errmes)) return;
     vx::ftext e2(70);
@@ -421,7 +421,7 @@ void zgier(int32_t ier, int32_t unit, vx::fstr errmes) {
     if (!vx::isE(e2)) zpcndm2("zgkx", 0, nrec, rec, 1, nrec, "TER", 0, model_names(), e2);
     if (vx::isE(e2)) {
       errmes.set(e2.view());
-      return (void)vx::passup(errmes, name);
+      return (void)vx::passup(errmes, zgier_name);
     }
     if (!objects_named(rec, nrec, sm, list, errmes)) return;
   }
@@ -430,16 +430,16 @@ void zgier(int32_t ier, int32_t unit, vx::fstr errmes) {
   if (ier != -120) {
     say("\\n    This occurred doing %t,\\n    %t.", a.currentaction.view(), a.currentaction2.view(), " ", 0, 0.0f, 0.0f,
         errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, zgier_name)) return;
   }
   vxmanref::manreftt("vxk9.7.4", " ", errmes);
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, zgier_name)) return;
   vxto(
       "\\n    If you have a log file search for \"Arithmetic error report\" to locate the\\n    start of the "
       "report.",
       errmes);
-  if (!vx::passup(errmes, name))
+  if (!vx::passup(errmes, zgier_name))
     vxto1("\\n    End of arithmetic error report\\n%t", "    ------------------------------", 0, errmes);
-  if (vx::passup(errmes, name)) return;
-  vx::fail(errmes, final.substr(0, 70), name);
+  if (vx::passup(errmes, zgier_name)) return;
+  vx::fail(errmes, final.substr(0, 70), zgier_name);
 }

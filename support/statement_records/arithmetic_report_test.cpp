@@ -17,17 +17,18 @@
 
 namespace {
 
-using vxtest::COM, vxtest::REG, vxtest::U, vxtest::S, vxtest::IC, vxtest::V;
-using tok = std::tuple<std::string, int32_t, std::string>;
+using report_tok = std::tuple<std::string, int32_t, std::string>;
 
-tok op(const std::string& o) { return {"op", 0, o}; }
-tok rv(int32_t k) { return {"rv", k, ""}; }
-tok ix(int32_t k) { return {"in", k, ""}; }
+report_tok op(const std::string& o) { return {"op", 0, o}; }
+report_tok rv(int32_t k) { return {"rv", k, ""}; }
+report_tok ix(int32_t k) { return {"in", k, ""}; }
 
 // ALL c COM: U(c) := U(c) * S / IC(c) + S
-const std::vector<tok> formula{op("BFM"), op("ALL"), ix(1),    {"st", COM, ""}, rv(U),      ix(1),
-                               op(":="),  rv(U),     ix(1),    op("*"),         rv(S),      op("/"),
-                               rv(IC),    ix(1),     op("R+"), rv(S),           op("EALL"), op("EFM")};
+const std::vector<report_tok> formula{op("BFM"),      op("ALL"), ix(1),         {"st", vxtest::COM, ""},
+                                      rv(vxtest::U),  ix(1),     op(":="),      rv(vxtest::U),
+                                      ix(1),          op("*"),   rv(vxtest::S), op("/"),
+                                      rv(vxtest::IC), ix(1),     op("R+"),      rv(vxtest::S),
+                                      op("EALL"),     op("EFM")};
 
 class report : public vxtest::value_writer {
  protected:
@@ -53,7 +54,7 @@ class report : public vxtest::value_writer {
   }
   // A unit on a file holding the statement's record group: its token records
   // as one counted array.
-  int32_t group(const std::vector<tok>& tokens) {
+  int32_t group(const std::vector<report_tok>& tokens) {
     vx::TextArr rec(200, 4);
     int32_t pos = 1;
     for (const auto& [kind, value, text] : tokens) {
@@ -70,7 +71,7 @@ class report : public vxtest::value_writer {
     return u;
   }
   // The report's terminal text for code IER.
-  std::string run(int32_t ier, const std::vector<tok>& tokens = formula) {
+  std::string run(int32_t ier, const std::vector<report_tok>& tokens = formula) {
     const int32_t u = group(tokens);
     term.clear();
     zgier(ier, u, e);
@@ -145,12 +146,12 @@ TEST_F(report, DivisionByZero) {
   auto& a = aritherror::st;
   a.numactiveind = 2;
   a.errorindname(1).set("c");
-  a.errorindsetno(1) = COM;
+  a.errorindsetno(1) = vxtest::COM;
   a.errorindval(1) = 2;
   a.errorindname(2).set("r");
-  a.errorindsetno(2) = REG;
+  a.errorindsetno(2) = vxtest::REG;
   a.errorindval(2) = 1;
-  kxinc5::st.stelst(REG).set("f");
+  kxinc5::st.stelst(vxtest::REG).set("f");
   a.errorrval1 = 3.5f;
   EXPECT_EQ(run(2), whole_report);
   EXPECT_EQ(err(), "E-Division by zero");
@@ -158,8 +159,8 @@ TEST_F(report, DivisionByZero) {
 }
 
 // ALL c COM: U(c) := RHS
-std::vector<tok> for_u(std::vector<tok> rhs) {
-  std::vector<tok> t{op("BFM"), op("ALL"), ix(1), {"st", COM, ""}, rv(U), ix(1), op(":=")};
+std::vector<report_tok> for_u(std::vector<report_tok> rhs) {
+  std::vector<report_tok> t{op("BFM"), op("ALL"), ix(1), {"st", vxtest::COM, ""}, rv(vxtest::U), ix(1), op(":=")};
   t.insert(t.end(), rhs.begin(), rhs.end());
   t.insert(t.end(), {op("EALL"), op("EFM")});
   return t;
@@ -170,11 +171,13 @@ TEST_F(report, Codes) {
   a.errorrval1 = -2.0f;
   a.errorrval2 = 0.5f;
   a.errorpowerno = a.errorsqrtno = 1;
-  const std::vector<tok> power = for_u({rv(S), op("^"), op("("), rv(IC), ix(1), op("R+"), rv(S), op(")")});
-  const std::vector<tok> root = for_u({{"fn", 0, "SQRT"}, op("("), op("BFARG"), rv(S), op("EFARG"), op(")")});
+  const std::vector<report_tok> power =
+      for_u({rv(vxtest::S), op("^"), op("("), rv(vxtest::IC), ix(1), op("R+"), rv(vxtest::S), op(")")});
+  const std::vector<report_tok> root =
+      for_u({{"fn", 0, "SQRT"}, op("("), op("BFARG"), rv(vxtest::S), op("EFARG"), op(")")});
   struct row {
     int32_t ier;
-    std::vector<tok> tokens;
+    std::vector<report_tok> tokens;
     std::vector<std::string> texts;
     std::string error;
   };
@@ -263,7 +266,7 @@ TEST_F(report, StopsEarly) {
   EXPECT_TRUE(boxed());
   clean();
   // A formula without ":=".
-  run(-100, {op("BFM"), rv(S), op("EFM")});
+  run(-100, {op("BFM"), rv(vxtest::S), op("EFM")});
   EXPECT_EQ(err(), "E-Did not find assignment operator");
   EXPECT_TRUE(boxed());
   clean();
@@ -285,8 +288,8 @@ TEST_F(report, OperationNotFound) {
 
 // A walk that fails is a warning; the report goes on, the box stays.
 TEST_F(report, WalkerFailure) {
-  std::vector<tok> t = formula;
-  t.push_back(rv(S));  // a record after the end
+  std::vector<report_tok> t = formula;
+  t.push_back(rv(vxtest::S));  // a record after the end
   aritherror::st.errordivno = 2;
   int32_t before = 0;
   vxwrn("hm", before);
@@ -306,7 +309,8 @@ TEST_F(report, StatementKinds) {
   auto& a = aritherror::st;
   // sm: no walk, the scan from the first record, no variables.
   a.currentigtp = "sm";
-  const std::string sm = run(2, {op("BEQ"), rv(S), op("*"), {"vv", 1, ""}, ix(1), op("/"), rv(IC), ix(1), op("EEQ")});
+  const std::string sm =
+      run(2, {op("BEQ"), rv(vxtest::S), op("*"), {"vv", 1, ""}, ix(1), op("/"), rv(vxtest::IC), ix(1), op("EEQ")});
   EXPECT_EQ(sm.find("Expression for"), std::string::npos);
   EXPECT_EQ(sm.find("Extra info"), std::string::npos);
   EXPECT_TRUE(in_order(sm, {"S * x(c) / IC(c)", "[Have written Coefficient values to headers \"0001\" to \"0002\""}));
@@ -314,7 +318,8 @@ TEST_F(report, StatementKinds) {
   for (const auto& [kind, shown] : {std::pair{"as", "Assertion"}, std::pair{"st", "Data dependent set"}}) {
     clean();
     a.currentigtp = kind;
-    const std::string text = run(2, {op("BFM"), rv(0), op(":="), rv(S), op("/"), rv(IC), ix(1), op("EFM")});
+    const std::string text =
+        run(2, {op("BFM"), rv(0), op(":="), rv(vxtest::S), op("/"), rv(vxtest::IC), ix(1), op("EFM")});
     EXPECT_TRUE(in_order(text, {"Expression for numerator is:", "  S\n", "Expression being evaluated is:", shown}))
         << kind;
   }
@@ -336,7 +341,7 @@ TEST_F(report, AssertArithFailFile) {
 
 TEST_F(report, HeaderCounter) {
   // The left-hand side only where it also stands on the right; one header.
-  const std::vector<tok> one = for_u({rv(S), op("/"), rv(S)});
+  const std::vector<report_tok> one = for_u({rv(vxtest::S), op("/"), rv(vxtest::S)});
   EXPECT_TRUE(in_order(run(2, one), {"  [Have written Coefficient values to header \"0001\"\n",
                                      "   of file \"m-assert-arith-fail.har\".]"}));
   EXPECT_EQ(zgbas1::st.numheadassertfailwritten, 1);

@@ -27,13 +27,13 @@ expression_names model_names() {
 
 namespace {
 
-constexpr std::string_view name = "ZPCNDM2";
+constexpr std::string_view zpcndm2_name = "ZPCNDM2";
 constexpr int32_t width = 75;     // columns of a line
 constexpr int32_t wide_arg = 37;  // an argument longer than this starts a new line
-constexpr int32_t max_args = 7;
-constexpr int32_t max_maps = 100;
+constexpr int32_t printer_max_args = 7;
+constexpr int32_t printer_max_maps = 100;
 
-bool is(std::string_view text, std::string_view word) { return vx::rtrim(text) == word; }
+bool printer_is(std::string_view text, std::string_view word) { return vx::rtrim(text) == word; }
 
 // A table entry by a number taken from a token, checked against the
 // table's capacity and extent first.
@@ -66,21 +66,21 @@ struct printer {
   bool emit(bool last) {
     if (mode == "TER" || mode == "BOT") {
       vxtog("t", 0, " %s\\n", "\\x", "\\x", text, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, zpcndm2_name)) return false;
     }
     if ((mode == "INF" || mode == "BOT") && units1::st.infun > 0) {
       for (const std::string& record : {"     " + text, std::string()}) {
         const int32_t status = vxfiles::write_line(units1::st.infun, record);
         if (status != 0) {
           vxwerr(units1::st.infun, status, errmes);
-          vx::passup(errmes, name);
+          vx::passup(errmes, zpcndm2_name);
           return false;
         }
       }
     }
     if (mode == "FIL") {
       vxtog("f", fileunit, last ? "%t" : "%t\\n", "\\x", "\\x", text, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, zpcndm2_name)) return false;
     }
     text = "     ";
     return true;
@@ -96,7 +96,7 @@ struct printer {
       if (!emit(false)) return false;
     }
     if (numadd() + len - 1 > width) {
-      vx::interr(errmes, "E-NUMADD too long", name);
+      vx::interr(errmes, "E-NUMADD too long", zpcndm2_name);
       return false;
     }
     text += f;
@@ -104,7 +104,7 @@ struct printer {
   }
 
   bool failed(std::string_view message) {
-    vx::interr(errmes, message, name);
+    vx::interr(errmes, message, zpcndm2_name);
     return false;
   }
 
@@ -129,7 +129,7 @@ struct printer {
       if (pos < 1 || pos > INT32_MAX) return failed("E-Unexpected eltpos");
       vx::ftext el(12);
       zpgtrc(units1::st.el2un, static_cast<int32_t>(pos), el, errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, zpcndm2_name)) return false;
       out = vx::rtrim(el.view());
       return true;
     }
@@ -142,7 +142,7 @@ struct printer {
     auto& s = zpstack::st;
     if (s.tpmosk + 1 > s.mmmosk) {
       zpstack::zpamok("d", s.tpmosk + 1, s.tpmosk + 1, errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, zpcndm2_name)) return false;
     }
     ++s.tpmosk;
     s.mosk(s.tpmosk).set(std::string(1, c));
@@ -155,25 +155,27 @@ struct printer {
 void zpcndm2(std::string_view caller, int32_t unit, int32_t mmrec, const vx::TextArr& rec, int32_t first, int32_t last,
              std::string_view mode, int32_t fileunit, const expression_names& names, vx::fstr errmes) {
   const std::string_view who = vx::rtrim(caller);
-  if (who != "zepla" && who != "zgkx") return vx::interr(errmes, "E-unexpected caller: " + std::string(caller), name);
+  if (who != "zepla" && who != "zgkx")
+    return vx::interr(errmes, "E-unexpected caller: " + std::string(caller), zpcndm2_name);
   auto& s = zpstack::st;
   if (!s.mosk.allocated()) {
     zpstack::zpamok("p", 2, 2, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, zpcndm2_name)) return;
   }
   const std::string m = vx::padded(mode, 3);
   if (m != "INF" && m != "TER" && m != "BOT" && m != "FIL")
-    return vx::interr(errmes, "E-Invalid MODE value: " + std::string(mode), name);
+    return vx::interr(errmes, "E-Invalid MODE value: " + std::string(mode), zpcndm2_name);
   if (m == "FIL" && who == "zgkx")
-    return vx::interr(errmes, "E-Invalid MODE value for zepla: " + std::string(mode), name);
+    return vx::interr(errmes, "E-Invalid MODE value for zepla: " + std::string(mode), zpcndm2_name);
   s.tpmosk = 0;
   printer p{who == "zepla", m, fileunit, names, errmes};
 
   // What the token reader gives for the arguments of a value; the variable
   // one above the capacity is the zero variable, without arguments.
-  vx::TextArr iekind(max_args, 1);
-  vx::Arr1<int32_t> ieint(max_args), ieoff(max_args), elstn(max_args), argnmap(max_args);
-  vx::Arr1<int32_t> mapint(max_maps), mapoff(max_maps);
+  vx::TextArr iekind(printer_max_args, 1);
+  vx::Arr1<int32_t> ieint(printer_max_args), ieoff(printer_max_args), elstn(printer_max_args),
+      argnmap(printer_max_args);
+  vx::Arr1<int32_t> mapint(printer_max_maps), mapoff(printer_max_maps);
   vx::Arr1<int32_t> nargvc(std::max(names.mmnvc, 0) + 1);
   for (int64_t v = 1; v <= std::min<int64_t>(names.mmnvc, extent(names.vcnind)); ++v) nargvc(v) = (*names.vcnind)(v);
   token_arguments a;
@@ -182,7 +184,7 @@ void zpcndm2(std::string_view caller, int32_t unit, int32_t mmrec, const vx::Tex
   a.ieoff = &ieoff;
   a.elstn = &elstn;
   a.argnmap = &argnmap;
-  a.mxmap = max_maps;
+  a.mxmap = printer_max_maps;
   a.mxmap_name = "DSTMAP declared locally in ZPCNDM2";
   a.mapint = &mapint;
   a.mapoff = &mapoff;
@@ -197,17 +199,17 @@ void zpcndm2(std::string_view caller, int32_t unit, int32_t mmrec, const vx::Tex
   int32_t tkint = 0, tkchal = 0, next = 0;
   for (int32_t pos = first; pos <= last; pos = next) {
     zpnxt3(caller, unit, mmrec, rec, pos, last, next, tktp, tkint, tkop, tkcha, tkchal, a, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, zpcndm2_name)) return;
     std::string f;
     const std::string_view o = vx::rtrim(tkop.view());
     bool known = true;
-    if (is(tktp, "op")) {
+    if (printer_is(tktp, "op")) {
       if (o == "(") {
-        if (p.bracket < 1 || p.bracket > 3) return vx::fail(errmes, "E-Internal software error", name);
+        if (p.bracket < 1 || p.bracket > 3) return vx::fail(errmes, "E-Internal software error", zpcndm2_name);
         f = p.bracket == 1 ? "{" : p.bracket == 2 ? "[" : "(";
         p.bracket = p.bracket % 3 + 1;
       } else if (o == ")") {
-        if (p.bracket < 1 || p.bracket > 3) return vx::fail(errmes, "E-Internal software error", name);
+        if (p.bracket < 1 || p.bracket > 3) return vx::fail(errmes, "E-Internal software error", zpcndm2_name);
         f = p.bracket == 2 ? "}" : p.bracket == 3 ? "]" : ")";
         p.bracket = p.bracket == 1 ? 3 : p.bracket - 1;
       } else if (o == "SM" || o == "*") {
@@ -253,7 +255,7 @@ void zpcndm2(std::string_view caller, int32_t unit, int32_t mmrec, const vx::Tex
         f = " IF(";
         if (!p.push_mode('e')) return;
       } else if (o == "BCOND") {
-        if (s.tpmosk < 1) return vx::interr(errmes, "E-Expect TPMOSK > 0", name);
+        if (s.tpmosk < 1) return vx::interr(errmes, "E-Expect TPMOSK > 0", zpcndm2_name);
         f = " ";
       } else if (o == "ECOND") {
         const char top = s.tpmosk >= 1 ? s.mosk(s.tpmosk)[0] : ' ';
@@ -263,7 +265,7 @@ void zpcndm2(std::string_view caller, int32_t unit, int32_t mmrec, const vx::Tex
         else if (top == 's' || top == 'e')
           f = " , ";
         else
-          return vx::interr(errmes, "E-MOSK problem", name);
+          return vx::interr(errmes, "E-MOSK problem", zpcndm2_name);
       } else if (o == "ESUM" || o == "ECE" || o == "EPROD" || o == "EMAXS" || o == "EMINS") {
         f = ")";
       } else if (o == "BEQ" || o == "EEQ" || o == "BFM" || o == "EFM" || o == "BUD" || o == "EUD" || o == "BFARG" ||
@@ -273,24 +275,24 @@ void zpcndm2(std::string_view caller, int32_t unit, int32_t mmrec, const vx::Tex
       } else {
         known = false;
       }
-    } else if (is(tktp, "st")) {
+    } else if (printer_is(tktp, "st")) {
       if (!p.set_name(tkint, f)) return;
       f += " ";
-    } else if (is(tktp, "rc")) {
+    } else if (printer_is(tktp, "rc")) {
       f = tkcha.view().substr(0, static_cast<std::size_t>(std::clamp<int32_t>(tkchal, 0, tkcha.len())));
-    } else if (is(tktp, "fn")) {
+    } else if (printer_is(tktp, "fn")) {
       f = vx::rtrim(tkcha.view().substr(0, static_cast<std::size_t>(std::clamp<int32_t>(tkchal, 0, tkcha.len()))));
-    } else if (is(tktp, "rv") || is(tktp, "vv") || is(tktp, "$p") || is(tktp, "ie")) {
+    } else if (printer_is(tktp, "rv") || printer_is(tktp, "vv") || printer_is(tktp, "$p") || printer_is(tktp, "ie")) {
       const std::string_view kind = vx::rtrim(tktp.view());
       if (kind == "rv" && tkint < 1) {
         const std::string_view igtp = vx::rtrim(aritherror::st.currentigtp.view());
-        if (p.zepla) return vx::interr(errmes, "E-Expecting tkint greater than 0", name);
+        if (p.zepla) return vx::interr(errmes, "E-Expecting tkint greater than 0", zpcndm2_name);
         if (igtp == "as")
           f = "Assertion";
         else if (igtp == "st")
           f = "Data dependent set";
         else
-          return vx::interr(errmes, "E-unexpected currentIGTP with tkint<0", name);
+          return vx::interr(errmes, "E-unexpected currentIGTP with tkint<0", zpcndm2_name);
       } else if (kind == "rv") {
         if (!p.coefficient_name(tkint, f)) return;
       } else if (kind == "vv") {
@@ -301,7 +303,7 @@ void zpcndm2(std::string_view caller, int32_t unit, int32_t mmrec, const vx::Tex
       } else if (kind == "$p") {
         f = "$POS";
       }
-      if ((kind == "$p" || kind == "ie") && a.narg != 1) return vx::interr(errmes, "E-Expect 1", name);
+      if ((kind == "$p" || kind == "ie") && a.narg != 1) return vx::interr(errmes, "E-Expect 1", zpcndm2_name);
       if (a.narg == 0) {
         if (!p.add(f, false)) return;
         continue;
@@ -321,14 +323,14 @@ void zpcndm2(std::string_view caller, int32_t unit, int32_t mmrec, const vx::Tex
           if (!p.index_name(ieint(j), index)) return;
           f += index;
         } else if (isinel == 'e') {
-          if (ieoff(j) != 0) return vx::interr(errmes, "E-No offset with element", name);
+          if (ieoff(j) != 0) return vx::interr(errmes, "E-No offset with element", zpcndm2_name);
           std::string el;
           if (!p.element_name(elstn(j), ieint(j), el)) return;
           f += "\"" + el + "\"";
         } else if (isinel == '*') {
           f += "*" + two_digits(ieint(j));
         } else {
-          return vx::fail(errmes, "E-Invalid ISINEL value", name);
+          return vx::fail(errmes, "E-Invalid ISINEL value", zpcndm2_name);
         }
         f += offset_text(ieoff(j));
         for (int32_t q = map + nmaps; q > map; --q) f += ")" + offset_text(mapoff(q));
@@ -354,10 +356,10 @@ void zpcndm2(std::string_view caller, int32_t unit, int32_t mmrec, const vx::Tex
         const bool both = m != "TER" && units1::st.infun > 0;
         vx::ftext st(70);
         vxtog(both ? "b" : "t", both ? units1::st.infun : 0, "\\n \\%\\%W Record number %i ignored. TKTP is '%t'.",
-              is(tktp, "op") ? "  [TKOP=\"%t\"]" : "\\x", "\\x", tktp, tkop, " ", pos, 0, 0.0f, 0.0f, st);
+              printer_is(tktp, "op") ? "  [TKOP=\"%t\"]" : "\\x", "\\x", tktp, tkop, " ", pos, 0, 0.0f, 0.0f, st);
         if (vx::isE(st)) {
           errmes.set(st);
-          vx::passup(errmes, name);
+          vx::passup(errmes, zpcndm2_name);
           return;
         }
       }

@@ -19,11 +19,11 @@ namespace {
 using zpstack::st;
 using records = std::vector<std::string>;
 
-bool is(std::string_view text, std::string_view word) { return vx::rtrim(text) == word; }
+bool steps_is(std::string_view text, std::string_view word) { return vx::rtrim(text) == word; }
 bool in(char c, std::string_view letters) { return letters.find(c) != std::string_view::npos; }
-char letter(std::string_view s) { return s.empty() ? ' ' : s[0]; }
+char steps_letter(std::string_view s) { return s.empty() ? ' ' : s[0]; }
 template <std::size_t N>
-bool one_of(const std::array<std::string_view, N>& list, std::string_view op) {
+bool steps_one_of(const std::array<std::string_view, N>& list, std::string_view op) {
   return std::find(list.begin(), list.end(), vx::rtrim(op)) != list.end();
 }
 
@@ -137,7 +137,7 @@ void zprwob(std::string_view op, int32_t zeroerr, int32_t& zerohit, int32_t code
   zerohit = 0;
   if (!switches_off(codemode, intmode, name, errmes)) return;
   const std::string_view o = vx::rtrim(op);
-  if (!one_of(binary, o)) return vx::interr(errmes, "E-UNEXPECTED OPERATION [2]:" + vx::padded(op, 6), name);
+  if (!steps_one_of(binary, o)) return vx::interr(errmes, "E-UNEXPECTED OPERATION [2]:" + vx::padded(op, 6), name);
   if (!tops_sound(name, errmes)) return;
   if (st.tpvtsk < 2 || st.tpopsk < 1) return vx::interr(errmes, "E-TOO FEW VALUES ON STACK", name);
   int32_t nop = 0;
@@ -145,8 +145,8 @@ void zprwob(std::string_view op, int32_t zeroerr, int32_t& zerohit, int32_t code
 
   const int32_t t = st.tpvesk, k1 = st.tpvtsk - 1, k2 = st.tpvtsk;
   const int32_t lv1 = st.velsk(k1), lv2 = st.velsk(k2);
-  const char vt1 = letter(st.vtsk(k1)), vt2 = letter(st.vtsk(k2));
-  const char ec1 = letter(st.ecsk(k1)), ec2 = letter(st.ecsk(k2));
+  const char vt1 = steps_letter(st.vtsk(k1)), vt2 = steps_letter(st.vtsk(k2));
+  const char ec1 = steps_letter(st.ecsk(k1)), ec2 = steps_letter(st.ecsk(k2));
 
   // The types each operation takes.
   bool typed = false;
@@ -222,7 +222,7 @@ void zprwob(std::string_view op, int32_t zeroerr, int32_t& zerohit, int32_t code
   }
 
   // The general combination.
-  const bool comparison = one_of(comparisons, o);
+  const bool comparison = steps_one_of(comparisons, o);
   const bool negation = (o == "R-" && vt1 == '0') || (o == "V-" && vt1 == 'z');
   char form = 'w';
   if (negation)
@@ -232,7 +232,7 @@ void zprwob(std::string_view op, int32_t zeroerr, int32_t& zerohit, int32_t code
   else if (comparison)
     form = 't';
   else if (o == "/") {
-    form = letter(st.divisionecskchar.view());
+    form = steps_letter(st.divisionecskchar.view());
     if (form != 's' && form != 'w')
       return vx::interr(errmes, "E-Unexpected value for DivisionECSKChar:" + std::string(1, form), name);
   }
@@ -314,7 +314,7 @@ void zprwoe(std::string_view topop, std::string_view tkop, int32_t unit, const v
 
   const int32_t t = st.tpvesk, k = st.tpvtsk;
   const int32_t lv = st.velsk(k);
-  const char vt = letter(st.vtsk(k)), ec = letter(st.ecsk(k));
+  const char vt = steps_letter(st.vtsk(k)), ec = steps_letter(st.ecsk(k));
   if (found->types != "*" && !in(vt, found->types)) {
     vxto1("ZPRWOE. VT=\"%t\"", std::string(1, vt), 0, errmes);
     vxto2c("ZPRWOE. TOPOP=\"%t\", TKOP=\"%t\"", "\\x", topop, tkop, errmes);
@@ -349,7 +349,7 @@ void zprwoe(std::string_view topop, std::string_view tkop, int32_t unit, const v
 
   if (e == "ECOND") {
     constexpr std::array<std::string_view, 7> owners{"ALL", "VSUM", "RSUM", "RPROD", "MAXS", "MINS", "BCE"};
-    if (st.tpopsk < 2 || !one_of(owners, st.opsk(st.tpopsk - 1)))
+    if (st.tpopsk < 2 || !steps_one_of(owners, st.opsk(st.tpopsk - 1)))
       return vx::interr(errmes, "E-Unexp OPSK at ECOND", name);
     records fold;
     if (!take(st.vesk, int64_t{t} - lv + 1, t, fold, name, errmes)) return;
@@ -410,7 +410,7 @@ void zprwou(std::string_view op, int32_t codemode, int32_t intmode, vx::fstr err
   };
   if (codemode != 0 || intmode != 0 || zprw::st.arefixing != 0) return fail("E-Code, integer or fix switch set");
   const std::string_view o = vx::rtrim(op);
-  if (!one_of(prefix, o)) return fail("E-UNEXPECTED OPERATION [2]:" + vx::padded(op, 6));
+  if (!steps_one_of(prefix, o)) return fail("E-UNEXPECTED OPERATION [2]:" + vx::padded(op, 6));
   if (!tops_sound(name, errmes)) return;
   if (st.tpvtsk < 1 || st.tpopsk < 1) return fail("E-TOO FEW VALUES ON STACK");
   const int32_t nop = st.oelsk(st.tpopsk);
@@ -418,7 +418,7 @@ void zprwou(std::string_view op, int32_t codemode, int32_t intmode, vx::fstr err
 
   const int32_t t = st.tpvesk, k = st.tpvtsk;
   const int32_t lv = st.velsk(k);
-  const char vt = letter(st.vtsk(k)), ec = letter(st.ecsk(k));
+  const char vt = steps_letter(st.vtsk(k)), ec = steps_letter(st.ecsk(k));
   const std::string vts(1, vt);
   if (o == "RP" || o == "RN") {
     if (!in(vt, "r01")) {
@@ -467,7 +467,7 @@ void zprwof(int32_t& state, std::string_view tktp, std::string_view tkop, std::s
   if (!tops_sound(name, errmes)) return;
   int32_t n = 0;
   if (state == 1) {
-    if (!is(tktp, "fn")) return vx::interr(errmes, "E-Expected function", name);
+    if (!steps_is(tktp, "fn")) return vx::interr(errmes, "E-Expected function", name);
     const std::string_view text = func.substr(0, static_cast<std::size_t>(std::clamp<int32_t>(funclen, 0, 128)));
     zpttk(0, st.mmvesk, "MMVESK", st.vesk, st.tpvesk + 1, "fn", 0, text, n, errmes);
     if (vx::passup(errmes, name)) return;
@@ -494,7 +494,7 @@ void zprwof(int32_t& state, std::string_view tktp, std::string_view tkop, std::s
     return;
   }
   if (state != 6 && state != 7 && state != 8) return vx::interr(errmes, "E-Unexpected state", name);
-  if (!is(tktp, "op")) {
+  if (!steps_is(tktp, "op")) {
     vxto1("STATE=%i, TKTP=\"%t\"", tktp, state, errmes);
     if (vx::passup(errmes, name)) return;
     return vx::interr(errmes, "E-Expected operator", name);

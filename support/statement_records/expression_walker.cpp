@@ -25,34 +25,34 @@ walker_tables model_walker_tables() {
 
 namespace {
 
-constexpr std::string_view name = "ZPRWOV2";
-constexpr int32_t max_args = 7;    // the most arguments a coefficient or variable has
-constexpr int32_t max_maps = 100;  // set mappings within the arguments of one token
+constexpr std::string_view zprwov2_name = "ZPRWOV2";
+constexpr int32_t walker_max_args = 7;    // the most arguments a coefficient or variable has
+constexpr int32_t walker_max_maps = 100;  // set mappings within the arguments of one token
 constexpr int32_t search_room = 10000;
 
 using zpstack::st;
 
-bool is(std::string_view text, std::string_view word) { return vx::rtrim(text) == word; }
+bool walker_is(std::string_view text, std::string_view word) { return vx::rtrim(text) == word; }
 template <std::size_t N>
-bool one_of(const std::array<std::string_view, N>& list, std::string_view op) {
+bool walker_one_of(const std::array<std::string_view, N>& list, std::string_view op) {
   return std::find(list.begin(), list.end(), vx::rtrim(op)) != list.end();
 }
-char letter(std::string_view s) { return s.empty() ? ' ' : s[0]; }
+char walker_letter(std::string_view s) { return s.empty() ? ' ' : s[0]; }
 
 // Allocates a stack group afresh with room for N entries (an existing one is
 // resized; its contents no longer matter since its top starts at 0).
 template <class Alloc>
 bool fresh(int32_t size, Alloc alloc, int32_t n, vx::fstr errmes) {
   alloc(size == 0 ? "p" : "d", n, n, errmes);
-  return !vx::passup(errmes, name);
+  return !vx::passup(errmes, zprwov2_name);
 }
 
 // Grows a stack group before a push that would pass its capacity.
 template <class Alloc>
 bool room(int64_t need, int32_t size, Alloc alloc, vx::fstr errmes) {
   if (need <= size) return true;
-  vxstk::grow(need, alloc, name, errmes);
-  return !vx::passup(errmes, name);
+  vxstk::grow(need, alloc, zprwov2_name, errmes);
+  return !vx::passup(errmes, zprwov2_name);
 }
 
 // One walk: the statement's source, the walker's state and counters.
@@ -73,7 +73,7 @@ struct walk {
         record = (*src)(p).substr(0, 4);
       } else {
         zpgtrc(unit, p, record, errmes);
-        if (vx::passup(errmes, name)) return false;
+        if (vx::passup(errmes, zprwov2_name)) return false;
       }
       st.vesk(++st.tpvesk).set(record.view());
     }
@@ -86,7 +86,7 @@ struct walk {
     ++st.tpopsk;
     st.opsk(st.tpopsk).set(vx::rtrim(tkop));
     zppsop(unit, unit == 0 ? rdend : 0, *src, first, next, errmes);
-    return !vx::passup(errmes, name);
+    return !vx::passup(errmes, zprwov2_name);
   }
 
   bool push_mode(char m) {
@@ -115,15 +115,15 @@ struct walk {
 
   bool fail(std::string_view message, bool box) {
     if (box)
-      vx::interr(errmes, message, name);
+      vx::interr(errmes, message, zprwov2_name);
     else
-      vx::fail(errmes, message, name);
+      vx::fail(errmes, message, zprwov2_name);
     return false;
   }
 };
 
 // The statement kinds: begin operator, left-hand side, ALL conditions.
-struct kind {
+struct walker_kinds {
   std::string_view begin;  // empty: no known kind
   char lhs = ' ';          // 'r' a coefficient, 'v' a variable, ' ' none
   bool all_cond = false;
@@ -139,21 +139,21 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
   auto& k = zpkxim::st;
   const std::string_view who = vx::rtrim(caller);
   const bool zepla = who == "zepla";
-  if (!zepla && who != "zgkx") return vx::interr(errmes, "E-unexpected caller: " + std::string(caller), name);
+  if (!zepla && who != "zgkx") return vx::interr(errmes, "E-unexpected caller: " + std::string(caller), zprwov2_name);
   if (checkfornewmfactions != 0 && !zepla)
-    return vx::interr(errmes, "E-Expect IsZEPLA true when CheckForNewMFActions is true", name);
-  if (is(checkfixaction, "check"))
+    return vx::interr(errmes, "E-Expect IsZEPLA true when CheckForNewMFActions is true", zprwov2_name);
+  if (walker_is(checkfixaction, "check"))
     zprw::st.arefixing = 0;
-  else if (is(checkfixaction, "fix"))
+  else if (walker_is(checkfixaction, "fix"))
     zprw::st.arefixing = 1;
   else
-    return vx::interr(errmes, "E-Unexpected CheckFixACTION:" + std::string(checkfixaction), name);
+    return vx::interr(errmes, "E-Unexpected CheckFixACTION:" + std::string(checkfixaction), zprwov2_name);
   search.top = search.len1 = search.len2 = 0;
   const std::string_view stype = vx::rtrim(search.type);
   if (search.find != 0) {
     constexpr std::array<std::string_view, 7> types{"divz", "power", "log10", "loge", "logn", "clogn", "sqrt"};
-    if (!one_of(types, stype))
-      return vx::interr(errmes, "E-Unexpected ArithErrorType: " + std::string(search.type), name);
+    if (!walker_one_of(types, stype))
+      return vx::interr(errmes, "E-Unexpected ArithErrorType: " + std::string(search.type), zprwov2_name);
     search.found = 0;
     if (!fresh(st.mmopsk, zpstack::zpaopk, search_room, errmes) ||
         !fresh(st.mmvtsk, zpstack::zpavtk, search_room, errmes) ||
@@ -166,13 +166,13 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
   k.tpfskzprwof = 0;
   if (k.mmfskzprwof == 0) {
     zpkxim::zpafskzprwof("p", 100, 100, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, zprwov2_name)) return;
   }
   st.tpncsk = 0;
   int32_t intop = inskip;
 
   const std::string_view t = vx::rtrim(igtp);
-  kind kd;
+  walker_kinds kd;
   if (zepla) {
     if (t == "eq")
       kd = {"BEQ", ' ', false};
@@ -181,7 +181,7 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
     else if (t == "fm")
       kd = {"BFM", 'r', true};
     else
-      return vx::interr(errmes, "E-Unexpected type:" + std::string(igtp), name);
+      return vx::interr(errmes, "E-Unexpected type:" + std::string(igtp), zprwov2_name);
   } else if (t == "ud") {
     kd = {"BUD", 'r', true};
   } else if (t == "fm") {
@@ -198,10 +198,10 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
   walk w{unit, &copy, rdend, errmes};
   if (unit == 0) {
     if (rdstart < 1 || rdend > st.mmvesk || rdend < rdstart - 1)
-      return vx::interr(errmes, "E-Records outside the stack", name);
+      return vx::interr(errmes, "E-Records outside the stack", zprwov2_name);
     if (copy.allocate(std::max(rdend, 1), 4) != 0) {
       vxaerr(5014, errmes);
-      return peretm(name, errmes);
+      return peretm(zprwov2_name, errmes);
     }
     for (int32_t p = rdstart; p <= rdend; ++p) copy(p).set(st.vesk(p).view().substr(0, 4));
   }
@@ -209,16 +209,16 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
   // The token reader's outputs.
   vx::ftext tktp(2), tkop(6), tkcha(128);
   int32_t tkint = 0, tkchal = 0;
-  vx::TextArr iekind(max_args, 1);
-  vx::Arr1<int32_t> ieint(max_args), ieoff(max_args), elstn(max_args), argnmap(max_args), mapint(max_maps),
-      mapoff(max_maps);
+  vx::TextArr iekind(walker_max_args, 1);
+  vx::Arr1<int32_t> ieint(walker_max_args), ieoff(walker_max_args), elstn(walker_max_args), argnmap(walker_max_args),
+      mapint(walker_max_maps), mapoff(walker_max_maps);
   token_arguments a;
   a.iekind = &iekind;
   a.ieint = &ieint;
   a.ieoff = &ieoff;
   a.elstn = &elstn;
   a.argnmap = &argnmap;
-  a.mxmap = max_maps;
+  a.mxmap = walker_max_maps;
   a.mxmap_name = "DSTMAP local to ZPRWOV";
   a.mapint = &mapint;
   a.mapoff = &mapoff;
@@ -249,8 +249,8 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
     const int32_t tokpos = nxtpos;
     int32_t next = 0;
     zpnxt3(caller, unit, dim, copy, tokpos, rdend, next, tktp, tkint, tkop, tkcha, tkchal, a, errmes);
-    if (vx::passup(errmes, name)) return;
-    if (is(tktp, "rc") && intmode == 0) tktp = "rv";
+    if (vx::passup(errmes, zprwov2_name)) return;
+    if (walker_is(tktp, "rc") && intmode == 0) tktp = "rv";
     const std::string_view tk = vx::rtrim(tktp.view());
     const std::string_view op = vx::rtrim(tkop.view());
     nxtpos = next;
@@ -258,9 +258,9 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
 
     switch (state) {
       case -1:
-        if (tk != "op") return vx::fail(errmes, "E-BEQ operator expected", name);
+        if (tk != "op") return vx::fail(errmes, "E-BEQ operator expected", zprwov2_name);
         if (kd.begin.empty() || op != kd.begin)
-          return vx::interr(errmes, "E-Begin operator expected. TKOP=" + tkop.str(), name);
+          return vx::interr(errmes, "E-Begin operator expected. TKOP=" + tkop.str(), zprwov2_name);
         if (!w.push_operator(op, tokpos, nxtpos)) return;
         state = 0;
         neall = nvsum = 0;
@@ -275,7 +275,7 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
           intop = inskip + nquant;
           if (!w.push_index(intop, a.qindex, a.qset)) return;
           if (a.qcond != 0) {
-            if (!kd.all_cond) return vx::interr(errmes, "E-ALL condition not allowed in eq/bs", name);
+            if (!kd.all_cond) return vx::interr(errmes, "E-ALL condition not allowed in eq/bs", zprwov2_name);
             if (!w.push_mode('a')) return;
             state = 16;
           }
@@ -288,13 +288,14 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
 
       case 1:
         if (lhs_expected) {
-          if (kd.lhs == 'r' && tk != "rv") return vx::interr(errmes, "E-Expected LHS of update/formula", name);
-          if (kd.lhs == 'v' && tk != "vv") return vx::interr(errmes, "E-Expected LHS of backsolve", name);
+          if (kd.lhs == 'r' && tk != "rv") return vx::interr(errmes, "E-Expected LHS of update/formula", zprwov2_name);
+          if (kd.lhs == 'v' && tk != "vv") return vx::interr(errmes, "E-Expected LHS of backsolve", zprwov2_name);
         }
         if (tk == "op") {
           constexpr std::array<std::string_view, 12> prefix{"(",    "RN",  "RP",    "VN",   "VP",   "NOT",
                                                             "RSUM", "BCE", "RPROD", "MAXS", "MINS", "VSUM"};
-          if (!one_of(prefix, op)) return vx::fail(errmes, "E-Invalid operator for state 1: " + tkop.str(), name);
+          if (!walker_one_of(prefix, op))
+            return vx::fail(errmes, "E-Invalid operator for state 1: " + tkop.str(), zprwov2_name);
           if (!w.push_operator(op, tokpos, nxtpos)) return;
           char mode = ' ';
           if (op.size() >= 4 && op.substr(1, 3) == "SUM")
@@ -327,8 +328,8 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
                 vxto2i("INNISK(%i)=%i\\x", "\\x", q, st.innisk(q), errmes);
                 vxto2("STNISK(%i)=%i \"%t\"\\x", "\\x", sname, " ", q, s, errmes);
               }
-              if (vx::passup(errmes, name)) return;
-              return vx::interr(errmes, "E-VSUM Index TKINDN is already on index stack", name);
+              if (vx::passup(errmes, zprwov2_name)) return;
+              return vx::interr(errmes, "E-VSUM Index TKINDN is already on index stack", zprwov2_name);
             }
             if (!w.push_index(++intop, a.qindex, a.qset)) return;
           }
@@ -336,9 +337,9 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
           char type = 'r';
           bool records = true;
           if (tk == "vv") {
-            const char kp = tkint >= 1 && tkint <= keep.size() ? letter(keep(tkint)) : ' ';
+            const char kp = tkint >= 1 && tkint <= keep.size() ? walker_letter(keep(tkint)) : ' ';
             if (kp != 'k' && kp != 'o')
-              return vx::interr(errmes, "E-unexpected keep character:" + std::string(1, kp), name);
+              return vx::interr(errmes, "E-unexpected keep character:" + std::string(1, kp), zprwov2_name);
             if (kp == 'k') {
               type = t == "eq" || t == "sm" ? 'v' : 'r';
             } else {
@@ -367,59 +368,60 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
             return;
           }
           zprwof(state, tktp, tkop, tkcha, tkchal, 0, intmode, errmes);
-          if (vx::passup(errmes, name)) return;
+          if (vx::passup(errmes, zprwov2_name)) return;
         } else if (tk == "ie") {
-          if (prev != 16 || st.tpmosk < 2 || letter(st.mosk(st.tpmosk - 1)) != 'e')
-            return vx::interr(errmes, "E-IE not allowed here", name);
+          if (prev != 16 || st.tpmosk < 2 || walker_letter(st.mosk(st.tpmosk - 1)) != 'e')
+            return vx::interr(errmes, "E-IE not allowed here", zprwov2_name);
           iepos = st.tpvesk + 1;
           if (!w.copy(tokpos, nxtpos - 1)) return;
-          if (a.narg < 1 || letter(iekind(1)) != 'i') return vx::interr(errmes, "E-Expect index here", name);
+          if (a.narg < 1 || walker_letter(iekind(1)) != 'i')
+            return vx::interr(errmes, "E-Expect index here", zprwov2_name);
           state = 26;
         } else {
-          return vx::fail(errmes, "E-Invalid token type", name);
+          return vx::fail(errmes, "E-Invalid token type", zprwov2_name);
         }
         break;
 
       case 2: {
-        if (tk != "op") return vx::interr(errmes, "E-Expected OP in state 2", name);
-        if (prev == 27 && op != "ECOND") return vx::interr(errmes, "E-Expect ECOND", name);
+        if (tk != "op") return vx::interr(errmes, "E-Expected OP in state 2", zprwov2_name);
+        if (prev == 27 && op != "ECOND") return vx::interr(errmes, "E-Expect ECOND", zprwov2_name);
         if (assign_expected) {
-          if (op != ":=") return vx::interr(errmes, "E-Expected :=", name);
+          if (op != ":=") return vx::interr(errmes, "E-Expected :=", zprwov2_name);
           assign_expected = false;
         }
         // Reduction loop.
         std::string topop;
         while (true) {
-          if (st.tpopsk < 1) return vx::fail(errmes, "E- No operators in stack", name);
+          if (st.tpopsk < 1) return vx::fail(errmes, "E- No operators in stack", zprwov2_name);
           topop = std::string(vx::rtrim(st.opsk(st.tpopsk).view()));
           const int32_t pin = zpprec(tkop.view(), errmes);
-          if (vx::passup(errmes, name)) return;
+          if (vx::passup(errmes, zprwov2_name)) return;
           const int32_t ptop = zpprec(vx::padded(topop, 6), errmes);
-          if (vx::passup(errmes, name)) return;
+          if (vx::passup(errmes, zprwov2_name)) return;
           if (pin < ptop) break;
           constexpr std::array<std::string_view, 5> unary{"RP", "RN", "NOT", "VP", "VN"};
           constexpr std::array<std::string_view, 17> binary{"*",  "/",  "R+", "R-",  "V+", "V-", "LT", "LE", "GT",
                                                             "GE", "EQ", "NE", "AND", "OR", "^",  ":=", "SM"};
-          if (one_of(unary, topop)) {
+          if (walker_one_of(unary, topop)) {
             zprwou(topop, 0, intmode, errmes);
-            if (vx::passup(errmes, name)) return;
-          } else if (one_of(binary, topop)) {
+            if (vx::passup(errmes, zprwov2_name)) return;
+          } else if (walker_one_of(binary, topop)) {
             if (search.find != 0 && st.tpvtsk >= 2) {
               if (stype == "divz" && topop == "/" && ++ndiv == search.divno) return found(st.velsk(st.tpvtsk - 1));
               if (stype == "power" && topop == "^" && ++npow == search.powerno) return found(st.velsk(st.tpvtsk - 1));
             }
             zprwob(topop, zeroerr, zerohit, 0, intmode, errmes);
-            if (vx::passup(errmes, name)) return;
+            if (vx::passup(errmes, zprwov2_name)) return;
             if (zerohit != 0) return;
           } else {
             vxto1("\\n [TOPOP=\"%t\"]", topop, 0, errmes);
-            if (vx::passup(errmes, name)) return;
-            return vx::fail(errmes, "E-Invalid use of an operation", name);
+            if (vx::passup(errmes, zprwov2_name)) return;
+            return vx::fail(errmes, "E-Invalid use of an operation", zprwov2_name);
           }
         }
         constexpr std::array<std::string_view, 12> closing{")",   "ESUM",  "EALL",  "EEQ",   "EUD",   "EFM",
                                                            "ECE", "EPROD", "EMAXS", "EMINS", "ECOND", "EFARG"};
-        if (!one_of(closing, op)) {
+        if (!walker_one_of(closing, op)) {
           if (!w.push_operator(op, tokpos, nxtpos)) return;
           state = 1;
           break;
@@ -433,35 +435,36 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
         const bool closes_vsum = op == "ESUM" && topop == "VSUM";
         if (closes_vsum) --nvsum;
         zprwoe(vx::padded(topop, 6), tkop.view(), unit, copy, tokpos, nxtpos, bodystart, 0, intmode, errmes);
-        if (vx::passup(errmes, name)) return;
+        if (vx::passup(errmes, zprwov2_name)) return;
         if (ends) {
           if (st.tpopsk != 0 || neall != nquant || nxtpos != rdend + 1 || st.tpvtsk != 1) {
             vxto2i("TPOPSK=%i, TPVTSK=%i\\x", "\\x", st.tpopsk, st.tpvtsk, errmes);
             vxto2i("NEALL=%i, NQUANT=%i\\x", "\\x", neall, nquant, errmes);
             vxto2i("NXTPOS=%i, RDEND=%i\\x", "\\x", nxtpos, rdend, errmes);
-            if (vx::passup(errmes, name)) return;
-            return vx::interr(errmes, "E-problem at EEQ", name);
+            if (vx::passup(errmes, zprwov2_name)) return;
+            return vx::interr(errmes, "E-problem at EEQ", zprwov2_name);
           }
           bodyend = bodystart + bodylen - 1;
           if (search.find == 0 && k.tpfskzprwof != 0) {
             vxto1("\\n  tpfskZPRWOF=%i", " ", k.tpfskzprwof, errmes);
-            if (vx::passup(errmes, name)) return;
-            return vx::interr(errmes, "E-Expect tpfskZPRWOF=0 at end of ZPRWOV2", name);
+            if (vx::passup(errmes, zprwov2_name)) return;
+            return vx::interr(errmes, "E-Expect tpfskZPRWOF=0 at end of ZPRWOV2", zprwov2_name);
           }
           return;
         }
         if (op == "ESUM" || op == "ECE" || op == "EPROD" || op == "EMAXS" || op == "EMINS") {
-          const char m = st.tpmosk >= 1 ? letter(st.mosk(st.tpmosk)) : ' ';
+          const char m = st.tpmosk >= 1 ? walker_letter(st.mosk(st.tpmosk)) : ' ';
           const bool ok = (op == "ESUM" && m == 's') || (op == "ECE" && (m == 'e' || m == 'E')) ||
                           (op == "EPROD" && m == 'p') || (op == "EMAXS" && m == 'x') || (op == "EMINS" && m == 'n');
-          if (!ok) return vx::interr(errmes, "E-Expect s/e/p/x/n on MOSK", name);
+          if (!ok) return vx::interr(errmes, "E-Expect s/e/p/x/n on MOSK", zprwov2_name);
           --st.tpmosk;
           if (closes_vsum) --intop;
         } else if (op == "ECOND") {
-          if (st.tpmosk < 2) return vx::interr(errmes, "E-TPMOSK too small at ECOND", name);
-          const char below = letter(st.mosk(st.tpmosk - 1));
-          if (letter(st.mosk(st.tpmosk)) != 'c' || std::string_view("asEepxn").find(below) == std::string_view::npos)
-            return vx::interr(errmes, "E-Expect 'c' and 's/a/e' on MOSK", name);
+          if (st.tpmosk < 2) return vx::interr(errmes, "E-TPMOSK too small at ECOND", zprwov2_name);
+          const char below = walker_letter(st.mosk(st.tpmosk - 1));
+          if (walker_letter(st.mosk(st.tpmosk)) != 'c' ||
+              std::string_view("asEepxn").find(below) == std::string_view::npos)
+            return vx::interr(errmes, "E-Expect 'c' and 's/a/e' on MOSK", zprwov2_name);
           if (below == 'a') {
             st.tpmosk -= 2;
             state = 0;
@@ -476,22 +479,22 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
       }
 
       case 16:
-        if (tk != "op" || op != "BCOND") return vx::interr(errmes, "E-Expected BCOND", name);
+        if (tk != "op" || op != "BCOND") return vx::interr(errmes, "E-Expected BCOND", zprwov2_name);
         if (!w.push_operator(op, tokpos, nxtpos) || !w.push_mode('c')) return;
         state = 1;
         break;
 
       case 26:
-        if (tk != "op" || op != "IN") return vx::interr(errmes, "E-Expected IN", name);
+        if (tk != "op" || op != "IN") return vx::interr(errmes, "E-Expected IN", zprwov2_name);
         if (!w.copy(tokpos, nxtpos - 1)) return;
-        if (st.tpmosk < 2) return vx::interr(errmes, "E-Unexpected TPMOSK", name);
-        if (letter(st.mosk(st.tpmosk - 1)) != 'e') return vx::interr(errmes, "E-Expect e on MOSK", name);
+        if (st.tpmosk < 2) return vx::interr(errmes, "E-Unexpected TPMOSK", zprwov2_name);
+        if (walker_letter(st.mosk(st.tpmosk - 1)) != 'e') return vx::interr(errmes, "E-Expect e on MOSK", zprwov2_name);
         st.mosk(st.tpmosk - 1).set("E");
         state = 27;
         break;
 
       case 27:
-        if (tk != "st") return vx::interr(errmes, "E-Expected set", name);
+        if (tk != "st") return vx::interr(errmes, "E-Expected set", zprwov2_name);
         if (!w.copy(tokpos, nxtpos - 1)) return;
         if (!w.push_value('l', 's', st.tpvesk - iepos + 1)) return;
         state = 2;
@@ -501,7 +504,7 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
       case 7:
       case 8:
         if (search.find != 0 && state == 8 && tk == "op" && op == ")") {
-          if (k.tpfsk < 1) return vx::interr(errmes, "E-Expect TPFSK>=1", name);
+          if (k.tpfsk < 1) return vx::interr(errmes, "E-Expect TPFSK>=1", zprwov2_name);
           const std::string_view fname = vx::rtrim(k.fnsk(k.tpfsk--).view());
           struct fcount {
             std::string_view type, fn;
@@ -517,11 +520,11 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
             if (stype == f.type && fname == f.fn && ++*f.n == f.sought) return found(0);
         }
         zprwof(state, tktp, tkop, tkcha, tkchal, 0, intmode, errmes);
-        if (vx::passup(errmes, name)) return;
+        if (vx::passup(errmes, zprwov2_name)) return;
         break;
 
       default:
-        return vx::interr(errmes, "E-Unexpected state", name);
+        return vx::interr(errmes, "E-Unexpected state", zprwov2_name);
     }
     prev = here;
   }

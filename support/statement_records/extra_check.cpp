@@ -35,7 +35,7 @@ namespace {
 
 constexpr std::size_t max_name = 512;
 
-std::string one(char c) { return std::string(1, c); }
+std::string check_one(char c) { return std::string(1, c); }
 
 // An EOF met inside a statement that its parser should have reported.
 void eof_error(fstr errmes, std::string_view message, std::string_view name) {
@@ -48,7 +48,7 @@ void entries_from(int32_t first, char postsim) {
   kxinc5::state& k = kxinc5::st;
   for (int32_t j = first; j <= k.numig; ++j) {
     k.ncsrig(j) = 0;
-    k.igpostsim(j).set(one(postsim));
+    k.igpostsim(j).set(check_one(postsim));
   }
 }
 
@@ -234,7 +234,7 @@ void zgpe3t(std::string_view caller, std::string_view kind, int32_t exsun, int32
     const int32_t w = k.numwr;
     k.wrfln(w) = r.wr_file;
     k.wrhd(w).set(r.wr_header.view());
-    k.wrvltp(w).set(one(r.wr_kind));
+    k.wrvltp(w).set(check_one(r.wr_kind));
   }
   incpar(csrigused + 1, k.dcsrig, "DCSRIG", errmes);
   if (vx::passup(errmes, me)) return;
@@ -250,11 +250,11 @@ void zgpe3t(std::string_view caller, std::string_view kind, int32_t exsun, int32
     const std::string_view tp = k.igtp(j).view();
     if (tp == "st") {
       ++kst;
-      k.stpostsim(kst).set(one(postsim));
+      k.stpostsim(kst).set(check_one(postsim));
       set_action_from_tables(exsun, kst, postsim, errmes);
     } else if (tp == "ss") {
       ++kss;
-      k.sspostsim(kss).set(one(postsim));
+      k.sspostsim(kss).set(check_one(postsim));
       subset_action(exsun, kss, postsim, 'e', 0, " ", errmes);
     } else {
       return vx::parser_interr(errmes, "E - Unexpected IGTP", me);
@@ -484,7 +484,7 @@ void zgpeac(int32_t& exsun, int32_t& exsopen, int32_t& hasactions, int32_t allow
     if (t == "fl") {
       incpar(numfl + 1, k.mmnfl, "MMNFL", errmes);
       if (vx::passup(errmes, me)) return error_exit();
-      k.igpostsim(own).set(one(zpsdec::st.dfpostsim));
+      k.igpostsim(own).set(check_one(zpsdec::st.dfpostsim));
       zgpefl(numfl, ctx, errmes);
       k.ncsrig(own) = 0;
     } else if (t == "st") {
@@ -495,25 +495,25 @@ void zgpeac(int32_t& exsun, int32_t& exsopen, int32_t& hasactions, int32_t allow
       // The postsim flags of what the statement entered, and of nothing
       // else.
       if (!vx::isE(errmes) && k.numst > numst) {
-        k.stpostsim(k.numst).set(one(zpsdec::st.dfpostsim));
-        for (int32_t j = nssbfi::st.nssbfi + 1; j <= k.numss; ++j) k.sspostsim(j).set(one(zpsdec::st.dfpostsim));
+        k.stpostsim(k.numst).set(check_one(zpsdec::st.dfpostsim));
+        for (int32_t j = nssbfi::st.nssbfi + 1; j <= k.numss; ++j) k.sspostsim(j).set(check_one(zpsdec::st.dfpostsim));
       }
     } else if (t == "ss") {
       incpar(k.numss + 1, k.mmnss, "MMNSS", errmes);
       if (vx::passup(errmes, me)) return error_exit();
-      k.igpostsim(own).set(one(zpsdec::st.dfpostsim));
+      k.igpostsim(own).set(check_one(zpsdec::st.dfpostsim));
       const int32_t numss = k.numss;
       zgpess(exsun, hasactions, numfl, ctx, errmes);
       k.ncsrig(own) = 0;
-      if (!vx::isE(errmes) && k.numss > numss) k.sspostsim(k.numss).set(one(zpsdec::st.dfpostsim));
+      if (!vx::isE(errmes) && k.numss > numss) k.sspostsim(k.numss).set(check_one(zpsdec::st.dfpostsim));
     } else if (t == "wr" || t == "ds") {
       zgpe3t("kx", t, exsun, numfl, dscount, hasactions, ctx, extras, csrigused, errmes);
     } else if (t == "tr") {
-      k.igpostsim(own).set(one(zpsdec::st.dfpostsim));
+      k.igpostsim(own).set(check_one(zpsdec::st.dfpostsim));
       zgpetr(exsun, hasactions, numfl, ctx, errmes);
       k.ncsrig(own) = 0;
     } else {
-      k.igpostsim(own).set(one(zpsdec::st.dfpostsim));
+      k.igpostsim(own).set(check_one(zpsdec::st.dfpostsim));
       int32_t eos = 0;
       zpsps(eos, ctx, errmes);
       if (!vx::isE(errmes) && eos) vx::parser_interr(errmes, "E-EOF error", "ZPSPS");

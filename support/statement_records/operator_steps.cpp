@@ -17,7 +17,7 @@ struct precedence {
   std::string_view name;
   int32_t number;
 };
-constexpr precedence table[] = {
+constexpr precedence precedence_table[] = {
     {"^", 5},       {"RN", 10},     {"VN", 10},     {"RP", 20},     {"VP", 20},    {"*", 40},     {"/", 40},
     {"SM", 40},     {"R-", 60},     {"V-", 60},     {"R+", 70},     {"V+", 70},    {"LT", 72},    {"LE", 72},
     {"EQ", 72},     {"NE", 72},     {"GT", 72},     {"GE", 72},     {"NOT", 74},   {"AND", 76},   {"OR", 78},
@@ -39,7 +39,7 @@ int32_t zpprec(std::string_view tkop, vx::fstr errmes) {
     vx::interr(errmes, "E-Length error for '" + std::string(tkop) + "'", name);
     return -1000;
   }
-  for (const precedence& p : table)
+  for (const precedence& p : precedence_table)
     if (p.name == tkop.substr(0, l)) return p.number;
   vx::interr(errmes, "E-Unknown operator: " + std::string(tkop), name);
   return -1000;

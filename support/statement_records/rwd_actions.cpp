@@ -28,23 +28,23 @@ rwd_tables model_rwd_tables(int32_t numfl) {
 
 namespace {
 
-constexpr std::string_view me = "ZPCD3T";
-constexpr std::string_view filpb = "    ";
+constexpr std::string_view zpcd3t_name = "ZPCD3T";
+constexpr std::string_view rwd_filpb = "    ";
 // Arguments of an object, and quantifiers active at once.
 constexpr int32_t mxind = 7;
 // Subset-map chain entries in all: what the executor takes.
 constexpr int32_t mxssdn = 60;
 // An element's chain has at most one edge per declared subset; never less
 // room than the fixed stack it replaces.
-constexpr int32_t min_chain = 200;
+constexpr int32_t rwd_min_chain = 200;
 // The header of a WRITE (ALLSETS).
 constexpr std::string_view all_sets_header = "xXaS";
 
 enum class step { begin, after_begin, object, closing, file, header, long_name, end, done };
 
-char letter(std::string_view s) { return s.empty() ? ' ' : s.front(); }
-bool in_table(int32_t n, int64_t size) { return n >= 1 && n <= size; }
-std::string_view one(const char& c) { return {&c, 1}; }
+char rwd_letter(std::string_view s) { return s.empty() ? ' ' : s.front(); }
+bool rwd_in_table(int32_t n, int64_t size) { return n >= 1 && n <= size; }
+std::string_view rwd_one(const char& c) { return {&c, 1}; }
 
 struct writer {
   int32_t k, unit;
@@ -90,11 +90,11 @@ struct writer {
   bool op(std::string_view name) const { return vx::rtrim(tktp) == "op" && vx::rtrim(tkop) == name; }
   bool is(std::string_view kind) const { return vx::rtrim(tktp) == kind; }
   bool interr(std::string_view message) {
-    vx::interr(errmes, message, me);
+    vx::interr(errmes, message, zpcd3t_name);
     return false;
   }
   bool fail(std::string_view message) {
-    vx::fail(errmes, message, me);
+    vx::fail(errmes, message, zpcd3t_name);
     return false;
   }
 
@@ -118,7 +118,7 @@ struct writer {
 
   bool read_token(int32_t pos) {
     zpnxt2(0, static_cast<int32_t>(mmrec.size()), mmrec, pos, last, next, tktp, tkint, tkop, tkcha, tkchal, a, errmes);
-    return !vx::passup(errmes, me);
+    return !vx::passup(errmes, zpcd3t_name);
   }
 
   // The write-type and value-form operators of a WRITE, read once each.
@@ -155,11 +155,11 @@ struct writer {
       if (!write) {
         object = -object;
         variable = true;
-        if (!in_table(object, t.vcnind.size())) return interr("E-Unexpected CSNO");
+        if (!rwd_in_table(object, t.vcnind.size())) return interr("E-Unexpected CSNO");
       } else if (-object > t.numst) {
         return interr("E-Unexpected CSNO");
       }
-    } else if (!in_table(object, t.csnind.size())) {
+    } else if (!rwd_in_table(object, t.csnind.size())) {
       return interr("E-Unexpected CSNO");
     }
     s = write ? step::file : step::end;
@@ -169,10 +169,10 @@ struct writer {
   bool quantifier() {
     int32_t found = 0, at = 0;
     iarfd(a.qindex, mxind, active_index, 1, tpinsk, found, at, errmes);
-    if (vx::passup(errmes, me)) return false;
+    if (vx::passup(errmes, zpcd3t_name)) return false;
     if (found) return fail("E-Index is already active");
     if (tpinsk >= mxind) return interr("E-TPINSK too large");
-    if (!in_table(a.qset, t.numst)) return interr("E-Unexpected set number " + vx::itoa(a.qset));
+    if (!rwd_in_table(a.qset, t.numst)) return interr("E-Unexpected set number " + vx::itoa(a.qset));
     ++tpinsk;
     active_index(tpinsk) = a.qindex;
     active_set(tpinsk) = a.qset;
@@ -187,10 +187,10 @@ struct writer {
     if (write && !(wrtyperec && wrmapcrec))
       return interr("E-Expect WRTYPEREC and WRMPACREC true for complicated write");
     if (object <= 0) return interr("E-Expect CSNO > 0");
-    if (!in_table(object, variable ? t.vcnind.size() : t.csnind.size())) return interr("E-Unexpected CSNO");
+    if (!rwd_in_table(object, variable ? t.vcnind.size() : t.csnind.size())) return interr("E-Unexpected CSNO");
     narg = a.narg;
     for (int32_t j = 1; j <= narg; ++j) {
-      inel[static_cast<std::size_t>(j - 1)] = letter(iekind(j));
+      inel[static_cast<std::size_t>(j - 1)] = rwd_letter(iekind(j));
       value(j) = ieint(j);
       elset(j) = elstn(j);
     }
@@ -223,7 +223,7 @@ struct writer {
         if (!type_operators(taken)) return false;
         if (taken) return true;
         vxto1("TKTP=\"%t\"", tktp, 0, errmes);
-        if (vx::passup(errmes, me)) return false;
+        if (vx::passup(errmes, zpcd3t_name)) return false;
         return fail("E-Expected AR, CS or ALL");
       case step::object:
         if (op("ALL")) return quantifier();
@@ -246,16 +246,16 @@ struct writer {
       case step::file:
         if (!is("ln")) return interr("E-Expecting a logical file name");
         file = tkint;
-        if (file != -1 && !in_table(file, std::min<int64_t>(t.numfl, t.flfm.size())))
+        if (file != -1 && !rwd_in_table(file, std::min<int64_t>(t.numfl, t.flfm.size())))
           return interr("E-Unexpected file number " + vx::itoa(file));
-        if (file > 0 && letter(t.flfm(file)) == 'h') {
+        if (file > 0 && rwd_letter(t.flfm(file)) == 'h') {
           form = 'h';
           s = step::header;
         } else {
           header.fill();
           long_name.fill();
           lnlen = 1;
-          form = file == -1 ? 't' : letter(t.flfm(file));
+          form = file == -1 ? 't' : rwd_letter(t.flfm(file));
           s = step::end;
         }
         return true;
@@ -307,7 +307,7 @@ struct writer {
       if (narg != nind) return interr("E-Unexpected number of arguments");
       if (!elements_as_indices() || !index_arguments()) return false;
     }
-    if (!variable && letter(t.cstp(object)) == 'i' && nind > 2 && write && argknd != 's')
+    if (!variable && rwd_letter(t.cstp(object)) == 'i' && nind > 2 && write && argknd != 's')
       return interr("E-Only simple write of int coeff of dim 3 plus allowed");
     return true;
   }
@@ -319,15 +319,15 @@ struct writer {
   // it becomes an index over that set.
   bool elements_as_indices() {
     const int32_t numss = nssbfi::st.nssbfi;
-    std::vector<int32_t> chain(static_cast<std::size_t>(std::max(min_chain, numss)));
+    std::vector<int32_t> chain(static_cast<std::size_t>(std::max(rwd_min_chain, numss)));
     for (int32_t j = 1; j <= narg; ++j) {
       if (inel[static_cast<std::size_t>(j - 1)] != 'e' || elset(j) == argset(j)) continue;
       const int32_t s = elset(j);
-      if (letter(t.stelst(s)) != 'f' || t.szub(s) != 1 || value(j) != 1) return interr("E - ZPSCEN check failed");
+      if (rwd_letter(t.stelst(s)) != 'f' || t.szub(s) != 1 || value(j) != 1) return interr("E - ZPSCEN check failed");
       int32_t found = 0, depth = 0;
       zpsmis(s, argset(j), skip_postsim(), numss, numss, t.ssltsn, t.ssbgsn, found, depth,
              static_cast<int32_t>(chain.size()), "MSSDE2 decared locally in ZPCD3T", 0, chain, errmes);
-      if (vx::passup(errmes, me)) return false;
+      if (vx::passup(errmes, zpcd3t_name)) return false;
       if (!found) return interr("E - ZPSCEN check - not a subset");
       int32_t index = 0;
       for (int32_t i = 1; i <= tpinsk; ++i) index = std::max(index, active_index(i));
@@ -352,7 +352,7 @@ struct writer {
       if (kind != 'i') return interr("E-Unexpected value of INEL(I)");
       int32_t found = 0, at = 0;
       iarfd(value(j), mxind, active_index, 1, tpinsk, found, at, errmes);
-      if (vx::passup(errmes, me)) return false;
+      if (vx::passup(errmes, zpcd3t_name)) return false;
       if (!found) return interr("E-Index not active");
       qset(j) = active_set(at);
       if (qset(j) != argset(j)) maps_needed = true;
@@ -369,9 +369,9 @@ struct writer {
       int32_t found = 0, depth = 0;
       zpsmis(qset(j), argset(j), skip_postsim(), numss, numss, t.ssltsn, t.ssbgsn, found, depth, mxssdn, "MXSSDN",
              nmpsk, maps, errmes);
-      if (vx::passup(errmes, me)) return false;
+      if (vx::passup(errmes, zpcd3t_name)) return false;
       if (!found) return interr("E-Expect subset");
-      const char type = letter(t.sttp(qset(j)));
+      const char type = rwd_letter(t.sttp(qset(j)));
       if (type != 'n' && type != 'i') return interr("E-Unexpected STTP");
       argss(j) = qset(j);
       nssmap(j) = type == 'i' ? -depth : depth;
@@ -380,15 +380,15 @@ struct writer {
     return true;
   }
 
-  bool put(const vx::recbuf& r) { return vx::write_action_record(unit, r.bytes(), me, errmes); }
+  bool put(const vx::recbuf& r) { return vx::write_action_record(unit, r.bytes(), zpcd3t_name, errmes); }
 
   bool write_action() {
-    if (tag && !vx::write_action_tag(unit, "3t", me, errmes)) return false;
+    if (tag && !vx::write_action_tag(unit, "3t", zpcd3t_name, errmes)) return false;
     const bool all_sets = write && object == -1 && header.view() == all_sets_header;
     if (write && !all_sets && !(wrtyperec && wrmapcrec)) return interr("E-Expect WRTYPEREC,WRMAPCREC for write");
     const bool mapping = write && !variable && object > 0 && t.csmpdm(object) >= 1;
     vx::recbuf r;
-    r.text(filpb);
+    r.text(rwd_filpb);
     r.text(mapping ? "wm" : write ? "wr" : "ds");
     r.i32(k);
     if (!put(r)) return false;
@@ -396,8 +396,8 @@ struct writer {
     if (wrmapc == 'c' && !mapping) return interr("E-WRMAP problem");
     if (mapping) {
       r.clear();
-      r.text(filpb);
-      r.text(one(wrmapc));
+      r.text(rwd_filpb);
+      r.text(rwd_one(wrmapc));
       r.i32(object);
       r.text(t.csnam(object), 12);
       r.i32(t.csmpdm(object));
@@ -405,23 +405,23 @@ struct writer {
       r.i32(lnlen);
       if (!put(r)) return false;
     }
-    if (variable && letter(t.vcstat(object)) != 'c' && letter(t.vcstat(object)) != 'b') {
+    if (variable && rwd_letter(t.vcstat(object)) != 'c' && rwd_letter(t.vcstat(object)) != 'b') {
       vxto2("\\n \\%\\% Sorry, cannot write or display values of variable \"%t\"",
             "\\n  since it has been substituted out of the model.\\n", vx::rtrim(t.vcnam(object)), " ", 0, 0, errmes);
-      if (vx::passup(errmes, me)) return false;
+      if (vx::passup(errmes, zpcd3t_name)) return false;
       return fail("E-Cannot write subbed out variable");
     }
     const bool set_object = object < 0;
     const bool has_file = write && file > 0 && !set_object;
     r.clear();
-    r.text(filpb);
-    r.text(one(argknd));
+    r.text(rwd_filpb);
+    r.text(rwd_one(argknd));
     r.i32(variable && !write ? -object : object);
     r.i32(nind);
     for (int32_t j = 1; j <= nind; ++j) r.i32(argset(j));
     r.i32(file);
     r.i32(write ? file : 0);
-    r.text(one(form));
+    r.text(rwd_one(form));
     r.text(header, 4);
     r.text(header, 4);
     r.i32(lnlen);
@@ -441,19 +441,19 @@ struct writer {
     r.i32(0);
     r.text(set_object ? "n" : " ");
     r.text(set_object ? std::string_view() : write ? wrlab : dslab, 80);
-    r.text(one(postsim));
+    r.text(rwd_one(postsim));
     r.i32(write && variable ? 1 : 0);
     r.text(" ");
     if (!put(r)) return false;
     if (write) {
       r.clear();
-      r.text(filpb);
+      r.text(rwd_filpb);
       r.text(long_name.view().substr(0, static_cast<std::size_t>(std::clamp(lnlen, 0, long_name.len()))));
       if (!put(r)) return false;
     }
     if (argknd == 'c' || argknd == 'S') {
       r.clear();
-      r.text(filpb);
+      r.text(rwd_filpb);
       for (int32_t j = 1; j <= nind; ++j) r.i32(inel[static_cast<std::size_t>(j - 1)] == 'e' ? value(j) : 0);
       if (argknd == 'S') {
         for (int32_t j = 1; j <= nind; ++j) r.i32(argss(j));
@@ -474,7 +474,7 @@ void zpcd3t(int32_t k, int32_t unit, std::string_view kind, int32_t first, int32
             std::string_view wrlab, std::string_view dslab, const vx::TextArr& mmrec, int32_t tag, const rwd_tables& t,
             fstr errmes) {
   const std::string_view what = vx::rtrim(kind);
-  if (what != "wr" && what != "ds") return vx::interr(errmes, "E-Unexpected type", me);
+  if (what != "wr" && what != "ds") return vx::interr(errmes, "E-Unexpected type", zpcd3t_name);
   writer w{k, unit, what == "wr", first, last, postsim, wrlab, dslab, mmrec, tag, t, errmes};
   w.prepare();
   if (!w.read_statement() || !w.check_arguments()) return;

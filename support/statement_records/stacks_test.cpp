@@ -10,13 +10,13 @@
 
 namespace {
 
-using alloc_fn = void (*)(std::string_view, int32_t, int32_t, vx::fstr);
+using stacks_alloc_fn = void (*)(std::string_view, int32_t, int32_t, vx::fstr);
 
 // One group allocator with its size variable and its arrays (RPOPSK, two
 // entries per unit of size, apart).
 struct group {
   std::string_view trace;
-  alloc_fn alloc;
+  stacks_alloc_fn alloc;
   int32_t* size;
   std::vector<vx::Arr1<int32_t>*> ints;
   std::vector<std::pair<vx::TextArr*, std::size_t>> texts;

@@ -18,12 +18,12 @@
 namespace {
 
 using vxtest::trimmed;
-using alloc_fn = std::function<void(std::string_view, int32_t, int32_t, vx::fstr)>;
+using table_alloc_fn = std::function<void(std::string_view, int32_t, int32_t, vx::fstr)>;
 
 // An allocator with its capacity and one array of its group to look at.
 struct group_probe {
   const char* trace;
-  alloc_fn alloc;
+  table_alloc_fn alloc;
   int32_t* cap;
   vx::Arr1<int32_t>* ints = nullptr;
   vx::TextArr* texts = nullptr;
@@ -47,7 +47,7 @@ struct group_probe {
   const void* storage() const { return ints && size() > 0 ? ints->data() : nullptr; }
 };
 
-alloc_fn plain_fn(void (*f)(std::string_view, int32_t, vx::fstr)) {
+table_alloc_fn plain_fn(void (*f)(std::string_view, int32_t, vx::fstr)) {
   return [f](std::string_view a, int32_t n, int32_t, vx::fstr e) { f(a, n, e); };
 }
 
@@ -195,7 +195,7 @@ TEST_F(symbol_tables, AllocatorTruthTable) {
 TEST_F(symbol_tables, EveryAllocatorWithItsTraceName) {
   struct row {
     const char* trace;
-    alloc_fn alloc;
+    table_alloc_fn alloc;
     int32_t& cap;
   } const rows[] = {
       {"ZPALST", zpalst, st.mmnst},
@@ -290,7 +290,7 @@ TEST_F(symbol_tables, EntryInitialisersSetTheDefaultsOfOneEntry) {
   const std::string none;  // zero or blank
   struct row {
     const char* name;
-    alloc_fn alloc;
+    table_alloc_fn alloc;
     void (*init)(int32_t);
     std::vector<field> fields;
   } const rows[] = {

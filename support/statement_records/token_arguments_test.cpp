@@ -7,7 +7,7 @@
 
 namespace {
 
-struct tok {
+struct argument_tok {
   std::string_view tktp;
   int32_t tkint = 0;
   std::string_view text = " ";
@@ -58,11 +58,11 @@ class token_arguments_read : public vxtest::fresh {
   }
   // The stream from position 1; "jn", "j*" and "np" take the offset that
   // follows as an "os" token.
-  void stream(const std::vector<tok>& toks) {
+  void stream(const std::vector<argument_tok>& toks) {
     rec.fill();
     e.fill();
     end = 0;
-    for (const tok& t : toks) {
+    for (const argument_tok& t : toks) {
       int32_t n = 0;
       zpttk1(0, 60, "MMREC", rec, end + 1, t.tktp, t.tkint, t.text, n, e);
       ASSERT_EQ(err(), "");
@@ -85,7 +85,7 @@ class token_arguments_read : public vxtest::fresh {
 TEST_F(token_arguments_read, ValuesWithTheirArguments) {
   struct {
     std::string_view what, caller;
-    std::vector<tok> toks;
+    std::vector<argument_tok> toks;
     std::string_view tktp;
     int32_t narg;
     std::string kinds;
@@ -155,7 +155,7 @@ TEST_F(token_arguments_read, ValuesWithTheirArguments) {
 // follows.
 TEST_F(token_arguments_read, QuantifiersAndConditions) {
   struct {
-    std::vector<tok> toks;
+    std::vector<argument_tok> toks;
     int32_t qindex, qset, qcond, next;
   } cases[] = {
       {{{"op", 0, "ALL"}, {"i*", 4}, {"st", 2}}, -4, 2, 0, 4},
@@ -182,7 +182,7 @@ TEST_F(token_arguments_read, QuantifiersAndConditions) {
 TEST_F(token_arguments_read, Refusals) {
   struct {
     std::string_view what, caller;
-    std::vector<tok> toks;
+    std::vector<argument_tok> toks;
     int32_t mxmap;
     std::string_view message;
     std::vector<std::string_view> lines;

@@ -14,45 +14,45 @@
 
 namespace {
 
-struct kind {
+struct token_kinds {
   std::string_view tktp;
   char code;
 };
 // The types with an integer payload, then those with a text payload.
-constexpr std::array<kind, 15> integer_kinds{{{"rv", 'C'},
-                                              {"ar", 'A'},
-                                              {"vv", 'V'},
-                                              {"ln", 'F'},
-                                              {"st", 'S'},
-                                              {"in", 'I'},
-                                              {"el", 'E'},
-                                              {"jn", 'J'},
-                                              {"os", 'o'},
-                                              {"i*", 'i'},
-                                              {"j*", 'j'},
-                                              {"ex", 'e'},
-                                              {"df", 'd'},
-                                              {"mp", 'm'},
-                                              {"np", 'n'}}};
-constexpr std::array<kind, 6> text_kinds{
+constexpr std::array<token_kinds, 15> integer_kinds{{{"rv", 'C'},
+                                                     {"ar", 'A'},
+                                                     {"vv", 'V'},
+                                                     {"ln", 'F'},
+                                                     {"st", 'S'},
+                                                     {"in", 'I'},
+                                                     {"el", 'E'},
+                                                     {"jn", 'J'},
+                                                     {"os", 'o'},
+                                                     {"i*", 'i'},
+                                                     {"j*", 'j'},
+                                                     {"ex", 'e'},
+                                                     {"df", 'd'},
+                                                     {"mp", 'm'},
+                                                     {"np", 'n'}}};
+constexpr std::array<token_kinds, 6> text_kinds{
     {{"op", 'O'}, {"rc", 'R'}, {"fn", 'f'}, {"hd", 'H'}, {"lg", 'L'}, {"$p", 'p'}}};
 
 // The codes as the reader takes them: J, j and n carry an offset record.
-constexpr std::array<kind, 14> integer_codes{{{"in", 'I'},
-                                              {"in", 'J'},
-                                              {"i*", 'i'},
-                                              {"i*", 'j'},
-                                              {"el", 'E'},
-                                              {"st", 'S'},
-                                              {"vv", 'V'},
-                                              {"ar", 'A'},
-                                              {"rv", 'C'},
-                                              {"ln", 'F'},
-                                              {"ex", 'e'},
-                                              {"df", 'd'},
-                                              {"mp", 'm'},
-                                              {"mp", 'n'}}};
-constexpr std::array<kind, 7> text_codes{
+constexpr std::array<token_kinds, 14> integer_codes{{{"in", 'I'},
+                                                     {"in", 'J'},
+                                                     {"i*", 'i'},
+                                                     {"i*", 'j'},
+                                                     {"el", 'E'},
+                                                     {"st", 'S'},
+                                                     {"vv", 'V'},
+                                                     {"ar", 'A'},
+                                                     {"rv", 'C'},
+                                                     {"ln", 'F'},
+                                                     {"ex", 'e'},
+                                                     {"df", 'd'},
+                                                     {"mp", 'm'},
+                                                     {"mp", 'n'}}};
+constexpr std::array<token_kinds, 7> text_codes{
     {{"op", 'O'}, {"op", 'X'}, {"rc", 'R'}, {"fn", 'f'}, {"hd", 'H'}, {"lg", 'L'}, {"$p", 'p'}}};
 
 // The operator names longer than three characters, stored as code X and
@@ -64,14 +64,14 @@ constexpr std::array<std::string_view, 25> long_operators{
 constexpr int32_t max_text = 128;
 
 template <std::size_t N>
-const kind* find_type(const std::array<kind, N>& t, std::string_view tktp) {
-  for (const kind& k : t)
+const token_kinds* find_type(const std::array<token_kinds, N>& t, std::string_view tktp) {
+  for (const token_kinds& k : t)
     if (k.tktp == tktp) return &k;
   return nullptr;
 }
 template <std::size_t N>
-const kind* find_code(const std::array<kind, N>& t, char code) {
-  for (const kind& k : t)
+const token_kinds* find_code(const std::array<token_kinds, N>& t, char code) {
+  for (const token_kinds& k : t)
     if (k.code == code) return &k;
   return nullptr;
 }
@@ -121,7 +121,7 @@ void real_forms(vx::fstr tkop) {
     if (vx::rtrim(tkop.view()) == r[0]) return tkop.set(r[1]);
 }
 
-bool is(std::string_view text, std::string_view word) { return vx::rtrim(text) == word; }
+bool token_is(std::string_view text, std::string_view word) { return vx::rtrim(text) == word; }
 
 }  // namespace
 
@@ -131,7 +131,7 @@ void zpttk0(int32_t unit, int32_t dim, std::string_view dname, vx::TextArr& rec,
   if (unit == 0 && (stpos < 1 || static_cast<int64_t>(stpos) > int64_t{dim} + 1))
     return vx::interr(errmes, "E-Impossible starting position", name);
   const std::string_view type = vx::rtrim(tktp);
-  const kind* k = find_type(integer_kinds, type);
+  const token_kinds* k = find_type(integer_kinds, type);
   const bool integer = k != nullptr;
   if (!integer) k = find_type(text_kinds, type);
   if (k == nullptr) return vx::interr(errmes, "E-Unexpected TKTP", name);
@@ -333,7 +333,7 @@ void zpnxpt2(int32_t unit, int32_t dim, const vx::TextArr& rec, int32_t stpos, i
   if (!get(unit, rec, stpos, curcon, name, errmes)) return;
   const char code = curcon[0];
   int32_t used = 0;
-  if (const kind* k = find_code(integer_codes, code)) {
+  if (const token_kinds* k = find_code(integer_codes, code)) {
     tktp.set(k->tktp);
     zpnxti(unit, dim, rec, stpos, last, curcon, tkint, used, errmes);
     if (vx::passup(errmes, name)) return;
@@ -351,7 +351,7 @@ void zpnxpt2(int32_t unit, int32_t dim, const vx::TextArr& rec, int32_t stpos, i
       if (vx::passup(errmes, name)) return;
       used += more;
     }
-  } else if (const kind* t = find_code(text_codes, code)) {
+  } else if (const token_kinds* t = find_code(text_codes, code)) {
     tktp.set(t->tktp);
     zpnxtc(unit, dim, rec, stpos, last, curcon, tkcha, tkchal, used, errmes);
     if (vx::passup(errmes, name)) return;
@@ -362,7 +362,7 @@ void zpnxpt2(int32_t unit, int32_t dim, const vx::TextArr& rec, int32_t stpos, i
   }
   nextpos = stpos + used;
 
-  if (!is(tktp, "op")) return;
+  if (!token_is(tktp, "op")) return;
   tkop.set(tkcha.view().substr(0, static_cast<std::size_t>(std::clamp<int32_t>(tkchal, 0, tkcha.len()))));
   if (code != 'X') return;
   const std::string_view three = tkop.view().substr(0, 3);
@@ -376,7 +376,7 @@ void zpnxpt(int32_t unit, int32_t dim, const vx::TextArr& rec, int32_t stpos, in
             vx::fstr errmes) {
   zpnxpt2(unit, dim, rec, stpos, maxpos, nextpos, tktp, tkint, tkop, tkoff, tkcha, tkchal, errmes);
   if (vx::passup(errmes, "ZPNXPT")) return;
-  if (is(tktp, "op")) real_forms(tkop);
+  if (token_is(tktp, "op")) real_forms(tkop);
 }
 
 namespace {
@@ -389,7 +389,7 @@ constexpr std::array<std::string_view, 12> conditioned{"ALL",  "VSUM", "RSUM", "
                                                        "MINS", "ISUM", "BICE", "IPROD", "IMAXS", "IMINS"};
 
 template <std::size_t N>
-bool one_of(const std::array<std::string_view, N>& list, std::string_view op) {
+bool token_one_of(const std::array<std::string_view, N>& list, std::string_view op) {
   return std::find(list.begin(), list.end(), vx::rtrim(op)) != list.end();
 }
 
@@ -404,10 +404,10 @@ struct reader {
     zpnxpt2(unit, dim, rec, pos, maxpos, next, tktp, tkint, tkop, tkoff, tkcha, tkchal, errmes);
     return !vx::passup(errmes, "ZPNXT4");
   }
-  bool type(std::string_view t) const { return is(tktp.view(), t); }
+  bool type(std::string_view t) const { return token_is(tktp.view(), t); }
 };
 
-int64_t extent(const vx::Arr1<int32_t>* a) { return a ? a->size() : 0; }
+int64_t token_extent(const vx::Arr1<int32_t>* a) { return a ? a->size() : 0; }
 
 }  // namespace
 
@@ -424,12 +424,12 @@ void zpnxt4(std::string_view caller, int32_t unit, int32_t dim, const vx::TextAr
   if (vx::passup(errmes, name)) return;
   reader r{unit, dim, rec, maxpos};
 
-  if (is(tktp, "in") || is(tktp, "el") || is(tktp, "mp")) {
+  if (token_is(tktp, "in") || token_is(tktp, "el") || token_is(tktp, "mp")) {
     tktp.set("ie");
     nextpos = stpos;
   }
-  if (is(tktp, "op")) {
-    if (one_of(quantifiers, tkop)) {
+  if (token_is(tktp, "op")) {
+    if (token_one_of(quantifiers, tkop)) {
       if (!r.read(nextpos, errmes)) return;
       if (r.type("i*"))
         a.qindex = -r.tkint;
@@ -443,42 +443,42 @@ void zpnxt4(std::string_view caller, int32_t unit, int32_t dim, const vx::TextAr
       nextpos = r.next;
     }
     // A condition block may follow; nothing after the stretch is none.
-    if (one_of(conditioned, tkop) && nextpos <= last_readable(unit, rec, maxpos)) {
+    if (token_one_of(conditioned, tkop) && nextpos <= last_readable(unit, rec, maxpos)) {
       if (!r.read(nextpos, errmes)) return;
-      a.qcond = r.type("op") && is(r.tkop, "BCOND") ? 1 : 0;
+      a.qcond = r.type("op") && token_is(r.tkop, "BCOND") ? 1 : 0;
     }
     return;
   }
-  const bool pos_fn = is(tktp, "$p");
-  if (!is(tktp, "rv") && !is(tktp, "vv") && !pos_fn && !is(tktp, "ie")) {
-    if (is(tktp, "i*") && !zepla) vx::interr(errmes, "E-Index pointers not expected here", name);
+  const bool pos_fn = token_is(tktp, "$p");
+  if (!token_is(tktp, "rv") && !token_is(tktp, "vv") && !pos_fn && !token_is(tktp, "ie")) {
+    if (token_is(tktp, "i*") && !zepla) vx::interr(errmes, "E-Index pointers not expected here", name);
     return;
   }
 
   // The number of arguments, each value checked before it is used as an
   // index.
-  if (is(tktp, "rv") && tkint < 1) {
+  if (token_is(tktp, "rv") && tkint < 1) {
     a.narg = -tkint;
-  } else if (is(tktp, "rv") || is(tktp, "vv")) {
-    const vx::Arr1<int32_t>* counts = is(tktp, "rv") ? a.nargcs : a.nargvc;
-    if (tkint < 1 || tkint > extent(counts))
+  } else if (token_is(tktp, "rv") || token_is(tktp, "vv")) {
+    const vx::Arr1<int32_t>* counts = token_is(tktp, "rv") ? a.nargcs : a.nargvc;
+    if (tkint < 1 || tkint > token_extent(counts))
       return vx::interr(errmes,
-                        "E-Unexpected " + std::string(is(tktp, "rv") ? "coefficient" : "variable") + " number " +
-                            vx::itoa(tkint) + " (tables of " + vx::itoa(extent(counts)) + ")",
+                        "E-Unexpected " + std::string(token_is(tktp, "rv") ? "coefficient" : "variable") + " number " +
+                            vx::itoa(tkint) + " (tables of " + vx::itoa(token_extent(counts)) + ")",
                         name);
     a.narg = (*counts)(tkint);
   } else {
     a.narg = 1;
   }
-  const int64_t room = std::min(
-      {extent(a.ieint), extent(a.ieoff), extent(a.elstn), extent(a.argnmap), a.iekind ? a.iekind->size() : int64_t{0}});
+  const int64_t room = std::min({token_extent(a.ieint), token_extent(a.ieoff), token_extent(a.elstn),
+                                 token_extent(a.argnmap), a.iekind ? a.iekind->size() : int64_t{0}});
   if (a.narg < 0 || a.narg > room)
     return vx::interr(errmes, "E-Unexpected NARG " + vx::itoa(a.narg) + " (room for " + vx::itoa(room) + ")", name);
 
   // The set tables and the mapping arrays as far as they reach.
-  const int64_t sets = std::min({int64_t{a.numst}, extent(a.ssz), a.stelst ? a.stelst->size() : int64_t{0},
+  const int64_t sets = std::min({int64_t{a.numst}, token_extent(a.ssz), a.stelst ? a.stelst->size() : int64_t{0},
                                  a.stnm ? a.stnm->size() : int64_t{0}});
-  const auto maps = static_cast<int32_t>(std::min({int64_t{a.mxmap}, extent(a.mapint), extent(a.mapoff)}));
+  const auto maps = static_cast<int32_t>(std::min({int64_t{a.mxmap}, token_extent(a.mapint), token_extent(a.mapoff)}));
   for (int32_t j = 1; j <= a.narg; ++j) {
     (*a.argnmap)(j) = 0;
     if (!r.read(nextpos, errmes)) return;
@@ -539,7 +539,7 @@ void zpnxt3(std::string_view caller, int32_t unit, int32_t dim, const vx::TextAr
             token_arguments& a, vx::fstr errmes) {
   zpnxt4(caller, unit, dim, rec, stpos, maxpos, nextpos, tktp, tkint, tkop, tkcha, tkchal, a, errmes);
   if (vx::passup(errmes, "ZPNXT3")) return;
-  if (is(tktp, "op")) real_forms(tkop);
+  if (token_is(tktp, "op")) real_forms(tkop);
 }
 
 void zpnxt2(int32_t unit, int32_t dim, const vx::TextArr& rec, int32_t stpos, int32_t maxpos, int32_t& nextpos,

@@ -43,7 +43,7 @@ template bool memory_run(vx::Arr1<int32_t>&, int32_t, int32_t, int64_t, std::str
 namespace {
 
 // The first two characters of a code argument, blank-padded.
-std::string code2(std::string_view s) {
+std::string values_code2(std::string_view s) {
   std::string c(s.substr(0, std::min<std::size_t>(2, s.size())));
   c.resize(2, ' ');
   return c;
@@ -98,7 +98,7 @@ void zgcuvtv(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
              std::span<int32_t> outintarray, int32_t outintarraystartpos, vx::fstr errmes) {
   constexpr std::string_view name = "ZGCUVTV";
   using kxinc1::st;
-  const std::string kind = code2(csvctp), who = code2(caller);
+  const std::string kind = values_code2(csvctp), who = values_code2(caller);
   const bool cs = kind == "cs";
   if (cs) {
     if (csvcno < 1 || csvcno > st.numcs) return vx::interr(errmes, "E - csno out of range", name);
@@ -220,7 +220,7 @@ void zg1datcv(std::string_view caller, std::string_view csvctp, int32_t csvcno, 
               std::span<const float> inrealarray, int32_t inrealarraystartpos, int32_t dimintarray,
               std::span<const int32_t> inintarray, int32_t inintarraystartpos, vx::fstr errmes) {
   constexpr std::string_view name = "ZG1DATCV";
-  const std::string who = code2(caller), kind = code2(csvctp);
+  const std::string who = values_code2(caller), kind = values_code2(csvctp);
   if (who != "zg") return vx::interr(errmes, "E-Unexpected CALLER: " + who, name);
 
   // The array the store hands out, of the object's type: the associated

@@ -34,16 +34,11 @@
 namespace {
 
 using vx::fstr;
-constexpr std::string_view name = "ZGSCRS";
-
-template <class T>
-std::span<T> whole(vx::Arr1<T>& a) {
-  return {a.data(), static_cast<std::size_t>(a.size())};
-}
+constexpr std::string_view data_actions_name = "ZGSCRS";
 
 // An internal error of this routine: the box, ERRMES and the trace.
-bool refuse(fstr errmes, std::string_view message) {
-  vx::interr(errmes, message, name);
+bool actions_refuse(fstr errmes, std::string_view message) {
+  vx::interr(errmes, message, data_actions_name);
   return false;
 }
 
@@ -76,17 +71,19 @@ bool interpreter_run(const vx::rwd_action& a, std::span<T>& run, fstr errmes) {
   const bool ps = a.csno >= 1 && a.csno <= kxinc1::st.cspostsim.size() && kxinc1::st.cspostsim(a.csno)[0] == 'y';
   if constexpr (std::is_same_v<T, float>) {
     if (a.isvar)
-      return vx::memory_run(kxinc4::st.rcmem, kxinc4::st.drcmem, a.pos, a.ntot, "DRCMEM", "variable", name, errmes,
-                            run);
-    if (ps)
-      return vx::memory_run(psimmod2::st.rcmemps, psimmod2::st.drcmemps, a.pos, a.ntot, "DRCMEMPS", "RCMEMPS", name,
+      return vx::memory_run(kxinc4::st.rcmem, kxinc4::st.drcmem, a.pos, a.ntot, "DRCMEM", "variable", data_actions_name,
                             errmes, run);
-    return vx::memory_run(kxinc4::st.rcmem, kxinc4::st.drcmem, a.pos, a.ntot, "DRCMEM", "RCMEM", name, errmes, run);
+    if (ps)
+      return vx::memory_run(psimmod2::st.rcmemps, psimmod2::st.drcmemps, a.pos, a.ntot, "DRCMEMPS", "RCMEMPS",
+                            data_actions_name, errmes, run);
+    return vx::memory_run(kxinc4::st.rcmem, kxinc4::st.drcmem, a.pos, a.ntot, "DRCMEM", "RCMEM", data_actions_name,
+                          errmes, run);
   } else {
     if (ps)
-      return vx::memory_run(psimmod2::st.icmemps, psimmod2::st.dicmemps, a.pos, a.ntot, "DICMEMPS", "ICMEMPS", name,
-                            errmes, run);
-    return vx::memory_run(kxinc4::st.icmem, kxinc4::st.dicmem, a.pos, a.ntot, "DICMEM", "ICMEM", name, errmes, run);
+      return vx::memory_run(psimmod2::st.icmemps, psimmod2::st.dicmemps, a.pos, a.ntot, "DICMEMPS", "ICMEMPS",
+                            data_actions_name, errmes, run);
+    return vx::memory_run(kxinc4::st.icmem, kxinc4::st.dicmem, a.pos, a.ntot, "DICMEM", "ICMEM", data_actions_name,
+                          errmes, run);
   }
 }
 
@@ -97,9 +94,9 @@ template <class T>
 bool staging(const vx::rwd_action& a, std::span<T>& run, fstr errmes) {
   if (a.caller != "zg") return interpreter_run(a, run, errmes);
   if constexpr (std::is_same_v<T, float>)
-    run = whole(kxinc4::st.rcmem);
+    run = kxinc4::st.rcmem.span();
   else
-    run = whole(kxinc4::st.icmem);
+    run = kxinc4::st.icmem.span();
   return true;
 }
 
@@ -110,7 +107,7 @@ bool own_array(vx::rwd_action& a, std::span<float>& run, fstr errmes) {
   const vx::store_view<float>& v = a.views.real(rank);
   const int64_t want = ha::product(a.decl);
   if (ha::product(a.ext) > 0 && (!v.associated() || v.data == nullptr || v.count() != want))
-    return refuse(errmes, "E-Unexpected coefficient storage");
+    return actions_refuse(errmes, "E-Unexpected coefficient storage");
   run = v.values();
   return true;
 }
@@ -129,13 +126,13 @@ bool set_ranges(vx::rwd_action& a, fstr errmes) {
     a.decl(i) = std::max(size, 1);
     a.ext(i) = size;
     const int32_t el = a.ieint(i);
-    if (el < 0 || el > size) return refuse(errmes, "E-Unexpected IEINT");
+    if (el < 0 || el > size) return actions_refuse(errmes, "E-Unexpected IEINT");
     if ((kind == 'c' || kind == 'S') && el > 0) {
       a.orig(i) = a.elpos(i) = el;
       a.ext(i) = 1;
     } else if (kind == 'S') {
       const int32_t s = a.argss(i);
-      if (!kxinc5::known_set(s) || st.ssz(s) < 0) return refuse(errmes, "E-Unexpected ARGSS");
+      if (!kxinc5::known_set(s) || st.ssz(s) < 0) return actions_refuse(errmes, "E-Unexpected ARGSS");
       a.ext(i) = st.ssz(s);
     }
   }
@@ -154,11 +151,11 @@ bool read_values(vx::rwd_action& a, vx::run_values& rv, bool& read, vx::ftext& l
   if (a.isha && (m.cstp == 'r' || m.cstp == 'i') && m.ifhex == 'y') {
     int32_t found = 0;
     ps4bfsbs(rv.rdun, a.header, found, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, data_actions_name)) return false;
     if (!found) {
       if (echo) {
         vxto1("  [Header \"%t\" does not exist so nothing read.]", vx::rtrim(a.header), 0, errmes);
-        if (vx::passup(errmes, name)) return false;
+        if (vx::passup(errmes, data_actions_name)) return false;
       }
       return true;
     }
@@ -172,14 +169,14 @@ bool read_values(vx::rwd_action& a, vx::run_values& rv, bool& read, vx::ftext& l
   if (m.cstp == 'r') {
     std::span<float> into;
     if (a.isha) {
-      if (zg && !a.direct) return refuse(errmes, "E-Expect DIRECT");
+      if (zg && !a.direct) return actions_refuse(errmes, "E-Expect DIRECT");
       if (!(zg ? own_array(a, into, errmes) : interpreter_run(a, into, errmes))) return false;
       int64_t names = 0;
       for (int32_t i = 1; i <= 7; ++i) names += std::max(a.ext(i), 0);
       vx::TextArr buffer;
       if (buffer.allocate(std::max<int64_t>(names, 1), 12) != 0) {
         vxaerr(5014, errmes);
-        peretm(name, errmes);
+        peretm(data_actions_name, errmes);
         return false;
       }
       vx::read_arguments ra;
@@ -189,32 +186,32 @@ bool read_values(vx::rwd_action& a, vx::run_values& rv, bool& read, vx::ftext& l
       ra.ieint = a.ieint;
       ra.ext = a.ext;
       zggr7c(rv.rdun, a.header, into, a.decl, a.orig, ra, a.nssmap, mpsk, echo, lnread, a.chel.view(), buffer, errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, data_actions_name)) return false;
     } else {
       if (!staging(a, into, errmes)) return false;
       int32_t ok = 0;
       ha::dims7 sizes = a.ext;
-      std::span<float> work = whole(vxrwk::st.rwork);
+      std::span<float> work = vxrwk::st.rwork.span();
       if (m.argknd == 'S') {
         rwr7tx('r', a.unit, 'v', 1, 0, m.nind, a.decl, {}, a.orig, vxrwk::st.drwork, "DRWORK", work, 1, sizes, opt, sep,
                0, rv.text_file_value, 0, 1, cname, a.argss, a.elpos, labels, echo, ok, 0, " ", " ", errmes);
-        if (vx::passup(errmes, name)) return false;
-        if (!ok) return vx::fail(errmes, "E-Stop because of RWR7TX error", name), false;
+        if (vx::passup(errmes, data_actions_name)) return false;
+        if (!ok) return vx::fail(errmes, "E-Stop because of RWR7TX error", data_actions_name), false;
         zgtrss("t", vxrwk::st.drwork, "DRWORK", work, a.ext, a.decl, into, a.orig, kxinc6::st.dssmp, kxinc6::st.ssmp,
                a.nssmap, 0, chain, st.mmnss, st.ssios, errmes);
-        if (vx::passup(errmes, name)) return false;
+        if (vx::passup(errmes, data_actions_name)) return false;
       } else {
         rwr7tx('r', a.unit, 'a', 1, 0, m.nind, a.decl, into, a.orig, vxrwk::st.drwork, "DRWORK", work, 1, sizes, opt,
                sep, 0, rv.text_file_value, 0, 1, cname, a.argss, a.elpos, labels, echo, ok, 0, " ", " ", errmes);
-        if (vx::passup(errmes, name)) return false;
-        if (!ok) return vx::fail(errmes, "E-Stop because of RWR7TX error", name), false;
+        if (vx::passup(errmes, data_actions_name)) return false;
+        if (!ok) return vx::fail(errmes, "E-Stop because of RWR7TX error", data_actions_name), false;
       }
     }
   } else {
-    if (m.nind > 2) return refuse(errmes, "E-Int coeffs read must have dim at most 2 here");
+    if (m.nind > 2) return actions_refuse(errmes, "E-Int coeffs read must have dim at most 2 here");
     std::span<int32_t> into;
     if (!staging(a, into, errmes)) return false;
-    std::span<int32_t> work = whole(vxiwk::st.iwork);
+    std::span<int32_t> work = vxiwk::st.iwork.span();
     const bool subsets = m.argknd == 'S';
     if (a.isha) {
       if (subsets) {
@@ -222,18 +219,18 @@ bool read_values(vx::rwd_action& a, vx::run_values& rv, bool& read, vx::ftext& l
         int32_t ndim = 0, nitems = 0, same = 0, exact = 0;
         ha::dims7 dims(1);
         hahmd7(rv.rdun, a.header, 1, 1, 1, "i", letter, ndim, dims, nitems, errmes);
-        if (vx::passup(errmes, name)) return false;
+        if (vx::passup(errmes, data_actions_name)) return false;
         vxchmd(a.ext, ndim, dims, same, exact, errmes);
-        if (vx::passup(errmes, name)) return false;
-        if (!same) return vx::fail(errmes, "E-Size mismatch", name), false;
+        if (vx::passup(errmes, data_actions_name)) return false;
+        if (!same) return vx::fail(errmes, "E-Size mismatch", data_actions_name), false;
         incpar(a.ext(1) * a.ext(2), vxiwk::st.diwork, "DIWORK", errmes);
-        if (vx::passup(errmes, name)) return false;
+        if (vx::passup(errmes, data_actions_name)) return false;
         int32_t rows = 0, cols = 0;
         getivn(rv.rdun, a.header, work, vxiwk::st.diwork, 1, rows, cols, lnread, errmes);
-        if (vx::passup(errmes, name)) return false;
+        if (vx::passup(errmes, data_actions_name)) return false;
       } else {
         getisc(rv.rdun, a.header, into, a.decl(1), a.decl(2), a.orig(1), a.orig(2), a.ext(1), a.ext(2), lnread, errmes);
-        if (vx::passup(errmes, name)) return false;
+        if (vx::passup(errmes, data_actions_name)) return false;
       }
     } else {
       int32_t ok = 0;
@@ -243,13 +240,13 @@ bool read_values(vx::rwd_action& a, vx::run_values& rv, bool& read, vx::ftext& l
       else
         rwi2tx('r', a.unit, opt, m.nind, into, sep, rv.text_file_value, a.decl(1), a.decl(2), a.orig(1), a.orig(2),
                a.ext(1), a.ext(2), 0, 1, cname, a.argss(1), a.argss(2), labels, echo, ok, 0, " ", " ", errmes);
-      if (vx::passup(errmes, name)) return false;
-      if (!ok) return vx::fail(errmes, "E-Stop because of RWI2TX error", name), false;
+      if (vx::passup(errmes, data_actions_name)) return false;
+      if (!ok) return vx::fail(errmes, "E-Stop because of RWI2TX error", data_actions_name), false;
     }
     if (subsets) {
       zgtiss("t", vxiwk::st.diwork, "DIWORK", work, a.ext, a.decl, into, a.orig, kxinc6::st.dssmp, kxinc6::st.ssmp,
              a.nssmap, 0, chain, st.mmnss, st.ssios, errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, data_actions_name)) return false;
     }
   }
   read = true;
@@ -261,7 +258,7 @@ bool read_values(vx::rwd_action& a, vx::run_values& rv, bool& read, vx::ftext& l
 bool record_terminal_data(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
   using kxinc5::st;
   const vx::main_record& m = a.g.main;
-  if (rv.rdtun == 0) return refuse(errmes, "E-RDT file not open");
+  if (rv.rdtun == 0) return actions_refuse(errmes, "E-RDT file not open");
   std::string head = vx::itoa(m.readno);
   head.insert(0, head.size() < 4 ? 4 - head.size() : 0, '0');
   const std::string longname = "Read number " + head + " from terminal";
@@ -272,10 +269,10 @@ bool record_terminal_data(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
     std::span<float> from;
     if (!staging(a, from, errmes)) return false;
     if (m.argknd == 'S') {
-      std::span<float> work = whole(vxrwk::st.rwork);
+      std::span<float> work = vxrwk::st.rwork.span();
       zgtrss("f", vxrwk::st.drwork, "DRWORK", work, a.ext, a.decl, from, a.orig, kxinc6::st.dssmp, kxinc6::st.ssmp,
              a.nssmap, 0, chain, st.mmnss, st.ssios, errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, data_actions_name)) return false;
       put7r(rv.rdtun, head, work, least, ones, least, longname, rv.put7r_value, errmes);
     } else {
       put7r(rv.rdtun, head, from, a.decl, a.orig, a.ext, longname, rv.put7r_value, errmes);
@@ -283,14 +280,14 @@ bool record_terminal_data(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
   } else {
     // Integers are gathered into IWORK first whatever the argument kind, so
     // that a fixed element's values are the ones written.
-    std::span<int32_t> from, work = whole(vxiwk::st.iwork);
+    std::span<int32_t> from, work = vxiwk::st.iwork.span();
     if (!staging(a, from, errmes)) return false;
     zgtiss("f", vxiwk::st.diwork, "DIWORK", work, a.ext, a.decl, from, a.orig, kxinc6::st.dssmp, kxinc6::st.ssmp,
            a.nssmap, 0, chain, st.mmnss, st.ssios, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, data_actions_name)) return false;
     putim(rv.rdtun, head, work, least(1), least(2), a.ext(1), a.ext(2), longname, errmes);
   }
-  vx::passup(errmes, name);
+  vx::passup(errmes, data_actions_name);
   return !vx::isE(errmes);
 }
 
@@ -300,7 +297,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   vx::rwd_action a;
   a.caller = std::string(caller.substr(0, std::min<std::size_t>(2, caller.size())));
   a.chel = chel;
-  const vx::record_source src{rv.axsun, vx::runs::read_report::common, name};
+  const vx::record_source src{rv.axsun, vx::runs::read_report::common, data_actions_name};
   if (!vx::read_rwd_group(src, a.g, errmes)) return false;
   const vx::main_record& m = a.g.main;
   const bool zg = a.caller == "zg";
@@ -314,7 +311,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   a.notps = !(a.ps1 || a.ps2 || a.ps3);
   a.k = a.g.tag.k;
   if (a.k < 1 || a.k > st.numig || a.k > st.doig.size() || a.k > st.igtp.size())
-    return refuse(errmes, "E-Unexpected statement number");
+    return actions_refuse(errmes, "E-Unexpected statement number");
   if (a.prelim || a.ps1) {
     a.nssvis = 0;
     for (int32_t j = 1; j < a.k; ++j)
@@ -334,7 +331,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   }
 
   // The main record.
-  if (m.csow) return refuse(errmes, "E-Expect CSOW false");
+  if (m.csow) return actions_refuse(errmes, "E-Expect CSOW false");
   if (zgdebg::st.debg(204) && m.updmod) {
     vxto1("%s", "ZGSCRS. UPDMOD. ACTP=\"" + std::string(1, m.argknd) + "\"", 0, errmes);
     if (!vx::isE(errmes))
@@ -342,7 +339,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
             "ZGSCRS. UPDMOD. CVNAME=\"" + std::string(m.cvname.view()) + "\", HEADER=\"" +
                 std::string(m.header.view()) + "\", FLNO=" + vx::itoa(m.flno),
             0, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, data_actions_name)) return false;
   }
   a.csno = m.csno;
   if (a.isds && a.csno < 0) {
@@ -365,7 +362,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   }
 
   // The arguments.
-  if (m.nind < 0 || m.nind > vx::mxind) return refuse(errmes, "E-Unexpected NIND");
+  if (m.nind < 0 || m.nind > vx::mxind) return actions_refuse(errmes, "E-Unexpected NIND");
   for (int32_t i = 1; i <= m.nind; ++i) {
     a.argset(i) = a.argss(i) = m.argset(i);
     if (m.argknd == 'c' || m.argknd == 'S') a.ieint(i) = a.g.args.ieint(i);
@@ -376,14 +373,14 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   }
   if (m.argknd == 'S') {
     a.nmpsk = a.g.args.nmpsk;
-    if (a.nmpsk > vx::mxmpsk) return refuse(errmes, "E-MXMPSK too small");
+    if (a.nmpsk > vx::mxmpsk) return actions_refuse(errmes, "E-MXMPSK too small");
     int32_t total = 0, own = 0;
     for (int32_t i = 1; i <= m.nind; ++i) {
-      if (a.ieint(i) > 0 && a.nssmap(i) != 0) return refuse(errmes, "E-IEINT,NSSMAP error");
+      if (a.ieint(i) > 0 && a.nssmap(i) != 0) return actions_refuse(errmes, "E-IEINT,NSSMAP error");
       total += std::abs(a.nssmap(i));
     }
     tsteqi(total, a.nmpsk, "E 1 123", errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, data_actions_name)) return false;
     int32_t at = 0;
     for (int32_t i = 1; i <= m.nind; ++i) {
       const int32_t count = std::abs(a.nssmap(i));
@@ -391,14 +388,14 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
         a.mpsk(j) = a.chain(j) = a.g.args.mpsk(j);
         if (a.ieint(i) != 0 || a.nssmap(i) <= 0) continue;
         const int32_t s = a.mpsk(j);
-        if (s < 1 || s > st.numss || s > st.ssmpst.size()) return refuse(errmes, "E-Unexpected MPSK");
+        if (s < 1 || s > st.numss || s > st.ssmpst.size()) return actions_refuse(errmes, "E-Unexpected MPSK");
         a.chain(j) = st.ssmpst(s) - 1;
       }
       at += count;
       if (a.ieint(i) == 0) own += count;
     }
     tsteqi(own, a.nmpsk, "E 1 154", errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, data_actions_name)) return false;
   }
 
   // Is the action due in this pass?
@@ -416,7 +413,8 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   } else if (a.isds) {
     a.doit = doig == 'y';
   } else if (m.updmod) {
-    if (a.csno < 1 || a.csno > c1.numcs || a.csno > c1.cspostsim.size()) return refuse(errmes, "E-Unexpected CSNO");
+    if (a.csno < 1 || a.csno > c1.numcs || a.csno > c1.cspostsim.size())
+      return actions_refuse(errmes, "E-Unexpected CSNO");
     a.doit = c1.cspostsim(a.csno)[0] == 'n' && rv.dowr;
   } else if (m.cstp == 'S') {
     a.doit = rv.dowr && ((rv.frstrd && rv.subcnt == 1) || a.ps3);
@@ -440,7 +438,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
       a.isha = 1;
       a.unit = a.isrd ? rv.rdun : rv.wrun;
     } else if (m.updmod) {
-      if (a.nwflno != rv.numfl + 1) return refuse(errmes, "E-Unexpected NWFLNO");
+      if (a.nwflno != rv.numfl + 1) return actions_refuse(errmes, "E-Unexpected NWFLNO");
       a.flno = a.nwflno;
       if (a.wrver == 2) a.wrver = 5;
       a.isha = 1;
@@ -455,7 +453,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
     } else {
       a.istx = 1;
     }
-    if (a.flno != -1 && (a.flno < 1 || a.flno > st.mmnfl)) return refuse(errmes, field);
+    if (a.flno != -1 && (a.flno < 1 || a.flno > st.mmnfl)) return actions_refuse(errmes, field);
     if (a.istx) {
       if (a.flno == -1) {
         a.unit = 0;
@@ -470,20 +468,20 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   const bool real = a.isvar || m.cstp == 'r';
   const bool integer = !a.isvar && m.cstp == 'i';
   if (zg) {
-    if (m.updmod && !a.iswr) return refuse(errmes, "E-Expect wr or wm in UPDMOD");
+    if (m.updmod && !a.iswr) return actions_refuse(errmes, "E-Expect wr or wm in UPDMOD");
     if (a.csno > 0 && (real || integer)) {
       if (a.isvar) {
-        if (a.csno > c1.numvc) return refuse(errmes, "E-Unexpected CSNO");
+        if (a.csno > c1.numvc) return actions_refuse(errmes, "E-Unexpected CSNO");
         zgcvsiz("vc", a.csno, a.n, errmes);
-        if (vx::passup(errmes, name)) return false;
+        if (vx::passup(errmes, data_actions_name)) return false;
         ssvtp(a.csno, a.views, errmes);
       } else {
-        if (a.csno > c1.numcs || a.csno > c1.cspostsim.size()) return refuse(errmes, "E-Unexpected CSNO");
+        if (a.csno > c1.numcs || a.csno > c1.cspostsim.size()) return actions_refuse(errmes, "E-Unexpected CSNO");
         zgcvsiz("cs", a.csno, a.n, errmes);
-        if (vx::passup(errmes, name)) return false;
+        if (vx::passup(errmes, data_actions_name)) return false;
         ssctp(a.csno, a.views, errmes);
       }
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, data_actions_name)) return false;
       if (real && !m.updmod) {
         if (a.iswr && a.isha)
           a.direct = 1;
@@ -492,22 +490,22 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
       }
       if (real && !a.direct) kxinc4::allrcm("?", std::max(a.n, 1), errmes);
       if (integer) kxinc4::allicm("?", std::max(a.n, 1), errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, data_actions_name)) return false;
       const bool partial = a.iswr || a.isds || (a.isrd && (m.argknd == 'c' || m.argknd == 'S'));
       if (!m.updmod && partial && !a.direct) {
         if (!a.isvar) {
           if (!(c1.cspostsim(a.csno)[0] == 'y' && !(a.ps2 || a.ps3)))
-            ssctri(st.mmnst, st.ssz, a.csno, kxinc4::st.drcmem, whole(kxinc4::st.rcmem), kxinc4::st.dicmem,
-                   whole(kxinc4::st.icmem), errmes);
+            ssctri(st.mmnst, st.ssz, a.csno, kxinc4::st.drcmem, kxinc4::st.rcmem.span(), kxinc4::st.dicmem,
+                   kxinc4::st.icmem.span(), errmes);
         } else if (a.ps3) {
-          zgcuvtv(a.caller, "vc", a.csno, 0, kxinc4::st.drcmem, whole(kxinc4::st.rcmem), 1, kxinc4::st.dicmem,
-                  whole(kxinc4::st.icmem), 1, errmes);
+          zgcuvtv(a.caller, "vc", a.csno, 0, kxinc4::st.drcmem, kxinc4::st.rcmem.span(), 1, kxinc4::st.dicmem,
+                  kxinc4::st.icmem.span(), 1, errmes);
         }
-        if (vx::passup(errmes, name)) return false;
+        if (vx::passup(errmes, data_actions_name)) return false;
       }
     } else if (a.csno < 1) {
       kxinc7::allucm("?", std::max(kxinc7::st.ducmem, 1), errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, data_actions_name)) return false;
     }
     a.pos = 1;
   }
@@ -516,12 +514,12 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   a.ntot = 1;
   for (int32_t i = 1; i <= m.nind; ++i) {
     const int32_t s = a.argset(i);
-    if (!kxinc5::known_set(s)) return refuse(errmes, "E-Unexpected ARGSET");
-    if (st.ssz(s) < 0) return refuse(errmes, "E-Unexpected SSZ");
+    if (!kxinc5::known_set(s)) return actions_refuse(errmes, "E-Unexpected ARGSET");
+    if (st.ssz(s) < 0) return actions_refuse(errmes, "E-Unexpected SSZ");
     a.ntot = ha::mul_sat(a.ntot, st.ssz(s));
   }
   if (a.ntot > std::numeric_limits<int32_t>::max()) {
-    vx::array_too_large(vx::rtrim(m.cvname.view()), std::numeric_limits<int32_t>::max(), name, errmes);
+    vx::array_too_large(vx::rtrim(m.cvname.view()), std::numeric_limits<int32_t>::max(), data_actions_name, errmes);
     return false;
   }
   action_hold hold;
@@ -531,24 +529,25 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
     const bool on_file = (a.isrd || a.iswr) && a.isha && !m.updmod;
     vxrwk::vxarw(real && !on_file ? full : 0, errmes);
     if (!vx::isE(errmes)) vxiwk::vxaiw(integer ? full : 0, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, data_actions_name)) return false;
   }
 
   // The interpreter's coefficients get their place in the memories in the
   // pass that lays them out.
   if (!zg && a.csno > 0) {
-    if (!a.isvar && (a.csno > c1.numcs || a.csno > c1.cswkst.size())) return refuse(errmes, "E-Unexpected CSNO");
-    if (a.isvar && (a.csno > c1.numvc || a.csno > c1.vcwkst.size())) return refuse(errmes, "E-Unexpected CSNO");
+    if (!a.isvar && (a.csno > c1.numcs || a.csno > c1.cswkst.size()))
+      return actions_refuse(errmes, "E-Unexpected CSNO");
+    if (a.isvar && (a.csno > c1.numvc || a.csno > c1.vcwkst.size())) return actions_refuse(errmes, "E-Unexpected CSNO");
     if (!a.isvar && (a.prelim || a.ps2) && c1.cswkst(a.csno) < 1) {
-      if (c1.csow(a.csno)) return refuse(errmes, "E-CSOW/CSWKST problem");
+      if (c1.csow(a.csno)) return actions_refuse(errmes, "E-CSOW/CSWKST problem");
       for (int32_t i = 1; i <= m.nind; ++i) c1.csdim(a.csno, i) = st.ssz(a.argset(i));
       const auto place = [&](int32_t& used, int32_t cap, std::string_view capname) {
         c1.cswkst(a.csno) = used + 1;
         const int64_t top = int64_t{used} + a.ntot;
-        if (top > std::numeric_limits<int32_t>::max()) return refuse(errmes, "E-Unexpected SSZ");
+        if (top > std::numeric_limits<int32_t>::max()) return actions_refuse(errmes, "E-Unexpected SSZ");
         used = static_cast<int32_t>(top);
         zgincp(used, cap, capname, errmes);
-        return !vx::passup(errmes, name);
+        return !vx::passup(errmes, data_actions_name);
       };
       bool placed = false;
       if (m.cstp == 'r')
@@ -558,7 +557,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
         placed = a.prelim ? place(zgtpri::st.w(2), kxinc4::st.dicmem, "DICMEM")
                           : place(psimmod2::st.tpicmps, psimmod2::st.dicmemps, "DICMEMPS");
       else
-        return refuse(errmes, "E-Unexpected CSTP");
+        return actions_refuse(errmes, "E-Unexpected CSTP");
       if (!placed) return false;
     }
     a.pos = a.isvar ? c1.vcwkst(a.csno) : c1.cswkst(a.csno);
@@ -568,18 +567,18 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   if (a.notps && a.isrd && !rv.frstrd && !a.prelim && !rv.ucshm) {
     if (kxinc1::st.echo1) {
       vxto1("Reading '%t'", vx::rtrim(m.cvname.view().substr(0, 12)), 0, errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, data_actions_name)) return false;
     }
     if (!set_ranges(a, errmes)) return false;
     ha::dims7 sets(0);
     for (int32_t i = 1; i <= m.nind; ++i) sets(i) = a.argss(i);
     zgscrs_links::st.zgutca(a.caller, a.csno, 1, sets, a.elpos, a.notps, a.nssvis, errmes);
-    if (vx::passup(errmes, name)) return false;
-    if (zg && !a.direct) return refuse(errmes, "E-Must not copy from RCMEM after ZGUTCA");
+    if (vx::passup(errmes, data_actions_name)) return false;
+    if (zg && !a.direct) return actions_refuse(errmes, "E-Must not copy from RCMEM after ZGUTCA");
     return true;
   }
 
-  if (m.updmod && !a.iswr) return refuse(errmes, "E-Expected write in update mode");
+  if (m.updmod && !a.iswr) return actions_refuse(errmes, "E-Expected write in update mode");
   if (!set_ranges(a, errmes)) return false;
   if (a.iswr || a.isds) {
     zgscrs_links::st.write_display(a, rv, errmes);
@@ -590,39 +589,39 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   if (!vx::switch_data_file(a, rv, errmes)) return false;
   if (a.istx && a.unit == 0) {
     vxlog(hold.mode, hold.logunit, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, data_actions_name)) return false;
     char sti = 'n';
     int32_t stiunit = 0;
     const int32_t cmf = vxcmdf(errmes);
     if (!vx::isE(errmes)) vxsti(sti, stiunit, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, data_actions_name)) return false;
     if (hold.mode != 'n' && cmf && sti == 'n') {
       hold.log_taken = true;
       vxslog(1, hold.logunit, "b", errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, data_actions_name)) return false;
     }
   }
   if (kxinc1::st.echo1) {
     vxto1("Reading '%t'", vx::rtrim(m.cvname.view()), 0, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, data_actions_name)) return false;
   }
   bool read = false;
   vx::ftext lnread(70);
-  if (m.cstp != 'r' && m.cstp != 'i') return refuse(errmes, "E-Unexpected CSTP");
+  if (m.cstp != 'r' && m.cstp != 'i') return actions_refuse(errmes, "E-Unexpected CSTP");
   if (!read_values(a, rv, read, lnread, errmes)) return false;
   if (read) {
     const int32_t readno = m.readno;
     const bool known = readno >= 1 && readno <= c1.mmnrd;
     if (a.istx) {
-      if (!known || readno > c1.rdtxor.size()) return refuse(errmes, "E-READNO out of range");
-      if (txoo != "row" && txoo != "col" && txoo != "sso") return refuse(errmes, "E-Unexpected TXOO");
+      if (!known || readno > c1.rdtxor.size()) return actions_refuse(errmes, "E-READNO out of range");
+      if (txoo != "row" && txoo != "col" && txoo != "sso") return actions_refuse(errmes, "E-Unexpected TXOO");
       c1.rdtxor(readno).set(txoo.substr(0, 1));
     } else {
-      if (!known || readno > c1.rdlnm.size()) return refuse(errmes, "E-Unexpected READNO");
+      if (!known || readno > c1.rdlnm.size()) return actions_refuse(errmes, "E-Unexpected READNO");
       c1.rdlnm(readno).set(lnread.view());
     }
     hold.give_back_log(errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, data_actions_name)) return false;
     if (a.flno == -1 && a.prelim && !record_terminal_data(a, rv, errmes)) return false;
   }
 
@@ -631,9 +630,9 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
     kxinc4::allrcm("?", std::max(kxinc4::st.drcmem, 1), errmes);
     if (!vx::isE(errmes)) kxinc4::allicm("?", std::max(kxinc4::st.dicmem, 1), errmes);
     if (!vx::isE(errmes))
-      ssritc(st.mmnst, st.ssz, a.csno, kxinc4::st.drcmem, whole(kxinc4::st.rcmem), kxinc4::st.dicmem,
-             whole(kxinc4::st.icmem), errmes);
-    if (vx::passup(errmes, name)) return false;
+      ssritc(st.mmnst, st.ssz, a.csno, kxinc4::st.drcmem, kxinc4::st.rcmem.span(), kxinc4::st.dicmem,
+             kxinc4::st.icmem.span(), errmes);
+    if (vx::passup(errmes, data_actions_name)) return false;
   }
   return true;
 }
@@ -651,19 +650,19 @@ bool switch_data_file(rwd_action& a, run_values& rv, fstr errmes) {
   const std::string_view form = a.isha ? "h" : "t";
   if (a.isrd && a.flno != rv.lfnord) {
     zgcfn(st.mmnfl, st.afn, a.flno, rv.rdfsno, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, data_actions_name)) return false;
     zgcofl(st.afn(kxinc5::afv(a.flno, rv.rdfsno)), rv.rdun, rv.lfnord, " ", "r", form, a.flno, rv.rdfsno, st.mmnfl,
            st.afs, 0, errmes);
-    return !vx::passup(errmes, name);
+    return !vx::passup(errmes, data_actions_name);
   }
   if (a.iswr && a.flno != rv.lfnowr) {
     const bool recl = !a.isha && st.flrls(a.flno) > 0;
     const int32_t ver = recl ? rv.wrfsno : a.wrver;
     zgcfn(st.mmnfl, st.afn, a.flno, ver, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, data_actions_name)) return false;
     zgcofl(st.afn(kxinc5::afv(a.flno, ver)), rv.wrun, rv.lfnowr, std::string_view(&rv.lffowr, 1), "w", form, a.flno,
            ver, st.mmnfl, st.afs, recl ? st.flrls(a.flno) : 0, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, data_actions_name)) return false;
     rv.lffowr = form[0];
   }
   return true;
@@ -672,7 +671,7 @@ bool switch_data_file(rwd_action& a, run_values& rv, fstr errmes) {
 }  // namespace vx
 
 void zgscrs(std::string_view caller, int32_t nact, vx::run_values& rv, fstr errmes) {
-  if (rv.ucshm) return vx::interr(errmes, "E-Expect UCSHM to be false", name);
+  if (rv.ucshm) return vx::interr(errmes, "E-Expect UCSHM to be false", data_actions_name);
   const std::string chel = rv.ksint == 1 && rv.frstrd ? std::string(zgchel::st.chel.view()) : "nnnn";
   for (int32_t n = 1; n <= nact; ++n)
     if (!one_action(caller, chel, rv, errmes)) return;

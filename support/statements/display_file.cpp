@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::string_view name_ = "ZGDSP";
+constexpr std::string_view zgdsp_name = "ZGDSP";
 constexpr int32_t argtext_len = 128;  // an argument text
 constexpr int32_t label_room = 2;     // label lines that fit in the page heading
 
@@ -33,7 +33,7 @@ bool argument_text(int32_t ndim, const ha::dims7& s, const ha::dims7& e, const v
   vx::ftext t(argtext_len);
   int32_t len = 0;
   vxsesz(ndim, s, e, labels, t, len, errmes);
-  if (vx::passup(errmes, name_)) return false;
+  if (vx::passup(errmes, zgdsp_name)) return false;
   text = std::string(t.view().substr(0, static_cast<std::size_t>(len)));
   return true;
 }
@@ -50,7 +50,8 @@ void display_layout_of(std::string_view caller, std::string_view name, int32_t n
                        const ha::dims7& pelems, const set_labels& labels, int32_t nlabel, const TextArr& label_lines,
                        int32_t newpage, int32_t omitident, int32_t pageno, int32_t lineno, int32_t dspwid,
                        int32_t dsplpg, int32_t& decimals, display_layout& out, fstr errmes) {
-  if (dspwid < 70 || dspwid > 200 || dsplpg < 20) return interr(errmes, "E-DSPWID or DSPLPG not as expected", name_);
+  if (dspwid < 70 || dspwid > 200 || dsplpg < 20)
+    return interr(errmes, "E-DSPWID or DSPLPG not as expected", zgdsp_name);
   decimals = std::clamp(decimals, 0, 10);
   const bool continuous = newpage == 0;
   out.continuous = continuous;
@@ -70,12 +71,12 @@ void display_layout_of(std::string_view caller, std::string_view name, int32_t n
 
   // The label lines that show.
   tstlei(nlabel, static_cast<int32_t>(label_lines.size()), "E 1 110", errmes);
-  if (isE(errmes)) return peretm(name_, errmes);
+  if (isE(errmes)) return peretm(zgdsp_name, errmes);
   int32_t shown = 0;
   for (int32_t k = 1; k <= nlabel; ++k)
     if (!rtrim(label_lines(k)).empty()) ++shown;
   incpar(shown, label_room, "label lines", errmes);
-  if (passup(errmes, name_)) return;
+  if (passup(errmes, zgdsp_name)) return;
 
   // Title and size line.
   const std::string nm(
@@ -89,7 +90,7 @@ void display_layout_of(std::string_view caller, std::string_view name, int32_t n
   ftext sizetext(argtext_len);
   int32_t sizelen = 0;
   vxcxsz(ndim, size, sizetext, sizelen, errmes);
-  if (passup(errmes, name_)) return;
+  if (passup(errmes, zgdsp_name)) return;
   const std::string sz(sizetext.view().substr(0, static_cast<std::size_t>(sizelen)));
 
   std::string title = continuous ? "" : "Page %1 of ";
@@ -117,7 +118,7 @@ void display_layout_of(std::string_view caller, std::string_view name, int32_t n
     add(out.head2, dashes);
     add(out.head2, title);
   } else {
-    if (caller != "zg") return interr(errmes, "E-Unexpected CALLER", name_);
+    if (caller != "zg") return interr(errmes, "E-Unexpected CALLER", zgdsp_name);
     add(out.head1, "Page %1 of this Display file");
     add(out.head1, dashes);
     add(out.head3, std::string(200, '+'));
@@ -136,39 +137,39 @@ void no_data(int32_t unit, vx::display_layout& d, int32_t& pageno, int32_t& line
   if (!d.continuous) {
     int32_t ff = 0;
     vxbnf1("ff", ff, errmes);
-    if (vx::passup(errmes, name_)) return;
+    if (vx::passup(errmes, zgdsp_name)) return;
     vxtog("u", unit, "%t", "\\x", "\\x", std::string(1, static_cast<char>(ff)), " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-    if (vx::passup(errmes, name_)) return;
+    if (vx::passup(errmes, zgdsp_name)) return;
     lineno = 0;
     pageno = 1;
   }
   vx::TextArr repl(1, 12);
   int32_t count = 0;
   vxpitc(pageno, repl(1), count, errmes);
-  if (vx::passup(errmes, name_)) return;
+  if (vx::passup(errmes, zgdsp_name)) return;
   const int32_t repllen[1] = {count};
   const auto lines = [&](vx::heading_block& h) {
     wrparl(unit, h.lines, 1, h.n, repl, 1, repllen, dspwid, errmes);
-    return !vx::passup(errmes, name_);
+    return !vx::passup(errmes, zgdsp_name);
   };
   if (!d.continuous) {
     if (!lines(d.head1)) return;
     lineno += d.head1.n;
   } else {
     vxtog("u", unit, "\\n\\n\\n ", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-    if (vx::passup(errmes, name_)) return;
+    if (vx::passup(errmes, zgdsp_name)) return;
     if (!lines(d.head3)) return;
     lineno += d.head3.n + 3;
   }
   vxtog("u", unit, "\\n\\n  (There is no data to show since one of the %s.)\\n\\n", "\\x", "\\x", "sets is empty", " ",
         " ", 0, 0, 0.0f, 0.0f, errmes);
-  if (vx::passup(errmes, name_)) return;
+  if (vx::passup(errmes, zgdsp_name)) return;
   lineno += 5;
   if (!d.continuous) {
     if (unit != 0)
       for (int32_t k = 1; k <= dsplpg - lineno - 3; ++k) {
         vxtog("u", unit, "%s", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-        if (vx::passup(errmes, name_)) return;
+        if (vx::passup(errmes, zgdsp_name)) return;
       }
     lines(d.head2);
   }
@@ -202,11 +203,11 @@ void zgdsp(std::string_view caller, int32_t unit, char dtype, std::span<const fl
   wr7dmt(dtype, rarr, iarr, rdim, idim, size, start, ndim, usewk, rwkcap, rwkname, rwk, iwkcap, iwkname, iwk, d.page,
          d.layout, d.fmt, d.head1, d.head2, d.head3, unit, msg, pause, reply, 1, d.continuous ? d.head3.n : 0, 1, name,
          psets, pelems, labels, asrow, errmes);
-  if (vx::passup(errmes, name_)) return;
+  if (vx::passup(errmes, zgdsp_name)) return;
   if (!vx::rtrim(msg).empty()) {
     std::string m = msg.str();
     m[0] = 'E';
-    return vx::fail(errmes, m, name_);
+    return vx::fail(errmes, m, zgdsp_name);
   }
   if (d.continuous) {
     pageno = d.page(3);

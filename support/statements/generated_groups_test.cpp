@@ -19,7 +19,7 @@ namespace {
 
 using GeneratedGroups = vxtest::in_temp_dir;
 
-std::string trimmed(const vx::ftext& t) { return std::string(vx::rtrim(t.view())); }
+using vxtest::trimmed;
 
 void read_all_groups(const axgen::description& d, const std::string& name, vx::fstr e) {
   const int32_t u = auxtest::open_bytes(name, d.build().axs().bytes, false, e);

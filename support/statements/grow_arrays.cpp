@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::string_view name = "ZGINCP";
+constexpr std::string_view zgincp_name = "ZGINCP";
 constexpr int64_t int32_max = std::numeric_limits<int32_t>::max();
 
 // Grows ARRAY (capacity CAP) to NEWCAP through its family's allocator ALLOC,
@@ -27,7 +27,7 @@ void grow(A& array, int32_t& cap, int32_t curval, int32_t newcap, Alloc alloc, v
   std::swap(old, array);
   const int32_t oldcap = cap;
   alloc("p", newcap, errmes);
-  if (vx::passup(errmes, name)) {
+  if (vx::passup(errmes, zgincp_name)) {
     array = std::move(old);
     cap = oldcap;
     return;
@@ -61,13 +61,13 @@ void zgincp(int32_t needed, int32_t curval, std::string_view dname, vx::fstr err
       {"Dim_IINS_Values_Stack", &kxinc3::st.dim_iins_values_stack},
   };
   const entry* e = std::find_if(std::begin(table), std::end(table), [&](const entry& x) { return x.name == dn; });
-  if (e == std::end(table)) return vx::interr(errmes, "E-Unexpected DNAME '" + std::string(dn) + "'", name);
-  if (curval != *e->cap) return vx::interr(errmes, "E-curval/" + std::string(e->name) + " problem", name);
+  if (e == std::end(table)) return vx::interr(errmes, "E-Unexpected DNAME '" + std::string(dn) + "'", zgincp_name);
+  if (curval != *e->cap) return vx::interr(errmes, "E-curval/" + std::string(e->name) + " problem", zgincp_name);
 
   if (e->name == "Dim_IINS_Values_Stack") {
     const auto twice = static_cast<int32_t>(std::min<int64_t>(2 * int64_t{needed}, int32_max));
     kxinc3::zgaiinsvsk("d", twice, needed, errmes);
-    vx::passup(errmes, name);
+    vx::passup(errmes, zgincp_name);
     return;
   }
   const auto newcap =

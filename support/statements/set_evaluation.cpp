@@ -31,7 +31,7 @@ bool names_within(int64_t first, int64_t count, int64_t cap, std::string_view na
 
 namespace {
 
-constexpr std::string_view me = "ZGSTEXP";
+constexpr std::string_view zgstexp_name = "ZGSTEXP";
 constexpr std::string_view bad_set = "E-Unexpected set number in set expression";
 constexpr std::size_t exptext = 2048;  // length of the text of an operand in messages
 
@@ -64,11 +64,11 @@ bool room(int64_t need, int32_t dim, void (*grow)(int32_t, fstr), fstr errmes) {
   if (need <= dim) return true;
   if (need > INT32_MAX) {
     vxaerr(5014, errmes);
-    peretm(me, errmes);
+    peretm(zgstexp_name, errmes);
     return false;
   }
   grow(static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(need, 2 * int64_t{dim}), INT32_MAX)), errmes);
-  return !vx::passup(errmes, me);
+  return !vx::passup(errmes, zgstexp_name);
 }
 
 // One evaluation of zgstexp.
@@ -110,7 +110,7 @@ struct evaluation {
   // Set T as an operand; its names go on the element stack.
   bool push_set(int32_t t, int32_t pos) {
     if (t > numst || t > ssz.size() || t > elad.size() || t > stnm.size() || ssz(t) < 0) {
-      vx::interr(errmes, bad_set, me);
+      vx::interr(errmes, bad_set, zgstexp_name);
       return false;
     }
     const int32_t n = ssz(t);
@@ -118,7 +118,7 @@ struct evaluation {
       const int64_t cap = zp ? int64_t{INT32_MAX} : std::min<int64_t>(kxinc3::st.mmel, kxinc3::st.stel.size());
       const int64_t e0 = elad(t);
       if (e0 < 1 || e0 + n - 1 > cap) {
-        vx::interr(errmes, bad_set, me);
+        vx::interr(errmes, bad_set, zgstexp_name);
         return false;
       }
       if (!room(int64_t{z.topsetexpeltstack} + n, z.dimsetexpeltstack, zgbas1::zgrasetexpeltstack, errmes))
@@ -130,7 +130,7 @@ struct evaluation {
       const vx::fstr to = z.setexpeltstack(z.topsetexpeltstack + 1);
       if (zp) {
         zpgtrc(eltun, elad(t) + j, to, errmes);
-        if (vx::passup(errmes, me)) return false;
+        if (vx::passup(errmes, zgstexp_name)) return false;
       } else {
         to.set(kxinc3::st.stel(int64_t{elad(t)} + j));
       }
@@ -142,7 +142,7 @@ struct evaluation {
   // The next quoted name of the expression as an operand of size 1.
   bool push_single(int32_t pos) {
     std::string_view name;
-    if (!single_name(s0 + ++nsing, name, me, errmes)) return false;
+    if (!single_name(s0 + ++nsing, name, zgstexp_name, errmes)) return false;
     if (names && !room(int64_t{z.topsetexpeltstack} + 1, z.dimsetexpeltstack, zgbas1::zgrasetexpeltstack, errmes))
       return false;
     if (!push_operand(1, pos)) return false;
@@ -155,7 +155,7 @@ struct evaluation {
     int32_t f = 0, p = 0;
     gicfd(name, z.dimsetexpeltstack, z.setexpeltstack, from, n, f, p, errmes);
     found = f != 0;
-    return !vx::passup(errmes, me);
+    return !vx::passup(errmes, zgstexp_name);
   }
 
   // Reduces operator C over the two top operands.  An operand check that
@@ -163,16 +163,16 @@ struct evaluation {
   bool reduce(char c, std::string& bad) {
     if (!names) {
       if (c != '+' && c != '-') {
-        vx::interr(errmes, std::string("E-When JustDoSize is true, do not expect ") + c, me);
+        vx::interr(errmes, std::string("E-When JustDoSize is true, do not expect ") + c, zgstexp_name);
         return false;
       }
     } else if (std::string_view("ui+-\\").find(c) == std::string_view::npos) {
-      vx::interr(errmes, std::string("E-Unexpected operator in state 2: ") + c, me);
+      vx::interr(errmes, std::string("E-Unexpected operator in state 2: ") + c, zgstexp_name);
       return false;
     }
     const int32_t kb = z.topsetexpstack, ka = kb - 1;
     if (ka < 1) {
-      vx::interr(errmes, std::string("E-Expect two operands for operator ") + c, me);
+      vx::interr(errmes, std::string("E-Expect two operands for operator ") + c, zgstexp_name);
       return false;
     }
     const int32_t sa = z.setexpstartstack(ka), a = z.setexpsizestack(ka);
@@ -230,15 +230,15 @@ struct evaluation {
     int32_t singlea = 0, singleb = 0;
     zgstexp1(first, s0, z.setexpstposstack(ka), z.setexpendposstack(ka), setno, mmnst, numst, stnm, singlea, ta,
              errmes);
-    if (vx::passup(errmes, me)) return;
+    if (vx::passup(errmes, zgstexp_name)) return;
     zgstexp1(first, s0, z.setexpstposstack(kb), z.setexpendposstack(kb), setno, mmnst, numst, stnm, singleb, tb,
              errmes);
-    if (vx::passup(errmes, me)) return;
+    if (vx::passup(errmes, zgstexp_name)) return;
     std::string_view dest = "t";
     int32_t unit = 0;
     if (zp) {
       zpsem::st.zpsme2(site, errmes);
-      if (vx::passup(errmes, me)) return;
+      if (vx::passup(errmes, zgstexp_name)) return;
       if (msgunit != 0) {
         dest = "b";
         unit = msgunit;
@@ -246,13 +246,13 @@ struct evaluation {
     } else {
       vxtog("t", 0, "\\n \\%\\% Sorry, there was an error while working out the", "\\n     expression for set \"%t\".",
             "\\x", stnm(setno), " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-      if (vx::passup(errmes, me)) return;
+      if (vx::passup(errmes, zgstexp_name)) return;
     }
     const bool sets = singlea && singleb;
     auto say = [&](std::string_view f1, std::string_view f2, std::string_view t1, std::string_view t2,
                    std::string_view t3) {
       vxtog(dest, unit, f1, f2, "\\x", t1, t2, t3, 0, 0, 0.0f, 0.0f, errmes);
-      return !vx::passup(errmes, me);
+      return !vx::passup(errmes, zgstexp_name);
     };
     if (c == '+') {
       if (sets ? !say(" Problem forming disjoint union of sets \"%t\" and \"%t\"",
@@ -270,7 +270,7 @@ struct evaluation {
       if (!say(" Maybe use relative complement operator \"%t\" here ", "instead of \"-\"?", "\\", " ", " ")) return;
     }
     doneok = 0;
-    if (!zp) vx::fail(errmes, c == '+' ? "E-Sets not disjoint" : "E-Error forming set complement", me);
+    if (!zp) vx::fail(errmes, c == '+' ? "E-Sets not disjoint" : "E-Error forming set complement", zgstexp_name);
   }
 
   // The result's names go to the set.
@@ -278,18 +278,19 @@ struct evaluation {
     const int32_t k0 = z.setexpstartstack(1);
     if (zp) {
       if (eltun == 0) {
-        vx::interr(errmes, "E-Expect ELTUN nonzero", me);
+        vx::interr(errmes, "E-Expect ELTUN nonzero", zgstexp_name);
         return false;
       }
-      if (!vx::names_within(elad(setno), size, INT32_MAX, me, errmes)) return false;
+      if (!vx::names_within(elad(setno), size, INT32_MAX, zgstexp_name, errmes)) return false;
       for (int32_t j = 0; j < size; ++j) {
         zpptrc(eltun, elad(setno) + j, z.setexpeltstack(k0 + j), errmes);
-        if (vx::passup(errmes, me)) return false;
+        if (vx::passup(errmes, zgstexp_name)) return false;
       }
       return true;
     }
     vx::TextArr& stel = kxinc3::st.stel;
-    if (!vx::names_within(elad(setno), size, std::min<int64_t>(kxinc3::st.mmel, stel.size()), me, errmes)) return false;
+    if (!vx::names_within(elad(setno), size, std::min<int64_t>(kxinc3::st.mmel, stel.size()), zgstexp_name, errmes))
+      return false;
     for (int32_t j = 0; j < size; ++j) stel(int64_t{elad(setno)} + j).set(z.setexpeltstack(k0 + j));
     return true;
   }
@@ -305,23 +306,23 @@ struct evaluation {
   void run(int32_t doelements, int32_t& doneok, int32_t& thissetsize) {
     if (setno < 1 || setno > numst || setno > ssz.size() || setno > elad.size() || setno > stnm.size() ||
         setno > z.ntermssetexp.size() || setno > z.numsetsingleton.size()) {
-      vx::interr(errmes, bad_set, me);
+      vx::interr(errmes, bad_set, zgstexp_name);
       return;
     }
     int32_t p = 0;
     inttot(z.dimntermssetexp, setno - 1, std::span<const int32_t>(z.ntermssetexp.data(), z.ntermssetexp.size()), p,
            errmes);
-    if (vx::passup(errmes, me)) return;
+    if (vx::passup(errmes, zgstexp_name)) return;
     inttot(z.dimnumsetsingleton, setno - 1,
            std::span<const int32_t>(z.numsetsingleton.data(), z.numsetsingleton.size()), s0, errmes);
-    if (vx::passup(errmes, me)) return;
+    if (vx::passup(errmes, zgstexp_name)) return;
     const int64_t end = int64_t{p} + z.ntermssetexp(setno);
     if (p < 0 || z.ntermssetexp(setno) < 0 || end > z.setexparray.size()) {
-      vx::interr(errmes, "E-Unexpected number of terms in set expression", me);
+      vx::interr(errmes, "E-Unexpected number of terms in set expression", zgstexp_name);
       return;
     }
     if (!stacks_allocated()) {
-      vx::interr(errmes, "E-Expect the set-expression stacks to be allocated", me);
+      vx::interr(errmes, "E-Expect the set-expression stacks to be allocated", zgstexp_name);
       return;
     }
     first = p + 1;
@@ -333,7 +334,7 @@ struct evaluation {
       int32_t term = 0;
       if (at_end) {
         if (state != 2) {
-          vx::interr(errmes, "E-Expect STATE=2 at end of expression", me);
+          vx::interr(errmes, "E-Expect STATE=2 at end of expression", zgstexp_name);
           return;
         }
       } else {
@@ -343,7 +344,7 @@ struct evaluation {
       char c = ' ';
       if (!at_end && kind == term_kind::op) {
         zgbas1::zgsetopaschar(term, c, errmes);
-        if (vx::passup(errmes, me)) return;
+        if (vx::passup(errmes, zgstexp_name)) return;
       }
       if (state == 1) {
         if (kind == term_kind::set) {
@@ -355,31 +356,31 @@ struct evaluation {
         } else if (kind == term_kind::op && c == '(') {
           if (!push_op(c, pos)) return;
         } else if (kind == term_kind::op) {
-          vx::interr(errmes, std::string("E-Unexpected OP in state 1: ") + c, me);
+          vx::interr(errmes, std::string("E-Unexpected OP in state 1: ") + c, zgstexp_name);
           return;
         } else {
-          vx::interr(errmes, "E-Unexpected value in state 1", me);
+          vx::interr(errmes, "E-Unexpected value in state 1", zgstexp_name);
           return;
         }
         continue;
       }
       if (!at_end && kind != term_kind::op) {
         vxto1("ThisOpInt=%i", " ", term, errmes);
-        if (vx::passup(errmes, me)) return;
-        vx::interr(errmes, "E-Unexpected value in state 2", me);
+        if (vx::passup(errmes, zgstexp_name)) return;
+        vx::interr(errmes, "E-Unexpected value in state 2", zgstexp_name);
         return;
       }
       for (;;) {
         if (z.topsetexpopstack < 1) {
-          vx::interr(errmes, "E-Expect at least one operator on stack in STATE 2", me);
+          vx::interr(errmes, "E-Expect at least one operator on stack in STATE 2", zgstexp_name);
           return;
         }
         const char t = z.setexpopstack(z.topsetexpopstack).first();
         if (at_end && t == 'B') {
           if (z.topsetexpstack != 1 || z.topsetexpopstack != 1) {
             vxto2i("TopSetExpStack=%i, TopSetExpOpStack=%i", "\\x", z.topsetexpstack, z.topsetexpopstack, errmes);
-            if (vx::passup(errmes, me)) return;
-            vx::interr(errmes, "E-Expect TopSetExpStack=1 and TopSetExpOpStack=1", me);
+            if (vx::passup(errmes, zgstexp_name)) return;
+            vx::interr(errmes, "E-Expect TopSetExpStack=1 and TopSetExpOpStack=1", zgstexp_name);
             return;
           }
           thissetsize = z.setexpsizestack(1);
@@ -419,11 +420,11 @@ void zgstexp(std::string_view caller, int32_t setno, int32_t mmnst, int32_t nums
   doneok = 0;
   const bool zp = vx::same(caller, "zp");
   if (!zp && !vx::same(caller, "zg")) {
-    vx::interr(errmes, "E-Unexpected CALLER: " + std::string(caller), me);
+    vx::interr(errmes, "E-Unexpected CALLER: " + std::string(caller), zgstexp_name);
     return;
   }
   if (doelements && justdosize) {
-    vx::interr(errmes, "E-Do not allow both JustDoSize and DoElements true", me);
+    vx::interr(errmes, "E-Do not allow both JustDoSize and DoElements true", zgstexp_name);
     return;
   }
   thissetsize = 0;

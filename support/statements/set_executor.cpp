@@ -27,9 +27,11 @@
 namespace {
 
 using vx::fstr;
-constexpr std::string_view name = "ZGST";
+constexpr std::string_view set_executor_name = "ZGST";
 
-std::string_view code2(std::string_view caller) { return caller.substr(0, std::min<std::size_t>(2, caller.size())); }
+std::string_view executor_code2(std::string_view caller) {
+  return caller.substr(0, std::min<std::size_t>(2, caller.size()));
+}
 
 int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
@@ -57,7 +59,7 @@ bool coefficient_value(bool zg, int32_t c, int32_t word, std::string_view field,
     return true;
   }
   if (c > kxinc1::st.numcs || c > kxinc1::st.cspos.size() || c > kxinc1::st.cspostsim.size()) {
-    vx::interr(errmes, "E-Unexpected " + std::string(field), name);
+    vx::interr(errmes, "E-Unexpected " + std::string(field), set_executor_name);
     return false;
   }
   const int32_t p = kxinc1::st.cspos(c);
@@ -65,7 +67,7 @@ bool coefficient_value(bool zg, int32_t c, int32_t word, std::string_view field,
   const vx::Arr1<int32_t>& mem = post ? psimmod2::st.icmemps : kxinc4::st.icmem;
   const int64_t held = std::min<int64_t>(post ? psimmod2::st.dicmemps : kxinc4::st.dicmem, mem.size());
   if (p < 1 || p > held) {
-    vx::interr(errmes, "E-Unexpected CSWKST(" + std::string(field) + ")", name);
+    vx::interr(errmes, "E-Unexpected CSWKST(" + std::string(field) + ")", set_executor_name);
     return false;
   }
   v = mem(p);
@@ -75,10 +77,10 @@ bool coefficient_value(bool zg, int32_t c, int32_t word, std::string_view field,
 // The two lines of a size beyond the maximum, then the error.
 void size_too_large(const vx::set_record& r, int64_t size, int32_t most, fstr errmes) {
   vxto1("\\n Error in specifying size of set '%t'.", vx::rtrim(r.stnm), 0, errmes);
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, set_executor_name)) return;
   vxto2i(" Specified size %i exceeds maximum size %i.", "\\x", clamp32(size), most, errmes);
-  if (vx::passup(errmes, name)) return;
-  vx::fail(errmes, "E-Unexpected set size", name);
+  if (vx::passup(errmes, set_executor_name)) return;
+  vx::fail(errmes, "E-Unexpected set size", set_executor_name);
 }
 
 // The set is defined by a condition: the flags at SSMP(B..) (1 for an
@@ -93,7 +95,7 @@ bool condition_set(const vx::set_record& r, const pass& p, int64_t& size, fstr e
   for (int32_t i = 1; i <= n; ++i)
     if (ssmp(b + i - 1) != 0) ssmp(b + written++) = i;
   if (written != c) {
-    vx::interr(errmes, "E-ELPOS problem", name);
+    vx::interr(errmes, "E-ELPOS problem", set_executor_name);
     return false;
   }
   for (int32_t i = c; i < n; ++i) ssmp(b + i) = 0;
@@ -101,7 +103,7 @@ bool condition_set(const vx::set_record& r, const pass& p, int64_t& size, fstr e
   int32_t& nssmp = zgtpsi::st.w(1);
   const int64_t grown = int64_t{nssmp} + ((p.prelim || p.postsimpass2) && p.prelimsets ? c : r.szub0);
   if (grown > INT32_MAX) {
-    vx::interr(errmes, "E-Too many subset map entries", name);
+    vx::interr(errmes, "E-Too many subset map entries", set_executor_name);
     return false;
   }
   nssmp = static_cast<int32_t>(grown);
@@ -113,18 +115,18 @@ bool condition_set(const vx::set_record& r, const pass& p, int64_t& size, fstr e
 bool count_names_on_file(const vx::set_record& r, vx::run_values& rv, int32_t& nfound, fstr errmes) {
   using kxinc5::st;
   if (r.stelfn < 1 || r.stelfn > st.mmnfl) {
-    vx::interr(errmes, "E-Unexpected STELFN", name);
+    vx::interr(errmes, "E-Unexpected STELFN", set_executor_name);
     return false;
   }
   if (r.stelfn != rv.lfnord) {
     zgcfn(st.mmnfl, st.afn, r.stelfn, rv.rdfsno, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, set_executor_name)) return false;
     zgcofl(st.afn(kxinc5::afv(r.stelfn, rv.rdfsno)), rv.rdun, rv.lfnord, " ", "r", "h", r.stelfn, rv.rdfsno, st.mmnfl,
            st.afs, 0, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, set_executor_name)) return false;
   }
   hahmd1(rv.rdun, r.stelhd, nfound, errmes);
-  return !vx::passup(errmes, name);
+  return !vx::passup(errmes, set_executor_name);
 }
 
 // The complement A - B of a set B whose names are unknown in a set A whose
@@ -145,14 +147,14 @@ bool unknown_complement(int32_t setno, int64_t& size, bool& done, fstr errmes) {
   if (st.stelst(setno).first() != 'u') {
     vxtog("t", 0, "BIGSETNO=%i, LITSETNO=%i,", "\\n STELST(BIGSETNO)=%t, STELST(LITSETNO)=%t", "\\x", st.stelst(a),
           st.stelst(b), " ", a, b, 0.0f, 0.0f, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, set_executor_name)) return false;
     vxto1("STELST(SETNO)=%t, SETNO=%i", st.stelst(setno), setno, errmes);
-    if (vx::passup(errmes, name)) return false;
-    vx::interr(errmes, "E-Expect stelstUnknown", name);
+    if (vx::passup(errmes, set_executor_name)) return false;
+    vx::interr(errmes, "E-Expect stelstUnknown", set_executor_name);
     return false;
   }
   if (st.sttp(a).first() == 'i' || st.sttp(b).first() == 'i') {
-    vx::interr(errmes, "E-Expect Non-Intertemporal sets", name);
+    vx::interr(errmes, "E-Expect Non-Intertemporal sets", set_executor_name);
     return false;
   }
   size = int64_t{st.ssz(a)} - st.ssz(b);
@@ -170,8 +172,8 @@ bool layout_ok(fstr errmes) {
     if (st.elad(k) != sum + 1) {
       vxtog("t", 0, "\\n \\%\\% For set number %i, ELAD is %i but it should be %r.", "\\x", "\\x", " ", " ", " ", k,
             st.elad(k), static_cast<float>(sum + 1), 0.0f, errmes);
-      if (vx::passup(errmes, name)) return false;
-      vx::interr(errmes, "E-ELAD,SSZ,STELST not consistent", name);
+      if (vx::passup(errmes, set_executor_name)) return false;
+      vx::interr(errmes, "E-ELAD,SSZ,STELST not consistent", set_executor_name);
       return false;
     }
     sum += st.ssz(k) >= 0 ? st.ssz(k) : st.szub(k);
@@ -188,12 +190,12 @@ bool make_room(int32_t setno, fstr errmes) {
   int32_t& tpstel = zgtpei::st.w(1);
   st.elad(setno) = tpstel + 1;
   if (n < 0 || int64_t{tpstel} + n > INT32_MAX) {
-    vx::interr(errmes, "E-SSZ(SETNO) problem", name);
+    vx::interr(errmes, "E-SSZ(SETNO) problem", set_executor_name);
     return false;
   }
   tpstel += n;
   zgincp(tpstel, kxinc3::st.mmel, "MMEL", errmes);
-  if (vx::passup(errmes, name)) return false;
+  if (vx::passup(errmes, set_executor_name)) return false;
   int32_t j = 0;
   for (int32_t k = setno + 1; k <= st.numst && j == 0; ++k)
     if (st.elad(k) > 0) j = k;
@@ -205,7 +207,7 @@ bool make_room(int32_t setno, fstr errmes) {
     if (st.elad(k) <= 0) continue;
     const int64_t first = st.elad(k), len = st.szub(k);
     if (len < 0 || first + len - 1 + n > room) {
-      vx::interr(errmes, "E-ELAD,SSZ,STELST not consistent", name);
+      vx::interr(errmes, "E-ELAD,SSZ,STELST not consistent", set_executor_name);
       return false;
     }
     for (int64_t i = first + len - 1; i >= first; --i) stel(i + n).set(stel(i));
@@ -220,7 +222,7 @@ void zgrsti(std::string_view caller, int32_t axsun, int32_t& setno, int32_t& szc
             fstr errmes) {
   constexpr std::string_view me = "ZGRSTI";
   const vx::record_source src{axsun, vx::runs::read_report::own, me};
-  const std::string_view who = code2(caller);
+  const std::string_view who = executor_code2(caller);
   if (who == "zg") {
     vx::ftext actp(2);
     if (!vx::read_tag(src, actp, errmes)) return;
@@ -239,19 +241,19 @@ void zgrsti(std::string_view caller, int32_t axsun, int32_t& setno, int32_t& szc
 
 void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errmes) {
   using kxinc5::st;
-  const std::string_view who = code2(caller);
+  const std::string_view who = executor_code2(caller);
   const bool zg = who == "zg";
-  if (!zg && who != "kx") return vx::interr(errmes, "E-Unexpected CALLER", name);
-  const vx::record_source src{rv.axsun, vx::runs::read_report::common, name};
+  if (!zg && who != "kx") return vx::interr(errmes, "E-Unexpected CALLER", set_executor_name);
+  const vx::record_source src{rv.axsun, vx::runs::read_report::common, set_executor_name};
 
   // Read-ahead and tag ("zg"), then the set record.
   int32_t szcn = 0, iscn = 0, iecn = 0;
   if (zg) {
     zgrsti("zg", rv.axsun, setno, szcn, iscn, iecn, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, set_executor_name)) return;
     vx::ftext actp(2);
     if (!vx::read_tag(src, actp, errmes)) return;
-    if (actp.view() != "st") return vx::interr(errmes, "E-Expected ST", name);
+    if (actp.view() != "st") return vx::interr(errmes, "E-Expected ST", set_executor_name);
   }
   vx::set_record r;
   if (!vx::read_set_record(src, r, errmes)) return;
@@ -262,20 +264,20 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
   }
 
   if (!((r.iscomp == ' ' && !r.setcnd) || r.type == 'n' || r.iscomp == '='))
-    return vx::interr(errmes, "E-Unexpected ISCOMP/SETCND,TYPE", name);
+    return vx::interr(errmes, "E-Unexpected ISCOMP/SETCND,TYPE", set_executor_name);
   if (zg) {
-    if (r.n1 != setno) return vx::interr(errmes, "E-Unexpected N1", name);
+    if (r.n1 != setno) return vx::interr(errmes, "E-Unexpected N1", set_executor_name);
   } else {
     setno = r.n1;
   }
   if (setno < 1 || setno > std::min<int64_t>(st.numst, st.ssz.size()))
-    return vx::interr(errmes, "E-Unexpected N1", name);
+    return vx::interr(errmes, "E-Unexpected N1", set_executor_name);
 
   // Value fetch: the coefficients' values into ICMEM(1..3).
   const pass p;
   if (zg && (r.stpostsim == 'n' ? p.prelim : r.stpostsim == 'y' && p.postsimpass2)) {
     kxinc4::allicm("?", 3, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, set_executor_name)) return;
     const struct {
       int32_t c;
       const char* field;
@@ -283,10 +285,10 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
     for (int32_t word = 1; word <= 3; ++word) {
       const auto& f = fetch[word - 1];
       if (f.c <= 0) continue;
-      if (f.c > kxinc1::st.numcs) return vx::interr(errmes, "E-Unexpected " + std::string(f.field), name);
+      if (f.c > kxinc1::st.numcs) return vx::interr(errmes, "E-Unexpected " + std::string(f.field), set_executor_name);
       const std::span<int32_t> into(kxinc4::st.icmem.data() + (word - 1), 1);
       ssctri(st.mmnst, st.ssz, f.c, 0, {}, 1, into, errmes);
-      if (vx::passup(errmes, name)) return;
+      if (vx::passup(errmes, set_executor_name)) return;
     }
   }
 
@@ -296,11 +298,11 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
 
   if (st.szub(setno) != r.szub0) {
     vxto2i("SZUB0=%i, SZUB(SETNO)=%i", "\\x", r.szub0, st.szub(setno), errmes);
-    if (vx::passup(errmes, name)) return;
-    return vx::interr(errmes, "E-SZUB0 problem", name);
+    if (vx::passup(errmes, set_executor_name)) return;
+    return vx::interr(errmes, "E-SZUB0 problem", set_executor_name);
   }
   vxto1("Set '%t'", vx::rtrim(r.stnm), 0, errmes);
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, set_executor_name)) return;
 
   // Size.
   int64_t size = oldsz;
@@ -320,7 +322,7 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
   } else if (r.type == 'n' && r.szst == 'f') {
     size = r.szub0;
   } else if (r.type == 'n' && r.szst == 'c') {
-    if (szcn <= 0) return vx::interr(errmes, "E-Unexpected SZCN", name);
+    if (szcn <= 0) return vx::interr(errmes, "E-Unexpected SZCN", set_executor_name);
     int32_t v = 0;
     if (!coefficient_value(zg, szcn, 1, "SZCN", v, errmes)) return;
     size = v;
@@ -337,17 +339,18 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
     start = int64_t{r.isin} + vs;
     const int64_t end = int64_t{r.iein} + ve;
     size = std::max<int64_t>(0, end - start + 1);
-    if (r.szst == 'f' && size != r.szub0) return vx::interr(errmes, "E-Size and Max size expected equal", name);
+    if (r.szst == 'f' && size != r.szub0)
+      return vx::interr(errmes, "E-Size and Max size expected equal", set_executor_name);
     if (start < INT32_MIN || start > INT32_MAX || (size > 0 && end > INT32_MAX)) {
       return size_too_large(r, size > INT32_MAX ? size : INT32_MAX + int64_t{1}, r.szub0, errmes);
     }
   } else {
     const std::string t(1, r.type), sz(1, r.szst), el(1, r.elst);
     vxto2("TYPE=\"%t\", SZST=\"%t\"", "\\x", t, sz, 0, 0, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, set_executor_name)) return;
     vxto1("ELST=\"%t\"", el, 0, errmes);
-    if (vx::passup(errmes, name)) return;
-    return vx::interr(errmes, "E-Unexpected TYPE, SZST and/or ELST", name);
+    if (vx::passup(errmes, set_executor_name)) return;
+    return vx::interr(errmes, "E-Unexpected TYPE, SZST and/or ELST", set_executor_name);
   }
 
   // Names on a file: their count.
@@ -357,8 +360,8 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
   if (r.type == 'n' && r.szst == 'e' && nfound > r.szub0 && !p.prelimsets) {
     vxtog("t", 0, "\\n  At header '%s' expected at most %i", " names but found %i.", "\\x", r.stelhd, " ", " ", r.szub0,
           nfound, 0.0f, 0.0f, errmes);
-    if (vx::passup(errmes, name)) return;
-    return vx::fail(errmes, "E-Too many names", name);
+    if (vx::passup(errmes, set_executor_name)) return;
+    return vx::fail(errmes, "E-Too many names", set_executor_name);
   }
 
   // Expressions and equality.
@@ -370,8 +373,8 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
       vx::ftext errortype(20);
       zgstexp("zg", setno, st.mmnst, st.numst, st.ssz, st.elad, st.stelst, st.stnm, 0, 0, 0, 0, vx::statement_site{},
               doneok, errortype, thissize, errmes);
-      if (vx::passup(errmes, name)) return;
-      if (!doneok) return vx::interr(errmes, "E-Expect DoneOK true [1]", name);
+      if (vx::passup(errmes, set_executor_name)) return;
+      if (!doneok) return vx::interr(errmes, "E-Expect DoneOK true [1]", set_executor_name);
       size = thissize;
     }
   } else if (r.iscomp == '=') {
@@ -384,9 +387,9 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
       } else if (to == 'n' && from == 'i') {
         vxto("  [Converting intertemporal set to non-intertemporal]", errmes);
       } else {
-        return vx::interr(errmes, "E-Unexpected STTP combination in Set Equality case", name);
+        return vx::interr(errmes, "E-Unexpected STTP combination in Set Equality case", set_executor_name);
       }
-      if (vx::passup(errmes, name)) return;
+      if (vx::passup(errmes, set_executor_name)) return;
     }
   }
   if (size > INT32_MAX) return size_too_large(r, size, r.szub0, errmes);
@@ -405,10 +408,10 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
   if (!p.prelimsets && st.ssz(setno) > r.szub0) return size_too_large(r, st.ssz(setno), r.szub0, errmes);
   if (st.elad(setno) > 0) {
     zgincp(st.elad(setno), kxinc3::st.mmel, "MMEL", errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, set_executor_name)) return;
   }
   vxto1("  [Set has size %i.]", " ", st.ssz(setno), errmes);
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, set_executor_name)) return;
   if (!layout_ok(errmes)) return;
   st.szub(setno) = st.ssz(setno);
 }

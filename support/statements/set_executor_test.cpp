@@ -30,12 +30,7 @@ namespace {
 using recdump::rec;
 using vxtest::trimmed;
 
-std::string pad(std::string_view s, std::size_t n) {
-  std::string r(s.substr(0, std::min(n, s.size())));
-  r.resize(n, ' ');
-  return r;
-}
-std::string c1(char c) { return std::string(1, c); }
+std::string executor_c1(char c) { return std::string(1, c); }
 
 // The set record, field by field.
 struct setrec {
@@ -54,24 +49,24 @@ struct setrec {
     return rec()
         .t("FILP")
         .i(n1)
-        .t(pad(stnm, 12))
+        .t(vx::padded(stnm, 12))
         .i(szub0)
-        .t(c1(type))
-        .t(c1(szst))
-        .t(c1(elst))
+        .t(executor_c1(type))
+        .t(executor_c1(szst))
+        .t(executor_c1(elst))
         .i(stelfn)
-        .t(pad(stelhd, 4))
+        .t(vx::padded(stelhd, 4))
         .i(isin)
         .i(iein)
         .i(szcn)
         .i(iscn)
         .i(iecn)
-        .t(pad(istem, 6))
-        .t(c1(iscomp))
+        .t(vx::padded(istem, 6))
+        .t(executor_c1(iscomp))
         .i(opno1)
         .i(opno2)
         .i(setcnd)
-        .t(c1(post));
+        .t(executor_c1(post));
   }
 };
 
@@ -137,8 +132,8 @@ class set_executor : public recdump::files {
     for (int32_t k = 1; k <= 7; ++k) {
       const def& d = sets[static_cast<std::size_t>(k - 1)];
       st.stnm(k).set(d.name);
-      st.stelst(k).set(c1(d.stelst));
-      st.sttp(k).set(c1(d.sttp));
+      st.stelst(k).set(executor_c1(d.stelst));
+      st.sttp(k).set(executor_c1(d.sttp));
       st.ssz(k) = d.size;
       st.szub(k) = d.size;
       if (d.stelst == 'k' && d.size >= 0) st.elad(k) = at;
@@ -560,7 +555,7 @@ TEST_F(set_executor, NamesFromAFile) {
       {"DUPS", 'e', 2, 1, "", "E-Duplicate names", {}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.header) + " " + c1(c.szst) + std::to_string(c.sertab));
+    SCOPED_TRACE(std::string(c.header) + " " + executor_c1(c.szst) + std::to_string(c.sertab));
     clean();
     build('k', 'n', c.szub0);
     kxinc5::allfl(1, e);

@@ -45,7 +45,7 @@ struct tables {
 };
 
 // A terminal whose writes of the lines numbered in FAIL (from 1) fail.
-class failing_terminal final : public vxterm::sink {
+class mappings_failing_terminal final : public vxterm::sink {
  public:
   std::set<int32_t> fail;
   std::vector<std::string> lines;
@@ -322,7 +322,7 @@ TEST_F(mapping_check, MessageErrorEndsTheCheck) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     clean();
-    failing_terminal bad;
+    mappings_failing_terminal bad;
     bad.fail = {r.failing_line};
     vxterm::st.out = &bad;
     check(1, 2, 2, r.values, 1, "o", 2);

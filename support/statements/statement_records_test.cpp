@@ -12,12 +12,7 @@ namespace {
 using recdump::rec;
 using vx::runs::read_report;
 
-std::string c1(char c) { return std::string(1, c); }
-std::string pad(std::string_view s, std::size_t n) {
-  std::string r(s.substr(0, n));
-  r.resize(n, ' ');
-  return r;
-}
+std::string records_c1(char c) { return std::string(1, c); }
 
 // ---- READ, WRITE and DISPLAY groups, built field by field ----
 
@@ -52,11 +47,18 @@ vx::main_record main_of(char argknd, int32_t csno, const std::vector<int32_t>& a
 
 std::string main_payload(const vx::main_record& m) {
   rec r;
-  r.t("MAIN").t(c1(m.argknd)).i(m.csno).i(m.nind);
+  r.t("MAIN").t(records_c1(m.argknd)).i(m.csno).i(m.nind);
   for (int32_t i = 1; i <= m.nind; ++i) r.i(m.argset(i));
-  r.i(m.flno).i(m.nwflno).t(c1(m.flform)).t(m.header).t(m.nwhead).i(m.lnlen).t(c1(m.cstp)).i(m.csow);
-  r.t(m.cvname).i(m.updmod).t(c1(m.prelrd)).t(m.txoo).t(c1(m.sepch)).i(m.readno).t(c1(m.csiufm)).t(m.cmtxt);
-  r.t(c1(m.unused)).i(m.isvc).t(c1(m.ifhex));
+  r.i(m.flno).i(m.nwflno).t(records_c1(m.flform)).t(m.header).t(m.nwhead).i(m.lnlen).t(records_c1(m.cstp)).i(m.csow);
+  r.t(m.cvname)
+      .i(m.updmod)
+      .t(records_c1(m.prelrd))
+      .t(m.txoo)
+      .t(records_c1(m.sepch))
+      .i(m.readno)
+      .t(records_c1(m.csiufm))
+      .t(m.cmtxt);
+  r.t(records_c1(m.unused)).i(m.isvc).t(records_c1(m.ifhex));
   return r;
 }
 
@@ -85,7 +87,7 @@ group_case rwd(std::string name, std::string actp, int32_t k, vx::main_record m,
   w.tag.k = k;
   if (actp == "wm") {
     g.records.push_back(
-        rec().t("MAPR").t("c").i(m.csno + 1).t(pad("MAP" + std::to_string(k), 12)).i(k + 1).i(k + 2).i(m.lnlen));
+        rec().t("MAPR").t("c").i(m.csno + 1).t(vx::padded("MAP" + std::to_string(k), 12)).i(k + 1).i(k + 2).i(m.lnlen));
     w.has_mapping = 1;
     w.mapping.mpstyl = 'c';
     w.mapping.csno = m.csno + 1;
@@ -281,41 +283,41 @@ std::string set_payload(const set_in& s) {
   return rec()
       .t("SETR")
       .i(s.n1)
-      .t(pad(s.stnm, 12))
+      .t(vx::padded(s.stnm, 12))
       .i(s.szub0)
-      .t(c1(s.type))
-      .t(c1(s.szst))
-      .t(c1(s.elst))
+      .t(records_c1(s.type))
+      .t(records_c1(s.szst))
+      .t(records_c1(s.elst))
       .i(s.stelfn)
-      .t(pad(s.stelhd, 4))
+      .t(vx::padded(s.stelhd, 4))
       .i(s.isin)
       .i(s.iein)
       .i(s.szcn)
       .i(s.iscn)
       .i(s.iecn)
-      .t(pad(s.istem, 6))
-      .t(c1(s.iscomp))
+      .t(vx::padded(s.istem, 6))
+      .t(records_c1(s.iscomp))
       .i(s.opno1)
       .i(s.opno2)
       .i(s.setcnd)
-      .t(c1(s.stpostsim));
+      .t(records_c1(s.stpostsim));
 }
 
 void same_set(const vx::set_record& r, const set_in& s) {
   EXPECT_EQ(r.n1, s.n1);
-  EXPECT_EQ(r.stnm.view(), pad(s.stnm, 12));
+  EXPECT_EQ(r.stnm.view(), vx::padded(s.stnm, 12));
   EXPECT_EQ(r.szub0, s.szub0);
   EXPECT_EQ(r.type, s.type);
   EXPECT_EQ(r.szst, s.szst);
   EXPECT_EQ(r.elst, s.elst);
   EXPECT_EQ(r.stelfn, s.stelfn);
-  EXPECT_EQ(r.stelhd.view(), pad(s.stelhd, 4));
+  EXPECT_EQ(r.stelhd.view(), vx::padded(s.stelhd, 4));
   EXPECT_EQ(r.isin, s.isin);
   EXPECT_EQ(r.iein, s.iein);
   EXPECT_EQ(r.szcn, s.szcn);
   EXPECT_EQ(r.iscn, s.iscn);
   EXPECT_EQ(r.iecn, s.iecn);
-  EXPECT_EQ(r.istem.view(), pad(s.istem, 6));
+  EXPECT_EQ(r.istem.view(), vx::padded(s.istem, 6));
   EXPECT_EQ(r.iscomp, s.iscomp);
   EXPECT_EQ(r.opno1, s.opno1);
   EXPECT_EQ(r.opno2, s.opno2);

@@ -29,7 +29,7 @@ void zpsssp(int32_t ssno, const vx::TextArr& sspostsim, char& flag, fstr errmes)
 
 namespace {
 
-constexpr std::string_view me = "ZPSMNS";
+constexpr std::string_view zpsmns_name = "ZPSMNS";
 
 // One search: the arguments of zpsmns.
 struct chain {
@@ -49,7 +49,7 @@ struct chain {
     if (skipps) {
       char flag = ' ';
       zpsssp(i, kxinc5::st.sspostsim, flag, errmes);
-      if (vx::passup(errmes, me)) return false;
+      if (vx::passup(errmes, zpsmns_name)) return false;
       if (flag == 'y') return true;
     }
     if (ssltsn(i) != from) return true;
@@ -70,18 +70,18 @@ void zpsmns(int32_t start, int32_t& level, int32_t skipps, int32_t, int32_t nums
   more = 0;
   if (numss == 0) return;
   if (level < 0) {
-    vx::fail(errmes, "E-CURLEV must not be negative", me);
+    vx::fail(errmes, "E-CURLEV must not be negative", zpsmns_name);
     return;
   }
   const int64_t room = std::min<int64_t>(dimpath, static_cast<int64_t>(path.size()));
   if (numss < 0 || numss > ssltsn.size() || numss > ssbgsn.size() || base < 0 || int64_t{base} + level > room) {
-    vx::interr(errmes, "E-Unexpected subset tables or chain", me);
+    vx::interr(errmes, "E-Unexpected subset tables or chain", zpsmns_name);
     return;
   }
   chain c{start, skipps, numss, ssltsn, ssbgsn, base, path, errmes};
   for (int32_t m = 1; m <= level; ++m)
     if (c.at(m) < 1 || c.at(m) > numss) {
-      vx::interr(errmes, "E-Unexpected subset number on the chain", me);
+      vx::interr(errmes, "E-Unexpected subset number on the chain", zpsmns_name);
       return;
     }
   // Extend from the end of the chain.
@@ -93,7 +93,7 @@ void zpsmns(int32_t start, int32_t& level, int32_t skipps, int32_t, int32_t nums
     ++level;
     incpar(static_cast<int32_t>(std::min<int64_t>(int64_t{base} + level, INT32_MAX)), static_cast<int32_t>(room),
            pathname, errmes);
-    if (vx::passup(errmes, me)) return;
+    if (vx::passup(errmes, zpsmns_name)) return;
     c.at(level) = i;
     more = 1;
     return;

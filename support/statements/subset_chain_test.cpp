@@ -10,8 +10,8 @@
 
 namespace {
 
-// Sets are numbered 1 (S), 2 (T), 3 (U), 4 (V), 5 (W).
-enum : int32_t { S = 1, T, U, V, W };
+// Sets 1 to 5, each named by its letter and number.
+enum : int32_t { S1 = 1, T2, U3, V4, W5 };
 
 struct decl {
   int32_t small, big;
@@ -70,18 +70,18 @@ TEST_F(SubsetChain, ChainsThroughTheDeclarations) {
     int32_t small, big, skipps, found;
     std::vector<int32_t> chain;
   } rows[] = {
-      {"a set inside itself", {}, T, T, 0, 1, {}},
-      {"S in T in U", {{T, U}, {S, T}}, S, U, 0, 1, {2, 1}},
-      {"not the other way", {{T, U}, {S, T}}, U, S, 0, 0, {}},
-      {"a cycle ends", {{S, T}, {T, S}, {T, U}}, S, V, 0, 0, {}},
-      {"through a cycle", {{S, T}, {T, S}, {T, U}}, S, U, 0, 1, {1, 3}},
-      {"the lowest-numbered first, not the shortest", {{S, T}, {S, U}, {T, U}}, S, U, 0, 1, {1, 3}},
-      {"a dead end is left for the next", {{S, V}, {S, T}, {T, U}}, S, U, 0, 1, {2, 3}},
-      {"a big set 0 takes no part", {{S, 0}, {S, T}}, S, T, 0, 1, {2}},
-      {"a set declared inside itself", {{S, T}, {T, T}, {T, U}}, S, U, 0, 1, {1, 2, 3}},
-      {"postsim declarations followed", {{S, T, 'y'}, {T, U}}, S, U, 0, 1, {1, 2}},
-      {"postsim declarations passed over", {{S, T, 'y'}, {T, U}}, S, U, 1, 0, {}},
-      {"around a postsim one", {{S, T, 'y'}, {S, W}, {W, U}, {T, U}}, S, U, 1, 1, {2, 3}},
+      {"a set inside itself", {}, T2, T2, 0, 1, {}},
+      {"S in T in U", {{T2, U3}, {S1, T2}}, S1, U3, 0, 1, {2, 1}},
+      {"not the other way", {{T2, U3}, {S1, T2}}, U3, S1, 0, 0, {}},
+      {"a cycle ends", {{S1, T2}, {T2, S1}, {T2, U3}}, S1, V4, 0, 0, {}},
+      {"through a cycle", {{S1, T2}, {T2, S1}, {T2, U3}}, S1, U3, 0, 1, {1, 3}},
+      {"the lowest-numbered first, not the shortest", {{S1, T2}, {S1, U3}, {T2, U3}}, S1, U3, 0, 1, {1, 3}},
+      {"a dead end is left for the next", {{S1, V4}, {S1, T2}, {T2, U3}}, S1, U3, 0, 1, {2, 3}},
+      {"a big set 0 takes no part", {{S1, 0}, {S1, T2}}, S1, T2, 0, 1, {2}},
+      {"a set declared inside itself", {{S1, T2}, {T2, T2}, {T2, U3}}, S1, U3, 0, 1, {1, 2, 3}},
+      {"postsim declarations followed", {{S1, T2, 'y'}, {T2, U3}}, S1, U3, 0, 1, {1, 2}},
+      {"postsim declarations passed over", {{S1, T2, 'y'}, {T2, U3}}, S1, U3, 1, 0, {}},
+      {"around a postsim one", {{S1, T2, 'y'}, {S1, W5}, {W5, U3}, {T2, U3}}, S1, U3, 1, 1, {2, 3}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.why);
@@ -96,11 +96,11 @@ TEST_F(SubsetChain, ChainsThroughTheDeclarations) {
 }
 
 TEST_F(SubsetChain, StepsInDepthFirstOrder) {
-  declare({{S, T}, {T, U}, {S, U}});
+  declare({{S1, T2}, {T2, U3}, {S1, U3}});
   int32_t level = 0, more = -1;
   std::vector<std::vector<int32_t>> seen;
   do {
-    zpsmns(S, level, 0, numss, numss, ssltsn, ssbgsn, 8, "P", 0, path, more, e);
+    zpsmns(S1, level, 0, numss, numss, ssltsn, ssbgsn, 8, "P", 0, path, more, e);
     ASSERT_EQ(err(), "");
     if (more) seen.emplace_back(path.begin(), path.begin() + level);
   } while (more);
@@ -206,9 +206,9 @@ TEST_F(SubsetChain, DeadEndsLeftOutKeepTheChain) {
 }
 
 TEST_F(SubsetChain, TheChainStandsBehindTheBase) {
-  declare({{S, T}, {T, U}, {U, V}});
+  declare({{S1, T2}, {T2, U3}, {U3, V4}});
   path[0] = path[1] = 99;
-  is(S, V, 0, 2);
+  is(S1, V4, 0, 2);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(chain(2), (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(path[0], 99);
@@ -216,9 +216,9 @@ TEST_F(SubsetChain, TheChainStandsBehindTheBase) {
 }
 
 TEST_F(SubsetChain, Failures) {
-  declare({{S, T}, {T, U}, {U, V}});
+  declare({{S1, T2}, {T2, U3}, {U3, V4}});
   // A chain longer than its capacity.
-  is(S, V, 0, 0, 2);
+  is(S1, V4, 0, 0, 2);
   EXPECT_EQ(err(), "E-Parameter value problem");
   EXPECT_NE(out().find("  (Parameter problem with 'CHAIN declared in the test'.)\n"
                        "  (Current value is 2 but should be at least 3.)\n"),
@@ -230,20 +230,20 @@ TEST_F(SubsetChain, Failures) {
 
   // A negative level, without the box.
   again();
-  declare({{S, T}});
+  declare({{S1, T2}});
   int32_t level = -1, more = 1;
-  zpsmns(S, level, 0, 1, 1, ssltsn, ssbgsn, 8, "P", 0, path, more, e);
+  zpsmns(S1, level, 0, 1, 1, ssltsn, ssbgsn, 8, "P", 0, path, more, e);
   EXPECT_EQ(err(), "E-CURLEV must not be negative");
   EXPECT_EQ(more, 0);
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 
   // A postsim flag that is neither "y" nor "n", when it is asked for.
   again();
-  declare({{S, T, '?'}});
-  is(S, T);
+  declare({{S1, T2, '?'}});
+  is(S1, T2);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(found, 1);
-  is(S, T, 1);
+  is(S1, T2, 1);
   EXPECT_EQ(err(), "E-Invalid value for SSPOSTSIM");
   EXPECT_NE(out().find("PSIMCH=\"?\", SSNO=1\n LitSetNo=1, BigSetNo=2\n"), std::string::npos) << out();
 }

@@ -23,12 +23,6 @@ namespace {
 
 using recdump::rec;
 
-std::string pad(std::string_view s, std::size_t n) {
-  std::string r(s.substr(0, std::min(n, s.size())));
-  r.resize(n, ' ');
-  return r;
-}
-
 // The model of the tests: sets with their names and elements (set k is the
 // k-th entry), NSS subsets, and SSMP of room 50.
 struct set_def {
@@ -102,19 +96,27 @@ class subsets : public recdump::files {
         .t(std::string(1, sstp))
         .i(ssenfn)
         .t(hd)
-        .t(pad(small, 12))
-        .t(pad(big, 12))
+        .t(vx::padded(small, 12))
+        .t(vx::padded(big, 12))
         .t(std::string(1, post));
   }
   static std::string intertemporal(int32_t n1, int32_t litsn, int32_t bigsn, char elst, const char* small,
                                    const char* big) {
-    return rec().t("FILP").i(n1).i(litsn).i(bigsn).t(std::string(1, elst)).t(pad(small, 12)).t(pad(big, 12)).t("n");
+    return rec()
+        .t("FILP")
+        .i(n1)
+        .i(litsn)
+        .i(bigsn)
+        .t(std::string(1, elst))
+        .t(vx::padded(small, 12))
+        .t(vx::padded(big, 12))
+        .t("n");
   }
   static std::string complement(int32_t a, int32_t b, const std::vector<int32_t>& chain, const char* small) {
     rec r;
     r.t("FILP").i(a).i(b).i(static_cast<int32_t>(chain.size()));
     for (int32_t t : chain) r.i(t);
-    return r.t(pad(small, 12)).t(pad("BIG", 12));
+    return r.t(vx::padded(small, 12)).t(vx::padded("BIG", 12));
   }
   // The statement file holding the records, then a sentinel record.
   void statements(std::vector<std::string> records) {
@@ -318,7 +320,7 @@ TEST_F(subsets, ByNumbersFromAHeader) {
     SCOPED_TRACE(c.header);
     clean();
     std::vector<int32_t> map(6, 0);
-    zgssen(2, rv, pad(c.header, 4), 3, 5, 6, map, e);
+    zgssen(2, rv, vx::padded(c.header, 4), 3, 5, 6, map, e);
     EXPECT_EQ(err(), c.message);
     EXPECT_EQ(rv.lfnord, 2);
     EXPECT_EQ(kxinc5::st.afs(kxinc5::afv(2, 1)).view(), "r");

@@ -21,7 +21,7 @@
 namespace {
 
 using vx::fstr;
-constexpr std::string_view name = "ZGTRHD";
+constexpr std::string_view zgtrhd_name = "ZGTRHD";
 
 // A header name as the comparisons take it: cut or padded to 40 characters.
 std::string field40(std::string_view h) {
@@ -50,10 +50,10 @@ bool open_destination(int32_t fln2, vx::run_values& rv, fstr errmes) {
   using kxinc5::st;
   if (fln2 != rv.lfnowr) {
     zgcfn(st.mmnfl, st.afn, fln2, rv.wrfsno, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, zgtrhd_name)) return false;
     zgcofl(st.afn(kxinc5::afv(fln2, rv.wrfsno)), rv.wrun, rv.lfnowr, std::string_view(&rv.lffowr, 1), "w",
            st.flfm(fln2), fln2, rv.wrfsno, st.mmnfl, st.afs, 0, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, zgtrhd_name)) return false;
     rv.lffowr = st.flfm(fln2)[0];
   }
   return true;
@@ -63,35 +63,35 @@ bool open_destination(int32_t fln2, vx::run_values& rv, fstr errmes) {
 
 void zgtrhd(std::string_view caller, vx::run_values& rv, fstr errmes) {
   using kxinc5::st;
-  const vx::record_source src{rv.axsun, vx::runs::read_report::common, name};
+  const vx::record_source src{rv.axsun, vx::runs::read_report::common, zgtrhd_name};
   if (caller.substr(0, std::min<std::size_t>(2, caller.size())) == "zg") {
     vx::ftext actp(2);
     if (!vx::read_tag(src, actp, errmes)) return;
-    if (actp.view() != "tr") return vx::interr(errmes, "E-Expected TR", name);
+    if (actp.view() != "tr") return vx::interr(errmes, "E-Expected TR", zgtrhd_name);
   }
   vx::transfer_record r;
   if (!vx::read_transfer_record(src, r, errmes)) return;
   const int32_t fln1 = r.fln1, fln2 = r.fln2;
   // Logical file numbers index the file tables: within 1..MMNFL.
-  if (fln1 <= 0 || fln1 > st.mmnfl) return vx::interr(errmes, "E-FLN1 problem", name);
+  if (fln1 <= 0 || fln1 > st.mmnfl) return vx::interr(errmes, "E-FLN1 problem", zgtrhd_name);
   const bool upd = fln2 == -fln1;
-  if ((fln2 <= 0 && !upd) || fln2 > st.mmnfl) return vx::interr(errmes, "E-FLN2 problem", name);
+  if ((fln2 <= 0 && !upd) || fln2 > st.mmnfl) return vx::interr(errmes, "E-FLN2 problem", zgtrhd_name);
 
   if (!rv.fstpas || (upd && !rv.doud) || (!upd && !rv.dowr)) return;
   if (cplog1::st.w(2) != 0 && cplog7::st.w(1) == 0) return;
 
-  if (st.flfm(fln1)[0] != 'h') return vx::interr(errmes, "E-FLFM(FLN1) problem", name);
+  if (st.flfm(fln1)[0] != 'h') return vx::interr(errmes, "E-FLFM(FLN1) problem", zgtrhd_name);
   if (fln2 > 0) {
-    if (st.flfm(fln2)[0] != 'h') return vx::interr(errmes, "E-FLFM(FLN2) problem", name);
-    if (st.fltyp(fln2).view().substr(0, 3) != "new") return vx::interr(errmes, "E-FLTYP(FLN2) problem", name);
+    if (st.flfm(fln2)[0] != 'h') return vx::interr(errmes, "E-FLFM(FLN2) problem", zgtrhd_name);
+    if (st.fltyp(fln2).view().substr(0, 3) != "new") return vx::interr(errmes, "E-FLTYP(FLN2) problem", zgtrhd_name);
   }
-  if (st.fltyp(fln1).view().substr(0, 3) != "old") return vx::interr(errmes, "E-FLTYP(FLN1) problem", name);
+  if (st.fltyp(fln1).view().substr(0, 3) != "old") return vx::interr(errmes, "E-FLTYP(FLN1) problem", zgtrhd_name);
   const std::string_view head = r.trhead.view();
   const bool unread = head == " % r", unwritten = head == " % w";
   // A blank header is refused whether or not progress is shown; the
   // updated file takes no "unwritten" list.
-  if (!upd && vx::rtrim(head).empty()) return vx::interr(errmes, "E-TRHEAD is blank", name);
-  if (upd && unwritten) return vx::interr(errmes, "E-Unexpected TRHEAD for the updated file", name);
+  if (!upd && vx::rtrim(head).empty()) return vx::interr(errmes, "E-TRHEAD is blank", zgtrhd_name);
+  if (upd && unwritten) return vx::interr(errmes, "E-Unexpected TRHEAD for the updated file", zgtrhd_name);
 
   if (kxinc1::st.echo1) {
     const std::string_view from = vx::rtrim(st.fllnam(fln1));
@@ -108,34 +108,34 @@ void zgtrhd(std::string_view caller, vx::run_values& rv, fstr errmes) {
     } else {
       vxtog("t", 0, "%s", " from file '%t' to updated file", "\\x", one, from, " ", 0, 0, 0.0f, 0.0f, errmes);
     }
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, zgtrhd_name)) return;
   }
 
   if (fln1 != rv.lfnord) {
     zgcfn(st.mmnfl, st.afn, fln1, rv.rdfsno, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, zgtrhd_name)) return;
     zgcofl(st.afn(kxinc5::afv(fln1, rv.rdfsno)), rv.rdun, rv.lfnord, " ", "r", st.flfm(fln1), fln1, rv.rdfsno, st.mmnfl,
            st.afs, 0, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, zgtrhd_name)) return;
   }
 
   int32_t out = rv.wrun;
   if (upd) {
     out = 0;
     vxunit("new", out, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, zgtrhd_name)) return;
     int32_t ok = 0, positioned = 0;
     opflpn(out, vx::rtrim(st.afn(kxinc5::afv(fln1, 2))), "WRO", "HEADER", ok, errmes);
-    if (!vx::isE(errmes) && !ok) vx::fail(errmes, "E-New file not opened", name);
+    if (!vx::isE(errmes) && !ok) vx::fail(errmes, "E-New file not opened", zgtrhd_name);
     if (!vx::isE(errmes)) {
       endseq(out, "header", positioned, errmes);
-      if (!vx::isE(errmes) && !positioned) vx::fail(errmes, "E-ENDSEQ failed", name);
+      if (!vx::isE(errmes) && !positioned) vx::fail(errmes, "E-ENDSEQ failed", zgtrhd_name);
     }
     if (vx::isE(errmes)) {
       vx::ftext e2(70);
       if (ok) clseq(out, "keep", e2);
       vxunit("end", out, e2);
-      vx::passup(errmes, name);
+      vx::passup(errmes, zgtrhd_name);
       return;
     }
   } else if (!open_destination(fln2, rv, errmes)) {
@@ -148,31 +148,31 @@ void zgtrhd(std::string_view caller, vx::run_values& rv, fstr errmes) {
       if (r.ifheaderexists == 'y') {
         int32_t found = 0;
         ps4bfsbs(rv.rdun, head, found, errmes);
-        if (vx::passup(errmes, name)) return false;
+        if (vx::passup(errmes, zgtrhd_name)) return false;
         if (!found) {
           if (kxinc1::st.echo1) {
             vxto1("[Header \"%t\" does not exist. Nothing to transfer.]", vx::rtrim(head), 0, errmes);
-            if (vx::passup(errmes, name)) return false;
+            if (vx::passup(errmes, zgtrhd_name)) return false;
           }
           return true;
         }
       }
       vxtrhd(head, rv.rdun, out, errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, zgtrhd_name)) return false;
       if (upd) ++st.flntru(fln1);
       return true;
     }
     vx::TextArr heads;
     int32_t nhead = 0;
     lsthd2(rv.rdun, 1, 0, "MMHEAD", heads, nhead, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, zgtrhd_name)) return false;
     if (heads.allocate(nhead < 1 ? 1 : nhead, 40) != 0) {
       vxaerr(5014, errmes);
-      peretm(name, errmes);
+      peretm(zgtrhd_name, errmes);
       return false;
     }
     lsthd2(rv.rdun, 0, nhead < 1 ? 1 : nhead, "MMHEAD", heads, nhead, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, zgtrhd_name)) return false;
     for (int32_t k = 1; k <= nhead; ++k) {
       const std::string_view h = heads(k);
       if (vx::to_upper(h[0]) == 'X' && vx::to_upper(h[1]) == 'X') continue;
@@ -185,7 +185,7 @@ void zgtrhd(std::string_view caller, vx::run_values& rv, fstr errmes) {
       if (!upd && listed(st.numwr, st.wrfln, st.wrhd, fln2, h, false)) continue;
       if (listed(st.numtr, st.trfln2, st.trhd, fln2, h, false)) continue;
       vxtrhd(h, rv.rdun, out, errmes);
-      if (vx::passup(errmes, name)) return false;
+      if (vx::passup(errmes, zgtrhd_name)) return false;
       if (upd) ++st.flntru(fln1);
     }
     return true;
@@ -201,14 +201,14 @@ void zgtrhd(std::string_view caller, vx::run_values& rv, fstr errmes) {
     }
     vx::ftext e2(70);
     vxunit("end", out, vx::isE(errmes) ? vx::fstr(e2) : errmes);
-    vx::passup(errmes, name);
+    vx::passup(errmes, zgtrhd_name);
     return;
   }
   if (!copied) return;
   // The write file is closed (its headers checked) and reopened at its end.
   clnwhf(rv.wrun, "keep", errmes);
   rv.lfnowr = 0;
-  if (vx::passup(errmes, name)) return;
+  if (vx::passup(errmes, zgtrhd_name)) return;
   open_destination(fln2, rv, errmes);
 }
 

@@ -29,17 +29,15 @@
 
 namespace {
 
-constexpr std::string_view name_ = "ZGWCVVA";
+constexpr std::string_view zgwcvva_name = "ZGWCVVA";
 constexpr int32_t dssdecn = 60;  // room for the subset chains of all dimensions
 
 // The first two characters of a code argument, blank-padded.
-std::string code2(std::string_view s) {
+std::string writer_code2(std::string_view s) {
   std::string c(s.substr(0, std::min<std::size_t>(2, s.size())));
   c.resize(2, ' ');
   return c;
 }
-
-std::span<const int32_t> whole(const vx::Arr1<int32_t>& a) { return {a.data(), static_cast<std::size_t>(a.size())}; }
 
 // The set tables of the model, as the text and display writers take them.
 vx::set_labels model_labels() {
@@ -53,8 +51,8 @@ void unable(bool cs, int32_t no, vx::fstr errmes) {
     vxto1(" Unable to write coefficient \"%t\". CSNO=%i in ZGWCVV", vx::rtrim(kxinc1::st.csnam(no)), no, errmes);
   else
     vxto1(" Unable to write variable \"%t\". CSVCNO=%i in ZGWCVV", vx::rtrim(kxinc1::st.vcnam(no)), no, errmes);
-  if (vx::passup(errmes, name_)) return;
-  vx::interr(errmes, "E-Unable to write in ZGWCVVA", name_);
+  if (vx::passup(errmes, zgwcvva_name)) return;
+  vx::interr(errmes, "E-Unable to write in ZGWCVVA", zgwcvva_name);
 }
 
 // A work array of at least one element; false after the memory report.
@@ -62,7 +60,7 @@ template <class A>
 bool work(A& a, int64_t n, vx::fstr errmes) {
   if (a.allocate(std::max<int64_t>(n, 1)) != 0) {
     vxaerr(5014, errmes);
-    peretm(name_, errmes);
+    peretm(zgwcvva_name, errmes);
     return false;
   }
   return true;
@@ -89,9 +87,9 @@ bool real_values(bool zg, bool cs, int32_t no, bool updated, int64_t n, std::spa
     if (cs && !updated) {
       vx::store_outputs out;
       ssctp(no, out, errmes);
-      if (vx::passup(errmes, name_)) return false;
+      if (vx::passup(errmes, zgwcvva_name)) return false;
       if (!out.real(rank).associated()) {
-        vx::interr(errmes, "E-No array in the store for this coefficient", name_);
+        vx::interr(errmes, "E-No array in the store for this coefficient", zgwcvva_name);
         return false;
       }
       vals = out.real(rank).values();
@@ -103,9 +101,9 @@ bool real_values(bool zg, bool cs, int32_t no, bool updated, int64_t n, std::spa
         ssutp(no, out, errmes);
       else
         ssvtp(no, out, errmes);
-      if (vx::passup(errmes, name_)) return false;
+      if (vx::passup(errmes, zgwcvva_name)) return false;
       if (!out.real(rank).associated()) {
-        vx::interr(errmes, cs ? "E-No updated values in this program" : "E-No variables in this program", name_);
+        vx::interr(errmes, cs ? "E-No updated values in this program" : "E-No variables in this program", zgwcvva_name);
         return false;
       }
       vals = out.real(rank).values();
@@ -113,21 +111,21 @@ bool real_values(bool zg, bool cs, int32_t no, bool updated, int64_t n, std::spa
   } else {
     bool ok = true;
     if (!cs)
-      ok = vx::memory_run(simres0::st.simres, simres0::st.dsmres, st.vcwkst(no), n, "DSMRES", "variable", name_, errmes,
-                          vals);
-    else if (st.cspostsim(no)[0] == 'y')
-      ok = vx::memory_run(psimmod2::st.rcmemps, psimmod2::st.drcmemps, st.cswkst(no), n, "DRCMEMPS", "RCMEMPS", name_,
+      ok = vx::memory_run(simres0::st.simres, simres0::st.dsmres, st.vcwkst(no), n, "DSMRES", "variable", zgwcvva_name,
                           errmes, vals);
+    else if (st.cspostsim(no)[0] == 'y')
+      ok = vx::memory_run(psimmod2::st.rcmemps, psimmod2::st.drcmemps, st.cswkst(no), n, "DRCMEMPS", "RCMEMPS",
+                          zgwcvva_name, errmes, vals);
     else if (updated)
-      ok =
-          vx::memory_run(kxinc7::st.ucmem, kxinc7::st.ducmem, st.ucwkst(no), n, "DUCMEM", "UCMEM", name_, errmes, vals);
+      ok = vx::memory_run(kxinc7::st.ucmem, kxinc7::st.ducmem, st.ucwkst(no), n, "DUCMEM", "UCMEM", zgwcvva_name,
+                          errmes, vals);
     else
-      ok =
-          vx::memory_run(kxinc4::st.rcmem, kxinc4::st.drcmem, st.cswkst(no), n, "DRCMEM", "RCMEM", name_, errmes, vals);
+      ok = vx::memory_run(kxinc4::st.rcmem, kxinc4::st.drcmem, st.cswkst(no), n, "DRCMEM", "RCMEM", zgwcvva_name,
+                          errmes, vals);
     if (!ok) return false;
   }
   if (static_cast<int64_t>(vals.size()) < n) {
-    vx::interr(errmes, "E-Array smaller than its sets", name_);
+    vx::interr(errmes, "E-Array smaller than its sets", zgwcvva_name);
     return false;
   }
   return true;
@@ -140,22 +138,22 @@ bool integer_values(bool zg, int32_t no, int64_t n, std::span<int32_t>& vals, vx
     const int32_t rank = std::max(st.csnind(no), 1);
     vx::store_outputs out;
     ssctp(no, out, errmes);
-    if (vx::passup(errmes, name_)) return false;
+    if (vx::passup(errmes, zgwcvva_name)) return false;
     if (!out.integer(rank).associated()) {
-      vx::interr(errmes, "E-No array in the store for this coefficient", name_);
+      vx::interr(errmes, "E-No array in the store for this coefficient", zgwcvva_name);
       return false;
     }
     vals = out.integer(rank).values();
   } else {
     const bool ok = st.cspostsim(no)[0] == 'y'
                         ? vx::memory_run(psimmod2::st.icmemps, psimmod2::st.dicmemps, st.cswkst(no), n, "DICMEMPS",
-                                         "ICMEMPS", name_, errmes, vals)
+                                         "ICMEMPS", zgwcvva_name, errmes, vals)
                         : vx::memory_run(kxinc4::st.icmem, kxinc4::st.dicmem, st.cswkst(no), n, "DICMEM", "ICMEM",
-                                         name_, errmes, vals);
+                                         zgwcvva_name, errmes, vals);
     if (!ok) return false;
   }
   if (static_cast<int64_t>(vals.size()) < n) {
-    vx::interr(errmes, "E-Array smaller than its sets", name_);
+    vx::interr(errmes, "E-Array smaller than its sets", zgwcvva_name);
     return false;
   }
   return true;
@@ -187,50 +185,50 @@ void zgwcvva(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
   auto& k5 = kxinc5::st;
 
   // The object.
-  const std::string kind = code2(csvctp);
+  const std::string kind = writer_code2(csvctp);
   const bool cs = kind == "cs";
   if (cs) {
-    if (csvcno < 1 || csvcno > st.numcs) return vx::interr(errmes, "E - csno out of range", name_);
+    if (csvcno < 1 || csvcno > st.numcs) return vx::interr(errmes, "E - csno out of range", zgwcvva_name);
   } else if (kind == "vc") {
-    if (csvcno < 1 || csvcno > st.numvc) return vx::interr(errmes, "E - vcno out of range", name_);
+    if (csvcno < 1 || csvcno > st.numvc) return vx::interr(errmes, "E - vcno out of range", zgwcvva_name);
     const char s = st.vcstat(csvcno)[0];
     if (s != 'b' && s != 'c') {
       vxto1(" Variable %t number %i is not in condensed model", st.vcnam(csvcno), csvcno, errmes);
-      if (vx::passup(errmes, name_)) return;
+      if (vx::passup(errmes, zgwcvva_name)) return;
       return unable(false, csvcno, errmes);
     }
   } else {
-    return vx::interr(errmes, "E - bad csvctp (cs/vc)", name_);
+    return vx::interr(errmes, "E - bad csvctp (cs/vc)", zgwcvva_name);
   }
-  const std::string who = code2(caller);
+  const std::string who = writer_code2(caller);
   const bool zg = who == "zg";
-  if (!zg && who != "kx") return vx::interr(errmes, "E - caller should be zg or kx", name_);
+  if (!zg && who != "kx") return vx::interr(errmes, "E - caller should be zg or kx", zgwcvva_name);
 
   int32_t mmrlr = 0, mxrecl = 0;
   vxbnf1("mmrlr", mmrlr, errmes);
-  if (vx::passup(errmes, name_)) return;
+  if (vx::passup(errmes, zgwcvva_name)) return;
   vxbnf1("mxrecl", mxrecl, errmes);
-  if (vx::passup(errmes, name_)) return;
+  if (vx::passup(errmes, zgwcvva_name)) return;
 
   // The destination.
   const std::string_view to = vx::rtrim(writeto);
   const bool har = to == "har", ter = to == "ter", txt = to == "txt", dsp = to == "dsp";
   const bool gaps = to == "arr-gaps", nogaps = to == "arr-nogaps", arr = gaps || nogaps;
   if (ter) unit = 0;
-  if (nogaps && !usearginfo) return vx::interr(errmes, "E-Expect UseArgInfo true in arr-nogaps case", name_);
+  if (nogaps && !usearginfo) return vx::interr(errmes, "E-Expect UseArgInfo true in arr-nogaps case", zgwcvva_name);
   if (!har && !ter && !txt && !dsp && !arr)
-    return vx::fail(errmes, "E-Invalid WriteTo value:" + std::string(to), name_);
+    return vx::fail(errmes, "E-Invalid WriteTo value:" + std::string(to), zgwcvva_name);
 
   if (writeupdatedvalues &&
       !(cs && st.cstp(csvcno)[0] == 'r' && st.csiufm(csvcno)[0] == 'y' && st.cspostsim(csvcno)[0] == 'n'))
-    return vx::interr(errmes, "E-Invalid call with WriteUpdatedValues true", name_);
+    return vx::interr(errmes, "E-Invalid call with WriteUpdatedValues true", zgwcvva_name);
 
   // The argument sets of the object and the number of its values.
   const int32_t nind = cs ? st.csnind(csvcno) : st.vcnind(csvcno);
-  if (nind < 0 || nind > 7) return vx::interr(errmes, "E-Unexpected number of arguments", name_);
+  if (nind < 0 || nind > 7) return vx::interr(errmes, "E-Unexpected number of arguments", zgwcvva_name);
   int32_t size = 0;
   zgcvsiz(cs ? "cs" : "vc", csvcno, size, errmes);
-  if (vx::passup(errmes, name_)) return;
+  if (vx::passup(errmes, zgwcvva_name)) return;
   ha::dims7 full(0);
   for (int32_t i = 1; i <= nind; ++i)
     full(i) = cs ? st.csstn(st.csstnp(csvcno) + i - 1) : st.vcstn(st.vcstnp(csvcno) + i - 1);
@@ -241,15 +239,15 @@ void zgwcvva(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
   ha::dims7 local(0), elt(0);
   if (usearginfo) {
     if (!har && !arr)
-      return vx::interr(errmes, "E-Set/Elt arguments not allowed when WriteTo=" + std::string(to), name_);
+      return vx::interr(errmes, "E-Set/Elt arguments not allowed when WriteTo=" + std::string(to), zgwcvva_name);
     for (int32_t i = 1; i <= nind; ++i) {
       // An element must lie in the argument set and a set among the sets,
       // or the names and positions handed on would be taken from outside
       // the tables.
       if (eltno(i) < 0 || (argsetno(i) < 1 && eltno(i) > 0) || eltno(i) > k5.ssz(full(i)))
-        return vx::interr(errmes, "E-Invalid input ArgSet/EltNo information", name_);
+        return vx::interr(errmes, "E-Invalid input ArgSet/EltNo information", zgwcvva_name);
       if (argsetno(i) < 1 || argsetno(i) > k5.numst || argsetno(i) > k5.ssz.size())
-        return vx::interr(errmes, "E-Invalid input ArgSetNo information", name_);
+        return vx::interr(errmes, "E-Invalid input ArgSetNo information", zgwcvva_name);
       local(i) = argsetno(i);
       elt(i) = eltno(i);
     }
@@ -267,11 +265,11 @@ void zgwcvva(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
     int32_t found = 0, d = 0;
     zpsmis(local(i), full(i), skippostsimsubsets, k5.mmnss, subsetcount, k5.ssltsn, k5.ssbgsn, found, d, dssdecn,
            "DSSDECN local to ZGWCVVA", used, std::span<int32_t>(chains.data(), dssdecn), errmes);
-    if (vx::passup(errmes, name_)) return;
+    if (vx::passup(errmes, zgwcvva_name)) return;
     if (!found) {
       vxto2("LocalArgSetNo(i)=%i, FullArgSetNo(i)=%i", "\\x", " ", " ", local(i), full(i), errmes);
-      if (vx::passup(errmes, name_)) return;
-      return vx::interr(errmes, "E-Not a subset", name_);
+      if (vx::passup(errmes, zgwcvva_name)) return;
+      return vx::interr(errmes, "E-Not a subset", zgwcvva_name);
     }
     depth(i) = k5.sttp(local(i))[0] != 'n' ? -d : d;
     used += d;
@@ -299,12 +297,12 @@ void zgwcvva(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
   // Work positions of the interpreter.
   if (!cs && st.vcwkst(csvcno) < 1) {
     vxto(" VCWKST not set up", errmes);
-    if (vx::passup(errmes, name_)) return;
+    if (vx::passup(errmes, zgwcvva_name)) return;
     return unable(false, csvcno, errmes);
   }
   if (cs && !zg && st.cswkst(csvcno) < 1) {
     vxto(" CSWKST not set up", errmes);
-    if (vx::passup(errmes, name_)) return;
+    if (vx::passup(errmes, zgwcvva_name)) return;
     return unable(true, csvcno, errmes);
   }
 
@@ -325,20 +323,21 @@ void zgwcvva(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
     // whole and in memory.
     if (nind > 2 && !dsp) {
       vxto(" Can only write integer coefficients", errmes);
-      if (vx::passup(errmes, name_)) return;
+      if (vx::passup(errmes, zgwcvva_name)) return;
       vxto1(" upto 2 dimensions - this coefficient has %i.", " ", nind, errmes);
-      if (vx::passup(errmes, name_)) return;
+      if (vx::passup(errmes, zgwcvva_name)) return;
       return unable(true, csvcno, errmes);
     }
-    if (st.csow(csvcno) != 0) return vx::interr(errmes, "E-Integers should be in memory", name_);
+    if (st.csow(csvcno) != 0) return vx::interr(errmes, "E-Integers should be in memory", zgwcvva_name);
     // Nothing of this kind reaches the array destinations, and the matrix
     // writer takes no first positions: such requests would write nothing
     // or the wrong block.
-    if (arr) return vx::interr(errmes, "E-Integer coefficient not allowed when WriteTo=" + std::string(to), name_);
+    if (arr)
+      return vx::interr(errmes, "E-Integer coefficient not allowed when WriteTo=" + std::string(to), zgwcvva_name);
     if (har)
       for (int32_t i = 1; i <= nind; ++i)
         if (elt(i) != 0 || local(i) != full(i))
-          return vx::interr(errmes, "E-Set/Elt arguments not allowed for an integer coefficient", name_);
+          return vx::interr(errmes, "E-Set/Elt arguments not allowed for an integer coefficient", zgwcvva_name);
 
     vx::Arr1<int32_t> diwaloc;
     vx::Arr1<float> drwaloc;
@@ -347,20 +346,20 @@ void zgwcvva(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
     if (!integer_values(zg, csvcno, n, vals, errmes)) return;
     if (har) {
       putim(unit, head, vals, decl(1), decl(2), ext(1), ext(2), lname, errmes);
-      vx::passup(errmes, name_);
+      vx::passup(errmes, zgwcvva_name);
     } else if (dsp) {
       display(unit, 'i', std::span<const float>(drwaloc.data(), 1), vals, dname, nind, ha::dims7(1), decl, ext, local,
               elt, std::span<float>(drwaloc.data(), 1),
               std::span<int32_t>(diwaloc.data(), static_cast<std::size_t>(diwaloc.size())), errmes);
-      vx::passup(errmes, name_);
+      vx::passup(errmes, zgwcvva_name);
     } else {
       vx::ftext opt(3);
       opt = "row";
       int32_t ok = 0;
       rwi2tx('w', unit, opt, nind, vals, ",", mxrecl, decl(1), decl(2), 1, 1, ext(1), ext(2), 0, 1, cname, local(1),
              local(2), labels, 0, ok, 0, " ", " ", errmes);
-      if (vx::passup(errmes, name_)) return;
-      if (!ok) return vx::fail(errmes, "E-Stop because of RWI2TX error", name_);
+      if (vx::passup(errmes, zgwcvva_name)) return;
+      if (!ok) return vx::fail(errmes, "E-Stop because of RWI2TX error", zgwcvva_name);
     }
     return;
   }
@@ -396,8 +395,8 @@ void zgwcvva(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
     sm.ssmp = std::span<const int32_t>(
         kxinc6::st.ssmp.data(),
         static_cast<std::size_t>(std::min<int64_t>(kxinc6::st.ssmp.size(), std::max(kxinc6::st.dssmp, 0))));
-    sm.ssmpst = whole(k5.ssmpst);
-    sm.ssios = whole(k5.ssios);
+    sm.ssmpst = k5.ssmpst.span();
+    sm.ssios = k5.ssios.span();
     ha::setinfo si;
     si.dimflag = 1;
     si.acdim = nind;
@@ -410,19 +409,19 @@ void zgwcvva(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
     si.mmel = kxinc3::st.mmel;
     si.stel = &kxinc3::st.stel;
     put7ress(unit, head, cp, vals, decl, first, ext, sm, 1, si, lname, st.echo1, errmes);
-    vx::passup(errmes, name_);
+    vx::passup(errmes, zgwcvva_name);
     return;
   }
   const std::span<float> rwk(drwaloc.data(), static_cast<std::size_t>(drwaloc.size()));
   if (dsp) {
     display(unit, 'r', vals, std::span<const int32_t>(diwaloc.data(), 1), dname, nind, decl, ha::dims7(1), ext, local,
             elt, rwk, std::span<int32_t>(diwaloc.data(), 1), errmes);
-    vx::passup(errmes, name_);
+    vx::passup(errmes, zgwcvva_name);
     return;
   }
   if (writetexthead) {
     zghwct(unit, dname, nind, first, ext, ",", " ", local, elt, labels, errmes);
-    if (vx::passup(errmes, name_)) return;
+    if (vx::passup(errmes, zgwcvva_name)) return;
   }
   vx::ftext opt(3);
   opt = "row";
@@ -430,8 +429,8 @@ void zgwcvva(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
   int32_t ok = 0;
   rwr7tx('w', unit, 'a', 1, 0, nind, decl, vals, ha::dims7(1), static_cast<int32_t>(rwk.size()), "DRWALOC", rwk, 1,
          orsz, opt, ",", 0, mxrecl, 0, 1, cname, local, elt, labels, 0, ok, 0, " ", " ", errmes);
-  if (vx::passup(errmes, name_)) return;
-  if (!ok) vx::fail(errmes, "E-Stop because of RWR7TX error", name_);
+  if (vx::passup(errmes, zgwcvva_name)) return;
+  if (!ok) vx::fail(errmes, "E-Stop because of RWR7TX error", zgwcvva_name);
 }
 
 void zgwcvv(std::string_view caller, std::string_view csvctp, int32_t csvcno, std::string_view writeto, int32_t unit,
@@ -464,7 +463,7 @@ void zgutca(std::string_view caller, int32_t csno, int32_t usearginfo, const ha:
 
   std::span<float> target;
   int32_t dim = 0, start = 1;
-  if (code2(caller) == "zg") {
+  if (writer_code2(caller) == "zg") {
     const int32_t rank = std::max(st.csnind(csno), 1);
     vx::store_outputs out;
     ssctp(csno, out, errmes);

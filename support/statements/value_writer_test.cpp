@@ -5,11 +5,9 @@ namespace {
 using value_writer = vxtest::value_writer;
 using call = vxtest::value_writer::call;
 using real_header = vxtest::value_writer::real_header;
-using vxtest::COM, vxtest::REG, vxtest::SUB, vxtest::OTH, vxtest::TT, vxtest::TF, vxtest::NONE;
-using vxtest::V, vxtest::I2, vxtest::I3, vxtest::U, vxtest::S, vxtest::T, vxtest::IC, vxtest::E0;
 
 TEST_F(value_writer, RequestsRefusedBeforeAnythingIsWritten) {
-  kxinc1::st.csow(IC) = 0;
+  kxinc1::st.csow(vxtest::IC) = 0;
   struct row {
     std::function<void(call&)> set;
     std::string message;
@@ -18,7 +16,7 @@ TEST_F(value_writer, RequestsRefusedBeforeAnythingIsWritten) {
   };
   const std::vector<row> rows = {
       {[](call& c) { c.no = 0; }, "E - csno out of range", true},
-      {[](call& c) { c.no = E0 + 1; }, "E - csno out of range", true},
+      {[](call& c) { c.no = vxtest::E0 + 1; }, "E - csno out of range", true},
       {[](call& c) { c.kind = "vc", c.no = 3; }, "E - vcno out of range", true},
       {[](call& c) { c.kind = "xs"; }, "E - bad csvctp (cs/vc)", true},
       {[](call& c) { c.caller = "zp"; }, "E - caller should be zg or kx", true},
@@ -27,37 +25,37 @@ TEST_F(value_writer, RequestsRefusedBeforeAnythingIsWritten) {
       {[](call& c) { c.updated = 1; }, "E-Invalid call with WriteUpdatedValues true", true},
       {[](call& c) { c.kind = "vc", c.no = 1, c.updated = 1; }, "E-Invalid call with WriteUpdatedValues true", true},
       {[](call& c) {
-         c.to = "txt", c.useargs = 1, c.sets = ha::seven({COM, REG});
+         c.to = "txt", c.useargs = 1, c.sets = ha::seven({vxtest::COM, vxtest::REG});
        },
        "E-Set/Elt arguments not allowed when WriteTo=txt", true},
       {[](call& c) {
-         c.useargs = 1, c.sets = ha::seven({0, REG}), c.elts = ha::seven({1, 0});
+         c.useargs = 1, c.sets = ha::seven({0, vxtest::REG}), c.elts = ha::seven({1, 0});
        },
        "E-Invalid input ArgSet/EltNo information", true},
       {[](call& c) {
-         c.useargs = 1, c.sets = ha::seven({COM, REG}), c.elts = ha::seven({0, -1});
+         c.useargs = 1, c.sets = ha::seven({vxtest::COM, vxtest::REG}), c.elts = ha::seven({0, -1});
        },
        "E-Invalid input ArgSet/EltNo information", true},
       // An element beyond its argument set.
       {[](call& c) {
-         c.useargs = 1, c.sets = ha::seven({COM, REG}), c.elts = ha::seven({4, 0});
+         c.useargs = 1, c.sets = ha::seven({vxtest::COM, vxtest::REG}), c.elts = ha::seven({4, 0});
        },
        "E-Invalid input ArgSet/EltNo information", true},
       {[](call& c) {
-         c.useargs = 1, c.sets = ha::seven({COM, 0}), c.elts = ha::seven({0, 0});
+         c.useargs = 1, c.sets = ha::seven({vxtest::COM, 0}), c.elts = ha::seven({0, 0});
        },
        "E-Invalid input ArgSetNo information", true},
       {[](call& c) {
-         c.useargs = 1, c.sets = ha::seven({COM, NONE + 1}), c.elts = ha::seven({0, 0});
+         c.useargs = 1, c.sets = ha::seven({vxtest::COM, vxtest::NONE + 1}), c.elts = ha::seven({0, 0});
        },
        "E-Invalid input ArgSetNo information", true},
       {[](call& c) {
-         c.useargs = 1, c.sets = ha::seven({OTH, REG}), c.elts = ha::seven({0, 0});
+         c.useargs = 1, c.sets = ha::seven({vxtest::OTH, vxtest::REG}), c.elts = ha::seven({0, 0});
        },
        "E-Not a subset",
        true,
        {"LocalArgSetNo(i)=4, FullArgSetNo(i)=1"}},
-      {[](call& c) { c.no = IC, kxinc1::st.csow(IC) = 1; }, "E-Integers should be in memory", true},
+      {[](call& c) { c.no = vxtest::IC, kxinc1::st.csow(vxtest::IC) = 1; }, "E-Integers should be in memory", true},
       {[](call& c) { c.kind = "vc", c.no = 2; },
        "E-Unable to write in ZGWCVVA",
        true,
@@ -72,19 +70,21 @@ TEST_F(value_writer, RequestsRefusedBeforeAnythingIsWritten) {
        {" VCWKST not set up", " Unable to write variable \"x\". CSVCNO=1 in ZGWCVV"}},
       // The programs' stores hold neither variables nor updated values.
       {[](call& c) { c.kind = "vc", c.no = 1, kxinc1::st.vcwkst(1) = 1; }, "E-No variables in this program", true},
-      {[&](call& c) { c.no = U, c.updated = 1, store.updated.clear(); }, "E-No updated values in this program", true},
+      {[&](call& c) { c.no = vxtest::U, c.updated = 1, store.updated.clear(); }, "E-No updated values in this program",
+       true},
       // Integer coefficients go nowhere they would be written wrongly.
-      {[](call& c) { c.no = I2, c.to = "arr-gaps"; }, "E-Integer coefficient not allowed when WriteTo=arr-gaps", true},
+      {[](call& c) { c.no = vxtest::I2, c.to = "arr-gaps"; }, "E-Integer coefficient not allowed when WriteTo=arr-gaps",
+       true},
       {[](call& c) {
-         c.no = I2, c.to = "arr-nogaps", c.useargs = 1, c.sets = ha::seven({COM, REG});
+         c.no = vxtest::I2, c.to = "arr-nogaps", c.useargs = 1, c.sets = ha::seven({vxtest::COM, vxtest::REG});
        },
        "E-Integer coefficient not allowed when WriteTo=arr-nogaps", true},
       {[](call& c) {
-         c.no = I2, c.useargs = 1, c.sets = ha::seven({COM, REG}), c.elts = ha::seven({2, 0});
+         c.no = vxtest::I2, c.useargs = 1, c.sets = ha::seven({vxtest::COM, vxtest::REG}), c.elts = ha::seven({2, 0});
        },
        "E-Set/Elt arguments not allowed for an integer coefficient", true},
       {[](call& c) {
-         c.no = I2, c.useargs = 1, c.sets = ha::seven({SUB, REG});
+         c.no = vxtest::I2, c.useargs = 1, c.sets = ha::seven({vxtest::SUB, vxtest::REG});
        },
        "E-Set/Elt arguments not allowed for an integer coefficient", true},
   };
@@ -115,7 +115,7 @@ TEST_F(value_writer, HeaderArrayBlocksReadBackWithTheirSets) {
   to_file("v.har", call{});
   ASSERT_EQ(err(), "");
   real_header h = read_real("v.har", "HEAD");
-  EXPECT_EQ(h.values, store.reals[V]);
+  EXPECT_EQ(h.values, store.reals[vxtest::V]);
   EXPECT_EQ(h.longname, "V");
   EXPECT_EQ(h.coefname, "V");
   EXPECT_EQ(h.sets, (std::vector<std::string>{"COM", "REG"}));
@@ -125,7 +125,7 @@ TEST_F(value_writer, HeaderArrayBlocksReadBackWithTheirSets) {
   // name.
   call c;
   c.useargs = 1;
-  c.sets = ha::seven({COM, REG});
+  c.sets = ha::seven({vxtest::COM, vxtest::REG});
   c.elts = ha::seven({3, 0});
   to_file("elt.har", c);
   ASSERT_EQ(err(), "");
@@ -138,7 +138,7 @@ TEST_F(value_writer, HeaderArrayBlocksReadBackWithTheirSets) {
   EXPECT_EQ(h.fixed, (std::vector<std::string>{"serv"}));
 
   // Over the subset SUB of COM, through its map.
-  c.sets = ha::seven({SUB, REG});
+  c.sets = ha::seven({vxtest::SUB, vxtest::REG});
   c.elts = ha::seven({0, 2});
   c.longname = "%none%";
   to_file("sub.har", c);
@@ -151,8 +151,8 @@ TEST_F(value_writer, HeaderArrayBlocksReadBackWithTheirSets) {
   EXPECT_EQ(h.longname, "");
 
   // Over the intertemporal subset TF of TT, through its offset.
-  c.no = T;
-  c.sets = ha::seven({TF});
+  c.no = vxtest::T;
+  c.sets = ha::seven({vxtest::TF});
   c.elts = ha::seven({0});
   c.longname = "Some years of T";
   to_file("tf.har", c);
@@ -164,12 +164,12 @@ TEST_F(value_writer, HeaderArrayBlocksReadBackWithTheirSets) {
 
   // A scalar, and an array over an empty set.
   c = call{};
-  c.no = S;
+  c.no = vxtest::S;
   c.header = "SCALAR";  // four characters used
   to_file("s.har", c);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(read_real("s.har", "SCAL").values, std::vector<float>{4.5f});
-  c.no = E0;
+  c.no = vxtest::E0;
   to_file("e0.har", c);
   ASSERT_EQ(err(), "");
   EXPECT_TRUE(read_real("e0.har", "SCAL").values.empty());
@@ -202,11 +202,11 @@ TEST_F(value_writer, VariableLongNamesAndTheInterpretersMemories) {
   kxinc7::allucm("p", 4, e);
   for (int32_t j = 1; j <= 6; ++j) kxinc4::st.rcmem(j) = static_cast<float>(j);
   for (int32_t j = 1; j <= 4; ++j) kxinc7::st.ucmem(j) = 10.0f * static_cast<float>(j);
-  kxinc1::st.cswkst(U) = 4;
-  kxinc1::st.ucwkst(U) = 2;
+  kxinc1::st.cswkst(vxtest::U) = 4;
+  kxinc1::st.ucwkst(vxtest::U) = 2;
   c = call{};
   c.caller = "kx";
-  c.no = U;
+  c.no = vxtest::U;
   to_file("u.har", c);
   c.updated = 1;
   c.header = "UPD";
@@ -226,7 +226,7 @@ TEST_F(value_writer, ArrayDestinationsWithAndWithoutGaps) {
   c.out = &target;
   c.start = 2;
   c.useargs = 1;
-  c.sets = ha::seven({SUB, REG});
+  c.sets = ha::seven({vxtest::SUB, vxtest::REG});
   run(c);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(target, (std::vector<float>{-1, 11, -1, 13, 21, -1, 23, -1}));
@@ -241,7 +241,7 @@ TEST_F(value_writer, ArrayDestinationsWithAndWithoutGaps) {
   // An integer coefficient as reals.
   target.assign(8, -1.0f);
   c = call{};
-  c.no = IC;
+  c.no = vxtest::IC;
   c.to = "arr-gaps";
   c.asreals = 1;
   c.out = &target;
@@ -256,7 +256,7 @@ TEST_F(value_writer, IntegerCoefficients) {
     SCOPED_TRACE(to);
     clean();
     call c;
-    c.no = I3;
+    c.no = vxtest::I3;
     c.to = to;
     c.unit = unit;
     run(c);
@@ -269,7 +269,7 @@ TEST_F(value_writer, IntegerCoefficients) {
   EXPECT_EQ(written(), "");
   clean();
   call c;
-  c.no = I3;
+  c.no = vxtest::I3;
   c.to = "dsp";
   c.unit = unit;
   run(c);
@@ -278,7 +278,7 @@ TEST_F(value_writer, IntegerCoefficients) {
 
   // As reals: a real header with its sets; else a 2I matrix.
   c = call{};
-  c.no = I2;
+  c.no = vxtest::I2;
   c.asreals = 1;
   to_file("asreals.har", c);
   ASSERT_EQ(err(), "");
@@ -298,14 +298,14 @@ TEST_F(value_writer, IntegerCoefficients) {
     getimc(u, "HEAD", m, 3, 2, 3, 2, longname, e);
     ASSERT_EQ(err(), "");
     close(u);
-    EXPECT_EQ(m, store.ints[I2]);
+    EXPECT_EQ(m, store.ints[vxtest::I2]);
     EXPECT_EQ(vxtest::trimmed(longname), "Integers");
   }
 
   // To a text file: the matrix with its sets' names.
   new_file();
   c = call{};
-  c.no = I2;
+  c.no = vxtest::I2;
   c.to = "txt";
   c.unit = unit;
   run(c);
@@ -316,7 +316,7 @@ TEST_F(value_writer, IntegerCoefficients) {
 }
 
 TEST_F(value_writer, TextTerminalAndDisplayThroughTheShortForm) {
-  zgwcvv("zg", "cs", V, "txt", unit, "HEAD", " ", 1, 0, e);
+  zgwcvv("zg", "cs", vxtest::V, "txt", unit, "HEAD", " ", 1, 0, e);
   ASSERT_EQ(err(), "");
   const std::string t = written();
   // The comment block of the coefficient comes first, then the values.
@@ -326,54 +326,54 @@ TEST_F(value_writer, TextTerminalAndDisplayThroughTheShortForm) {
 
   // The terminal, whatever the unit given.
   clean();
-  zgwcvv("zg", "cs", S, "ter  ", 77, "HEAD", " ", 0, 0, e);
+  zgwcvv("zg", "cs", vxtest::S, "ter  ", 77, "HEAD", " ", 0, 0, e);
   ASSERT_EQ(err(), "");
   EXPECT_TRUE(printed("4.5")) << out();
 
   // The Display file.
   new_file();
-  zgwcvv("zg", "cs", V, "dsp", unit, " ", " ", 0, 0, e);
+  zgwcvv("zg", "cs", vxtest::V, "dsp", unit, " ", " ", 0, 0, e);
   ASSERT_EQ(err(), "");
   EXPECT_NE(written().find("Display of (all of) 'V(COM,REG)'."), std::string::npos) << written();
 
   // Only the four file and terminal destinations.
   clean();
-  zgwcvv("zg", "cs", V, "arr-gaps", unit, " ", " ", 0, 0, e);
+  zgwcvv("zg", "cs", vxtest::V, "arr-gaps", unit, " ", " ", 0, 0, e);
   expect_refused("E-Invalid WriteTo value for ZGWCVV: arr-gaps", true, "ZGWCVV");
   EXPECT_FALSE(printed("ZGWCVVA"));
 }
 
 TEST_F(value_writer, UpdatedValuesIntoTheCurrentOnes) {
   // The chosen block takes the updated values, the rest keeps its own.
-  zgutca("zg", U, 1, ha::seven({SUB}), ha::seven({0}), 0, kxinc5::st.numss, e);
+  zgutca("zg", vxtest::U, 1, ha::seven({vxtest::SUB}), ha::seven({0}), 0, kxinc5::st.numss, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(store.reals[U], (std::vector<float>{10, 2, 30}));
-  store.updated[U] = {-1, -2, -3};
-  zgutca("zg", U, 1, ha::seven({COM}), ha::seven({2}), 0, kxinc5::st.numss, e);
+  EXPECT_EQ(store.reals[vxtest::U], (std::vector<float>{10, 2, 30}));
+  store.updated[vxtest::U] = {-1, -2, -3};
+  zgutca("zg", vxtest::U, 1, ha::seven({vxtest::COM}), ha::seven({2}), 0, kxinc5::st.numss, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(store.reals[U], (std::vector<float>{10, -2, 30}));
-  zgutca("zg", U, 0, ha::dims7(0), ha::dims7(0), 0, 0, e);
+  EXPECT_EQ(store.reals[vxtest::U], (std::vector<float>{10, -2, 30}));
+  zgutca("zg", vxtest::U, 0, ha::dims7(0), ha::dims7(0), 0, 0, e);
   ASSERT_EQ(err(), "");
-  EXPECT_EQ(store.reals[U], (std::vector<float>{-1, -2, -3}));
+  EXPECT_EQ(store.reals[vxtest::U], (std::vector<float>{-1, -2, -3}));
 
   // The interpreter's current values in RCMEM.
   kxinc4::allrcm("p", 5, e);
   kxinc7::allucm("p", 3, e);
   kxinc4::st.rcmem.fill(0.0f);
   for (int32_t j = 1; j <= 3; ++j) kxinc7::st.ucmem(j) = static_cast<float>(j);
-  kxinc1::st.cswkst(U) = 2;
-  kxinc1::st.ucwkst(U) = 1;
-  zgutca("kx", U, 0, ha::dims7(0), ha::dims7(0), 0, 0, e);
+  kxinc1::st.cswkst(vxtest::U) = 2;
+  kxinc1::st.ucwkst(vxtest::U) = 1;
+  zgutca("kx", vxtest::U, 0, ha::dims7(0), ha::dims7(0), 0, 0, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(std::vector<float>(kxinc4::st.rcmem.begin(), kxinc4::st.rcmem.end()), (std::vector<float>{0, 1, 2, 3, 0}));
 
   // Not updated, and out of range (before any flag is read).
   clean();
-  zgutca("zg", V, 0, ha::dims7(0), ha::dims7(0), 0, 0, e);
+  zgutca("zg", vxtest::V, 0, ha::dims7(0), ha::dims7(0), 0, 0, e);
   expect_refused("E-Invalid CSNO", true, "ZGUTCA");
   EXPECT_TRUE(printed("Coefficient is \"V\" - not updated")) << out();
   clean();
-  zgutca("zg", E0 + 1, 0, ha::dims7(0), ha::dims7(0), 0, 0, e);
+  zgutca("zg", vxtest::E0 + 1, 0, ha::dims7(0), ha::dims7(0), 0, 0, e);
   expect_refused("E - csno out of range", true, "ZGUTCA");
   EXPECT_FALSE(printed("not updated"));
 }

@@ -26,10 +26,10 @@
 namespace {
 
 using vx::fstr;
-constexpr std::string_view name = "ZGSCRS";
+constexpr std::string_view display_paths_name = "ZGSCRS";
 
-bool refuse(fstr errmes, std::string_view message) {
-  vx::interr(errmes, message, name);
+bool paths_refuse(fstr errmes, std::string_view message) {
+  vx::interr(errmes, message, display_paths_name);
   return false;
 }
 
@@ -46,13 +46,13 @@ bool default_long_name(vx::rwd_action& a, fstr errmes) {
   const vx::main_record& m = a.g.main;
   if (a.iswm) {
     const vx::mapping_record& mp = a.g.mapping;
-    if (!kxinc5::known_set(mp.mpdom) || !kxinc5::known_set(mp.mpcod)) return refuse(errmes, "E-Unexpected MPDOM");
+    if (!kxinc5::known_set(mp.mpdom) || !kxinc5::known_set(mp.mpcod)) return paths_refuse(errmes, "E-Unexpected MPDOM");
     a.long_name = cut70("Mapping " + std::string(vx::rtrim(mp.mpname.view())) + " from " +
                         std::string(vx::rtrim(st.stnm(mp.mpdom))) + "(" + vx::itoa(st.ssz(mp.mpdom)) + ") to " +
                         std::string(vx::rtrim(st.stnm(mp.mpcod))) + "(" + vx::itoa(st.ssz(mp.mpcod)) + ")");
     return true;
   }
-  if (m.nind > 7) return refuse(errmes, "E - MMIND problem");
+  if (m.nind > 7) return paths_refuse(errmes, "E - MMIND problem");
   if (!a.isvar) {
     // An earlier READ of the same array from a Header Array file.
     ha::dims7 codes(0);
@@ -82,7 +82,7 @@ bool default_long_name(vx::rwd_action& a, fstr errmes) {
     int32_t len = 0;
     vxses2(m.nind, ",", a.argss, a.elpos, st.numst, st.stnm, st.stelst, st.elad,
            static_cast<int32_t>(kxinc3::st.stel.size()), kxinc3::st.stel, args, len, errmes);
-    if (vx::passup(errmes, name)) return false;
+    if (vx::passup(errmes, display_paths_name)) return false;
     text += std::string(args.view().substr(0, static_cast<std::size_t>(std::max(len, 0))));
   }
   if (!label.empty()) text += " " + label;
@@ -110,7 +110,7 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
   if (a.iswr && !m.updmod) {
     if ((rv.frstrd && rv.subcnt == 1) || a.ps3) {
       if (cplog1::st.w(2) && !cplog7::st.w(1) && a.isha) {
-        if (!rv.wtalls) refuse(errmes, "E-Expect WTALLS to be true");
+        if (!rv.wtalls) paths_refuse(errmes, "E-Expect WTALLS to be true");
         return;
       }
     } else if (!((cplog1::st.w(1) && !cplog1a::st.w(1)) || terminal)) {
@@ -125,7 +125,7 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
     return;
   if (a.iswr && a.isha && m.updmod) {
     if (m.readno < 1 || m.readno > c1.mmnrd || m.readno > c1.rdlnm.size())
-      return (void)refuse(errmes, "E-Unexpected READNO");
+      return (void)paths_refuse(errmes, "E-Unexpected READNO");
     a.long_name = c1.rdlnm(m.readno);
     if (vx::rtrim(a.long_name.view()).empty() && a.csno > 0) a.long_name = c1.cslb(a.csno).view().substr(0, 70);
   }
@@ -139,7 +139,7 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
       vxto1("Writing '%t'", vx::rtrim(m.cvname.view()), 0, errmes);
     else if (!m.updmod && m.cstp == 's')
       vxto1("Writing elements of set '%t'", vx::rtrim(m.cvname.view()), 0, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, display_paths_name)) return;
   }
 
   // Text layout.
@@ -149,7 +149,7 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
   if (a.iswr && a.flno == -1 && !m.updmod) opt = rv.termtx.view();
   if (a.iswr && m.updmod && a.istx) {
     if (m.readno < 1 || m.readno > c1.mmnrd || m.readno > c1.rdtxor.size())
-      return (void)refuse(errmes, "E-Unexpected READNO");
+      return (void)paths_refuse(errmes, "E-Unexpected READNO");
     const char l = c1.rdtxor(m.readno)[0];
     if (l == 'c' || l == 'r') {
       opt = l == 'c' ? "col" : "row";
@@ -158,7 +158,7 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
       opt = "sso";
       sep = ",";
     } else {
-      return (void)refuse(errmes, "E-Unexpected RDTXOR");
+      return (void)paths_refuse(errmes, "E-Unexpected RDTXOR");
     }
   }
   const vx::set_labels labels{st.stnm, st.stelst, st.elad, st.ssz, kxinc3::st.stel};
@@ -171,36 +171,36 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
     if (a.csno >= 1) {
       zghwct(a.unit, m.cvname.view(), m.nind, a.orig, a.ext, std::string_view(&a.labsep, 1), m.cmtxt.view(), a.argss,
              a.elpos, labels, errmes);
-      if (vx::passup(errmes, name)) return;
+      if (vx::passup(errmes, display_paths_name)) return;
     } else if (m.cstp == 's') {
       const int32_t s = -a.csno;
-      if (s < 1 || s > st.numst) return (void)refuse(errmes, "E-Unexpected CSNO");
+      if (s < 1 || s > st.numst) return (void)paths_refuse(errmes, "E-Unexpected CSNO");
       vxtog("u", a.unit, "\\n! Elements of the set '%t'", "\\n! -------------------------\\n", "\\x",
             vx::rtrim(st.stnm(s)), " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-      if (vx::passup(errmes, name)) return;
+      if (vx::passup(errmes, display_paths_name)) return;
     }
   }
 
   // Sets.
   if (m.cstp == 'S') {
-    if (!a.iswr || !a.isha || a.csno >= 0) return (void)refuse(errmes, "E-Problem when CSTP=S");
+    if (!a.iswr || !a.isha || a.csno >= 0) return (void)paths_refuse(errmes, "E-Problem when CSTP=S");
     zgwase(std::string_view(&m.flform, 1), rv.wrun, rv.frstrd && rv.subcnt == 1, a.ps3, st.numst, labels, st.stlb,
            st.stelhd, st.stpostsim, errmes);
-    vx::passup(errmes, name);
+    vx::passup(errmes, display_paths_name);
     return;
   }
   if (m.cstp == 's') {
-    if (!a.iswr || a.csno >= 0) return (void)refuse(errmes, "E-Unexpected when CSTP=s");
+    if (!a.iswr || a.csno >= 0) return (void)paths_refuse(errmes, "E-Unexpected when CSTP=s");
     const int32_t s = -a.csno;
-    if (s > st.numst) return (void)refuse(errmes, "E-Unexpected CSNO");
+    if (s > st.numst) return (void)paths_refuse(errmes, "E-Unexpected CSNO");
     if (a.isha && a.noln)
       a.long_name = cut70("Set " + std::string(vx::rtrim(st.stnm(s))) + " " + std::string(st.stlb(s).view()));
     zgwse(std::string_view(&m.flform, 1), a.isha ? rv.wrun : a.unit, s, labels, a.header.view(), a.long_name.view(),
           errmes);
-    vx::passup(errmes, name);
+    vx::passup(errmes, display_paths_name);
     return;
   }
-  if (a.csno < 1) return (void)refuse(errmes, "E-Unexpected CSNO");
+  if (a.csno < 1) return (void)paths_refuse(errmes, "E-Unexpected CSNO");
 
   const std::string_view kind = a.isvar ? "vc" : "cs";
   const std::string_view dest = a.isha ? "har" : terminal ? "ter" : "txt";
@@ -210,17 +210,18 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
   bool updated = false;
   if (m.updmod) {
     if (m.cstp == 'r' && m.csiufm == 'y') {
-      if (!a.isha) return (void)refuse(errmes, "E-Should never write updated values to text file");
+      if (!a.isha) return (void)paths_refuse(errmes, "E-Should never write updated values to text file");
       updated = true;
     } else if (zg && c1.cspostsim(a.csno)[0] == 'n') {
-      if (m.cstp == 'r' && !a.isha) return (void)refuse(errmes, "E-Should never write updated values to text file");
+      if (m.cstp == 'r' && !a.isha)
+        return (void)paths_refuse(errmes, "E-Should never write updated values to text file");
       if (m.cstp == 'i') {
         kxinc4::allicm("?", std::max(a.n, 1), errmes);
         if (!vx::isE(errmes))
           ssctri(st.mmnst, st.ssz, a.csno, kxinc4::st.drcmem,
                  {kxinc4::st.rcmem.data(), static_cast<std::size_t>(kxinc4::st.rcmem.size())}, kxinc4::st.dicmem,
                  {kxinc4::st.icmem.data(), static_cast<std::size_t>(kxinc4::st.icmem.size())}, errmes);
-        if (vx::passup(errmes, name)) return;
+        if (vx::passup(errmes, display_paths_name)) return;
       }
     }
   }
@@ -231,7 +232,7 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
       for (int32_t i = 1; i <= m.nind; ++i) sets(i) = a.argss(i);
       zgscrs_writer_links::st.zgwcvva(a.caller, kind, a.csno, updated ? 1 : 0, "har", rv.wrun, a.header.view(),
                                       writer_long_name(a), 0, 0, 0, {}, 1, 1, sets, a.elpos, a.notps, a.nssvis, errmes);
-      vx::passup(errmes, name);
+      vx::passup(errmes, display_paths_name);
       return;
     }
     std::span<float> values;
@@ -241,7 +242,7 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
     if (subsets) {
       zgtrss("f", vxrwk::st.drwork, "DRWORK", work, a.ext, a.decl, values, a.orig, kxinc6::st.dssmp, kxinc6::st.ssmp,
              a.nssmap, 0, chain, st.mmnss, st.ssios, errmes);
-      if (vx::passup(errmes, name)) return;
+      if (vx::passup(errmes, display_paths_name)) return;
     }
     if (a.isds) {
       const ha::dims7 ones(1);
@@ -255,14 +256,14 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
             m.cvname.view(), m.nind, subsets ? least : a.decl, ones, subsets ? ones : a.orig, a.ext, size, a.argset,
             a.argss, a.elpos, labels, 1, label, rv.dspnpg, rv.dspoir, rv.dsprow, rv.dsppag, rv.dsplin, rv.dspwid,
             rv.dsplen, decimals, 0, 0, "DWA", {}, 0, "DIWA", {}, errmes);
-      vx::passup(errmes, name);
+      vx::passup(errmes, display_paths_name);
       return;
     }
     if (m.flform == 'g' && !subsets) {
       vx::ftext marks(1);
       zgwrig(a.unit, 'r', m.nind, a.decl, values, ha::dims7(1), {}, cname, a.argset, labels, echo, 0, 0, marks, 1,
              m.cmtxt.view(), errmes);
-      vx::passup(errmes, name);
+      vx::passup(errmes, display_paths_name);
       return;
     }
     int32_t ok = 0;
@@ -274,20 +275,20 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
       rwr7tx('w', a.unit, 'a', 1, 0, m.nind, a.decl, values, a.orig, vxrwk::st.drwork, "DRWORK", work, 1, sizes, opt,
              sep, 0, recl, 0, 1, cname, a.argss, a.elpos, labels, echo, ok, 0, a.header.view(), a.long_name.view(),
              errmes);
-    if (vx::passup(errmes, name)) return;
-    if (!ok) vx::fail(errmes, "E-Stop because of RWR7TX error", name);
+    if (vx::passup(errmes, display_paths_name)) return;
+    if (!ok) vx::fail(errmes, "E-Stop because of RWR7TX error", display_paths_name);
     return;
   }
 
   // Integer coefficients.
-  if (m.cstp != 'i') return (void)refuse(errmes, "E-Unexpected CSTP");
+  if (m.cstp != 'i') return (void)paths_refuse(errmes, "E-Unexpected CSTP");
   if (m.nind > 2 && !a.isds && !(a.istx && m.flform == 'g')) {
-    if (m.argknd != 's') return (void)refuse(errmes, "E-Only simple write of int coeff of dim 3 plus allowed");
+    if (m.argknd != 's') return (void)paths_refuse(errmes, "E-Only simple write of int coeff of dim 3 plus allowed");
     vxto1(" !  [Writing values of this integer coefficient as %t.]", "real numbers", 0, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, display_paths_name)) return;
     zgscrs_writer_links::st.zgwcvv(a.caller, "cs", a.csno, dest, wunit, a.header.view(), writer_long_name(a), 0, 1,
                                    errmes);
-    vx::passup(errmes, name);
+    vx::passup(errmes, display_paths_name);
     return;
   }
   std::span<int32_t> values;
@@ -299,7 +300,7 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
   if (gather) {
     zgtiss("f", vxiwk::st.diwork, "DIWORK", work, a.ext, a.decl, values, a.orig, kxinc6::st.dssmp, kxinc6::st.ssmp,
            a.nssmap, 0, chain, st.mmnss, st.ssios, errmes);
-    if (vx::passup(errmes, name)) return;
+    if (vx::passup(errmes, display_paths_name)) return;
   }
   const std::span<int32_t> from = gather ? work : values;
   ha::dims7 least(1);
@@ -316,20 +317,20 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
     zgdsp("zg", rv.dsunit, 'i', {}, from, m.cvname.view(), m.nind, ones, idim, gather ? ones : a.orig, a.ext, size,
           a.argset, a.argss, a.elpos, labels, 1, label, rv.dspnpg, rv.dspoir, rv.dsprow, rv.dsppag, rv.dsplin,
           rv.dspwid, rv.dsplen, decimals, 0, 0, "DWA", {}, 0, "DIWA", {}, errmes);
-    vx::passup(errmes, name);
+    vx::passup(errmes, display_paths_name);
     return;
   }
   const bool names = a.iswm && a.g.mapping.mpstyl == 'c';
   if (a.iswm && a.istx && m.argknd == 's') {
     wrmptx(names ? 'c' : 'i', a.unit, a.g.mapping.mpname.view(), values, 0, a.g.mapping.mpdom, a.g.mapping.mpcod,
            st.ssz, st.stnm, st.elad, kxinc3::st.stel, errmes);
-    vx::passup(errmes, name);
+    vx::passup(errmes, display_paths_name);
     return;
   }
   if (names) {
     // The codomain's element names of the first EXT(1) values.
     const int32_t cod = a.g.mapping.mpcod;
-    if (cod < 1 || cod > st.numst) return (void)refuse(errmes, "E-Unexpected MPCOD");
+    if (cod < 1 || cod > st.numst) return (void)paths_refuse(errmes, "E-Unexpected MPCOD");
     const int32_t n = a.ext(1);
     vx::TextArr elnames(std::max(n, 1), 12);
     for (int32_t j = 1; j <= n; ++j) {
@@ -337,8 +338,8 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
       if (v < 1 || v > st.ssz(cod)) {
         vxtog("t", 0, "\\n \\%\\% Value %i of mapping '%t' is", " not an element number of its codomain (entry %i).",
               "\\x", vx::rtrim(a.g.mapping.mpname.view()), " ", " ", v, j, 0.0f, 0.0f, errmes);
-        if (vx::passup(errmes, name)) return;
-        return vx::fail(errmes, "E-Mapping value out of range", name);
+        if (vx::passup(errmes, display_paths_name)) return;
+        return vx::fail(errmes, "E-Mapping value out of range", display_paths_name);
       }
       elnames(j).set(kxinc3::st.stel(st.elad(cod) + v - 1));
     }
@@ -349,12 +350,12 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
       for (int32_t j = 1; j <= n && !vx::isE(errmes); ++j)
         vxtog("u", a.unit, "%s", "\\x", "\\x", elnames(j), " ", " ", 0, 0, 0.0f, 0.0f, errmes);
     }
-    vx::passup(errmes, name);
+    vx::passup(errmes, display_paths_name);
     return;
   }
   if (a.isha) {
     putim(rv.wrun, a.header.view(), from, d1, d2, a.ext(1), a.ext(2), a.long_name.view(), errmes);
-    vx::passup(errmes, name);
+    vx::passup(errmes, display_paths_name);
     return;
   }
   if (m.flform == 'g') {
@@ -364,13 +365,13 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
     idim(2) = d2;
     zgwrig(a.unit, 'i', m.nind, ha::dims7(1), {}, idim, from, cname, a.argset, labels, echo, 0, 0, marks, 1,
            m.cmtxt.view(), errmes);
-    vx::passup(errmes, name);
+    vx::passup(errmes, display_paths_name);
     return;
   }
   int32_t ok = 0;
   rwi2tx('w', a.unit, opt, m.nind, from, sep, recl, d1, d2, gather ? 1 : a.orig(1), gather ? 1 : a.orig(2), a.ext(1),
          a.ext(2), 0, 1, cname, a.argss(1), a.argss(2), labels, echo, ok, 0, a.header.view(), a.long_name.view(),
          errmes);
-  if (vx::passup(errmes, name)) return;
-  if (!ok) vx::fail(errmes, "E-Stop because of RWI2TX error", name);
+  if (vx::passup(errmes, display_paths_name)) return;
+  if (!ok) vx::fail(errmes, "E-Stop because of RWI2TX error", display_paths_name);
 }

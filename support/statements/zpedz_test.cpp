@@ -85,7 +85,7 @@ TEST_F(zpedz_report, Forms) {
 }
 
 // A terminal whose writes of the lines numbered in FAIL (from 1) fail.
-class failing_terminal final : public vxterm::sink {
+class zpedz_failing_terminal final : public vxterm::sink {
  public:
   std::set<int32_t> fail;
   std::vector<std::string> lines;
@@ -98,7 +98,7 @@ class failing_terminal final : public vxterm::sink {
 // A message that cannot be written ends the report with the trace
 // "ZPEDZ " (six characters); the second count is not printed.
 TEST_F(zpedz_report, EngineErrorEndsTheReport) {
-  failing_terminal bad;
+  zpedz_failing_terminal bad;
   bad.fail = {1};
   vxterm::st.out = &bad;
   zpedz(3, 0.0f, 2, 0.0f, "fm", e);

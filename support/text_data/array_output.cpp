@@ -28,7 +28,8 @@ std::string set_name(const vx::set_labels& t, int32_t set) {
 
 // The name of element POS of SET, checked against the set's size and the
 // element table; an inconsistent call is an internal error of NAME.
-std::string_view element(const vx::set_labels& t, int32_t set, int32_t pos, std::string_view name, vx::fstr errmes) {
+std::string_view output_element(const vx::set_labels& t, int32_t set, int32_t pos, std::string_view name,
+                                vx::fstr errmes) {
   if (set < 1 || set > t.elad.size() || set > t.ssz.size() || pos < 1 || pos > t.ssz(set) || t.elad(set) < 1 ||
       int64_t{t.elad(set)} + pos - 1 > t.stel.size()) {
     vx::interr(errmes, "E-Element position out of range", name);
@@ -344,7 +345,7 @@ void rwr7tx(char acttp, int32_t unit, char avch, int32_t knowsz, int32_t keeppos
             for (int32_t c0 = 1; c0 <= q; c0 += k) {
               std::string text = rowlabels ? prefix + s : std::string();
               for (int32_t c = c0; c < c0 + k && c <= q; ++c) {
-                const std::string_view nm = element(labels, colset, c + orst(coldim) - 1, name, errmes);
+                const std::string_view nm = output_element(labels, colset, c + orst(coldim) - 1, name, errmes);
                 if (vx::isE(errmes)) return;
                 text += left12(nm) + "   " + s;
               }
@@ -363,7 +364,7 @@ void rwr7tx(char acttp, int32_t unit, char avch, int32_t knowsz, int32_t keeppos
               std::string text;
               if (rowlabels) {
                 if (c0 == 1 && rowset > 0 && has_names(labels, rowset)) {
-                  const std::string_view nm = element(labels, rowset, i + orst(rowdim) - 1, name, errmes);
+                  const std::string_view nm = output_element(labels, rowset, i + orst(rowdim) - 1, name, errmes);
                   if (vx::isE(errmes)) return;
                   text = left12(nm);
                 } else {

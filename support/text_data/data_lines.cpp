@@ -17,7 +17,7 @@ using vx::fstr;
 
 namespace {
 
-constexpr int32_t max_chars = 500;  // text before the comment of a physical line
+constexpr int32_t line_max_chars = 500;  // text before the comment of a physical line
 constexpr std::string_view what_read = "data from a text file.";
 
 // A keyword compared without regard to case.
@@ -112,7 +112,7 @@ class data_line_parser {
       vxwrn("in", one);
       errmes_.set("W-Is this really a text file?");
     }
-    if (static_cast<int32_t>(line_.size()) > max_chars) {
+    if (static_cast<int32_t>(line_.size()) > line_max_chars) {
       vxto1("\\n %s", line_, 0, errmes_);
       if (!vx::isE(errmes_))
         vxto1("\\n \\%\\% Unable to read the file since the \\n%s",

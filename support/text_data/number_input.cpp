@@ -15,8 +15,8 @@ using vx::fstr;
 
 namespace {
 
-constexpr int32_t line_width = 510;  // the buffer of a number line
-constexpr int32_t max_chars = 500;   // text before the comment of a line
+constexpr int32_t line_width = 510;       // the buffer of a number line
+constexpr int32_t input_max_chars = 500;  // text before the comment of a line
 
 // The words of the messages for each kind of number.
 template <class T>
@@ -170,7 +170,8 @@ void show_problem(bool terminal, std::string_view line, int32_t p, int32_t ws, i
 void show_too_long(bool terminal, std::string_view reading, std::string_view line, fstr errmes) {
   const std::string buf = vx::padded(line, line_width);
   if (!terminal) vxto(reading, errmes);
-  if (!vx::isE(errmes)) vxto1(" \\%\\% Line is too long. Line length should not exceed %i.", " ", max_chars, errmes);
+  if (!vx::isE(errmes))
+    vxto1(" \\%\\% Line is too long. Line length should not exceed %i.", " ", input_max_chars, errmes);
   if (!vx::isE(errmes))
     vxto1(" Positions 1 to 70 in this line are \\n '%s'", std::string_view(buf).substr(0, 70), 0, errmes);
   if (!vx::isE(errmes))
@@ -199,7 +200,7 @@ outcome read_once(int32_t unit, std::span<T> array, int32_t first, int32_t num, 
     int32_t found = 0, length = 0;
     vxinc2(unit, line, found, length, errmes);
     if (vx::passup(errmes, name) || !found) return outcome::stopped;
-    if (length > max_chars) {
+    if (length > input_max_chars) {
       show_too_long(terminal, words_of<T>::reading, line, errmes);
       return vx::passup(errmes, name) ? outcome::stopped : outcome::wrong;
     }
@@ -271,7 +272,7 @@ void read_row_of(int32_t unit, int32_t dim, std::span<T> array, int32_t first, i
     vxisex(line, length, errmes);
     if (vx::passup(errmes, name)) return;
     const std::string_view text = line.view().substr(0, static_cast<std::size_t>(length));
-    if (static_cast<int32_t>(vx::rtrim(text).size()) > max_chars) {
+    if (static_cast<int32_t>(vx::rtrim(text).size()) > input_max_chars) {
       show_too_long(false, words_of<T>::reading, text, errmes);
       vx::passup(errmes, name);
       return;

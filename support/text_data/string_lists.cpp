@@ -38,8 +38,8 @@ namespace {
 
 // The name of element J of set S (12 characters), checked against the set's
 // size and the element table; an inconsistent call is an internal error.
-std::string_view element(int32_t s, int32_t j, const vx::Arr1<int32_t>& ssz, const vx::Arr1<int32_t>& elad,
-                         const vx::TextArr& stel, vx::fstr errmes) {
+std::string_view string_list_element(int32_t s, int32_t j, const vx::Arr1<int32_t>& ssz, const vx::Arr1<int32_t>& elad,
+                                     const vx::TextArr& stel, vx::fstr errmes) {
   const int64_t e = int64_t{elad(s)} + j - 1;
   if (j < 1 || j > ssz(s) || elad(s) < 1 || e > stel.size()) {
     vx::interr(errmes, "E-Element position out of range", "WRMPTX");
@@ -113,12 +113,12 @@ void wrmptx(char wrtp, int32_t unit, std::string_view mapname, std::span<const i
     const bool in_range = v >= 1 && v <= n2;
     std::string to;  // the S2 element, 12 characters, when it has names and v is in range
     if (names2 && in_range) {
-      to = element(s2, v, ssz, elad, stel, errmes);
+      to = string_list_element(s2, v, ssz, elad, stel, errmes);
       if (vx::passup(errmes, name)) return;
     }
     std::string from, from12;
     if (names1) {
-      const std::string_view e = element(s1, i, ssz, elad, stel, errmes);
+      const std::string_view e = string_list_element(s1, i, ssz, elad, stel, errmes);
       if (vx::passup(errmes, name)) return;
       from = vx::rtrim(e);
       from12 = e;

@@ -6,11 +6,12 @@
 // readers and compared with values worked out here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ha_files.h"
@@ -112,16 +113,25 @@ TEST_F(run, ASimulationAskedOfAProgramWithoutEquations) {
       "    and the statements asking for one are ignored.\n  \n";
   const std::string summary =
       "  (There were        1 warnings.)\n  (If you have a LOG file, search for '%%W' to see them.)\n";
-  // The terminal output without the times (the clock, and the elapsed
-  // times in whole seconds, which a run across a second's tick changes),
-  // and without TAKEN.
+  // The terminal output without the times (clock times, and the lines of
+  // elapsed times, which may be "less than one second" in one run and
+  // "1 seconds" in the next), and without TAKEN.
   const auto plain = [](std::string out, const std::vector<std::string>& taken) {
     for (const std::string& t : taken)
       if (const std::size_t at = out.find(t); at != std::string::npos) out.erase(at, t.size());
     for (std::size_t at = out.find(':'); at != std::string::npos; at = out.find(':', at + 1))
       if (at >= 1 && at + 1 < out.size() && vx::is_digit(out[at - 1]) && vx::is_digit(out[at + 1]))
         out[at - 1] = out[at + 1] = '#';
-    return std::regex_replace(out, std::regex(" *(\\d+ seconds|less than one second)\\."), " n seconds.");
+    std::string kept;
+    for (std::size_t from = 0; from < out.size();) {
+      const std::size_t end = std::min(out.find('\n', from), out.size());
+      const std::string_view line(out.data() + from, end - from);
+      const bool elapsed = line.find("lapsed time") != std::string_view::npos || line.ends_with(" second.") ||
+                           line.ends_with(" seconds.");
+      if (!elapsed) kept.append(line).append(end < out.size() ? "\n" : "");
+      from = end + 1;
+    }
+    return kept;
   };
   write_cmf();
   ASSERT_EQ(start().status, 0);  // the files that later runs replace

@@ -51,9 +51,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "axgen.h"
@@ -375,5 +377,25 @@ struct description {
     return tbn;
   }
 };
+
+// The formulas of a model's constant table ROWS: each row has the fields
+// of F (statement, line, lhs, text) and its coefficients in a fixed-size
+// array that ends at its first 0.
+template <class F, class Row, std::size_t N>
+std::vector<F> formula_list(const Row (&rows)[N]) {
+  std::vector<F> v;
+  v.reserve(N);
+  for (const Row& r : rows) {
+    F x;
+    x.statement = r.statement;
+    x.line = r.line;
+    x.lhs = r.lhs;
+    for (const int32_t c : r.rhs)
+      if (c != 0) x.rhs.push_back(c);
+    x.text = r.text;
+    v.push_back(std::move(x));
+  }
+  return v;
+}
 
 }  // namespace axgen

@@ -10,8 +10,8 @@ namespace axgen {
 
 namespace {
 
-// The rows of drabe_kint_formulas() as constant data; a list of
-// coefficients ends at its first 0.
+// The rows of drabe_kint_formulas() as constant data (formula_list makes them
+// formulas).
 struct drabe_kint_formula_row {
   int32_t statement;
   int32_t line;
@@ -21,73 +21,60 @@ struct drabe_kint_formula_row {
 };
 
 constexpr drabe_kint_formula_row drabe_kint_formula_rows[] = {
-      // Block 2.
-      {65, 101, 4, {3}, "(all,k,REG22)(all,n,NEW16) GWH(n,k) = OLDGWH(n,k)"},
-      {78,
-       122,
-       6,
-       {5},
-       "(all,f,S26)(all,d,S27)(all,c,S25)(all,b,S24)(all,a,S23) NATIONAL(a,b,c,d,f) = NATOLD(a,b,c,d,f)"},
-      {84, 127, 7, {6}, "(all,r,REG)(all,j,NEWC)(all,e,S20) NATd(e,j,r) = NATIONAL(e,\"v1\",j,r,\"t1\")"},
-      {88, 132, 8, {6}, "(all,r,REG)(all,j,NEWC)(all,e,S20) NATi(e,j,r) = NATIONAL(e,\"v2\",j,r,\"t1\")"},
-      {90, 137, 9, {7}, "(all,r,REG)(all,j,NEWC)(all,e,S20) sNATd(e,j,r) = NATd(e,j,r) / sum(m,NEWC,NATd(e,m,r))"},
-      {92, 142, 10, {8}, "(all,r,REG)(all,j,NEWC)(all,e,S20) sNATi(e,j,r) = NATi(e,j,r) / sum(m,NEWC,NATi(e,m,r))"},
-      {105, 174, 11, {4}, "(all,r,REG)(all,n,NEW16) sGWH(n,r) = GWH(n,r) / sum(m,NEW16,GWH(m,r))"},
-      {109, 184, 13, {12}, "(all,r,REG)(all,j,SHARED)(all,i,S21) EDF(i,j,r) = EDF0(i,j,r)"},
-      {112, 186, 13, {11, 12}, "(all,r,REG)(all,j,SHARED)(all,n,NEW16) EDF(n,j,r) = sGWH(n,r) * EDF0(\"c3\",j,r)"},
-      {114, 188, 13, {9, 12}, "(all,r,REG)(all,j,NEWC)(all,i,S21) EDF(i,j,r) = sNATd(i,j,r) * EDF0(i,\"c3\",r)"},
-      {115,
-       190,
-       13,
-       {9, 11, 12},
-       "(all,r,REG)(all,j,NEWC)(all,n,NEW16) EDF(n,j,r) = (sGWH(n,r) * EDF0(\"c3\",\"c3\",r)) * sNATd(n,j,r)"},
-      {120, 202, 15, {14}, "(all,r,REG)(all,i,S21) EDG(i,r) = EDG0(i,r)"},
-      {121, 204, 15, {11, 14}, "(all,r,REG)(all,n,NEW16) EDG(n,r) = sGWH(n,r) * EDG0(\"c3\",r)"},
-      // Block 3.
-      {126, 216, 17, {16}, "(all,r,REG)(all,i,S21) EDP(i,r) = EDP0(i,r)"},
-      {127, 218, 17, {11, 16}, "(all,r,REG)(all,n,NEW16) EDP(n,r) = sGWH(n,r) * EDP0(\"c3\",r)"},
-      {132, 231, 19, {18}, "(all,r,REG)(all,s,REG)(all,i,S21) EXI(i,s,r) = EXI0(i,s,r)"},
-      {133, 233, 19, {11, 18}, "(all,r,REG)(all,s,REG)(all,n,NEW16) EXI(n,s,r) = sGWH(n,s) * EXI0(\"c3\",s,r)"},
-      {136,
-       239,
-       20,
-       {19},
-       "(all,r,REG)(all,n,NEW16) sGWHi(n,r) = sum(s,REG,EXI(n,s,r)) / sum(s,REG,sum(m,NEW16,EXI(m,s,r)))"},
-      {140, 249, 22, {21}, "(all,r,REG)(all,j,SHARED)(all,i,S21) EIF(i,j,r) = EIF0(i,j,r)"},
-      {141, 251, 22, {20, 21}, "(all,r,REG)(all,j,SHARED)(all,n,NEW16) EIF(n,j,r) = sGWHi(n,r) * EIF0(\"c3\",j,r)"},
-      {142, 253, 22, {10, 21}, "(all,r,REG)(all,j,NEWC)(all,i,S21) EIF(i,j,r) = sNATi(i,j,r) * EIF0(i,\"c3\",r)"},
-      {143,
-       255,
-       22,
-       {10, 20, 21},
-       "(all,r,REG)(all,j,NEWC)(all,n,NEW16) EIF(n,j,r) = (sGWHi(n,r) * EIF0(\"c3\",\"c3\",r)) * sNATi(n,j,r)"},
-      {148, 267, 24, {23}, "(all,r,REG)(all,i,S21) EIG(i,r) = EIG0(i,r)"},
-      {149, 269, 24, {20, 23}, "(all,r,REG)(all,n,NEW16) EIG(n,r) = sGWHi(n,r) * EIG0(\"c3\",r)"},
-      {154, 281, 26, {25}, "(all,r,REG)(all,i,S21) EIP(i,r) = EIP0(i,r)"},
-      {155, 283, 26, {20, 25}, "(all,r,REG)(all,n,NEW16) EIP(n,r) = sGWHi(n,r) * EIP0(\"c3\",r)"},
-      {161, 303, 28, {27}, "(all,r,REG)(all,j,SHARED)(all,f,MSRC) MDF(f,j,r) = MDF0(f,j,r)"},
-      {162, 305, 28, {9, 27}, "(all,r,REG)(all,j,NEWC)(all,f,MSRC) MDF(f,j,r) = sNATd(f,j,r) * MDF0(f,\"c3\",r)"},
-      {167, 318, 30, {29}, "(all,r,REG)(all,j,SHARED)(all,f,MSRC) MIF(f,j,r) = MIF0(f,j,r)"},
-      {168, 320, 30, {10, 29}, "(all,r,REG)(all,j,NEWC)(all,f,MSRC) MIF(f,j,r) = sNATi(f,j,r) * MIF0(f,\"c3\",r)"},
+    // Block 2.
+    {65, 101, 4, {3}, "(all,k,REG22)(all,n,NEW16) GWH(n,k) = OLDGWH(n,k)"},
+    {78,
+     122,
+     6,
+     {5},
+     "(all,f,S26)(all,d,S27)(all,c,S25)(all,b,S24)(all,a,S23) NATIONAL(a,b,c,d,f) = NATOLD(a,b,c,d,f)"},
+    {84, 127, 7, {6}, "(all,r,REG)(all,j,NEWC)(all,e,S20) NATd(e,j,r) = NATIONAL(e,\"v1\",j,r,\"t1\")"},
+    {88, 132, 8, {6}, "(all,r,REG)(all,j,NEWC)(all,e,S20) NATi(e,j,r) = NATIONAL(e,\"v2\",j,r,\"t1\")"},
+    {90, 137, 9, {7}, "(all,r,REG)(all,j,NEWC)(all,e,S20) sNATd(e,j,r) = NATd(e,j,r) / sum(m,NEWC,NATd(e,m,r))"},
+    {92, 142, 10, {8}, "(all,r,REG)(all,j,NEWC)(all,e,S20) sNATi(e,j,r) = NATi(e,j,r) / sum(m,NEWC,NATi(e,m,r))"},
+    {105, 174, 11, {4}, "(all,r,REG)(all,n,NEW16) sGWH(n,r) = GWH(n,r) / sum(m,NEW16,GWH(m,r))"},
+    {109, 184, 13, {12}, "(all,r,REG)(all,j,SHARED)(all,i,S21) EDF(i,j,r) = EDF0(i,j,r)"},
+    {112, 186, 13, {11, 12}, "(all,r,REG)(all,j,SHARED)(all,n,NEW16) EDF(n,j,r) = sGWH(n,r) * EDF0(\"c3\",j,r)"},
+    {114, 188, 13, {9, 12}, "(all,r,REG)(all,j,NEWC)(all,i,S21) EDF(i,j,r) = sNATd(i,j,r) * EDF0(i,\"c3\",r)"},
+    {115,
+     190,
+     13,
+     {9, 11, 12},
+     "(all,r,REG)(all,j,NEWC)(all,n,NEW16) EDF(n,j,r) = (sGWH(n,r) * EDF0(\"c3\",\"c3\",r)) * sNATd(n,j,r)"},
+    {120, 202, 15, {14}, "(all,r,REG)(all,i,S21) EDG(i,r) = EDG0(i,r)"},
+    {121, 204, 15, {11, 14}, "(all,r,REG)(all,n,NEW16) EDG(n,r) = sGWH(n,r) * EDG0(\"c3\",r)"},
+    // Block 3.
+    {126, 216, 17, {16}, "(all,r,REG)(all,i,S21) EDP(i,r) = EDP0(i,r)"},
+    {127, 218, 17, {11, 16}, "(all,r,REG)(all,n,NEW16) EDP(n,r) = sGWH(n,r) * EDP0(\"c3\",r)"},
+    {132, 231, 19, {18}, "(all,r,REG)(all,s,REG)(all,i,S21) EXI(i,s,r) = EXI0(i,s,r)"},
+    {133, 233, 19, {11, 18}, "(all,r,REG)(all,s,REG)(all,n,NEW16) EXI(n,s,r) = sGWH(n,s) * EXI0(\"c3\",s,r)"},
+    {136,
+     239,
+     20,
+     {19},
+     "(all,r,REG)(all,n,NEW16) sGWHi(n,r) = sum(s,REG,EXI(n,s,r)) / sum(s,REG,sum(m,NEW16,EXI(m,s,r)))"},
+    {140, 249, 22, {21}, "(all,r,REG)(all,j,SHARED)(all,i,S21) EIF(i,j,r) = EIF0(i,j,r)"},
+    {141, 251, 22, {20, 21}, "(all,r,REG)(all,j,SHARED)(all,n,NEW16) EIF(n,j,r) = sGWHi(n,r) * EIF0(\"c3\",j,r)"},
+    {142, 253, 22, {10, 21}, "(all,r,REG)(all,j,NEWC)(all,i,S21) EIF(i,j,r) = sNATi(i,j,r) * EIF0(i,\"c3\",r)"},
+    {143,
+     255,
+     22,
+     {10, 20, 21},
+     "(all,r,REG)(all,j,NEWC)(all,n,NEW16) EIF(n,j,r) = (sGWHi(n,r) * EIF0(\"c3\",\"c3\",r)) * sNATi(n,j,r)"},
+    {148, 267, 24, {23}, "(all,r,REG)(all,i,S21) EIG(i,r) = EIG0(i,r)"},
+    {149, 269, 24, {20, 23}, "(all,r,REG)(all,n,NEW16) EIG(n,r) = sGWHi(n,r) * EIG0(\"c3\",r)"},
+    {154, 281, 26, {25}, "(all,r,REG)(all,i,S21) EIP(i,r) = EIP0(i,r)"},
+    {155, 283, 26, {20, 25}, "(all,r,REG)(all,n,NEW16) EIP(n,r) = sGWHi(n,r) * EIP0(\"c3\",r)"},
+    {161, 303, 28, {27}, "(all,r,REG)(all,j,SHARED)(all,f,MSRC) MDF(f,j,r) = MDF0(f,j,r)"},
+    {162, 305, 28, {9, 27}, "(all,r,REG)(all,j,NEWC)(all,f,MSRC) MDF(f,j,r) = sNATd(f,j,r) * MDF0(f,\"c3\",r)"},
+    {167, 318, 30, {29}, "(all,r,REG)(all,j,SHARED)(all,f,MSRC) MIF(f,j,r) = MIF0(f,j,r)"},
+    {168, 320, 30, {10, 29}, "(all,r,REG)(all,j,NEWC)(all,f,MSRC) MIF(f,j,r) = sNATi(f,j,r) * MIF0(f,\"c3\",r)"},
 };
 
 }  // namespace
 
 const std::vector<drabe_kint_formula>& drabe_kint_formulas() {
-  static const std::vector<drabe_kint_formula> f = [] {
-    std::vector<drabe_kint_formula> v;
-    for (const drabe_kint_formula_row& r : drabe_kint_formula_rows) {
-      drabe_kint_formula x;
-      x.statement = r.statement;
-      x.line = r.line;
-      x.lhs = r.lhs;
-      for (const int32_t c : r.rhs)
-        if (c != 0) x.rhs.push_back(c);
-      x.text = r.text;
-      v.push_back(std::move(x));
-    }
-    return v;
-  }();
+  static const std::vector<drabe_kint_formula> f = formula_list<drabe_kint_formula>(drabe_kint_formula_rows);
   return f;
 }
 

@@ -10,8 +10,8 @@ namespace axgen {
 
 namespace {
 
-// The rows of morlak_formulas() as constant data; a list of
-// coefficients ends at its first 0.
+// The rows of morlak_formulas() as constant data (formula_list makes them
+// formulas).
 struct morlak_formula_row {
   int32_t statement;
   int32_t line;
@@ -21,57 +21,44 @@ struct morlak_formula_row {
 };
 
 constexpr morlak_formula_row morlak_formula_rows[] = {
-      {43, 70, 1, {}, "(all,k,S17) UMAP(k) = 1"},
-      {44, 71, 1, {}, "(all,k,REG) UMAP(k) = 2"},
-      {46, 74, 2, {}, "DEFSHR = 1 / sum(i,REG11,1)"},
-      {48, 77, 3, {2}, "(all,i,REG11) WGT0(i) = DEFSHR"},
-      {52, 81, 4, {3}, "TOT = sum(i,REG11,WGT0(i))"},
-      {53, 82, 3, {4}, "(all,n,REG11) WGT0(n) = WGT0(n) / TOT"},
-      {55, 87, 5, {3}, "(all,j,COM)(all,i,REG11) TEXP(i,j) = WGT0(i)"},
-      {59, 92, 6, {3}, "(all,j,COM)(all,i,REG11) TIMP(i,j) = WGT0(i)"},
-      {63, 98, 7, {5, 6}, "(all,k,COM)(all,j,COM)(all,i,REG11) TRADEFOB(i,j,k) = TEXP(i,j) * TIMP(i,k)"},
-      {67, 105, 8, {7}, "(all,k,COM)(all,j,COM)(all,i,REG11)(all,n,S8) TRADEWGT(n,i,j,k) = TRADEFOB(i,j,k)"},
-      {72, 116, 9, {3}, "(all,s,WORLD)(all,i,REG11) ROWC(i,s) = WGT0(i)"},
-      {76, 122, 10, {9}, "(all,k,COM)(all,s,WORLD)(all,i,REG11) ROWB(i,s,k) = ROWC(i,s)"},
-      {80, 128, 11, {10}, "(all,k,COM)(all,s,WORLD)(all,m,S2)(all,i,REG11) ROWA(i,m,s,k) = ROWB(i,s,k)"},
-      {84,
-       135,
-       12,
-       {1, 11},
-       "(all,t,S1)(all,k,COM)(all,r,S13)(all,m,S2)(all,i,REG11) ROWWGT(i,m,r,k,t) = ROWA(i,m,\"USA\",k)"},
-      {88, 143, 13, {3}, "(all,r,REG12) COLD(r) = WGT0(r)"},
-      {92, 149, 14, {13}, "(all,k,COM)(all,r,REG12) COLC(r,k) = COLD(r)"},
-      {96, 155, 15, {14}, "(all,k,COM)(all,r,REG12)(all,p,S15) COLB(p,r,k) = COLC(r,k)"},
-      {100, 161, 16, {15}, "(all,k,COM)(all,r,REG12)(all,m,S2)(all,p,S15) COLA(p,m,r,k) = COLB(p,r,k)"},
-      {104, 168, 17, {16}, "(all,t,S1)(all,k,COM)(all,r,REG12)(all,m,S2)(all,p,S15) COLWGT(p,m,r,k,t) = COLA(p,m,r,k)"},
-      {108, 177, 18, {3}, "(all,r,REG12)(all,i,REG11) CROSSC(i,r) = WGT0(i) * WGT0(r)"},
-      {112, 184, 19, {18}, "(all,k,COM)(all,r,REG12)(all,i,REG11) CROSSB(i,r,k) = CROSSC(i,r)"},
-      {116, 191, 20, {19}, "(all,k,COM)(all,r,REG12)(all,m,S2)(all,i,REG11) CROSSA(i,m,r,k) = CROSSB(i,r,k)"},
-      {120,
-       198,
-       21,
-       {20},
-       "(all,t,S1)(all,k,COM)(all,r,REG12)(all,m,S2)(all,i,REG11) CROSSWGT(i,m,r,k,t) = CROSSA(i,m,r,k)"},
-      {124, 205, 22, {}, "TRADESCAL = 1"},
+    {43, 70, 1, {}, "(all,k,S17) UMAP(k) = 1"},
+    {44, 71, 1, {}, "(all,k,REG) UMAP(k) = 2"},
+    {46, 74, 2, {}, "DEFSHR = 1 / sum(i,REG11,1)"},
+    {48, 77, 3, {2}, "(all,i,REG11) WGT0(i) = DEFSHR"},
+    {52, 81, 4, {3}, "TOT = sum(i,REG11,WGT0(i))"},
+    {53, 82, 3, {4}, "(all,n,REG11) WGT0(n) = WGT0(n) / TOT"},
+    {55, 87, 5, {3}, "(all,j,COM)(all,i,REG11) TEXP(i,j) = WGT0(i)"},
+    {59, 92, 6, {3}, "(all,j,COM)(all,i,REG11) TIMP(i,j) = WGT0(i)"},
+    {63, 98, 7, {5, 6}, "(all,k,COM)(all,j,COM)(all,i,REG11) TRADEFOB(i,j,k) = TEXP(i,j) * TIMP(i,k)"},
+    {67, 105, 8, {7}, "(all,k,COM)(all,j,COM)(all,i,REG11)(all,n,S8) TRADEWGT(n,i,j,k) = TRADEFOB(i,j,k)"},
+    {72, 116, 9, {3}, "(all,s,WORLD)(all,i,REG11) ROWC(i,s) = WGT0(i)"},
+    {76, 122, 10, {9}, "(all,k,COM)(all,s,WORLD)(all,i,REG11) ROWB(i,s,k) = ROWC(i,s)"},
+    {80, 128, 11, {10}, "(all,k,COM)(all,s,WORLD)(all,m,S2)(all,i,REG11) ROWA(i,m,s,k) = ROWB(i,s,k)"},
+    {84,
+     135,
+     12,
+     {1, 11},
+     "(all,t,S1)(all,k,COM)(all,r,S13)(all,m,S2)(all,i,REG11) ROWWGT(i,m,r,k,t) = ROWA(i,m,\"USA\",k)"},
+    {88, 143, 13, {3}, "(all,r,REG12) COLD(r) = WGT0(r)"},
+    {92, 149, 14, {13}, "(all,k,COM)(all,r,REG12) COLC(r,k) = COLD(r)"},
+    {96, 155, 15, {14}, "(all,k,COM)(all,r,REG12)(all,p,S15) COLB(p,r,k) = COLC(r,k)"},
+    {100, 161, 16, {15}, "(all,k,COM)(all,r,REG12)(all,m,S2)(all,p,S15) COLA(p,m,r,k) = COLB(p,r,k)"},
+    {104, 168, 17, {16}, "(all,t,S1)(all,k,COM)(all,r,REG12)(all,m,S2)(all,p,S15) COLWGT(p,m,r,k,t) = COLA(p,m,r,k)"},
+    {108, 177, 18, {3}, "(all,r,REG12)(all,i,REG11) CROSSC(i,r) = WGT0(i) * WGT0(r)"},
+    {112, 184, 19, {18}, "(all,k,COM)(all,r,REG12)(all,i,REG11) CROSSB(i,r,k) = CROSSC(i,r)"},
+    {116, 191, 20, {19}, "(all,k,COM)(all,r,REG12)(all,m,S2)(all,i,REG11) CROSSA(i,m,r,k) = CROSSB(i,r,k)"},
+    {120,
+     198,
+     21,
+     {20},
+     "(all,t,S1)(all,k,COM)(all,r,REG12)(all,m,S2)(all,i,REG11) CROSSWGT(i,m,r,k,t) = CROSSA(i,m,r,k)"},
+    {124, 205, 22, {}, "TRADESCAL = 1"},
 };
 
 }  // namespace
 
 const std::vector<morlak_formula>& morlak_formulas() {
-  static const std::vector<morlak_formula> f = [] {
-    std::vector<morlak_formula> v;
-    for (const morlak_formula_row& r : morlak_formula_rows) {
-      morlak_formula x;
-      x.statement = r.statement;
-      x.line = r.line;
-      x.lhs = r.lhs;
-      for (const int32_t c : r.rhs)
-        if (c != 0) x.rhs.push_back(c);
-      x.text = r.text;
-      v.push_back(std::move(x));
-    }
-    return v;
-  }();
+  static const std::vector<morlak_formula> f = formula_list<morlak_formula>(morlak_formula_rows);
   return f;
 }
 

@@ -10,8 +10,8 @@ namespace axgen {
 
 namespace {
 
-// The rows of pilvastu_formulas() as constant data; a list of
-// coefficients ends at its first 0.
+// The rows of pilvastu_formulas() as constant data (formula_list makes them
+// formulas).
 struct pilvastu_formula_row {
   int32_t lhs;
   std::array<int32_t, 8> rhs;
@@ -21,118 +21,97 @@ struct pilvastu_formula_row {
 };
 
 constexpr pilvastu_formula_row pilvastu_formula_rows[] = {
-      // Block 2: BAS and PUR.
-      {24, {}, 160, 102, "(all,r,REG)(all,u,USERS)(all,s,SOURCE)(all,c,ALLCOM) BAS(c,s,u,r) = 0"},
-      {25, {}, 162, 103, "(all,r,REG)(all,u,USERS)(all,s,SOURCE)(all,c,ALLCOM) PUR(c,s,u,r) = 0"},
-      {24, {16}, 164, 104, "(all,r,REG)(all,j,COM)(all,c,COM) BAS(c,\"dom\",j,r) = INP16(c,j,r)"},
-      {24, {15}, 165, 105, "(all,r,REG)(all,j,COM)(all,c,COM) BAS(c,\"imp\",j,r) = INP15(c,j,r)"},
-      {24, {14}, 166, 106, "(all,r,REG)(all,j,COM)(all,m,CGDS) BAS(m,\"dom\",j,r) = INP14(m,j,r)"},
-      {24, {16}, 168, 109, "(all,r,REG)(all,c,COM) BAS(c,\"dom\",\"hhold\"@HH,r) = sum(i,ENDW,INP16(c,i,r))"},
-      {24, {15}, 169, 110, "(all,r,REG)(all,c,COM) BAS(c,\"imp\",\"hhold\"@HH,r) = sum(i,ENDW,INP15(c,i,r))"},
-      {24, {14}, 170, 111, "(all,r,REG)(all,m,CGDS) BAS(m,\"dom\",\"hhold\"@HH,r) = sum(i,ENDW,INP14(m,i,r))"},
-      {24, {4}, 172, 114, "(all,r,REG)(all,c,COM) BAS(c,\"dom\",\"govt\"@GOV,r) = INP04(c,r)"},
-      {24, {6}, 173, 115, "(all,r,REG)(all,c,COM) BAS(c,\"imp\",\"govt\"@GOV,r) = INP06(c,r)"},
-      {24, {8}, 175, 118, "(all,r,REG)(all,c,COM) BAS(c,\"dom\",\"invest\"@INV,r) = INP08(c,r)"},
-      {24, {10}, 176, 119, "(all,r,REG)(all,c,COM) BAS(c,\"imp\",\"invest\"@INV,r) = INP10(c,r)"},
-      {25, {12}, 180, 120, "(all,r,REG)(all,j,COM)(all,c,COM) PUR(c,\"dom\",j,r) = INP12(c,j,r)"},
-      {25, {13}, 181, 121, "(all,r,REG)(all,j,COM)(all,c,COM) PUR(c,\"imp\",j,r) = INP13(c,j,r)"},
-      {25, {11}, 182, 122, "(all,r,REG)(all,j,COM)(all,m,CGDS) PUR(m,\"dom\",j,r) = INP11(m,j,r)"},
-      {25, {12}, 184, 123, "(all,r,REG)(all,c,COM) PUR(c,\"dom\",\"hhold\"@HH,r) = sum(i,ENDW,INP12(c,i,r))"},
-      {25, {13}, 185, 124, "(all,r,REG)(all,c,COM) PUR(c,\"imp\",\"hhold\"@HH,r) = sum(i,ENDW,INP13(c,i,r))"},
-      {25, {11}, 186, 125, "(all,r,REG)(all,m,CGDS) PUR(m,\"dom\",\"hhold\"@HH,r) = sum(i,ENDW,INP11(m,i,r))"},
-      {25, {3}, 190, 126, "(all,r,REG)(all,c,COM) PUR(c,\"dom\",\"govt\"@GOV,r) = INP03(c,r)"},
-      {25, {5}, 191, 127, "(all,r,REG)(all,c,COM) PUR(c,\"imp\",\"govt\"@GOV,r) = INP05(c,r)"},
-      {25, {7}, 193, 128, "(all,r,REG)(all,c,COM) PUR(c,\"dom\",\"invest\"@INV,r) = INP07(c,r)"},
-      {25, {9}, 194, 129, "(all,r,REG)(all,c,COM) PUR(c,\"imp\",\"invest\"@INV,r) = INP09(c,r)"},
-      // Block 3.
-      {27, {}, 207, 135, "(all,d,REG)(all,r,REG)(all,c,COM)(all,n,TRCOMP) TRADE(n,c,r,d) = 0"},
-      {27, {21}, 210, 138, "(all,d,REG)(all,r,REG)(all,c,COM) TRADE(\"fob\",c,r,d) = INP21(c,r,d)"},
-      {27, {20, 21}, 212, 141, "(all,d,REG)(all,r,REG)(all,c,COM) TRADE(\"cif\",c,r,d) = INP20(c,r,d) - INP21(c,r,d)"},
-      {27, {23}, 214, 142, "(all,d,REG)(all,r,REG)(all,c,COM)(all,g,MARG) TRADE(g,c,r,d) = INP23(g,c,r,d)"},
-      {27,
-       {18, 19},
-       216,
-       145,
-       "(all,d,REG)(all,r,REG)(all,c,COM) TRADE(\"tariff\",c,r,d) = INP18(c,r,d) - INP19(c,r,d)"},
-      {28,
-       {18, 27},
-       222,
-       147,
-       "(all,d,REG)(all,r,REG)(all,c,COM) TRADECHK(c,r,d) = sum(n,TRCOMP,TRADE(n,c,r,d)) - INP18(c,r,d)"},
-      {29, {11}, 230, 150, "(all,r,REG)(all,k,DEMD)(all,m,CGDS) VFA(m,k,r) = INP11(m,k,r)"},
-      {29, {12, 13}, 231, 151, "(all,r,REG)(all,k,DEMD)(all,c,COM) VFA(c,k,r) = INP12(c,k,r) + INP13(c,k,r)"},
-      {30, {1}, 236, 153, "(all,r,REG)(all,m,CGDS) VOA(m,r) = INP01(m,r)"},
-      {30, {29}, 237, 154, "(all,r,REG)(all,k,DEMD) VOA(k,r) = sum(f,PRODC,VFA(f,k,r))"},
-      {31,
-       {4, 8, 16},
-       241,
-       156,
-       "(all,r,REG)(all,c,COM) VDM(c,r) = sum(k,DEMD,INP16(c,k,r)) + (INP08(c,r) + INP04(c,r))"},
-      {32, {14}, 245, 158, "(all,r,REG)(all,m,CGDS) VOM(m,r) = sum(k,DEMD,INP14(m,k,r))"},
-      {32,
-       {21, 22, 31},
-       247,
-       159,
-       "(all,r,REG)(all,g,MARG) VOM(g,r) = (sum(d,REG,INP21(g,r,d)) + VDM(g,r)) + INP22(g,r)"},
-      {32, {21, 31}, 249, 160, "(all,r,REG)(all,h,NMARG) VOM(h,r) = sum(d,REG,INP21(h,r,d)) + VDM(h,r)"},
-      {32, {30}, 251, 161, "(all,r,REG)(all,i,ENDW) VOM(i,r) = VOA(i,r)"},
-      {33, {30, 32}, 257, 163, "(all,r,REG)(all,e,ALLD) PTAX(e,r) = VOM(e,r) - VOA(e,r)"},
-      {25, {33}, 262, 165, "(all,r,REG)(all,c,COM) PUR(\"margins\"@MARGU,\"dom\",c,r) = PTAX(c,r)"},
-      {25, {33}, 263, 166, "(all,r,REG) PUR(\"margins\"@MARGU,\"dom\",\"hhold\"@HH,r) = sum(i,ENDW,PTAX(i,r))"},
-      {26,
-       {24, 25},
-       265,
-       167,
-       "(all,r,REG)(all,u,USERS)(all,s,SOURCE)(all,a,ALLCOM) TAX(a,s,u,r) = PUR(a,s,u,r) - BAS(a,s,u,r)"},
-      {34,
-       {24},
-       277,
-       173,
-       "(all,r,REG)(all,u,USERS)(all,s,SOURCE)(all,a,ALLCOM) NATIONAL(a,s,u,r,\"basic\") = BAS(a,s,u,r)"},
-      {34,
-       {26},
-       280,
-       174,
-       "(all,r,REG)(all,u,USERS)(all,s,SOURCE)(all,a,ALLCOM) NATIONAL(a,s,u,r,\"tax\") = TAX(a,s,u,r)"},
-      {37,
-       {24, 27},
-       313,
-       191,
-       "(all,r,REG)(all,c,COM) VOM2(c,r) = sum(u,USERS,BAS(c,\"dom\",u,r)) + sum(d,REG,TRADE(\"fob\",c,r,d))"},
-      // Block 4.
-      {38, {}, 321, 195, "(all,t,REPCOL)(all,r,REG)(all,c,COM) VOMREP(c,r,t) = 42"},
-      {38, {32}, 322, 196, "(all,r,REG)(all,c,COM) VOMREP(c,r,\"first\") = VOM(c,r)"},
-      {38, {37}, 323, 197, "(all,r,REG)(all,c,COM) VOMREP(c,r,\"second\") = VOM2(c,r)"},
-      {38, {32, 37}, 324, 198, "(all,r,REG)(all,c,COM) VOMREP(c,r,\"diff\") = VOM2(c,r) - VOM(c,r)"},
-      {39, {32, 37}, 325, 199, "(all,r,REG)(all,c,COM) VOMDIF(c,r) = VOM2(c,r) - VOM(c,r)"},
-      {40,
-       {25, 33},
-       332,
-       203,
-       "(all,r,REG)(all,c,COM) VOA2(c,r) = sum(s,SOURCE,sum(a,ALLCOM,PUR(a,s,c,r))) - PTAX(c,r)"},
-      {41, {}, 336, 205, "(all,t,REPCOL)(all,r,REG)(all,c,COM) VOAREP(c,r,t) = 42"},
-      {41, {30}, 337, 206, "(all,r,REG)(all,c,COM) VOAREP(c,r,\"first\") = VOA(c,r)"},
-      {41, {40}, 338, 207, "(all,r,REG)(all,c,COM) VOAREP(c,r,\"second\") = VOA2(c,r)"},
-      {41, {30, 40}, 339, 208, "(all,r,REG)(all,c,COM) VOAREP(c,r,\"diff\") = VOA2(c,r) - VOA(c,r)"},
+    // Block 2: BAS and PUR.
+    {24, {}, 160, 102, "(all,r,REG)(all,u,USERS)(all,s,SOURCE)(all,c,ALLCOM) BAS(c,s,u,r) = 0"},
+    {25, {}, 162, 103, "(all,r,REG)(all,u,USERS)(all,s,SOURCE)(all,c,ALLCOM) PUR(c,s,u,r) = 0"},
+    {24, {16}, 164, 104, "(all,r,REG)(all,j,COM)(all,c,COM) BAS(c,\"dom\",j,r) = INP16(c,j,r)"},
+    {24, {15}, 165, 105, "(all,r,REG)(all,j,COM)(all,c,COM) BAS(c,\"imp\",j,r) = INP15(c,j,r)"},
+    {24, {14}, 166, 106, "(all,r,REG)(all,j,COM)(all,m,CGDS) BAS(m,\"dom\",j,r) = INP14(m,j,r)"},
+    {24, {16}, 168, 109, "(all,r,REG)(all,c,COM) BAS(c,\"dom\",\"hhold\"@HH,r) = sum(i,ENDW,INP16(c,i,r))"},
+    {24, {15}, 169, 110, "(all,r,REG)(all,c,COM) BAS(c,\"imp\",\"hhold\"@HH,r) = sum(i,ENDW,INP15(c,i,r))"},
+    {24, {14}, 170, 111, "(all,r,REG)(all,m,CGDS) BAS(m,\"dom\",\"hhold\"@HH,r) = sum(i,ENDW,INP14(m,i,r))"},
+    {24, {4}, 172, 114, "(all,r,REG)(all,c,COM) BAS(c,\"dom\",\"govt\"@GOV,r) = INP04(c,r)"},
+    {24, {6}, 173, 115, "(all,r,REG)(all,c,COM) BAS(c,\"imp\",\"govt\"@GOV,r) = INP06(c,r)"},
+    {24, {8}, 175, 118, "(all,r,REG)(all,c,COM) BAS(c,\"dom\",\"invest\"@INV,r) = INP08(c,r)"},
+    {24, {10}, 176, 119, "(all,r,REG)(all,c,COM) BAS(c,\"imp\",\"invest\"@INV,r) = INP10(c,r)"},
+    {25, {12}, 180, 120, "(all,r,REG)(all,j,COM)(all,c,COM) PUR(c,\"dom\",j,r) = INP12(c,j,r)"},
+    {25, {13}, 181, 121, "(all,r,REG)(all,j,COM)(all,c,COM) PUR(c,\"imp\",j,r) = INP13(c,j,r)"},
+    {25, {11}, 182, 122, "(all,r,REG)(all,j,COM)(all,m,CGDS) PUR(m,\"dom\",j,r) = INP11(m,j,r)"},
+    {25, {12}, 184, 123, "(all,r,REG)(all,c,COM) PUR(c,\"dom\",\"hhold\"@HH,r) = sum(i,ENDW,INP12(c,i,r))"},
+    {25, {13}, 185, 124, "(all,r,REG)(all,c,COM) PUR(c,\"imp\",\"hhold\"@HH,r) = sum(i,ENDW,INP13(c,i,r))"},
+    {25, {11}, 186, 125, "(all,r,REG)(all,m,CGDS) PUR(m,\"dom\",\"hhold\"@HH,r) = sum(i,ENDW,INP11(m,i,r))"},
+    {25, {3}, 190, 126, "(all,r,REG)(all,c,COM) PUR(c,\"dom\",\"govt\"@GOV,r) = INP03(c,r)"},
+    {25, {5}, 191, 127, "(all,r,REG)(all,c,COM) PUR(c,\"imp\",\"govt\"@GOV,r) = INP05(c,r)"},
+    {25, {7}, 193, 128, "(all,r,REG)(all,c,COM) PUR(c,\"dom\",\"invest\"@INV,r) = INP07(c,r)"},
+    {25, {9}, 194, 129, "(all,r,REG)(all,c,COM) PUR(c,\"imp\",\"invest\"@INV,r) = INP09(c,r)"},
+    // Block 3.
+    {27, {}, 207, 135, "(all,d,REG)(all,r,REG)(all,c,COM)(all,n,TRCOMP) TRADE(n,c,r,d) = 0"},
+    {27, {21}, 210, 138, "(all,d,REG)(all,r,REG)(all,c,COM) TRADE(\"fob\",c,r,d) = INP21(c,r,d)"},
+    {27, {20, 21}, 212, 141, "(all,d,REG)(all,r,REG)(all,c,COM) TRADE(\"cif\",c,r,d) = INP20(c,r,d) - INP21(c,r,d)"},
+    {27, {23}, 214, 142, "(all,d,REG)(all,r,REG)(all,c,COM)(all,g,MARG) TRADE(g,c,r,d) = INP23(g,c,r,d)"},
+    {27, {18, 19}, 216, 145, "(all,d,REG)(all,r,REG)(all,c,COM) TRADE(\"tariff\",c,r,d) = INP18(c,r,d) - INP19(c,r,d)"},
+    {28,
+     {18, 27},
+     222,
+     147,
+     "(all,d,REG)(all,r,REG)(all,c,COM) TRADECHK(c,r,d) = sum(n,TRCOMP,TRADE(n,c,r,d)) - INP18(c,r,d)"},
+    {29, {11}, 230, 150, "(all,r,REG)(all,k,DEMD)(all,m,CGDS) VFA(m,k,r) = INP11(m,k,r)"},
+    {29, {12, 13}, 231, 151, "(all,r,REG)(all,k,DEMD)(all,c,COM) VFA(c,k,r) = INP12(c,k,r) + INP13(c,k,r)"},
+    {30, {1}, 236, 153, "(all,r,REG)(all,m,CGDS) VOA(m,r) = INP01(m,r)"},
+    {30, {29}, 237, 154, "(all,r,REG)(all,k,DEMD) VOA(k,r) = sum(f,PRODC,VFA(f,k,r))"},
+    {31,
+     {4, 8, 16},
+     241,
+     156,
+     "(all,r,REG)(all,c,COM) VDM(c,r) = sum(k,DEMD,INP16(c,k,r)) + (INP08(c,r) + INP04(c,r))"},
+    {32, {14}, 245, 158, "(all,r,REG)(all,m,CGDS) VOM(m,r) = sum(k,DEMD,INP14(m,k,r))"},
+    {32,
+     {21, 22, 31},
+     247,
+     159,
+     "(all,r,REG)(all,g,MARG) VOM(g,r) = (sum(d,REG,INP21(g,r,d)) + VDM(g,r)) + INP22(g,r)"},
+    {32, {21, 31}, 249, 160, "(all,r,REG)(all,h,NMARG) VOM(h,r) = sum(d,REG,INP21(h,r,d)) + VDM(h,r)"},
+    {32, {30}, 251, 161, "(all,r,REG)(all,i,ENDW) VOM(i,r) = VOA(i,r)"},
+    {33, {30, 32}, 257, 163, "(all,r,REG)(all,e,ALLD) PTAX(e,r) = VOM(e,r) - VOA(e,r)"},
+    {25, {33}, 262, 165, "(all,r,REG)(all,c,COM) PUR(\"margins\"@MARGU,\"dom\",c,r) = PTAX(c,r)"},
+    {25, {33}, 263, 166, "(all,r,REG) PUR(\"margins\"@MARGU,\"dom\",\"hhold\"@HH,r) = sum(i,ENDW,PTAX(i,r))"},
+    {26,
+     {24, 25},
+     265,
+     167,
+     "(all,r,REG)(all,u,USERS)(all,s,SOURCE)(all,a,ALLCOM) TAX(a,s,u,r) = PUR(a,s,u,r) - BAS(a,s,u,r)"},
+    {34,
+     {24},
+     277,
+     173,
+     "(all,r,REG)(all,u,USERS)(all,s,SOURCE)(all,a,ALLCOM) NATIONAL(a,s,u,r,\"basic\") = BAS(a,s,u,r)"},
+    {34,
+     {26},
+     280,
+     174,
+     "(all,r,REG)(all,u,USERS)(all,s,SOURCE)(all,a,ALLCOM) NATIONAL(a,s,u,r,\"tax\") = TAX(a,s,u,r)"},
+    {37,
+     {24, 27},
+     313,
+     191,
+     "(all,r,REG)(all,c,COM) VOM2(c,r) = sum(u,USERS,BAS(c,\"dom\",u,r)) + sum(d,REG,TRADE(\"fob\",c,r,d))"},
+    // Block 4.
+    {38, {}, 321, 195, "(all,t,REPCOL)(all,r,REG)(all,c,COM) VOMREP(c,r,t) = 42"},
+    {38, {32}, 322, 196, "(all,r,REG)(all,c,COM) VOMREP(c,r,\"first\") = VOM(c,r)"},
+    {38, {37}, 323, 197, "(all,r,REG)(all,c,COM) VOMREP(c,r,\"second\") = VOM2(c,r)"},
+    {38, {32, 37}, 324, 198, "(all,r,REG)(all,c,COM) VOMREP(c,r,\"diff\") = VOM2(c,r) - VOM(c,r)"},
+    {39, {32, 37}, 325, 199, "(all,r,REG)(all,c,COM) VOMDIF(c,r) = VOM2(c,r) - VOM(c,r)"},
+    {40, {25, 33}, 332, 203, "(all,r,REG)(all,c,COM) VOA2(c,r) = sum(s,SOURCE,sum(a,ALLCOM,PUR(a,s,c,r))) - PTAX(c,r)"},
+    {41, {}, 336, 205, "(all,t,REPCOL)(all,r,REG)(all,c,COM) VOAREP(c,r,t) = 42"},
+    {41, {30}, 337, 206, "(all,r,REG)(all,c,COM) VOAREP(c,r,\"first\") = VOA(c,r)"},
+    {41, {40}, 338, 207, "(all,r,REG)(all,c,COM) VOAREP(c,r,\"second\") = VOA2(c,r)"},
+    {41, {30, 40}, 339, 208, "(all,r,REG)(all,c,COM) VOAREP(c,r,\"diff\") = VOA2(c,r) - VOA(c,r)"},
 };
 
 }  // namespace
 
 const std::vector<pilvastu_formula>& pilvastu_formulas() {
-  static const std::vector<pilvastu_formula> f = [] {
-    std::vector<pilvastu_formula> v;
-    for (const pilvastu_formula_row& r : pilvastu_formula_rows) {
-      pilvastu_formula x;
-      x.lhs = r.lhs;
-      for (const int32_t c : r.rhs)
-        if (c != 0) x.rhs.push_back(c);
-      x.line = r.line;
-      x.statement = r.statement;
-      x.text = r.text;
-      v.push_back(std::move(x));
-    }
-    return v;
-  }();
+  static const std::vector<pilvastu_formula> f = formula_list<pilvastu_formula>(pilvastu_formula_rows);
   return f;
 }
 

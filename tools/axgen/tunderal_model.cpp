@@ -10,8 +10,8 @@ namespace axgen {
 
 namespace {
 
-// The rows of tunderal_formulas() as constant data; a list of
-// coefficients ends at its first 0.
+// The rows of tunderal_formulas() as constant data (formula_list makes them
+// formulas).
 struct tunderal_formula_row {
   int32_t statement;
   int32_t line;
@@ -21,80 +21,63 @@ struct tunderal_formula_row {
 };
 
 constexpr tunderal_formula_row tunderal_formula_rows[] = {
-      // Block 1.
-      {40, 66, 3, {}, "DEFSHR = 1 / sum(n,N,1)"},
-      {44, 77, 5, {2}, "(all,t,R)(all,f,R)(all,x,X) ORGTRADE(x,f,t) = sum(i,A,TRADEDAT(x,i,f,t))"},
-      {49, 85, 7, {4}, "(all,t,R)(all,f,R)(all,x,X) TRADETOT(x,f,t) = sum(n,N,TRADEWGT(x,n,f,t))"},
-      {50,
-       88,
-       4,
-       {4, 7},
-       "(all,t,R)(all,f,R)(all,n,N)(all,x,X) TRADEWGT(x,n,f,t) = TRADEWGT(x,n,f,t) / TRADETOT(x,f,t)"},
-      {52, 92, 6, {}, "(all,t,R)(all,f,R)(all,j,P)(all,x,X) TRADE1(x,j,f,t) = 42"},
-      {53, 95, 6, {2}, "(all,t,R)(all,f,R)(all,k,B)(all,x,X) TRADE1(x,k,f,t) = TRADEDAT(x,k,f,t)"},
-      {54, 97, 6, {4, 5}, "(all,t,R)(all,f,R)(all,n,N)(all,x,X) TRADE1(x,n,f,t) = TRADEWGT(x,n,f,t) * ORGTRADE(x,f,t)"},
-      {57, 104, 8, {6}, "(all,t,R)(all,f,R)(all,n,N)(all,x,X) NEWTRADE(x,n,f,t) = TRADE1(x,n,f,t)"},
-      {69, 134, 13, {1}, "(all,t,T)(all,r,R)(all,u,W)(all,s,S) ORGROW(s,u,r,t) = sum(i,A,ORGDATA(i,s,u,r,t))"},
-      {70, 137, 14, {1}, "(all,t,T)(all,r,R)(all,s,S)(all,c,C) ORGCOL(c,s,r,t) = sum(j,G9,ORGDATA(c,s,j,r,t))"},
-      {71, 139, 15, {1}, "(all,t,T)(all,r,R)(all,s,S) ORGCROSS(s,r,t) = sum(j,G9,sum(i,A,ORGDATA(i,s,j,r,t)))"},
-      // Block 2.
-      {78, 158, 16, {9}, "(all,t,T)(all,r,R)(all,u,W)(all,s,S) ROWTOT(s,u,r,t) = sum(n,N,ROWWGT(n,s,u,r,t))"},
-      {79, 161, 17, {10}, "(all,t,T)(all,r,R)(all,s,S)(all,c,C) COLTOT(c,s,r,t) = sum(u,U,COLWGT(c,s,u,r,t))"},
-      {80, 163, 18, {11}, "(all,t,T)(all,r,R)(all,s,S) CROSSTOT(s,r,t) = sum(u,U,sum(n,N,CROSSWGT(n,s,u,r,t)))"},
-      {82,
-       166,
-       9,
-       {9, 16},
-       "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,n,N) ROWWGT(n,s,u,r,t) = ROWWGT(n,s,u,r,t) / ROWTOT(s,u,r,t)"},
-      {83,
-       169,
-       10,
-       {10, 17},
-       "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,c,C) COLWGT(c,s,u,r,t) = COLWGT(c,s,u,r,t) / COLTOT(c,s,r,t)"},
-      {84,
-       171,
-       11,
-       {11, 18},
-       "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,n,N) CROSSWGT(n,s,u,r,t) = CROSSWGT(n,s,u,r,t) / CROSSTOT(s,r,t)"},
-      {86, 175, 12, {}, "(all,t,T)(all,r,R)(all,h,H)(all,s,S)(all,q,Q) NATIONAL1(q,s,h,r,t) = 42"},
-      {87, 178, 12, {1}, "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,c,C) NATIONAL1(c,s,u,r,t) = ORGDATA(c,s,u,r,t)"},
-      {88,
-       180,
-       12,
-       {9, 13},
-       "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,n,N) NATIONAL1(n,s,u,r,t) = ROWWGT(n,s,u,r,t) * ORGROW(s,u,r,t)"},
-      {89,
-       182,
-       12,
-       {10, 14},
-       "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,c,C) NATIONAL1(c,s,u,r,t) = COLWGT(c,s,u,r,t) * ORGCOL(c,s,r,t)"},
-      {90,
-       184,
-       12,
-       {11, 15},
-       "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,n,N) NATIONAL1(n,s,u,r,t) = CROSSWGT(n,s,u,r,t) * ORGCROSS(s,r,t)"},
-      {95, 196, 19, {12}, "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,n,N) NEWROW(n,s,u,r,t) = NATIONAL1(n,s,u,r,t)"},
-      {96, 199, 20, {12}, "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,c,C) NEWCOL(c,s,u,r,t) = NATIONAL1(c,s,u,r,t)"},
-      {97, 201, 21, {12}, "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,n,N) NEWCROSS(n,s,u,r,t) = NATIONAL1(n,s,u,r,t)"},
+    // Block 1.
+    {40, 66, 3, {}, "DEFSHR = 1 / sum(n,N,1)"},
+    {44, 77, 5, {2}, "(all,t,R)(all,f,R)(all,x,X) ORGTRADE(x,f,t) = sum(i,A,TRADEDAT(x,i,f,t))"},
+    {49, 85, 7, {4}, "(all,t,R)(all,f,R)(all,x,X) TRADETOT(x,f,t) = sum(n,N,TRADEWGT(x,n,f,t))"},
+    {50, 88, 4, {4, 7}, "(all,t,R)(all,f,R)(all,n,N)(all,x,X) TRADEWGT(x,n,f,t) = TRADEWGT(x,n,f,t) / TRADETOT(x,f,t)"},
+    {52, 92, 6, {}, "(all,t,R)(all,f,R)(all,j,P)(all,x,X) TRADE1(x,j,f,t) = 42"},
+    {53, 95, 6, {2}, "(all,t,R)(all,f,R)(all,k,B)(all,x,X) TRADE1(x,k,f,t) = TRADEDAT(x,k,f,t)"},
+    {54, 97, 6, {4, 5}, "(all,t,R)(all,f,R)(all,n,N)(all,x,X) TRADE1(x,n,f,t) = TRADEWGT(x,n,f,t) * ORGTRADE(x,f,t)"},
+    {57, 104, 8, {6}, "(all,t,R)(all,f,R)(all,n,N)(all,x,X) NEWTRADE(x,n,f,t) = TRADE1(x,n,f,t)"},
+    {69, 134, 13, {1}, "(all,t,T)(all,r,R)(all,u,W)(all,s,S) ORGROW(s,u,r,t) = sum(i,A,ORGDATA(i,s,u,r,t))"},
+    {70, 137, 14, {1}, "(all,t,T)(all,r,R)(all,s,S)(all,c,C) ORGCOL(c,s,r,t) = sum(j,G9,ORGDATA(c,s,j,r,t))"},
+    {71, 139, 15, {1}, "(all,t,T)(all,r,R)(all,s,S) ORGCROSS(s,r,t) = sum(j,G9,sum(i,A,ORGDATA(i,s,j,r,t)))"},
+    // Block 2.
+    {78, 158, 16, {9}, "(all,t,T)(all,r,R)(all,u,W)(all,s,S) ROWTOT(s,u,r,t) = sum(n,N,ROWWGT(n,s,u,r,t))"},
+    {79, 161, 17, {10}, "(all,t,T)(all,r,R)(all,s,S)(all,c,C) COLTOT(c,s,r,t) = sum(u,U,COLWGT(c,s,u,r,t))"},
+    {80, 163, 18, {11}, "(all,t,T)(all,r,R)(all,s,S) CROSSTOT(s,r,t) = sum(u,U,sum(n,N,CROSSWGT(n,s,u,r,t)))"},
+    {82,
+     166,
+     9,
+     {9, 16},
+     "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,n,N) ROWWGT(n,s,u,r,t) = ROWWGT(n,s,u,r,t) / ROWTOT(s,u,r,t)"},
+    {83,
+     169,
+     10,
+     {10, 17},
+     "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,c,C) COLWGT(c,s,u,r,t) = COLWGT(c,s,u,r,t) / COLTOT(c,s,r,t)"},
+    {84,
+     171,
+     11,
+     {11, 18},
+     "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,n,N) CROSSWGT(n,s,u,r,t) = CROSSWGT(n,s,u,r,t) / CROSSTOT(s,r,t)"},
+    {86, 175, 12, {}, "(all,t,T)(all,r,R)(all,h,H)(all,s,S)(all,q,Q) NATIONAL1(q,s,h,r,t) = 42"},
+    {87, 178, 12, {1}, "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,c,C) NATIONAL1(c,s,u,r,t) = ORGDATA(c,s,u,r,t)"},
+    {88,
+     180,
+     12,
+     {9, 13},
+     "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,n,N) NATIONAL1(n,s,u,r,t) = ROWWGT(n,s,u,r,t) * ORGROW(s,u,r,t)"},
+    {89,
+     182,
+     12,
+     {10, 14},
+     "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,c,C) NATIONAL1(c,s,u,r,t) = COLWGT(c,s,u,r,t) * ORGCOL(c,s,r,t)"},
+    {90,
+     184,
+     12,
+     {11, 15},
+     "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,n,N) NATIONAL1(n,s,u,r,t) = CROSSWGT(n,s,u,r,t) * ORGCROSS(s,r,t)"},
+    {95, 196, 19, {12}, "(all,t,T)(all,r,R)(all,u,W)(all,s,S)(all,n,N) NEWROW(n,s,u,r,t) = NATIONAL1(n,s,u,r,t)"},
+    {96, 199, 20, {12}, "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,c,C) NEWCOL(c,s,u,r,t) = NATIONAL1(c,s,u,r,t)"},
+    {97, 201, 21, {12}, "(all,t,T)(all,r,R)(all,u,U)(all,s,S)(all,n,N) NEWCROSS(n,s,u,r,t) = NATIONAL1(n,s,u,r,t)"},
 };
 
 }  // namespace
 
 const std::vector<tunderal_formula>& tunderal_formulas() {
-  static const std::vector<tunderal_formula> f = [] {
-    std::vector<tunderal_formula> v;
-    for (const tunderal_formula_row& r : tunderal_formula_rows) {
-      tunderal_formula x;
-      x.statement = r.statement;
-      x.line = r.line;
-      x.lhs = r.lhs;
-      for (const int32_t c : r.rhs)
-        if (c != 0) x.rhs.push_back(c);
-      x.text = r.text;
-      v.push_back(std::move(x));
-    }
-    return v;
-  }();
+  static const std::vector<tunderal_formula> f = formula_list<tunderal_formula>(tunderal_formula_rows);
   return f;
 }
 

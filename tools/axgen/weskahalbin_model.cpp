@@ -10,8 +10,8 @@ namespace axgen {
 
 namespace {
 
-// The rows of weskahalbin_formulas() as constant data; a list of
-// coefficients ends at its first 0.
+// The rows of weskahalbin_formulas() as constant data (formula_list makes them
+// formulas).
 struct weskahalbin_formula_row {
   int32_t statement;
   int32_t line;
@@ -21,55 +21,42 @@ struct weskahalbin_formula_row {
 };
 
 constexpr weskahalbin_formula_row weskahalbin_formula_rows[] = {
-      {6, 8, 1, {}, "VERNUM = 5"},
-      {41, 50, 3, {2}, "(all,f,S14)(all,d,S1)(all,c,S9)(all,b,S10)(all,a,S13) NATIONAL(a,b,c,d,f) = NAT0(a,b,c,d,f)"},
-      {43, 55, 4, {3}, "(all,d,S1)(all,c,S9)(all,b,S10)(all,a,S13) PUR(a,b,c,d) = sum(k,S14,NATIONAL(a,b,c,d,k))"},
-      {45, 59, 5, {3}, "(all,d,S1)(all,c,S9)(all,b,S10)(all,a,S13) BAS(a,b,c,d) = NATIONAL(a,b,c,d,\"t1\")"},
-      {55, 77, 7, {6}, "(all,d,S1)(all,c,S1)(all,b,S2)(all,a,S16) TRADE(a,b,c,d) = TRADE0(a,b,c,d)"},
-      {95, 151, 14, {4}, "(all,r,S1)(all,i,S2) VDGA(i,r) = PUR(i,\"p1\",\"c1\",r)"},
-      {96, 153, 15, {5}, "(all,r,S1)(all,i,S2) VDGM(i,r) = BAS(i,\"p1\",\"c1\",r)"},
-      {97, 154, 16, {4}, "(all,r,S1)(all,i,S2) VIGA(i,r) = PUR(i,\"p2\",\"c1\",r)"},
-      {98, 155, 17, {5}, "(all,r,S1)(all,i,S2) VIGM(i,r) = BAS(i,\"p2\",\"c1\",r)"},
-      {101, 157, 18, {4}, "(all,r,S1)(all,i,S2) VDPA(i,r) = PUR(i,\"p1\",\"c2\",r)"},
-      {102, 158, 19, {5}, "(all,r,S1)(all,i,S2) VDPM(i,r) = BAS(i,\"p1\",\"c2\",r)"},
-      {103, 159, 20, {4}, "(all,r,S1)(all,i,S2) VIPA(i,r) = PUR(i,\"p2\",\"c2\",r)"},
-      {104, 160, 21, {5}, "(all,r,S1)(all,i,S2) VIPM(i,r) = BAS(i,\"p2\",\"c2\",r)"},
-      {105, 162, 23, {4}, "(all,r,S1)(all,j,S2)(all,i,S2) VDFA(i,j,r) = PUR(i,\"p1\",j,r)"},
-      {106, 164, 24, {4}, "(all,r,S1)(all,j,S2)(all,i,S2) VIFA(i,j,r) = PUR(i,\"p2\",j,r)"},
-      {107, 166, 26, {5}, "(all,r,S1)(all,j,S2)(all,i,S2) VIFM(i,j,r) = BAS(i,\"p2\",j,r)"},
-      {108, 168, 27, {5}, "(all,r,S1)(all,j,S2)(all,i,S2) VDFM(i,j,r) = BAS(i,\"p1\",j,r)"},
-      {111, 171, 23, {4}, "(all,r,S1)(all,j,S4)(all,i,S2) VDFA(i,j,r) = PUR(i,\"p1\",\"x1\",r)"},
-      {112, 173, 24, {4}, "(all,r,S1)(all,j,S4)(all,i,S2) VIFA(i,j,r) = PUR(i,\"p2\",\"x1\",r)"},
-      {113, 175, 26, {5}, "(all,r,S1)(all,j,S4)(all,i,S2) VIFM(i,j,r) = BAS(i,\"p2\",\"x1\",r)"},
-      {114, 177, 27, {5}, "(all,r,S1)(all,j,S4)(all,i,S2) VDFM(i,j,r) = BAS(i,\"p1\",\"x1\",r)"},
-      {115, 180, 25, {5}, "(all,r,S1)(all,j,S2)(all,e,S5) VFM(e,j,r) = BAS(e,\"p1\",j,r)"},
-      {116, 181, 25, {5}, "(all,r,S1)(all,j,S4)(all,e,S5) VFM(e,j,r) = BAS(e,\"p1\",\"x1\",r)"},
-      {119, 183, 31, {7}, "(all,d,S1)(all,s,S1)(all,i,S2) VXMD(i,s,d) = TRADE(\"s1\",i,s,d)"},
-      {122, 185, 30, {7}, "(all,d,S1)(all,s,S1)(all,i,S2) VXWD(i,s,d) = TRADE(\"s2\",i,s,d) + TRADE(\"s1\",i,s,d)"},
-      {123, 187, 32, {7}, "(all,d,S1)(all,s,S1)(all,i,S2)(all,m,S3) VTMFSD(m,i,s,d) = TRADE(m,i,s,d)"},
-      {124, 189, 28, {7}, "(all,d,S1)(all,s,S1)(all,i,S2) VIMS(i,s,d) = sum(t,S16,TRADE(t,i,s,d))"},
-      {127, 191, 29, {7, 28}, "(all,d,S1)(all,s,S1)(all,i,S2) VIWS(i,s,d) = VIMS(i,s,d) - TRADE(\"c1\",i,s,d)"},
-      {128, 194, 22, {4}, "(all,r,S1)(all,j,S2)(all,e,S5) EVFA(e,j,r) = PUR(e,\"p1\",j,r)"},
-      {129, 195, 22, {4}, "(all,r,S1)(all,j,S4)(all,e,S5) EVFA(e,j,r) = PUR(e,\"p1\",\"x1\",r)"},
+    {6, 8, 1, {}, "VERNUM = 5"},
+    {41, 50, 3, {2}, "(all,f,S14)(all,d,S1)(all,c,S9)(all,b,S10)(all,a,S13) NATIONAL(a,b,c,d,f) = NAT0(a,b,c,d,f)"},
+    {43, 55, 4, {3}, "(all,d,S1)(all,c,S9)(all,b,S10)(all,a,S13) PUR(a,b,c,d) = sum(k,S14,NATIONAL(a,b,c,d,k))"},
+    {45, 59, 5, {3}, "(all,d,S1)(all,c,S9)(all,b,S10)(all,a,S13) BAS(a,b,c,d) = NATIONAL(a,b,c,d,\"t1\")"},
+    {55, 77, 7, {6}, "(all,d,S1)(all,c,S1)(all,b,S2)(all,a,S16) TRADE(a,b,c,d) = TRADE0(a,b,c,d)"},
+    {95, 151, 14, {4}, "(all,r,S1)(all,i,S2) VDGA(i,r) = PUR(i,\"p1\",\"c1\",r)"},
+    {96, 153, 15, {5}, "(all,r,S1)(all,i,S2) VDGM(i,r) = BAS(i,\"p1\",\"c1\",r)"},
+    {97, 154, 16, {4}, "(all,r,S1)(all,i,S2) VIGA(i,r) = PUR(i,\"p2\",\"c1\",r)"},
+    {98, 155, 17, {5}, "(all,r,S1)(all,i,S2) VIGM(i,r) = BAS(i,\"p2\",\"c1\",r)"},
+    {101, 157, 18, {4}, "(all,r,S1)(all,i,S2) VDPA(i,r) = PUR(i,\"p1\",\"c2\",r)"},
+    {102, 158, 19, {5}, "(all,r,S1)(all,i,S2) VDPM(i,r) = BAS(i,\"p1\",\"c2\",r)"},
+    {103, 159, 20, {4}, "(all,r,S1)(all,i,S2) VIPA(i,r) = PUR(i,\"p2\",\"c2\",r)"},
+    {104, 160, 21, {5}, "(all,r,S1)(all,i,S2) VIPM(i,r) = BAS(i,\"p2\",\"c2\",r)"},
+    {105, 162, 23, {4}, "(all,r,S1)(all,j,S2)(all,i,S2) VDFA(i,j,r) = PUR(i,\"p1\",j,r)"},
+    {106, 164, 24, {4}, "(all,r,S1)(all,j,S2)(all,i,S2) VIFA(i,j,r) = PUR(i,\"p2\",j,r)"},
+    {107, 166, 26, {5}, "(all,r,S1)(all,j,S2)(all,i,S2) VIFM(i,j,r) = BAS(i,\"p2\",j,r)"},
+    {108, 168, 27, {5}, "(all,r,S1)(all,j,S2)(all,i,S2) VDFM(i,j,r) = BAS(i,\"p1\",j,r)"},
+    {111, 171, 23, {4}, "(all,r,S1)(all,j,S4)(all,i,S2) VDFA(i,j,r) = PUR(i,\"p1\",\"x1\",r)"},
+    {112, 173, 24, {4}, "(all,r,S1)(all,j,S4)(all,i,S2) VIFA(i,j,r) = PUR(i,\"p2\",\"x1\",r)"},
+    {113, 175, 26, {5}, "(all,r,S1)(all,j,S4)(all,i,S2) VIFM(i,j,r) = BAS(i,\"p2\",\"x1\",r)"},
+    {114, 177, 27, {5}, "(all,r,S1)(all,j,S4)(all,i,S2) VDFM(i,j,r) = BAS(i,\"p1\",\"x1\",r)"},
+    {115, 180, 25, {5}, "(all,r,S1)(all,j,S2)(all,e,S5) VFM(e,j,r) = BAS(e,\"p1\",j,r)"},
+    {116, 181, 25, {5}, "(all,r,S1)(all,j,S4)(all,e,S5) VFM(e,j,r) = BAS(e,\"p1\",\"x1\",r)"},
+    {119, 183, 31, {7}, "(all,d,S1)(all,s,S1)(all,i,S2) VXMD(i,s,d) = TRADE(\"s1\",i,s,d)"},
+    {122, 185, 30, {7}, "(all,d,S1)(all,s,S1)(all,i,S2) VXWD(i,s,d) = TRADE(\"s2\",i,s,d) + TRADE(\"s1\",i,s,d)"},
+    {123, 187, 32, {7}, "(all,d,S1)(all,s,S1)(all,i,S2)(all,m,S3) VTMFSD(m,i,s,d) = TRADE(m,i,s,d)"},
+    {124, 189, 28, {7}, "(all,d,S1)(all,s,S1)(all,i,S2) VIMS(i,s,d) = sum(t,S16,TRADE(t,i,s,d))"},
+    {127, 191, 29, {7, 28}, "(all,d,S1)(all,s,S1)(all,i,S2) VIWS(i,s,d) = VIMS(i,s,d) - TRADE(\"c1\",i,s,d)"},
+    {128, 194, 22, {4}, "(all,r,S1)(all,j,S2)(all,e,S5) EVFA(e,j,r) = PUR(e,\"p1\",j,r)"},
+    {129, 195, 22, {4}, "(all,r,S1)(all,j,S4)(all,e,S5) EVFA(e,j,r) = PUR(e,\"p1\",\"x1\",r)"},
 };
 
 }  // namespace
 
 const std::vector<weskahalbin_formula>& weskahalbin_formulas() {
-  static const std::vector<weskahalbin_formula> f = [] {
-    std::vector<weskahalbin_formula> v;
-    for (const weskahalbin_formula_row& r : weskahalbin_formula_rows) {
-      weskahalbin_formula x;
-      x.statement = r.statement;
-      x.line = r.line;
-      x.lhs = r.lhs;
-      for (const int32_t c : r.rhs)
-        if (c != 0) x.rhs.push_back(c);
-      x.text = r.text;
-      v.push_back(std::move(x));
-    }
-    return v;
-  }();
+  static const std::vector<weskahalbin_formula> f = formula_list<weskahalbin_formula>(weskahalbin_formula_rows);
   return f;
 }
 
