@@ -155,6 +155,26 @@ bool each_column(const geometry& g, Fn&& fn) {
   return true;
 }
 
+// Is the block one run of ARRAY: no dimension mapped, and every dimension
+// before the last one of more than one position taken whole?  BASE is then
+// the offset in ARRAY of its first value.  (The writers then take the block
+// at once instead of a column at a time: the same values in the same order.)
+bool one_run(const geometry& g, int64_t& base) {
+  if (g.size <= 0) return false;
+  int last = 1;
+  for (int i = 1; i <= 7; ++i) {
+    if (g.dim[static_cast<std::size_t>(i)].mapped) return false;
+    if (g.d(i) > 1) last = i;
+  }
+  base = 0;
+  for (int i = 1; i <= 7; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (i < last && g.d(i) * g.stride[k] != g.stride[k + 1]) return false;
+    base += (g.dim[k].first - 1) * g.stride[k];
+  }
+  return true;
+}
+
 // Calls fn(value, x1) for the values of one column, x1 being the source
 // position in dimension 1.
 template <class Fn>
@@ -481,6 +501,7 @@ class full_writer {
 
 // Streams the block through the writer, gathering mapped values.
 bool stream_block(const geometry& g, const float* a, full_writer& w) {
+  if (int64_t run = 0; one_run(g, run)) return w.put(a + run, g.size, true);
   return each_column(g, [&](int64_t base, const ha::block_rows&) {
     const dimpos& d1 = g.dim[1];
     if (!d1.mapped) return w.put(a + base + d1.first - 1, g.d(1), true);
@@ -744,16 +765,21 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
   if (countflag) {
     const ha::nonzeros::way way = ha::nonzeros::fastest();
     int64_t count = 0;
-    each_column(g, [&](int64_t base, const ha::block_rows&) {
-      const dimpos& d1 = g.dim[1];
-      if (!d1.mapped) {
-        // A column has fewer than 2^31 values.
-        count += ha::nonzeros::count(way, a + base + d1.first - 1, g.d(1));
+    if (int64_t run = 0; one_run(g, run))
+      // In pieces of fewer than 2^31 values, as the columns are.
+      for (int64_t k = 0; k < g.size; k += int64_t{1} << 30)
+        count += ha::nonzeros::count(way, a + run + k, std::min(g.size - k, int64_t{1} << 30));
+    else
+      each_column(g, [&](int64_t base, const ha::block_rows&) {
+        const dimpos& d1 = g.dim[1];
+        if (!d1.mapped) {
+          // A column has fewer than 2^31 values.
+          count += ha::nonzeros::count(way, a + base + d1.first - 1, g.d(1));
+          return true;
+        }
+        column_values(g, a, base, [&](float v, int64_t) { count += v != 0.0f; });
         return true;
-      }
-      column_values(g, a, base, [&](float v, int64_t) { count += v != 0.0f; });
-      return true;
-    });
+      });
     if (count > int32_max) {
       say(" " + vx::itoa(count) + " nonzero values.");
       return vx::interr(errmes, "E-Too many nonzero values", name);

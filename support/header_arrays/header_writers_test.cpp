@@ -315,6 +315,39 @@ TEST_F(Writers, TheStorageFollowsTheShareOfNonzeroValues) {
   }
 }
 
+// A block that is one run of its array is taken at once, any other a column
+// at a time: the same values give the same records either way, in full and
+// in sparse storage.
+TEST_F(Writers, BlocksInOneRunOrNotWriteTheSameRecords) {
+  vxbas1::st.writesparseha = 1;
+  for (int32_t nonzero_every : {1, 5}) {
+    SCOPED_TRACE(nonzero_every);
+    // The values of a 4 x 3 x 2 block.
+    const auto value = [&](int32_t i, int32_t j, int32_t k) {
+      const int32_t n = i + 4 * (j - 1) + 12 * (k - 1);
+      return n % nonzero_every == 0 ? static_cast<float>(n) + 0.5f : 0.0f;
+    };
+    // The block in an array of extents l with its first position at f.
+    const auto records = [&](const ha::dims7& l, const ha::dims7& f) {
+      std::vector<float> a(static_cast<std::size_t>(l(1) * l(2) * l(3)), -1.0f);
+      for (int32_t k = 1; k <= 2; ++k)
+        for (int32_t j = 1; j <= 3; ++j)
+          for (int32_t i = 1; i <= 4; ++i)
+            a[static_cast<std::size_t>((f(1) + i - 2) + l(1) * ((f(2) + j - 2) + l(2) * (f(3) + k - 2)))] =
+                value(i, j, k);
+      const int32_t u = unit_on();
+      put7r(u, "BLK", a, l, f, ha::seven({4, 3, 2}), "x", 0, e);
+      EXPECT_EQ(err(), "");
+      return written(u);
+    };
+    const auto whole = records(ha::seven({4, 3, 2}), ha::seven({}));
+    EXPECT_EQ(records(ha::seven({4, 3, 3}), ha::seven({1, 1, 2})), whole);  // one run, not from the start
+    EXPECT_EQ(records(ha::seven({5, 3, 2}), ha::seven({})), whole);         // columns apart
+    EXPECT_EQ(records(ha::seven({4, 4, 2}), ha::seven({1, 2})), whole);     // rows apart
+    EXPECT_EQ(whole[1].substr(6, 4), nonzero_every == 1 ? "FULL" : "SPSE");
+  }
+}
+
 TEST_F(Writers, AnArrayWithAnExtentZeroIsWrittenFull) {
   const int32_t u = unit_on();
   put7r(u, "NONE", {}, ha::seven({4, 0, 3}), ha::seven({}), ha::seven({4, 0, 3}), "x", 1, e);

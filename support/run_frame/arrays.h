@@ -20,10 +20,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <ranges>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "run_frame/bounds.h"
@@ -43,6 +45,18 @@ constexpr std::ranges::range_reference_t<R> at1(R&& a, int64_t k) {
   VX_CHECK_INDEX(k >= 1 && static_cast<uint64_t>(k) <= static_cast<uint64_t>(std::ranges::size(a)), k,
                  static_cast<int64_t>(std::ranges::size(a)));
   return std::ranges::data(a)[k - 1];
+}
+
+// Is X all zero bits, as a fresh block of zeroed_allocator holds it?  (Only
+// values of arithmetic types are; a negative zero is not.)
+template <class T>
+bool all_zero_bits(const T& x) {
+  if constexpr (std::is_arithmetic_v<T>) {
+    const T z{};
+    return std::memcmp(&x, &z, sizeof(T)) == 0;
+  } else {
+    return false;
+  }
 }
 
 template <class T>
@@ -90,12 +104,16 @@ class Arr1 {
 
  private:
   int take(int64_t n, const T& init) {
-    if (memory_status([&] { vec(static_cast<std::size_t>(n < 0 ? 0 : n), init).swap(v_); })) return 1;
+    const auto count = static_cast<std::size_t>(n < 0 ? 0 : n);
+    if (memory_status([&] { (all_zero_bits(init) ? vec(count) : vec(count, init)).swap(v_); })) return 1;
     alloc_ = true;
     return 0;
   }
 
-  using vec = std::vector<T, nothrow_allocator<T>>;
+  // The elements live in blocks known to hold zeros (zeroed_allocator): a
+  // fresh array of zeros is made without a value (vec(n)), any other with
+  // its value; resize always gives its value.
+  using vec = std::vector<T, zeroed_allocator<T>>;
   vec v_;
   bool alloc_ = false;
 };
@@ -139,15 +157,16 @@ class Arr2 {
   int take(int64_t n1, int64_t n2, const T& init) {
     if (n1 < 0) n1 = 0;
     if (n2 < 0) n2 = 0;
-    if (memory_status([&] { vec(static_cast<std::size_t>(n1) * static_cast<std::size_t>(n2), init).swap(v_); }))
-      return 1;
+    const std::size_t count = static_cast<std::size_t>(n1) * static_cast<std::size_t>(n2);
+    if (memory_status([&] { (all_zero_bits(init) ? vec(count) : vec(count, init)).swap(v_); })) return 1;
     n1_ = n1;
     n2_ = n2;
     alloc_ = true;
     return 0;
   }
 
-  using vec = std::vector<T, nothrow_allocator<T>>;
+  // As Arr1's.
+  using vec = std::vector<T, zeroed_allocator<T>>;
   vec v_;
   int64_t n1_ = 0, n2_ = 0;
   bool alloc_ = false;

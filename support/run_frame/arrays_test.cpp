@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -149,6 +150,40 @@ TEST(Arrays, LargeArraysKeepValuesAcrossTheLargeBlockSize) {
   EXPECT_EQ(b(1024, 1024), 3);
   b.deallocate();
   EXPECT_FALSE(b.allocated());
+}
+
+// A fresh array of zeros is taken from memory known to hold zeros, small or
+// large, also where an earlier array left other values; other fills, a
+// negative zero included, and the elements that resize adds get their
+// value, also in memory used before.
+TEST(Arrays, FreshArraysHoldTheirFillAndReusedMemoryIsFilled) {
+  for (const int64_t n : {int64_t{1000}, int64_t{1} << 20}) {
+    SCOPED_TRACE(n);
+    for (int round = 0; round < 2; ++round) {
+      vx::Arr1<float> a;
+      ASSERT_EQ(a.allocate(n), 0);
+      for (int64_t k = 1; k <= n; ++k) ASSERT_EQ(std::bit_cast<uint32_t>(a(k)), 0u) << k;
+      a.fill(7.0f);
+      ASSERT_EQ(a.allocate(n, -0.0f), 0);
+      EXPECT_EQ(std::bit_cast<uint32_t>(a(1)), 0x80000000u);
+      EXPECT_EQ(std::bit_cast<uint32_t>(a(n)), 0x80000000u);
+      ASSERT_EQ(a.allocate(n, 2.5f), 0);
+      EXPECT_EQ(a(n), 2.5f);
+      // Shrunk and grown again inside the same block: the new elements get
+      // the value given, not what the block held.
+      a.fill(9.0f);
+      ASSERT_EQ(a.resize(n / 2), 0);
+      ASSERT_EQ(a.resize(n), 0);
+      EXPECT_EQ(a(n / 2), 9.0f);
+      EXPECT_EQ(a(n / 2 + 1), 0.0f);
+      EXPECT_EQ(a(n), 0.0f);
+      vx::Arr2<int32_t> b(1, n, 0);
+      int64_t nonzero = 0;
+      for (int64_t k = 1; k <= n; ++k) nonzero += b(1, k) != 0;
+      EXPECT_EQ(nonzero, 0);
+      b.fill(-1);
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 namespace vx {
 
@@ -54,6 +56,45 @@ struct nothrow_allocator {
   }
   void deallocate(T* p, std::size_t n) noexcept { free_block(p, n * sizeof(T)); }
   friend bool operator==(const nothrow_allocator&, const nothrow_allocator&) { return true; }
+};
+
+// Blocks known to hold zeros, for the arrays of the array types: a fresh
+// array of zeros is taken as it comes instead of being filled again.  A
+// large block (2 MiB and more) is a private anonymous mapping of its own,
+// which the kernel clears when it first maps each page; it starts on a
+// 2 MiB boundary and is offered for huge pages, as allocate_block's are.
+// A smaller one comes from calloc, which clears only memory used before.
+// (Under the address sanitizer a large block comes from aligned_alloc and
+// is cleared, so that the sanitizer keeps track of it.)  Null when there is
+// no memory.
+void* allocate_zeroed_block(std::size_t bytes) noexcept;
+void free_zeroed_block(void* p, std::size_t bytes) noexcept;
+
+// The allocator of the array types' elements: its blocks hold zeros, and an
+// element of an arithmetic type constructed without a value (a value
+// initialisation) is left as the block holds it, zero.  Only a fresh block
+// may be constructed so: the array types construct without a value only
+// when they take a fresh block of zeros (std::vector's constructor of n
+// elements), never when they grow or reuse one (resize with a value).
+template <class T>
+struct zeroed_allocator {
+  using value_type = T;
+  zeroed_allocator() = default;
+  template <class U>
+  zeroed_allocator(const zeroed_allocator<U>&) noexcept {}  // NOLINT: rebinding is implicit
+  T* allocate(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+    void* p = allocate_zeroed_block(n * sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) noexcept { free_zeroed_block(p, n * sizeof(T)); }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) != 0 || !std::is_arithmetic_v<U>)
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const zeroed_allocator&, const zeroed_allocator&) { return true; }
 };
 
 template <class Op>

@@ -256,6 +256,15 @@ std::string format_real(double x, const real_form& form) {
 
 namespace {
 
+// The two digits of N below 100.
+const char* digit_pair(uint64_t n) {
+  static constexpr char table[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  return table + 2 * n;
+}
+
 // The digits of |X| rounded to D decimals, as an integer N (|X| is about
 // N / 10^D), computed exactly: |X| = m 2^e with m below 2^24, so that
 // |X| 10^D = m 5^D 2^(e + D), an integer shifted left or right.  A shift
@@ -305,16 +314,24 @@ void put_fixed(float x, int32_t w, int32_t d, char* out) {
   // the integer part (at least one digit), the sign.
   char buf[48];
   char* p = buf + sizeof buf;
-  for (int32_t k = 0; k < d; ++k) {
+  int32_t k = 0;
+  for (; k + 2 <= d; k += 2) {
+    p -= 2;
+    std::memcpy(p, digit_pair(n % 100), 2);
+    n /= 100;
+  }
+  if (k < d) {
     *--p = static_cast<char>('0' + n % 10);
     n /= 10;
   }
   *--p = '.';
   char* const int_part = p;
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n);
+  while (n >= 10) {
+    p -= 2;
+    std::memcpy(p, digit_pair(n % 100), 2);
+    n /= 100;
+  }
+  if (n > 0 || p == int_part) *--p = static_cast<char>('0' + n);
   // A lone zero before the point is given up when the field is too narrow.
   const bool negative = x < 0;
   auto len = static_cast<int32_t>(buf + sizeof buf - p) + (negative ? 1 : 0);

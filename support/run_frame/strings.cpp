@@ -1,6 +1,7 @@
 #include "run_frame/strings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -11,29 +12,20 @@
 #include "run_frame/number_text.h"
 
 int32_t zpsll(std::string_view text) {
-  const int64_t n = static_cast<int64_t>(text.size());
-  if (n == 0) return 0;
-  const void* b = std::memchr(text.data(), ' ', text.size());
-  if (!b) return static_cast<int32_t>(n);
-  const int64_t fb = static_cast<const char*>(b) - text.data();  // 0-based
-  bool rest_blank = true;
-  for (int64_t i = fb; i < n; ++i)
-    if (text[static_cast<std::size_t>(i)] != ' ') {
-      rest_blank = false;
-      break;
-    }
-  if (rest_blank) return static_cast<int32_t>(fb > 0 ? fb : 1);
-  // Skip trailing blanks 100 at a time, then one at a time.
-  int64_t end = n;
-  static const char blanks[100] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  while (end > 100 && std::memcmp(text.data() + end - 100, blanks, 100) == 0) end -= 100;
-  while (end > 1 && vx::at1(text, end) == ' ') --end;
-  return static_cast<int32_t>(end);
+  // The last character that is not a blank, found from the end: eight
+  // characters at a time, then one at a time.
+  std::size_t end = text.size();
+  if (end == 0) return 0;
+  const char* p = text.data();
+  constexpr uint64_t eight_blanks = 0x2020202020202020u;
+  while (end >= 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, p + end - 8, 8);
+    if (w != eight_blanks) break;
+    end -= 8;
+  }
+  while (end > 0 && p[end - 1] == ' ') --end;
+  return static_cast<int32_t>(end > 0 ? end : 1);
 }
 
 void zptrcs(vx::fstr text, std::string_view type, vx::fstr errmes) {

@@ -27,6 +27,10 @@ TEST_F(Strings, SignificantLength) {
       {std::string(250, 'x') + " y" + std::string(333, ' '), 252},
       {"\t  ", 1},
       {" \0"s, 2},
+      {"x" + std::string(7, ' '), 1},
+      {std::string(8, ' ') + "x" + std::string(8, ' '), 9},
+      {std::string(16, ' '), 1},
+      {"ab" + std::string(6, ' ') + "c" + std::string(15, ' '), 9},
   };
   for (const auto& [text, len] : cases) EXPECT_EQ(zpsll(text), len) << text.size();
 }

@@ -1,5 +1,6 @@
 #include "run_frame/text_place.h"
 
+#include <cstring>
 #include <string>
 
 #include "run_frame/errors.h"
@@ -13,17 +14,16 @@ void vxptcs2(char posch, std::string_view text, vx::fstr field, char cut, vx::fs
   const std::string_view t =
       text.size() >= static_cast<std::size_t>(l) ? text.substr(0, static_cast<std::size_t>(l)) : text;
   if (l <= w) {
-    std::string placed;
-    if (posch == 'l') {
-      placed = std::string(t);
-    } else if (posch == 'r') {
-      placed = std::string(static_cast<std::size_t>(w - l), ' ') + std::string(t);
-    } else if (posch == 'c') {
-      placed = std::string(static_cast<std::size_t>((w - l) / 2), ' ') + std::string(t);
-    } else {
+    // The text after its leading blanks, the rest of the field blank.
+    std::size_t lead = 0;
+    if (posch == 'r')
+      lead = static_cast<std::size_t>(w - l);
+    else if (posch == 'c')
+      lead = static_cast<std::size_t>((w - l) / 2);
+    else if (posch != 'l')
       return vx::interr(errmes, "E-Unexpected POSCH", name);
-    }
-    field.set(placed);
+    field.fill();
+    if (!t.empty()) std::memcpy(field.data() + lead, t.data(), t.size());
     return;
   }
   if (cut == 'r') {

@@ -50,9 +50,31 @@ std::map<int32_t, entry>& table() {
   return t;
 }
 
+// The entry found last: a file written line by line (a Display file) is
+// looked up several times a line.  Forgotten whenever the table changes.
+struct last_found {
+  int32_t unit = 0;
+  entry* e = nullptr;
+};
+last_found& last_lookup() {
+  static last_found l;
+  return l;
+}
+void forget_last() { last_lookup().e = nullptr; }
+
 entry* find_entry(int32_t unit) {
+  last_found& l = last_lookup();
+  if (l.e != nullptr && l.unit == unit) return l.e;
   auto it = table().find(unit);
-  return it == table().end() ? nullptr : &it->second;
+  if (it == table().end()) return nullptr;
+  l = {unit, &it->second};
+  return l.e;
+}
+
+// Removes the entry of the table at IT.
+void erase_entry(std::map<int32_t, entry>::iterator it) {
+  forget_last();
+  table().erase(it);
 }
 
 int32_t err_status() { return errno ? errno : ios_io_error; }
@@ -317,6 +339,7 @@ void connect(int32_t unit, unitfile f) {
     e.mpos = it->second.mpos;
   }
   e.f = std::move(f);
+  forget_last();
   table()[unit] = std::move(e);
 }
 
@@ -378,10 +401,12 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   // Sequential binary files move records of up to tens of kilobytes: a
   // buffer of our own of 256 KiB keeps the number of system calls well below
   // one per record, and files written in large pieces are also read back
-  // faster.  (Without a buffer given, the C library keeps its small one
-  // whatever size is asked for.)
+  // faster.  Text files get one too: a Display file of a few hundred
+  // megabytes is written in short lines, each otherwise a share of a system
+  // call every 4 KiB.  (Without a buffer given, the C library keeps its
+  // small one whatever size is asked for.)
   unitfile f;
-  if (opts.form == 'u' && opts.access != 'd') {
+  if (opts.access != 'd') {
     constexpr std::size_t bufsize = std::size_t{1} << 18;
     f.buffer.reset(new (std::nothrow) char[bufsize]);
     if (f.buffer) std::setvbuf(fp, f.buffer.get(), _IOFBF, bufsize);
@@ -435,7 +460,7 @@ int32_t close(int32_t unit, bool del) {
     e.f.fp = nullptr;
     if (rc != 0 && !del) {
       const int32_t s = err_status();
-      table().erase(it);
+      erase_entry(it);
       return s;
     }
   }
@@ -456,7 +481,7 @@ int32_t close(int32_t unit, bool del) {
       }
     }
   }
-  table().erase(it);
+  erase_entry(it);
   return 0;
 }
 
@@ -466,7 +491,7 @@ int32_t disconnect(int32_t unit) {
   int32_t status = vxfault::hit() ? fault_status() : 0;
   errno = 0;
   if (it->second.f.fp && std::fclose(it->second.f.fp) != 0 && status == 0) status = err_status();
-  table().erase(it);
+  erase_entry(it);
   return status;
 }
 
@@ -517,13 +542,13 @@ bool name_of(int32_t unit, std::string& name) {
 }
 
 int32_t write_line(int32_t unit, std::string_view line) {
+  entry* e = find_entry(unit);
+  if (!e || !e->f.fp) return ios_not_connected;
+  unitfile* f = &e->f;
   int32_t s = 0;
-  unitfile* f = open_file(unit, s);
-  if (!f) return s;
   if ((s = check_sequential(*f, 'f')) != 0) return s;
   if (f->read_only) return ios_read_only;
   if (vxfault::hit()) return fault_status();
-  entry* e = find_entry(unit);
   if (!switch_to(*f, 'w')) return err_status();
   if (e->open_line) {
     // The last line of the file, just read, had no line end: end it first.
@@ -1055,6 +1080,7 @@ void keep_staged(std::string_view name) {
 void close_all() {
   for (auto& [u, e] : table())
     if (e.f.fp) std::fclose(e.f.fp);
+  forget_last();
   table().clear();
 }
 

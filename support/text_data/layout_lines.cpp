@@ -213,6 +213,18 @@ class line_layout {
   std::array<level, deepest + 1> lv_{};
 };
 
+// The written text of a heading line without any "%" (no group, no
+// place-holder), as line_layout lays it out: the line's significant part,
+// cut to W columns, less its trailing blanks and at most W - 1 columns; one
+// blank when nothing is left.
+std::string_view plain_text(std::string_view line, int32_t w) {
+  if (w <= 0) return " ";
+  const auto k = static_cast<std::size_t>(std::min(zpsll(line), w));
+  const std::string_view shown = line.substr(0, k);
+  const int32_t n = std::min(zpsll(shown.empty() ? " " : shown), w - 1);
+  return n >= 1 && static_cast<std::size_t>(n) <= k ? line.substr(0, static_cast<std::size_t>(n)) : " ";
+}
+
 }  // namespace
 
 void wrparl(int32_t unit, const vx::TextArr& lines, int32_t first, int32_t last, const vx::TextArr& repl, int32_t nrepl,
@@ -222,8 +234,11 @@ void wrparl(int32_t unit, const vx::TextArr& lines, int32_t first, int32_t last,
       std::clamp<int32_t>(nrepl, 0, static_cast<int32_t>(std::min<int64_t>(repl.size(), repllen.size())));
   const int32_t top = static_cast<int32_t>(std::min<int64_t>(last, lines.size()));
   for (int32_t k = std::max(first, 1); k <= top; ++k) {
-    const std::string out = line_layout(lines(k), repl, nr, repllen, width).run();
-    vx::put_line(unit, out, errmes);
+    const std::string_view line = lines(k);
+    if (line.find('%') == std::string_view::npos)
+      vx::put_line(unit, plain_text(line, width), errmes);
+    else
+      vx::put_line(unit, line_layout(line, repl, nr, repllen, width).run(), errmes);
     if (vx::passup(errmes, "WRPARL")) return;
   }
 }

@@ -108,6 +108,30 @@ TEST_F(LayoutLines, RangeOfLinesWidthAndTerminal) {
   EXPECT_EQ(out(), " " + blanks(17) + "Title\n");
 }
 
+// A line without groups or place-holders is laid out as the general layout
+// lays it out once an empty group is added at its end: its text, cut to the
+// width, less its trailing blanks, at most W - 1 columns, one blank when
+// nothing is left.
+TEST_F(LayoutLines, PlainLinesAsTheGeneralLayout) {
+  const std::string lines[] = {"",
+                               " ",
+                               "Next submatrix contains numbers from V(COM,REG) part",
+                               "  two leading blanks",
+                               std::string(39, 'x'),
+                               std::string(40, 'y'),
+                               std::string(45, 'z') + "  tail",
+                               blanks(39) + "q",
+                               blanks(38) + "qr",
+                               "a\tb\f"};
+  for (const std::string& line : lines)
+    for (int32_t w : {0, 1, 2, 40, 180, 200}) {
+      SCOPED_TRACE(line + " in " + std::to_string(w));
+      e.fill();
+      EXPECT_EQ(written({line}, 1, 1, w, 1, e), written({line + "%L(%L)"}, 1, 1, w, 1, e));
+      EXPECT_EQ(e.str(), vxtest::blank_errmes);
+    }
+}
+
 TEST_F(LayoutLines, InitchFillsWithOneCharacter) {
   std::string ch = "abcd";
   initch(vx::fstr(ch), "-", e);

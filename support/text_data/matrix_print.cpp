@@ -23,8 +23,6 @@ constexpr int32_t widest_value = 40;  // a value and its blank
 constexpr int32_t widest_line = 200;
 constexpr int32_t mmnc = 100;  // most values across a page
 
-std::string blanks(int32_t n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
-
 // Is there an element name for each position of set SETNO in this table?
 bool named(int32_t labelled, int32_t setno, int32_t elem, const vx::set_labels& l) {
   return labelled != 0 && setno >= 1 && elem == 0 && setno <= l.stelst.size() && l.stelst(setno).substr(0, 1) == "k";
@@ -43,10 +41,10 @@ bool element_name(const vx::set_labels& l, int32_t setno, int64_t pos, std::stri
 
 // The value cells of a table line, each laid out straight into the line's
 // buffer: FW characters and the blank after it.
-class cells {
+class value_cells {
  public:
-  cells() = default;
-  cells(int32_t ndec, int32_t fw)
+  value_cells() = default;
+  value_cells(int32_t ndec, int32_t fw)
       : ndec_(ndec), fw_(fw), big_(static_cast<float>(std::pow(10.0, fw - ndec - 1)) - 1.0f), small_(-0.1f * big_) {}
 
   // A real value: fixed point with NDEC decimals when it lies between
@@ -123,7 +121,7 @@ class value_line {
 };
 
 // Writes a table line; false when it failed.
-bool write_line(int32_t unit, std::string_view text, vx::fstr errmes) {
+bool put_table_line(int32_t unit, std::string_view text, vx::fstr errmes) {
   vx::put_line(unit, text, errmes);
   return !vx::passup(errmes, "WR2D1R");
 }
@@ -237,7 +235,7 @@ class matrix_print {
   vx::fstr e_;
 
   // Layout of the table.
-  cells cells_;
+  value_cells cells_;
   int32_t w_ = 0, avail_ = 0, z_ = 0, ndec_ = 0, fw_ = 0, ncp_ = 0, rem_cols_ = 0, choice_ = 0, same_rows_ = 0;
   char ff_ = '\f';
   // Page state of the call.
@@ -246,6 +244,8 @@ class matrix_print {
   int32_t f_ = 0, l_ = 0;
   group_kind kind_ = group_kind::values;
   std::string names_;
+  // The label of the row being printed.
+  vx::ftext label_{label_width};
   // Row totals of the current and the previous row, the column totals of
   // the group and the matrix total.
   amount rowtot_, prevtot_, mattot_;
@@ -300,7 +300,7 @@ bool matrix_print::set_up() {
     vx::fail(e_, "E-Page width too small", "WR2DMT");
     return false;
   }
-  cells_ = cells(ndec_, fw_);
+  cells_ = value_cells(ndec_, fw_);
   ncp_ = (w_ - label_width) / (fw_ + 1);
   ncp_ = std::min(ncp_, choice_ == 2 || choice_ == 4 ? nc_ : nc_ + 1);
   incpar(ncp_, mmnc, "MMNC", e_);
@@ -412,7 +412,7 @@ bool matrix_print::same_as_previous(int32_t i) const {
 }
 
 bool matrix_print::print_row(int32_t i, const amount& total, std::string_view label) {
-  vx::ftext lab(label_width);
+  vx::ftext& lab = label_;
   if (label.empty()) {
     wr2drs(lab, shown_row(i), rowset_, rowelem_, labelled_, labels_, e_);
     if (vx::passup(e_, "WR2DMT")) return false;
@@ -434,7 +434,7 @@ bool matrix_print::print_row(int32_t i, const amount& total, std::string_view la
     }
   }
   if (carries_totals()) real_ ? cells_.total(total.r, line.next(fw_)) : cells_.integer(total.i, line.next(fw_));
-  write_line(unit_, line.text(), e_);
+  put_table_line(unit_, line.text(), e_);
   if (vx::passup(e_, "WR2DMT")) return false;
   ++used_;
   return true;
@@ -565,19 +565,24 @@ bool matrix_print::headings() {
     used_ += head3_.n - k + 1;
     first_ = 0;
   }
-  const int32_t a = (fw_ - 3) / 2;
-  const int32_t b = fw_ - 3 - a;
+  const std::size_t a = static_cast<std::size_t>(std::max((fw_ - 3) / 2, 0));
+  const std::size_t b = static_cast<std::size_t>(std::max(fw_ - 3 - (fw_ - 3) / 2, 0));
   std::string l1, l2;
   if (kind_ == group_kind::totals_only) {
-    l1 = blanks(label_width + a) + "ROW";
-    l2 = "  ROW" + blanks(12 + a) + "TOTALS";
+    l1.append(label_width + a, ' ').append("ROW");
+    l2.append("  ROW").append(12 + a, ' ').append("TOTALS");
   } else {
-    l1 = "  COLUMN" + blanks(9);
-    for (int32_t j = f_; j <= l_; ++j) l1 += blanks(a) + vx::rjust(shown_col(j), 4) + blanks(b);
+    l1.reserve(static_cast<std::size_t>(label_width + (fw_ + 1) * (l_ - f_ + 2)));
+    l1.append("  COLUMN").append(9, ' ');
+    for (int32_t j = f_; j <= l_; ++j) {
+      char number[4];
+      vx::put_rjust(shown_col(j), 4, number);
+      l1.append(a, ' ').append(number, 4).append(b, ' ');
+    }
     l2 = "  ROW";
     if (kind_ == group_kind::with_totals) {
-      l1 += blanks(a) + "ROW";
-      l2 += blanks(12 + (fw_ + 1) * (l_ - f_ + 1) + a) + "TOTALS";
+      l1.append(a, ' ').append("ROW");
+      l2.append(12 + static_cast<std::size_t>((fw_ + 1) * (l_ - f_ + 1)) + a, ' ').append("TOTALS");
     }
   }
   for (const std::string& line : {std::string(" "), l1, l2, names_}) {
@@ -651,9 +656,9 @@ void wr2d1r(char dtype, int32_t unit, int32_t ndec, int32_t fw, std::string_view
   const bool real = dtype == 'r';
   if (nvals > static_cast<int64_t>(real ? rvals.size() : ivals.size()))
     return vx::interr(errmes, "E-Unexpected NVALS", "WR2D1R");
-  const cells c(ndec, fw);
+  const value_cells c(ndec, fw);
   value_line line(label);
   for (int32_t k = 1; k <= nvals; ++k)
     real ? c.real(vx::at1(rvals, k), line.next(fw)) : c.integer(vx::at1(ivals, k), line.next(fw));
-  write_line(unit, line.text(), errmes);
+  put_table_line(unit, line.text(), errmes);
 }
