@@ -11,7 +11,8 @@
 # artifacts/TARGET/.  Seeds are taken from support/<subsystem>/fuzz_seeds/
 # TARGET/, or from fuzz_seeds/ itself when it has no such subdirectory.
 # FUZZ_JOBS limits the parallel compile jobs.  "scripts/fuzz.sh options
-# TARGET" prints the libFuzzer options of a target (see options below).
+# TARGET" prints the libFuzzer options of a target (see options below);
+# "scripts/fuzz.sh build" builds every target without running one.
 # Clang is installed from Debian when missing.
 set -e
 cd "$(dirname "$0")/.."
@@ -71,7 +72,9 @@ werror=OFF
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVX_FUZZ=ON -DVX_TESTS=OFF -DVX_WERROR=$werror >/dev/null
 if [ "$target" = "build" ]; then
-  cmake --build "$dir" $jobs
+  # Every fuzz target (the rest of the tree is not built for the fuzzer).
+  # shellcheck disable=SC2046 # the target names are words
+  cmake --build "$dir" $jobs --target $(ls support/*/*_fuzz.cpp | sed 's|.*/||; s|\.cpp$||')
   exit 0
 fi
 cmake --build "$dir" $jobs --target "$target"

@@ -149,7 +149,11 @@ void vxflwt(std::string_view action, int32_t unit, fstr wtype, fstr errmes) {
   } else {
     return vx::interr(errmes, "E-Unexpected ACTION:" + std::string(action), name);
   }
-  if (!is_wtype(vx::rtrim(wtype))) return vx::interr(errmes, "E-Unexpected WriteType:" + wtype.str(), name);
+  if (is_wtype(vx::rtrim(wtype))) return;
+  // A write type read from the file that is neither is damage of the file;
+  // one given to write is a fault of the caller.
+  if (act == "rd") return ha::damaged(unit, errmes, "E-Unexpected WriteType:" + wtype.str(), name);
+  vx::interr(errmes, "E-Unexpected WriteType:" + wtype.str(), name);
 }
 
 void vxflnb(std::string_view action, int32_t unit, int32_t& value, fstr errmes) {

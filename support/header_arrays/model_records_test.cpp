@@ -105,11 +105,14 @@ TEST_F(ModelRecords, WriteTypesAreExact) {
   EXPECT_EQ(err(), "E-Unexpected WriteType:HA");
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   ASSERT_EQ(written(u).size(), 3u);
-  // Read back, it is refused too.
+  // Read back, it is refused too, as damage of the file (the user's error).
   e.fill();
+  vxbas1::st.vxinternalerroroccurred = 0;
   vx::ftext wt(2);
   vxflwt("rd", u, wt, e);
   EXPECT_EQ(err(), "E-Unexpected WriteType:HA");
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  EXPECT_TRUE(printed("is damaged")) << out();
   e.fill();
   vxflwt("up", u, wt, e);
   EXPECT_EQ(err(), "E-Unexpected ACTION:up");

@@ -328,7 +328,9 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
             "\\n    There is not enough room allocated in memory.\\n%t", "\\x",
             "    [Is the amount of data at this header as expected?]", " ", " ", worksize, start, 0.0f, 0.0f, errmes);
     if (up()) return;
-    vx::interr(errmes, "E-Insufficient room allocated in memory", name);
+    // The header holds more than the caller's sets allow: the file is not
+    // what the run expects, the user's error.
+    ha::damaged(unit, errmes, "E-Insufficient room allocated in memory", name);
     vx::passup(errmes, "GRVADE");
     return;
   }

@@ -299,6 +299,7 @@ TEST_F(ReadRealArrays, RefusalsComeInOrderWithTheirClassOfError) {
   e.fill();
   grvade(u, "ABCD", w, 12, 0, 2, ext, 7, longname, r, a, b, fixnames, c, {}, n, 0, e);
   EXPECT_EQ(err(), "E-Insufficient room allocated in memory");
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   e.fill();
   gtrvad(u, "NONE", w, 100, 0, 1, ext, 7, longname, 0, e);
   EXPECT_EQ(err(), "E-HEADER NOT FOUND");

@@ -115,6 +115,9 @@ inline void model_file(int32_t unit, int32_t out, const records_settings& st, st
   vx::ftext e(70), wt(2), mname(12), ident(60), tmdate(40), longname(70);
   const int32_t sets = st.sets(), items = st.items();
   vxflwt("rd", unit, wt, e);
+  // A write type that the file does not give is the reader's answer; the
+  // writers below take only one they know.
+  if (vx::isE(e)) wt = "4b";
   int32_t nb = 0;
   e.fill();
   vxflnb("rd", unit, nb, e);
