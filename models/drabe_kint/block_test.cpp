@@ -193,6 +193,9 @@ TEST_F(blocks, CallsInOrder) {
 // from the block (recorded as "fm 0") and echoes nothing; the others echo
 // their names.
 TEST_F(blocks, DoFlagsAndEchoes) {
+  // The flags and echoes do not depend on the sizes: with small sets the
+  // twenty runs of the blocks stay quick (NATIONAL has five dimensions).
+  for (int32_t s = 1; s <= kxinc5::st.numst; ++s) kxinc5::st.ssz(s) = 2;
   zgtpsi::st.w(2) = 1;
   kxinc1::st.echo1 = 1;
   pass(1);
