@@ -115,7 +115,8 @@ void zgraxs(int32_t unit, int32_t rqvno, axsprelude& p, int32_t& cpflag, fstr er
                          p.nwrites, p.neqcond, p.ncount5};
   for (int32_t c : all)
     if (c < 0) {
-      vxto1("\\n \\%\\% A count of %i in the prelude of the AXS/KXS file.", "", c, errmes);
+      // The count as text: the integer form refuses the most negative one.
+      vxto1("\\n \\%\\% A count of %t in the prelude of the AXS/KXS file.", std::to_string(c), 0, errmes);
       if (vx::passup(errmes, name)) return;
       vx::fail(errmes, "E-Incompatible Auxiliary files", name);
       return;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_file/driver_scans.h"
 #include "command_file/parameters.h"
 #include "command_file/prototypes.h"
 #include "command_file/statement_queries.h"
@@ -35,6 +36,7 @@
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
+#include "run_frame/zgdebg.h"
 #include "statement_parser/file_statement.h"
 #include "statement_parser/parse_pieces.h"
 #include "statement_parser/postsim.h"
@@ -77,11 +79,35 @@ void set_model(vx::fstr e) {
   zgbas1::zgasetexpstack(0, e);
 }
 
-void small_model(vx::fstr e) {
-  kxinc5::allfl(6, e);
-  kxinc5::allst("p", 60, e);
-  kxinc5::allss("p", 100, e);
-  kxinc5::alltr(40, e);
+// The room of the tables: as a program sizes them from the extra
+// statements counted on its Command file (with its spare 50), never less
+// than the small model's own.
+struct room {
+  int32_t fl = 6, st = 60, ss = 100, tr = 40, wr = 1000, ig = 200, rig = 400;
+};
+room room_for(vx::fstr e) {
+  const vxcm::state& cm = vxcm::st;
+  int32_t nexfl = 0, nexst = 0, nexss = 0, nexwr = 0, nexds = 0, nexig = 0, nextr = 0;
+  zgcexs(1, cm.mmcmch, cm.cmch, cm.mmcm, vxcm::st.cmst, cm.cmen, cm.ncm, nexfl, nexst, nexss, nexwr, nexds, nexig,
+         nextr, zgdebg::st.debg, e);
+  room r;
+  const int64_t dw = int64_t{nexds} + nexwr, spare = 7 * dw + 50;
+  const auto at_least = [](int32_t& v, int64_t n) { v = static_cast<int32_t>(std::clamp<int64_t>(n, v, 1 << 24)); };
+  at_least(r.fl, int64_t{nexfl} + 3 + 3);
+  at_least(r.st, spare + nexst + 10);
+  at_least(r.ss, spare + nexss + 1);
+  at_least(r.tr, nextr);
+  at_least(r.wr, nexwr);
+  at_least(r.ig, nexig + 14 * dw + 100);
+  at_least(r.rig, nexwr + nexds + 2 * (spare + nexst));
+  return r;
+}
+
+void small_model(const room& r, vx::fstr e) {
+  kxinc5::allfl(r.fl, e);
+  kxinc5::allst("p", r.st, e);
+  kxinc5::allss("p", r.ss, e);
+  kxinc5::alltr(r.tr, e);
   kxinc5::state& k = kxinc5::st;
   const char* files[][3] = {{"base", "old", "h"}, {"out", "new", "h"}, {"txt", "new", "t"}};
   for (int32_t f = 1; f <= 3; ++f) {
@@ -142,11 +168,11 @@ struct coef_def {
   std::vector<int32_t> args;
 };
 
-void small_coefficients(vx::fstr e) {
+void small_coefficients(const room& r, vx::fstr e) {
   kxinc5::state& k = kxinc5::st;
   kxinc1::state& c = kxinc1::st;
-  kxinc5::allwr(1000, e);
-  kxinc5::allig(200, e);
+  kxinc5::allwr(r.wr, e);
+  kxinc5::allig(r.ig, e);
   kxinc5::allin(2, e);
   kxinc1::allrd(1, e);
   const coef_def coefs[] = {
@@ -248,9 +274,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (vx::isE(e)) return 0;
 
   // The model, then the check.
-  small_model(e);
-  small_coefficients(e);
-  kxinc5::allrig(400, e);
+  const room r = room_for(e);
+  if (vx::isE(e)) return 0;
+  small_model(r, e);
+  small_coefficients(r, e);
+  kxinc5::allrig(r.rig, e);
   vxfuzz::check("set-up", e);
   std::remove("run.exs");
   std::remove("run.inx");

@@ -13,6 +13,7 @@
 #include "model_tables/simres0.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/work_arrays.h"
 #include "statements/coefficient_store.h"
 
@@ -51,30 +52,32 @@ std::string values_code2(std::string_view s) {
 
 // Extents and declared extents of an object with NIND arguments listed from
 // FIRST in STN (the sizes of the argument sets; declared 1 for a size of
-// 0; 1 beyond the arguments), and N, the number of values.
+// 0; 1 beyond the arguments), and N, the number of values.  The tables
+// checked come from the Auxiliary Statement file while its records are
+// read (a damaged file is the user's error), else from the program itself.
 bool object_extents(int32_t nind, int32_t first, const vx::Arr1<int32_t>& stn, ha::dims7& ext, ha::dims7& decl,
                     int64_t& n, std::string_view name, vx::fstr errmes) {
   ext.fill(1);
   decl.fill(1);
   n = 1;
   if (nind < 0 || nind > 7) {
-    vx::interr(errmes, "E-Unexpected number of arguments", name);
+    vx::damaged_input(errmes, "E-Unexpected number of arguments", name);
     return false;
   }
   for (int32_t i = 1; i <= nind; ++i) {
     const int64_t pos = int64_t{first} + i - 1;
     if (pos < 1 || pos > stn.size()) {
-      vx::interr(errmes, "E-Unexpected argument list position", name);
+      vx::damaged_input(errmes, "E-Unexpected argument list position", name);
       return false;
     }
     const int32_t set = stn(pos);
     if (set < 1 || set > kxinc5::st.ssz.size()) {
-      vx::interr(errmes, "E-Unexpected set of argument", name);
+      vx::damaged_input(errmes, "E-Unexpected set of argument", name);
       return false;
     }
     const int32_t size = kxinc5::st.ssz(set);
     if (size < 0) {
-      vx::interr(errmes, "E-Set size should not be negative", name);
+      vx::damaged_input(errmes, "E-Set size should not be negative", name);
       return false;
     }
     ext(i) = size;
