@@ -12,6 +12,11 @@ function(vx_add_tests name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
+  # A test program's files are compiled as one unit (their file-local names
+  # differ within a directory): the test framework's and the library's
+  # inline code is then emitted once per program rather than once per batch,
+  # which under the sanitizers' instrumentation is most of the work.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vxtestsupport GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   # The code under test is the library's, built as the programs are; the

@@ -4,7 +4,7 @@
 # liblapack-dev that the tests compare with) comes without its recommended
 # packages, so that the reference BLAS of libblas-dev stays the only BLAS.
 set -e
-pkgs="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libblas-dev clang-format"
+pkgs="g++ lld cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libblas-dev clang-format"
 bare="liblapack-dev libsuitesparse-dev"
 missing_of() {
   m=""
