@@ -246,7 +246,7 @@ void rmodel(int32_t unit, int32_t known, std::string_view wtype, fstr mname, int
   int32_t valid = 0, v = 0;
   vxctai(s(2), valid, v, errmes);
   if (vx::passup(errmes, name)) return;
-  if (!valid) return vx::interr(errmes, "E-Problem getting model version number", name);
+  if (!valid) return ha::damaged(unit, errmes, "E-Problem getting model version number", name);
   version = v;
 }
 

@@ -212,7 +212,9 @@ TEST_F(ModelRecords, ModelIdentificationFaults) {
   int32_t v = 0;
   rmodel(u, 1, "ha", mname, v, id, e);
   EXPECT_EQ(err(), "E-Problem getting model version number");
-  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  // The file is damaged: the user's error.
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  EXPECT_TRUE(printed("is damaged")) << out();
   // A negative version reads back.
   e.fill();
   u = ha_unit();

@@ -55,8 +55,9 @@ class reader {
   // A count from the file below 0: the files do not belong to this program.
   bool count(std::string_view hdr, int32_t k, int32_t v) {
     if (v >= 0) return true;
-    vxto2i(std::string("\\n \\%\\% Auxiliary Table file header ").append(hdr).append(": entry %i"), " is the count %i.",
-           k, v, e_);
+    // The count as text: the integer form refuses the most negative one.
+    vxto2(std::string("\\n \\%\\% Auxiliary Table file header ").append(hdr).append(": entry %i"), " is the count %t.",
+          std::to_string(v), " ", k, 0, e_);
     if (vx::passup(e_, name_)) return false;
     vx::fail(e_, "E-Incompatible Auxiliary files", name_);
     return false;

@@ -22,6 +22,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/work_arrays.h"
@@ -38,9 +39,11 @@ namespace {
 using vx::fstr;
 constexpr std::string_view data_actions_name = "ZGSCRS";
 
-// An internal error of this routine: the box, ERRMES and the trace.
+// A check of a statement record that fails: while the Auxiliary Statement
+// file is read the file is damaged (the user's error), otherwise the record
+// is the program's own and this is an internal error.
 bool actions_refuse(fstr errmes, std::string_view message) {
-  vx::interr(errmes, message, data_actions_name);
+  vx::damaged_input(errmes, message, data_actions_name);
   return false;
 }
 
