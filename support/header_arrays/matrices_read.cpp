@@ -125,6 +125,7 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
             errmes);
     parameter_lines(errmes);
     if (vx::passup(errmes, name)) return;
+    // The sizes matched those asked for: the caller's place does not fit.
     return vx::interr(errmes, "E-INSUFFICIENT MEMORY TO READ DATA", name);
   }
 
@@ -204,7 +205,8 @@ void getivn(int32_t unit, std::string_view header, std::span<int32_t> v, int32_t
     if (!vx::isE(errmes)) vxto1("  vector in (ii) to at least %t.", vx::itoa(last), 0, errmes);
     parameter_lines(errmes);
     if (vx::passup(errmes, name)) return;
-    return vx::interr(errmes, "E-INSUFFICIENT MEMORY TO READ DATA", name);
+    // The header holds more than the caller's sets allow: the user's error.
+    return ha::damaged(unit, errmes, "E-INSUFFICIENT MEMORY TO READ DATA", name);
   }
   xr2i1b(unit, dim, v, start, rows, cols, ha::blank_lead, vxbas1::st.tfilpb, errmes);
   if (vx::passup(errmes, name)) return;

@@ -126,8 +126,11 @@ TEST_F(ReadMatrices, RefusalsBeforeAnyValueIsStored) {
   e.fill();
   std::vector<int32_t> v(12);
   int32_t rows = 0, cols = 0;
+  vxbas1::st.vxinternalerroroccurred = 0;
   getivn(u, "INTS", v, 12, 2, rows, cols, longname, e);
   EXPECT_EQ(err(), "E-INSUFFICIENT MEMORY TO READ DATA");
+  // The file holds more than the vector: the user's error.
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   EXPECT_TRUE(printed("vector in (ii) to at least 13.")) << out();
 }
 

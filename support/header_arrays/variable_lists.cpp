@@ -4,6 +4,7 @@
 #include <string>
 
 #include "header_arrays/counted_records.h"
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/header_search.h"
 #include "header_arrays/matrices_read.h"
@@ -118,7 +119,14 @@ void rptrd(int32_t unit, std::string_view header, int32_t known, std::string_vie
   if (wt.view() == "4b") {
     int32_t n = 0;
     rd1i1b(unit, nv, counts, 1, n, lists_blanks4, vxbas1::st.tfilpb, errmes);
-    if (!vx::isE(errmes)) tsteqi(n, nv, "E 2 150", errmes);
+    // The file's count of lists must be the number of variables: a file
+    // that differs is damaged.
+    if (!vx::isE(errmes) && n != nv) {
+      vxto2("\\n \\%\\% Two unequal integers should have been equal.", "\\n  Their values are %i and %i.\\n", " ", " ",
+            n, nv, errmes);
+      if (vx::passup(errmes, name)) return;
+      return ha::damaged(unit, errmes, "E--TYPE: 2  POSITION:150", name);
+    }
     if (!vx::isE(errmes)) r1i1bd(unit, mmlist, capname, list, 1, total, lists_blanks4, vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     if (vxbas1::st.tfilpb.view() != lists_blanks4) return vx::interr(errmes, "E-FILPB/TFILPB problem", name);

@@ -118,7 +118,7 @@ void zgniss(std::string_view caller, int32_t ssno, vx::run_values& rv, fstr errm
   if (!runs_now(r.sspostsim, rv.fstpas)) return;
   announce(r.small_name, r.big_name, errmes);
   if (vx::passup(errmes, name)) return;
-  if (r.n1 != ssno) return vx::interr(errmes, "E-Unexpected N1", name);
+  if (r.n1 != ssno) return vx::damaged_input(errmes, "E-Unexpected N1", name);
   if (!subset_ok(ssno, "SSNO", name, errmes) || !set_ok(r.litsn, "LITSN", name, errmes) ||
       !set_ok(r.bigsn, "BIGSN", name, errmes))
     return;
@@ -126,7 +126,7 @@ void zgniss(std::string_view caller, int32_t ssno, vx::run_values& rv, fstr errm
          kxinc6::st.dssmp, "DSSMP", errmes);
   if (vx::passup(errmes, name)) return;
   if (r.sstp == 'f') return;
-  if (r.sstp != 'e' && r.sstp != 'n') return vx::interr(errmes, "E-Unexpected SSTP", name);
+  if (r.sstp != 'e' && r.sstp != 'n') return vx::damaged_input(errmes, "E-Unexpected SSTP", name);
   std::span<int32_t> map;
   if (!map_of(ssno, r.litsn, name, errmes, map)) return;
   const int32_t n = st.ssz(r.litsn);
@@ -267,7 +267,7 @@ void zgiss(std::string_view caller, int32_t ssno, vx::run_values& rv, fstr errme
   if (!runs_now(r.sspostsim, rv.fstpas)) return;
   announce(r.small_name, r.big_name, errmes);
   if (vx::passup(errmes, name)) return;
-  if (r.n1 != ssno) return vx::interr(errmes, "E-N1 unexpected value", name);
+  if (r.n1 != ssno) return vx::damaged_input(errmes, "E-N1 unexpected value", name);
   if (!in_range(ssno, std::min<int64_t>(st.numss, st.ssios.size()), "SSNO", name, errmes) ||
       !set_ok(r.litsn, "LITSN", name, errmes) || !set_ok(r.bigsn, "BIGSN", name, errmes))
     return;
@@ -295,7 +295,7 @@ void zgiss(std::string_view caller, int32_t ssno, vx::run_values& rv, fstr errme
       ssios = 0;  // an empty small set has no first element to look up
     }
   } else {
-    return vx::interr(errmes, "E-Unexpected ELST:" + std::string(1, r.elst), name);
+    return vx::damaged_input(errmes, "E-Unexpected ELST:" + std::string(1, r.elst), name);
   }
   // The whole small set must follow within the big set.
   if (int64_t{ssios} + st.ssz(r.litsn) > st.ssz(r.bigsn))
