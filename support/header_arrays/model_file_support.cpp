@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "header_arrays/counted_records.h"
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/header_search.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/model_records.h"
@@ -36,7 +37,7 @@ bool temporary(A& a, int64_t n, std::string_view name, fstr errmes, Args... args
 }
 
 // The strings of header HEADER of an "ha" file into ARR(1..N): refused
-// (internal error PROBLEM) unless they have LEN characters, and checked
+// (the file damaged, PROBLEM) unless they have LEN characters, and checked
 // against the capacity DIM before anything is stored.
 bool ha_strings(int32_t unit, std::string_view header, int32_t len, std::string_view problem, int32_t dim,
                 std::string_view capname, vx::TextArr& arr, int32_t& n, std::string_view name, fstr errmes) {
@@ -51,7 +52,7 @@ bool ha_strings(int32_t unit, std::string_view header, int32_t len, std::string_
     if (vx::passup(errmes, name)) return false;
     if (letter.view() == "c") {
       if (dims(2) != len) {
-        vx::interr(errmes, problem, name);
+        ha::damaged(unit, errmes, problem, name);
         return false;
       }
       incpar(items, dim, capname, errmes);
@@ -64,7 +65,7 @@ bool ha_strings(int32_t unit, std::string_view header, int32_t len, std::string_
   getcvn(unit, header, arr, dim, 1, n, l, longname, errmes);
   if (vx::passup(errmes, name)) return false;
   if (l != len) {
-    vx::interr(errmes, problem, name);
+    ha::damaged(unit, errmes, problem, name);
     return false;
   }
   return true;
@@ -138,7 +139,7 @@ void rdvars(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, st
     vx::ftext longname(70);
     getcvn(unit, "VARS", names, dim, 1, nv, len, longname, errmes);
     if (vx::passup(errmes, name)) return;
-    if (len != 15) return vx::interr(errmes, "E-NCRead/LLVC problem", name);
+    if (len != 15) return ha::damaged(unit, errmes, "E-NCRead/LLVC problem", name);
     getimc(unit, "VNCP", ncomp, dim, 1, nv, 1, longname, errmes);
     if (vx::passup(errmes, name)) return;
   } else {
@@ -219,7 +220,7 @@ void vxhmel(int32_t unit, int32_t known, std::string_view wtype, int32_t dim, in
     if (!vx::isE(errmes)) r1c1bd(unit, cap, "MMNST", stelst, 1, total, support_blanks4, vxbas1::st.tfilpb, errmes);
   }
   if (vx::passup(errmes, name)) return;
-  if (total != numst) return vx::interr(errmes, "E-NUMST problem", name);
+  if (total != numst) return ha::damaged(unit, errmes, "E-NUMST problem", name);
   // Summed in 64 bits: a count beyond 32 bits comes from a damaged file.
   int64_t sum = numel;
   for (int32_t s = 1; s <= numst; ++s)

@@ -119,8 +119,12 @@ TEST_F(ModelFileSupport, VariableListsInBothWriteTypes) {
   // Names of another length.
   const int32_t w = ha_unit();
   putcv(w, "VARS", names(12, {"v"}), 1, 1, 1, 12, "x", e);
+  vxbas1::st.vxinternalerroroccurred = 0;
   rdvars(w, 1, "ha", 1, "MMNV", maxcomp, nv, vn, nc, e);
   EXPECT_EQ(err(), "E-NCRead/LLVC problem");
+  // The file is damaged: the user's error.
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  EXPECT_TRUE(printed("is damaged")) << out();
 }
 
 TEST_F(ModelFileSupport, SizesOfAModelFile) {
@@ -240,7 +244,8 @@ TEST_F(ModelFileSupport, SetsOfAModelFile) {
     int32_t numst = 0;
     rdsts(u, 0, " ", 1, "MMNST", numst, nm, sz, lb, e);
     EXPECT_EQ(err(), names_wrong ? "E-NCRead/LLST problem" : "E-NCRead/LLABEL problem") << len;
-    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+    // The file is damaged: the user's error.
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   }
   // Another write type reads nothing.
   vx::TextArr nm(1, 12), lb(1, 80);
