@@ -42,6 +42,28 @@ std::string list_header(std::string_view h) {
 
 char lists_first(std::string_view s) { return s.empty() ? ' ' : s[0]; }
 
+// The checks of what a pointer-list file holds, with the lines and codes of
+// tstlei and tsteqi: a failure is damage of the file, the user's error.
+bool held_fails(int32_t unit, std::string_view code, std::string_view name, fstr errmes) {
+  if (vx::passup(errmes, name)) return false;
+  vx::ftext message(errmes.size());
+  dcdev(code, message);
+  ha::damaged(unit, errmes, vx::rtrim(message.view()), name);
+  return false;
+}
+bool held_le(int32_t unit, int32_t a, int32_t b, std::string_view code, std::string_view name, fstr errmes) {
+  if (a <= b) return true;
+  vxto2("\\n \\%\\% One integer with value %i", "\\b  should not have been greater than %i.\\n", " ", " ", a, b,
+        errmes);
+  return held_fails(unit, code, name, errmes);
+}
+bool held_eq(int32_t unit, int32_t a, int32_t b, std::string_view code, std::string_view name, fstr errmes) {
+  if (a == b) return true;
+  vxto2("\\n \\%\\% Two unequal integers should have been equal.", "\\n  Their values are %i and %i.\\n", " ", " ", a,
+        b, errmes);
+  return held_fails(unit, code, name, errmes);
+}
+
 }  // namespace
 
 void wrvars(int32_t unit, std::string_view wtype, std::string_view which, int32_t dim, int32_t n,
@@ -121,12 +143,7 @@ void rptrd(int32_t unit, std::string_view header, int32_t known, std::string_vie
     rd1i1b(unit, nv, counts, 1, n, lists_blanks4, vxbas1::st.tfilpb, errmes);
     // The file's count of lists must be the number of variables: a file
     // that differs is damaged.
-    if (!vx::isE(errmes) && n != nv) {
-      vxto2("\\n \\%\\% Two unequal integers should have been equal.", "\\n  Their values are %i and %i.\\n", " ", " ",
-            n, nv, errmes);
-      if (vx::passup(errmes, name)) return;
-      return ha::damaged(unit, errmes, "E--TYPE: 2  POSITION:150", name);
-    }
+    if (!vx::isE(errmes) && !held_eq(unit, n, nv, "E 2 150", name, errmes)) return;
     if (!vx::isE(errmes)) r1i1bd(unit, mmlist, capname, list, 1, total, lists_blanks4, vxbas1::st.tfilpb, errmes);
     if (vx::passup(errmes, name)) return;
     if (vxbas1::st.tfilpb.view() != lists_blanks4) return vx::interr(errmes, "E-FILPB/TFILPB problem", name);
@@ -145,25 +162,23 @@ void rptrd(int32_t unit, std::string_view header, int32_t known, std::string_vie
     return vx::interr(errmes, "E-Unexpected ReadType:" + wt.str(), name);
   }
 
-  tstlei(total, mmlist, "E 3 160", errmes);
-  if (vx::passup(errmes, name)) return;
+  if (!held_le(unit, total, mmlist, "E 3 160", name, errmes)) return;
   const auto at = [](std::span<const int32_t> a, int64_t k) { return vx::at1(a, k); };
   const std::span<const int32_t> c(counts.data(), counts.size()), l(list.data(), list.size());
   for (int32_t v = 1; v <= nv; ++v) {
-    tstlei(0, at(c, v), "E 2 210", errmes);
-    if (!vx::isE(errmes)) tstlei(at(c, v), at(ncomp, v), "E 2 220", errmes);
-    if (vx::passup(errmes, name)) return;
+    if (!held_le(unit, 0, at(c, v), "E 2 210", name, errmes) ||
+        !held_le(unit, at(c, v), at(ncomp, v), "E 2 220", name, errmes))
+      return;
   }
   int64_t r = 0;
   for (int32_t v = 1; v <= nv; ++v) {
     const int32_t cnt = at(c, v), nc = at(ncomp, v);
     if (cnt == 0 || cnt == nc) continue;
-    tstlei(static_cast<int32_t>(std::min<int64_t>(r + cnt, ha::int32_max)), total, "E 4 230", errmes);
-    if (vx::passup(errmes, name)) return;
+    if (!held_le(unit, static_cast<int32_t>(std::min<int64_t>(r + cnt, ha::int32_max)), total, "E 4 230", name, errmes))
+      return;
     for (int64_t k = r + 1; k <= r + cnt; ++k) {
-      tstlei(1, at(l, k), "E 2 230", errmes);
-      if (!vx::isE(errmes)) tstlei(at(l, k), nc, "E 2 240", errmes);
-      if (vx::passup(errmes, name)) return;
+      if (!held_le(unit, 1, at(l, k), "E 2 230", name, errmes) || !held_le(unit, at(l, k), nc, "E 2 240", name, errmes))
+        return;
     }
     for (int64_t k = r + 1; k < r + cnt; ++k) {
       if (at(l, k) < at(l, k + 1)) continue;
@@ -180,8 +195,7 @@ void rptrd(int32_t unit, std::string_view header, int32_t known, std::string_vie
     }
     r += cnt;
   }
-  tsteqi(static_cast<int32_t>(std::min<int64_t>(r, ha::int32_max)), total, "E 4 240", errmes);
-  vx::passup(errmes, name);
+  held_eq(unit, static_cast<int32_t>(std::min<int64_t>(r, ha::int32_max)), total, "E 4 240", name, errmes);
 }
 
 void rdneq(int32_t unit, int32_t known, std::string_view wtype, int32_t& nvar, int32_t& nvcar, int32_t& maxcomp,

@@ -196,7 +196,12 @@ TEST_F(VariableLists, PointerListsAreChecked) {
       pointer(u, "SHCK", wt, b.counts, b.list);
       std::vector<int32_t> counts, list;
       int32_t total = 0;
+      vxbas1::st.vxinternalerroroccurred = 0;
+      term.clear();
       EXPECT_EQ(read(u, "SHCK", wt, counts, list, total), recdump::expanded(b.error)) << b.what << " " << wt;
+      // The file is damaged: the user's error, with the file named.
+      EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0) << b.what << " " << wt;
+      EXPECT_TRUE(printed("is damaged")) << b.what << " " << wt;
     }
   }
   // A list longer than the caller's array is the capacity problem.
