@@ -9,6 +9,7 @@
 #include "command_file/zgbas1.h"
 #include "data_files/naming.h"
 #include "driver/output_test_fixture.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_readers.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/mslave.h"

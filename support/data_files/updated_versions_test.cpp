@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "command_file/cmf_test_fixture.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/model_records.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/mslave.h"
 #include "model_tables/psimmod1.h"
 #include "run_frame/close_files.h"
 #include "run_frame/log_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
