@@ -184,6 +184,7 @@ TEST_F(OutputFiles, ServantsAndUnusableDirectories) {
   ASSERT_EQ(read(""), "");
   vxbas1::st.cmdfil = "gone/job.cmf";
   term.clear();
+  vx::settle_run_names(run.files, e);
   zgondf(run, names, e);
   EXPECT_EQ(err(), "E-Unable to open RDT file");
 }

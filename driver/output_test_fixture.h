@@ -93,6 +93,7 @@ class ondf_case : public cmftest::cmf_case {
       vxscmf(0);
     }
     term.clear();
+    vx::settle_run_names(run.files, e);
     zgondf(run, names, e);
     return err();
   }

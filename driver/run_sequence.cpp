@@ -9,6 +9,7 @@
 #include "command_file/options_screen.h"
 #include "command_file/parameters.h"
 #include "command_file/prototypes.h"
+#include "command_file/run_names.h"
 #include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
 #include "command_file/zgbas1.h"
@@ -76,6 +77,9 @@ struct run {
   axsprelude p;
   int32_t cpflag = 1, nucs = 0, el2un = 0;
   vx::ftext axtstamp{40};
+  // The run's Command file and its root, once the options stage has
+  // settled them.
+  run_names files;
   output_run out;
   output_names names;
   // The error exit has been taken (it returns only under a test's stop).
@@ -170,6 +174,9 @@ bool start(run& r) {
     vxwrn("in", one);
     r.e = std::string_view("W-NEWCMF= on command line ignored");
   }
+  // The Command file is settled: the run's names from here on.
+  settle_run_names(r.files, r.e);
+  if (failed(r)) return stop_with(exit_entry::e2, r), false;
   if (d.newton) newtl::st.w(1) = newtl::st.w(2) = 1;
   int32_t rptunit = 0;
   vxrpt(rptunit, r.e);
@@ -243,7 +250,7 @@ bool tables(run& r) {
   zgipnv("zg", r.layer.banner, u.w(zgun1::axt), ident, r.e);
   if (failed(r)) return false;
   if (r.cmfuse) {
-    zgopcf("zg", r.layer.banner, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.e);
+    zgopcf("zg", r.layer.banner, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.files, r.e);
     if (failed(r)) return false;
   }
   auto& d = zgdrv::st;
@@ -468,6 +475,7 @@ bool decisions(run& r) {
   r.out.simcapable = r.p.pf(5);
   r.out.displays = dscount > 0 ? 1 : 0;
   r.out.program = r.layer.banner;
+  r.out.files = r.files;
   zgondf(r.out, r.names, r.e);
   if (failed(r)) return false;
   zgend::st.usoebc = r.names.usoebc;
@@ -503,6 +511,7 @@ bool decisions(run& r) {
   df.writes = (wrcount > 0 || k5.numtr > 0) ? 1 : 0;
   df.pgdsim = pgdsim;
   df.program = r.layer.banner;
+  df.cmf = r.files.cmf.view();
   df.nsubint = zgpf1::st.w(2);
   auto& rv = ps.rv;
   char lffowr = ' ';
@@ -566,7 +575,7 @@ bool decisions(run& r) {
 }  // namespace
 
 void run_program(const model_layer& layer) {
-  run r{layer, vx::ftext(70), 0, 0, 0, {}, {}, 1, 0, 0, vx::ftext(40), {}, {}};
+  run r{layer, vx::ftext(70), 0, 0, 0, {}, {}, 1, 0, 0, vx::ftext(40), {}, {}, {}};
   if (!start(r)) return;
   if (!tables(r) || !decisions(r)) {
     if (!r.stopped) stop_with(exit_entry::e2, r);

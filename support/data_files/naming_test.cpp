@@ -63,6 +63,7 @@ class naming : public cmftest::cmf_case {
   }
   std::string go() {
     e.fill();
+    run.cmf = vxbas1::st.cmdfil.view();  // the Command file the test has read
     zgoadf(run, rdun, wrun, lfnord, lfnowr, lffowr, savefi, savefi0, finame, e);
     return err();
   }

@@ -15,6 +15,7 @@
 #include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
+#include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
 #include "vxtest.h"
@@ -90,6 +91,7 @@ class versions : public cmftest::cmf_case {
   }
   std::string go() {
     e.fill();
+    run.cmf = vxbas1::st.cmdfil.view();  // the Command file the test has read
     zgoadf(run, rdun, wrun, lfnord, lfnowr, lffowr, savefi, savefi0, finame, e);
     return err();
   }
