@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "driver/run_blocks.h"
@@ -89,8 +90,13 @@ struct state {
   int32_t lsswpos = 0, eupos = 0, eunotafter = 0;
   // The prelude's extra-data and intermediate flags (for zgcdf).
   int32_t extif = 0, ucs = 0;
-  // Coefficient-value files asked for (SLC, UDC, AVC, CVL).
+  // Coefficient-value files asked for (SLC, UDC, AVC, CVL); the names and
+  // units that the output-file set-up gave the UDC, AVC and SLC files, and
+  // the Solution file's name, after which a master names the servants'
+  // directories and files.
   int32_t slc = 0, udc = 0, avc = 0, cvl = 0;
+  std::string udcname, slcname, slnname;
+  int32_t udcun = 0, avcun = 0;
   // Newton's method; the "echo all" option (0/1).
   int32_t newton = 0, echoall = 0;
   // Zero coefficients kept on the first pass, on later passes.
@@ -216,6 +222,12 @@ void zgcshs0(vx::fstr errmes);
 // preliminary pass, the coefficients' base values on the first pass.
 void bcv_tables0(vx::fstr errmes);
 void bcv_values0(vx::fstr errmes);
+// The coefficient-value files after a pass (the file CODE with the values
+// SELECTION), the AVC file, and a master's servant directories and files,
+// with the names in zgpass.
+void zgwacv0(std::string_view code, std::string_view selection, vx::fstr errmes);
+void zgwavc0(vx::fstr errmes);
+void masterslavefilenames0(vx::fstr errmes);
 
 // The calls of the passes and of the step loop.  The defaults call the
 // library (or, for what these programs never reach, the least form above).
@@ -241,12 +253,11 @@ struct state {
   call zgnewt = zgnewt0, zgceps = zgceps0, zgetsp = zgetsp0, zgssim = zgssim0, zgcshs = zgcshs0, zgresl = zgresl0,
        zgprs = zgprs0, servant_equations = servant_equations0, bcv_tables = bcv_tables0, bcv_values = bcv_values0,
        zgwslo = zgwslo0, zgcpep = zgcpep0, zgcppr = zgcppr0, zgrjsl = zgrjsl0, zgrjsl_psp1 = zgrjsl_psp10,
-       masterslavefilenames = absent("MASTERSLAVEFILENAMES"), zgwavc = absent("ZGWAVC");
+       masterslavefilenames = masterslavefilenames0, zgwavc = zgwavc0;
   std::function<void(int32_t k, vx::fstr)> zglssw = zglssw0;
   // The complementarity bookkeeping of an action; SUBINTOK as zgcpsc0.
   std::function<void(std::string_view action, int32_t& subintok, vx::fstr)> zgcpsc = zgcpsc0;
-  std::function<void(std::string_view code, std::string_view selection, vx::fstr)> zgwacv =
-      [](std::string_view, std::string_view, vx::fstr e) { absent("ZGWACV")(e); };
+  std::function<void(std::string_view code, std::string_view selection, vx::fstr)> zgwacv = zgwacv0;
   // Master and servants: a jump asked for and its code.
   std::function<void(int32_t&jump, vx::fstr code, vx::fstr)> zgmsse = zgmsse0, zgmwsf = zgmwsf0;
   std::function<void(int32_t k, vx::fstr)> zgrslo = zgrslo0;

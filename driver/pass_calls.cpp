@@ -41,6 +41,7 @@
 #include "simulation_setup/shock_check.h"
 #include "simulation_setup/shocks.h"
 #include "simulation_setup/solution_top.h"
+#include "simulation_steps/avc_file.h"
 #include "simulation_steps/bcv_files.h"
 #include "simulation_steps/coef_value_files.h"
 #include "simulation_steps/complementarities.h"
@@ -543,6 +544,19 @@ void zgrjsl_psp10(fstr errmes) {
 // post-simulation pass once the post-simulation sets are known.  It reads
 // no shocks and takes no answers, so the method line and the U parameter
 // of a whole top are not needed here.
+void zgwacv0(std::string_view code, std::string_view selection, fstr errmes) {
+  const auto& z = zgpass::st;
+  zgwacv("zg", selection, code, z.udcun, z.udcname, z.avcun, zgpf1::st.w(6), z.nucs, z.echoall,
+         z.m == 1 && zgpf1::st.w(6) == 1 && zgpf1::st.w(1) == 1 ? 1 : 0, kxcomp::st.numcp, z.cvl, 0, errmes);
+}
+
+void zgwavc0(fstr errmes) {
+  const auto& z = zgpass::st;
+  zgwavc(z.udcname, z.avcun, z.slcname, z.nucs, errmes);
+}
+
+void masterslavefilenames0(fstr errmes) { mslave::masterslavefilenames("ZGPROG", zgpass::st.slnname, errmes); }
+
 void zgssim0(fstr errmes) {
   vx::ssim_run run;
   run.solution_unit = zgun1::st.w(zgun1::solution);

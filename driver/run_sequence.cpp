@@ -30,7 +30,6 @@
 #include "model_tables/aux_open.h"
 #include "model_tables/aux_prelude.h"
 #include "model_tables/aux_tables.h"
-#include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
@@ -50,10 +49,7 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
-#include "simulation_steps/avc_file.h"
-#include "simulation_steps/coef_value_files.h"
 #include "simulation_steps/complementarity_tolerances.h"
-#include "simulation_steps/mslave.h"
 #include "simulation_steps/run_actions.h"
 #include "statement_records/extra_check.h"
 #include "statements/coefficient_store.h"
@@ -484,26 +480,17 @@ bool decisions(run& r) {
   ps.udc = r.names.doudc;
   ps.avc = r.names.doavc;
   ps.cvl = r.names.wrcvl;
-  // The coefficient-value files after a pass, with the names and units
-  // that the output-file set-up gave them.
-  zgpcalls::st.zgwacv = [udcname = std::string(vx::rtrim(r.names.udcname.view())), udcun = r.names.udcun,
-                         avcun = r.names.avcun](std::string_view code, std::string_view selection, vx::fstr e) {
-    const auto& z = zgpass::st;
-    zgwacv("zg", selection, code, udcun, udcname, avcun, zgpf1::st.w(6), z.nucs, z.echoall,
-           z.m == 1 && zgpf1::st.w(6) == 1 && zgpf1::st.w(1) == 1 ? 1 : 0, kxcomp::st.numcp, z.cvl, 0, e);
-  };
-  // The servant directories and files of a master are named from the
-  // Solution file.
-  zgpcalls::st.masterslavefilenames = [sln = std::string(vx::rtrim(r.names.slnname.view()))](vx::fstr e) {
-    mslave::masterslavefilenames("ZGPROG", sln, e);
-  };
+  // The coefficient-value files after a pass and the servant directories
+  // and files of a master, with the names and units that the output-file
+  // set-up gave them.
+  ps.udcname = vx::rtrim(r.names.udcname.view());
+  ps.udcun = r.names.udcun;
+  ps.avcun = r.names.avcun;
+  ps.slcname = vx::rtrim(r.names.slcname.view());
+  ps.slnname = vx::rtrim(r.names.slnname.view());
   // The master decisions of a run whose options made it a master.
   zgmast(r.e);
   if (failed(r)) return false;
-  zgpcalls::st.zgwavc = [udcname = std::string(vx::rtrim(r.names.udcname.view())), avcun = r.names.avcun,
-                         slcname = std::string(vx::rtrim(r.names.slcname.view()))](vx::fstr e) {
-    zgwavc(udcname, avcun, slcname, zgpass::st.nucs, e);
-  };
   if (!simulation_checks(r, pgdsim)) return false;
 
   data_file_run df;
