@@ -442,6 +442,15 @@ TEST_F(passes, MasterDecisions) {
   }
 }
 
+// The default entry names a master's servants after the Solution file that
+// the set-up left in the pass state.
+TEST_F(passes, ServantNamesComeFromThePassState) {
+  zgpass::st.slnname = "out/my run.sl4";
+  zgpcalls::st.masterslavefilenames(e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(vxtest::trimmed(mslave::st.slaveworkdir(2)), "my@run-ms2");
+}
+
 // A servant's directory is made without a shell, whatever its name holds.
 TEST_F(passes, ServantDirectoryWithShellCharacters) {
   const std::string base = ::testing::TempDir() + "serv dir 'q' \"x\";touch y";
