@@ -206,7 +206,7 @@ def check_symbols(build, order, exceptions):
                     owners = defined_in.get(name)
                     if not owners or any(may_use(layer, o, kind) for o in owners):
                         continue
-                    found.append((os.path.relpath(f, build), name, sorted(owners)))
+                    found.append((f"{os.path.relpath(f, build)} ({layer})", name, sorted(owners)))
     if found:
         names = subprocess.run(["c++filt"], input="\n".join(n for _, n, _ in found), check=True, capture_output=True,
                                text=True).stdout.splitlines()
