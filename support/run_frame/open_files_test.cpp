@@ -7,40 +7,17 @@
 
 #include "run_frame/close_files.h"
 #include "run_frame/creation_records.h"
+#include "run_frame/open_files_fixture.h"
 #include "run_frame/unit_files.h"
-#include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
-#include "vxtest.h"
 
 namespace {
 
 using vxtest::blank;
 using vxtest::trimmed;
 
-class Open : public vxtest::in_temp_dir {
- protected:
-  int32_t new_unit() {
-    int32_t u = 0;
-    vx::ftext e(70);
-    vxunit("new", u, e);
-    EXPECT_TRUE(blank(e));
-    return u;
-  }
-  static void make_file(const std::string& name, const std::string& bytes) {
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  bool has(std::string_view text) const { return out().find(text) != std::string::npos; }
-  static int32_t mark(int32_t unit) {
-    int32_t m = -1;
-    vx::ftext e(70);
-    vxbas1::getvxishafile(unit, m, e);
-    return m;
-  }
-};
+class Open : public vxtest::opening {};
 
 TEST_F(Open, StatusWordsIgnoreCaseButMustHaveTheirLength) {
   make_file("a.txt", "x\n");
