@@ -1,9 +1,10 @@
 // The driver's state of the passes and of the step loop around them: the
 // shared blocks of the simulation's progress
 // (complementarity, Newton and subtotal words), the pass loop's own values
-// (zgpass), and the calls of the loop to routines outside the driver
-// (zgpcalls), each held as a replaceable entry so that the simulation side,
-// which these programs never enter, can be driven with its flags forced.
+// (zgpass), and the table of the loop's calls to routines outside the
+// driver (zgpcalls::table), a value whose entries a test replaces so that
+// the simulation side, which these programs never enter, can be driven with
+// its flags forced.
 // Words are counted from 1, as the driver names them.
 #pragma once
 
@@ -193,7 +194,9 @@ void zgssim0(vx::fstr errmes);
 // condensed system's sizes, the condensed variables, the argument lists of
 // the c+b variables, the equations (zgresl), the page-in and page-out of
 // the multi-step solutions around the preparation of the solve (zgprs).
-void servant_equations0(vx::fstr errmes);
+// Its zgresl and zgprs are those of the table C.
+struct table;
+void servant_equations0(const table& c, vx::fstr errmes);
 // Where the updates of the run end: K 1 among all statements, K 2 with the
 // end-of-updates mark after the extra statements.
 void zglssw0(int32_t k, vx::fstr errmes);
@@ -229,9 +232,12 @@ void zgwacv0(std::string_view code, std::string_view selection, vx::fstr errmes)
 void zgwavc0(vx::fstr errmes);
 void masterslavefilenames0(vx::fstr errmes);
 
-// The calls of the passes and of the step loop.  The defaults call the
-// library (or, for what these programs never reach, the least form above).
-struct state {
+// The calls of the passes and of the step loop, one value: the run
+// sequence makes one with the defaults, which call the library (or, for
+// what these programs never reach, the least form above), and hands it
+// down to the step loop and the passes; a test makes its own with
+// recorders in the place of the calls it watches.
+struct table {
   // Before and in a pass.
   call doflags = doflags0;        // zgrftd with the run's values
   call zgbpre = zgbpre0;          // the pass flags before the preliminary pass
@@ -251,9 +257,10 @@ struct state {
   std::function<void(int32_t& count, vx::fstr)> zgucwkst = zgucwkst0;
   // The simulation side.
   call zgnewt = zgnewt0, zgceps = zgceps0, zgetsp = zgetsp0, zgssim = zgssim0, zgcshs = zgcshs0, zgresl = zgresl0,
-       zgprs = zgprs0, servant_equations = servant_equations0, bcv_tables = bcv_tables0, bcv_values = bcv_values0,
-       zgwslo = zgwslo0, zgcpep = zgcpep0, zgcppr = zgcppr0, zgrjsl = zgrjsl0, zgrjsl_psp1 = zgrjsl_psp10,
-       masterslavefilenames = masterslavefilenames0, zgwavc = zgwavc0;
+       zgprs = zgprs0, bcv_tables = bcv_tables0, bcv_values = bcv_values0, zgwslo = zgwslo0, zgcpep = zgcpep0,
+       zgcppr = zgcppr0, zgrjsl = zgrjsl0, zgrjsl_psp1 = zgrjsl_psp10, masterslavefilenames = masterslavefilenames0,
+       zgwavc = zgwavc0;
+  std::function<void(const table& c, vx::fstr)> servant_equations = servant_equations0;
   std::function<void(int32_t k, vx::fstr)> zglssw = zglssw0;
   // The complementarity bookkeeping of an action; SUBINTOK as zgcpsc0.
   std::function<void(std::string_view action, int32_t& subintok, vx::fstr)> zgcpsc = zgcpsc0;
@@ -278,7 +285,5 @@ struct state {
   // Makes a servant's directory.
   std::function<void(std::string_view dir, vx::fstr)> mkdir = vxmkdir;
 };
-inline vx::module_state<state> st{"zgpcalls"};
-inline void reset() { st.reset(); }
 
 }  // namespace zgpcalls

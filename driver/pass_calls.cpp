@@ -576,7 +576,7 @@ void zgssim0(fstr errmes) {
 // A servant does not carry out the statements of its first main pass: it
 // sets up the condensed system from the tables and the equations its
 // master's Equations file holds.
-void servant_equations0(fstr errmes) {
+void servant_equations0(const table& c, fstr errmes) {
   auto& k1 = kxinc1::st;
   auto& k5 = kxinc5::st;
   int32_t totrow = 0;
@@ -590,12 +590,12 @@ void servant_equations0(fstr errmes) {
   if (vx::isE(errmes)) return;
   zgbvc1(errmes);
   if (vx::isE(errmes)) return;
-  zgpcalls::st.zgresl(errmes);
+  c.zgresl(errmes);
   if (vx::isE(errmes)) return;
   const int32_t debug = zgdebg::st.debg(123);
   kxinc5::zgarmstsol(0, k5.zpcol, debug, errmes);
   if (vx::isE(errmes)) return;
-  zgpcalls::st.zgprs(errmes);
+  c.zgprs(errmes);
   if (vx::isE(errmes)) return;
   kxinc5::zgwdmstsol(k5.zpcol, debug, errmes);
 }

@@ -80,6 +80,8 @@ struct run {
   output_names names;
   // The error exit has been taken (it returns only under a test's stop).
   bool stopped = false;
+  // The calls of the step loop and the passes: the library's.
+  zgpcalls::table calls;
 };
 
 bool sequence_debg(int32_t k) { return zgdebg::st.debg(k) != 0; }
@@ -422,7 +424,7 @@ bool simulation_checks(run& r, int32_t pgdsim) {
   if (!go_on(r, newton_variable(r.e))) return false;
   if (mslave::st.isslave) {
     // A servant's post-simulation part comes from its Slave Job file.
-    zgpcalls::st.zgrjsl_psp1(r.e);
+    r.calls.zgrjsl_psp1(r.e);
     if (failed(r)) return false;
   }
   return true;
@@ -489,7 +491,7 @@ bool decisions(run& r) {
   ps.slcname = vx::rtrim(r.names.slcname.view());
   ps.slnname = vx::rtrim(r.names.slnname.view());
   // The master decisions of a run whose options made it a master.
-  zgmast(r.e);
+  zgmast(r.calls, r.e);
   if (failed(r)) return false;
   if (!simulation_checks(r, pgdsim)) return false;
 
@@ -562,14 +564,14 @@ bool decisions(run& r) {
 }  // namespace
 
 void run_program(const model_layer& layer) {
-  run r{layer, vx::ftext(70), 0, 0, 0, {}, {}, 1, 0, 0, vx::ftext(40), {}, {}, {}};
+  run r{layer, vx::ftext(70), 0, 0, 0, {}, {}, 1, 0, 0, vx::ftext(40), {}, {}, {}, false, {}};
   if (!start(r)) return;
   if (!tables(r) || !decisions(r)) {
     if (!r.stopped) stop_with(exit_entry::e2, r);
     return;
   }
   loop_end how{};
-  zgsteps(layer, how, r.e);
+  zgsteps(layer, r.calls, how, r.e);
   switch (how) {
     case loop_end::normal:
     case loop_end::singularity_end:
