@@ -80,8 +80,10 @@ struct run {
   output_names names;
   // The error exit has been taken (it returns only under a test's stop).
   bool stopped = false;
-  // The calls of the step loop and the passes: the library's.
+  // The calls of the step loop and the passes, and those of the two ends
+  // of the run: the library's.
   zgpcalls::table calls;
+  zgend::calls ends;
 };
 
 bool sequence_debg(int32_t k) { return zgdebg::st.debg(k) != 0; }
@@ -91,7 +93,7 @@ bool failed(run& r) { return vx::isE(r.e); }
 
 void stop_with(exit_entry entry, run& r) {
   r.stopped = true;
-  error_exit(entry, r.e);
+  error_exit(entry, r.ends, r.e);
 }
 
 // The driver's own error: ERRMES set to MESSAGE.
@@ -564,7 +566,7 @@ bool decisions(run& r) {
 }  // namespace
 
 void run_program(const model_layer& layer) {
-  run r{layer, vx::ftext(70), 0, 0, 0, {}, {}, 1, 0, 0, vx::ftext(40), {}, {}, {}, false, {}};
+  run r{layer, vx::ftext(70), 0, 0, 0, {}, {}, 1, 0, 0, vx::ftext(40), {}, {}, {}, false, {}, {}};
   if (!start(r)) return;
   if (!tables(r) || !decisions(r)) {
     if (!r.stopped) stop_with(exit_entry::e2, r);
@@ -575,7 +577,7 @@ void run_program(const model_layer& layer) {
   switch (how) {
     case loop_end::normal:
     case loop_end::singularity_end:
-      return normal_end(r.e);
+      return normal_end(r.ends, r.e);
     case loop_end::error:
       return stop_with(exit_entry::e3, r);
     case loop_end::error_reported:
