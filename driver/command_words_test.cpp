@@ -163,7 +163,7 @@ TEST_F(DriverWords, EachWordIsCheckedStoredAndEchoed) {
           fresh::SetUp();
           clean();
           vxterm::st.out = &vxterm::stderr_sink();
-          vx::error_exit(read(r.words), e);
+          vx::error_exit(read(r.words), zgend::calls{}, e);
         },
         ::testing::ExitedWithCode(r.entry == exit_entry::e4 ? 4 : 1), escaped(r.errmes.substr(2)))
         << what;

@@ -35,8 +35,10 @@ class DriverFaults : public opttest::options_case {
     vxfault::st.fired = 0;
   }
   void options() {
+    vx::run_names files;
+    vx::settle_run_names(files, e);
     zgopcf("zg", "A BANNER", vxcm::st.mmcmch, vxcm::st.cmch, vxcm::st.mmcm, vxcm::st.cmst, vxcm::st.cmen, vxcm::st.ncm,
-           e);
+           files, e);
   }
 };
 

@@ -11,6 +11,7 @@
 #include "data_files/naming.h"
 #include "driver/cmf_queries.h"
 #include "driver/run_state.h"
+#include "header_arrays/file_opening.h"
 #include "manual_refs/vxmanref.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/mslave.h"
@@ -22,7 +23,6 @@
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
-#include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
@@ -37,8 +37,8 @@ constexpr std::string_view nonrecovery = "E-Unexpected input in non-recovery mod
 using queries = vx::cmf_queries;
 
 // The log statements: the log file is named, opened and made the run's log.
-// endscmf and root are the Command file's root name.
-bool log_statements(queries& q, int32_t endscmf, std::string_view root, std::string_view banner) {
+// cmf is the run's Command file, endscmf and root its root name.
+bool log_statements(queries& q, std::string_view cmf, int32_t endscmf, std::string_view root, std::string_view banner) {
   vx::ftext& logfil = vxbas1::st.logfil;
   vx::ftext logonly(512);
   int32_t foundfile = 0, foundonly = 0;
@@ -103,7 +103,7 @@ bool log_statements(queries& q, int32_t endscmf, std::string_view root, std::str
   int32_t opened = 0;
   {
     // The data files are not open yet: their names are guarded here.
-    const vx::data_files_guarded named;
+    const vx::data_files_guarded named(cmf);
     opflpn(unit, vx::rtrim(logfil), "nwk", "formatted", opened, q.e);
   }
   if (!q.ok()) {
@@ -696,19 +696,17 @@ bool run_settings(queries& q) {
 }  // namespace
 
 void zgopcf(std::string_view caller, std::string_view banner, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm,
-            vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm, vx::fstr errmes) {
+            vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm, const vx::run_names& files,
+            vx::fstr errmes) {
   if (!vx::same(caller, "zg") && !vx::same(caller, "kx")) {
     vx::interr(errmes, "E-Unexpected CALLER", zgopcf_name);
     return;
   }
   queries q{mmcmch, cmch, mmcm, cmst, cmen, ncm, errmes, zgopcf_name};
-  int32_t endscmf = 0, rootlen = 0;
-  vx::ftext root(512);
-  zgcmrt(endscmf, root, rootlen, errmes);
-  if (!q.ok()) return;
-  const std::string_view r = root.view().substr(0, static_cast<std::size_t>(rootlen));
+  const int32_t endscmf = files.endscmf;
+  const std::string_view r = files.root.view().substr(0, static_cast<std::size_t>(files.rootlen));
 
-  if (!log_statements(q, endscmf, r, banner)) return;
+  if (!log_statements(q, files.cmf.view(), endscmf, r, banner)) return;
   if (!run_actions(q)) return;
   if (!display_layout(q)) return;
   if (!display_and_solve(q, endscmf, r)) return;

@@ -14,12 +14,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "command_file/run_names.h"
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 
 // caller "zg" (a generated program) or "kx" (the interpreter); banner is the
 // program's banner of 70 characters, written in the heading of a log file
 // opened when the temporary log has already ended.  The Command-file store
-// follows as its six arguments.
+// follows as its six arguments, then the run's Command file and its root.
 void zgopcf(std::string_view caller, std::string_view banner, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm,
-            vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm, vx::fstr errmes);
+            vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm, const vx::run_names& files,
+            vx::fstr errmes);

@@ -82,7 +82,7 @@ TEST_F(generated_passes, TinyModelWithoutSimulation) {
   layer.store = &store;
 
   vx::loop_end how{};
-  zgsteps(layer, how, e);
+  zgsteps(layer, zgpcalls::table{}, how, e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(how, vx::loop_end::normal);
   ASSERT_EQ(seen.size(), 2u);

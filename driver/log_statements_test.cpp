@@ -8,9 +8,9 @@
 
 #include "driver/general_options.h"
 #include "driver/option_test_fixture.h"
+#include "header_arrays/file_opening.h"
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"

@@ -19,11 +19,11 @@ TEST_F(LuArrays, TheDriverAllocatesThroughTheModule) {
     return std::to_string(s.eqrow.size()) + " " + std::to_string(s.eqcoef.size()) + " " +
            std::to_string(s.eqcol.size());
   };
-  zgpcalls::st.allmnz(10, 12, 0, e);
+  zgpcalls::table{}.allmnz(10, 12, 0, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(lengths(), "10 12 12");
   EXPECT_FALSE(printed("(Reallocated")) << "a first allocation";
-  zgpcalls::st.allmnz(20, 20, 30, e);
+  zgpcalls::table{}.allmnz(20, 20, 30, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(lengths(), "20 20 30");
   EXPECT_TRUE(printed("(Reallocated MMNZ=20, MMNZ1=20, MMNZ2=30)")) << out();

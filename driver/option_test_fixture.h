@@ -117,8 +117,10 @@ class options_case : public cmftest::cmf_case {
     const std::string r = read(content, name);
     EXPECT_EQ(r, "") << out();
     term.clear();
+    vx::run_names files;
+    vx::settle_run_names(files, e);
     zgopcf(caller, "A BANNER", vxcm::st.mmcmch, vxcm::st.cmch, vxcm::st.mmcm, vxcm::st.cmst, vxcm::st.cmen,
-           vxcm::st.ncm, e);
+           vxcm::st.ncm, files, e);
     return err();
   }
 

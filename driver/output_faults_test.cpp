@@ -35,6 +35,7 @@ class OutputFaults : public ondftest::ondf_case {
           repeat,
           [&] {
             prepare_run(cmf, simulation);
+            vx::settle_run_names(run.files, e);
             zgondf(run, names, e);
           },
           [&](int64_t, bool fired) {
@@ -47,6 +48,7 @@ class OutputFaults : public ondftest::ondf_case {
             }
             // The same run goes through right after.
             prepare_run(cmf, simulation);
+            vx::settle_run_names(run.files, e);
             zgondf(run, names, e);
             EXPECT_EQ(err(), "") << out();
             EXPECT_EQ(zgbas1::st.assertfailopen, 1);

@@ -16,6 +16,7 @@
 #include "driver/simulation_files.h"
 #include "driver/work_files.h"
 #include "header_arrays/copy_close.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/model_records.h"
@@ -28,7 +29,6 @@
 #include "run_frame/file_names.h"
 #include "run_frame/log_files.h"
 #include "run_frame/number_text.h"
-#include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/temp_names.h"
 #include "run_frame/unit_pool.h"
@@ -217,7 +217,7 @@ bool heading_records(ondf_context& c) {
   int32_t cmfun = 0;
   if (!output_take_unit(c, "XCMFUN", cmfun)) return false;
   int32_t ok = 0;
-  opflpn(cmfun, vx::rtrim(vxbas1::st.cmdfil), "old", "formatted", ok, q.e);
+  opflpn(cmfun, vx::rtrim(c.run.files.cmf), "old", "formatted", ok, q.e);
   if (!c.ok()) return false;
   if (ok) {
     const bool ha = vx::rtrim(vxbas1::st.programslfilewritetype) == "ha";
@@ -230,7 +230,7 @@ bool heading_records(ondf_context& c) {
   vxunit("end", cmfun, q.e);
   if (!c.ok()) return false;
   vx::TextArr cmfname(1, 256);
-  cmfname(1).set(vxbas1::st.cmdfil.view().substr(0, 256));
+  cmfname(1).set(c.run.files.cmf.view().substr(0, 256));
   for (int32_t u : files) {
     putcv(u, "CMFN", cmfname, 1, 1, 1, 256, "Name of the Command file", q.e);
     if (!c.ok()) return false;
@@ -265,7 +265,7 @@ bool display_file(ondf_context& c) {
     int32_t used = 0;
     {
       // The data files are not open yet: their names are guarded here.
-      const vx::data_files_guarded named;
+      const vx::data_files_guarded named(c.run.files.cmf.view());
       opsfpn(unit, vx::rtrim(o.dspname), "new", "formatted", width, used, ok, q.e);
     }
     if (!c.ok()) return false;
@@ -359,8 +359,9 @@ bool set_up(ondf_context& c) {
     return q.refuse("E-Must use Command file");
   }
   if (c.cmf) {
-    zgcmrt(c.endscmf, c.root, c.rootlen, q.e);
-    if (!c.ok()) return false;
+    c.endscmf = r.files.endscmf;
+    c.root = r.files.root.view();
+    c.rootlen = r.files.rootlen;
   }
   defaults(c);
 

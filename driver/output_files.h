@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "command_file/run_names.h"
 #include "run_frame/fixed_text.h"
 
 namespace vx {
@@ -45,6 +46,7 @@ struct output_run {
   int32_t simcapable = 0;    // the program could simulate at all
   int32_t displays = 0;      // the run has displays to carry out
   std::string_view program;  // the program's identification (70 characters)
+  vx::run_names files;       // the run's Command file and its root
   int32_t cststotals = 0;    // current-step subtotals are requested
   int32_t ewkrequest = 0;    // the simulation asks for the EWK work file
   int32_t wrsvi = 0;         // an SVI file is to be written

@@ -9,6 +9,7 @@
 #include "command_file/zgbas1.h"
 #include "data_files/naming.h"
 #include "driver/output_test_fixture.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_readers.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/mslave.h"
@@ -183,6 +184,7 @@ TEST_F(OutputFiles, ServantsAndUnusableDirectories) {
   ASSERT_EQ(read(""), "");
   vxbas1::st.cmdfil = "gone/job.cmf";
   term.clear();
+  vx::settle_run_names(run.files, e);
   zgondf(run, names, e);
   EXPECT_EQ(err(), "E-Unable to open RDT file");
 }

@@ -14,11 +14,11 @@
 #include "command_file/zgbas1.h"
 #include "driver/output_files.h"
 #include "driver/run_blocks.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/model_records.h"
 #include "recdump.h"
 #include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -93,6 +93,7 @@ class ondf_case : public cmftest::cmf_case {
       vxscmf(0);
     }
     term.clear();
+    vx::settle_run_names(run.files, e);
     zgondf(run, names, e);
     return err();
   }

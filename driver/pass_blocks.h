@@ -1,14 +1,16 @@
 // The driver's state of the passes and of the step loop around them: the
 // shared blocks of the simulation's progress
 // (complementarity, Newton and subtotal words), the pass loop's own values
-// (zgpass), and the calls of the loop to routines outside the driver
-// (zgpcalls), each held as a replaceable entry so that the simulation side,
-// which these programs never enter, can be driven with its flags forced.
+// (zgpass), and the table of the loop's calls to routines outside the
+// driver (zgpcalls::table), a value whose entries a test replaces so that
+// the simulation side, which these programs never enter, can be driven with
+// its flags forced.
 // Words are counted from 1, as the driver names them.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "driver/run_blocks.h"
@@ -89,8 +91,13 @@ struct state {
   int32_t lsswpos = 0, eupos = 0, eunotafter = 0;
   // The prelude's extra-data and intermediate flags (for zgcdf).
   int32_t extif = 0, ucs = 0;
-  // Coefficient-value files asked for (SLC, UDC, AVC, CVL).
+  // Coefficient-value files asked for (SLC, UDC, AVC, CVL); the names and
+  // units that the output-file set-up gave the UDC, AVC and SLC files, and
+  // the Solution file's name, after which a master names the servants'
+  // directories and files.
   int32_t slc = 0, udc = 0, avc = 0, cvl = 0;
+  std::string udcname, slcname, slnname;
+  int32_t udcun = 0, avcun = 0;
   // Newton's method; the "echo all" option (0/1).
   int32_t newton = 0, echoall = 0;
   // Zero coefficients kept on the first pass, on later passes.
@@ -187,7 +194,9 @@ void zgssim0(vx::fstr errmes);
 // condensed system's sizes, the condensed variables, the argument lists of
 // the c+b variables, the equations (zgresl), the page-in and page-out of
 // the multi-step solutions around the preparation of the solve (zgprs).
-void servant_equations0(vx::fstr errmes);
+// Its zgresl and zgprs are those of the table C.
+struct table;
+void servant_equations0(const table& c, vx::fstr errmes);
 // Where the updates of the run end: K 1 among all statements, K 2 with the
 // end-of-updates mark after the extra statements.
 void zglssw0(int32_t k, vx::fstr errmes);
@@ -216,10 +225,19 @@ void zgcshs0(vx::fstr errmes);
 // preliminary pass, the coefficients' base values on the first pass.
 void bcv_tables0(vx::fstr errmes);
 void bcv_values0(vx::fstr errmes);
+// The coefficient-value files after a pass (the file CODE with the values
+// SELECTION), the AVC file, and a master's servant directories and files,
+// with the names in zgpass.
+void zgwacv0(std::string_view code, std::string_view selection, vx::fstr errmes);
+void zgwavc0(vx::fstr errmes);
+void masterslavefilenames0(vx::fstr errmes);
 
-// The calls of the passes and of the step loop.  The defaults call the
-// library (or, for what these programs never reach, the least form above).
-struct state {
+// The calls of the passes and of the step loop, one value: the run
+// sequence makes one with the defaults, which call the library (or, for
+// what these programs never reach, the least form above), and hands it
+// down to the step loop and the passes; a test makes its own with
+// recorders in the place of the calls it watches.
+struct table {
   // Before and in a pass.
   call doflags = doflags0;        // zgrftd with the run's values
   call zgbpre = zgbpre0;          // the pass flags before the preliminary pass
@@ -239,14 +257,14 @@ struct state {
   std::function<void(int32_t& count, vx::fstr)> zgucwkst = zgucwkst0;
   // The simulation side.
   call zgnewt = zgnewt0, zgceps = zgceps0, zgetsp = zgetsp0, zgssim = zgssim0, zgcshs = zgcshs0, zgresl = zgresl0,
-       zgprs = zgprs0, servant_equations = servant_equations0, bcv_tables = bcv_tables0, bcv_values = bcv_values0,
-       zgwslo = zgwslo0, zgcpep = zgcpep0, zgcppr = zgcppr0, zgrjsl = zgrjsl0, zgrjsl_psp1 = zgrjsl_psp10,
-       masterslavefilenames = absent("MASTERSLAVEFILENAMES"), zgwavc = absent("ZGWAVC");
+       zgprs = zgprs0, bcv_tables = bcv_tables0, bcv_values = bcv_values0, zgwslo = zgwslo0, zgcpep = zgcpep0,
+       zgcppr = zgcppr0, zgrjsl = zgrjsl0, zgrjsl_psp1 = zgrjsl_psp10, masterslavefilenames = masterslavefilenames0,
+       zgwavc = zgwavc0;
+  std::function<void(const table& c, vx::fstr)> servant_equations = servant_equations0;
   std::function<void(int32_t k, vx::fstr)> zglssw = zglssw0;
   // The complementarity bookkeeping of an action; SUBINTOK as zgcpsc0.
   std::function<void(std::string_view action, int32_t& subintok, vx::fstr)> zgcpsc = zgcpsc0;
-  std::function<void(std::string_view code, std::string_view selection, vx::fstr)> zgwacv =
-      [](std::string_view, std::string_view, vx::fstr e) { absent("ZGWACV")(e); };
+  std::function<void(std::string_view code, std::string_view selection, vx::fstr)> zgwacv = zgwacv0;
   // Master and servants: a jump asked for and its code.
   std::function<void(int32_t&jump, vx::fstr code, vx::fstr)> zgmsse = zgmsse0, zgmwsf = zgmwsf0;
   std::function<void(int32_t k, vx::fstr)> zgrslo = zgrslo0;
@@ -267,7 +285,5 @@ struct state {
   // Makes a servant's directory.
   std::function<void(std::string_view dir, vx::fstr)> mkdir = vxmkdir;
 };
-inline vx::module_state<state> st{"zgpcalls"};
-inline void reset() { st.reset(); }
 
 }  // namespace zgpcalls

@@ -41,6 +41,7 @@
 #include "simulation_setup/shock_check.h"
 #include "simulation_setup/shocks.h"
 #include "simulation_setup/solution_top.h"
+#include "simulation_steps/avc_file.h"
 #include "simulation_steps/bcv_files.h"
 #include "simulation_steps/coef_value_files.h"
 #include "simulation_steps/complementarities.h"
@@ -543,6 +544,19 @@ void zgrjsl_psp10(fstr errmes) {
 // post-simulation pass once the post-simulation sets are known.  It reads
 // no shocks and takes no answers, so the method line and the U parameter
 // of a whole top are not needed here.
+void zgwacv0(std::string_view code, std::string_view selection, fstr errmes) {
+  const auto& z = zgpass::st;
+  zgwacv("zg", selection, code, z.udcun, z.udcname, z.avcun, zgpf1::st.w(6), z.nucs, z.echoall,
+         z.m == 1 && zgpf1::st.w(6) == 1 && zgpf1::st.w(1) == 1 ? 1 : 0, kxcomp::st.numcp, z.cvl, 0, errmes);
+}
+
+void zgwavc0(fstr errmes) {
+  const auto& z = zgpass::st;
+  zgwavc(z.udcname, z.avcun, z.slcname, z.nucs, errmes);
+}
+
+void masterslavefilenames0(fstr errmes) { mslave::masterslavefilenames("ZGPROG", zgpass::st.slnname, errmes); }
+
 void zgssim0(fstr errmes) {
   vx::ssim_run run;
   run.solution_unit = zgun1::st.w(zgun1::solution);
@@ -562,7 +576,7 @@ void zgssim0(fstr errmes) {
 // A servant does not carry out the statements of its first main pass: it
 // sets up the condensed system from the tables and the equations its
 // master's Equations file holds.
-void servant_equations0(fstr errmes) {
+void servant_equations0(const table& c, fstr errmes) {
   auto& k1 = kxinc1::st;
   auto& k5 = kxinc5::st;
   int32_t totrow = 0;
@@ -576,12 +590,12 @@ void servant_equations0(fstr errmes) {
   if (vx::isE(errmes)) return;
   zgbvc1(errmes);
   if (vx::isE(errmes)) return;
-  zgpcalls::st.zgresl(errmes);
+  c.zgresl(errmes);
   if (vx::isE(errmes)) return;
   const int32_t debug = zgdebg::st.debg(123);
   kxinc5::zgarmstsol(0, k5.zpcol, debug, errmes);
   if (vx::isE(errmes)) return;
-  zgpcalls::st.zgprs(errmes);
+  c.zgprs(errmes);
   if (vx::isE(errmes)) return;
   kxinc5::zgwdmstsol(k5.zpcol, debug, errmes);
 }

@@ -16,6 +16,7 @@
 #include "driver/run_end.h"
 #include "driver/run_state.h"
 #include "ha_files.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/model_records.h"
 #include "header_arrays/model_sets.h"
@@ -33,7 +34,6 @@
 #include "model_tables/simres0.h"
 #include "model_tables/zgmemwf.h"
 #include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
@@ -45,6 +45,9 @@
 #include "vxtest.h"
 
 namespace {
+
+// The calls of the passes as the run sequence makes them: the library's.
+const zgpcalls::table library_calls;
 
 using vx::fstr;
 using vxtest::trimmed;
@@ -107,7 +110,7 @@ TEST_F(pass_calls, SimulationArraysSizedFromTheLayout) {
     auto& t = kxinc5::st;
     t.mmsbt = 1;
     t.dmstsl = 1;
-    zgpcalls::st.simarrays(e);
+    library_calls.simarrays(e);
     ASSERT_EQ(err(), "") << out();
     const std::vector<int64_t> got = {t.mmnrow,        t.mmncol,      t.mmlist,      t.mmshk,   t.mbncol,
                                       t.fulsol.size(), t.dim1_lstsol, t.dim1_mstsol, t.dlevres, t.dsimrw,
@@ -116,7 +119,7 @@ TEST_F(pass_calls, SimulationArraysSizedFromTheLayout) {
     EXPECT_EQ(simres0::st.dsmres, 1);
     // A repeated layout (a first subinterval done again) sizes them anew.
     if (r.pgdsim) {
-      zgpcalls::st.simarrays(e);
+      library_calls.simarrays(e);
       EXPECT_EQ(err(), "") << out();
       EXPECT_EQ(t.fulsol.size(), r.sizes[5]);
     }
@@ -135,7 +138,7 @@ TEST_F(pass_calls, MasterLooksForStoppedServants) {
     zgrcw1::st.w(1) = autoacc;
     int32_t jump = 0;
     vx::ftext code(10);
-    zgpcalls::st.zgmsse(jump, code, e);
+    library_calls.zgmsse(jump, code, e);
     EXPECT_EQ(jump, 1);
     EXPECT_EQ(err(), autoacc ? "" : "E-Expect AUTAC0 true here");
     EXPECT_EQ(trimmed(code), autoacc ? "8260" : "");
@@ -151,7 +154,7 @@ TEST_F(pass_calls, MasterWaitsForTheServantsOfTheRunsCalculations) {
   zgpf1::st.w(7) = 2;
   int32_t jump = 0;
   vx::ftext code(10);
-  zgpcalls::st.zgmwsf(jump, code, e);
+  library_calls.zgmwsf(jump, code, e);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(jump, 0);
   EXPECT_EQ(trimmed(code), "");
@@ -167,9 +170,9 @@ TEST_F(pass_calls, JumpOfTheLookKeptThroughTheWait) {
   write(dir_of(3) + "/servant-finished.ms0", "Finished\n");
   int32_t jump = 0;
   vx::ftext code(10);
-  zgpcalls::st.zgmsse(jump, code, e);
+  library_calls.zgmsse(jump, code, e);
   ASSERT_EQ(err(), "");
-  zgpcalls::st.zgmwsf(jump, code, e);
+  library_calls.zgmwsf(jump, code, e);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(jump, 1);
   EXPECT_EQ(trimmed(code), "8260");
@@ -184,7 +187,7 @@ TEST_F(pass_calls, ServantLooksForItsStopFile) {
   mslave::slavefilenames(2);
   write(dir_of(2) + "/servant-stop", "slave-stop\n");
   int32_t stop = 0;
-  zgpcalls::st.zgslst(stop, e);
+  library_calls.zgslst(stop, e);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(stop, 1);
   EXPECT_FALSE(std::filesystem::exists(dir_of(2) + "/servant-stop"));
@@ -201,7 +204,7 @@ TEST_F(pass_calls, ServantReadsItsSubinterval) {
   job.ks2 = 4;
   job.sidn = {0.5, 0.25, 0.75};
   vxtest::write_slave_job("job.ms0", job);
-  zgpcalls::st.zgrjsl(e);
+  library_calls.zgrjsl(e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(mslave::st.thisslaveksint, 3);
   EXPECT_EQ(mslave::st.thisslaveksinta, 4);
@@ -219,7 +222,7 @@ TEST_F(pass_calls, ServantReadsItsPostsimPart) {
     job.psp1 = psp1;
     vxtest::write_slave_job("job.ms0", job);
     psimmod1::st.dopostsimpass1 = 1 - psp1;
-    zgpcalls::st.zgrjsl_psp1(e);
+    library_calls.zgrjsl_psp1(e);
     ASSERT_EQ(err(), "");
     EXPECT_EQ(psimmod1::st.dopostsimpass1, psp1);
   }
@@ -245,8 +248,8 @@ TEST_F(pass_calls, EndOfTheUpdates) {
   k5.fltyp(1).set("new");
   k5.fltyp(2).set("old");
   zgpass::st.nmodelig = 2;  // statements 3 and 4 are extra statements
-  zgpcalls::st.zglssw(1, e);
-  zgpcalls::st.zglssw(2, e);
+  library_calls.zglssw(1, e);
+  library_calls.zglssw(2, e);
   ASSERT_EQ(err(), "");
   const auto& s = zgpass::st;
   EXPECT_EQ(s.lsswcode.view(), "wr");
@@ -261,10 +264,10 @@ TEST_F(pass_calls, EndOfTheUpdates) {
 // page-out of the multi-step solutions.
 TEST_F(pass_calls, ServantSetsUpTheEquations) {
   std::vector<std::string> calls;
-  auto& c = zgpcalls::st;
+  zgpcalls::table c;
   c.zgresl = [&](fstr) { calls.push_back("zgresl"); };
   c.zgprs = [&](fstr) { calls.push_back("zgprs"); };
-  c.servant_equations(e);
+  c.servant_equations(c, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(calls, (std::vector<std::string>{"zgresl", "zgprs"}));
 
@@ -274,7 +277,7 @@ TEST_F(pass_calls, ServantSetsUpTheEquations) {
     calls.push_back("zgresl");
     errmes.set("E-Cannot read equations");
   };
-  c.servant_equations(e);
+  c.servant_equations(c, e);
   EXPECT_EQ(err(), "E-Cannot read equations");
   EXPECT_EQ(calls, std::vector<std::string>{"zgresl"});
 }
@@ -309,7 +312,7 @@ TEST_F(pass_calls, CountsOfAnExistingEquationsFile) {
   ASSERT_EQ(ok, 1);
   zgun1::st.w(zgun1::equations) = u;
   int32_t ncvc = 0, ncomp = 0, ncol = 0, nz = 0;
-  zgpcalls::st.rdneq(ncvc, ncomp, ncol, nz, e);
+  library_calls.rdneq(ncvc, ncomp, ncol, nz, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(ncvc, 2);
   EXPECT_EQ(ncomp, 5);
@@ -337,13 +340,13 @@ TEST_F(pass_calls, SlaveOutputFileBetweenServantAndMaster) {
   kxinc7::st.ducmemudx = 3;
   ASSERT_EQ(kxinc7::st.ucmemud6.allocate(3, 2.0f), 0);
   kxcomp::st.numcp = 1;
-  zgpcalls::st.zgwslo(e);
+  library_calls.zgwslo(e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(vxtest::header_names("servant-output"), (std::vector<std::string>{"MSTS", "MXRR", "UCMX"}));
 
   s.mstsol.fill(0.0f);
   kxinc7::st.ucmemud6.deallocate();
-  zgpcalls::st.zgrslo(2, e);
+  library_calls.zgrslo(2, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(s.mstsol(3, kxinc5::mstsol_col(2, 2)), 32.0f);
   EXPECT_TRUE(kxinc7::st.ucmemud6.allocated()) << "the store of calculation 2 read with the complementarities";
@@ -363,7 +366,7 @@ TEST_F(pass_calls, ApproximateRunSettings) {
   s.dowrites = s.dodisplays = 1;
   zgrcw1::st.w(1) = 1;
   dolevl::st.w(1) = 1;
-  zgpcalls::st.zgcppr(e);
+  library_calls.zgcppr(e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(trimmed(kxinc1::st.method), "euler");
   EXPECT_EQ((std::vector<int32_t>{zgpf1::st.w(7), kxinc5::st.mstsl(1), s.ncalc, s.extrap, zgrcw1::st.w(1), s.dowrites,
@@ -378,7 +381,7 @@ TEST_F(pass_calls, ApproximateRunSettings) {
   cplog7::st.w(1) = 1;
   s.dowrites = 1;
   zgpf1::st.w(1) = 2;
-  zgpcalls::st.zgcppr(e);
+  library_calls.zgcppr(e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(kxinc5::st.mstsl(1), 3);
   EXPECT_EQ(s.dowrites, 1);
@@ -386,7 +389,7 @@ TEST_F(pass_calls, ApproximateRunSettings) {
   clean();
   zgpf1::st.w(1) = 1;
   zgpf1::st.w(17) = 1;
-  zgpcalls::st.zgcppr(e);
+  library_calls.zgcppr(e);
   EXPECT_EQ(err(), "E-Using old Eq/BCV not allowed with complementarities");
 }
 
@@ -407,7 +410,7 @@ TEST_F(pass_calls, ClosureListsFromTheStateStrings) {
     k5.cpxnap(i).set(x.substr(static_cast<std::size_t>(i - 1), 1));
     k5.cpshap(i).set(y.substr(static_cast<std::size_t>(i - 1), 1));
   }
-  zgpcalls::st.zgcpep(e);
+  library_calls.zgcpep(e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ((std::vector<int32_t>{k1.excmp(1), k1.excmp(2), k1.endcmp(1), k1.endcmp(2), k1.shcomp(1), k1.shcomp(2)}),
             (std::vector<int32_t>{1, 1, 1, 2, 1, 1}));
@@ -454,7 +457,7 @@ TEST_F(bcv_start, SetTablesGrownAndReadFromTheFile) {
   layout::sets({5, 6}, 0);
   kxinc6::allssm("p", 1, e);
   kxinc3::allel("p", 1, e);
-  zgpcalls::st.bcv_tables(e);
+  library_calls.bcv_tables(e);
   ASSERT_EQ(err(), "");
   const auto& t = kxinc5::st;
   EXPECT_EQ((std::vector<int32_t>{t.numst, t.numss, t.mmnst >= 4, t.mmnss >= 1}), (std::vector<int32_t>{4, 1, 1, 1}));
@@ -482,7 +485,7 @@ TEST_F(bcv_start, BaseValuesReadAndTheFileClosed) {
   store.reals[1] = {0, 0};
   store.ints[2] = std::vector<int32_t>(6, 0);
   zgpf1::st.w(1) = 1;
-  zgpcalls::st.bcv_values(e);
+  library_calls.bcv_values(e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(store.reals[1], (std::vector<float>{1.5f, 2.5f}));
   EXPECT_EQ(store.ints[2], (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
@@ -544,7 +547,7 @@ class simulation : public vxtest::in_temp_dir {
 // A servant's closure and shocks come back from the shock work file, with
 // the U parameter kept by the driver.
 TEST_F(simulation, ServantReadsTheClosureBack) {
-  zgpcalls::st.zgresl(e);
+  library_calls.zgresl(e);
   ASSERT_EQ(err(), "") << out();
   const auto& c = kxinc1::st;
   const auto& t = kxinc5::st;
@@ -576,7 +579,7 @@ TEST_F(simulation, ShockCheckAtTheEndOfACalculation) {
     shsolcheck1::reset();
     t.mstsol(1, kxinc5::mstsol_col(1, 1)) = x1;
     t.mstsol(2, kxinc5::mstsol_col(1, 1)) = 3;
-    zgpcalls::st.zgcshs(e);
+    library_calls.zgcshs(e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(shsolcheck1::st.failed, x1 == 10.0f ? 0 : 1);
     if (x1 != 10.0f) {
@@ -592,7 +595,7 @@ TEST_F(simulation, EndResultsBecomeTheVariablesValues) {
   zgbas1::st.iszgprog = 0;
   kxinc5::st.endsol(1) = 3;
   kxinc5::st.endsol(2) = 4;
-  zgpcalls::st.zgetsp(e);
+  library_calls.zgetsp(e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(simres0::st.simres(1), 3.0f);
   EXPECT_EQ(simres0::st.simres(2), 4.0f);
@@ -614,7 +617,7 @@ TEST_F(simulation, ServantPassPrepared) {
   zgpass::st.totcol = 2;
   zgpass::st.m = 1;
   zgpf1::st.w(1) = zgpf1::st.w(6) = zgpf1::st.w(7) = 1;
-  zgpcalls::st.zgprs(e);
+  library_calls.zgprs(e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(t.lhsmap(1), 0);
   EXPECT_EQ(t.lhsmap(2), 1);
@@ -625,7 +628,7 @@ TEST_F(simulation, ServantPassPrepared) {
 // start as one block of zeros on the PNS work file, which must be open with
 // the ENS work file.
 TEST_F(simulation, SubtotalSolutionsIntoTheFirstSubinterval) {
-  zgpcalls::st.zgceps(e);
+  library_calls.zgceps(e);
   EXPECT_EQ(err(), "E - ENSUN,PNSUN not open");
   clean();
   for (const int32_t w : {zgun1::pns, zgun1::ens}) {
@@ -637,7 +640,7 @@ TEST_F(simulation, SubtotalSolutionsIntoTheFirstSubinterval) {
     zglg1::st.w(w == zgun1::pns ? zglg1::pns : zglg1::ens) = 1;
   }
   zgpf1::st.w(1) = 1;
-  zgpcalls::st.zgceps(e);
+  library_calls.zgceps(e);
   ASSERT_EQ(err(), "") << out();
   for (const int32_t w : {zgun1::pns, zgun1::ens}) {
     int32_t u = zgun1::st.w(w);
@@ -682,7 +685,7 @@ TEST_F(simulation, NewtonSetUpOfAPass) {
     zgpf1::st.w(5) = 2;
     zgpf1::st.w(6) = zgpf1::st.w(7) = 1;
     zgprei::st.w(2) = 0;
-    zgpcalls::st.zgnewt(e);
+    library_calls.zgnewt(e);
     EXPECT_EQ(err(), r.error) << out();
     EXPECT_EQ(zgpass::st.newtletter, r.letter);
     EXPECT_EQ(zgpf1::st.w(5), r.npass);
@@ -694,12 +697,12 @@ TEST_F(simulation, NewtonSetUpOfAPass) {
 // lines; a word it does not know is an internal error.
 TEST_F(simulation, ComplementarityActions) {
   int32_t ok = 1;
-  zgpcalls::st.zgcpsc("rep-states", ok, e);
+  library_calls.zgcpsc("rep-states", ok, e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_TRUE(printed("End of pre-step state information which you may need"));
   EXPECT_TRUE(printed("Earlier fatal error because LHS matrix is singular."));
   clean();
-  zgpcalls::st.zgcpsc("sideways", ok, e);
+  library_calls.zgcpsc("sideways", ok, e);
   EXPECT_EQ(err(), "E-Unexpected ACTION");
   EXPECT_NE(vxbas1::st.vxinternalerroroccurred, 0);
 }

@@ -77,7 +77,7 @@ enum class book { go_on, next_pass, skip_calc, skip_subinterval, singularity_end
 
 // Servant and master bookkeeping of a pass (not the preliminary one for a
 // servant).
-book bookkeeping(int32_t pass, fstr errmes) {
+book bookkeeping(const zgpcalls::table& c, int32_t pass, fstr errmes) {
   auto& s = zgpass::st;
   const int32_t kmstsl = pass_word(6), ksint = pass_word(1);
   if (pass_servant()) {
@@ -99,7 +99,7 @@ book bookkeeping(int32_t pass, fstr errmes) {
       vxincs(line, errmes);
       if (vx::isE(errmes)) return book::go_on;
       int32_t stop = 0;
-      zgpcalls::st.zgslst(stop, errmes);
+      c.zgslst(stop, errmes);
       if (vx::isE(errmes)) return book::go_on;
       if (stop) return book::singularity_end;
     }
@@ -115,14 +115,14 @@ book bookkeeping(int32_t pass, fstr errmes) {
     }
     int32_t jump = 0;
     vx::ftext code(10);
-    zgpcalls::st.zgmsse(jump, code, errmes);
+    c.zgmsse(jump, code, errmes);
     if (vx::isE(errmes)) return book::go_on;
     const bool last = kmstsl == s.ncalc;
     if (!jump && !last) {
       const bool servants_calc = kmstsl <= 3 && mslave::st.dokmstslbyslave(kmstsl) != 0;
       if (servants_calc && pass != 0 && !(s.m == 1 && kmstsl == 1)) return book::skip_calc;
     } else {
-      zgpcalls::st.zgmwsf(jump, code, errmes);
+      c.zgmwsf(jump, code, errmes);
       if (vx::isE(errmes)) return book::go_on;
       if (jump) {
         if (vx::rtrim(code) != "8260") {
@@ -135,7 +135,7 @@ book bookkeeping(int32_t pass, fstr errmes) {
     if (last)
       for (int32_t k = 1; k <= 3; ++k)
         if (mslave::st.slavekmstsl(k) != 0) {
-          zgpcalls::st.zgrslo(k, errmes);
+          c.zgrslo(k, errmes);
           if (vx::isE(errmes)) return book::go_on;
         }
   }
@@ -253,24 +253,24 @@ namespace {
 
 // The coefficient-value files after the statements of a pass.  Answers
 // whether the run goes to its normal end.
-bool value_files(fstr errmes) {
+bool value_files(const zgpcalls::table& c, fstr errmes) {
   auto& s = zgpass::st;
   const int32_t ps = postsim_pass();
   if (!(s.slc || s.cvl || s.udc)) return false;
   if (first_of_run() && s.subdone == 1 && ps != 1 && ps != 3) {
-    zgpcalls::st.zgwacv("slc", vx::value_selection("slc", ps), errmes);
+    c.zgwacv("slc", vx::value_selection("slc", ps), errmes);
     return false;
   }
   if (ps != 1 && ps != 3) return false;
   std::string_view code = s.slc ? "slc" : "udc";
   while (!code.empty()) {
-    zgpcalls::st.zgwacv(code, vx::value_selection(code, ps), errmes);
+    c.zgwacv(code, vx::value_selection(code, ps), errmes);
     if (vx::isE(errmes)) return false;
     if (!(s.slc && s.udc)) break;
     code = code == "slc" ? "udc" : (code == "udc" && s.avc ? "avc" : "");
   }
   if (s.avc && (ps == 3 || (ps == 1 && !psimmod1::st.dopostsimpass3))) {
-    zgpcalls::st.zgwavc(errmes);
+    c.zgwavc(errmes);
     if (vx::isE(errmes)) return false;
   }
   if (ps == 3) return true;
@@ -279,8 +279,7 @@ bool value_files(fstr errmes) {
 }
 
 // The layout after the preliminary pass (or post-simulation pass 2).
-void after_preliminary(const vx::model_layer& layer, int32_t pass, fstr errmes) {
-  auto& c = zgpcalls::st;
+void after_preliminary(const vx::model_layer& layer, const zgpcalls::table& c, int32_t pass, fstr errmes) {
   const bool ps2 = zgpostsim1::st.w(3) != 0;
   if (pass_servant()) {
     c.zgrssl(errmes);
@@ -318,13 +317,13 @@ void after_preliminary(const vx::model_layer& layer, int32_t pass, fstr errmes) 
 
 // A start from existing Equations and BCV files, after the layout: every
 // coefficient again, the Equations file's counts and the LU arrays.
-void pass_existing_equations(const vx::model_layer& layer, fstr errmes) {
-  for (int32_t c = 1; c <= kxinc1::st.numcs; ++c) {
-    layer.store->ssal1c(c, kxinc5::st.mmnst, kxinc5::st.ssz, errmes);
+void pass_existing_equations(const vx::model_layer& layer, const zgpcalls::table& c, fstr errmes) {
+  for (int32_t cs = 1; cs <= kxinc1::st.numcs; ++cs) {
+    layer.store->ssal1c(cs, kxinc5::st.mmnst, kxinc5::st.ssz, errmes);
     if (vx::isE(errmes)) return;
   }
   int32_t ncvc = 0, ncomp = 0, ncol = 0, nz = 0;
-  zgpcalls::st.rdneq(ncvc, ncomp, ncol, nz, errmes);
+  c.rdneq(ncvc, ncomp, ncol, nz, errmes);
   if (vx::isE(errmes)) return;
   if (ncvc != kxinc1::st.numcvc || ncomp != kxinc5::st.mmcomp || ncol != kxinc5::st.zpcol) {
     vxto2c("\\n Is count mismatch between some features of the",
@@ -337,24 +336,24 @@ void pass_existing_equations(const vx::model_layer& layer, fstr errmes) {
   auto& minnz = bqnz2::st.w;
   const bool accurate = cplog1::st.w(1) != 0;
   if (!kxinc1::st.pgdsim) {
-    zgpcalls::st.allmnz(nz, nz, 0, errmes);
+    c.allmnz(nz, nz, 0, errmes);
     minnz(1) = std::max(minnz(1), nz);
     minnz(2) = std::max(minnz(2), nz);
   } else if (!accurate) {
     const int32_t twice = 2 * nz;
     const auto& z = zgstmnz::st;
-    zgpcalls::st.allmnz(std::max(twice, z.mmnz), std::max(twice, z.mmnz1), std::max(twice, z.mmnz2), errmes);
+    c.allmnz(std::max(twice, z.mmnz), std::max(twice, z.mmnz1), std::max(twice, z.mmnz2), errmes);
     minnz(1) = std::max(minnz(1), twice);
     minnz(2) = std::max(minnz(2), twice);
   }
   if (vx::isE(errmes)) {
     // The memory there is, for the user, before the run stops.
     vx::ftext e2(70);
-    zgpcalls::st.zgtmem(e2);
+    c.zgtmem(e2);
     return;
   }
   if (!kxinc1::st.pgdsim || !accurate) {
-    zgpcalls::st.zgtmem(errmes);
+    c.zgtmem(errmes);
     if (vx::isE(errmes)) return;
     if (pass_debg(95)) {
       float megabytes = 0;
@@ -373,17 +372,17 @@ bool pass_complementarities() {
 // After a step that stopped because the left-hand-side matrix is singular,
 // the states before the step, for the analysis; the step's own error
 // stands.
-void singular_states(fstr errmes) {
+void singular_states(const zgpcalls::table& c, fstr errmes) {
   const std::string_view e = errmes.view();
   if (!pass_complementarities() || e.substr(0, 5) != "E-LHS" || e.find("singular") == std::string_view::npos) return;
   vx::ftext e2(70);
   int32_t ok = 1;
-  zgpcalls::st.zgcpsc("rep-states", ok, e2);
+  c.zgcpsc("rep-states", ok, e2);
 }
 
 // Steps 23.3 and 24 of a pass: the statement blocks and the extra
 // statements.
-void statements(const vx::model_layer& layer, int32_t pass, fstr errmes) {
+void statements(const vx::model_layer& layer, const zgpcalls::table& c, int32_t pass, fstr errmes) {
   auto& s = zgpass::st;
   kxinc1::st.docbc = 1;
   vxseha(kxinc1::st.echo1 ? "on" : "off", errmes);
@@ -392,7 +391,7 @@ void statements(const vx::model_layer& layer, int32_t pass, fstr errmes) {
   const bool need_flags =
       pass == 0 || (first_of_run() && !pass_word(17)) || (main_pass && !s.doflagsset) || postsim_pass() != 0;
   if (need_flags && !kxinc1::st.isextp) {
-    zgpcalls::st.doflags(errmes);
+    c.doflags(errmes);
     if (vx::isE(errmes)) return;
     if (main_pass && !first_of_run()) {
       if (s.approx)
@@ -408,7 +407,7 @@ void statements(const vx::model_layer& layer, int32_t pass, fstr errmes) {
   if (vx::isE(errmes)) return;
   kxinc1::st.ndzval = 0;
   if (first_of_run() && (s.equations || s.lsswout)) {
-    for (int32_t k = 1; k <= 2 && !vx::isE(errmes); ++k) zgpcalls::st.zglssw(k, errmes);
+    for (int32_t k = 1; k <= 2 && !vx::isE(errmes); ++k) c.zglssw(k, errmes);
     if (vx::isE(errmes)) return;
   }
   s.actp = "1 ";
@@ -424,7 +423,7 @@ void statements(const vx::model_layer& layer, int32_t pass, fstr errmes) {
       if (vx::isE(errmes)) return;
     }
   }
-  if (s.exs) zgexs(errmes);
+  if (s.exs) zgexs(c, errmes);
 }
 
 }  // namespace
@@ -453,7 +452,7 @@ std::string_view value_selection(std::string_view code, int32_t postsim) {
 
 }  // namespace vx
 
-void zgexs(fstr errmes) {
+void zgexs(const zgpcalls::table& c, fstr errmes) {
   auto& s = zgpass::st;
   const int32_t unit = zgun1::st.w(26);
   vxrew(unit, errmes);
@@ -485,12 +484,12 @@ void zgexs(fstr errmes) {
       }
       vx::ftext last(2);
       int32_t outno = s.actno;
-      zgpcalls::st.zgdeac(code, rv, last, outno, errmes);
+      c.zgdeac(code, rv, last, outno, errmes);
       if (vx::isE(errmes)) return;
       s.actp = last;
       s.actno = outno;
     } else if (code == "3t") {
-      zgpcalls::st.zgscrs(rv, errmes);
+      c.zgscrs(rv, errmes);
       if (vx::isE(errmes)) return;
       s.actp = rv.iswr ? "wr" : "??";
       if (rv.iswr) s.actno = rv.wrstno;
@@ -498,7 +497,7 @@ void zgexs(fstr errmes) {
       vxbsp(unit, 1, errmes);
       if (vx::isE(errmes)) return;
       int32_t setno = 0;
-      zgpcalls::st.zgst(setno, rv, errmes);
+      c.zgst(setno, rv, errmes);
       if (vx::isE(errmes)) return;
       s.actp = "st";
       s.actno = setno;
@@ -561,9 +560,8 @@ bool step_redone(double& base) {
 
 }  // namespace
 
-void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
+void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_next& next, fstr errmes) {
   auto& s = zgpass::st;
-  auto& c = zgpcalls::st;
   auto& pre = zgprei::st.w;
   const int32_t kmstsl = pass_word(6), ksint = pass_word(1);
   next = vx::calc_next::end_calc;
@@ -610,7 +608,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
     bool redo = false;
 
     bool statements_done = false;
-    const book b = bookkeeping(pass, errmes);
+    const book b = bookkeeping(c, pass, errmes);
     if (vx::isE(errmes)) return;
     switch (b) {
       case book::skip_calc:
@@ -668,7 +666,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
     bool layout_only = !statements_done && pass_servant() && pass == 0;
     if (!statements_done && !layout_only && pass_servant() && s.m == 1) {
       if (kmstsl != mslave::st.thisslavekmstsl) return internal(errmes, "E-Expect KMSTSL=ThisSlaveKMSTSL");
-      c.servant_equations(errmes);
+      c.servant_equations(c, errmes);
       if (vx::isE(errmes)) return;
       kxinc1::st.echo1 = s.echoall || (ksint == 1 && s.m == 1) ? 1 : 0;
       statements_done = true;
@@ -747,11 +745,11 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
         } else {
           c.bcv_values(errmes);
           if (vx::isE(errmes)) return;
-          if (s.exs) zgexs(errmes);
+          if (s.exs) zgexs(c, errmes);
         }
       } else {
-        statements(layer, pass, errmes);
-        if (vx::isE(errmes)) singular_states(errmes);
+        statements(layer, c, pass, errmes);
+        if (vx::isE(errmes)) singular_states(c, errmes);
       }
       if (vx::isE(errmes)) return;
 
@@ -777,7 +775,7 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
           elapsed("Elapsed time for reads, formulas etc is:", s.elstmts, errmes);
           if (vx::isE(errmes)) return;
         }
-        if (value_files(errmes)) {
+        if (value_files(c, errmes)) {
           next = vx::calc_next::normal_end;
           return;
         }
@@ -792,10 +790,10 @@ void zgpasses(const vx::model_layer& layer, vx::calc_next& next, fstr errmes) {
     }
 
     if ((pass == 0 && !statements_done) || zgpostsim1::st.w(3)) {
-      after_preliminary(layer, pass, errmes);
+      after_preliminary(layer, c, pass, errmes);
       if (vx::isE(errmes)) return;
       if (pass_word(17) && pass == 0) {
-        pass_existing_equations(layer, errmes);
+        pass_existing_equations(layer, c, errmes);
         if (vx::isE(errmes)) return;
       }
     }

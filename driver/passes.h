@@ -11,13 +11,18 @@
 // one calculation of one pass after the preliminary pass.
 //
 // The state is in driver/pass_blocks.h; the routines outside the driver are
-// reached through its zgpcalls entries.
+// reached through the entries of the table of calls (zgpcalls::table) that
+// the caller hands down.
 #pragma once
 
 #include <cstdint>
 
 #include "driver/model_layer.h"
 #include "run_frame/fixed_text.h"
+
+namespace zgpcalls {
+struct table;  // driver/pass_blocks.h
+}  // namespace zgpcalls
 
 namespace vx {
 
@@ -62,15 +67,16 @@ void postsim_names();
 // The passes of the current calculation (zgpf1 words 1, 6 and 5 give the
 // subinterval, the calculation and the number of passes).  ERRMES "E" on
 // an error; zgpass::st.reported tells whether its trace is complete.
-void zgpasses(const vx::model_layer& layer, vx::calc_next& next, vx::fstr errmes);
+// C is the run's table of calls.
+void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_next& next, vx::fstr errmes);
 
 // The extra statements of one pass, from the start of the EXS file to its
 // "dn" action.
-void zgexs(vx::fstr errmes);
+void zgexs(const zgpcalls::table& c, vx::fstr errmes);
 
 // The master decisions of a run whose options made it a master.
-void zgmast(vx::fstr errmes);
+void zgmast(const zgpcalls::table& c, vx::fstr errmes);
 
 // The step loop: subintervals, their multi-step calculations and the passes
 // of each, until the run ends normally or fails.
-void zgsteps(const vx::model_layer& layer, vx::loop_end& how, vx::fstr errmes);
+void zgsteps(const vx::model_layer& layer, const zgpcalls::table& c, vx::loop_end& how, vx::fstr errmes);

@@ -49,6 +49,8 @@ using vx::fstr;
 class passes : public recdump::files {
  protected:
   std::vector<std::string> calls;
+  // The calls of the step loop and the passes that the test hands down.
+  zgpcalls::table pc;
 
   struct store final : vx::coefficient_store {
     std::vector<std::string>* log = nullptr;
@@ -81,6 +83,7 @@ class passes : public recdump::files {
   void SetUp() override {
     recdump::files::SetUp();
     calls.clear();
+    pc = zgpcalls::table{};
     layer.blocks.clear();
     layout::sets({3, 2}, 2);
     layout::coefficients({});
@@ -95,7 +98,7 @@ class passes : public recdump::files {
     zgprei::st.w(1) = 1;
     zgpf1::st.w(2) = 1;
     zgpf1::st.w(7) = 1;
-    auto& c = zgpcalls::st;
+    auto& c = pc;
     c.doflags = [this](fstr) { log("doflags " + std::to_string(zgpf1::st.w(3))); };
     c.zgbpre = [this](fstr e2) {
       zgtpsi::st.w(1) = 9;
@@ -137,7 +140,7 @@ class passes : public recdump::files {
 
   vx::loop_end run() {
     vx::loop_end how = vx::loop_end::error;
-    zgsteps(layer, how, e);
+    zgsteps(layer, pc, how, e);
     return how;
   }
   // The calls recorded whose text begins with the prefix.
@@ -247,7 +250,7 @@ class extra_statements : public passes {
  protected:
   void SetUp() override {
     passes::SetUp();
-    auto& c = zgpcalls::st;
+    auto& c = pc;
     c.zgscrs = [this](vx::run_values& rv, fstr) {
       log("zgscrs " + next_record(rv.axsun));
       rv.iswr = 1;
@@ -419,12 +422,12 @@ TEST_F(passes, MasterDecisions) {
     zgpf1::st.w(7) = 2;
     kxinc1::st.pgdsim = std::string(r.what) != "no simulation";
     std::vector<std::string> dirs;
-    zgpcalls::st.masterslavefilenames = [](fstr) {
+    pc.masterslavefilenames = [](fstr) {
       for (int32_t k = 1; k <= 3; ++k) mslave::st.slaveworkdir(k).set("serv" + std::to_string(k));
     };
-    zgpcalls::st.mkdir = [&](std::string_view d, fstr) { dirs.emplace_back(d); };
+    pc.mkdir = [&](std::string_view d, fstr) { dirs.emplace_back(d); };
     r.set();
-    zgmast(e);
+    zgmast(pc, e);
     EXPECT_EQ(err(), r.error);
     if (*r.message) {
       EXPECT_TRUE(printed(r.message)) << out();
@@ -442,6 +445,15 @@ TEST_F(passes, MasterDecisions) {
   }
 }
 
+// The default entry names a master's servants after the Solution file that
+// the set-up left in the pass state.
+TEST_F(passes, ServantNamesComeFromThePassState) {
+  zgpass::st.slnname = "out/my run.sl4";
+  pc.masterslavefilenames(e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(vxtest::trimmed(mslave::st.slaveworkdir(2)), "my@run-ms2");
+}
+
 // A servant's directory is made without a shell, whatever its name holds.
 TEST_F(passes, ServantDirectoryWithShellCharacters) {
   const std::string base = ::testing::TempDir() + "serv dir 'q' \"x\";touch y";
@@ -450,8 +462,8 @@ TEST_F(passes, ServantDirectoryWithShellCharacters) {
   mslave::st.numberslaves = 1;
   zgpf1::st.w(7) = 2;
   kxinc1::st.pgdsim = 1;
-  zgpcalls::st.masterslavefilenames = [&](fstr) { mslave::st.slaveworkdir(2).set(base); };
-  zgmast(e);
+  pc.masterslavefilenames = [&](fstr) { mslave::st.slaveworkdir(2).set(base); };
+  zgmast(pc, e);
   ASSERT_EQ(err(), "");
   EXPECT_TRUE(std::filesystem::is_directory(base));
   EXPECT_FALSE(std::filesystem::exists("y"));
@@ -555,7 +567,7 @@ TEST_F(passes, SimulationCalculations) {
   zgpass::st.ncalc = 2;
   kxinc5::st.mstsl(1) = 2;
   kxinc1::st.method = "euler";
-  auto& c = zgpcalls::st;
+  auto& c = pc;
   c.zglssw = [this](int32_t k, fstr) { log("zglssw " + std::to_string(k)); };
   c.zgnewt = recorder("zgnewt");
   c.zgcshs = recorder("zgcshs");
@@ -577,9 +589,9 @@ TEST_F(passes, SimulationCalculations) {
   zgpass::st.equations = 1;
   kxinc5::st.mstsl(1) = 1;
   kxinc1::st.method = "euler";
-  zgpcalls::st.zglssw = [this](int32_t k, fstr) { log("zglssw " + std::to_string(k)); };
-  zgpcalls::st.zgnewt = recorder("zgnewt");
-  zgpcalls::st.simarrays = recorder("simarrays");
+  pc.zglssw = [this](int32_t k, fstr) { log("zglssw " + std::to_string(k)); };
+  pc.zgnewt = recorder("zgnewt");
+  pc.simarrays = recorder("simarrays");
   EXPECT_EQ(run(), vx::loop_end::error_reported);
   EXPECT_EQ(err(), "E-Expect SZENDN  true");
 }
@@ -608,7 +620,7 @@ TEST_F(passes, ExistingEquationsFile) {
   kxinc1::reset();
   layout::coefficients({{"A", "r", {1}}, {"B", "r", {}}});
   zgpf1::st.w(17) = 1;
-  auto& c = zgpcalls::st;
+  auto& c = pc;
   c.bcv_tables = recorder("bcv_tables");
   c.bcv_values = recorder("bcv_values");
   int32_t ncvc = 0;
@@ -632,9 +644,9 @@ TEST_F(passes, ExistingEquationsFile) {
   TearDown();
   SetUp();
   zgpf1::st.w(17) = 1;
-  zgpcalls::st.bcv_tables = recorder("bcv_tables");
+  pc.bcv_tables = recorder("bcv_tables");
   ncvc = 3;
-  zgpcalls::st.rdneq = [&](int32_t& a, int32_t& b, int32_t& d, int32_t& nz, fstr) {
+  pc.rdneq = [&](int32_t& a, int32_t& b, int32_t& d, int32_t& nz, fstr) {
     a = ncvc;
     b = 1;
     d = 0;
@@ -653,7 +665,7 @@ TEST_F(passes, ExistingEquationsFile) {
   zgpf1::st.w(17) = 1;
   kxinc1::st.pgdsim = 1;
   zgstmnz::st.mmnz = 50;
-  auto& c2 = zgpcalls::st;
+  auto& c2 = pc;
   c2.bcv_tables = recorder("bcv_tables");
   c2.bcv_values = recorder("bcv_values");
   c2.simarrays = recorder("simarrays");
@@ -683,7 +695,7 @@ TEST_F(passes, ServantsAndMaster) {
   zgpf1::st.w(6) = 2;
   zgpf1::st.w(5) = 1;
   vx::calc_next next{};
-  zgpasses(layer, next, e);
+  zgpasses(layer, pc, next, e);
   EXPECT_EQ(err(), "E-Should not get here with servant program");
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 
@@ -691,11 +703,11 @@ TEST_F(passes, ServantsAndMaster) {
   // subinterval it skips the subinterval.
   clean();
   mslave::st.thisslavekmstsl = 3;
-  zgpasses(layer, next, e);
+  zgpasses(layer, pc, next, e);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(next, vx::calc_next::skip_calc);
   mslave::st.thisslaveksint = 2;
-  zgpasses(layer, next, e);
+  zgpasses(layer, pc, next, e);
   EXPECT_EQ(next, vx::calc_next::skip_subinterval);
   EXPECT_TRUE(printed("So are skipping rest of subinterval number 1."));
 
@@ -706,8 +718,8 @@ TEST_F(passes, ServantsAndMaster) {
   mslave::st.thisslavekmstsl = 2;
   zgdebg::st.debg(142) = 1;
   in.answers.push_back("");
-  zgpcalls::st.zgslst = [](int32_t& stop, fstr) { stop = 1; };
-  zgpasses(layer, next, e);
+  pc.zgslst = [](int32_t& stop, fstr) { stop = 1; };
+  zgpasses(layer, pc, next, e);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(next, vx::calc_next::singularity_end);
   EXPECT_TRUE(printed("Is servant doing KMSTSL=2. C/R to continue"));
@@ -719,22 +731,22 @@ TEST_F(passes, ServantsAndMaster) {
   mslave::st.ismaster = 1;
   zgpass::st.ncalc = 2;
   vx::ftext code(10);
-  zgpcalls::st.zgmsse = [&](int32_t& jump, fstr c, fstr) {
+  pc.zgmsse = [&](int32_t& jump, fstr c, fstr) {
     jump = 1;
     c.set(code);
   };
-  zgpcalls::st.zgmwsf = [&](int32_t& jump, fstr c, fstr) {
+  pc.zgmwsf = [&](int32_t& jump, fstr c, fstr) {
     jump = 1;
     c.set(code);
   };
   code = "1234";
-  zgpasses(layer, next, e);
+  zgpasses(layer, pc, next, e);
   EXPECT_EQ(err(), "E-Unexpected MasterJumpsTo:1234");
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   clean();
   calls.clear();
   code = "8260";
-  zgpasses(layer, next, e);
+  zgpasses(layer, pc, next, e);
   EXPECT_EQ(err(), "");
   EXPECT_TRUE(only("block").empty()) << "the pass goes on with the next-pass decision";
 }
@@ -743,8 +755,8 @@ TEST_F(passes, ServantsAndMaster) {
 // approximate run cut short when its last step is reached.
 TEST_F(passes, ComplementarityRuns) {
   zgpass::st.approx = 1;
-  zgpcalls::st.zgcppr = recorder("zgcppr");
-  zgpcalls::st.zgcpep = recorder("zgcpep");
+  pc.zgcppr = recorder("zgcppr");
+  pc.zgcpep = recorder("zgcpep");
   // The approximate run starts in the first subinterval.
   zgpf1::st.w(2) = 2;
   cplog1::st.w(2) = 0;
@@ -767,7 +779,7 @@ TEST_F(passes, ComplementarityRuns) {
   zgpf1::st.w(5) = 3;
   zgprei::st.w(1) = 0;
   vx::calc_next next{};
-  zgpasses(layer, next, e);
+  zgpasses(layer, pc, next, e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_TRUE(printed("[Reducing number of steps from 3 to 1.]"));
   EXPECT_EQ(zgpf1::st.w(5), 1);
@@ -788,7 +800,7 @@ TEST_F(passes, ComplementarityActionsOfTheLoop) {
     zgpass::st.ncalc = 1;
     kxinc5::st.mstsl(1) = 2;
     kxinc1::st.method = "euler";
-    auto& c = zgpcalls::st;
+    auto& c = pc;
     c.zglssw = [](int32_t, fstr) {};
     c.zgnewt = c.zgcshs = c.simarrays = c.zgcppr = [](fstr) {};
     c.zgcpsc = [this](std::string_view action, int32_t& ok, fstr e2) {
@@ -833,7 +845,7 @@ TEST_F(passes, ApproximateRunStepsRedone) {
   zgpf1::st.w(1) = zgpf1::st.w(2) = zgpf1::st.w(6) = zgpf1::st.w(7) = 1;
   zgpf1::st.w(4) = zgpf1::st.w(5) = 2;
   zgprei::st.w(1) = 0;
-  auto& c = zgpcalls::st;
+  auto& c = pc;
   c.zglssw = [](int32_t, fstr) {};
   c.zgnewt = c.zgcshs = [](fstr) {};
   // Per call of "end-step": the redo flag and the redo-again flag it
@@ -856,7 +868,7 @@ TEST_F(passes, ApproximateRunStepsRedone) {
     ++n;
   };
   vx::calc_next next{};
-  zgpasses(layer, next, e);
+  zgpasses(layer, pc, next, e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(only("end-step"),
             (std::vector<std::string>{"end-step pass 1 m 1 end 0.50000", "end-step pass 1 m 1 end 0.25000",
@@ -917,7 +929,7 @@ TEST_F(passes, SubintervalRedoneShorter) {
     zgpf1::st.w(2) = 2;
     zgacc::st.minsub = r.minsub;
     zgacc::st.minsubfails = r.fails;
-    auto& c = zgpcalls::st;
+    auto& c = pc;
     c.zglssw = [](int32_t, fstr) {};
     c.zgnewt = c.zgcshs = c.simarrays = [](fstr) {};
     bool failed = false;
@@ -961,7 +973,7 @@ TEST_F(passes, FinalUpdateFlagOfThePass) {
 // Without a simulation a servants statement is ignored.
 TEST_F(passes, ServantsWithoutSimulation) {
   mslave::st.ismaster = 1;
-  zgmast(e);
+  zgmast(pc, e);
   EXPECT_EQ(err(), "");
   EXPECT_TRUE(printed("INFORMATION. Ignoring servants statement in Command file since are not doing"));
   EXPECT_TRUE(printed(" [Will not be a master.]"));

@@ -39,7 +39,7 @@
 
 namespace zgend {
 
-state::state() {
+calls::calls() {
   close_data_files = [](vx::fstr e) {
     auto& z = st;
     zgcdfe(z.numfl, zgun1::st.w(zgun1::rdun), z.lfnord, zgun1::st.w(zgun1::wrun), z.lfnowr, z.rdfsno, z.wrfsno, z.extif,
@@ -144,8 +144,7 @@ void lu_reports(bool simulating, vx::fstr errmes) {
 
 // Normal-end step 5: the Report-file lines of the LU sizes and the memory
 // report.
-void size_reports(vx::fstr errmes) {
-  auto& z = zgend::st;
+void size_reports(const zgend::calls& c, vx::fstr errmes) {
   int32_t rptun = 0;
   const int32_t isrpt = vxrpt(rptun, errmes);
   if (vx::isE(errmes)) return;
@@ -165,7 +164,7 @@ void size_reports(vx::fstr errmes) {
     }
     if (vx::isE(errmes)) return;
   }
-  z.memory_report(errmes);
+  c.memory_report(errmes);
   if (vx::isE(errmes)) return;
   vxto1(" [The likely maximum memory used in this run has \\n%t.]\\n",
         "   been reported earlier - search for \"most memory\"", 0, errmes);
@@ -198,13 +197,13 @@ bool shock_check_failed() {
 
 namespace vx {
 
-void normal_end(vx::fstr errmes) {
+void normal_end(const zgend::calls& c, vx::fstr errmes) {
   auto& z = zgend::st;
   const bool servant = mslave::st.isslave == 1;
   const auto fail_out = [&](exit_entry entry) {
     z.filesset = 1;
     z.skiplognote = 1;
-    error_exit(entry, errmes);
+    error_exit(entry, c, errmes);
   };
 
   float now = 0;
@@ -215,12 +214,12 @@ void normal_end(vx::fstr errmes) {
   }
 
   if (!servant) {
-    z.close_data_files(errmes);
+    c.close_data_files(errmes);
     if (vx::isE(errmes)) return fail_out(exit_entry::e2);
     lu_reports(z.pgdsim != 0, errmes);
     if (vx::isE(errmes)) return fail_out(exit_entry::e2);
     if (z.pgdsim != 0 || z.eqonly != 0) {
-      size_reports(errmes);
+      size_reports(c, errmes);
       if (vx::isE(errmes)) return fail_out(exit_entry::e2);
     }
     if (zgbas1::st.iskortix != 0 && now - z.startcpu > 600.0f) {
@@ -233,14 +232,14 @@ void normal_end(vx::fstr errmes) {
     if (zgrcw1::st.w(1) != 0 || zgpf1::st.w(2) > 1) {
       const bool paged = zgmemwf::st.usemvwk != 0;
       if (paged) kxinc5::zgarmv(1, errmes);
-      if (!vx::isE(errmes)) z.subinterval_warning(errmes);
+      if (!vx::isE(errmes)) c.subinterval_warning(errmes);
       if (paged && !vx::isE(errmes)) kxinc5::zgwdmv(errmes);
       if (vx::isE(errmes)) return fail_out(exit_entry::e2);
     }
-    z.report_warnings(errmes);
+    c.report_warnings(errmes);
     if (vx::isE(errmes)) return fail_out(exit_entry::e2);
     if (zglowacc::st.w != 0) {
-      z.accuracy_report(errmes);
+      c.accuracy_report(errmes);
       if (vx::isE(errmes)) return fail_out(exit_entry::e2);
     }
   }
@@ -282,11 +281,11 @@ void normal_end(vx::fstr errmes) {
     if (vx::isE(errmes)) return fail_out(exit_entry::e2);
   }
 
-  z.close_run_files(errmes);
+  c.close_run_files(errmes);
   if (vx::isE(errmes)) return fail_out(exit_entry::e2);
 
   if (z.pgdsim != 0 && zgpf1::st.w(16) != 0) {
-    z.equations_warning(errmes);
+    c.equations_warning(errmes);
     if (vx::isE(errmes)) return fail_out(exit_entry::e2);
   }
 
@@ -297,7 +296,7 @@ void normal_end(vx::fstr errmes) {
 
   if (servant) {
     vx::ftext e(70);
-    z.servant_finished_file(e);
+    c.servant_finished_file(e);
     if (repmastservelapsed::st.on != 0) {
       e = " ";
       auto& b = vxbas1::st;
@@ -306,10 +305,10 @@ void normal_end(vx::fstr errmes) {
                b.runstartsecondsno, e);
     }
   }
-  z.stop(errmes);
+  c.stop(errmes);
 }
 
-void error_exit(exit_entry entry, vx::fstr errmes) {
+void error_exit(exit_entry entry, const zgend::calls& c, vx::fstr errmes) {
   auto& z = zgend::st;
   if (z.templogended != 0) {
     z.skiplognote = 1;
@@ -335,16 +334,16 @@ void error_exit(exit_entry entry, vx::fstr errmes) {
   }
   // The tail.  A temporary element file still open goes with the run.
   drop_element_file(errmes);
-  if (z.filesset != 0) z.close_data_files(errmes);
-  z.close_run_files(errmes);
+  if (z.filesset != 0) c.close_data_files(errmes);
+  c.close_run_files(errmes);
   if (mslave::st.isslave == 1) {
     // The Master Stop file carries the servant's error to its master.
     vx::ftext e(70, errmes);
-    z.master_stop_file(e);
+    c.master_stop_file(e);
     e = " ";
-    z.servant_finished_file(e);
+    c.servant_finished_file(e);
   }
-  z.stop(errmes);
+  c.stop(errmes);
 }
 
 }  // namespace vx

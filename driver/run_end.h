@@ -4,9 +4,9 @@
 // ERRMES holds an error.  Both close the data files and the run's files and
 // end in the stop routine, which decides the exit status from ERRMES.
 //
-// The routines the ends call are reached through the hooks of zgend, which
-// hold the real routines (or, for those of the simulation side not yet in
-// the library, their least forms); tests put recorders in their place.
+// The routines the ends call are reached through the table zgend::calls,
+// a value that the run sequence makes with the real routines and hands to
+// the end it takes; tests make their own with recorders in their place.
 #pragma once
 
 #include <array>
@@ -88,8 +88,13 @@ struct state {
   // use, the extrapolation pass and its four units.
   int32_t numfl = 0, lfnord = 0, lfnowr = 0, rdfsno = 1, wrfsno = 1, extif = 0, isextp = 0;
   std::array<int32_t, 4> extp{};
+};
+inline vx::module_state<state> st{"zgend"};
+inline void reset() { st.reset(); }
 
-  // The routines called at the end.  Each takes ERRMES.
+// The routines called at the end, with the values of zgend::st by default.
+// Each takes ERRMES.
+struct calls {
   std::function<void(vx::fstr)> close_data_files;       // zgcdfe with the values above
   std::function<void(vx::fstr)> report_warnings;        // zgerwa
   std::function<void(vx::fstr)> close_run_files;        // zgcmf with the run's values
@@ -103,19 +108,17 @@ struct state {
   // recorder here that returns, the end routines return after it.
   std::function<void(vx::fstr)> stop;
 
-  state();
+  calls();
 };
-inline vx::module_state<state> st{"zgend"};
-inline void reset() { st.reset(); }
 }  // namespace zgend
 
 namespace vx {
 // The normal end of a run: the end-of-run reports, the closing of the data
 // files and of the run's files, the servant's marks and files, then the
 // stop.  An error on the way leaves through the error exit.
-void normal_end(vx::fstr errmes);
+void normal_end(const zgend::calls& c, vx::fstr errmes);
 // The error exit: entry (e1 to e4) and its tail (the data files when set
 // up, the run's files, a servant's Master Stop and Finished files), then
 // the stop.
-void error_exit(exit_entry entry, vx::fstr errmes);
+void error_exit(exit_entry entry, const zgend::calls& c, vx::fstr errmes);
 }  // namespace vx

@@ -38,13 +38,16 @@ class RunEnd : public vxtest::in_temp_dir {
  protected:
   std::vector<std::string> calls;
   std::string stopped_with;
+  // The routines of the ends that the test hands to them.
+  zgend::calls ends;
   void SetUp() override {
     in_temp_dir::SetUp();
     install_recorders();
   }
   void install_recorders() {
     calls.clear();
-    auto& z = zgend::st;
+    ends = zgend::calls{};
+    auto& z = ends;
     const auto rec = [this](std::string name) { return [this, name](vx::fstr) { calls.push_back(name); }; };
     z.close_data_files = rec("zgcdfe");
     z.report_warnings = rec("zgerwa");
@@ -77,7 +80,7 @@ class RunEnd : public vxtest::in_temp_dir {
 };
 
 TEST_F(RunEnd, ARunWithoutASimulationClosesItsFilesInOrderAndStops) {
-  vx::normal_end(e);
+  vx::normal_end(ends, e);
   EXPECT_EQ(calls, (names{"zgcdfe", "zgerwa", "zgcmf", "vxstop"}));
   EXPECT_EQ(stopped_with, "");
   EXPECT_FALSE(printed("Total CPU"));
@@ -85,7 +88,7 @@ TEST_F(RunEnd, ARunWithoutASimulationClosesItsFilesInOrderAndStops) {
 
   calls.clear();
   zgpf1::st.w(11) = 1;
-  vx::normal_end(e);
+  vx::normal_end(ends, e);
   EXPECT_TRUE(printed(" [Total CPU is ")) << out();
   EXPECT_EQ(calls, (names{"zgcdfe", "zgerwa", "zgcmf", "vxstop"}));
 }
@@ -96,7 +99,7 @@ TEST_F(RunEnd, TheLuSizesAreReportedWithTheMinimaOfTheRun) {
   bqnz2::st.w(1) = 100;
   bqnz2::st.w(2) = 200;
   bqnz2::st.w(3) = 999;
-  vx::normal_end(e);
+  vx::normal_end(ends, e);
   EXPECT_TRUE(printed("MMNZ=100, MMNZ1=200, MMNZ2=200.)")) << out();
   EXPECT_EQ(bqnz2::st.w(3), 200);
   EXPECT_FALSE(printed("ADVICE"));
@@ -106,7 +109,7 @@ TEST_F(RunEnd, TheLuSizesAreReportedWithTheMinimaOfTheRun) {
 TEST_F(RunEnd, ReallocationsOfTheLuArraysGiveAdviceWithItsManualReference) {
   zgend::st.pgdsim = 1;
   zgmnz::st.numnwalnz = 3;
-  vx::normal_end(e);
+  vx::normal_end(ends, e);
   EXPECT_TRUE(printed("reallocated 3 times. This may have")) << out();
   EXPECT_TRUE(printed("\"start with mmnz = <value> ;\"")) << out();
   EXPECT_TRUE(printed("13.3")) << out();
@@ -117,11 +120,11 @@ TEST_F(RunEnd, ReallocationsOfTheLuArraysGiveAdviceWithItsManualReference) {
 TEST_F(RunEnd, LongCompressionsGiveANoteWithItsManualReference) {
   vxbas1::st.pgknowscputimes = 1;
   vxbas1::st.totalcpuforcompressionsma48a = 150.0f;
-  vx::normal_end(e);
+  vx::normal_end(ends, e);
   EXPECT_FALSE(printed("compressions")) << out();
   clean();
   vxbas1::st.totalcpuforcompressionsma48a = 151.0f;
-  vx::normal_end(e);
+  vx::normal_end(ends, e);
   EXPECT_TRUE(printed("Total CPU time for compressions in MA48A was about")) << out();
   EXPECT_TRUE(printed("5.2.1")) << out();
 }
@@ -136,7 +139,7 @@ TEST_F(RunEnd, TheReportFileGetsTheLuFigures) {
     zgnzbg::st.w(k) = 10 * k;
   }
   zgmnz::st.numnwalnz = 0;
-  vx::normal_end(e);
+  vx::normal_end(ends, e);
   EXPECT_EQ(report(),
             "MINNZ = 1\nMINNZ1 = 2\nMINNZ2 = 3\nNUMNWALNZ = 0\nMMNZUSE = 10\nMMNZ1USE = 20\nMMNZ2USE = 30\n"
             "TotalCPUForReallocatesMA48 = 0\n");
@@ -148,14 +151,14 @@ TEST_F(RunEnd, TheLargestResidualRatioPassesOverOnesThatAreNotNumbers) {
   zgbas1::st.maxresidrat1wholesim = 0.5f;
   zgbas1::st.maxresidrat2wholesim = std::nanf("");
   zgbas1::st.maxresidrat3wholesim = 0.25f;
-  vx::normal_end(e);
+  vx::normal_end(ends, e);
   EXPECT_EQ(zgbas1::st.maxresidratwholesim, 0.5f);
   EXPECT_TRUE(printed("Maximum residual ratio across whole simulation is")) << out();
 }
 
 TEST_F(RunEnd, AStructurallySingularMatrixEndsTheRunInError) {
   orsng::st.w(1) = 1;
-  vx::normal_end(e);
+  vx::normal_end(ends, e);
   EXPECT_TRUE(printed("LHS Matrix was structurally singular")) << out();
   EXPECT_TRUE(printed("15.2")) << out();
   EXPECT_EQ(stopped_with, "E-LHS Structurally Singular");
@@ -170,7 +173,7 @@ TEST_F(RunEnd, AFailedShockCheckIsAnInternalErrorUnlessSuppressed) {
   shsolcheck1::st.size = 0.5f;
   shsolcheck1::st.count = 2;
   shsolcheck2::st.lines(1).set("Shock to x(1) not matched");
-  vx::normal_end(e);
+  vx::normal_end(ends, e);
   EXPECT_TRUE(printed("Shock to x(1) not matched")) << out();
   EXPECT_TRUE(printed("There were a total of 2 such errors during the run.")) << out();
   EXPECT_TRUE(printed("Sorry, the above probably indicates a bug in this program.")) << out();
@@ -181,7 +184,7 @@ TEST_F(RunEnd, AFailedShockCheckIsAnInternalErrorUnlessSuppressed) {
   clean();
   vxbas1::st.vxinternalerroroccurred = 0;
   zgdebg::st.debg(30) = 1;
-  vx::normal_end(e);
+  vx::normal_end(ends, e);
   EXPECT_TRUE(printed(" [Suppress the associated fatal error.]")) << out();
   EXPECT_EQ(stopped_with, "");
   EXPECT_EQ(calls, (names{"zgcdfe", "zgerwa", "zgcmf", "vxstop"}));
@@ -190,7 +193,7 @@ TEST_F(RunEnd, AFailedShockCheckIsAnInternalErrorUnlessSuppressed) {
 TEST_F(RunEnd, AServantSkipsTheDataFilesAndMarksItsResultsComplete) {
   mslave::st.isslave = 1;
   zgend::st.pgdsim = 1;
-  vx::normal_end(e);
+  vx::normal_end(ends, e);
   EXPECT_EQ(calls, (names{"zgcmf", "finished", "vxstop"}));
   EXPECT_EQ(zglg1::st.w(zglg1::slncomplete), 1);
   EXPECT_EQ(zglg1::st.w(zglg1::xaccomplete), 1);
@@ -215,7 +218,7 @@ TEST_F(RunEnd, TheErrorExitClosesTheDataFilesOnlyOnceTheyAreSetUp) {
     zgend::st.filesset = r.filesset;
     mslave::st.isslave = r.servant;
     e = "E-Something";
-    vx::error_exit(r.entry, e);
+    vx::error_exit(r.entry, ends, e);
     EXPECT_EQ(calls, r.want) << static_cast<int>(r.entry);
     EXPECT_EQ(stopped_with, "E-Something");
   }
@@ -239,21 +242,21 @@ TEST_F(RunEnd, TheLogFileLineGoesToTheReportFileOnlyWhileTheLogIsNotSkipped) {
     zgend::st.skiplognote = r.skip;
     zgend::st.templogended = r.templogended;
     e = "E-Something";
-    vx::error_exit(exit_entry::e3, e);
+    vx::error_exit(exit_entry::e3, ends, e);
     EXPECT_EQ(report().find("Log file = run.log") != std::string::npos, r.line) << r.skip << r.templogended;
   }
 }
 
 TEST_F(RunEnd, AServantTellsItsMasterBeforeItFinishes) {
   // The real servant files, in the servant's directory.
-  zgend::reset();
-  zgend::st.stop = [this](vx::fstr) { calls.push_back("vxstop"); };
+  ends = zgend::calls{};
+  ends.stop = [this](vx::fstr) { calls.push_back("vxstop"); };
   auto& ms = mslave::st;
   ms.isslave = 1;
   ms.thisslave_masterstopfile = dir + "/master-stop";
   ms.thisslavefinishedfile = dir + "/servant-finished.ms0";
   e = "E-Something";
-  vx::error_exit(exit_entry::e3, e);
+  vx::error_exit(exit_entry::e3, ends, e);
   // The servant's error, as its master reads it (70 characters).
   EXPECT_EQ(vxtest::read_file(dir + "/master-stop"), "E-Something" + std::string(59, ' ') + "\n");
   EXPECT_TRUE(std::filesystem::exists(dir + "/servant-finished.ms0"));
@@ -269,7 +272,7 @@ TEST_F(RunEnd, ATemporaryElementFileStillOpenIsDeletedByTheErrorExit) {
   ASSERT_EQ(ok, 1);
   zgtemf::st.unit = unit;
   e = "E-Something";
-  vx::error_exit(exit_entry::e2, e);
+  vx::error_exit(exit_entry::e2, ends, e);
   EXPECT_FALSE(vxfiles::connected(unit));
   EXPECT_FALSE(std::filesystem::exists("run.el2"));
   EXPECT_EQ(stopped_with, "E-Something");
@@ -281,31 +284,32 @@ void end_terminal_to_stderr() { vxterm::st.out = &vxterm::stderr_sink(); }
 
 TEST_F(RunEnd, TheExitStatusFollowsTheEntry) {
   zgend::reset();
+  ends = zgend::calls{};
   EXPECT_EXIT(
       {
         end_terminal_to_stderr();
         e = "E-Driver trouble";
-        vx::error_exit(exit_entry::e4, e);
+        vx::error_exit(exit_entry::e4, ends, e);
       },
       ::testing::ExitedWithCode(4), "Driver trouble");
   EXPECT_EXIT(
       {
         end_terminal_to_stderr();
         e = "E-Driver trouble";
-        vx::error_exit(exit_entry::e3, e);
+        vx::error_exit(exit_entry::e3, ends, e);
       },
       ::testing::ExitedWithCode(1), "ZGPROG");
   EXPECT_EXIT(
       {
         end_terminal_to_stderr();
         shsolcheck1::st.failed = 1;
-        vx::normal_end(e);
+        vx::normal_end(ends, e);
       },
       ::testing::ExitedWithCode(4), "Shock/Solution check problem");
   EXPECT_EXIT(
       {
         end_terminal_to_stderr();
-        vx::normal_end(e);
+        vx::normal_end(ends, e);
       },
       ::testing::ExitedWithCode(0), "completed without error");
 }
@@ -322,7 +326,7 @@ class RunEndReports : public vxtest::in_temp_dir {};
 
 TEST_F(RunEndReports, DefaultsReachTheLibrary) {
   zgend::reset();
-  auto& z = zgend::st;
+  const zgend::calls z;
   zgpf1::st.w(7) = 3;  // the accuracy is judged from three calculations
   z.accuracy_report(e);
   EXPECT_EQ(err(), "E-Accuracy too low");

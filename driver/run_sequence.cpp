@@ -9,6 +9,7 @@
 #include "command_file/options_screen.h"
 #include "command_file/parameters.h"
 #include "command_file/prototypes.h"
+#include "command_file/run_names.h"
 #include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
 #include "command_file/zgbas1.h"
@@ -29,7 +30,6 @@
 #include "model_tables/aux_open.h"
 #include "model_tables/aux_prelude.h"
 #include "model_tables/aux_tables.h"
-#include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
@@ -49,10 +49,7 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
-#include "simulation_steps/avc_file.h"
-#include "simulation_steps/coef_value_files.h"
 #include "simulation_steps/complementarity_tolerances.h"
-#include "simulation_steps/mslave.h"
 #include "simulation_steps/run_actions.h"
 #include "statement_records/extra_check.h"
 #include "statements/coefficient_store.h"
@@ -76,10 +73,17 @@ struct run {
   axsprelude p;
   int32_t cpflag = 1, nucs = 0, el2un = 0;
   vx::ftext axtstamp{40};
+  // The run's Command file and its root, once the options stage has
+  // settled them.
+  run_names files;
   output_run out;
   output_names names;
   // The error exit has been taken (it returns only under a test's stop).
   bool stopped = false;
+  // The calls of the step loop and the passes, and those of the two ends
+  // of the run: the library's.
+  zgpcalls::table calls;
+  zgend::calls ends;
 };
 
 bool sequence_debg(int32_t k) { return zgdebg::st.debg(k) != 0; }
@@ -89,7 +93,7 @@ bool failed(run& r) { return vx::isE(r.e); }
 
 void stop_with(exit_entry entry, run& r) {
   r.stopped = true;
-  error_exit(entry, r.e);
+  error_exit(entry, r.ends, r.e);
 }
 
 // The driver's own error: ERRMES set to MESSAGE.
@@ -170,6 +174,9 @@ bool start(run& r) {
     vxwrn("in", one);
     r.e = std::string_view("W-NEWCMF= on command line ignored");
   }
+  // The Command file is settled: the run's names from here on.
+  settle_run_names(r.files, r.e);
+  if (failed(r)) return stop_with(exit_entry::e2, r), false;
   if (d.newton) newtl::st.w(1) = newtl::st.w(2) = 1;
   int32_t rptunit = 0;
   vxrpt(rptunit, r.e);
@@ -243,7 +250,7 @@ bool tables(run& r) {
   zgipnv("zg", r.layer.banner, u.w(zgun1::axt), ident, r.e);
   if (failed(r)) return false;
   if (r.cmfuse) {
-    zgopcf("zg", r.layer.banner, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.e);
+    zgopcf("zg", r.layer.banner, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.files, r.e);
     if (failed(r)) return false;
   }
   auto& d = zgdrv::st;
@@ -419,7 +426,7 @@ bool simulation_checks(run& r, int32_t pgdsim) {
   if (!go_on(r, newton_variable(r.e))) return false;
   if (mslave::st.isslave) {
     // A servant's post-simulation part comes from its Slave Job file.
-    zgpcalls::st.zgrjsl_psp1(r.e);
+    r.calls.zgrjsl_psp1(r.e);
     if (failed(r)) return false;
   }
   return true;
@@ -468,6 +475,7 @@ bool decisions(run& r) {
   r.out.simcapable = r.p.pf(5);
   r.out.displays = dscount > 0 ? 1 : 0;
   r.out.program = r.layer.banner;
+  r.out.files = r.files;
   zgondf(r.out, r.names, r.e);
   if (failed(r)) return false;
   zgend::st.usoebc = r.names.usoebc;
@@ -476,26 +484,17 @@ bool decisions(run& r) {
   ps.udc = r.names.doudc;
   ps.avc = r.names.doavc;
   ps.cvl = r.names.wrcvl;
-  // The coefficient-value files after a pass, with the names and units
-  // that the output-file set-up gave them.
-  zgpcalls::st.zgwacv = [udcname = std::string(vx::rtrim(r.names.udcname.view())), udcun = r.names.udcun,
-                         avcun = r.names.avcun](std::string_view code, std::string_view selection, vx::fstr e) {
-    const auto& z = zgpass::st;
-    zgwacv("zg", selection, code, udcun, udcname, avcun, zgpf1::st.w(6), z.nucs, z.echoall,
-           z.m == 1 && zgpf1::st.w(6) == 1 && zgpf1::st.w(1) == 1 ? 1 : 0, kxcomp::st.numcp, z.cvl, 0, e);
-  };
-  // The servant directories and files of a master are named from the
-  // Solution file.
-  zgpcalls::st.masterslavefilenames = [sln = std::string(vx::rtrim(r.names.slnname.view()))](vx::fstr e) {
-    mslave::masterslavefilenames("ZGPROG", sln, e);
-  };
+  // The coefficient-value files after a pass and the servant directories
+  // and files of a master, with the names and units that the output-file
+  // set-up gave them.
+  ps.udcname = vx::rtrim(r.names.udcname.view());
+  ps.udcun = r.names.udcun;
+  ps.avcun = r.names.avcun;
+  ps.slcname = vx::rtrim(r.names.slcname.view());
+  ps.slnname = vx::rtrim(r.names.slnname.view());
   // The master decisions of a run whose options made it a master.
-  zgmast(r.e);
+  zgmast(r.calls, r.e);
   if (failed(r)) return false;
-  zgpcalls::st.zgwavc = [udcname = std::string(vx::rtrim(r.names.udcname.view())), avcun = r.names.avcun,
-                         slcname = std::string(vx::rtrim(r.names.slcname.view()))](vx::fstr e) {
-    zgwavc(udcname, avcun, slcname, zgpass::st.nucs, e);
-  };
   if (!simulation_checks(r, pgdsim)) return false;
 
   data_file_run df;
@@ -503,6 +502,7 @@ bool decisions(run& r) {
   df.writes = (wrcount > 0 || k5.numtr > 0) ? 1 : 0;
   df.pgdsim = pgdsim;
   df.program = r.layer.banner;
+  df.cmf = r.files.cmf.view();
   df.nsubint = zgpf1::st.w(2);
   auto& rv = ps.rv;
   char lffowr = ' ';
@@ -566,18 +566,18 @@ bool decisions(run& r) {
 }  // namespace
 
 void run_program(const model_layer& layer) {
-  run r{layer, vx::ftext(70), 0, 0, 0, {}, {}, 1, 0, 0, vx::ftext(40), {}, {}};
+  run r{layer, vx::ftext(70), 0, 0, 0, {}, {}, 1, 0, 0, vx::ftext(40), {}, {}, {}, false, {}, {}};
   if (!start(r)) return;
   if (!tables(r) || !decisions(r)) {
     if (!r.stopped) stop_with(exit_entry::e2, r);
     return;
   }
   loop_end how{};
-  zgsteps(layer, how, r.e);
+  zgsteps(layer, r.calls, how, r.e);
   switch (how) {
     case loop_end::normal:
     case loop_end::singularity_end:
-      return normal_end(r.e);
+      return normal_end(r.ends, r.e);
     case loop_end::error:
       return stop_with(exit_entry::e3, r);
     case loop_end::error_reported:

@@ -16,6 +16,7 @@
 #include "driver/method_statements.h"
 #include "driver/output_files.h"
 #include "driver/output_test_fixture.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/model_records.h"
 #include "model_tables/kxinc1.h"

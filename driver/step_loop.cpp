@@ -39,7 +39,7 @@ void loop_clock(vx::FixArr1<int32_t, 3>& c, fstr errmes) { vxielaps(c(1), c(2), 
 
 // The subinterval head.  Answers false when a servant skips the
 // subinterval.
-bool subinterval_head(fstr errmes) {
+bool subinterval_head(const zgpcalls::table& c, fstr errmes) {
   auto& s = zgpass::st;
   const bool autoacc = zgrcw1::st.w(1) != 0;
   const int32_t ksint = ++loop_word(1);
@@ -64,7 +64,7 @@ bool subinterval_head(fstr errmes) {
 
   if (is_servant) {
     if (ksint == 1) {
-      zgpcalls::st.zgrjsl(errmes);
+      c.zgrjsl(errmes);
       if (vx::isE(errmes)) return false;
     }
     const int32_t own_ksint = mslave::st.thisslaveksint;
@@ -92,17 +92,17 @@ bool subinterval_head(fstr errmes) {
       // The approximate run's final states set the closure and shocks of
       // the accurate run.
       if (kxcomp::st.numcp > 0 && kxinc1::st.pgdsim) {
-        zgpcalls::st.zgcpsc("acc", s.subintok, errmes);
+        c.zgcpsc("acc", s.subintok, errmes);
         if (vx::isE(errmes)) return false;
       }
       cplog1::st.w(2) = 0;
       cplog1::st.w(1) = 1;
     } else {
       if (s.subdone > 1) {
-        zgpcalls::st.zgcpep(errmes);
+        c.zgcpep(errmes);
         if (vx::isE(errmes)) return false;
       }
-      zgpcalls::st.zgcppr(errmes);
+      c.zgcppr(errmes);
       if (vx::isE(errmes)) return false;
       cplog1::st.w(2) = 1;
       cplog1::st.w(1) = 0;
@@ -127,7 +127,7 @@ bool subinterval_head(fstr errmes) {
   }
   // The subtotal solutions of the last subinterval carried into this one.
   if (kxinc1::st.pgdsim && !zgpostsim1::st.w(1) && zglg1::st.w(zglg1::pns) && zglg1::st.w(zglg1::ens)) {
-    zgpcalls::st.zgceps(errmes);
+    c.zgceps(errmes);
     if (vx::isE(errmes)) return false;
   }
   vxcpu(s.cpucalc);
@@ -139,11 +139,11 @@ bool subinterval_head(fstr errmes) {
 
 // The end of a calculation (its reports).  Answers true when the run ends
 // here (a servant at its own calculation).
-bool end_of_calc(fstr errmes) {
+bool end_of_calc(const zgpcalls::table& c, fstr errmes) {
   auto& s = zgpass::st;
   const bool extp = kxinc1::st.isextp != 0;
   if (kxinc1::st.pgdsim && !extp && !zgpostsim1::st.w(1)) {
-    zgpcalls::st.zgcshs(errmes);
+    c.zgcshs(errmes);
     if (vx::isE(errmes)) return false;
   }
   const bool is_servant = mslave::st.isslave != 0;
@@ -165,7 +165,7 @@ bool end_of_calc(fstr errmes) {
     if (vx::isE(errmes)) return false;
   }
   if (is_servant && loop_word(6) == mslave::st.thisslavekmstsl) {
-    zgpcalls::st.zgwslo(errmes);
+    c.zgwslo(errmes);
     if (vx::isE(errmes)) return false;
     s.frend = 1.0;
     return true;
@@ -177,7 +177,7 @@ bool end_of_calc(fstr errmes) {
 // simulation has more than one or sets their lengths itself) and at the end
 // of the simulation; not on the approximate run, whose states the accurate
 // run is judged against, nor in a servant.
-void subinterval_end(fstr errmes) {
+void subinterval_end(const zgpcalls::table& c, fstr errmes) {
   auto& s = zgpass::st;
   if (!kxinc1::st.pgdsim || kxcomp::st.numcp <= 0 || zgpostsim1::st.w(1) || cplog1::st.w(2) || mslave::st.isslave)
     return;
@@ -189,11 +189,11 @@ void subinterval_end(fstr errmes) {
     return true;
   };
   if (loop_word(2) > 1 || zgrcw1::st.w(1)) {
-    zgpcalls::st.zgcpsc("end-subint", s.subintok, errmes);
+    c.zgcpsc("end-subint", s.subintok, errmes);
     if (!go_on()) return;
   }
   if (loop_word(1) >= loop_word(2)) {
-    zgpcalls::st.zgcpsc("end", s.subintok, errmes);
+    c.zgcpsc("end", s.subintok, errmes);
     go_on();
   }
 }
@@ -242,7 +242,7 @@ void vx::calc_passes(int32_t kmstsl) {
   }
 }
 
-void zgmast(fstr errmes) {
+void zgmast(const zgpcalls::table& c, fstr errmes) {
   auto& ms = mslave::st;
   if (!ms.ismaster) return;
   const int32_t nmstsl = loop_word(7);
@@ -293,16 +293,16 @@ void zgmast(fstr errmes) {
     ms.dokmstslbyslave(d145 ? 2 : 3) = 1;
   }
   for (int32_t k = 1; k <= 3; ++k) ms.slavekmstsl(k) = ms.dokmstslbyslave(k) ? k : 0;
-  zgpcalls::st.masterslavefilenames(errmes);
+  c.masterslavefilenames(errmes);
   if (vx::isE(errmes)) return;
   for (int32_t k = 1; k <= 3; ++k)
     if (ms.dokmstslbyslave(k)) {
-      zgpcalls::st.mkdir(vx::rtrim(ms.slaveworkdir(k)), errmes);
+      c.mkdir(vx::rtrim(ms.slaveworkdir(k)), errmes);
       if (vx::isE(errmes)) return;
     }
 }
 
-void zgsteps(const vx::model_layer& layer, vx::loop_end& how, fstr errmes) {
+void zgsteps(const vx::model_layer& layer, const zgpcalls::table& c, vx::loop_end& how, fstr errmes) {
   auto& s = zgpass::st;
   s.reported = 0;
   how = vx::loop_end::normal;
@@ -320,7 +320,7 @@ void zgsteps(const vx::model_layer& layer, vx::loop_end& how, fstr errmes) {
   s.subdone = 0;
   s.doflagsset = 0;
   while (true) {
-    if (!subinterval_head(errmes)) {
+    if (!subinterval_head(c, errmes)) {
       if (vx::isE(errmes)) return finish(how);
       if (loop_word(1) >= loop_word(2)) return finish(vx::loop_end::normal);
       continue;
@@ -339,7 +339,7 @@ void zgsteps(const vx::model_layer& layer, vx::loop_end& how, fstr errmes) {
       vx::calc_passes(kmstsl);
       if (zgpostsim1::st.w(1)) kxinc1::st.isextp = 0;
       vx::calc_next next = vx::calc_next::end_calc;
-      zgpasses(layer, next, errmes);
+      zgpasses(layer, c, next, errmes);
       if (vx::isE(errmes)) return finish(how);
       if (next == vx::calc_next::normal_end) return finish(vx::loop_end::normal);
       if (next == vx::calc_next::singularity_end) return finish(vx::loop_end::singularity_end);
@@ -348,12 +348,12 @@ void zgsteps(const vx::model_layer& layer, vx::loop_end& how, fstr errmes) {
         break;
       }
       if (next == vx::calc_next::end_calc) {
-        if (end_of_calc(errmes)) return finish(vx::loop_end::normal);
+        if (end_of_calc(c, errmes)) return finish(vx::loop_end::normal);
         if (vx::isE(errmes)) return finish(how);
       }
     }
     if (!skip_subinterval) {
-      subinterval_end(errmes);
+      subinterval_end(c, errmes);
       if (vx::isE(errmes)) return finish(how);
       if (subinterval_redone(errmes)) continue;
       if (vx::isE(errmes)) return finish(how);

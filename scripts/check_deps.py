@@ -23,11 +23,24 @@ Rules:
 It also checks VX_SUBSYSTEMS in support/CMakeLists.txt against the order and
 the directories under support/.
 
+Given a build directory (check_deps.py BUILD), it checks the same order at
+link level too, from the symbols of the compiled objects (nm): no object of
+a subsystem refers to a symbol that only later subsystems define (a call
+that no include shows, through a declaration of its own), a model to none
+that only another model defines, and the engine of the models to none that
+only a model defines.  The exceptions of the include table allow the same
+between their two subsystems.  Each subsystem of support/ is compiled as
+its own library of objects (vx_<name>), the driver as vxdriver and the
+models as vxmodels and <program>_model; the objects of their test programs
+are checked as referrers too, when they have been built.
+
 Prints every offence and exits 1 when there is one; exits 0 otherwise.
 """
 
+import glob
 import os
 import re
+import subprocess
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -89,6 +102,118 @@ def includes(path):
             if m:
                 found.append((no, m.group(1), m.group(2)))
     return found
+
+
+def layer_of_path(path):
+    """The layer of a file of the tree (models/common and models/<program> apart), or None."""
+    parts = path.split("/")
+    if parts[0] == "support" and len(parts) > 2:
+        return parts[1]
+    if parts[0] == "driver":
+        return "driver"
+    if parts[0] == "models" and len(parts) > 2:
+        return "models/" + parts[1]
+    return None
+
+
+def object_layers(build, order):
+    """Per layer: the object files of its library and those of its tests."""
+    libs, tests = {}, {}
+
+    def objects(pattern):
+        return sorted(glob.glob(os.path.join(build, pattern, "**", "*.o"), recursive=True))
+
+    for name in order:
+        if name == "driver":
+            libs[name] = objects("driver/CMakeFiles/vxdriver.dir")
+            tests[name] = objects("driver/CMakeFiles/driver_tests.dir")
+        elif name == "models":
+            libs["models/common"] = objects("models/CMakeFiles/vxmodels.dir")
+            tests["models/common"] = objects("models/CMakeFiles/vxmodels_tests.dir")
+            for d in sorted(glob.glob(os.path.join(build, "models/CMakeFiles/*_model.dir"))):
+                prog = os.path.basename(d)[:-len("_model.dir")]
+                libs["models/" + prog] = objects(f"models/CMakeFiles/{prog}_model.dir") + objects(
+                    f"models/CMakeFiles/{prog}.dir")
+                tests["models/" + prog] = objects(f"models/CMakeFiles/{prog}_model_tests.dir")
+        elif os.path.isdir(os.path.join(ROOT, "support", name)):
+            libs[name] = objects(f"support/CMakeFiles/vx_{name}.dir")
+            tests[name] = objects(f"support/CMakeFiles/{name}_tests.dir")
+    return libs, tests
+
+
+def symbols(files):
+    """Per object file: (the global symbols it defines, those it refers to)."""
+    out = {f: (set(), set()) for f in files}
+    for k in range(0, len(files), 200):
+        chunk = files[k:k + 200]
+        text = subprocess.run(["nm", "-A", "-P", "--no-sort"] + chunk, check=True, capture_output=True,
+                              text=True).stdout
+        for line in text.splitlines():
+            head, _, rest = line.partition(": ")
+            fields = rest.split()
+            if len(fields) < 2 or head not in out:
+                continue
+            name, kind = fields[0], fields[1]
+            if kind == "U":
+                out[head][1].add(name)
+            elif kind in "TDBRWVGSCui":
+                out[head][0].add(name)
+    return out
+
+
+def check_symbols(build, order, exceptions):
+    """The offences against the order at link level, from the objects of BUILD."""
+    problems = []
+    libs, tests = object_layers(build, order)
+    missing = [name for name, files in libs.items() if not files]
+    if missing:
+        return [f"{build}: no objects of {', '.join(missing)}: build first (each subsystem as its library)"]
+    rank = {name: k for k, name in enumerate(order)}
+
+    def rank_of(layer):
+        return rank["models"] if layer.startswith("models/") else rank[layer]
+
+    # What each layer may refer to besides itself: the layers below it, and
+    # the higher ones that an exception of the include table names.
+    allowed_pairs = {"library": set(), "tests": set()}
+    for f, h in exceptions:
+        here, there = layer_of_path(f), h.split("/")[0]
+        if here is None or there not in rank:
+            continue
+        allowed_pairs["tests"].add((here, there))
+        if not TEST_SOURCE.search(f):
+            allowed_pairs["library"].add((here, there))
+
+    def may_use(layer, other, kind):
+        if layer == other or (layer, other) in allowed_pairs[kind]:
+            return True
+        if layer.startswith("models/") and other.startswith("models/"):
+            return other == "models/common"  # a model uses the engine, the engine no model
+        return rank_of(other) < rank_of(layer)
+
+    table = symbols([f for files in list(libs.values()) + list(tests.values()) for f in files])
+    defined_in = {}
+    for layer, files in libs.items():
+        for f in files:
+            for name in table[f][0]:
+                defined_in.setdefault(name, set()).add(layer)
+
+    found = []
+    for kind, groups in (("library", libs), ("tests", tests)):
+        for layer, files in groups.items():
+            for f in files:
+                for name in sorted(table[f][1]):
+                    owners = defined_in.get(name)
+                    if not owners or any(may_use(layer, o, kind) for o in owners):
+                        continue
+                    found.append((f"{os.path.relpath(f, build)} ({layer})", name, sorted(owners)))
+    if found:
+        names = subprocess.run(["c++filt"], input="\n".join(n for _, n, _ in found), check=True, capture_output=True,
+                               text=True).stdout.splitlines()
+        for (f, _, owners), shown in zip(found, names):
+            problems.append(f"{f}: refers to {shown}, defined only by {', '.join(owners)} (order and exceptions in "
+                            f"{DOC})")
+    return problems
 
 
 def main():
@@ -231,6 +356,9 @@ def main():
         problems.append(f"{DOC}: the exception {f} -> {h} is not used any more; remove it")
     for f, h in sorted(TEMPORARY - used_temporary):
         problems.append(f"scripts/check_deps.py: the temporary allowance {f} -> {h} is not needed any more; remove it")
+
+    if len(sys.argv) > 1:
+        problems += check_symbols(os.path.abspath(sys.argv[1]), order, exceptions)
 
     for p in problems:
         print(p)

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "header_arrays/file_opening.h"
 #include "header_arrays/header_writers.h"
 #include "header_arrays/real_arrays.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"
-#include "run_frame/open_files.h"
 #include "run_frame/stop.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal.h"

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "examples/common/header_writer.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/header_writers.h"
 #include "run_frame/close_files.h"
 #include "run_frame/fixed_text.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 
 namespace tunderal_inputs {

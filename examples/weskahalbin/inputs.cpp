@@ -4,11 +4,11 @@
 #include <array>
 
 #include "examples/common/header_writer.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/header_writers.h"
 #include "header_arrays/matrix_writers.h"
 #include "run_frame/close_files.h"
 #include "run_frame/fixed_text.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 
 namespace weskahalbin_inputs {

@@ -19,6 +19,7 @@
 
 #include "command_file/zgbas1.h"
 #include "description.h"
+#include "header_arrays/file_opening.h"
 #include "model_tables/aux_test_files.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
@@ -30,7 +31,6 @@
 #include "models/common/table_store.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "statement_records/aritherror.h"

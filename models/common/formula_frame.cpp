@@ -8,7 +8,6 @@
 #include "models/common/formula_kit.h"
 #include "run_frame/arithmetic_checks.h"
 #include "run_frame/number_text.h"
-#include "run_frame/pending_services.h"
 #include "run_frame/vxbas1.h"
 #include "statement_records/aritherror.h"
 #include "statements/zpedz.h"
@@ -102,7 +101,7 @@ void frame(model_context& cx, const formula_info& f, std::string_view what, std:
     }
     // With problems fatal this prints the report of the statement, which
     // reads the record group still standing next on the unit.
-    vxaprw2(1, cx.rv.axsun, 0, 0, " while calculating " + action, where, errmes);
+    vxaprw2(zgier, cx.rv.axsun, 0, 0, " while calculating " + action, where, errmes);
     if (vx::passup(errmes, f.trace)) return;
   }
 

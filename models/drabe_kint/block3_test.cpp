@@ -15,6 +15,7 @@
 
 #include "command_file/zgbas1.h"
 #include "drabe_kint_fixture.h"
+#include "header_arrays/file_opening.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
@@ -23,7 +24,6 @@
 #include "model_tables/zgincf.h"
 #include "models/drabe_kint/blocks.h"
 #include "models/drabe_kint/coefficients.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "statement_records/aritherror.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command_file/zgbas1.h"
+#include "header_arrays/file_opening.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/kxinc6.h"
@@ -19,7 +20,6 @@
 #include "models/morlak/blocks.h"
 #include "models/morlak/coefficients.h"
 #include "morlak_fixture.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "statement_records/aritherror.h"
 #include "statements/coefficient_store.h"

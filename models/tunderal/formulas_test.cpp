@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "command_file/zgbas1.h"
+#include "header_arrays/file_opening.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
@@ -27,7 +28,6 @@
 #include "models/tunderal/blocks.h"
 #include "models/tunderal/coefficients.h"
 #include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "statement_records/aritherror.h"

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "command_file/zgbas1.h"
+#include "header_arrays/file_opening.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/kxinc6.h"
 #include "model_tables/zgincf.h"
 #include "models/weskahalbin/blocks.h"
 #include "models/weskahalbin/coefficients.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "statements/coefficient_store.h"

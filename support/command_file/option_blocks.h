@@ -11,10 +11,25 @@
 #include "run_frame/module_state.h"
 
 namespace zgpf1 {
-// Integer option flags by word: 1 KSINT, 2 number of subintervals, 3 pass
-// number within the step, 6 KMSTSL, 11 report CPU times, 12 select
-// variables for the extrapolation accuracy file, 14 reuse pivots, 15
-// iterative refinement, 16 warn how well equations are solved.
+// Integer run values and option flags by word:
+//   1 KSINT, the subinterval in progress (0 before the step loop);
+//   2 NSUBINT, the number of subintervals (1 unless the options ask for
+//     several);
+//   3 the pass number within the step (0 the preliminary pass);
+//   4 the steps of the current multi-step calculation;
+//   5 the number of passes of the current multi-step calculation (1 in a
+//     run without a simulation);
+//   6 KMSTSL, the multi-step calculation in progress;
+//   7 NMSTSL, the number of multi-step calculations (at most 3);
+//   11 report CPU times;
+//   12 select variables for the extrapolation accuracy file;
+//   13 a flag that the run sequence sets to 0 before the passes and that
+//      nothing reads;
+//   14 reuse pivots;
+//   15 iterative refinement;
+//   16 warn how well equations are solved;
+//   17 USOEBC, the run starts from existing Equations and BCV files.
+// The other words are not used by these programs.
 struct state {
   vx::FixArr1<int32_t, 20> w;
 };

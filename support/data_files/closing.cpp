@@ -5,6 +5,7 @@
 
 #include "data_files/current_files.h"
 #include "header_arrays/copy_close.h"
+#include "header_arrays/file_opening.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
@@ -12,7 +13,6 @@
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
 #include "run_frame/messages.h"
-#include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"

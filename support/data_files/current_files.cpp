@@ -1,10 +1,10 @@
 #include "data_files/current_files.h"
 
 #include "header_arrays/copy_close.h"
+#include "header_arrays/file_opening.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
-#include "run_frame/open_files.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_writers.h"
 #include "model_tables/kxinc5.h"
 #include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "vxtest.h"

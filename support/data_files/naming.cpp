@@ -12,6 +12,7 @@
 #include "data_files/current_files.h"
 #include "data_files/updated_versions.h"
 #include "header_arrays/copy_close.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/model_records.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/mslave.h"
@@ -22,7 +23,6 @@
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
-#include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal_input.h"
 #include "run_frame/unit_files.h"
@@ -111,13 +111,13 @@ bool no_conflict(int32_t l, const vx::TextArr& known, int32_t numfl, int32_t cas
 }
 }  // namespace
 
-vx::data_files_guarded::data_files_guarded() : before_(vxfiles::st.guarded.size()) {
+vx::data_files_guarded::data_files_guarded(std::string_view cmfname_of_run) : before_(vxfiles::st.guarded.size()) {
   vx::ftext e(70);
   const int32_t cmf = vxcmdf(e);
   if (vx::isE(e) || !cmf) return;
   vx::ftext root(512);
   int32_t endscmf = 0, rootlen = 0;
-  const std::string_view cmfname = mslave::st.isslave ? mslave::st.mastercmffile.view() : vxbas1::st.cmdfil.view();
+  const std::string_view cmfname = mslave::st.isslave ? mslave::st.mastercmffile.view() : cmfname_of_run;
   zgcmrt2(vx::rtrim(cmfname), endscmf, root, rootlen, e);
   if (vx::isE(e)) return;
   vx::cm_store cm;
@@ -185,7 +185,7 @@ void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t&
   vx::ftext root(512);
   int32_t endscmf = 0, rootlen = 0;
   if (cmf) {
-    const std::string_view cmfname = mslave::st.isslave ? mslave::st.mastercmffile.view() : vxbas1::st.cmdfil.view();
+    const std::string_view cmfname = mslave::st.isslave ? mslave::st.mastercmffile.view() : run.cmf;
     zgcmrt2(vx::rtrim(cmfname), endscmf, root, rootlen, errmes);
     if (vx::passup(errmes, naming_name)) return;
   }

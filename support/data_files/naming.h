@@ -40,6 +40,7 @@ struct data_file_run {
   int32_t mstsl = 1;             // the model's multi-step setting (MSTSL)
   std::string_view method{};     // solution method
   std::string_view program{};    // the program's identification for creation records
+  std::string_view cmf{};        // the run's Command file (vx::run_names); blank without one
   int32_t terminal_updates = 0;  // data read from the terminal are updated
   int32_t extif = 0;             // extra data need intermediate versions in the extra row
   int32_t nsubint = 1;
@@ -50,12 +51,13 @@ struct data_file_run {
 };
 
 // While one lives, the files that the "file" statements of the Command file
-// name are guarded (vxfiles::guard) besides the run's own: the log file and
-// the Display file are made before the data files are named and opened,
-// and must replace none of them.  Nothing is consumed.
+// CMF (the run's, vx::run_names) name are guarded (vxfiles::guard) besides
+// the run's own: the log file and the Display file are made before the data
+// files are named and opened, and must replace none of them.  Nothing is
+// consumed.
 class data_files_guarded {
  public:
-  data_files_guarded();
+  explicit data_files_guarded(std::string_view cmf);
   ~data_files_guarded();
   data_files_guarded(const data_files_guarded&) = delete;
   data_files_guarded& operator=(const data_files_guarded&) = delete;

@@ -6,13 +6,13 @@
 
 #include "command_file/cmf_test_fixture.h"
 #include "data_files/closing.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/model_records.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/mslave.h"
 #include "run_frame/close_files.h"
 #include "run_frame/log_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/record_format.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
@@ -63,6 +63,7 @@ class naming : public cmftest::cmf_case {
   }
   std::string go() {
     e.fill();
+    run.cmf = vxbas1::st.cmdfil.view();  // the Command file the test has read
     zgoadf(run, rdun, wrun, lfnord, lfnowr, lffowr, savefi, savefi0, finame, e);
     return err();
   }

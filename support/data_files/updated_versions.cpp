@@ -4,6 +4,7 @@
 
 #include "command_file/parameters.h"
 #include "data_files/current_files.h"
+#include "header_arrays/file_opening.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/mslave.h"
 #include "model_tables/psimmod1.h"
@@ -13,7 +14,6 @@
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
-#include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal_input.h"
 #include "run_frame/vxrun.h"

@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "command_file/cmf_test_fixture.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/model_records.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/mslave.h"
 #include "model_tables/psimmod1.h"
 #include "run_frame/close_files.h"
 #include "run_frame/log_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
+#include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
 #include "vxtest.h"
@@ -90,6 +91,7 @@ class versions : public cmftest::cmf_case {
   }
   std::string go() {
     e.fill();
+    run.cmf = vxbas1::st.cmdfil.view();  // the Command file the test has read
     zgoadf(run, rdun, wrun, lfnord, lfnowr, lffowr, savefi, savefi0, finame, e);
     return err();
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fault_loop.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/ha_format.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/header_writers.h"
@@ -20,7 +21,6 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/fault_points.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"

@@ -1,6 +1,7 @@
 #include "header_arrays/header_listing.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "header_arrays/ha_format.h"
@@ -9,6 +10,7 @@
 #include "header_arrays/size_text.h"
 #include "run_frame/arrays.h"
 #include "run_frame/close_files.h"
+#include "run_frame/creation_records.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
@@ -141,20 +143,6 @@ void rprwhs(std::string_view action, std::string_view type, int32_t ndim, std::s
 
 namespace {
 
-// Where the creation information was found.
-struct creation {
-  bool found = false;
-  vx::ftext program{70}, release{70}, date{70};
-};
-
-void read_error(std::string_view filetype, int32_t ios, fstr errmes) {
-  vxto("\\n **ERROR reading Creation Information from this file.", errmes);
-  if (!vx::isE(errmes)) vxto1("    (FILE TYPE IS '%t'.)", filetype, 0, errmes);
-  if (!vx::isE(errmes)) vxto1(" (IOSTAT value is %i.)", " ", ios, errmes);
-  if (vx::passup(errmes, "RCREPW")) return;
-  vx::fail(errmes, "E--ERROR READING CREATION INFORMATION", "RCREPW");
-}
-
 // One "1C" header of n strings of length l, when the file has it.
 bool strings_of(int32_t unit, std::string_view header, int32_t n, int32_t l, vx::TextArr& s, fstr errmes) {
   vx::ftext dtype(2), longname(70);
@@ -167,7 +155,7 @@ bool strings_of(int32_t unit, std::string_view header, int32_t n, int32_t l, vx:
 }
 
 // The headers XXCR and XXCD of a Header Array file.
-void header_creation(int32_t unit, creation& c, fstr errmes) {
+void header_creation(int32_t unit, vx::creation& c, fstr errmes) {
   vx::TextArr s;
   if (!strings_of(unit, "XXCR", 2, 70, s, errmes)) return;
   c.found = true;
@@ -176,78 +164,12 @@ void header_creation(int32_t unit, creation& c, fstr errmes) {
   if (strings_of(unit, "XXCD", 1, 70, s, errmes)) c.date = s(1);
 }
 
-// A binary file of another kind: a record labelled "CREI" and the record of
-// the three texts after it (or of two, without the date).  Answers true when
-// the file turns out to be a Header Array file.
-bool binary_creation(int32_t unit, std::string_view filetype, creation& c, fstr errmes) {
-  constexpr std::string_view name = "RCREPW";
-  std::string rec;
-  if (vxfiles::read_record(unit, rec) != 0) return false;
-  const std::string lead = vx::padded(rec.substr(0, std::min<std::size_t>(rec.size(), 4)), 4);
-  if (lead == "XXCR") return true;
-  if (lead != "CREI") return false;
-  int32_t ios = vxfiles::read_record(unit, rec);
-  int32_t texts = 3;
-  if (ios != 0 || rec.size() < 4 + 3 * 70) {
-    // Files written before the date was added hold only two texts.
-    texts = 2;
-    vxrew(unit, errmes);
-    if (vx::passup(errmes, name)) return false;
-    ios = vxfiles::read_record(unit, rec);
-    if (ios == 0 && vx::padded(rec.substr(0, std::min<std::size_t>(rec.size(), 4)), 4) != "CREI") {
-      vx::interr(errmes, "E-Expected CREI", name);
-      return false;
-    }
-    if (ios == 0) ios = vxfiles::read_record(unit, rec);
-    if (ios == 0 && rec.size() < 4 + 2 * 70) ios = vxfiles::ios_record_short;
-    if (ios != 0) {
-      read_error(filetype, ios, errmes);
-      return false;
-    }
-  }
-  tsteqc(rec.substr(0, 4), ha::blank_lead, "E 3 210", errmes);
-  if (vx::passup(errmes, name)) return false;
-  c.found = true;
-  c.program = std::string_view(rec).substr(4, 70);
-  c.release = std::string_view(rec).substr(74, 70);
-  if (texts == 3) c.date = std::string_view(rec).substr(144, 70);
-  return false;
-}
-
-// A text file: a first line "CREI", then the program and release lines.
-void text_creation(int32_t unit, std::string_view filetype, creation& c, fstr errmes) {
-  std::string line;
-  if (vxfiles::read_line(unit, line) != 0 || line.substr(0, std::min<std::size_t>(line.size(), 4)) != "CREI") return;
-  for (vx::ftext* t : {&c.program, &c.release}) {
-    const int32_t ios = vxfiles::read_line(unit, line);
-    if (ios != 0) return read_error(filetype, ios, errmes);
-    *t = line;
-  }
-  c.found = true;
-}
-
 }  // namespace
 
 void rcrepw(int32_t unit, std::string_view filetype, int32_t writeflag, int32_t outunit, fstr errmes) {
   constexpr std::string_view name = "RCREPW";
-  char kind = ' ';
-  if (iccheq(filetype, "header"))
-    kind = 'h';
-  else if (iccheq(filetype, "formatted"))
-    kind = 'f';
-  else if (iccheq(filetype, "unformatted"))
-    kind = 'u';
-  else if (iccheq(filetype, "print"))
-    return vx::interr(errmes, "E-Print file creation read error", name);
-  else
-    return vx::fail(errmes, "E-UNEXPECTED FILE TYPE", name);
-
-  vxrew(unit, errmes);
-  if (vx::passup(errmes, name)) return;
-  creation c;
-  // The readers of the creation records start the trace themselves.
-  if (kind == 'u' && binary_creation(unit, filetype, c, errmes)) kind = 'h';
-  if (kind == 'f') text_creation(unit, filetype, c, errmes);
+  vx::creation c;
+  const char kind = vx::read_creation_records(unit, filetype, c, errmes);
   if (vx::isE(errmes)) return;
   vx::TextArr code;
   bool has_code = false;
@@ -256,26 +178,6 @@ void rcrepw(int32_t unit, std::string_view filetype, int32_t writeflag, int32_t 
     if (c.found && !vx::isE(errmes)) has_code = strings_of(unit, "XXCP", 1, 6, code, errmes);
     if (vx::passup(errmes, name)) return;
   }
-  if (!c.found || kind == 'h') {
-    vxrew(unit, errmes);
-    if (vx::passup(errmes, name)) return;
-  }
-  if (!writeflag) return;
-
-  if (!c.found) {
-    vxtog("u", outunit, "\\n !  (There is no CREATION information on this file.)\\n", "\\x", "\\x", " ", " ", " ", 0, 0,
-          0.0f, 0.0f, errmes);
-    vx::passup(errmes, name);
-    return;
-  }
-  vxtog("u", outunit, "\\n !  This file was created %t by the program\\n !    %t",
-        "\\n !  which accesses some of the routines in the ", "VORANEX software release\\n !    %t", c.date, c.program,
-        c.release, 0, 0, 0.0f, 0.0f, errmes);
-  if (vx::passup(errmes, name)) return;
-  if (has_code)
-    vxtog("u", outunit, " !  [The program which created this file was %t %t.]\\n", "\\x", "\\x", "compiled with",
-          code(1), " ", 0, 0, 0.0f, 0.0f, errmes);
-  else
-    vxtog("u", outunit, " \\x", "\\x", "\\x", " ", " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-  vx::passup(errmes, name);
+  vx::end_creation(unit, kind, c, writeflag, outunit,
+                   has_code ? std::optional<std::string_view>(code(1)) : std::nullopt, errmes);
 }

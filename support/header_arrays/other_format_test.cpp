@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/matrix_writers.h"
 #include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/record_format.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"

@@ -6,6 +6,7 @@
 
 #include "command_file/parameters.h"
 #include "command_file/statement_queries.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_readers.h"
 #include "model_tables/mslave.h"
 #include "run_frame/close_files.h"
@@ -14,7 +15,6 @@
 #include "run_frame/file_names.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
-#include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/text_place.h"
 #include "run_frame/unit_files.h"

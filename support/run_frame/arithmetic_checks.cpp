@@ -11,7 +11,6 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
-#include "run_frame/pending_services.h"
 #include "run_frame/strings.h"
 #include "run_frame/vxbas1.h"
 
@@ -74,7 +73,7 @@ void vxaprb(int32_t clear, int32_t& found, fstr text, fstr) {
   text.set(s);
 }
 
-void vxapw3(int32_t report, int32_t unit, int32_t completion, int32_t unit2, std::string_view where,
+void vxapw3(vx::formula_report report, int32_t unit, int32_t completion, int32_t unit2, std::string_view where,
             std::string_view where2, int32_t makeerror, int32_t& foundfatal, fstr errmes) {
   foundfatal = 0;
   int32_t found = 0;
@@ -98,7 +97,7 @@ void vxapw3(int32_t report, int32_t unit, int32_t completion, int32_t unit2, std
 
   bool printed = false;
   if (fatal) {
-    if (report != 0) {
+    if (report != nullptr) {
       vxto1("\\n    Arithmetic error report\\n%t", "    -----------------------", 0, errmes);
       if (vx::passup(errmes, "VXAPW3")) return;
     }
@@ -112,7 +111,7 @@ void vxapw3(int32_t report, int32_t unit, int32_t completion, int32_t unit2, std
     printed = true;
   }
 
-  if (printed && report == 0) {
+  if (printed && report == nullptr) {
     vxto1(" This problem occurred \\b %t", where, 0, errmes);
     if (vx::passup(errmes, "VXAPW3")) return;
     if (!vx::rtrim(where2).empty()) {
@@ -132,22 +131,22 @@ void vxapw3(int32_t report, int32_t unit, int32_t completion, int32_t unit2, std
 
   foundfatal = 1;
   if (makeerror == 0) return;
-  if (report != 0) {
+  if (report != nullptr) {
     if (completion == 0)
-      zgier(-100, unit, errmes);
+      report(-100, unit, errmes);
     else
-      zgier(-120, unit2, errmes);
+      report(-120, unit2, errmes);
     if (vx::passup(errmes, "VXAPW3")) return;
   }
   vx::fail(errmes, "E-Arithmetic problem - " + problem.str(), "VXAPW3");
 }
 
 void vxaprw(std::string_view where, std::string_view where2, fstr errmes) {
-  vxaprw2(0, 0, 0, 0, where, where2, errmes);
+  vxaprw2(nullptr, 0, 0, 0, where, where2, errmes);
   vx::passup(errmes, "VXAPRW");
 }
 
-void vxaprw2(int32_t report, int32_t unit, int32_t completion, int32_t unit2, std::string_view where,
+void vxaprw2(vx::formula_report report, int32_t unit, int32_t completion, int32_t unit2, std::string_view where,
              std::string_view where2, fstr errmes) {
   int32_t foundfatal = 0;
   vxapw3(report, unit, completion, unit2, where, where2, vxbas1::st.arithmeticproblemfatal, foundfatal, errmes);
@@ -155,7 +154,7 @@ void vxaprw2(int32_t report, int32_t unit, int32_t completion, int32_t unit2, st
 }
 
 void vxapw2(std::string_view where, std::string_view where2, int32_t makeerror, int32_t& foundfatal, fstr errmes) {
-  vxapw3(0, 0, 0, 0, where, where2, makeerror, foundfatal, errmes);
+  vxapw3(nullptr, 0, 0, 0, where, where2, makeerror, foundfatal, errmes);
   vx::passup(errmes, "VXAPW2");
 }
 

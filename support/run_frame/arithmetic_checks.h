@@ -67,17 +67,26 @@ class kept_status_flags {
 // denormal and inexact results are no problem.  Never changes ERRMES.
 void vxaprb(int32_t clear, int32_t& found, vx::fstr text, vx::fstr errmes);
 
+namespace vx {
+// The Arithmetic error report of a formula that a fatal problem after it
+// calls for: the report for code IER of the statement whose records stand
+// next on UNIT, which ends with ERRMES beginning "E".  A formula's caller
+// hands in the statement records' zgier (statement_records/aritherror.h).
+using formula_report = void (*)(int32_t ier, int32_t unit, vx::fstr errmes);
+}  // namespace vx
+
 // The common check: reads and clears the flags, adds a pending integer
-// overflow, counts and reports a problem.  report 1: the caller is a formula
-// whose Arithmetic error report is produced from unit (or, with completion
-// not 0, from unit2).  makeerror 0: a fatal problem is only reported and
-// foundfatal set, ERRMES stays as it was.
-void vxapw3(int32_t report, int32_t unit, int32_t completion, int32_t unit2, std::string_view where,
+// overflow, counts and reports a problem.  report not null: the caller is a
+// formula, and a fatal problem is reported by it with code -100 and unit
+// (or, with completion not 0, -120 and unit2); null: an ordinary check.
+// makeerror 0: a fatal problem is only reported and foundfatal set, ERRMES
+// stays as it was.
+void vxapw3(vx::formula_report report, int32_t unit, int32_t completion, int32_t unit2, std::string_view where,
             std::string_view where2, int32_t makeerror, int32_t& foundfatal, vx::fstr errmes);
 // The check before a formula or other computation.
 void vxaprw(std::string_view where, std::string_view where2, vx::fstr errmes);
-// The check after a formula.
-void vxaprw2(int32_t report, int32_t unit, int32_t completion, int32_t unit2, std::string_view where,
+// The check after a formula, whose Arithmetic error report is REPORT.
+void vxaprw2(vx::formula_report report, int32_t unit, int32_t completion, int32_t unit2, std::string_view where,
              std::string_view where2, vx::fstr errmes);
 // The check for callers that decide themselves what a fatal problem means.
 void vxapw2(std::string_view where, std::string_view where2, int32_t makeerror, int32_t& foundfatal, vx::fstr errmes);

@@ -34,6 +34,17 @@ void underflow() {
   volatile float r = tiny * tiny;
   (void)r;
 }
+// The formula's Arithmetic error report as the check calls it: records the
+// code and unit, and ends as the report does, with its error.
+struct report_call {
+  int32_t ier = 0, unit = 0, calls = 0;
+};
+report_call last_report;
+void recording_report(int32_t ier, int32_t unit, vx::fstr errmes) {
+  last_report = {ier, unit, last_report.calls + 1};
+  vx::fail(errmes, "E-Arithmetic error", "ZGIER");
+}
+
 void inexact() {
   volatile float one = 1.0f, three = 3.0f;
   volatile float r = one / three;
@@ -129,12 +140,16 @@ TEST_F(Arith, AProblemBeforeAFormulaIsFatalWithItsPlace) {
 }
 
 TEST_F(Arith, AProblemInAFormulaLeadsToTheArithmeticErrorReport) {
+  last_report = {};
   overflow();
   vx::ftext e(70);
-  vxaprw2(1, 77, 0, 0, " while calculating formula for coefficient \"COEF\"", "at line 160 in the ZEP file", e);
-  // The report itself (tested with its layer) stops here at once: nothing
-  // says which statement is being computed.
-  EXPECT_EQ(trimmed(e), "E-Unexpected currentIGTP:");
+  vxaprw2(recording_report, 77, 0, 0, " while calculating formula for coefficient \"COEF\"",
+          "at line 160 in the ZEP file", e);
+  // The formula's report ends the check with its own error.
+  EXPECT_EQ(trimmed(e), "E-Arithmetic error");
+  EXPECT_EQ(last_report.calls, 1);
+  EXPECT_EQ(last_report.ier, -100);
+  EXPECT_EQ(last_report.unit, 77);
   EXPECT_TRUE(
       has("  \n     Arithmetic error report\n     -----------------------\n"
           "  \n  %% Have encountered the following arithmetic problem(s)\n"
@@ -146,10 +161,18 @@ TEST_F(Arith, AProblemInAFormulaLeadsToTheArithmeticErrorReport) {
   EXPECT_FALSE(has("34.3"));
   EXPECT_TRUE(
       has("   (ERROR RETURN FROM ROUTINE: ZGIER)\n"
-          "   (E-Unexpected currentIGTP:)\n"
+          "   (E-Arithmetic error)\n"
           "   (ERROR RETURN FROM ROUTINE: VXAPW3)\n"
           "   (ERROR RETURN FROM ROUTINE: VXAPRW2)\n"))
       << out();
+
+  // Completing an update reports from the second unit with its own code.
+  overflow();
+  vx::ftext e2(70);
+  vxaprw2(recording_report, 77, 1, 88, " while completing", " ", e2);
+  EXPECT_EQ(last_report.calls, 2);
+  EXPECT_EQ(last_report.ier, -120);
+  EXPECT_EQ(last_report.unit, 88);
 }
 
 TEST_F(Arith, AFatalProblemCanBeLeftToTheCaller) {
@@ -180,11 +203,12 @@ TEST_F(Arith, ACheckInAFailingRunOnlyClearsTheFlags) {
 }
 
 TEST_F(Arith, AsWarningsOnlyTheFirstTwentyAreShownButAllAreCounted) {
+  last_report = {};
   vxbas1::st.arithmeticproblemfatal = 0;
   for (int k = 1; k <= 25; ++k) {
     divide_by_zero();
     vx::ftext e(70);
-    vxaprw2(1, 77, 0, 0, " while calculating formula", " ", e);
+    vxaprw2(recording_report, 77, 0, 0, " while calculating formula", " ", e);
     EXPECT_EQ(trimmed(e), "W-Arithmetic problem -  division by zero") << k;
   }
   EXPECT_EQ(count("%%WARNING. Have encountered the following arithmetic problem(s)"), 20);
@@ -193,6 +217,7 @@ TEST_F(Arith, AsWarningsOnlyTheFirstTwentyAreShownButAllAreCounted) {
   vxwrn("hm", warnings);
   EXPECT_EQ(warnings, 25);
   EXPECT_FALSE(has("Arithmetic error report"));
+  EXPECT_EQ(last_report.calls, 0);
 }
 
 TEST_F(Arith, IntegerOverflowIsStickyAndJoinsTheFloatingPointProblems) {

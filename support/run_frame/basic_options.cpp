@@ -3,13 +3,14 @@
 #include <string>
 
 #include "run_frame/close_files.h"
+#include "run_frame/creation_records.h"
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_input.h"
 #include "run_frame/number_text.h"
 #include "run_frame/open_files.h"
-#include "run_frame/pending_services.h"
 #include "run_frame/terminal_input.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
@@ -110,12 +111,14 @@ void select_stored_input(choice& c, bool asi) {
   vx::ftext name(512);
   vxseci(0);
   if (asi) {
-    opfile(vxbopts::st.stiun, "wro", "formatted", name, ok, errmes);
+    vx::opfile_with(vx::plain_creation, vxbopts::st.stiun, "wro", "formatted", name, ok, errmes);
   } else if (vxbas1::st.sticml) {
     vxto1("\\n (Opening Stored-input file '%t')", vxbas1::st.stifil, 0, errmes);
-    if (!vx::isE(errmes)) opflpn(vxbopts::st.stiun, vx::rtrim(vxbas1::st.stifil), "old", "formatted", ok, errmes);
+    if (!vx::isE(errmes))
+      vx::opflpn_with(vx::plain_creation, vxbopts::st.stiun, vx::rtrim(vxbas1::st.stifil), "old", "formatted", ok,
+                      errmes);
   } else {
-    opfile(vxbopts::st.stiun, "old", "formatted", name, ok, errmes);
+    vx::opfile_with(vx::plain_creation, vxbopts::st.stiun, "old", "formatted", name, ok, errmes);
   }
   vxseci(1);
   if (c.failed()) return;
@@ -164,7 +167,7 @@ void select_store_inputs(choice& c) {
   if (c.failed()) return;
   int32_t ok = 0;
   vx::ftext name(512);
-  opfile(vxbopts::st.sifun, "nwk", "formatted", name, ok, errmes);
+  vx::opfile_with(vx::plain_creation, vxbopts::st.sifun, "nwk", "formatted", name, ok, errmes);
   if (c.failed()) return;
   if (!ok) {
     c.desc.set("(Not storing inputs on a file)");
@@ -213,12 +216,13 @@ void select_log(choice& c) {
   if (named) {
     vxto1("\\n (Opening log file '%t')", vxbas1::st.logfil, 0, errmes);
     if (c.failed()) return;
-    opflpn(vxbopts::st.logun, vx::rtrim(vxbas1::st.logfil), "nwk", "formatted", ok, errmes);
+    vx::opflpn_with(vx::plain_creation, vxbopts::st.logun, vx::rtrim(vxbas1::st.logfil), "nwk", "formatted", ok,
+                    errmes);
   } else {
     vxto("\\n FILE TO WRITE OUTPUT TO", errmes);
     if (c.failed()) return;
     vx::ftext name(512);
-    opfile(vxbopts::st.logun, "nwk", "formatted", name, ok, errmes);
+    vx::opfile_with(vx::plain_creation, vxbopts::st.logun, "nwk", "formatted", name, ok, errmes);
   }
   if (c.failed()) return;
   if (!ok) {
@@ -271,7 +275,7 @@ void select_report(choice& c) {
   if (c.failed()) return;
   int32_t ok = 0;
   vx::ftext name(512);
-  opfile(unit, "nwk", "formatted", name, ok, errmes);
+  vx::opfile_with(vx::plain_creation, unit, "nwk", "formatted", name, ok, errmes);
   if (c.failed()) return;
   if (!ok) {
     c.desc.set("(Not writing a report file)");
@@ -316,7 +320,7 @@ void select_delete_file(choice& c, bool after_ok) {
   vxto("\\n FILE TO DELETE IF RUN OK", errmes);
   if (c.failed()) return;
   int32_t ok = 0;
-  opfile(unit, "wro", "formatted", name, ok, errmes);
+  vx::opfile_with(vx::plain_creation, unit, "wro", "formatted", name, ok, errmes);
   if (c.failed()) return;
   if (!ok) {
     c.desc.set("(Could not open file to delete)");

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "run_frame/creation_records.h"
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
@@ -314,7 +315,7 @@ void vxtd1fl(std::string_view fname, std::string_view method, fstr errmes) {
     vxuni2("new", unit, desc, errmes);
     if (!vx::isE(errmes)) {
       int32_t ok = 0;
-      opflpn(unit, name, "old", "formatted", ok, errmes);
+      vx::opflpn_with(vx::plain_creation, unit, name, "old", "formatted", ok, errmes);
       if (!vx::isE(errmes) && ok) clseq(unit, "delete", errmes);
       vx::ftext st(70);
       vxunit("end", unit, vx::isE(errmes) ? st.f() : errmes);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "run_frame/creation_records.h"
 #include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
@@ -27,7 +28,7 @@ class Close : public vxtest::in_temp_dir {
     int32_t u = 0, ok = 0;
     vx::ftext e(70);
     vxunit("new", u, e);
-    opflpn(u, name, status, type, ok, e);
+    vx::opflpn_with(vx::plain_creation, u, name, status, type, ok, e);
     EXPECT_EQ(ok, 1);
     EXPECT_TRUE(blank(e));
     term.clear();

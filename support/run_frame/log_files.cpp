@@ -3,6 +3,7 @@
 #include <string>
 
 #include "run_frame/close_files.h"
+#include "run_frame/creation_records.h"
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
@@ -183,7 +184,7 @@ void vxaptf(int32_t target, std::string_view fname, fstr errmes) {
   vxuni2("new", unit, desc, errmes);
   if (vx::passup(errmes, "VXAPTF")) return;
   int32_t ok = 0;
-  opflpn(unit, fname, "old", "formatted", ok, errmes);
+  vx::opflpn_with(vx::plain_creation, unit, fname, "old", "formatted", ok, errmes);
   if (vx::passup(errmes, "VXAPTF")) return;
   if (!ok) {
     vxunit("end", unit, errmes);

@@ -12,7 +12,6 @@
 #include "run_frame/file_names.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
-#include "run_frame/pending_services.h"
 #include "run_frame/platform.h"
 #include "run_frame/record_format.h"
 #include "run_frame/strings.h"
@@ -395,8 +394,10 @@ void explain_failure(status_word sw, std::string_view name, fstr errmes) {
 
 }  // namespace
 
-void opsfpn(int32_t unit, std::string_view fname, std::string_view status, std::string_view type, int32_t reclask,
-            int32_t& reclused, int32_t& ok, fstr errmes) {
+namespace vx {
+
+void opsfpn_with(creation_reader read_creation, int32_t unit, std::string_view fname, std::string_view status,
+                 std::string_view type, int32_t reclask, int32_t& reclused, int32_t& ok, fstr errmes) {
   vxopen::st.oseq.omess = 0;
   ok = 0;
   const status_word sw = status_of(status);
@@ -467,7 +468,7 @@ void opsfpn(int32_t unit, std::string_view fname, std::string_view status, std::
   if (sw == status_word::old) {
     const int32_t eci = vxeci(errmes);
     if (vx::passup(errmes, "OPSFPN")) return;
-    rcrepw(unit, type, echo && eci ? 1 : 0, 0, errmes);
+    read_creation(unit, type, echo && eci ? 1 : 0, 0, errmes);
     if (vx::isE(errmes)) {
       errmes.set("W-Problem reading Creation Information");
       int32_t one = 1;
@@ -492,16 +493,17 @@ void opsfpn(int32_t unit, std::string_view fname, std::string_view status, std::
   }
 }
 
-void opflpn(int32_t unit, std::string_view fname, std::string_view status, std::string_view type, int32_t& ok,
-            fstr errmes) {
+void opflpn_with(creation_reader read_creation, int32_t unit, std::string_view fname, std::string_view status,
+                 std::string_view type, int32_t& ok, fstr errmes) {
   int32_t used = 0;
-  opsfpn(unit, fname, status, type, 0, used, ok, errmes);
+  opsfpn_with(read_creation, unit, fname, status, type, 0, used, ok, errmes);
   vx::passup(errmes, "OPFLPN");
 }
 
-void opsfl(int32_t unit, int32_t usegiven, std::string_view givenname, std::string_view status, std::string_view type,
-           int32_t addsuffix, std::string_view suffix, int32_t usedefault, std::string_view defnm, int32_t reclask,
-           int32_t& reclused, fstr nameused, int32_t& lusnam, int32_t essential, int32_t& ok, fstr errmes) {
+void opsfl_with(creation_reader read_creation, int32_t unit, int32_t usegiven, std::string_view givenname,
+                std::string_view status, std::string_view type, int32_t addsuffix, std::string_view suffix,
+                int32_t usedefault, std::string_view defnm, int32_t reclask, int32_t& reclused, fstr nameused,
+                int32_t& lusnam, int32_t essential, int32_t& ok, fstr errmes) {
   nameused.fill();
   lusnam = 1;
   ok = 0;
@@ -586,8 +588,8 @@ void opsfl(int32_t unit, int32_t usegiven, std::string_view givenname, std::stri
         vx::interr(errmes, "E-Unexpected NLFNAM value", "OPSFL");
         return;
       }
-      opsfpn(unit, nameused.view().substr(0, static_cast<std::size_t>(lusnam)), status, type, reclask, reclused, ok,
-             errmes);
+      opsfpn_with(read_creation, unit, nameused.view().substr(0, static_cast<std::size_t>(lusnam)), status, type,
+                  reclask, reclused, ok, errmes);
       if (vx::passup(errmes, "OPSFL")) return;
       if (ok) return;
     }
@@ -612,18 +614,22 @@ void opsfl(int32_t unit, int32_t usegiven, std::string_view givenname, std::stri
   }
 }
 
-void opflps(int32_t unit, std::string_view status, std::string_view type, std::string_view givenname,
-            std::string_view suffix, fstr nameused, int32_t& ok, fstr errmes) {
+void opflps_with(creation_reader read_creation, int32_t unit, std::string_view status, std::string_view type,
+                 std::string_view givenname, std::string_view suffix, fstr nameused, int32_t& ok, fstr errmes) {
   int32_t used = 0, lusnam = 0;
-  opsfl(unit, 1, givenname, status, type, 1, suffix, 0, " ", 0, used, nameused, lusnam, 0, ok, errmes);
+  opsfl_with(read_creation, unit, 1, givenname, status, type, 1, suffix, 0, " ", 0, used, nameused, lusnam, 0, ok,
+             errmes);
   vx::passup(errmes, "OPFLPS");
 }
 
-void opfile(int32_t unit, std::string_view status, std::string_view type, fstr nameused, int32_t& ok, fstr errmes) {
+void opfile_with(creation_reader read_creation, int32_t unit, std::string_view status, std::string_view type,
+                 fstr nameused, int32_t& ok, fstr errmes) {
   int32_t used = 0, lusnam = 0;
-  opsfl(unit, 0, " ", status, type, 0, " ", 0, " ", 0, used, nameused, lusnam, 0, ok, errmes);
+  opsfl_with(read_creation, unit, 0, " ", status, type, 0, " ", 0, " ", 0, used, nameused, lusnam, 0, ok, errmes);
   vx::passup(errmes, "OPFILE");
 }
+
+}  // namespace vx
 
 void vxdfnm(int32_t& answer, fstr errmes) {
   answer = 0;

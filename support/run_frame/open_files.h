@@ -22,7 +22,7 @@ namespace vxopen {
 
 // The outcome of the latest opseq2.
 struct oseqrec {
-  int32_t omess = 0;           // reason of the last failed try (see opsfpn's explanations)
+  int32_t omess = 0;           // reason of the last failed try (see the explanations of opsfpn)
   std::string guarded;         // omess 6: which of the run's files the name reaches
   int32_t iostat = 0;          // status of the failing open or inquiry
   int32_t iostat_known = 0;    // 1 when iostat holds it
@@ -66,21 +66,42 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
             int32_t& reclused, int32_t& ok, int32_t unused, vx::fstr errmes);
 void opseq(int32_t unit, std::string_view fname, std::string_view status, std::string_view form, int32_t reclask,
            int32_t& reclused, int32_t& ok, vx::fstr errmes);
+namespace vx {
+
+// The creation information step of an opening by type (the arguments of
+// rcrepw): reads, and with WRITEFLAG shows on OUTUNIT, the creation
+// information of the file just opened on UNIT.  The Header Array layer's
+// rcrepw reads every kind of file; the run frame's vx::plain_creation
+// (run_frame/creation_records.h) all but Header Array files.
+using creation_reader = void (*)(int32_t unit, std::string_view filetype, int32_t writeflag, int32_t outunit,
+                                 vx::fstr errmes);
+
+// The openers opsfpn, opflpn, opsfl, opflps and opfile with the creation
+// information of an existing file read by READ_CREATION.  The layers above
+// the Header Array files open through those routines
+// (header_arrays/file_opening.h), which are these with rcrepw; the run
+// frame opens its own text files (Stored-input, log and report files) with
+// these and vx::plain_creation.
+//
 // Opens by file type: converts a binary file of the other record format,
 // marks Header Array units, echoes the open, reads the creation information
 // of existing files and explains failures.
-void opsfpn(int32_t unit, std::string_view fname, std::string_view status, std::string_view type, int32_t reclask,
-            int32_t& reclused, int32_t& ok, vx::fstr errmes);
-void opflpn(int32_t unit, std::string_view fname, std::string_view status, std::string_view type, int32_t& ok,
-            vx::fstr errmes);
+void opsfpn_with(creation_reader read_creation, int32_t unit, std::string_view fname, std::string_view status,
+                 std::string_view type, int32_t reclask, int32_t& reclused, int32_t& ok, vx::fstr errmes);
+void opflpn_with(creation_reader read_creation, int32_t unit, std::string_view fname, std::string_view status,
+                 std::string_view type, int32_t& ok, vx::fstr errmes);
 // Opens a given or typed name, adding a suffix and offering a default, and
 // asks again after a failure.
-void opsfl(int32_t unit, int32_t usegiven, std::string_view givenname, std::string_view status, std::string_view type,
-           int32_t addsuffix, std::string_view suffix, int32_t usedefault, std::string_view defnm, int32_t reclask,
-           int32_t& reclused, vx::fstr nameused, int32_t& lusnam, int32_t essential, int32_t& ok, vx::fstr errmes);
-void opflps(int32_t unit, std::string_view status, std::string_view type, std::string_view givenname,
-            std::string_view suffix, vx::fstr nameused, int32_t& ok, vx::fstr errmes);
-void opfile(int32_t unit, std::string_view status, std::string_view type, vx::fstr nameused, int32_t& ok,
-            vx::fstr errmes);
+void opsfl_with(creation_reader read_creation, int32_t unit, int32_t usegiven, std::string_view givenname,
+                std::string_view status, std::string_view type, int32_t addsuffix, std::string_view suffix,
+                int32_t usedefault, std::string_view defnm, int32_t reclask, int32_t& reclused, vx::fstr nameused,
+                int32_t& lusnam, int32_t essential, int32_t& ok, vx::fstr errmes);
+void opflps_with(creation_reader read_creation, int32_t unit, std::string_view status, std::string_view type,
+                 std::string_view givenname, std::string_view suffix, vx::fstr nameused, int32_t& ok, vx::fstr errmes);
+void opfile_with(creation_reader read_creation, int32_t unit, std::string_view status, std::string_view type,
+                 vx::fstr nameused, int32_t& ok, vx::fstr errmes);
+
+}  // namespace vx
+
 // Asks whether to try another file name: 1 yes, 0 give up.
 void vxdfnm(int32_t& answer, vx::fstr errmes);

@@ -6,40 +6,18 @@
 #include <string>
 
 #include "run_frame/close_files.h"
+#include "run_frame/creation_records.h"
+#include "run_frame/open_files_fixture.h"
 #include "run_frame/unit_files.h"
-#include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
-#include "vxtest.h"
 
 namespace {
 
 using vxtest::blank;
 using vxtest::trimmed;
 
-class Open : public vxtest::in_temp_dir {
- protected:
-  int32_t new_unit() {
-    int32_t u = 0;
-    vx::ftext e(70);
-    vxunit("new", u, e);
-    EXPECT_TRUE(blank(e));
-    return u;
-  }
-  static void make_file(const std::string& name, const std::string& bytes) {
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  bool has(std::string_view text) const { return out().find(text) != std::string::npos; }
-  static int32_t mark(int32_t unit) {
-    int32_t m = -1;
-    vx::ftext e(70);
-    vxbas1::getvxishafile(unit, m, e);
-    return m;
-  }
-};
+class Open : public vxtest::opening {};
 
 TEST_F(Open, StatusWordsIgnoreCaseButMustHaveTheirLength) {
   make_file("a.txt", "x\n");
@@ -67,17 +45,17 @@ TEST_F(Open, StatusWordsIgnoreCaseButMustHaveTheirLength) {
 
   vx::ftext e(70);
   int32_t ok = 0;
-  opflpn(new_unit(), "a.txt", "old ", "formatted", ok, e);
+  vx::opflpn_with(vx::plain_creation, new_unit(), "a.txt", "old ", "formatted", ok, e);
   EXPECT_EQ(trimmed(e), "E-UNEXPECTED STATUS: old  OR TYPE: formatted");
   vx::ftext e2(70);
-  opflpn(new_unit(), "a.txt", "wro", "print", ok, e2);
+  vx::opflpn_with(vx::plain_creation, new_unit(), "a.txt", "wro", "print", ok, e2);
   EXPECT_EQ(trimmed(e2), "E-PRINT FILES CANNOT BE OLD FILES");
 }
 
 TEST_F(Open, OldOnAMissingNameExplainsAndLeavesErrmesBlank) {
   vx::ftext e(70);
   int32_t ok = -1;
-  opflpn(new_unit(), "missing.txt", "old", "formatted", ok, e);
+  vx::opflpn_with(vx::plain_creation, new_unit(), "missing.txt", "old", "formatted", ok, e);
   EXPECT_EQ(ok, 0);
   EXPECT_TRUE(blank(e));
   EXPECT_EQ(vxopen::st.oseq.omess, 4);
@@ -92,7 +70,7 @@ TEST_F(Open, NewReplacesAnExistingFileAndLeavesItEmptyAndOpen) {
   vx::ftext e(70);
   int32_t ok = 0;
   const int32_t u = new_unit();
-  opflpn(u, "run.out", "new", "formatted", ok, e);
+  vx::opflpn_with(vx::plain_creation, u, "run.out", "new", "formatted", ok, e);
   ASSERT_EQ(ok, 1);
   EXPECT_TRUE(blank(e));
   EXPECT_TRUE(has("  (Existing file 'run.out' has been deleted.)\n"));
@@ -113,7 +91,8 @@ TEST_F(Open, RecordLengthsOfFormattedFiles) {
     vx::ftext e(70);
     int32_t used = -1, ok = 0;
     const int32_t u = new_unit();
-    opsfpn(u, "w" + std::to_string(r.asked) + ".txt", "new", "print", r.asked, used, ok, e);
+    vx::opsfpn_with(vx::plain_creation, u, "w" + std::to_string(r.asked) + ".txt", "new", "print", r.asked, used, ok,
+                    e);
     ASSERT_EQ(ok, 1);
     EXPECT_EQ(used, r.used) << r.asked;
     int32_t lu = u;
@@ -123,54 +102,24 @@ TEST_F(Open, RecordLengthsOfFormattedFiles) {
   }
 }
 
-TEST_F(Open, EchoLinesAndTheHeaderArrayMark) {
-  // A whole header (header record and description), as the echo reads the
-  // file's creation information before the file is used.
-  {
-    std::FILE* g = std::fopen(VX_TEST_DATA_DIR "/header_arrays/name_1c_v1.har", "rb");
-    ASSERT_NE(g, nullptr);
-    std::string bytes;
-    char buf[512];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, g)) > 0) bytes.append(buf, n);
-    std::fclose(g);
-    make_file("x.har", bytes);
-  }
-  struct row {
-    const char* status;
-    const char* type;
-    const char* echo;
-    int32_t mark;
-  };
-  const row rows[] = {
-      {"old", "header", "(Opened, as header, existing file 'x.har'.)", 1},
-      {"old", "unformatted", "(Opened, as binary, existing file 'x.har'.)", 0},
-      {"wro", "HEADER", "(Opened, for writing, header file 'x.har'.)", 1},
-      {"old", "formatted", "(Opened, as text, existing file 'x.har'.)", 0},
-  };
-  for (const auto& r : rows) {
-    term.clear();
-    vx::ftext e(70);
-    int32_t ok = 0;
-    const int32_t u = new_unit();
-    opflpn(u, "x.har", r.status, r.type, ok, e);
-    ASSERT_EQ(ok, 1) << r.type;
-    EXPECT_TRUE(has(std::string(" ") + r.echo + "\n")) << out();
-    EXPECT_EQ(mark(u), r.mark) << r.type;
-    EXPECT_EQ(vxopen::st.vxcvnm.converted, 'n');
-    EXPECT_EQ(trimmed(vxopen::st.vxcvnm.asked), "x.har");
-    clseq(u, "keep", e);
-    EXPECT_EQ(mark(u), 0);
-    EXPECT_TRUE(blank(e));
-  }
-  // Without the echo of openings there is no line.
-  vxsefo(0);
-  term.clear();
+TEST_F(Open, TheRunFrameReadsTheCreationLinesOfItsOwnTextFiles) {
+  make_file("made.txt", "CREI\nProgram PILVASTU\nRelease 2.1\nfirst line\n");
   vx::ftext e(70);
   int32_t ok = 0;
-  opflpn(new_unit(), "x.har", "old", "header", ok, e);
-  EXPECT_EQ(ok, 1);
-  EXPECT_FALSE(has("Opened"));
+  const int32_t u = new_unit();
+  vx::opflpn_with(vx::plain_creation, u, "made.txt", "old", "formatted", ok, e);
+  ASSERT_EQ(ok, 1);
+  EXPECT_TRUE(blank(e)) << e.str();
+  EXPECT_TRUE(has(" !    Program PILVASTU\n")) << out();
+  std::string line;
+  ASSERT_EQ(vxfiles::read_line(u, line), 0);
+  EXPECT_EQ(line, "first line");
+
+  // The headers of a Header Array file are the business of that layer: the
+  // run frame's reader refuses to show them.
+  vx::ftext e2(70);
+  vx::plain_creation(u, "header", 1, 0, e2);
+  EXPECT_EQ(trimmed(e2), "E-Header Array file opened without its creation headers");
 }
 
 TEST_F(Open, WroOpensForWritingAtTheStart) {
@@ -178,14 +127,14 @@ TEST_F(Open, WroOpensForWritingAtTheStart) {
   vx::ftext e(70);
   int32_t ok = 0;
   const int32_t u = new_unit();
-  opflpn(u, "w.txt", "wro", "formatted", ok, e);
+  vx::opflpn_with(vx::plain_creation, u, "w.txt", "wro", "formatted", ok, e);
   ASSERT_EQ(ok, 1);
   ASSERT_EQ(vxfiles::write_line(u, "ONE"), 0);
   clseq(u, "keep", e);
   EXPECT_EQ(vxtest::read_file("w.txt"), "ONE\n");
   // "old" is for reading only.
   const int32_t u2 = new_unit();
-  opflpn(u2, "w.txt", "old", "formatted", ok, e);
+  vx::opflpn_with(vx::plain_creation, u2, "w.txt", "old", "formatted", ok, e);
   ASSERT_EQ(ok, 1);
   EXPECT_EQ(vxfiles::write_line(u2, "no"), vxfiles::ios_read_only);
 }
@@ -208,7 +157,7 @@ TEST_F(Open, AFailedInquiryEndsTheOpenAtOnce) {
   const std::string name(300, 'n');
   vx::ftext e(70);
   int32_t ok = -1;
-  opflpn(new_unit(), name, "new", "formatted", ok, e);
+  vx::opflpn_with(vx::plain_creation, new_unit(), name, "new", "formatted", ok, e);
   EXPECT_EQ(ok, 0);
   EXPECT_TRUE(blank(e));
   EXPECT_EQ(vxopen::st.oseq.inquiry_failed, 1);
@@ -221,7 +170,7 @@ TEST_F(Open, AFailedInquiryEndsTheOpenAtOnce) {
 TEST_F(Open, AFileThatCannotBeMadeGetsTheGeneralLines) {
   vx::ftext e(70);
   int32_t ok = -1;
-  opflpn(new_unit(), "no/such/dir/f.txt", "new", "formatted", ok, e);
+  vx::opflpn_with(vx::plain_creation, new_unit(), "no/such/dir/f.txt", "new", "formatted", ok, e);
   EXPECT_EQ(ok, 0);
   EXPECT_TRUE(blank(e));
   EXPECT_EQ(out(),
@@ -253,7 +202,8 @@ TEST_F(Open, TypedNamesGetTheSuffixUnlessTheyHaveIt) {
     in.answers = {r.typed};
     vx::ftext e(70), name(512);
     int32_t used = 0, lusnam = 0, ok = 0;
-    opsfl(new_unit(), 0, " ", "new", "formatted", 1, ".log", 0, " ", 0, used, name, lusnam, 0, ok, e);
+    vx::opsfl_with(vx::plain_creation, new_unit(), 0, " ", "new", "formatted", 1, ".log", 0, " ", 0, used, name, lusnam,
+                   0, ok, e);
     ASSERT_EQ(ok, 1) << r.typed;
     EXPECT_EQ(trimmed(name), r.used);
     EXPECT_EQ(lusnam, static_cast<int32_t>(std::string(r.used).size()));
@@ -269,7 +219,8 @@ TEST_F(Open, ADefaultThatFailsIsNotOfferedAgain) {
   in.answers = {"", "y", "other.txt"};
   vx::ftext e(70), name(512);
   int32_t used = 0, lusnam = 0, ok = 0;
-  opsfl(new_unit(), 0, " ", "old", "formatted", 0, " ", 1, "default.txt", 0, used, name, lusnam, 0, ok, e);
+  vx::opsfl_with(vx::plain_creation, new_unit(), 0, " ", "old", "formatted", 0, " ", 1, "default.txt", 0, used, name,
+                 lusnam, 0, ok, e);
   EXPECT_EQ(ok, 1);
   EXPECT_TRUE(blank(e));
   EXPECT_EQ(trimmed(name), "other.txt");
@@ -286,7 +237,8 @@ TEST_F(Open, FailuresWhenNoOtherNameMayBeTried) {
     in.answers = {" lead", "n"};
     vx::ftext e(70), name(512);
     int32_t used = 0, lusnam = 0, ok = -1;
-    opsfl(new_unit(), 0, " ", "old", "formatted", 0, " ", 0, " ", 0, used, name, lusnam, 0, ok, e);
+    vx::opsfl_with(vx::plain_creation, new_unit(), 0, " ", "old", "formatted", 0, " ", 0, " ", 0, used, name, lusnam, 0,
+                   ok, e);
     EXPECT_EQ(ok, 0);
     EXPECT_TRUE(blank(e));
     EXPECT_TRUE(has("  Filenames should not begin with a blank character.\n"));
@@ -295,14 +247,15 @@ TEST_F(Open, FailuresWhenNoOtherNameMayBeTried) {
   {
     vx::ftext e(70), name(512);
     int32_t used = 0, lusnam = 0, ok = -1;
-    opsfl(new_unit(), 1, "missing", "old", "formatted", 0, " ", 0, " ", 0, used, name, lusnam, 1, ok, e);
+    vx::opsfl_with(vx::plain_creation, new_unit(), 1, "missing", "old", "formatted", 0, " ", 0, " ", 0, used, name,
+                   lusnam, 1, ok, e);
     EXPECT_EQ(trimmed(e), "E-Unable to open an essential file");
   }
   {
     vxsrec(0);
     vx::ftext e(70), name(512);
     int32_t ok = -1;
-    opflps(new_unit(), "old", "formatted", "missing", ".txt", name, ok, e);
+    vx::opflps_with(vx::plain_creation, new_unit(), "old", "formatted", "missing", ".txt", name, ok, e);
     EXPECT_EQ(trimmed(e), "E-Unexpected input in non-recovery mode");
     EXPECT_EQ(trimmed(name), "missing.txt");
     int32_t answer = -1;
@@ -315,10 +268,11 @@ TEST_F(Open, FailuresWhenNoOtherNameMayBeTried) {
 TEST_F(Open, GivenNamesThatDoNotFit) {
   vx::ftext e(70), name(8);
   int32_t ok = 0;
-  opflps(new_unit(), "new", "formatted", "toolong", ".log", name, ok, e);
+  vx::opflps_with(vx::plain_creation, new_unit(), "new", "formatted", "toolong", ".log", name, ok, e);
   EXPECT_EQ(trimmed(e), "E-NAME plus SUFFIX too long");
   vx::ftext e2(70), name2(512);
-  opsfl(new_unit(), 1, std::string(513, 'n'), "new", "formatted", 0, " ", 0, " ", 0, ok, name2, ok, 0, ok, e2);
+  vx::opsfl_with(vx::plain_creation, new_unit(), 1, std::string(513, 'n'), "new", "formatted", 0, " ", 0, " ", 0, ok,
+                 name2, ok, 0, ok, e2);
   EXPECT_EQ(trimmed(e2), "E-NAMEXS too short");
 }
 

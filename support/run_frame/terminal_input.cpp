@@ -10,7 +10,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
 #include "run_frame/messages.h"
-#include "run_frame/pending_services.h"
+#include "run_frame/number_input.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal.h"
 #include "run_frame/unit_files.h"

@@ -10,12 +10,12 @@
 
 #include "command_file/zgbas1.h"
 #include "fault_loop.h"
+#include "header_arrays/file_opening.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/layout_fixture.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "sim_files.h"

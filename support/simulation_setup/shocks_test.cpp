@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "fault_loop.h"
+#include "header_arrays/file_opening.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/layout_fixture.h"
 #include "model_tables/pass_state.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/zgdebg.h"

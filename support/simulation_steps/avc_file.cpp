@@ -5,6 +5,7 @@
 #include <string>
 
 #include "header_arrays/copy_close.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/header_writers.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_writers.h"
@@ -18,7 +19,6 @@
 #include "run_frame/errors.h"
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxrun.h"

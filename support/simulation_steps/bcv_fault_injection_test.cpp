@@ -7,8 +7,8 @@
 
 #include "avc_fixture.h"
 #include "fault_loop.h"
+#include "header_arrays/file_opening.h"
 #include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "simulation_steps/avc_file.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "header_arrays/copy_close.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/ha_format.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/header_search.h"
@@ -23,7 +24,6 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
-#include "run_frame/open_files.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
 #include "simulation_steps/coef_value_files.h"

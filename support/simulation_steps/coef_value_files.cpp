@@ -5,6 +5,7 @@
 
 #include "command_file/parameters.h"
 #include "header_arrays/copy_close.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_writers.h"
 #include "model_tables/kxinc1.h"
@@ -19,7 +20,6 @@
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxrun.h"

@@ -5,6 +5,7 @@
 
 #include "coef_value_fixture.h"
 #include "fault_loop.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/model_records.h"
 #include "header_arrays/real_arrays.h"
@@ -13,7 +14,6 @@
 #include "model_tables/pass_state.h"
 #include "model_tables/psimmod1.h"
 #include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ha_files.h"
+#include "header_arrays/file_opening.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
@@ -18,7 +19,6 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/log_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxrun.h"
 #include "simulation_steps/coef_value_files.h"

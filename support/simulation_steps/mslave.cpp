@@ -5,13 +5,13 @@
 #include <string>
 #include <system_error>
 
+#include "header_arrays/file_opening.h"
 #include "model_tables/mslave.h"
 #include "run_frame/close_files.h"
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
 #include "run_frame/messages.h"
-#include "run_frame/open_files.h"
 #include "run_frame/platform.h"
 #include "run_frame/strings.h"
 #include "run_frame/temp_names.h"

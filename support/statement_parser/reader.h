@@ -79,8 +79,9 @@ inline void parser_line(std::string_view f1, fstr errmes) { parser_line(f1, "\\x
 // the terminal, then ERRMES and the start of the trace.
 void parser_interr(fstr errmes, std::string_view message, std::string_view name);
 
-// zpsme2 at a statement site: the report that the statement routines below
-// the parser reach through zpsem::st.zpsme2 (statements/parse_report.h).
+// zpsme2 at a statement site: the report that the parser hands down to the
+// statement routines below it with the site (vx::statement_site::zpsme2,
+// statements/parse_report.h).
 void parser_semantic_report(const statement_site& site, fstr errmes);
 
 }  // namespace vx

@@ -1175,7 +1175,8 @@ struct set_parser {
     r.szst = 'f';
     k.stelst(n).set("f");
     k.elad(n) = tpei() + 1;
-    const vx::statement_site site{ctx.extras, zpsdec::st.rdlno, t.pos, ctx.statement, ctx.lastpos};
+    const vx::statement_site site{ctx.extras,    zpsdec::st.rdlno, t.pos,
+                                  ctx.statement, ctx.lastpos,      vx::parser_semantic_report};
     int32_t doneok = 0, size = 0;
     vx::ftext errortype(20);
     zgstexp("zp", n, k.mmnst, n, k.szub, k.elad, k.stelst, k.stnm, el2un(), 1, 0, unit(), site, doneok, errortype, size,

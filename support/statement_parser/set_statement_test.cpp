@@ -61,7 +61,6 @@ class SetStatement : public parsetest::parser_case {
     zgbas1::zgasetsingletonarray(1, e);
     zgbas1::zgasetexpstack(0, e);
     ASSERT_EQ(err(), "");
-    zpsem::st.zpsme2 = vx::parser_semantic_report;
     tpei0 = zgtpei::st.w(1);
   }
   int32_t tpei0 = 0;  // the names of the model's sets

@@ -11,7 +11,6 @@
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/module_state.h"
-#include "run_frame/pending_services.h"
 
 namespace aritherror {
 
@@ -38,8 +37,10 @@ inline void reset() { st.reset(); }
 
 }  // namespace aritherror
 
-// zgier (declared with the run frame's other calls upward, in
-// run_frame/pending_services.h; defined in arithmetic_report.cpp): the
-// Arithmetic error report for code IER, the statement's record group next
-// on UNIT (for -120 the coefficient being updated).  Always ends with ERRMES
-// beginning "E" and the trace begun at "ZGIER".
+// The Arithmetic error report (defined in arithmetic_report.cpp) for code
+// IER, the statement's record group next on UNIT (for -120 the coefficient
+// being updated).  Always ends with ERRMES beginning "E" and the trace begun
+// at "ZGIER".  The formula routines call it for a failed division and hand
+// it to the check after the formula (vxaprw2), which calls it for a fatal
+// floating-point problem.
+void zgier(int32_t ier, int32_t unit, vx::fstr errmes);

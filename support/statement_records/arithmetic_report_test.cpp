@@ -8,7 +8,6 @@
 #include "recdump.h"
 #include "run_frame/arithmetic_checks.h"
 #include "run_frame/errors.h"
-#include "run_frame/pending_services.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/zgdebg.h"
 #include "statement_records/aritherror.h"
@@ -243,7 +242,7 @@ TEST_F(report, ThroughTheFormulaCheck) {
   term.clear();
   vxbas1::st.arithmeticproblemfatal = 1;
   mxcsr::ldmxcsr(4);
-  vxaprw2(1, u, 0, 0, " while calculating formula for coefficient \"U\"", "at line 12 in the ZEP file", e);
+  vxaprw2(zgier, u, 0, 0, " while calculating formula for coefficient \"U\"", "at line 12 in the ZEP file", e);
   EXPECT_EQ(err(), "E-Arithmetic error");
   EXPECT_TRUE(in_order(
       out(), {"Arithmetic error report", "division by zero", "   This occurred doing formula",

@@ -7,13 +7,13 @@
 #include "command_file/parameters.h"
 #include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
+#include "header_arrays/file_opening.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
 #include "run_frame/messages.h"
-#include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/temp_names.h"
 #include "run_frame/unit_pool.h"
@@ -433,9 +433,6 @@ void zgpeac(int32_t& exsun, int32_t& exsopen, int32_t& hasactions, int32_t allow
   units1::st.infun = infun;
   units1::st.tkunit = 0;
   units1::st.el2un = el2un;
-  // The parser's own report of a semantic error, for the set expressions
-  // that the statements part reaches.
-  zpsem::st.zpsme2 = vx::parser_semantic_report;
 
   // Leaves through the error exit: the INF file closed and deleted when it
   // is still open; the EXS file is left to the caller.

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "exs_fixture.h"
+#include "header_arrays/file_opening.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "recdump.h"
 #include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "statement_parser/parser_fixture.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "header_arrays/file_opening.h"
 #include "read_fixture.h"
 #include "run_frame/errors.h"
 

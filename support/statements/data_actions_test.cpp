@@ -5,6 +5,7 @@
 
 #include "command_file/option_blocks.h"
 #include "fault_loop.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/real_arrays.h"
 #include "model_tables/kxinc7.h"

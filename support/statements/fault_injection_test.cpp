@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fault_loop.h"
+#include "header_arrays/file_opening.h"
 #include "recdump.h"
 #include "run_frame/errors.h"
 #include "run_frame/fault_points.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "header_arrays/file_opening.h"
 #include "header_arrays/model_records.h"
 #include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "header_arrays/file_opening.h"
 #include "header_arrays/header_writers.h"
 #include "header_arrays/matrix_writers.h"
 #include "model_tables/kxinc1.h"
@@ -32,7 +33,6 @@
 #include "recdump.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "statements/coefficient_store.h"

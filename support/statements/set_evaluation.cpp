@@ -238,7 +238,7 @@ struct evaluation {
     std::string_view dest = "t";
     int32_t unit = 0;
     if (zp) {
-      zpsem::st.zpsme2(site, errmes);
+      site.zpsme2(site, errmes);
       if (vx::passup(errmes, zgstexp_name)) return;
       if (msgunit != 0) {
         dest = "b";

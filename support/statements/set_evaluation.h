@@ -17,7 +17,7 @@
 // whose names are the records of the temporary element file on ELTUN
 // (element j of set s is record ELAD(s)+j-1).  With "zp" a failure of an
 // operand check (ErrorType "disj union" or "set comp") is a semantic error
-// of the statement being parsed: it is reported through zpsem::st.zpsme2 at
+// of the statement being parsed: it is reported through SITE's zpsme2 at
 // SITE, its messages go to the terminal and to MSGUNIT, DoneOK is false and
 // ERRMES stays blank.  With "zg" the messages go to the terminal and the
 // call fails with "E-Sets not disjoint" or "E-Error forming set

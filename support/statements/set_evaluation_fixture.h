@@ -148,7 +148,7 @@ struct ParserEvaluation : SetEvaluation {
     for (int32_t n = 1; n < elad(s); ++n) zpptrc(eltun, n, kxinc3::st.stel(n), e);
     kxinc3::st.stel.fill();  // the names come from the file alone
     msgunit = vxtest::temp_unit(msgpath);
-    zpsem::st.zpsme2 = [this](const vx::statement_site& at, vx::fstr) { reports.push_back(at); };
+    site.zpsme2 = [this](const vx::statement_site& at, vx::fstr) { reports.push_back(at); };
     site.statement = 4;
     site.position = 77;
     ASSERT_EQ(err(), "");

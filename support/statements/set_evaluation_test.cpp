@@ -232,7 +232,7 @@ TEST_F(ParserEvaluation, TheLeastReportShowsTheStatement) {
   // Without the parser's report in place: the statement with its marker.
   build("A + C");
   on_file();
-  zpsem::reset();
+  site.zpsme2 = vx::least_semantic_report;
   vxcm::vxalcm("p", 1, 40, e);
   const std::string stmt = "xset S = A + C ;";
   for (std::size_t i = 0; i < stmt.size(); ++i) vxcm::st.cmch(static_cast<int64_t>(i + 1)) = stmt[i];

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_file/zgbas1.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_writers.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
@@ -19,7 +20,6 @@
 #include "model_tables/set_expressions.h"
 #include "recdump.h"
 #include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "statements/coefficient_store.h"

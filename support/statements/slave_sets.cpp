@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "header_arrays/copy_close.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/model_records.h"
@@ -18,7 +19,6 @@
 #include "model_tables/pass_state.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 #include "statements/grow_arrays.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fault_loop.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_writers.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
@@ -20,7 +21,6 @@
 #include "model_tables/pass_state.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 #include "vxtest.h"
 

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_writers.h"
 #include "model_tables/aux_prelude.h"
 #include "model_tables/aux_tables.h"
@@ -38,7 +39,6 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/module_state.h"
-#include "run_frame/open_files.h"
 #include "run_frame/outside_input.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"

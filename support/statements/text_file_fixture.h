@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "header_arrays/file_opening.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
 #include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"

@@ -4,6 +4,7 @@
 
 #include "data_files/current_files.h"
 #include "header_arrays/copy_close.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/matrices_read.h"
 #include "model_tables/kxinc1.h"
@@ -12,7 +13,6 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
-#include "run_frame/open_files.h"
 #include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_pool.h"

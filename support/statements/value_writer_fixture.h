@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command_file/option_blocks.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/real_arrays.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc4.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "command_file/option_blocks.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"

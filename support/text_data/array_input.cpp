@@ -5,8 +5,8 @@
 
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_input.h"
 #include "run_frame/strings.h"
-#include "text_data/number_input.h"
 
 using vx::fstr;
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "run_frame/number_files_fixture.h"
 #include "run_frame/vxrun.h"
 #include "text_data/data_lines.h"
-#include "text_data/number_files_fixture.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "header_arrays/size_text.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_input.h"
 #include "run_frame/number_text.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal_input.h"
 #include "run_frame/unit_files.h"
 #include "text_data/array_input.h"
 #include "text_data/data_lines.h"
-#include "text_data/number_input.h"
 
 namespace {
 

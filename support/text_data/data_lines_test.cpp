@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "run_frame/errors.h"
+#include "run_frame/number_files_fixture.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
-#include "text_data/number_files_fixture.h"
 
 namespace {
 

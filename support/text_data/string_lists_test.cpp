@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "run_frame/errors.h"
+#include "run_frame/number_files_fixture.h"
 #include "run_frame/strings.h"
 #include "text_data/array_output.h"
-#include "text_data/number_files_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
-#include "text_data/number_files_fixture.h"
+#include "run_frame/number_files_fixture.h"
 
 namespace vxtest {
 

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
+#include "header_arrays/file_opening.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/real_arrays.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 
 namespace vxtest {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "header_arrays/file_opening.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "header_arrays/counted_records.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/model_records.h"
 #include "header_arrays/record_runs.h"
@@ -12,7 +13,6 @@
 #include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 

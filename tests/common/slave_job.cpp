@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_writers.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 

@@ -11,10 +11,10 @@
 #include "description.h"
 #include "fixture_layer.h"
 #include "ha_files.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/header_writers.h"
 #include "processes.h"
 #include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 #include "vxtest.h"
 

@@ -16,12 +16,12 @@
 
 #include "examples/morlak/inputs.h"
 #include "ha_files.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/matrix_readers.h"
 #include "processes.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 #include "vxtest.h"
 

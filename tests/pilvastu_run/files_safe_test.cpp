@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "ha_files.h"
+#include "header_arrays/file_opening.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/header_writers.h"
 #include "header_arrays/matrix_writers.h"
 #include "pilvastu_run.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
-#include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_pool.h"
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "header_arrays/file_opening.h"
 #include "header_arrays/ha_read.h"
 #include "header_arrays/real_arrays.h"
 #include "pilvastu_run.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
-#include "run_frame/open_files.h"
 #include "run_frame/unit_pool.h"
 
 namespace {

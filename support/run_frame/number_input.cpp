@@ -1,4 +1,4 @@
-#include "text_data/number_input.h"
+#include "run_frame/number_input.h"
 
 #include <algorithm>
 #include <string>

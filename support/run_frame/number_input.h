@@ -17,7 +17,6 @@
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
-#include "run_frame/pending_services.h"  // vxinia, which the run frame calls
 
 // One real number word, plain or n*v.  OK 1 with REPEAT and VALUE; OK 0 when
 // the word is not one, with POS the position in the word where the fault
@@ -37,6 +36,11 @@ void vxinra(int32_t unit, std::string_view style, int32_t dim, std::span<float> 
 // The same for integers.
 void vxini2(int32_t unit, std::string_view style, int32_t dim, std::span<int32_t> array, int32_t first, int32_t num,
             int32_t inc, int32_t& ok, vx::fstr errmes);
+// Reads NUM integers from the terminal (or the Stored-input file) into
+// ARRAY(FIRST), ARRAY(FIRST+INC), ... through vxini2 with style "vx": the
+// integer reader of the run frame's prompts (vxinnt, the list of DEBUG
+// numbers).  A read that ends without all of them is an internal error.
+void vxinia(int32_t dim, vx::Arr1<int32_t>& array, int32_t first, int32_t num, int32_t inc, vx::fstr errmes);
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-// The fixture of the text-data tests: text files made from a string and
+// The fixture of the tests of text files: text files made from a string and
 // opened on a unit for reading, new text files opened for writing and read
 // back, and terminal output and answers.
 #pragma once

@@ -1,14 +1,14 @@
-#include "text_data/number_input.h"
+#include "run_frame/number_input.h"
 
 #include <cfenv>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "run_frame/number_files_fixture.h"
 #include "run_frame/terminal_input.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
-#include "text_data/number_files_fixture.h"
 
 namespace {
 
