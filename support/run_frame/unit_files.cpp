@@ -148,6 +148,12 @@ bool switch_to(unitfile& f, char op) {
   return true;
 }
 
+// Once a stream has been flushed, the C library no longer knows where it
+// stands and asks the system at every ftello (a system call for each line
+// of a Display file written after a flush); seeking to where it stands
+// tells it again.
+bool resync(std::FILE* fp) { return fseeko(fp, 0, SEEK_CUR) == 0; }
+
 // After a write at pos: everything behind it is gone, as in a sequential
 // file the record written is the last.
 int32_t cut_after_write(unitfile& f) {
@@ -155,7 +161,7 @@ int32_t cut_after_write(unitfile& f) {
   if (pos < 0) return err_status();
   if (pos < f.size) {
     if (std::fflush(f.fp) != 0) return err_status();
-    if (ftruncate(fileno(f.fp), pos) != 0) return err_status();
+    if (ftruncate(fileno(f.fp), pos) != 0 || !resync(f.fp)) return err_status();
   }
   f.size = pos;
   return 0;
@@ -911,7 +917,7 @@ int32_t endfile_now(int32_t unit) {
   errno = 0;
   if (std::fflush(f->fp) != 0) return err_status();
   const int64_t pos = ftello(f->fp);
-  if (pos < 0 || ftruncate(fileno(f->fp), pos) != 0) return err_status();
+  if (pos < 0 || ftruncate(fileno(f->fp), pos) != 0 || !resync(f->fp)) return err_status();
   f->size = pos;
   f->last_op = ' ';
   return 0;
@@ -1152,7 +1158,7 @@ int32_t flush_now(int32_t unit) {
   if (f->read_only) return 0;
   if (vxfault::hit()) return fault_status();
   errno = 0;
-  if (std::fflush(f->fp) != 0) return err_status();
+  if (std::fflush(f->fp) != 0 || !resync(f->fp)) return err_status();
   return 0;
 }
 }  // namespace
@@ -1225,7 +1231,7 @@ int32_t commit_staged(std::string_view name, bool& replaced) {
     if (!e.f.fp || e.f.read_only || key_of(e.f.path.empty() ? e.f.name : e.f.path) != temp_key) continue;
     int32_t status = vxfault::hit() ? fault_status() : 0;
     errno = 0;
-    if (status == 0 && std::fflush(e.f.fp) != 0) status = err_status();
+    if (status == 0 && (std::fflush(e.f.fp) != 0 || !resync(e.f.fp))) status = err_status();
     if (status != 0) {
       e.notes.reset();
       return status;
