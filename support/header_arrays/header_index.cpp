@@ -70,6 +70,12 @@ void header_index::record_written(int64_t pos, int64_t end, std::string_view hea
   pending_ = pending_header{pos, end, std::string(head), 0};
 }
 
+void header_index::record_read(int64_t pos, int64_t end, std::string_view head) {
+  if (pos != covered_ || pending_ || !vx::rtrim(head).empty()) return;
+  covered_ = end;
+  last_lead_ = head;
+}
+
 void header_index::described(int64_t pos, int32_t count, std::string_view name) {
   if (pending_ && pending_->pos == pos && covered_ == pos && pending_->records == count)
     add({pos, pending_->after_record, end_, pending_->head, vx::padded(name, 40), std::string(blank_lead)});

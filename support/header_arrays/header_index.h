@@ -3,11 +3,13 @@
 // read the file through again.
 //
 // The index is kept with the file by the file layer (vxfiles::file_notes):
-// it goes when the file is closed, when anything but a sequential record is
-// written to it and when an operation on the unit fails.  It grows from the
+// it goes when anything but a sequential record is written to the file,
+// when an operation on the unit fails, and when the file is closed unless
+// it is opened again unchanged.  It grows from the
 // top of the file: while a scan for the next header reads on from the end
-// of what is known (getnextheaderon4bfile), and while records are written
-// at its end, each header as writer2ha7 writes it.  What it knows of a file
+// of what is known (getnextheaderon4bfile), while records with blank lead
+// fields are read there (the data of the header known last), and while
+// records are written at its end, each header as writer2ha7 writes it.  What it knows of a file
 // is exactly what a scan from the top would meet there: every header record
 // (a record whose lead field is not blank) before covered() is in
 // headers(), with its description read and found sound; every other record
@@ -65,6 +67,9 @@ class header_index final : public vxfiles::file_notes {
   void described(int64_t pos, int32_t count, std::string_view name);
 
   void record_written(int64_t pos, int64_t end, std::string_view head) override;
+  // A record with a blank lead field read at covered() is passed over as a
+  // scan would pass it.
+  void record_read(int64_t pos, int64_t end, std::string_view head) override;
 
  private:
   // Forgets what is known from POS on.

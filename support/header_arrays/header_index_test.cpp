@@ -1,5 +1,6 @@
 #include "header_arrays/header_index.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/writer_tests.h"
+#include "run_frame/close_files.h"
 #include "run_frame/unit_files.h"
 
 namespace {
@@ -113,12 +115,28 @@ struct HeaderIndex : hatest::files {
   }
 };
 
-const std::vector<std::string> index_steps = {
-    "search RL01",  "search sone",  "search LONG_NAME_HEADER", "read",        "search long_name_header",
-    "search NONE",  "back RL02",    "read",                    "search RL01", "search RL02",
-    "list",         "count4",       "search STWO",             "read",        "read",
-    "search RL01",  "back SONE",    "search LAST",             "list",        "search lAsT",
-    "search NONE2", "search SONE"};
+const std::vector<std::string> index_steps = {"search RL01",
+                                              "search sone",
+                                              "search LONG_NAME_HEADER",
+                                              "read",
+                                              "search long_name_header",
+                                              "search NONE",
+                                              "back RL02",
+                                              "read",
+                                              "search RL01",
+                                              "search RL02",
+                                              "list",
+                                              "count4",
+                                              "search STWO",
+                                              "read",
+                                              "read",
+                                              "search RL01",
+                                              "back SONE",
+                                              "search LAST",
+                                              "list",
+                                              "search lAsT",
+                                              "search NONE2",
+                                              "search SONE"};
 
 TEST_F(HeaderIndex, SearchesAndListsAsAScanWould) {
   const int32_t u = ha_unit();
@@ -154,7 +172,8 @@ TEST_F(HeaderIndex, RecordsWrittenOverOrByAnotherUnitAreReadAgain) {
   ps4bfsbs(u, "SONE", found, e);
   ASSERT_EQ(found, 1);
   write_headers(u, {"RL03"});
-  for (const auto& [h, want] : {std::pair{"STWO", 0}, std::pair{"SONE", 0}, std::pair{"RL03", 1}, std::pair{"RL01", 1}}) {
+  for (const auto& [h, want] :
+       {std::pair{"STWO", 0}, std::pair{"SONE", 0}, std::pair{"RL03", 1}, std::pair{"RL01", 1}}) {
     ps4bfs(u, h, found, e);
     EXPECT_EQ(found, want) << h;
   }
@@ -198,6 +217,54 @@ TEST_F(HeaderIndex, RecordsWrittenOverOrByAnotherUnitAreReadAgain) {
   }
   ASSERT_EQ(vxfiles::rewind(u), 0);
   for (const auto& [h, want] : {std::pair{"NEW1", 0}, std::pair{"OLD1", 1}, std::pair{"RL01", 1}}) {
+    ps4bfs(u, h, found, e);
+    EXPECT_EQ(found, want) << h;
+  }
+  EXPECT_EQ(err(), "");
+}
+
+TEST_F(HeaderIndex, KnownAgainWhenOpenedAgainUnchanged) {
+  const int32_t u = ha_unit();
+  write_headers(u, {"RL01", "SONE", "RL02"});
+  std::string path;
+  ASSERT_TRUE(vxfiles::name_of(u, path));
+  vxfiles::open_options old;
+  old.form = 'u';
+  const auto reopen = [&] {
+    ASSERT_EQ(vxfiles::close(u, false), 0);
+    ASSERT_EQ(vxfiles::open(u, path, old), 0);
+  };
+  // Unchanged: the index and the soundness of the records come back, and
+  // going to the end reads nothing.
+  reopen();
+  EXPECT_NE(vxfiles::notes(u), nullptr);
+  EXPECT_TRUE(vxfiles::records_sound(u));
+  int32_t found = 0, positioned = 0;
+  ps4bfs(u, "sone", found, e);
+  EXPECT_EQ(found, 1);
+  endseq(u, "header", positioned, e);
+  EXPECT_EQ(positioned, 1);
+  EXPECT_EQ(vxfiles::position(u), vxfiles::find(u)->size);
+  // Appended to by another unit while closed: the index follows the
+  // records that unit writes.
+  ps4bfsbs(u, "SONE", found, e);
+  const int64_t sone = vxfiles::position(u);
+  ASSERT_EQ(vxfiles::close(u, false), 0);
+  const int32_t other = ha_unit();
+  ASSERT_EQ(vxfiles::open(other, path, old), 0);
+  endseq(other, "header", positioned, e);
+  write_headers(other, {"NEW1"});
+  ASSERT_EQ(vxfiles::close(other, false), 0);
+  reopen();
+  ps4bfs(u, "NEW1", found, e);
+  EXPECT_EQ(found, 1);
+  // Cut from outside while closed: read afresh.
+  ASSERT_EQ(vxfiles::close(u, false), 0);
+  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(sone));
+  ASSERT_EQ(vxfiles::open(u, path, old), 0);
+  EXPECT_EQ(vxfiles::notes(u), nullptr);
+  EXPECT_FALSE(vxfiles::records_sound(u));
+  for (const auto& [h, want] : {std::pair{"NEW1", 0}, std::pair{"SONE", 0}, std::pair{"RL01", 1}}) {
     ps4bfs(u, h, found, e);
     EXPECT_EQ(found, want) << h;
   }

@@ -311,9 +311,11 @@ void getnextheaderon4bfile(int32_t unit, int32_t allowlong, int32_t& found, fstr
   const ha::header_index* ix = ha::find_index(unit, mark);
   const int64_t from = ix ? vxfiles::position(unit) : -1;
   const bool extend = ix && from == ix->covered();
-  const auto known = [&]() -> ha::header_index* {
+  // The index, when it knows the file up to WHERE (the records with blank
+  // lead fields read on the way are known as they are read).
+  const auto known = [&](int64_t where) -> ha::header_index* {
     ha::header_index* now = ha::find_index(unit, mark);
-    return now && now->covered() == from ? now : nullptr;
+    return now && now->covered() == where ? now : nullptr;
   };
   int64_t at = from;
   bool any = false;
@@ -324,7 +326,7 @@ void getnextheaderon4bfile(int32_t unit, int32_t allowlong, int32_t& found, fstr
     if (ios == vxfiles::ios_eof) {
       eof = 1;
       if (extend && any)
-        if (ha::header_index* now = known()) now->reach(vxfiles::position(unit), vxbas1::st.tfilpb.view());
+        if (ha::header_index* now = known(at)) now->reach(vxfiles::position(unit), vxbas1::st.tfilpb.view());
       return;
     }
     if (ios != 0) return (void)vx::runs::read_failed(unit, ios, vx::runs::read_report::common, name, errmes);
@@ -339,7 +341,7 @@ void getnextheaderon4bfile(int32_t unit, int32_t allowlong, int32_t& found, fstr
   ha::found_header(unit, header.view());
   if (!mark) {
     if (extend)
-      if (ha::header_index* now = known())
+      if (ha::header_index* now = known(at))
         now->add({at, after_record, after_record, lead, first, std::string(vxbas1::st.tfilpb.view())});
     return;
   }
@@ -354,7 +356,7 @@ void getnextheaderon4bfile(int32_t unit, int32_t allowlong, int32_t& found, fstr
   count = 1;
   const auto remember = [&](std::string_view full) {
     if (!extend || !blank_leads) return;
-    if (ha::header_index* now = known())
+    if (ha::header_index* now = known(at))
       now->add({at, after_record, vxfiles::position(unit), lead, vx::padded(full, 40),
                 std::string(vxbas1::st.tfilpb.view())});
   };

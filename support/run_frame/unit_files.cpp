@@ -45,7 +45,31 @@ struct entry {
   int64_t mpos = 0;
   // What a layer above keeps about the file's contents (see file_notes).
   std::unique_ptr<file_notes> notes;
+  // The records from the start of the file up to here have been read or
+  // written whole through this layer, their frames sound, and the file has
+  // not changed there since.
+  int64_t sound_to = 0;
 };
+
+// What was known of files that were closed and kept (their notes and how
+// far their records are sound), given back when the same file is opened
+// again unchanged: the same device and inode, size, and times of the last
+// modification and change.  (A file read and written in turn is closed and
+// opened again each time.)
+struct closed_file {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{}, ctime{};
+  int64_t sound_to = 0;
+  std::unique_ptr<file_notes> notes;
+};
+constexpr std::size_t closed_files_kept = 32;
+std::vector<closed_file>& closed_files() {
+  static std::vector<closed_file> c;
+  return c;
+}
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 std::map<int32_t, entry>& table() {
   static std::map<int32_t, entry> t;
@@ -77,14 +101,35 @@ entry* find_entry(int32_t unit) {
 // holds is not known for sure: the notes kept about it are dropped.
 int32_t watched(int32_t unit, int32_t status) {
   if (status > 0)
-    if (entry* e = find_entry(unit)) e->notes.reset();
+    if (entry* e = find_entry(unit)) {
+      e->notes.reset();
+      e->sound_to = 0;
+    }
   return status;
 }
 
 // Something else than a sequential record is written to the file: the notes
 // kept about it are dropped.
 void forget_notes(int32_t unit) {
-  if (entry* e = find_entry(unit)) e->notes.reset();
+  if (entry* e = find_entry(unit)) {
+    e->notes.reset();
+    e->sound_to = 0;
+  }
+}
+
+// What is known of the file of E (its data written out) when it is closed,
+// to be kept for when it is opened again: false when nothing is known.
+bool known_at_close(entry& e, closed_file& c) {
+  struct stat sb;
+  if ((!e.notes && e.sound_to == 0) || fstat(fileno(e.f.fp), &sb) != 0) return false;
+  c = {sb.st_dev, sb.st_ino, sb.st_size, sb.st_mtim, sb.st_ctim, e.sound_to, std::move(e.notes)};
+  return true;
+}
+void keep_closed(closed_file c) {
+  auto& kept = closed_files();
+  std::erase_if(kept, [&](const closed_file& k) { return k.dev == c.dev && k.ino == c.ino; });
+  if (kept.size() >= closed_files_kept) kept.erase(kept.begin());
+  kept.push_back(std::move(c));
 }
 
 // Removes the entry of the table at IT.
@@ -269,7 +314,7 @@ class mapped_source {
 // zeros on every read.
 template <class Source>
 int32_t read_framed_from(Source& src, int64_t size, std::size_t n, std::string& bytes,
-                         const std::function<char*(std::size_t)>* room, bool* direct) {
+                         const std::function<char*(std::size_t)>* room, bool* direct, int64_t& begin, int64_t& end) {
   if (direct) *direct = false;
   if (vxfault::hit()) return bytes.clear(), fault_status();
   int64_t start = 0;
@@ -314,17 +359,27 @@ int32_t read_framed_from(Source& src, int64_t size, std::size_t n, std::string& 
     damaged();
     return ios_bad_frame;
   }
+  begin = start;
+  end = start + 8 + static_cast<int64_t>(len_n);
   return 0;
 }
 
 int32_t read_framed(entry& e, std::size_t n, std::string& bytes,
                     const std::function<char*(std::size_t)>* room = nullptr, bool* direct = nullptr) {
+  int64_t begin = -1, end = 0;
+  int32_t status = 0;
   if (e.map.mapped()) {
     mapped_source src(e);
-    return read_framed_from(src, e.map.size(), n, bytes, room, direct);
+    status = read_framed_from(src, e.map.size(), n, bytes, room, direct, begin, end);
+  } else {
+    stream_source src(e.f);
+    status = read_framed_from(src, e.f.size, n, bytes, room, direct, begin, end);
   }
-  stream_source src(e.f);
-  return read_framed_from(src, e.f.size, n, bytes, room, direct);
+  if (status != 0) return status;
+  if (begin == e.sound_to) e.sound_to = end;
+  const std::size_t head = std::min<int64_t>(end - begin - 8, file_notes::head_bytes);
+  if (e.notes && bytes.size() >= head) e.notes->record_read(begin, end, std::string_view(bytes).substr(0, head));
+  return 0;
 }
 
 }  // namespace
@@ -445,6 +500,20 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   if (!ec) f.path = abs.string();
   const bool mappable = read_only && opts.form == 'u' && opts.access == 's' && S_ISREG(st.st_mode) && st.st_size > 0;
   connect(unit, std::move(f));
+  // A file opened again for its records, unchanged since it was closed, is
+  // known as it was.  (Opened otherwise, as when its first bytes are looked
+  // at, it stays known for later.)
+  auto& kept = closed_files();
+  for (auto k = kept.begin(); k != kept.end() && opts.status == 'o' && opts.form == 'u' && opts.access == 's'; ++k) {
+    if (k->dev != st.st_dev || k->ino != st.st_ino) continue;
+    if (k->size == st.st_size && same_time(k->mtime, st.st_mtim) && same_time(k->ctime, st.st_ctim)) {
+      entry& e = *find_entry(unit);
+      e.notes = std::move(k->notes);
+      e.sound_to = k->sound_to;
+    }
+    kept.erase(k);
+    break;
+  }
   // With mappings on, binary input files are read through a mapping where
   // the system gives one; the stream stays for everything else.
   if (mappable && vxfiles::st.map_inputs) {
@@ -479,6 +548,8 @@ int32_t close_now(int32_t unit, bool del) {
   if (e.f.fp) {
     errno = 0;
     if (std::fflush(e.f.fp) != 0) return err_status();
+    closed_file c;
+    const bool keep = !del && known_at_close(e, c);
     errno = 0;
     const int rc = std::fclose(e.f.fp);
     e.f.fp = nullptr;
@@ -487,6 +558,7 @@ int32_t close_now(int32_t unit, bool del) {
       erase_entry(it);
       return s;
     }
+    if (keep) keep_closed(std::move(c));
   }
   if (del) {
     const std::string& p = e.f.path.empty() ? e.f.name : e.f.path;
@@ -516,9 +588,20 @@ int32_t disconnect(int32_t unit) {
   auto it = table().find(unit);
   if (it == table().end()) return 0;
   int32_t status = vxfault::hit() ? fault_status() : 0;
+  entry& e = it->second;
+  closed_file c;
+  bool keep = false;
+  if (status == 0 && e.f.fp && (e.notes || e.sound_to > 0)) {
+    errno = 0;
+    if (std::fflush(e.f.fp) != 0)
+      status = err_status();
+    else
+      keep = known_at_close(e, c);
+  }
   errno = 0;
-  if (it->second.f.fp && std::fclose(it->second.f.fp) != 0 && status == 0) status = err_status();
+  if (e.f.fp && std::fclose(e.f.fp) != 0 && status == 0) status = err_status();
   erase_entry(it);
+  if (keep && status == 0) keep_closed(std::move(c));
   return status;
 }
 
@@ -642,11 +725,10 @@ int32_t write_record_now(int32_t unit, std::string_view bytes) {
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f->fp) != bytes.size()) return err_status();
   if (std::fwrite(len, 1, 4, f->fp) != 4) return err_status();
   if ((s = cut_after_write(*f)) != 0) return s;
-  if (entry* e = find_entry(unit); e->notes) {
-    const int64_t end = f->size;
-    e->notes->record_written(end - 8 - static_cast<int64_t>(bytes.size()), end,
-                             bytes.substr(0, std::min(bytes.size(), file_notes::head_bytes)));
-  }
+  entry* e = find_entry(unit);
+  const int64_t end = f->size, pos = end - 8 - static_cast<int64_t>(bytes.size());
+  if (pos <= e->sound_to) e->sound_to = end;
+  if (e->notes) e->notes->record_written(pos, end, bytes.substr(0, std::min(bytes.size(), file_notes::head_bytes)));
   return 0;
 }
 }  // namespace
@@ -965,8 +1047,10 @@ namespace {
 void tell_written(int32_t unit, std::span<const std::string_view> pieces, std::span<const std::size_t> counts,
                   std::size_t nrec, int64_t total) {
   entry* e = find_entry(unit);
-  if (!e || !e->notes) return;
+  if (!e) return;
   int64_t pos = e->f.size - total;
+  if (pos <= e->sound_to) e->sound_to = e->f.size;
+  if (!e->notes) return;
   std::size_t at = 0;
   for (std::size_t r = 0; r < nrec; ++r) {
     char head[file_notes::head_bytes];
@@ -1084,6 +1168,11 @@ void keep_notes(int32_t unit, std::unique_ptr<file_notes> notes) {
 file_notes* notes(int32_t unit) {
   entry* e = find_entry(unit);
   return e ? e->notes.get() : nullptr;
+}
+
+bool records_sound(int32_t unit) {
+  entry* e = find_entry(unit);
+  return e && e->f.fp && e->f.form == 'u' && e->f.access == 's' && e->sound_to == e->f.size;
 }
 
 std::string ios_text(int32_t iostat) {
@@ -1266,6 +1355,7 @@ void keep_staged(std::string_view name) {
 }
 
 void close_all() {
+  closed_files().clear();
   for (auto& [u, e] : table())
     if (e.f.fp) std::fclose(e.f.fp);
   forget_last();

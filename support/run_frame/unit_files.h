@@ -63,10 +63,11 @@ constexpr int32_t ios_guarded = 5019;     // a new file's name is that of a file
 
 // What a layer above keeps about what an open binary file holds (where the
 // headers of a Header Array file begin), so that it need not read the file
-// again to find out.  The file layer keeps it with the file and drops it
-// when the file is closed, when anything but a sequential record is written
-// to it, and when an operation on the unit fails (what the file holds is
-// then not known for sure); it tells it of every sequential record written.
+// again to find out.  The file layer keeps it with the file (also while the
+// file is closed, until it is opened again: see keep_notes) and drops it
+// when anything but a sequential record is written to the file and when an
+// operation on the unit fails (what the file holds is then not known for
+// sure); it tells it of every sequential record written or read.
 class file_notes {
  public:
   virtual ~file_notes() = default;
@@ -76,6 +77,9 @@ class file_notes {
   // words included), and the file now ends there; HEAD holds its first
   // bytes (head_bytes, or all of a shorter record).
   virtual void record_written(int64_t pos, int64_t end, std::string_view head) = 0;
+  // A sequential binary record from POS to END was read, HEAD its first
+  // bytes as above (told only when the read took them).
+  virtual void record_read(int64_t pos, int64_t end, std::string_view head) = 0;
 };
 
 struct unitfile {
@@ -198,11 +202,19 @@ int32_t seek(int32_t unit, int64_t pos);
 int32_t endfile(int32_t unit);
 
 // Keeps NOTES with the file on the unit, in place of those it had (null:
-// none).  Nothing is kept on a unit with no file.
+// none).  Nothing is kept on a unit with no file.  The notes of a file
+// closed and kept are given back when the same file is opened again (old,
+// for sequential binary records) unchanged: the same device and inode,
+// size and times of modification and change.
 void keep_notes(int32_t unit, std::unique_ptr<file_notes> notes);
 // The notes kept with the file on the unit, or null.  They are valid until
 // the next operation on the unit.
 file_notes* notes(int32_t unit);
+
+// Have all the records of the sequential binary file on the unit been read
+// or written whole through this layer, their frames sound, the file not
+// changed since (also while it was closed, when it was opened again)?
+bool records_sound(int32_t unit);
 
 // The explanation of an I/O status ("" when there is none).
 std::string ios_text(int32_t iostat);
