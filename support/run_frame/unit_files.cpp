@@ -45,6 +45,10 @@ struct entry {
   int64_t mpos = 0;
   // What a layer above keeps about the file's contents (see file_notes).
   std::unique_ptr<file_notes> notes;
+  // The last operation on the stream wrote a line, which left it at the
+  // end of the file (every other operation on a text file that moves the
+  // stream leaves last_op other than 'w'; a failure clears this).
+  bool lines_at_end = false;
   // The records from the start of the file up to here have been read or
   // written whole through this layer, their frames sound, and the file has
   // not changed there since.
@@ -104,6 +108,7 @@ int32_t watched(int32_t unit, int32_t status) {
     if (entry* e = find_entry(unit)) {
       e->notes.reset();
       e->sound_to = 0;
+      e->lines_at_end = false;
     }
   return status;
 }
@@ -114,6 +119,7 @@ void forget_notes(int32_t unit) {
   if (entry* e = find_entry(unit)) {
     e->notes.reset();
     e->sound_to = 0;
+    e->lines_at_end = false;
   }
 }
 
@@ -663,6 +669,15 @@ int32_t write_line_now(int32_t unit, std::string_view line) {
   if (f->read_only) return ios_read_only;
   if (vxfault::hit()) return fault_status();
   e->notes.reset();
+  if (e->lines_at_end && f->last_op == 'w') {
+    // Right after a line written: the stream stands at the end of the file,
+    // which grows by this line (asking the stream where it stands costs
+    // more than the write of a short line).
+    if (!line.empty() && std::fwrite(line.data(), 1, line.size(), f->fp) != line.size()) return err_status();
+    if (std::fputc('\n', f->fp) == EOF) return err_status();
+    f->size += static_cast<int64_t>(line.size()) + 1;
+    return 0;
+  }
   if (!switch_to(*f, 'w')) return err_status();
   if (e->open_line) {
     // The last line of the file, just read, had no line end: end it first.
@@ -672,7 +687,9 @@ int32_t write_line_now(int32_t unit, std::string_view line) {
   }
   if (!line.empty() && std::fwrite(line.data(), 1, line.size(), f->fp) != line.size()) return err_status();
   if (std::fputc('\n', f->fp) == EOF) return err_status();
-  return cut_after_write(*f);
+  if ((s = cut_after_write(*f)) != 0) return s;
+  e->lines_at_end = true;
+  return 0;
 }
 }  // namespace
 
