@@ -5,17 +5,18 @@
 // The index is kept with the file by the file layer (vxfiles::file_notes):
 // it goes when anything but a sequential record is written to the file,
 // when an operation on the unit fails, and when the file is closed unless
-// it is opened again unchanged.  It grows from the
-// top of the file: while a scan for the next header reads on from the end
-// of what is known (getnextheaderon4bfile), while records with blank lead
-// fields are read there (the data of the header known last), and while
-// records are written at its end, each header as writer2ha7 writes it.  What it knows of a file
-// is exactly what a scan from the top would meet there: every header record
-// (a record whose lead field is not blank) before covered() is in
-// headers(), with its description read and found sound; every other record
-// there, description records included, has a blank lead field.  So a scan
-// from any record before covered() meets the headers from there on in
-// order, and ends at covered() having read the lead field last_lead() last.
+// it is opened again unchanged.  It grows from the top of the file: while
+// a scan for the next header reads on from the end of what is known
+// (getnextheaderon4bfile), while records with blank lead fields are read
+// there (the data of the header known last), and while records are
+// written at its end, each header as writer2ha7 writes it.  What it knows
+// of a file is exactly what a scan from the top would meet there: every
+// header record (a record whose lead field is not blank) before covered()
+// is in headers(), with its description read and found sound; every other
+// record there, description records included, has a blank lead field.  So
+// a scan from any record before covered() meets the headers from there on
+// in order, and ends at covered() having read the lead field last_lead()
+// last.
 //
 // An index belongs to the Header Array mark that the unit had when it was
 // made (a file without the mark has no descriptions): when the mark differs
