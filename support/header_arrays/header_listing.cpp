@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "header_arrays/damaged_headers.h"
 #include "header_arrays/ha_format.h"
+#include "header_arrays/header_index.h"
 #include "header_arrays/header_search.h"
 #include "header_arrays/matrix_readers.h"
 #include "header_arrays/size_text.h"
@@ -15,6 +17,7 @@
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
+#include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 
 using vx::fstr;
@@ -29,19 +32,61 @@ void lsthd2(int32_t unit, int32_t countonly, int32_t capacity, std::string_view 
   if (vx::passup(errmes, name)) return;
   // The list cannot take more than it holds, whatever the capacity says.
   const int32_t room = static_cast<int32_t>(std::min<int64_t>(capacity, heads.size()));
+  const int32_t allowlong = long_elements ? 1 : 0;
+  if (const int32_t mark = ha::mark_of(unit); mark >= 0) ha::index_of(unit, mark);
   vx::ftext header(40);
+  // The headers that the index of the file knows are taken from there, the
+  // list being at AT in the file, as if it had read them; the unit is put
+  // there before the list reads on or returns (and when that fails, the
+  // list starts again from the top, reading all).
+  int64_t at = 0;
+  bool reading = false;
+  const auto settle = [&] {
+    if (reading) return;
+    reading = true;
+    if (at == 0 || vxfiles::seek(unit, at) == 0) return;
+    nhead = 0;
+    vxrew(unit, errmes);
+  };
   for (;;) {
-    int32_t found = 0, count = 0, eof = 0;
-    getnextheaderon4bfile(unit, long_elements ? 1 : 0, found, header, count, eof, errmes);
-    if (vx::passup(errmes, name)) return;
-    if (eof) {
-      vxrew(unit, errmes);
-      vx::passup(errmes, name);
-      return;
+    if (!reading) {
+      const int32_t mark = ha::mark_of(unit);
+      const ha::header_index* ix = mark < 0 ? nullptr : ha::find_index(unit, mark);
+      bool taken = false;
+      if (ix && at < ix->covered()) {
+        const std::size_t k = ix->first_from(at);
+        if (k == ix->headers().size()) {
+          vxbas1::st.tfilpb = ix->last_lead();
+          at = ix->covered();
+        } else if (const ha::indexed_header& h = ix->headers()[k]; allowlong || zpsll(h.name) <= ha::header_max_v1) {
+          header = h.name;
+          vxbas1::st.tfilpb = h.lead;
+          ha::found_header(unit, h.name);
+          at = h.after_desc;
+          taken = true;
+        } else {
+          at = h.pos;  // a header too long for the list: the scan reports it
+        }
+      }
+      if (!taken) {
+        settle();
+        if (vx::passup(errmes, name)) return;
+        continue;
+      }
+    } else {
+      int32_t found = 0, count = 0, eof = 0;
+      getnextheaderon4bfile(unit, allowlong, found, header, count, eof, errmes);
+      if (vx::passup(errmes, name)) return;
+      if (eof) {
+        vxrew(unit, errmes);
+        vx::passup(errmes, name);
+        return;
+      }
     }
     ++nhead;
     if (countonly) continue;
     incpar(nhead, room, capname, errmes);
+    if (vx::isE(errmes) && !reading && at != 0) vxfiles::seek(unit, at);
     if (vx::passup(errmes, name)) return;
     heads(nhead).set(header);
   }

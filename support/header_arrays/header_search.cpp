@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "header_arrays/damaged_headers.h"
 #include "header_arrays/ha_format.h"
+#include "header_arrays/header_index.h"
 #include "header_arrays/record_runs.h"
 #include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
@@ -63,6 +66,7 @@ class desc_reader {
     lead_ = std::string(rd_.text(4));
     if (rd_.short_read()) lead_ = rec_;
     vxbas1::st.tfilpb = lead_;
+    blank_leads_ = blank_leads_ && lead_ == ha::blank_lead;
     return step::ok;
   }
   // A record that held fewer fields than were taken is a read error.
@@ -73,6 +77,8 @@ class desc_reader {
   }
   vx::recreader& rd() { return rd_; }
   const std::string& lead() const { return lead_; }
+  // Was the lead field of every record read blank?
+  bool blank_leads() const { return blank_leads_; }
 
  private:
   int32_t unit_;
@@ -80,6 +86,7 @@ class desc_reader {
   std::string rec_;
   vx::recreader rd_{std::string_view{}};
   std::string lead_;
+  bool blank_leads_ = true;
 };
 
 step internal(fstr errmes, std::string_view message) {
@@ -99,14 +106,40 @@ step damaged(int32_t unit, fstr errmes, std::string_view message) {
   return step::here;
 }
 
+// What a scan finds wrong with a description of type DTYPE, storage
+// STORAGE and extents DIMS (NDIM of them): nothing, or the message and
+// whether it tells of a damaged file.
+struct type_fault {
+  bool damaged = false;
+  std::string message;
+};
+std::optional<type_fault> fault_of_type(std::string_view dtype, std::string_view storage, int32_t ndim,
+                                        std::span<const int32_t> dims) {
+  const auto full = [&] { return vx::same(storage, "FULL"); };
+  if (vx::same(dtype, "1C")) {
+    if (!full()) return type_fault{false, "E-UNEXPECTED STORAGE METHOD"};
+    if (ndim != 2 || dims[0] < 0 || dims[1] < 1) return type_fault{true, "E-Extents out of range"};
+  } else if (vx::same(dtype, "2I") || vx::same(dtype, "2R")) {
+    if (!full()) return type_fault{false, "E-UNEXPECTED STORAGE METHOD"};
+    if (ndim != 2 || dims[0] < 0 || dims[1] < 0) return type_fault{true, "E-Extents out of range"};
+  } else if (vx::same(dtype, "RL") || vx::same(dtype, "RE")) {
+    if (!full() && !vx::same(storage, "SPSE")) return type_fault{false, "E-UNEXPECTED STORAGE METHOD"};
+  } else {
+    return type_fault{false, "E-UNEXPECTED DATA TYPE: " + std::string(dtype)};
+  }
+  return std::nullopt;
+}
+
 void long_header_message(std::string_view header40, std::string_view second, int32_t version, fstr errmes) {
   vxto2("\\n \\%\\% Sorry. Header as long as \"%t\" not supported here.\\n%t", second, header40,
         "  You need a more recent version of this software", version, 0, errmes);
 }
 
+// With BLANK_LEADS, a description read as sound tells there whether the
+// lead field of each of its records was blank.
 step read_description(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, int32_t& ndim, std::span<int32_t> dims,
                       fstr longname, std::string_view expected, int32_t allowlong, int32_t backspace, int32_t& v2flag,
-                      vxbas1::haextrainfo& extra, fstr errmes) {
+                      vxbas1::haextrainfo& extra, fstr errmes, bool* blank_leads = nullptr) {
   if (dtype.size() != 2) return plain(errmes, "E-UNEXPECTED DATA TYPE LENGTH");
   if (storage.size() != 4) return plain(errmes, "E-UNEXPECTED STORAGE METHOD LENGTH");
   if (dimcap < 0 || static_cast<int64_t>(dims.size()) < dimcap)
@@ -212,19 +245,10 @@ step read_description(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, in
   // Final checks: what the description says must be possible.
   if (ndim < 1 || ndim > dimcap) return damaged(unit, errmes, "E-Number of dimensions out of range");
   if (!vx::same(r.lead(), ha::blank_lead)) return damaged(unit, errmes, "E-Expected blanks not found");
-  const auto full = [&] { return vx::same(storage, "FULL"); };
-  if (vx::same(dtype, "1C")) {
-    if (!full()) return plain(errmes, "E-UNEXPECTED STORAGE METHOD");
-    if (ndim != 2 || dims[0] < 0 || dims[1] < 1) return damaged(unit, errmes, "E-Extents out of range");
-  } else if (vx::same(dtype, "2I") || vx::same(dtype, "2R")) {
-    if (!full()) return plain(errmes, "E-UNEXPECTED STORAGE METHOD");
-    if (ndim != 2 || dims[0] < 0 || dims[1] < 0) return damaged(unit, errmes, "E-Extents out of range");
-  } else if (vx::same(dtype, "RL") || vx::same(dtype, "RE")) {
-    if (!full() && !vx::same(storage, "SPSE")) return plain(errmes, "E-UNEXPECTED STORAGE METHOD");
-  } else {
-    return plain(errmes, "E-UNEXPECTED DATA TYPE: " + dtype.str());
-  }
+  if (const auto fault = fault_of_type(dtype, storage, ndim, dims))
+    return fault->damaged ? damaged(unit, errmes, fault->message) : plain(errmes, fault->message);
   if (vx::isE(errmes)) return step::below;
+  if (blank_leads) *blank_leads = r.blank_leads();
   if (backspace) {
     vxbsp(unit, v2flag ? nskip + 8 : 1, errmes);
     if (vx::isE(errmes)) return step::below;
@@ -234,17 +258,34 @@ step read_description(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, in
 
 }  // namespace
 
-void rdr2hav2(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, int32_t& ndim, std::span<int32_t> dims,
+namespace {
+// rdr2hav2, which also tells whether the description's lead fields were
+// blank (see read_description).
+void describe(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, int32_t& ndim, std::span<int32_t> dims,
               fstr longname, std::string_view expected, int32_t allowlong, int32_t backspace, int32_t& v2flag,
-              vxbas1::haextrainfo& extra, fstr errmes) {
+              vxbas1::haextrainfo& extra, fstr errmes, bool* blank_leads) {
   const step s = read_description(unit, dtype, storage, dimcap, ndim, dims, longname, expected, allowlong, backspace,
-                                  v2flag, extra, errmes);
+                                  v2flag, extra, errmes, blank_leads);
   if (s == step::ok) return;
   if (!vx::rtrim(expected).empty()) vxtowe("t", 0, "x", "Error when header is: " + std::string(vx::rtrim(expected)));
   if (s == step::here)
     peretm(rdname, errmes);
   else
     peret(rdname);
+}
+}  // namespace
+
+void rdr2hav2(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, int32_t& ndim, std::span<int32_t> dims,
+              fstr longname, std::string_view expected, int32_t allowlong, int32_t backspace, int32_t& v2flag,
+              vxbas1::haextrainfo& extra, fstr errmes) {
+  describe(unit, dtype, storage, dimcap, ndim, dims, longname, expected, allowlong, backspace, v2flag, extra, errmes,
+           nullptr);
+}
+
+bool ha::description_sound(std::string_view dtype, std::string_view storage, int32_t ndim,
+                           std::span<const int32_t> dims) {
+  return ndim >= 1 && ndim <= 7 && static_cast<int64_t>(dims.size()) >= std::min(ndim, 2) &&
+         !fault_of_type(vx::padded(dtype, 2), vx::padded(storage, 4), ndim, dims);
 }
 
 void rdr2ha(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, int32_t& ndim, std::span<int32_t> dims,
@@ -265,30 +306,61 @@ void getnextheaderon4bfile(int32_t unit, int32_t allowlong, int32_t& found, fstr
   int32_t mark = 0;
   vxbas1::getvxishafile(unit, mark, errmes);
   if (vx::passup(errmes, name)) return;
+  // A scan that starts at the end of what the index of the file knows adds
+  // what it reads to it.
+  const ha::header_index* ix = ha::find_index(unit, mark);
+  const int64_t from = ix ? vxfiles::position(unit) : -1;
+  const bool extend = ix && from == ix->covered();
+  // The index, when it knows the file up to WHERE (the records with blank
+  // lead fields read on the way are known as they are read).
+  const auto known = [&](int64_t where) -> ha::header_index* {
+    ha::header_index* now = ha::find_index(unit, mark);
+    return now && now->covered() == where ? now : nullptr;
+  };
+  int64_t at = from;
+  bool any = false;
   std::string lead;
   for (;;) {
+    if (extend) at = vxfiles::position(unit);
     const int32_t ios = vxfiles::read_record_head(unit, 4, lead);
     if (ios == vxfiles::ios_eof) {
       eof = 1;
+      if (extend && any)
+        if (ha::header_index* now = known(at)) now->reach(vxfiles::position(unit), vxbas1::st.tfilpb.view());
       return;
     }
     if (ios != 0) return (void)vx::runs::read_failed(unit, ios, vx::runs::read_report::common, name, errmes);
+    any = true;
     vxbas1::st.tfilpb = lead;
     if (!vx::rtrim(lead).empty()) break;
   }
+  const int64_t after_record = extend ? vxfiles::position(unit) : 0;
+  const std::string first = vx::padded(vxbas1::st.tfilpb.view(), 40);
   header.set(vxbas1::st.tfilpb);
   found = 1;
   ha::found_header(unit, header.view());
-  if (!mark) return;
+  if (!mark) {
+    if (extend)
+      if (ha::header_index* now = known(at))
+        now->add({at, after_record, after_record, lead, first, std::string(vxbas1::st.tfilpb.view())});
+    return;
+  }
 
   vx::ftext dtype(2), storage(4), longname(1024);
   int32_t ndim = 0, v2 = 0;
   std::array<int32_t, 7> dims{};
   vxbas1::haextrainfo extra;
-  rdr2hav2(unit, dtype, storage, 7, ndim, dims, longname, " ", allowlong, 0, v2, extra, errmes);
+  bool blank_leads = false;
+  describe(unit, dtype, storage, 7, ndim, dims, longname, " ", allowlong, 0, v2, extra, errmes, &blank_leads);
   if (vx::passup(errmes, name)) return;
   count = 1;
-  if (!v2) return;
+  const auto remember = [&](std::string_view full) {
+    if (!extend || !blank_leads) return;
+    if (ha::header_index* now = known(at))
+      now->add({at, after_record, vxfiles::position(unit), lead, vx::padded(full, 40),
+                std::string(vxbas1::st.tfilpb.view())});
+  };
+  if (!v2) return remember(first);
   header.set(extra.header);
   if (vx::rtrim(header.view()).empty()) return ha::damaged(unit, errmes, "E-INVALID HEADER: ALL BLANKS", name);
   ha::found_header(unit, header.view());
@@ -298,15 +370,69 @@ void getnextheaderon4bfile(int32_t unit, int32_t allowlong, int32_t& found, fstr
     return vx::fail(errmes, "E-Header too long for this software version", name);
   }
   count = extra.recordsafterfirst + 1;
+  remember(extra.header.view());
 }
+
+namespace {
+
+// How far the index of the file on the unit takes a search.
+enum class skimmed {
+  nothing,  // it knows nothing from the unit's position on
+  passed,   // the header is none of those it knows from there: the unit is at the end of what it knows
+  found,    // the header, the unit just after its header record
+};
+
+// Looks for the header WANT (40 characters) among the headers that the
+// index knows from the unit's position on, leaving the unit and what a
+// scan sets (the lead field read last, the header found last) as the scan
+// that it spares would.  The header record found is read again; when it is
+// not what the index says (the file was changed from outside), the index
+// is dropped and the unit put back.
+skimmed skim(int32_t unit, std::string_view want) {
+  const int32_t mark = ha::mark_of(unit);
+  const ha::header_index* ix = mark < 0 ? nullptr : ha::find_index(unit, mark);
+  if (!ix) return skimmed::nothing;
+  const int64_t from = vxfiles::position(unit);
+  if (from < 0 || from >= ix->covered()) return skimmed::nothing;
+  const std::vector<ha::indexed_header>& hs = ix->headers();
+  const std::size_t first = ix->first_from(from);
+  for (std::size_t k = first; k < hs.size(); ++k) {
+    if (!iccheq(want, hs[k].name)) continue;
+    const ha::indexed_header h = hs[k];
+    std::string lead;
+    if (vxfiles::seek(unit, h.pos) == 0 && vxfiles::read_record_head(unit, 4, lead) == 0 && lead == h.head &&
+        vxfiles::position(unit) == h.after_record) {
+      vxbas1::st.tfilpb = h.lead;
+      ha::found_header(unit, h.name);
+      return skimmed::found;
+    }
+    vxfiles::keep_notes(unit, nullptr);
+    vxfiles::seek(unit, from);
+    return skimmed::nothing;
+  }
+  const int64_t end = ix->covered();
+  const std::string lead = ix->last_lead();
+  const std::string last = first < hs.size() ? hs.back().name : std::string();
+  if (vxfiles::seek(unit, end) != 0) return skimmed::nothing;
+  vxbas1::st.tfilpb = lead;
+  if (!last.empty()) ha::found_header(unit, last);
+  return skimmed::passed;
+}
+
+}  // namespace
 
 void ps4bfs(int32_t unit, std::string_view header, int32_t& found, fstr errmes) {
   constexpr std::string_view name = "PS4BFS";
   found = 0;
   if (vx::rtrim(header).empty()) return vx::interr(errmes, "E-INVALID HEADER: ALL BLANKS", name);
   const std::string want = vx::padded(header, 40);
+  if (const int32_t mark = ha::mark_of(unit); mark >= 0) ha::index_of(unit, mark);
   vx::ftext got(40);
   for (int pass = 1;;) {
+    if (skim(unit, want) == skimmed::found) {
+      found = 1;
+      return;
+    }
     int32_t fnd = 0, count = 0, eof = 0;
     getnextheaderon4bfile(unit, 1, fnd, got, count, eof, errmes);
     if (vx::passup(errmes, name)) return;

@@ -72,6 +72,13 @@ void ishav1dtype(std::string_view dtype, int32_t& result);
 // a version-2 description), VERSION their value; else 0 and -1099.
 void isdummyhav2dtype(std::string_view dtype, int32_t& marker, int32_t& version, vx::fstr errmes);
 
+namespace ha {
+// Does a scan read a description of this type, storage and extents (NDIM
+// of DIMS) as sound, the type and storage as they stand on the file (2 and
+// 4 characters, cut or padded)?
+bool description_sound(std::string_view dtype, std::string_view storage, int32_t ndim, std::span<const int32_t> dims);
+}  // namespace ha
+
 // Finds a "1C", "2I" or "2R" header and gives its type, its two extents and
 // its long name, leaving the unit at the first description record.
 void fndarr(int32_t unit, std::string_view header, vx::fstr dtype, int32_t& d1, int32_t& d2, vx::fstr longname,

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "header_arrays/counted_records.h"
+#include "header_arrays/header_index.h"
 #include "header_arrays/header_listing.h"
+#include "header_arrays/header_search.h"
 #include "header_arrays/record_runs.h"
 #include "run_frame/arrays.h"
 #include "run_frame/binary_fields.h"
@@ -14,6 +16,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 
 using ha::dims7;
@@ -91,6 +94,18 @@ void writer2ha7(int32_t unit, std::string_view header, std::string_view dtype, s
       return vx::interr(errmes, "E-Unexpected DataType: " + std::string(dtype), name);
   }
 
+  // The index of the file learns of the header once its description is
+  // written: a file written from its top is indexed from the start.
+  const int64_t at = vxfiles::position(unit);
+  const int32_t mark = ha::mark_of(unit);
+  if (at == 0 && mark >= 0) ha::index_of(unit, mark);
+  std::array<int32_t, 7> extents{};
+  for (int i = 1; i <= ndim; ++i) extents[static_cast<std::size_t>(i - 1)] = d(i);
+  const bool sound = ha::description_sound(dtype, storage, ndim, extents);
+  const auto described = [&](int32_t count, std::string_view full) {
+    if (ha::header_index* ix = ha::find_index(unit, mark); ix && sound) ix->described(at, count, full);
+  };
+
   auto put = [&](const vx::recbuf& r) { return vx::runs::write(unit, r.bytes(), name, errmes); };
   vx::recbuf r;
   r.text(header, 4);
@@ -104,7 +119,7 @@ void writer2ha7(int32_t unit, std::string_view header, std::string_view dtype, s
     r.text(longname, 70);
     r.i32(ndim);
     for (int i = 1; i <= ndim; ++i) r.i32(d(i));
-    put(r);
+    if (put(r)) described(1, vx::padded(header, 4));
     return;
   }
   // R1: the version marker in place of the data type.
@@ -149,7 +164,7 @@ void writer2ha7(int32_t unit, std::string_view header, std::string_view dtype, s
   r.clear();
   r.text(ha::blank_lead);
   r.i32(bytes);
-  put(r);
+  if (put(r)) described(8, header.substr(0, static_cast<std::size_t>(hl)));
 }
 
 void writer2ham(int32_t unit, std::string_view header, std::string_view dtype, std::string_view storage,

@@ -207,6 +207,15 @@ void endseq(int32_t unit, std::string_view filetype, int32_t& positioned, fstr e
 
   vxrew(unit, errmes);
   if (vx::passup(errmes, "ENDSEQ")) return;
+  // Records all read or written whole before, the file unchanged since:
+  // both passes would read them without fault.
+  if (binary && vxfiles::records_sound(unit)) {
+    const vxfiles::unitfile* f = vxfiles::find(unit);
+    if (f && vxfiles::seek(unit, f->size) == 0) {
+      positioned = 1;
+      return;
+    }
+  }
   int64_t count = 0;
   while (true) {
     const int32_t ios = read_one();

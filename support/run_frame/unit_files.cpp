@@ -43,7 +43,37 @@ struct entry {
   // there, at mpos, and the stream is not moved.
   vx::mapped_input map;
   int64_t mpos = 0;
+  // What a layer above keeps about the file's contents (see file_notes).
+  std::unique_ptr<file_notes> notes;
+  // The last operation on the stream wrote a line, which left it at the
+  // end of the file (every other operation on a text file that moves the
+  // stream leaves last_op other than 'w'; a failure clears this).
+  bool lines_at_end = false;
+  // The records from the start of the file up to here have been read or
+  // written whole through this layer, their frames sound, and the file has
+  // not changed there since.
+  int64_t sound_to = 0;
 };
+
+// What was known of files that were closed and kept (their notes and how
+// far their records are sound), given back when the same file is opened
+// again unchanged: the same device and inode, size, and times of the last
+// modification and change.  (A file read and written in turn is closed and
+// opened again each time.)
+struct closed_file {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{}, ctime{};
+  int64_t sound_to = 0;
+  std::unique_ptr<file_notes> notes;
+};
+constexpr std::size_t closed_files_kept = 32;
+std::vector<closed_file>& closed_files() {
+  static std::vector<closed_file> c;
+  return c;
+}
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 std::map<int32_t, entry>& table() {
   static std::map<int32_t, entry> t;
@@ -69,6 +99,43 @@ entry* find_entry(int32_t unit) {
   if (it == table().end()) return nullptr;
   l = {unit, &it->second};
   return l.e;
+}
+
+// What an operation on the unit answered.  After a failure what the file
+// holds is not known for sure: the notes kept about it are dropped.
+int32_t watched(int32_t unit, int32_t status) {
+  if (status > 0)
+    if (entry* e = find_entry(unit)) {
+      e->notes.reset();
+      e->sound_to = 0;
+      e->lines_at_end = false;
+    }
+  return status;
+}
+
+// Something else than a sequential record is written to the file: the notes
+// kept about it are dropped.
+void forget_notes(int32_t unit) {
+  if (entry* e = find_entry(unit)) {
+    e->notes.reset();
+    e->sound_to = 0;
+    e->lines_at_end = false;
+  }
+}
+
+// What is known of the file of E (its data written out) when it is closed,
+// to be kept for when it is opened again: false when nothing is known.
+bool known_at_close(entry& e, closed_file& c) {
+  struct stat sb;
+  if ((!e.notes && e.sound_to == 0) || fstat(fileno(e.f.fp), &sb) != 0) return false;
+  c = {sb.st_dev, sb.st_ino, sb.st_size, sb.st_mtim, sb.st_ctim, e.sound_to, std::move(e.notes)};
+  return true;
+}
+void keep_closed(closed_file c) {
+  auto& kept = closed_files();
+  std::erase_if(kept, [&](const closed_file& k) { return k.dev == c.dev && k.ino == c.ino; });
+  if (kept.size() >= closed_files_kept) kept.erase(kept.begin());
+  kept.push_back(std::move(c));
 }
 
 // Removes the entry of the table at IT.
@@ -132,6 +199,12 @@ bool switch_to(unitfile& f, char op) {
   return true;
 }
 
+// Once a stream has been flushed, the C library no longer knows where it
+// stands and asks the system at every ftello (a system call for each line
+// of a Display file written after a flush); seeking to where it stands
+// tells it again.
+bool resync(std::FILE* fp) { return fseeko(fp, 0, SEEK_CUR) == 0; }
+
 // After a write at pos: everything behind it is gone, as in a sequential
 // file the record written is the last.
 int32_t cut_after_write(unitfile& f) {
@@ -139,7 +212,7 @@ int32_t cut_after_write(unitfile& f) {
   if (pos < 0) return err_status();
   if (pos < f.size) {
     if (std::fflush(f.fp) != 0) return err_status();
-    if (ftruncate(fileno(f.fp), pos) != 0) return err_status();
+    if (ftruncate(fileno(f.fp), pos) != 0 || !resync(f.fp)) return err_status();
   }
   f.size = pos;
   return 0;
@@ -247,7 +320,7 @@ class mapped_source {
 // zeros on every read.
 template <class Source>
 int32_t read_framed_from(Source& src, int64_t size, std::size_t n, std::string& bytes,
-                         const std::function<char*(std::size_t)>* room, bool* direct) {
+                         const std::function<char*(std::size_t)>* room, bool* direct, int64_t& begin, int64_t& end) {
   if (direct) *direct = false;
   if (vxfault::hit()) return bytes.clear(), fault_status();
   int64_t start = 0;
@@ -292,17 +365,27 @@ int32_t read_framed_from(Source& src, int64_t size, std::size_t n, std::string& 
     damaged();
     return ios_bad_frame;
   }
+  begin = start;
+  end = start + 8 + static_cast<int64_t>(len_n);
   return 0;
 }
 
 int32_t read_framed(entry& e, std::size_t n, std::string& bytes,
                     const std::function<char*(std::size_t)>* room = nullptr, bool* direct = nullptr) {
+  int64_t begin = -1, end = 0;
+  int32_t status = 0;
   if (e.map.mapped()) {
     mapped_source src(e);
-    return read_framed_from(src, e.map.size(), n, bytes, room, direct);
+    status = read_framed_from(src, e.map.size(), n, bytes, room, direct, begin, end);
+  } else {
+    stream_source src(e.f);
+    status = read_framed_from(src, e.f.size, n, bytes, room, direct, begin, end);
   }
-  stream_source src(e.f);
-  return read_framed_from(src, e.f.size, n, bytes, room, direct);
+  if (status != 0) return status;
+  if (begin == e.sound_to) e.sound_to = end;
+  const std::size_t head = std::min<int64_t>(end - begin - 8, file_notes::head_bytes);
+  if (e.notes && bytes.size() >= head) e.notes->record_read(begin, end, std::string_view(bytes).substr(0, head));
+  return 0;
 }
 
 }  // namespace
@@ -337,6 +420,7 @@ void connect(int32_t unit, unitfile f) {
     if (!f.buffer) f.buffer = it->second.f.buffer;
     e.map = std::move(it->second.map);
     e.mpos = it->second.mpos;
+    e.notes = std::move(it->second.notes);
   }
   e.f = std::move(f);
   forget_last();
@@ -422,6 +506,20 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   if (!ec) f.path = abs.string();
   const bool mappable = read_only && opts.form == 'u' && opts.access == 's' && S_ISREG(st.st_mode) && st.st_size > 0;
   connect(unit, std::move(f));
+  // A file opened again for its records, unchanged since it was closed, is
+  // known as it was.  (Opened otherwise, as when its first bytes are looked
+  // at, it stays known for later.)
+  auto& kept = closed_files();
+  for (auto k = kept.begin(); k != kept.end() && opts.status == 'o' && opts.form == 'u' && opts.access == 's'; ++k) {
+    if (k->dev != st.st_dev || k->ino != st.st_ino) continue;
+    if (k->size == st.st_size && same_time(k->mtime, st.st_mtim) && same_time(k->ctime, st.st_ctim)) {
+      entry& e = *find_entry(unit);
+      e.notes = std::move(k->notes);
+      e.sound_to = k->sound_to;
+    }
+    kept.erase(k);
+    break;
+  }
   // With mappings on, binary input files are read through a mapping where
   // the system gives one; the stream stays for everything else.
   if (mappable && vxfiles::st.map_inputs) {
@@ -443,7 +541,8 @@ int64_t position(int32_t unit) {
   return ftello(e->f.fp);
 }
 
-int32_t close(int32_t unit, bool del) {
+namespace {
+int32_t close_now(int32_t unit, bool del) {
   auto it = table().find(unit);
   if (it == table().end()) return 0;
   if (st.failing_closes > 0) {
@@ -455,6 +554,8 @@ int32_t close(int32_t unit, bool del) {
   if (e.f.fp) {
     errno = 0;
     if (std::fflush(e.f.fp) != 0) return err_status();
+    closed_file c;
+    const bool keep = !del && known_at_close(e, c);
     errno = 0;
     const int rc = std::fclose(e.f.fp);
     e.f.fp = nullptr;
@@ -463,6 +564,7 @@ int32_t close(int32_t unit, bool del) {
       erase_entry(it);
       return s;
     }
+    if (keep) keep_closed(std::move(c));
   }
   if (del) {
     const std::string& p = e.f.path.empty() ? e.f.name : e.f.path;
@@ -484,14 +586,28 @@ int32_t close(int32_t unit, bool del) {
   erase_entry(it);
   return 0;
 }
+}  // namespace
+
+int32_t close(int32_t unit, bool del) { return watched(unit, close_now(unit, del)); }
 
 int32_t disconnect(int32_t unit) {
   auto it = table().find(unit);
   if (it == table().end()) return 0;
   int32_t status = vxfault::hit() ? fault_status() : 0;
+  entry& e = it->second;
+  closed_file c;
+  bool keep = false;
+  if (status == 0 && e.f.fp && (e.notes || e.sound_to > 0)) {
+    errno = 0;
+    if (std::fflush(e.f.fp) != 0)
+      status = err_status();
+    else
+      keep = known_at_close(e, c);
+  }
   errno = 0;
-  if (it->second.f.fp && std::fclose(it->second.f.fp) != 0 && status == 0) status = err_status();
+  if (e.f.fp && std::fclose(e.f.fp) != 0 && status == 0) status = err_status();
   erase_entry(it);
+  if (keep && status == 0) keep_closed(std::move(c));
   return status;
 }
 
@@ -541,7 +657,10 @@ bool name_of(int32_t unit, std::string& name) {
   return true;
 }
 
-int32_t write_line(int32_t unit, std::string_view line) {
+// Each operation on a unit is done by its function ..._now; the operation
+// itself passes the status on through watched.
+namespace {
+int32_t write_line_now(int32_t unit, std::string_view line) {
   entry* e = find_entry(unit);
   if (!e || !e->f.fp) return ios_not_connected;
   unitfile* f = &e->f;
@@ -549,6 +668,16 @@ int32_t write_line(int32_t unit, std::string_view line) {
   if ((s = check_sequential(*f, 'f')) != 0) return s;
   if (f->read_only) return ios_read_only;
   if (vxfault::hit()) return fault_status();
+  e->notes.reset();
+  if (e->lines_at_end && f->last_op == 'w') {
+    // Right after a line written: the stream stands at the end of the file,
+    // which grows by this line (asking the stream where it stands costs
+    // more than the write of a short line).
+    if (!line.empty() && std::fwrite(line.data(), 1, line.size(), f->fp) != line.size()) return err_status();
+    if (std::fputc('\n', f->fp) == EOF) return err_status();
+    f->size += static_cast<int64_t>(line.size()) + 1;
+    return 0;
+  }
   if (!switch_to(*f, 'w')) return err_status();
   if (e->open_line) {
     // The last line of the file, just read, had no line end: end it first.
@@ -558,10 +687,16 @@ int32_t write_line(int32_t unit, std::string_view line) {
   }
   if (!line.empty() && std::fwrite(line.data(), 1, line.size(), f->fp) != line.size()) return err_status();
   if (std::fputc('\n', f->fp) == EOF) return err_status();
-  return cut_after_write(*f);
+  if ((s = cut_after_write(*f)) != 0) return s;
+  e->lines_at_end = true;
+  return 0;
 }
+}  // namespace
 
-int32_t read_line(int32_t unit, std::string& line) {
+int32_t write_line(int32_t unit, std::string_view line) { return watched(unit, write_line_now(unit, line)); }
+
+namespace {
+int32_t read_line_now(int32_t unit, std::string& line) {
   line.clear();
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
@@ -587,8 +722,12 @@ int32_t read_line(int32_t unit, std::string& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return 0;
 }
+}  // namespace
 
-int32_t write_record(int32_t unit, std::string_view bytes) {
+int32_t read_line(int32_t unit, std::string& line) { return watched(unit, read_line_now(unit, line)); }
+
+namespace {
+int32_t write_record_now(int32_t unit, std::string_view bytes) {
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
   if (!f) return s;
@@ -602,29 +741,50 @@ int32_t write_record(int32_t unit, std::string_view bytes) {
   if (std::fwrite(len, 1, 4, f->fp) != 4) return err_status();
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f->fp) != bytes.size()) return err_status();
   if (std::fwrite(len, 1, 4, f->fp) != 4) return err_status();
-  return cut_after_write(*f);
+  if ((s = cut_after_write(*f)) != 0) return s;
+  entry* e = find_entry(unit);
+  const int64_t end = f->size, pos = end - 8 - static_cast<int64_t>(bytes.size());
+  if (pos <= e->sound_to) e->sound_to = end;
+  if (e->notes) e->notes->record_written(pos, end, bytes.substr(0, std::min(bytes.size(), file_notes::head_bytes)));
+  return 0;
 }
+}  // namespace
+
+int32_t write_record(int32_t unit, std::string_view bytes) { return watched(unit, write_record_now(unit, bytes)); }
 
 int32_t read_record(int32_t unit, std::string& bytes) {
   return read_record_head(unit, static_cast<std::size_t>(-1), bytes);
 }
 
-int32_t read_record_head(int32_t unit, std::size_t n, std::string& bytes) {
+namespace {
+int32_t read_record_head_now(int32_t unit, std::size_t n, std::string& bytes) {
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
   if (!f) return bytes.clear(), s;
   if ((s = check_sequential(*f, 'u')) != 0) return bytes.clear(), s;
   return read_framed(*find_entry(unit), n, bytes);
 }
+}  // namespace
 
-int32_t read_record_split(int32_t unit, std::size_t n, std::string& head, const std::function<char*(std::size_t)>& room,
-                          bool& direct) {
+int32_t read_record_head(int32_t unit, std::size_t n, std::string& bytes) {
+  return watched(unit, read_record_head_now(unit, n, bytes));
+}
+
+namespace {
+int32_t read_record_split_now(int32_t unit, std::size_t n, std::string& head,
+                              const std::function<char*(std::size_t)>& room, bool& direct) {
   direct = false;
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
   if (!f) return head.clear(), s;
   if ((s = check_sequential(*f, 'u')) != 0) return head.clear(), s;
   return read_framed(*find_entry(unit), n, head, &room, &direct);
+}
+}  // namespace
+
+int32_t read_record_split(int32_t unit, std::size_t n, std::string& head, const std::function<char*(std::size_t)>& room,
+                          bool& direct) {
+  return watched(unit, read_record_split_now(unit, n, head, room, direct));
 }
 
 int32_t skip_record(int32_t unit) {
@@ -634,7 +794,8 @@ int32_t skip_record(int32_t unit) {
   return read_record_head(unit, 0, dummy);
 }
 
-int32_t write_direct(int32_t unit, int32_t recno, std::string_view bytes) {
+namespace {
+int32_t write_direct_now(int32_t unit, int32_t recno, std::string_view bytes) {
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
   if (!f) return s;
@@ -644,6 +805,7 @@ int32_t write_direct(int32_t unit, int32_t recno, std::string_view bytes) {
   if (bytes.size() > static_cast<std::size_t>(f->recl)) return ios_record_overflow;
   const int64_t off = static_cast<int64_t>(recno - 1) * f->recl;
   if (vxfault::hit()) return fault_status();
+  forget_notes(unit);
   errno = 0;
   if (fseeko(f->fp, off, SEEK_SET) != 0) return err_status();
   f->last_op = 'w';
@@ -653,8 +815,14 @@ int32_t write_direct(int32_t unit, int32_t recno, std::string_view bytes) {
   if (off + f->recl > f->size) f->size = off + f->recl;
   return 0;
 }
+}  // namespace
 
-int32_t read_direct(int32_t unit, int32_t recno, std::string& bytes) {
+int32_t write_direct(int32_t unit, int32_t recno, std::string_view bytes) {
+  return watched(unit, write_direct_now(unit, recno, bytes));
+}
+
+namespace {
+int32_t read_direct_now(int32_t unit, int32_t recno, std::string& bytes) {
   bytes.clear();
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
@@ -675,22 +843,33 @@ int32_t read_direct(int32_t unit, int32_t recno, std::string& bytes) {
   }
   return 0;
 }
+}  // namespace
 
-int32_t write_bytes(int32_t unit, std::string_view bytes) {
+int32_t read_direct(int32_t unit, int32_t recno, std::string& bytes) {
+  return watched(unit, read_direct_now(unit, recno, bytes));
+}
+
+namespace {
+int32_t write_bytes_now(int32_t unit, std::string_view bytes) {
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
   if (!f) return s;
   if (f->access != 't') return ios_wrong_access;
   if (f->read_only) return ios_read_only;
   if (vxfault::hit()) return fault_status();
+  forget_notes(unit);
   if (!switch_to(*f, 'w')) return err_status();
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f->fp) != bytes.size()) return err_status();
   const int64_t pos = ftello(f->fp);
   if (pos > f->size) f->size = pos;
   return 0;
 }
+}  // namespace
 
-int32_t read_bytes(int32_t unit, std::size_t n, std::string& bytes) {
+int32_t write_bytes(int32_t unit, std::string_view bytes) { return watched(unit, write_bytes_now(unit, bytes)); }
+
+namespace {
+int32_t read_bytes_now(int32_t unit, std::size_t n, std::string& bytes) {
   bytes.clear();
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
@@ -713,8 +892,14 @@ int32_t read_bytes(int32_t unit, std::size_t n, std::string& bytes) {
   std::clearerr(f->fp);
   return got < n ? ios_eof : 0;
 }
+}  // namespace
 
-int32_t rewind(int32_t unit) {
+int32_t read_bytes(int32_t unit, std::size_t n, std::string& bytes) {
+  return watched(unit, read_bytes_now(unit, n, bytes));
+}
+
+namespace {
+int32_t rewind_now(int32_t unit) {
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
   if (!f) return s;
@@ -727,8 +912,12 @@ int32_t rewind(int32_t unit) {
   e->mpos = 0;
   return 0;
 }
+}  // namespace
 
-int32_t backspace(int32_t unit) {
+int32_t rewind(int32_t unit) { return watched(unit, rewind_now(unit)); }
+
+namespace {
+int32_t backspace_now(int32_t unit) {
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
   if (!f) return s;
@@ -747,20 +936,30 @@ int32_t backspace(int32_t unit) {
     return 0;
   }
   errno = 0;
-  if (std::fflush(f->fp) != 0) return err_status();
-  f->last_op = ' ';
-  e->open_line = false;
-  const int64_t pos = ftello(f->fp);
-  if (pos <= 0) return 0;  // at the start: nothing to do
   if (f->form == 'u') {
-    if (pos < 8 || fseeko(f->fp, pos - 4, SEEK_SET) != 0) return ios_io_error;
+    // Data written go out first.  The trailing length word is read beside
+    // the stream, and a stream that was read keeps its buffer: stepping
+    // back over records just read (as the header search does) then costs
+    // no read of the file.
+    if (f->last_op == 'w' && std::fflush(f->fp) != 0) return err_status();
+    f->last_op = ' ';
+    const int64_t pos = ftello(f->fp);
+    if (pos <= 0) return 0;  // at the start: nothing to do
+    if (pos < 8) return ios_io_error;
     char tail[4];
-    if (std::fread(tail, 1, 4, f->fp) != 4) return err_status();
+    const ssize_t got = pread(fileno(f->fp), tail, 4, static_cast<off_t>(pos - 4));
+    if (got < 0) return err_status();
+    if (got != 4) return ios_io_error;
     const int64_t back = pos - 8 - static_cast<int64_t>(get_u32(tail));
     if (back < 0) return ios_io_error;
     if (fseeko(f->fp, back, SEEK_SET) != 0) return err_status();
     return 0;
   }
+  if (std::fflush(f->fp) != 0) return err_status();
+  f->last_op = ' ';
+  e->open_line = false;
+  const int64_t pos = ftello(f->fp);
+  if (pos <= 0) return 0;  // at the start: nothing to do
   // Formatted: back to the start of the line that ends just before pos.
   int64_t p = pos - 1;  // the line end of the previous line
   while (p > 0) {
@@ -772,21 +971,59 @@ int32_t backspace(int32_t unit) {
   if (fseeko(f->fp, p, SEEK_SET) != 0) return err_status();
   return 0;
 }
+}  // namespace
 
-int32_t endfile(int32_t unit) {
+int32_t backspace(int32_t unit) { return watched(unit, backspace_now(unit)); }
+
+namespace {
+int32_t seek_now(int32_t unit, int64_t pos) {
+  int32_t s = 0;
+  unitfile* f = open_file(unit, s);
+  if (!f) return s;
+  if ((s = check_sequential(*f, ' ')) != 0) return s;
+  entry* e = find_entry(unit);
+  if (e->map.mapped()) {
+    if (pos < 0 || pos > e->map.size()) return ios_bad_option;
+    e->mpos = pos;
+    return 0;
+  }
+  if (pos < 0 || pos > f->size) return ios_bad_option;
+  e->open_line = false;
+  errno = 0;
+  // A short step forward in a stream that is being read is read past.
+  if (f->last_op == 'r') {
+    stream_source src(*f);
+    if (!src.skip_to(pos)) return err_status();
+    return 0;
+  }
+  if (f->last_op == 'w' && std::fflush(f->fp) != 0) return err_status();
+  if (fseeko(f->fp, pos, SEEK_SET) != 0) return err_status();
+  f->last_op = ' ';
+  return 0;
+}
+}  // namespace
+
+int32_t seek(int32_t unit, int64_t pos) { return watched(unit, seek_now(unit, pos)); }
+
+namespace {
+int32_t endfile_now(int32_t unit) {
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
   if (!f) return s;
   if ((s = check_sequential(*f, ' ')) != 0) return s;
   if (f->read_only) return ios_read_only;
+  forget_notes(unit);
   errno = 0;
   if (std::fflush(f->fp) != 0) return err_status();
   const int64_t pos = ftello(f->fp);
-  if (pos < 0 || ftruncate(fileno(f->fp), pos) != 0) return err_status();
+  if (pos < 0 || ftruncate(fileno(f->fp), pos) != 0 || !resync(f->fp)) return err_status();
   f->size = pos;
   f->last_op = ' ';
   return 0;
 }
+}  // namespace
+
+int32_t endfile(int32_t unit) { return watched(unit, endfile_now(unit)); }
 
 namespace {
 
@@ -820,7 +1057,35 @@ int32_t write_pieces_at(int fd, std::vector<iovec>& iov, int64_t pos, int64_t& d
 
 }  // namespace
 
-int32_t write_records(int32_t unit, std::span<const std::string_view> pieces, std::span<const std::size_t> counts) {
+namespace {
+// Tells the notes kept with the file on the unit of the first NREC records
+// of a batch, TOTAL bytes with their length words, which the file now ends
+// with.
+void tell_written(int32_t unit, std::span<const std::string_view> pieces, std::span<const std::size_t> counts,
+                  std::size_t nrec, int64_t total) {
+  entry* e = find_entry(unit);
+  if (!e) return;
+  int64_t pos = e->f.size - total;
+  if (pos <= e->sound_to) e->sound_to = e->f.size;
+  if (!e->notes) return;
+  std::size_t at = 0;
+  for (std::size_t r = 0; r < nrec; ++r) {
+    char head[file_notes::head_bytes];
+    std::size_t h = 0;
+    int64_t len = 0;
+    for (std::size_t k = 0; k < counts[r]; ++k, ++at) {
+      const std::string_view p = pieces[at];
+      len += static_cast<int64_t>(p.size());
+      const std::size_t take = std::min(p.size(), sizeof head - h);
+      if (take > 0) std::memcpy(head + h, p.data(), take);
+      h += take;
+    }
+    e->notes->record_written(pos, pos + 8 + len, std::string_view(head, h));
+    pos += 8 + len;
+  }
+}
+
+int32_t write_records_now(int32_t unit, std::span<const std::string_view> pieces, std::span<const std::size_t> counts) {
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
   if (!f) return s;
@@ -889,7 +1154,7 @@ int32_t write_records(int32_t unit, std::span<const std::string_view> pieces, st
       iov.push_back({const_cast<char*>(pieces[at].data()), pieces[at].size()});
     iov.push_back({w + 4, 4});
   }
-  if (!direct) return refused;
+  if (!direct) return tell_written(unit, pieces, counts, nrec, total), refused;
 
   // Past the stream: its buffer written out first, and the stream then put
   // after the bytes written, where the next write through it goes on.
@@ -903,7 +1168,28 @@ int32_t write_records(int32_t unit, std::span<const std::string_view> pieces, st
   if (fseeko(f->fp, pos + done, SEEK_SET) != 0 && s == 0) s = err_status();
   if (s != 0) return s;
   if ((s = cut_after_write(*f)) != 0) return s;
+  tell_written(unit, pieces, counts, nrec, total);
   return refused;
+}
+}  // namespace
+
+int32_t write_records(int32_t unit, std::span<const std::string_view> pieces, std::span<const std::size_t> counts) {
+  return watched(unit, write_records_now(unit, pieces, counts));
+}
+
+void keep_notes(int32_t unit, std::unique_ptr<file_notes> notes) {
+  entry* e = find_entry(unit);
+  if (e && e->f.fp) e->notes = std::move(notes);
+}
+
+file_notes* notes(int32_t unit) {
+  entry* e = find_entry(unit);
+  return e ? e->notes.get() : nullptr;
+}
+
+bool records_sound(int32_t unit) {
+  entry* e = find_entry(unit);
+  return e && e->f.fp && e->f.form == 'u' && e->f.access == 's' && e->sound_to == e->f.size;
 }
 
 std::string ios_text(int32_t iostat) {
@@ -970,16 +1256,20 @@ void holds_outside_data(int32_t unit) {
   });
 }
 
-int32_t flush(int32_t unit) {
+namespace {
+int32_t flush_now(int32_t unit) {
   int32_t s = 0;
   unitfile* f = open_file(unit, s);
   if (!f) return s;
   if (f->read_only) return 0;
   if (vxfault::hit()) return fault_status();
   errno = 0;
-  if (std::fflush(f->fp) != 0) return err_status();
+  if (std::fflush(f->fp) != 0 || !resync(f->fp)) return err_status();
   return 0;
 }
+}  // namespace
+
+int32_t flush(int32_t unit) { return watched(unit, flush_now(unit)); }
 
 void guard(std::string_view name, std::string_view what) {
   const std::string n(name);
@@ -1045,9 +1335,13 @@ int32_t commit_staged(std::string_view name, bool& replaced) {
   const std::string temp_key = key_of(it->temp);
   for (auto& [u, e] : table()) {
     if (!e.f.fp || e.f.read_only || key_of(e.f.path.empty() ? e.f.name : e.f.path) != temp_key) continue;
-    if (vxfault::hit()) return fault_status();
+    int32_t status = vxfault::hit() ? fault_status() : 0;
     errno = 0;
-    if (std::fflush(e.f.fp) != 0) return err_status();
+    if (status == 0 && (std::fflush(e.f.fp) != 0 || !resync(e.f.fp))) status = err_status();
+    if (status != 0) {
+      e.notes.reset();
+      return status;
+    }
   }
   struct stat sb;
   replaced = ::lstat(it->name.c_str(), &sb) == 0;
@@ -1078,6 +1372,7 @@ void keep_staged(std::string_view name) {
 }
 
 void close_all() {
+  closed_files().clear();
   for (auto& [u, e] : table())
     if (e.f.fp) std::fclose(e.f.fp);
   forget_last();

@@ -61,6 +61,27 @@ constexpr int32_t ios_record_overflow = 5017;  // wrote more data than a direct-
 constexpr int32_t ios_not_a_file = 5018;  // a new file's name is taken by a directory, a device, a pipe or a socket
 constexpr int32_t ios_guarded = 5019;     // a new file's name is that of a file this run reads or writes
 
+// What a layer above keeps about what an open binary file holds (where the
+// headers of a Header Array file begin), so that it need not read the file
+// again to find out.  The file layer keeps it with the file (also while the
+// file is closed, until it is opened again: see keep_notes) and drops it
+// when anything but a sequential record is written to the file and when an
+// operation on the unit fails (what the file holds is then not known for
+// sure); it tells it of every sequential record written or read.
+class file_notes {
+ public:
+  virtual ~file_notes() = default;
+  // The first bytes of a record that record_written passes on.
+  static constexpr std::size_t head_bytes = 4;
+  // A sequential binary record was written from POS to END (its length
+  // words included), and the file now ends there; HEAD holds its first
+  // bytes (head_bytes, or all of a shorter record).
+  virtual void record_written(int64_t pos, int64_t end, std::string_view head) = 0;
+  // A sequential binary record from POS to END was read, HEAD its first
+  // bytes as above (told only when the read took them).
+  virtual void record_read(int64_t pos, int64_t end, std::string_view head) = 0;
+};
+
 struct unitfile {
   std::string name;  // the name the file was opened with
   std::FILE* fp = nullptr;
@@ -173,8 +194,27 @@ int64_t position(int32_t unit);
 // Positioning of sequential files (both forms); rewind also suits streams.
 int32_t rewind(int32_t unit);
 int32_t backspace(int32_t unit);
+// Moves a sequential file to POS, the start or the end of one of its
+// records (a position that position gave on this connection).  A position
+// outside the file is refused (ios_bad_option).
+int32_t seek(int32_t unit, int64_t pos);
 // Makes the current position the end of the file.
 int32_t endfile(int32_t unit);
+
+// Keeps NOTES with the file on the unit, in place of those it had (null:
+// none).  Nothing is kept on a unit with no file.  The notes of a file
+// closed and kept are given back when the same file is opened again (old,
+// for sequential binary records) unchanged: the same device and inode,
+// size and times of modification and change.
+void keep_notes(int32_t unit, std::unique_ptr<file_notes> notes);
+// The notes kept with the file on the unit, or null.  They are valid until
+// the next operation on the unit.
+file_notes* notes(int32_t unit);
+
+// Have all the records of the sequential binary file on the unit been read
+// or written whole through this layer, their frames sound, the file not
+// changed since (also while it was closed, when it was opened again)?
+bool records_sound(int32_t unit);
 
 // The explanation of an I/O status ("" when there is none).
 std::string ios_text(int32_t iostat);

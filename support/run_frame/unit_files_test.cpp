@@ -199,6 +199,38 @@ TEST_F(Layer, ALineWrittenAfterAnUnendedLastLineStartsItsOwnLine) {
   EXPECT_EQ(vxtest::read_file("s.txt"), "one\ntwo\nthree\n");
 }
 
+TEST_F(Layer, LinesWrittenAfterAnyMoveEndTheFileThere) {
+  ASSERT_EQ(vxfiles::open(60, "w.txt", opts('n')), 0);
+  const auto lines = [](std::initializer_list<std::string_view> ls) {
+    for (std::string_view l : ls) ASSERT_EQ(vxfiles::write_line(60, l), 0);
+  };
+  const auto file = [] {
+    EXPECT_EQ(vxfiles::flush(60), 0);
+    EXPECT_EQ(static_cast<std::size_t>(vxfiles::find(60)->size), vxtest::read_file("w.txt").size());
+    return vxtest::read_file("w.txt");
+  };
+  lines({"one", "two"});
+  ASSERT_EQ(vxfiles::flush(60), 0);
+  lines({"three"});
+  EXPECT_EQ(file(), "one\ntwo\nthree\n");
+  ASSERT_EQ(vxfiles::backspace(60), 0);
+  lines({"THREE", "four"});
+  EXPECT_EQ(file(), "one\ntwo\nTHREE\nfour\n");
+  ASSERT_EQ(vxfiles::backspace(60), 0);
+  ASSERT_EQ(vxfiles::backspace(60), 0);
+  ASSERT_EQ(vxfiles::backspace(60), 0);
+  lines({"2"});
+  EXPECT_EQ(file(), "one\n2\n");
+  ASSERT_EQ(vxfiles::rewind(60), 0);
+  std::string line;
+  ASSERT_EQ(vxfiles::read_line(60, line), 0);
+  lines({"second", "third"});
+  EXPECT_EQ(file(), "one\nsecond\nthird\n");
+  ASSERT_EQ(vxfiles::rewind(60), 0);
+  lines({"first"});
+  EXPECT_EQ(file(), "first\n");
+}
+
 TEST_F(Layer, RecordHeadsAndSkipsMovePastWholeRecords) {
   ASSERT_EQ(vxfiles::open(60, "r.bin", opts('n', 's', 'u')), 0);
   ASSERT_EQ(vxfiles::write_record(60, "ABCDEFGH"), 0);
