@@ -75,7 +75,7 @@ support/header_arrays/text_blocks.cpp support/header_arrays/variable_lists.cpp
 support/header_arrays/header_listing.cpp support/header_arrays/copy_close.cpp support/header_arrays/data_type_check.cpp
 support/command_file/*.cpp
 support/model_tables/aux_*.cpp support/model_tables/set_expressions.cpp support/model_tables/zpzgcom1.cpp
-support/text_data/data_lines.cpp support/text_data/*_input.cpp support/text_data/number_*.cpp
+support/text_data/data_lines.cpp support/text_data/*_input.cpp support/run_frame/number_input.cpp
 support/statement_parser/*.cpp
 support/statements/statement_records.cpp support/statements/set_executor.cpp support/statements/element_names.cpp
 support/statements/set_evaluation.cpp support/statements/subsets.cpp support/statements/transfers.cpp
@@ -87,15 +87,20 @@ support/run_frame/startup.cpp support/run_frame/basic_options.cpp support/run_fr
 support/run_frame/unit_files.cpp
 support/manual_refs/local_manual.cpp"
 readers=""
+# The patterns are taken as they are written, and expanded one by one.
+set -f
 for p in $reader_patterns; do
+  set +f
   # shellcheck disable=SC2086 # the pattern is expanded here
   matched=$(ls $p 2>/dev/null | grep -v -E '_(test|bench|fuzz)\.cpp$' || true)
+  set -f
   if [ -z "$matched" ]; then
     echo "fuzz_coverage.sh: the reader pattern $p names no file: bring the list up to date" >&2
     exit 1
   fi
   readers="$readers $matched"
 done
+set +f
 sources=$(ls support/*/*.cpp | grep -v -E '_(test|bench|fuzz)\.cpp$')
 abs=""
 for f in $sources; do abs="$abs $top/$f"; done
@@ -105,10 +110,11 @@ printf '%-1s %-52s %7s %7s %7s\n' "" "file (* reads outside input)" "lines" "mis
 # shellcheck disable=SC2086
 "$llvmcov" report -instr-profile="$profiles/all.profdata" $objects $abs 2>/dev/null |
   awk -v top="$top/" -v readers="$readers" '
-    BEGIN { n = split(readers, r, " "); for (i = 1; i <= n; ++i) reader[r[i]] = 1 }
+    # llvm-cov leaves out the directories common to all files (support/).
+    BEGIN { n = split(readers, r, " "); for (i = 1; i <= n; ++i) { sub(/^support\//, "", r[i]); reader[r[i]] = 1 } }
     $1 ~ /\.cpp$/ {
       # Filename Regions Missed Cover Functions Missed Executed Lines Missed Cover ...
-      f = $1; sub(top, "", f);
+      f = $1; sub(top, "", f); sub(/^support\//, "", f);
       if ($8 == $9) next;  # no line reached
       mark = (f in reader) ? "*" : " ";
       printf "%-1s %-52s %7s %7s %7s\n", mark, f, $8, $9, $10;
@@ -124,8 +130,8 @@ printf '%-1s %-52s %7s %7s %7s\n' "" "file (* reads outside input)" "lines" "mis
 # Readers that no input reached at all.
 "$llvmcov" report -instr-profile="$profiles/all.profdata" $objects $abs 2>/dev/null |
   awk -v top="$top/" -v readers="$readers" '
-    BEGIN { n = split(readers, r, " "); for (i = 1; i <= n; ++i) reader[r[i]] = 1 }
-    $1 ~ /\.cpp$/ { f = $1; sub(top, "", f); if ((f in reader) && $8 == $9) none[f] = 1 }
+    BEGIN { n = split(readers, r, " "); for (i = 1; i <= n; ++i) { sub(/^support\//, "", r[i]); reader[r[i]] = 1 } }
+    $1 ~ /\.cpp$/ { f = $1; sub(top, "", f); sub(/^support\//, "", f); if ((f in reader) && $8 == $9) none[f] = 1 }
     END { first = 1; for (f in none) { if (first) { print ""; print "Readers no input reached:"; first = 0 } print "  " f } }'
 
 if [ "${COV_FUNCTIONS:-0}" = "1" ]; then
