@@ -83,7 +83,7 @@ bool read_long_name(record_cursor& c, int32_t lnlen, ftext& long_name) {
   return c.ok();
 }
 
-bool read_arguments(record_cursor& c, char argknd, int32_t nind, argument_record& a, fstr errmes) {
+bool read_argument_list(record_cursor& c, char argknd, int32_t nind, argument_record& a, fstr errmes) {
   if (!c.next()) return false;
   c.lead();
   take_list(c, a.ieint, nind);
@@ -132,7 +132,7 @@ bool read_rwd_group(const record_source& src, rwd_group& g, fstr errmes) {
   const char argknd = r.main.argknd;
   if (argknd == 'c' || argknd == 'S') {
     r.has_arguments = 1;
-    if (!read_arguments(c, argknd, r.main.nind, r.args, errmes)) return false;
+    if (!read_argument_list(c, argknd, r.main.nind, r.args, errmes)) return false;
     ++r.records;
   } else if (argknd != 's') {
     vx::damaged_input(errmes, "E-Unexpected ACTP", src.name);
