@@ -53,14 +53,12 @@ bool held_fails(int32_t unit, std::string_view code, std::string_view name, fstr
 }
 bool held_le(int32_t unit, int32_t a, int32_t b, std::string_view code, std::string_view name, fstr errmes) {
   if (a <= b) return true;
-  vxto2("\\n \\%\\% One integer with value %i", "\\b  should not have been greater than %i.\\n", " ", " ", a, b,
-        errmes);
+  say_greater(a, b, errmes);
   return held_fails(unit, code, name, errmes);
 }
 bool held_eq(int32_t unit, int32_t a, int32_t b, std::string_view code, std::string_view name, fstr errmes) {
   if (a == b) return true;
-  vxto2("\\n \\%\\% Two unequal integers should have been equal.", "\\n  Their values are %i and %i.\\n", " ", " ", a,
-        b, errmes);
+  say_unequal(a, b, errmes);
   return held_fails(unit, code, name, errmes);
 }
 

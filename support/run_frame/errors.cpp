@@ -145,19 +145,27 @@ void assertion_failed(std::string_view helper, std::string_view code, fstr errme
 }
 }  // namespace
 
+void say_greater(int32_t a, int32_t b, fstr errmes) {
+  vxto2("\\n \\%\\% One integer with value %i", "\\b  should not have been greater than %i.\\n", " ", " ", a, b,
+        errmes);
+}
+
+void say_unequal(int32_t a, int32_t b, fstr errmes) {
+  vxto2("\\n \\%\\% Two unequal integers should have been equal.", "\\n  Their values are %i and %i.\\n", " ", " ", a,
+        b, errmes);
+}
+
 void tstlei(int32_t a, int32_t b, std::string_view code, fstr errmes) {
   if (code.empty() || code[0] != 'E') return bad_code("TSTLEI", code, errmes);
   if (a <= b) return;
-  vxto2("\\n \\%\\% One integer with value %i", "\\b  should not have been greater than %i.\\n", " ", " ", a, b,
-        errmes);
+  say_greater(a, b, errmes);
   assertion_failed("TSTLEI", code, errmes);
 }
 
 void tsteqi(int32_t a, int32_t b, std::string_view code, fstr errmes) {
   if (code.empty() || code[0] != 'E') return bad_code("TSTEQI", code, errmes);
   if (a == b) return;
-  vxto2("\\n \\%\\% Two unequal integers should have been equal.", "\\n  Their values are %i and %i.\\n", " ", " ", a,
-        b, errmes);
+  say_unequal(a, b, errmes);
   assertion_failed("TSTEQI", code, errmes);
 }
 

@@ -28,6 +28,11 @@ void vxwrn(std::string_view action, int32_t& n);
 void incpar(int32_t needed, int32_t current, std::string_view name, vx::fstr errmes);
 void tstlei(int32_t a, int32_t b, std::string_view code, vx::fstr errmes);
 void tsteqi(int32_t a, int32_t b, std::string_view code, vx::fstr errmes);
+// The lines that tstlei and tsteqi print when A is greater than B, or
+// differs from it, for a check whose failure its caller reports itself
+// (damaged input).
+void say_greater(int32_t a, int32_t b, vx::fstr errmes);
+void say_unequal(int32_t a, int32_t b, vx::fstr errmes);
 void tsteqc(std::string_view a, std::string_view b, std::string_view code, vx::fstr errmes);
 void dcdev(std::string_view code, vx::fstr errmes);
 void vxeofe(int32_t unit, vx::fstr errmes);

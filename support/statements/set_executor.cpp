@@ -397,8 +397,6 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
     }
   }
   if (size > INT32_MAX) return size_too_large(r, size, r.szub0, errmes);
-  // Only a damaged statement record gives a set fewer than no elements.
-  if (size < 0) return vx::damaged_input(errmes, "E-Set size should not be negative", set_executor_name);
   st.ssz(setno) = static_cast<int32_t>(size);
 
   // Room for the names.
