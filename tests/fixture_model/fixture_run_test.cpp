@@ -50,7 +50,7 @@ class fixture_run : public vxtest::in_temp_dir {
 
   void SetUp() override {
     in_temp_dir::SetUp();
-    std::filesystem::copy_file(VX_FIXTURE_PROGRAM, "fixture_model");
+    vxtest::place_program(VX_FIXTURE_PROGRAM, "fixture_model");
     const axgen::model m = fixture_description().build();
     write_bytes("fixture_model.axs", m.axs().bytes);
     write_bytes("fixture_model.axt", m.axt().bytes);
