@@ -21,6 +21,9 @@ namespace zgpf1 {
 //     a run without a simulation);
 //   6 kmstsl: KMSTSL, the multi-step calculation in progress;
 //   7 nmstsl: NMSTSL, the number of multi-step calculations (at most 3);
+//   9 mmrlr: the most reals in one counted record (0: the system's "mmrlr");
+//   10 mmrlch: the most characters in one counted record (0: the system's
+//     "mmrlch");
 //   11 cputimes: report CPU times;
 //   12 selxac: select variables for the extrapolation accuracy file;
 //   13 spareflag: a flag that the run sequence sets to 0 before the passes and
@@ -39,6 +42,8 @@ struct state {
   int32_t& npasses() { return w(5); }
   int32_t& kmstsl() { return w(6); }
   int32_t& nmstsl() { return w(7); }
+  int32_t& mmrlr() { return w(9); }
+  int32_t& mmrlch() { return w(10); }
   int32_t& cputimes() { return w(11); }
   int32_t& selxac() { return w(12); }
   int32_t& spareflag() { return w(13); }
