@@ -175,16 +175,16 @@ void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std:
     lg(zglg1::xac) = 0;
   }
 
-  if (zgslc1::st.w(2) != 0) {
-    const int32_t unit = zgslc1::st.w(1);
-    if (zgslc1::st.w(3) != 0 && zgslc2::st.w(1) == 0) {
+  if (zgslc1::st.open() != 0) {
+    const int32_t unit = zgslc1::st.unit();
+    if (zgslc1::st.complete() != 0 && zgslc2::st.deleteslc() == 0) {
       label(unit, "SLC file is");
       report("SLC file", unit);
       close(unit, "keep");
     } else {
       close(unit, mode);
     }
-    zgslc1::st.w(2) = 0;
+    zgslc1::st.open() = 0;
   }
 
   if (lg(zglg1::display) != 0) {

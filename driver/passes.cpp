@@ -199,14 +199,14 @@ void progress(fstr errmes) {
           "(reads, formulas, writes etc)", " ", " ", 0, 0, 0, 0, errmes);
   }
   if (vx::isE(errmes) || ps != 0) return;
-  if (cplog2::st.w(2) && s.m > 1) {
+  if (cplog2::st.trackapprox() && s.m > 1) {
     vxto2r("\\n Have completed %r of the approximate run so far.", "\\n If do not redo this next step, will have done",
-           " ", " ", static_cast<float>(cpdbl2::st.w(2)), 0, errmes);
+           " ", " ", static_cast<float>(cpdbl2::st.fracdone()), 0, errmes);
     if (!vx::isE(errmes))
-      vxto2rb("\\n  %r by the end of this next step.", "\\x", static_cast<float>(cpdbl2::st.w(3)), 0, errmes);
+      vxto2rb("\\n  %r by the end of this next step.", "\\x", static_cast<float>(cpdbl2::st.fracnext()), 0, errmes);
     if (vx::isE(errmes)) return;
   }
-  if (cplog1::st.w(2) && cpdbl2::st.w(3) == 1.0 && s.m < pass_word(5)) {
+  if (cplog1::st.approxrun() && cpdbl2::st.fracnext() == 1.0 && s.m < pass_word(5)) {
     vxto2i("\\n  [Reducing number of steps from %i to %i.]\\n", "\\x", pass_word(5), s.m, errmes);
     pass_word(5) = s.m;
   }
@@ -216,14 +216,15 @@ void progress(fstr errmes) {
 
 // The Newton switches of a pass.
 void vx::newton_switches(int32_t pass) {
-  if (!delnewtl::st.w(1)) return;
+  if (!delnewtl::st.exists()) return;
   if (pass != 0) kxinc5::st.newterr.fill(0);
   const auto& r = newtrptlog::st.w;
   const bool first_calc1 = zgpass::st.m == 1 && pass_word(6) == 1;
-  delnewtl::st.w(2) =
+  delnewtl::st.addthispass() =
       (r(1) && first_calc1 && pass_word(1) == 1) || (r(2) && first_calc1 && pass_word(1) > 1) || (r(3) && r(5)) || r(4);
   const int32_t v = delnewtl::st.delnewti;
-  if (v >= 1 && v <= kxinc1::st.smnd.size()) kxinc1::st.smnd(v).set(delnewtl::st.w(2) || zgpass::st.newton ? "y" : "n");
+  if (v >= 1 && v <= kxinc1::st.smnd.size())
+    kxinc1::st.smnd(v).set(delnewtl::st.addthispass() || zgpass::st.newton ? "y" : "n");
 }
 
 // Post-simulation pass 1: the files the statements read get the names of
@@ -274,13 +275,13 @@ bool value_files(const zgpcalls::table& c, fstr errmes) {
     if (vx::isE(errmes)) return false;
   }
   if (ps == 3) return true;
-  if (ps == 1 && !newtrptlog::st.w(5) && !psimmod1::st.dopostsimpass2) return true;
+  if (ps == 1 && !newtrptlog::st.passown() && !psimmod1::st.dopostsimpass2) return true;
   return false;
 }
 
 // The layout after the preliminary pass (or post-simulation pass 2).
 void after_preliminary(const vx::model_layer& layer, const zgpcalls::table& c, int32_t pass, fstr errmes) {
-  const bool ps2 = zgpostsim1::st.w(3) != 0;
+  const bool ps2 = zgpostsim1::st.postsimpass2() != 0;
   if (pass_servant()) {
     c.zgrssl(errmes);
     if (vx::isE(errmes)) return;
@@ -300,7 +301,7 @@ void after_preliminary(const vx::model_layer& layer, const zgpcalls::table& c, i
   if (vx::isE(errmes)) return;
   kxinc7::st.ducmemudx = std::max(2, count + 1);
   if (!kxinc1::st.pgdsim) kxinc5::st.newterr_dim = 1;
-  if (zgprei::st.w(1)) {
+  if (zgprei::st.prelimsets()) {
     c.zgmem1(errmes);
     if (vx::isE(errmes)) return;
     c.zgmem2(errmes);
@@ -334,7 +335,7 @@ void pass_existing_equations(const vx::model_layer& layer, const zgpcalls::table
   // The LU arrays from the file's nonzeros: twice as many for a
   // simulation, or what the start-with statements ask when that is more.
   auto& minnz = bqnz2::st.w;
-  const bool accurate = cplog1::st.w(1) != 0;
+  const bool accurate = cplog1::st.accrun() != 0;
   if (!kxinc1::st.pgdsim) {
     c.allmnz(nz, nz, 0, errmes);
     minnz(1) = std::max(minnz(1), nz);
@@ -366,7 +367,7 @@ void pass_existing_equations(const vx::model_layer& layer, const zgpcalls::table
 
 // A simulation with complementarities, outside the post-simulation part.
 bool pass_complementarities() {
-  return kxinc1::st.pgdsim && kxcomp::st.numcp > 0 && !zgpostsim1::st.w(1) && !kxinc1::st.isextp;
+  return kxinc1::st.pgdsim && kxcomp::st.numcp > 0 && !zgpostsim1::st.postsim() && !kxinc1::st.isextp;
 }
 
 // After a step that stopped because the left-hand-side matrix is singular,
@@ -396,11 +397,11 @@ void statements(const vx::model_layer& layer, const zgpcalls::table& c, int32_t 
     if (main_pass && !first_of_run()) {
       if (s.approx)
         s.doflagsset = 1;
-      else if (!s.newton && !newtrptlog::st.w(3))
+      else if (!s.newton && !newtrptlog::st.aftersim())
         s.doflagsset = 1;
     }
   }
-  posfil(zgun1::st.w(8), "BCBC", vxbas1::st.tfilpb, errmes);
+  posfil(zgun1::st.axs(), "BCBC", vxbas1::st.tfilpb, errmes);
   if (vx::isE(errmes)) return;
   vxcpu(s.cpustmts);
   pass_clock(s.elstmts, errmes);
@@ -412,7 +413,7 @@ void statements(const vx::model_layer& layer, const zgpcalls::table& c, int32_t 
   }
   s.actp = "1 ";
   s.actno = 0;
-  s.rv.axsun = zgun1::st.w(8);
+  s.rv.axsun = zgun1::st.axs();
   {
     // The statement records come from the Auxiliary Statement file: one
     // that does not hold together is that file's damage, not the
@@ -454,7 +455,7 @@ std::string_view value_selection(std::string_view code, int32_t postsim) {
 
 void zgexs(const zgpcalls::table& c, fstr errmes) {
   auto& s = zgpass::st;
-  const int32_t unit = zgun1::st.w(26);
+  const int32_t unit = zgun1::st.exs();
   vxrew(unit, errmes);
   if (vx::isE(errmes)) return;
   const vx::record_source src{unit, vx::runs::read_report::common, passes_name};
@@ -470,13 +471,13 @@ void zgexs(const zgpcalls::table& c, fstr errmes) {
     const std::string_view code = actp.view();
     rv.axsun = unit;
     if (code == "ss" || code == "tr") {
-      if (code == "ss" && (zgprei::st.w(2) || zgpostsim1::st.w(3))) {
+      if (code == "ss" && (zgprei::st.prelim() || zgpostsim1::st.postsimpass2())) {
         int32_t ssno = 0, litsn = 0;
         vx::ftext settp(1), sstp(1);
         zgrssi(unit, 1, ssno, settp, litsn, sstp, errmes);
         if (vx::isE(errmes)) return;
         if (ssno < 1 || ssno > kxinc5::st.numss) return internal(errmes, "E-Unexpected SSNO on extra (EXS) file");
-        const char part = zgprei::st.w(2) ? 'n' : 'y';
+        const char part = zgprei::st.prelim() ? 'n' : 'y';
         if ((sstp[0] == 'C' || settp[0] == 'n') && kxinc5::st.sspostsim(ssno)[0] == part) {
           vx::give_subset_slot(ssno, litsn, errmes);
           if (vx::isE(errmes)) return;
@@ -513,7 +514,7 @@ namespace {
 
 // The approximate run of a complementarity simulation steps by lengths
 // that redone steps change; it ends when the whole run is done.
-bool progress_tracked() { return cplog2::st.w(2) && cplog1::st.w(2) && !zgpostsim1::st.w(1); }
+bool progress_tracked() { return cplog2::st.trackapprox() && cplog1::st.approxrun() && !zgpostsim1::st.postsim(); }
 
 // The fraction of the approximate run done at the end of the next step;
 // a sum within rounding of the whole run is the whole run.
@@ -531,9 +532,9 @@ void next_step_end() {
 // BASE keeps the length of the step before its first redo.
 bool step_redone(double& base) {
   auto& d = cpdbl2::st.w;
-  auto& frac = cpdbl1::st.w(1);
-  auto& redoing = cplog2::st.w(1);
-  auto& again = cplog3::st.w(1);
+  auto& frac = cpdbl1::st.redofrac();
+  auto& redoing = cplog2::st.cprdos();
+  auto& again = cplog3::st.redolonger();
   if (!progress_tracked()) {
     // Steps of fixed length are never redone.
     redoing = again = 0;
@@ -569,15 +570,15 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
   // The pass counter starts so that the first pass is the preliminary one
   // only in the first calculation of the first subinterval.
   int32_t& pass = pass_word(3);
-  pass = kmstsl == 1 && ksint == 1 && pre(1) ? cplog1::st.w(1) - 1 : 0;
+  pass = kmstsl == 1 && ksint == 1 && pre(1) ? cplog1::st.accrun() - 1 : 0;
   s.m = pass;
-  if (cplog2::st.w(2)) {
+  if (cplog2::st.trackapprox()) {
     const double step = pass_word(4) > 0 ? 1.0 / pass_word(4) : 1.0;
-    cpdbl2::st.w(1) = cpdbl3::st.w(1) = step;
-    if (kmstsl == 1 && cplog1::st.w(2) && pass < 0 && cpdbl2::st.w(3) == 0) cpdbl2::st.w(3) = step;
+    cpdbl2::st.steplen() = cpdbl3::st.w(1) = step;
+    if (kmstsl == 1 && cplog1::st.approxrun() && pass < 0 && cpdbl2::st.fracnext() == 0) cpdbl2::st.fracnext() = step;
   }
   double redo_base = 0;
-  if (zgpostsim1::st.w(1)) {
+  if (zgpostsim1::st.postsim()) {
     if (psimmod1::st.dopostsimpass3)
       pass_word(5) = 3;
     else if (psimmod1::st.dopostsimpass1)
@@ -590,18 +591,18 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
   while (true) {
     ++pass;
     for (int32_t k = 2; k <= 4; ++k) zgpostsim1::st.w(k) = 0;
-    if (zgpostsim1::st.w(1) && pass >= 1 && pass <= 3) zgpostsim1::st.w(pass + 1) = 1;
-    if (pass >= 2) newtrptlog::st.w(5) = 0;
-    if (kxinc1::st.pgdsim && zgpostsim1::st.w(3)) {
+    if (zgpostsim1::st.postsim() && pass >= 1 && pass <= 3) zgpostsim1::st.w(pass + 1) = 1;
+    if (pass >= 2) newtrptlog::st.passown() = 0;
+    if (kxinc1::st.pgdsim && zgpostsim1::st.postsimpass2()) {
       c.zgetsp(errmes);
       if (vx::isE(errmes)) return;
     }
-    if (kxinc1::st.pgdsim && zgpostsim1::st.w(4)) {
+    if (kxinc1::st.pgdsim && zgpostsim1::st.postsimpass3()) {
       c.zgssim(errmes);
       if (vx::isE(errmes)) return;
     }
     nwnz::st.w(4) = 0;
-    zgsin1::st.w(1) = 0;
+    zgsin1::st.singular() = 0;
     pre(2) = pass == 0 ? 1 : 0;
     ++s.m;
     if (progress_tracked() && pass > 0) next_step_end();
@@ -642,7 +643,7 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
       }
       if (s.rewind) {
         if (pass == 0 || (s.m == 1 && kmstsl == 1)) {
-          vxrew(zgun1::st.w(13), errmes);
+          vxrew(zgun1::st.cwk(), errmes);
           if (vx::isE(errmes)) return;
         } else {
           s.rewind = 0;
@@ -675,8 +676,8 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
     bool run_statements = !statements_done && !layout_only;
     if (run_statements) {
       if (s.m > 1) {
-        cplog9::st.w(2) = cplog9::st.w(1);
-        cplog9::st.w(1) = 0;
+        cplog9::st.statechangecopy() = cplog9::st.statechange();
+        cplog9::st.statechange() = 0;
       }
       if (s.equations) {
         c.zgnewt(errmes);
@@ -759,9 +760,9 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
         if (s.equations && first_of_run() && !s.szendn) return internal(errmes, "E-Expect SZENDN  true");
         c.zgcdf(errmes);
         if (vx::isE(errmes)) return;
-        if (cplog1::st.w(1)) cplog1a::st.w(1) = 1;
+        if (cplog1::st.accrun()) cplog1a::st.noallwrites() = 1;
         // The end of a step of the approximate run, or of the only run.
-        if (pass_complementarities() && pass > 0 && !cplog1::st.w(1)) {
+        if (pass_complementarities() && pass > 0 && !cplog1::st.accrun()) {
           c.zgcpsc("end-step", s.subintok, errmes);
           if (vx::isE(errmes)) return;
           redo = step_redone(redo_base);
@@ -789,7 +790,7 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
       }
     }
 
-    if ((pass == 0 && !statements_done) || zgpostsim1::st.w(3)) {
+    if ((pass == 0 && !statements_done) || zgpostsim1::st.postsimpass2()) {
       after_preliminary(layer, c, pass, errmes);
       if (vx::isE(errmes)) return;
       if (pass_word(17) && pass == 0) {
@@ -806,6 +807,6 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
     }
     // The approximate run goes on until all of it is done, however many
     // steps that takes.
-    if (progress_tracked() && pass > 0 ? cpdbl2::st.w(2) >= 1.0 : pass >= pass_word(5)) return;
+    if (progress_tracked() && pass > 0 ? cpdbl2::st.fracdone() >= 1.0 : pass >= pass_word(5)) return;
   }
 }

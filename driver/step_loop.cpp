@@ -41,10 +41,10 @@ void loop_clock(vx::FixArr1<int32_t, 3>& c, fstr errmes) { vxielaps(c(1), c(2), 
 // subinterval.
 bool subinterval_head(const zgpcalls::table& c, fstr errmes) {
   auto& s = zgpass::st;
-  const bool autoacc = zgrcw1::st.w(1) != 0;
+  const bool autoacc = zgrcw1::st.autoacc() != 0;
   const int32_t ksint = ++loop_word(1);
   const bool is_servant = mslave::st.isslave != 0;
-  if ((autoacc || loop_word(2) > 1) && !cplog1::st.w(2) && !zgpostsim1::st.w(1) &&
+  if ((autoacc || loop_word(2) > 1) && !cplog1::st.approxrun() && !zgpostsim1::st.postsim() &&
       (!is_servant || ksint == mslave::st.thisslaveksint)) {
     vxto1("\\n +++>  Beginning subinterval number %i.", " ", ksint, errmes);
     if (vx::isE(errmes)) return false;
@@ -60,7 +60,7 @@ bool subinterval_head(const zgpcalls::table& c, fstr errmes) {
   k7.ucmemud5.deallocate();
   k7.ucmemud6.deallocate();
   k7.ucmemud7.deallocate();
-  if (!zgpostsim1::st.w(1)) k7.ucmemextrap.deallocate();
+  if (!zgpostsim1::st.postsim()) k7.ucmemextrap.deallocate();
 
   if (is_servant) {
     if (ksint == 1) {
@@ -87,16 +87,16 @@ bool subinterval_head(const zgpcalls::table& c, fstr errmes) {
       loop_word(2) = ksint + 1;
     }
   }
-  if (s.approx && !zgpostsim1::st.w(1)) {
-    if (cplog1::st.w(2)) {
+  if (s.approx && !zgpostsim1::st.postsim()) {
+    if (cplog1::st.approxrun()) {
       // The approximate run's final states set the closure and shocks of
       // the accurate run.
       if (kxcomp::st.numcp > 0 && kxinc1::st.pgdsim) {
         c.zgcpsc("acc", s.subintok, errmes);
         if (vx::isE(errmes)) return false;
       }
-      cplog1::st.w(2) = 0;
-      cplog1::st.w(1) = 1;
+      cplog1::st.approxrun() = 0;
+      cplog1::st.accrun() = 1;
     } else {
       if (s.subdone > 1) {
         c.zgcpep(errmes);
@@ -104,36 +104,36 @@ bool subinterval_head(const zgpcalls::table& c, fstr errmes) {
       }
       c.zgcppr(errmes);
       if (vx::isE(errmes)) return false;
-      cplog1::st.w(2) = 1;
-      cplog1::st.w(1) = 0;
+      cplog1::st.approxrun() = 1;
+      cplog1::st.accrun() = 0;
       if (zgdebg::st.debg(182)) {
-        cplog2::st.w(2) = 0;
+        cplog2::st.trackapprox() = 0;
       } else {
-        cplog2::st.w(2) = 1;
-        cpdbl2::st.w(2) = cpdbl2::st.w(3) = 0;
+        cplog2::st.trackapprox() = 1;
+        cpdbl2::st.fracdone() = cpdbl2::st.fracnext() = 0;
       }
     }
   }
-  if (!zgpostsim1::st.w(1) && s.approx) {
-    const bool on_this_run = cplog1::st.w(2) ? cplog8::st.w(1) != 0 : cplog8::st.w(1) == 0;
-    kxinc5::st.nsubto = on_this_run ? zgsubt1::st.w(1) : 0;
+  if (!zgpostsim1::st.postsim() && s.approx) {
+    const bool on_this_run = cplog1::st.approxrun() ? cplog8::st.subtotapprox() != 0 : cplog8::st.subtotapprox() == 0;
+    kxinc5::st.nsubto = on_this_run ? zgsubt1::st.nsubtot() : 0;
     // The subtotal work files of the set-up go with the run that does the
     // subtotals.
     const bool subtotals = kxinc5::st.nsubto > 0;
     if (subtotals || !on_this_run) {
-      zglg1::st.w(zglg1::pns) = subtotals ? s.pnscopy : 0;
-      zglg1::st.w(zglg1::ens) = subtotals ? s.enscopy : 0;
+      zglg1::st.pns() = subtotals ? s.pnscopy : 0;
+      zglg1::st.ens() = subtotals ? s.enscopy : 0;
     }
   }
   // The subtotal solutions of the last subinterval carried into this one.
-  if (kxinc1::st.pgdsim && !zgpostsim1::st.w(1) && zglg1::st.w(zglg1::pns) && zglg1::st.w(zglg1::ens)) {
+  if (kxinc1::st.pgdsim && !zgpostsim1::st.postsim() && zglg1::st.pns() && zglg1::st.ens()) {
     c.zgceps(errmes);
     if (vx::isE(errmes)) return false;
   }
   vxcpu(s.cpucalc);
   loop_clock(s.elsub, errmes);
   if (vx::isE(errmes)) return false;
-  if (zgpostsim1::st.w(1)) loop_word(7) = 1;
+  if (zgpostsim1::st.postsim()) loop_word(7) = 1;
   return true;
 }
 
@@ -142,7 +142,7 @@ bool subinterval_head(const zgpcalls::table& c, fstr errmes) {
 bool end_of_calc(const zgpcalls::table& c, fstr errmes) {
   auto& s = zgpass::st;
   const bool extp = kxinc1::st.isextp != 0;
-  if (kxinc1::st.pgdsim && !extp && !zgpostsim1::st.w(1)) {
+  if (kxinc1::st.pgdsim && !extp && !zgpostsim1::st.postsim()) {
     c.zgcshs(errmes);
     if (vx::isE(errmes)) return false;
   }
@@ -179,7 +179,8 @@ bool end_of_calc(const zgpcalls::table& c, fstr errmes) {
 // run is judged against, nor in a servant.
 void subinterval_end(const zgpcalls::table& c, fstr errmes) {
   auto& s = zgpass::st;
-  if (!kxinc1::st.pgdsim || kxcomp::st.numcp <= 0 || zgpostsim1::st.w(1) || cplog1::st.w(2) || mslave::st.isslave)
+  if (!kxinc1::st.pgdsim || kxcomp::st.numcp <= 0 || zgpostsim1::st.postsim() || cplog1::st.approxrun() ||
+      mslave::st.isslave)
     return;
   s.subintok = 1;
   // A warning has been printed and counted; the run goes on.
@@ -188,7 +189,7 @@ void subinterval_end(const zgpcalls::table& c, fstr errmes) {
     errmes.fill();
     return true;
   };
-  if (loop_word(2) > 1 || zgrcw1::st.w(1)) {
+  if (loop_word(2) > 1 || zgrcw1::st.autoacc()) {
     c.zgcpsc("end-subint", s.subintok, errmes);
     if (!go_on()) return;
   }
@@ -205,7 +206,7 @@ void subinterval_end(const zgpcalls::table& c, fstr errmes) {
 // subinterval as done.
 bool subinterval_redone(fstr errmes) {
   auto& s = zgpass::st;
-  if (s.subintok || !zgrcw1::st.w(1)) return false;
+  if (s.subintok || !zgrcw1::st.autoacc()) return false;
   s.subintok = 1;
   const double len = s.frlen / 2;
   if (len < zgacc::st.minsub) {
@@ -219,7 +220,7 @@ bool subinterval_redone(fstr errmes) {
   s.frend = s.frstart + len;
   // After an accurate run the approximate run of the subinterval, one
   // subinterval number before it, is done again too.
-  loop_word(1) = std::max(0, loop_word(1) - (s.approx && cplog1::st.w(1) ? 2 : 1));
+  loop_word(1) = std::max(0, loop_word(1) - (s.approx && cplog1::st.accrun() ? 2 : 1));
   loop_word(2) = std::max(loop_word(2), loop_word(1) + 1);
   return true;
 }
@@ -268,8 +269,8 @@ void zgmast(const zgpcalls::table& c, fstr errmes) {
   if (loop_word(17)) return loop_own(errmes, "E-Cannot be a master since are using existing EQ/BCV files");
   if (kxcomp::st.numcp > 0) {
     if (!zgpass::st.approx) return loop_own(errmes, "E-Not be master. Are complementarities but not doing approx run");
-    if (cplog7::st.w(1)) return loop_own(errmes, "E-Not a master. Complementarities but not doing accurate run");
-    if (kxinc5::st.nsubto > 0 && !cplog8::st.w(1)) {
+    if (cplog7::st.noaccrun()) return loop_own(errmes, "E-Not a master. Complementarities but not doing accurate run");
+    if (kxinc5::st.nsubto > 0 && !cplog8::st.subtotapprox()) {
       vxtog("t", 0, "\\n \\%\\% Cannot be a master. There are complementarities %t",
             "\\n   but you are not doing subtotals on the %t.\\n", "\\x", "and subtotals", "approximate run", " ", 0, 0,
             0, 0, errmes);
@@ -312,7 +313,7 @@ void zgsteps(const vx::model_layer& layer, const zgpcalls::table& c, vx::loop_en
     else
       how = ok;
   };
-  if (zgrcw1::st.w(1)) {
+  if (zgrcw1::st.autoacc()) {
     s.frstart = 0;
     s.frlen = s.frend = 1.0 / loop_word(2);
   }
@@ -337,7 +338,7 @@ void zgsteps(const vx::model_layer& layer, const zgpcalls::table& c, vx::loop_en
       loop_clock(s.elcalc, errmes);
       if (vx::isE(errmes)) return finish(how);
       vx::calc_passes(kmstsl);
-      if (zgpostsim1::st.w(1)) kxinc1::st.isextp = 0;
+      if (zgpostsim1::st.postsim()) kxinc1::st.isextp = 0;
       vx::calc_next next = vx::calc_next::end_calc;
       zgpasses(layer, c, next, errmes);
       if (vx::isE(errmes)) return finish(how);

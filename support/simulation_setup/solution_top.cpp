@@ -115,7 +115,7 @@ vx::choice make_choice(top_work& w, std::string_view word, std::string_view desc
   ch.ssz = &t.ssz;
   ch.elad = &t.elad;
   ch.numss = t.numss;
-  ch.ssmpused = zgtpsi::st.w(1);
+  ch.ssmpused = zgtpsi::st.nssmp();
   ch.ssltsn = &t.ssltsn;
   ch.ssbgsn = &t.ssbgsn;
   ch.ssios = &t.ssios;
@@ -187,7 +187,7 @@ bool choose_xac(top_work& w, int32_t cmf, int32_t wanted, fstr errmes) {
     if (vx::passup(errmes, zgssim_name)) return false;
     w.tsxlst = ch.chtot;
     w.nxac = ch.total;
-  } else if (zgpf1::st.w(12) != 0) {
+  } else if (zgpf1::st.selxac() != 0) {
     chss(ch, "am1fsLw", errmes);
     if (vx::passup(errmes, zgssim_name)) return false;
     w.tsxlst = ch.chtot;
@@ -357,7 +357,7 @@ bool top_write_sets(int32_t unit, std::string_view wt, fstr errmes) {
            errmes);
     if (vx::passup(errmes, zgssim_name)) return;
     wrssmp(unit, wt, t.mmnss, t.numss, t.ssltsn.span(), t.ssbgsn.span(), t.ssios.span(), t.ssmpst.span(), mmnst, numst,
-           t.sttp, t.ssz.span(), static_cast<int32_t>(e6.ssmp.size()), zgtpsi::st.w(1), e6.ssmp.span(), 0, 0, mmnst,
+           t.sttp, t.ssz.span(), static_cast<int32_t>(e6.ssmp.size()), zgtpsi::st.nssmp(), e6.ssmp.span(), 0, 0, mmnst,
            t.stpostsim, t.mmnss, t.sspostsim, errmes);
     vx::passup(errmes, zgssim_name);
   }();
@@ -687,8 +687,9 @@ void zgssim_body(std::string_view act, int32_t readshocks, char subtotalanswer, 
     top_write_sets(unit, wt, errmes);
     return;
   }
-  if (cplog1::st.w(1) != 0) return;
-  if (cplog1::st.w(2) != 0 && run.cprdos != 0) return vx::interr(errmes, "E-Expect CPRDOS false here", zgssim_name);
+  if (cplog1::st.accrun() != 0) return;
+  if (cplog1::st.approxrun() != 0 && run.cprdos != 0)
+    return vx::interr(errmes, "E-Expect CPRDOS false here", zgssim_name);
   const int32_t recover = vxrec(errmes);
   if (vx::passup(errmes, zgssim_name)) return;
   const int32_t cmf = vxcmdf(errmes);
@@ -763,14 +764,14 @@ void zgssim_body(std::string_view act, int32_t readshocks, char subtotalanswer, 
     bqvdcf(cm.mmcmch, *cm.cmch, cm.mmcm, *cm.cmst, *cm.cmen, cm.ncm, run.cmf_method, errmes);
   } else {
     const std::array<int32_t, 3> steps{t.mstsl(1), t.mstsl(2), t.mstsl(3)};
-    int32_t ncalc = zgpf1::st.w(7);
+    int32_t ncalc = zgpf1::st.nmstsl();
     if (ncalc < 0) ncalc = 0;
     if (ncalc > 3) ncalc = 3;
     vx::method_line m;
     m.method = vx::rtrim(c.method.view());
     m.ncalc = ncalc;
     m.steps = std::span<const int32_t>(steps.data(), static_cast<std::size_t>(ncalc));
-    m.nsubint = zgpf1::st.w(2);
+    m.nsubint = zgpf1::st.nsubint();
     m.autoacc = autoacc;
     vbdsc(m, errmes);
   }
