@@ -233,27 +233,26 @@ bool display_layout(queries& q) {
   }
   struct bound {
     std::string_view keyword;
+    int32_t& (zgdspi::state::*word)();
     int32_t low, high;
     std::string_view refusal, echo;
   };
   const bound bounds[3] = {
-      {"display width =", 70, 200, "\\n \\%\\% Display width must be between 70 and 200.",
+      {"display width =", &zgdspi::state::dspwid, 70, 200, "\\n \\%\\% Display width must be between 70 and 200.",
        "\\n (Display file width set to %i.)"},
-      {"display length =", 20, INT32_MAX, "\\n \\%\\% Display length must be at least 20.",
+      {"display length =", &zgdspi::state::dsplpg, 20, INT32_MAX, "\\n \\%\\% Display length must be at least 20.",
        "\\n (Display file length set to %i.)"},
-      {"display decimals =", 0, 10, "\\n \\%\\% Display decimals must be between 0 and 10.",
+      {"display decimals =", &zgdspi::state::decimals, 0, 10, "\\n \\%\\% Display decimals must be between 0 and 10.",
        "\\n (%i figures after decimal place in display files.)"},
   };
-  int32_t k = 0;  // the word of zgdspi
   for (const bound& b : bounds) {
-    ++k;
     if (!q.integer(b.keyword, 4, found, v)) return false;
     if (!found) continue;
     if (v < b.low || v > b.high) {
       if (!q.say(b.refusal)) return false;
       return q.refuse(nonrecovery);
     }
-    zgdspi::st.w(k) = v;
+    (zgdspi::st.*b.word)() = v;
     if (!q.say1(b.echo, " ", v)) return false;
   }
   return true;
@@ -297,22 +296,22 @@ bool display_and_solve(queries& q, int32_t endscmf, std::string_view root) {
   char c = ' ';
   if (!q.letter("report newton errors =", 5, "ifsan", found, c)) return false;
   if (found) {
-    auto& w = newtrptlog::st.w;
+    auto& rpt = newtrptlog::st;
     std::string_view echo;
     if (c == 'i') {
-      w(1) = 1;
+      rpt.atstart() = 1;
       echo = "(Report Newton errors at the start)";
     } else if (c == 'f') {
-      w(1) = w(3) = 1;
+      rpt.atstart() = rpt.aftersim() = 1;
       echo = "(Report Newton errors after the simulation)";
     } else if (c == 's') {
-      w(1) = w(2) = w(3) = 1;
+      rpt.atstart() = rpt.aftersubint() = rpt.aftersim() = 1;
       echo = "(Report Newton errors after each subinterval)";
     } else if (c == 'a') {
-      w(1) = w(2) = w(3) = w(4) = 1;
+      rpt.atstart() = rpt.aftersubint() = rpt.aftersim() = rpt.allstages() = 1;
       echo = "(Report Newton errors at all stages)";
     } else {
-      w(1) = w(2) = w(3) = w(4) = 0;
+      rpt.atstart() = rpt.aftersubint() = rpt.aftersim() = rpt.allstages() = 0;
       echo = "(Do not report Newton errors)";
     }
     if (!q.say(echo)) return false;

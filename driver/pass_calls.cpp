@@ -66,10 +66,10 @@ call absent(std::string_view name) {
 
 void doflags0(fstr errmes) {
   const auto& s = zgpass::st;
-  const auto& w = zgpf1::st.w;
-  zgrftd(zgdebg::st.debg(14), zgun1::st.axt(), zgrcw2::st.w1, w(3), w(6), w(1), s.dowrites, s.dodisplays, s.doassert,
-         s.wrallsteps, s.dsallsteps, kxinc1::st.pgdsim, s.pflag2, s.nmodelig, s.dodisplays0, s.dowrites0, s.allcsnops,
-         s.allcs, s.nucs, s.allcsnum, errmes);
+  auto& pf = zgpf1::st;
+  zgrftd(zgdebg::st.debg(14), zgun1::st.axt(), zgrcw2::st.w1, pf.passno(), pf.kmstsl(), pf.ksint(), s.dowrites,
+         s.dodisplays, s.doassert, s.wrallsteps, s.dsallsteps, kxinc1::st.pgdsim, s.pflag2, s.nmodelig, s.dodisplays0,
+         s.dowrites0, s.allcsnops, s.allcs, s.nucs, s.allcsnum, errmes);
 }
 
 void zgbpre0(fstr errmes) {
@@ -94,9 +94,9 @@ void firstalloc0(fstr errmes) {
 
 void zgcdf0(fstr errmes) {
   auto& rv = zgpass::st.rv;
-  const auto& w = zgpf1::st.w;
+  auto& pf = zgpf1::st;
   zgcdf("c", rv.numfl, rv.rdun, rv.lfnord, rv.wrun, rv.lfnowr, rv.lffowr, rv.rdfsno, rv.wrfsno, zgpass::st.extif,
-        zgpass::st.ucs, zgrcw1::st.autoacc(), 0, w(1), w(2), errmes);
+        zgpass::st.ucs, zgrcw1::st.autoacc(), 0, pf.ksint(), pf.nsubint(), errmes);
 }
 
 void zgrssl0(fstr errmes) { zgrssl(errmes); }
@@ -143,10 +143,11 @@ void zgucwkst0(int32_t& count, fstr errmes) {
 
 void zgmem10(fstr errmes) {
   auto& s = zgpass::st;
-  const auto& w = zgpf1::st.w;
+  auto& pf = zgpf1::st;
   zgmem1("zg", kxinc1::st.pgdsim, s.extrap, vx::rtrim(kxinc1::st.method), kxinc1::st.pgdsim, 1, 0, 0, s.rtot, s.itot,
          s.ncols, s.nrows, s.maxcomp, kxinc5::st.newterr_dim, s.rows, s.cols, s.maxcompr, s.nupdval, s.nsimres,
-         s.ncolcb, s.maxupd, kxinc5::st.mmsbt, w(2), zgrcw1::st.autoacc(), w(7), zgdebg::st.debg, errmes);
+         s.ncolcb, s.maxupd, kxinc5::st.mmsbt, pf.nsubint(), zgrcw1::st.autoacc(), pf.nmstsl(), zgdebg::st.debg,
+         errmes);
 }
 
 void zgmem20(fstr errmes) {
@@ -422,9 +423,9 @@ void zgcpsc0(std::string_view action, int32_t& subintok, fstr errmes) {
 // at the terminal.
 void zgnewt0(fstr errmes) {
   auto& s = zgpass::st;
-  auto& w = zgpf1::st.w;
-  zgnewt(kxinc1::st.isextp, delnewtl::st.exists(), s.newtusual, s.newton, s.newtletter, s.newtncorr, s.m, w(5),
-         vx::rtrim(kxinc1::st.method), w(6), w(7), zgprei::st.prelim(), kxinc1::st.pgdsim,
+  auto& pf = zgpf1::st;
+  zgnewt(kxinc1::st.isextp, delnewtl::st.exists(), s.newtusual, s.newton, s.newtletter, s.newtncorr, s.m, pf.npasses(),
+         vx::rtrim(kxinc1::st.method), pf.kmstsl(), pf.nmstsl(), zgprei::st.prelim(), kxinc1::st.pgdsim,
          zgend::st.iscmdf == 0 ? 1 : 0, errmes);
 }
 
@@ -436,15 +437,15 @@ void zgresl0(fstr errmes) { zgresl(zgun1::st.swk(), zgpass::st.uval, errmes); }
 // endogenous numbering; the shocks are not read here.
 void zgprs0(fstr errmes) {
   const auto& s = zgpass::st;
-  const auto& w = zgpf1::st.w;
+  auto& pf = zgpf1::st;
   vx::prs_pass p;
-  p.pass = w(3);
+  p.pass = pf.passno();
   p.passno = s.m;
-  p.steps = w(4);
-  p.ksint = w(1);
-  p.nsubint = w(2);
-  p.kmstsl = w(6);
-  p.nmstsl = w(7);
+  p.steps = pf.nsteps();
+  p.ksint = pf.ksint();
+  p.nsubint = pf.nsubint();
+  p.kmstsl = pf.kmstsl();
+  p.nmstsl = pf.nmstsl();
   for (int32_t k = 1; k <= 3; ++k) p.mstsl[static_cast<std::size_t>(k - 1)] = kxinc5::st.mstsl(k);
   p.autoacc = zgrcw1::st.autoacc();
   p.start = s.frstart;
@@ -470,10 +471,10 @@ void zgetsp0(fstr errmes) {
 // into this one (zeros before the first).
 void zgceps0(fstr errmes) {
   auto& k5 = kxinc5::st;
-  const auto& u = zgun1::st.w;
-  const auto& g = zglg1::st.w;
-  zgceps(k5.mbncol, k5.pndsol.span(), u(zgun1::ens), u(zgun1::pns), g(zglg1::ens), g(zglg1::pns), k5.tbcol, k5.nsubto,
-         cplog4::st.autoacc(), 0, zgpf1::st.ksint(), errmes);
+  auto& u = zgun1::st;
+  auto& g = zglg1::st;
+  zgceps(k5.mbncol, k5.pndsol.span(), u.ens(), u.pns(), g.ens(), g.pns(), k5.tbcol, k5.nsubto, cplog4::st.autoacc(), 0,
+         zgpf1::st.ksint(), errmes);
 }
 
 // The results of the calculation just done against its shocks.

@@ -150,7 +150,7 @@ void step_loop_copies(int32_t pgdsim) {
   cpch1::st.w = std::string_view(kxinc1::st.method.view());
   cpin1::st.nmstsl() = nmstsl;
   if (pgdsim)
-    for (int32_t k = 1; k <= std::min(nmstsl, 3); ++k) cpin1::st.w(k + 1) = k5.mstsl(k);
+    for (int32_t k = 1; k <= std::min(nmstsl, 3); ++k) cpin1::st.mstsl(k) = k5.mstsl(k);
   cplog4::st.autoacc() = zgrcw1::st.autoacc();
   zgpass::st.pnscopy = zglg1::st.pns();
   zgpass::st.enscopy = zglg1::st.ens();
@@ -244,7 +244,7 @@ exit_entry postsim_decisions(int32_t cansim, int32_t pgdsim, fstr errmes) {
 
 exit_entry newton_variable(fstr errmes) {
   auto& d = delnewtl::st;
-  d.w(1) = d.w(2) = 0;
+  d.exists() = d.addthispass() = 0;
   d.delnewti = -1;
   const auto& k1 = kxinc1::st;
   int32_t found = 0, position = 0;
@@ -254,7 +254,7 @@ exit_entry newton_variable(fstr errmes) {
   }
   const bool asked = zgdrv::st.newton || newtl::st.newton();
   if (found) {
-    d.w(1) = 1;
+    d.exists() = 1;
     d.delnewti = position;
   } else if (asked && zgpass::st.equations) {
     vxto1("\\n \\%\\% The Newton variable \"$del_Newton\" is not %s.", "in the model", 0, errmes);

@@ -54,7 +54,7 @@ std::string ln(std::string_view s) {
 
 // The record limit from the driver's word, or the system's default.
 bool record_limit(int32_t word, std::string_view key, int32_t& value, fstr errmes) {
-  value = zgpf1::st.w(word);
+  value = word;
   if (value > 0) return true;
   vxbnf1(key, value, errmes);
   return !vx::passup(errmes, zgssim_name);
@@ -247,7 +247,7 @@ bool write_top(const top_work& w, int32_t unit, std::string_view wt, char subtot
   auto& vd = verbal_description::st;
   if (b4) {
     int32_t mmrlch = 0;
-    if (!record_limit(10, "mmrlch", mmrlch, errmes)) return false;
+    if (!record_limit(zgpf1::st.mmrlch(), "mmrlch", mmrlch, errmes)) return false;
     if (!vx::runs::write(unit, "VDSC", zgssim_name, errmes)) return false;
     wr1c1b(unit, static_cast<int32_t>(vd.desc.size()), vd.desc, 1, vd.numdes, mmrlch, top_blanks4, errmes);
   } else {
@@ -284,7 +284,7 @@ bool write_top(const top_work& w, int32_t unit, std::string_view wt, char subtot
   // Item 15, the shock values: one counted run in '4b', PSHK and SHOC in 'ha'.
   if (b4) {
     int32_t mmrlr = 0;
-    if (!record_limit(9, "mmrlr", mmrlr, errmes)) return false;
+    if (!record_limit(zgpf1::st.mmrlr(), "mmrlr", mmrlr, errmes)) return false;
     wr1r1b(unit, static_cast<int32_t>(t.shock.size()), t.shock.span(), 1, t.tshock, mmrlr, top_blanks4, errmes);
     if (vx::passup(errmes, zgssim_name)) return false;
   } else {

@@ -65,7 +65,7 @@ void accurate(vx::cp_run_settings& run, vx::fstr errmes) {
     return vx::interr(errmes, "E-Unexpected NMSTSL " + std::to_string(n), zgcppr_name);
   run.nmstsl = n;
   run.nmstp = s.nmstp0;
-  for (int32_t k = 1; k <= n; ++k) vx::at1(run.mstsl, k) = cpin1::st.w(k + 1);
+  for (int32_t k = 1; k <= n; ++k) vx::at1(run.mstsl, k) = cpin1::st.mstsl(k);
   run.autoacc = cplog4::st.autoacc();
   run.extra = s.extra0;
   run.dowr = s.dowr0;
