@@ -681,8 +681,8 @@ TEST_F(passes, ExistingEquationsFile) {
   };
   ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
   EXPECT_EQ(only("allmnz"), std::vector<std::string>{"allmnz 50 20 20"});
-  EXPECT_EQ(bqnz2::st.w(1), 20);
-  EXPECT_EQ(bqnz2::st.w(2), 20);
+  EXPECT_EQ(bqnz2::st.minnz(), 20);
+  EXPECT_EQ(bqnz2::st.minnz1(), 20);
 }
 
 // A servant's and a master's bookkeeping of a pass.

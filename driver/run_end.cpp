@@ -154,9 +154,9 @@ void size_reports(const zgend::calls& c, vx::fstr errmes) {
     const auto line = [&](std::string_view fmt, int32_t value) {
       if (!vx::isE(errmes)) vxtog("f", rptun, fmt, "\\x", "\\x", " ", " ", " ", value, 0, 0.0f, 0.0f, errmes);
     };
-    line("MINNZ = %i", bqnz2::st.w(1));
-    line("MINNZ1 = %i", bqnz2::st.w(2));
-    line("MINNZ2 = %i", bqnz2::st.w(3));
+    line("MINNZ = %i", bqnz2::st.minnz());
+    line("MINNZ1 = %i", bqnz2::st.minnz1());
+    line("MINNZ2 = %i", bqnz2::st.minnz2());
     line("NUMNWALNZ = %i", zgmnz::st.numnwalnz);
     line("MMNZUSE = %i", zgnzbg::st.w(1));
     line("MMNZ1USE = %i", zgnzbg::st.w(2));

@@ -96,12 +96,12 @@ TEST_F(RunEnd, ARunWithoutASimulationClosesItsFilesInOrderAndStops) {
 TEST_F(RunEnd, TheLuSizesAreReportedWithTheMinimaOfTheRun) {
   zgend::st.pgdsim = 1;
   zgdrv::st.usema48 = 0;  // MA28: no MINNZ2 of its own
-  bqnz2::st.w(1) = 100;
-  bqnz2::st.w(2) = 200;
-  bqnz2::st.w(3) = 999;
+  bqnz2::st.minnz() = 100;
+  bqnz2::st.minnz1() = 200;
+  bqnz2::st.minnz2() = 999;
   vx::normal_end(ends, e);
   EXPECT_TRUE(printed("MMNZ=100, MMNZ1=200, MMNZ2=200.)")) << out();
-  EXPECT_EQ(bqnz2::st.w(3), 200);
+  EXPECT_EQ(bqnz2::st.minnz2(), 200);
   EXPECT_FALSE(printed("ADVICE"));
   EXPECT_EQ(calls, (names{"zgcdfe", "zgtmem", "zgerwa", "zgcmf", "vxstop"}));
 }
