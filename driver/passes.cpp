@@ -333,18 +333,18 @@ void pass_existing_equations(const vx::model_layer& layer, const zgpcalls::table
   }
   // The LU arrays from the file's nonzeros: twice as many for a
   // simulation, or what the start-with statements ask when that is more.
-  auto& minnz = bqnz2::st.w;
+  auto& least = bqnz2::st;
   const bool accurate = cplog1::st.accrun() != 0;
   if (!kxinc1::st.pgdsim) {
     c.allmnz(nz, nz, 0, errmes);
-    minnz(1) = std::max(minnz(1), nz);
-    minnz(2) = std::max(minnz(2), nz);
+    least.minnz() = std::max(least.minnz(), nz);
+    least.minnz1() = std::max(least.minnz1(), nz);
   } else if (!accurate) {
     const int32_t twice = 2 * nz;
     const auto& z = zgstmnz::st;
     c.allmnz(std::max(twice, z.mmnz), std::max(twice, z.mmnz1), std::max(twice, z.mmnz2), errmes);
-    minnz(1) = std::max(minnz(1), twice);
-    minnz(2) = std::max(minnz(2), twice);
+    least.minnz() = std::max(least.minnz(), twice);
+    least.minnz1() = std::max(least.minnz1(), twice);
   }
   if (vx::isE(errmes)) {
     // The memory there is, for the user, before the run stops.

@@ -111,14 +111,14 @@ void lu_reports(bool simulating, vx::fstr errmes) {
     if (vx::isE(errmes)) return;
   }
   if (!simulating) return;
-  auto& nz = bqnz2::st.w;
-  if (zgdrv::st.usema48 == 0) nz(3) = nz(2);
+  auto& least = bqnz2::st;
+  if (zgdrv::st.usema48 == 0) least.minnz2() = least.minnz1();
   vx::ftext digits(12);
   int32_t n = 0;
-  vxpitc(nz(3), digits, n, errmes);
+  vxpitc(least.minnz2(), digits, n, errmes);
   if (vx::isE(errmes)) return;
   say(errmes, "\\n (Minimum values for successful completion seem to be:", "\\n   MMNZ=%i, MMNZ1=%i, MMNZ2=%t.)", "\\x",
-      digits.view().substr(0, static_cast<size_t>(n)), " ", nz(1), nz(2));
+      digits.view().substr(0, static_cast<size_t>(n)), " ", least.minnz(), least.minnz1());
   if (vx::isE(errmes)) return;
   if (!vx::same(b.compressma48a, "no")) {
     say(errmes, "  (But if you reset these parameters,\\n %t", "\\x", "\\x",
