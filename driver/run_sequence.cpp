@@ -244,13 +244,13 @@ bool tables(run& r) {
   auto& u = zgun1::st;
   vx::ftext axsstem(512), axtstem(512);
   int32_t axsopened = 0, axtopened = 0;
-  zgoaxf("zg", axsstem, axtstem, u.w(zgun1::axs), u.w(zgun1::axt), axsopened, axtopened, r.cmfuse, cm.mmcmch, cm.cmch,
-         cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.e);
+  zgoaxf("zg", axsstem, axtstem, u.axs(), u.axt(), axsopened, axtopened, r.cmfuse, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst,
+         cm.cmen, cm.ncm, r.e);
   zglg1::st.axs() = axsopened;
   zglg1::st.axt() = axtopened;
   if (failed(r)) return false;
   vx::ftext ident(70);
-  zgipnv("zg", r.layer.banner, u.w(zgun1::axt), ident, r.e);
+  zgipnv("zg", r.layer.banner, u.axt(), ident, r.e);
   if (failed(r)) return false;
   if (r.cmfuse) {
     zgopcf("zg", r.layer.banner, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.files, r.e);
@@ -311,7 +311,7 @@ bool tables(run& r) {
   vxsrnd(0, d.randomize, r.e);
   vxcpu(zgend::st.startcpu);
 
-  zgraxs(u.w(zgun1::axs), rqvno, r.p, r.cpflag, r.e);
+  zgraxs(u.axs(), rqvno, r.p, r.cpflag, r.e);
   if (failed(r)) return false;
   if (!simulation_asked(r)) return false;
   kxinc1::st.pgdsim = r.p.pf(5);
@@ -322,12 +322,12 @@ bool tables(run& r) {
   zgend::st.pgdsimcopy = kxinc1::st.pgdsim;
   vxseha("off", r.e);
   if (!sequence_debg(26)) {
-    zgcaxd("zg", r.p.axsstamp.view(), r.axtstamp, u.w(zgun1::axt), r.layer.stamp, r.e);
+    zgcaxd("zg", r.p.axsstamp.view(), r.axtstamp, u.axt(), r.layer.stamp, r.e);
     zgend::st.filesset = 1;
     if (failed(r)) return false;
   }
   zgend::st.filesset = 1;
-  zgcgrn(u.w(zgun1::axt), r.e);
+  zgcgrn(u.axt(), r.e);
   if (failed(r)) return false;
   if (!go_on(r, check_program_flags(r.p, zgtpri::st.runtss(), r.e))) return false;
   kxinc1::st.zdzval = 0;
@@ -337,10 +337,10 @@ bool tables(run& r) {
 
   // The model's counts, as the run keeps them.
   keep_prelude_counts(r.p);
-  if (!go_on(r, read_program_counts(u.w(zgun1::axt), r.e))) return false;
-  zgrxt1(u.w(zgun1::axt), "zg", r.p, r.axtstamp, r.nucs, r.e);
-  if (!failed(r)) zgrxtmf(u.w(zgun1::axt), r.p, r.e);
-  if (!failed(r) && reads_variable_tables(r.p)) zgrxt2(u.w(zgun1::axt), "zg", r.p, r.p.pf(5), r.e);
+  if (!go_on(r, read_program_counts(u.axt(), r.e))) return false;
+  zgrxt1(u.axt(), "zg", r.p, r.axtstamp, r.nucs, r.e);
+  if (!failed(r)) zgrxtmf(u.axt(), r.p, r.e);
+  if (!failed(r) && reads_variable_tables(r.p)) zgrxt2(u.axt(), "zg", r.p, r.p.pf(5), r.e);
   if (!failed(r)) kxinc3::zgaiinsvsk("p", 1, 1, r.e);
   if (failed(r)) return false;
   if (r.p.numcp > 0) {
@@ -349,7 +349,7 @@ bool tables(run& r) {
   }
   if (!go_on(r, check_ucmem(zgtpri::st.runtss(), r.e))) return false;
   auto& k5 = kxinc5::st;
-  zgrfe(u.w(zgun1::axt), k5.mmnst, k5.numst, k5.stelst, k5.elad, k5.szub, r.el2un, r.e);
+  zgrfe(u.axt(), k5.mmnst, k5.numst, k5.stelst, k5.elad, k5.szub, r.el2un, r.e);
   if (failed(r)) return false;
   vxseha("on", r.e);
   if (!zgprei::st.prelimsets()) {
@@ -362,7 +362,7 @@ bool tables(run& r) {
   if (r.cmfuse) {
     const int32_t numfl = r.p.numfl;
     const std::string after = numfl + 1 <= k5.mmnfl ? std::string(k5.fludst(numfl + 1)) : std::string(" ");
-    zgpeac(u.w(zgun1::exs), zglg1::st.exs(), zgpass::st.exs, 1, r.p.numfl, r.p.ncount9, 1, r.p.dcsrigm, r.el2un, r.e);
+    zgpeac(u.exs(), zglg1::st.exs(), zgpass::st.exs, 1, r.p.numfl, r.p.ncount9, 1, r.p.dcsrigm, r.el2un, r.e);
     if (failed(r)) return false;
     // The files the extra statements added update nothing; the letter
     // that followed the model's files moves behind them.
