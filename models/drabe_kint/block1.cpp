@@ -11,7 +11,7 @@ using namespace vx::rows;
 // Each set formula is followed by the SET statement that turns its flags
 // into the set and by the SUBSET statement of that set, whose map start the
 // formula has already fixed.
-constexpr std::array<vx::block_row, 78> block1 = {
+constexpr std::array<vx::block_row, 78> block1_table = {
     alloc(1),
     alloc(2),
     set(1),
@@ -94,13 +94,6 @@ constexpr std::array<vx::block_row, 78> block1 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block1_rows() { return block1; }
-
-void m00001(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block1, "M00001", errmes); }
-
-void m00001(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00001(cx, errmes);
-}
+const std::span<const vx::block_row> block1 = block1_table;
 
 }  // namespace drabe_kint

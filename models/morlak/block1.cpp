@@ -11,7 +11,7 @@ using namespace vx::rows;
 // Each coefficient is allocated after the SET statements of its argument
 // sets; UMAP's formulas come after set 20 and the subsets that place sets
 // 17 and 3 in its domain, set 18.
-constexpr std::array<vx::block_row, 72> block1 = {
+constexpr std::array<vx::block_row, 72> block1_table = {
     alloc(2),
     alloc(4),
     alloc(22),
@@ -88,13 +88,6 @@ constexpr std::array<vx::block_row, 72> block1 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block1_rows() { return block1; }
-
-void m00001(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block1, "M00001", errmes); }
-
-void m00001(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00001(cx, errmes);
-}
+const std::span<const vx::block_row> block1 = block1_table;
 
 }  // namespace morlak

@@ -42,7 +42,7 @@ namespace {
 // Each formula is followed by the READ, WRITE or DISPLAY statements behind
 // it; UMAP is checked and stored before ROWWGT, the first formula that
 // reads through it.
-constexpr std::array<vx::block_row, 51> block2 = {
+constexpr std::array<vx::block_row, 51> block2_table = {
     formula(63, s00009, "TRADEFOB"),
     rwd(),
     rwd(),
@@ -96,23 +96,11 @@ constexpr std::array<vx::block_row, 51> block2 = {
     rwd(),
 };
 
-constexpr std::array<vx::block_row, 3> block3 = {rwd(), rwd(), rwd()};
+constexpr std::array<vx::block_row, 3> block3_table = {rwd(), rwd(), rwd()};
 
 }  // namespace
 
-std::span<const vx::block_row> block2_rows() { return block2; }
-std::span<const vx::block_row> block3_rows() { return block3; }
-
-void m00002(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block2, "M00002", errmes); }
-void m00002(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00002(cx, errmes);
-}
-
-void m00003(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block3, "M00003", errmes); }
-void m00003(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00003(cx, errmes);
-}
+const std::span<const vx::block_row> block2 = block2_table;
+const std::span<const vx::block_row> block3 = block3_table;
 
 }  // namespace morlak

@@ -11,7 +11,7 @@ using namespace vx::rows;
 
 // Each coefficient is allocated right after the SET statement of the
 // highest-numbered set among its dimensions.
-constexpr std::array<vx::block_row, 84> block1 = {
+constexpr std::array<vx::block_row, 84> block1_table = {
     set(1),       alloc(2),      alloc(17),      alloc(35),    alloc(36),  //
     set(2),       alloc(3),      alloc(4),       alloc(5),     alloc(6),   //
     alloc(7),     alloc(8),      alloc(9),       alloc(10),    alloc(18),  //
@@ -39,13 +39,6 @@ constexpr std::array<vx::block_row, 84> block1 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block1_rows() { return block1; }
-
-void m00001(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block1, "M00001", errmes); }
-
-void m00001(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00001(cx, errmes);
-}
+const std::span<const vx::block_row> block1 = block1_table;
 
 }  // namespace pilvastu

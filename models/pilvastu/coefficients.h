@@ -1,6 +1,7 @@
-// pilvastu's coefficient store: the table of its 41 coefficients, the
-// arrays (module pilvastu_c1) and the store's entry points under the names
-// of the program's modules.
+// pilvastu's coefficient store: the table of its 41 coefficients and their
+// arrays (module pilvastu_c1) in the store that the layer's descriptor hands
+// to the driver, which calls its operations (ssal1c, ssalac, ssdaac, ssctp,
+// ssutp, ssvtp) on it.
 #pragma once
 
 #include <array>
@@ -69,23 +70,3 @@ struct state {
 inline vx::module_state<state> st{"pilvastu_c1"};
 inline void reset() { st.reset(); }
 }  // namespace pilvastu_c1
-
-// Allocates one coefficient.
-namespace pilvastu_c5 {
-void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes);
-}
-// Allocates the coefficients that are not post-simulation.
-namespace pilvastu_c0 {
-void ssalac(int32_t numcs, const vx::TextArr& cspostsim, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes);
-}
-// Frees every coefficient.
-namespace pilvastu_c6 {
-void ssdaac(vx::fstr errmes);
-}
-// Views of the coefficients; pilvastu has no variables and no updated
-// values, so ssvtp and ssutp change nothing.
-namespace pilvastu_c3 {
-void ssctp(int32_t csno, vx::store_outputs& out, vx::fstr errmes);
-void ssvtp(int32_t vcno, vx::real_outputs& out, vx::fstr errmes);
-void ssutp(int32_t csno, vx::real_outputs& out, vx::fstr errmes);
-}  // namespace pilvastu_c3

@@ -10,7 +10,7 @@ using namespace vx::rows;
 
 // Every coefficient is allocated after the SET statements of its sets; the
 // zero-divide default (DEFSHR) stands before the formula for TRADETOT.
-constexpr std::array<vx::block_row, 72> block1 = {
+constexpr std::array<vx::block_row, 72> block1_table = {
     alloc(3),
     set(1),
     set(2),
@@ -87,13 +87,6 @@ constexpr std::array<vx::block_row, 72> block1 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block1_rows() { return block1; }
-
-void m00001(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block1, "M00001", errmes); }
-
-void m00001(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00001(cx, errmes);
-}
+const std::span<const vx::block_row> block1 = block1_table;
 
 }  // namespace tunderal

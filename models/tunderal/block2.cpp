@@ -11,7 +11,7 @@ using namespace vx::rows;
 // The totals of the weights, the zero-divide default (DEFSHR) between them
 // and the divisions by them, NATIONAL1's five formulas and the copies of
 // its new blocks; then the last sets, outputs and the two transfers.
-constexpr std::array<vx::block_row, 31> block2 = {
+constexpr std::array<vx::block_row, 31> block2_table = {
     rwd(),
     rwd(),
     formula(78, s00012, "ROWTOT"),
@@ -47,13 +47,6 @@ constexpr std::array<vx::block_row, 31> block2 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block2_rows() { return block2; }
-
-void m00002(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block2, "M00002", errmes); }
-
-void m00002(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00002(cx, errmes);
-}
+const std::span<const vx::block_row> block2 = block2_table;
 
 }  // namespace tunderal

@@ -8,7 +8,7 @@ namespace {
 
 using namespace vx::rows;
 
-constexpr std::array<vx::block_row, 82> block1 = {
+constexpr std::array<vx::block_row, 82> block1_table = {
     alloc(1),
     formula(6, s00001, "VERNUM"),
     rwd(),
@@ -95,13 +95,6 @@ constexpr std::array<vx::block_row, 82> block1 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block1_rows() { return block1; }
-
-void m00001(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block1, "M00001", errmes); }
-
-void m00001(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00001(cx, errmes);
-}
+const std::span<const vx::block_row> block1 = block1_table;
 
 }  // namespace weskahalbin
