@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/drabe_kint/blocks.h"
+#include "models/drabe_kint/coefficients.h"
 
 namespace drabe_kint {
 
@@ -19,9 +20,9 @@ constexpr std::array<vx::block_row, 52> block2_table = {
     set(24),
     set(25),
     set(26),
-    alloc(6),
+    alloc(coef::national),
     set(27),
-    alloc(5),
+    alloc(coef::natold),
     subset(22, 20),
     subset(23, 10),
     subset(24, 27),

@@ -50,6 +50,43 @@ inline constexpr std::array<vx::coef_shape, 30> coefficients = {
     vx::real({7, 14, 1}),            // 30 MIF
 };
 
+// The coefficients by their names in the model (in lower case), so that a
+// formula opens coef::mif rather than coefficient 30.
+namespace coef {
+enum : int32_t {
+  splitpos = 1,
+  splitpos1 = 2,
+  oldgwh = 3,
+  gwh = 4,
+  natold = 5,
+  national = 6,
+  natd = 7,
+  nati = 8,
+  snatd = 9,
+  snati = 10,
+  sgwh = 11,
+  edf0 = 12,
+  edf = 13,
+  edg0 = 14,
+  edg = 15,
+  edp0 = 16,
+  edp = 17,
+  exi0 = 18,
+  exi = 19,
+  sgwhi = 20,
+  eif0 = 21,
+  eif = 22,
+  eig0 = 23,
+  eig = 24,
+  eip0 = 25,
+  eip = 26,
+  mdf0 = 27,
+  mdf = 28,
+  mif0 = 29,
+  mif = 30,
+};
+}  // namespace coef
+
 }  // namespace drabe_kint
 
 // The arrays of the coefficients.

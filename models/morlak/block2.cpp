@@ -6,6 +6,7 @@
 #include "model_tables/pass_state.h"
 #include "model_tables/smvlst0.h"
 #include "models/morlak/blocks.h"
+#include "models/morlak/coefficients.h"
 #include "run_frame/errors.h"
 #include "statements/set_mappings.h"
 
@@ -26,9 +27,9 @@ void check_and_store_umap(vx::model_context& cx, vx::fstr errmes) {
   const auto& t5 = kxinc5::st;
   const auto& t3 = kxinc3::st;
   vx::table_store& store = cx.store;
-  const int32_t* values = store.allocated(1) ? store.integer_data(1) : nullptr;
+  const int32_t* values = store.allocated(coef::umap) ? store.integer_data(coef::umap) : nullptr;
   const std::span<const int32_t> umap =
-      values ? std::span<const int32_t>(values, static_cast<std::size_t>(store.extent(1, 1)))
+      values ? std::span<const int32_t>(values, static_cast<std::size_t>(store.extent(coef::umap, 1)))
              : std::span<const int32_t>{};
   zgchmr(1, "UMAP        ", 18, 20, t5.mmnst, t5.ssz, t5.ssz(18), umap, 1, "o", "USER1       ", "AGGUSER     ", t3.mmel,
          t3.stel, t5.elad(20) - 1, errmes);

@@ -45,6 +45,35 @@ inline constexpr std::array<vx::coef_shape, 22> coefficients = {
     vx::real({}),                           // 22 TRADESCAL
 };
 
+// The coefficients by their names in the model (in lower case), so that a
+// formula opens coef::tradescal rather than coefficient 22.
+namespace coef {
+enum : int32_t {
+  umap = 1,
+  defshr = 2,
+  wgt0 = 3,
+  tot = 4,
+  texp = 5,
+  timp = 6,
+  tradefob = 7,
+  tradewgt = 8,
+  rowc = 9,
+  rowb = 10,
+  rowa = 11,
+  rowwgt = 12,
+  cold = 13,
+  colc = 14,
+  colb = 15,
+  cola = 16,
+  colwgt = 17,
+  crossc = 18,
+  crossb = 19,
+  crossa = 20,
+  crosswgt = 21,
+  tradescal = 22,
+};
+}  // namespace coef
+
 }  // namespace morlak
 
 // The arrays of the coefficients.

@@ -15,7 +15,7 @@ using namespace vx::rows;
 // them have no row.
 constexpr std::array<vx::block_row, 52> block3_table = {
     set(24),
-    alloc(27),
+    alloc(coef::trade),
     subset(27, 23),
     subset(28, 3),
     formula(135, s00023, "TRADE"),
@@ -49,7 +49,7 @@ constexpr std::array<vx::block_row, 52> block3_table = {
     rwd(),
     rwd(),
     set(28),
-    alloc(34),
+    alloc(coef::national),
     formula(173, s00042, "NATIONAL"),
     formula(174, s00043, "NATIONAL"),
     rwd(),

@@ -15,8 +15,8 @@ using namespace vx::rows;
 // statements among them have no row.
 constexpr std::array<vx::block_row, 16> block4_table = {
     set(29),
-    alloc(38),
-    alloc(41),
+    alloc(coef::vomrep),
+    alloc(coef::voarep),
     formula(195, s00045, "VOMREP"),
     formula(196, s00046, "VOMREP"),
     formula(197, s00047, "VOMREP"),

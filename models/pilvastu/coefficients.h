@@ -60,6 +60,54 @@ inline constexpr std::array<vx::coef_shape, 41> coefficients = {
     vx::real({2, 1, {29, 3}}),                // 41 VOAREP
 };
 
+// The coefficients by their names in the model (in lower case), so that a
+// formula opens coef::voarep rather than coefficient 41.
+namespace coef {
+enum : int32_t {
+  inp01 = 1,
+  inp02 = 2,
+  inp03 = 3,
+  inp04 = 4,
+  inp05 = 5,
+  inp06 = 6,
+  inp07 = 7,
+  inp08 = 8,
+  inp09 = 9,
+  inp10 = 10,
+  inp11 = 11,
+  inp12 = 12,
+  inp13 = 13,
+  inp14 = 14,
+  inp15 = 15,
+  inp16 = 16,
+  inp17 = 17,
+  inp18 = 18,
+  inp19 = 19,
+  inp20 = 20,
+  inp21 = 21,
+  inp22 = 22,
+  inp23 = 23,
+  bas = 24,
+  pur = 25,
+  tax = 26,
+  trade = 27,
+  tradechk = 28,
+  vfa = 29,
+  voa = 30,
+  vdm = 31,
+  vom = 32,
+  ptax = 33,
+  national = 34,
+  aux35 = 35,
+  aux36 = 36,
+  vom2 = 37,
+  vomrep = 38,
+  vomdif = 39,
+  voa2 = 40,
+  voarep = 41,
+};
+}  // namespace coef
+
 }  // namespace pilvastu
 
 // The arrays of the coefficients.

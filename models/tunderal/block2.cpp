@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/tunderal/blocks.h"
+#include "models/tunderal/coefficients.h"
 
 namespace tunderal {
 
@@ -17,7 +18,7 @@ constexpr std::array<vx::block_row, 31> block2_table = {
     formula(78, s00012, "ROWTOT"),
     formula(79, s00013, "COLTOT"),
     formula(80, s00014, "CROSSTOT"),
-    zero_divide(3),
+    zero_divide(coef::defshr),
     formula(82, s00015, "ROWWGT"),
     formula(83, s00016, "COLWGT"),
     formula(84, s00017, "CROSSWGT"),

@@ -47,6 +47,34 @@ inline constexpr std::array<vx::coef_shape, 21> coefficients = {
     vx::real({10, set2, 11, 3, set1}),  // 21 NEWCROSS
 };
 
+// The coefficients by their names in the model (in lower case), so that a
+// formula opens coef::newcross rather than coefficient 21.
+namespace coef {
+enum : int32_t {
+  orgdata = 1,
+  tradedat = 2,
+  defshr = 3,
+  tradewgt = 4,
+  orgtrade = 5,
+  trade1 = 6,
+  tradetot = 7,
+  newtrade = 8,
+  rowwgt = 9,
+  colwgt = 10,
+  crosswgt = 11,
+  national1 = 12,
+  orgrow = 13,
+  orgcol = 14,
+  orgcross = 15,
+  rowtot = 16,
+  coltot = 17,
+  crosstot = 18,
+  newrow = 19,
+  newcol = 20,
+  newcross = 21,
+};
+}  // namespace coef
+
 }  // namespace tunderal
 
 // The arrays of the coefficients.

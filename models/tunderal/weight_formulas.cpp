@@ -14,6 +14,7 @@
 // there, and the loops run on.
 #include "models/common/formula_kit.h"
 #include "models/tunderal/blocks.h"
+#include "models/tunderal/coefficients.h"
 
 namespace tunderal {
 
@@ -25,7 +26,7 @@ void rowtot(vx::kit::scope& k) {
   const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n10 = size(10), n12 = size(12);
   vx::kit::real_array<5> w;
   vx::kit::real_array<4> tot;
-  if (!k.open(9, w) || !k.open(16, tot)) return;
+  if (!k.open(coef::rowwgt, w) || !k.open(coef::rowtot, tot)) return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
       for (int32_t u = 1; u <= n12; ++u)
@@ -37,7 +38,7 @@ void coltot(vx::kit::scope& k) {
   const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n11 = size(11), n14 = size(14);
   vx::kit::real_array<5> w;
   vx::kit::real_array<4> tot;
-  if (!k.open(10, w) || !k.open(17, tot)) return;
+  if (!k.open(coef::colwgt, w) || !k.open(coef::coltot, tot)) return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
       for (int32_t s = 1; s <= n2; ++s)
@@ -50,7 +51,7 @@ void crosstot(vx::kit::scope& k) {
   const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n10 = size(10), n11 = size(11);
   vx::kit::real_array<5> w;
   vx::kit::real_array<3> tot;
-  if (!k.open(11, w) || !k.open(18, tot)) return;
+  if (!k.open(coef::crosswgt, w) || !k.open(coef::crosstot, tot)) return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
       for (int32_t s = 1; s <= n2; ++s)
@@ -62,7 +63,7 @@ void rowwgt(vx::kit::scope& k) {
   const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n10 = size(10), n12 = size(12);
   vx::kit::real_array<5> w;
   vx::kit::real_array<4> tot;
-  if (!k.open(9, w) || !k.open(16, tot)) return;
+  if (!k.open(coef::rowwgt, w) || !k.open(coef::rowtot, tot)) return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
       for (int32_t u = 1; u <= n12; ++u)
@@ -76,7 +77,7 @@ void colwgt(vx::kit::scope& k) {
   const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n11 = size(11), n14 = size(14);
   vx::kit::real_array<5> w;
   vx::kit::real_array<4> tot;
-  if (!k.open(10, w) || !k.open(17, tot)) return;
+  if (!k.open(coef::colwgt, w) || !k.open(coef::coltot, tot)) return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
       for (int32_t u = 1; u <= n11; ++u)
@@ -90,7 +91,7 @@ void crosswgt(vx::kit::scope& k) {
   const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n10 = size(10), n11 = size(11);
   vx::kit::real_array<5> w;
   vx::kit::real_array<3> tot;
-  if (!k.open(11, w) || !k.open(18, tot)) return;
+  if (!k.open(coef::crosswgt, w) || !k.open(coef::crosstot, tot)) return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
       for (int32_t u = 1; u <= n11; ++u)

@@ -55,6 +55,45 @@ inline constexpr std::array<vx::coef_shape, 32> coefficients = {
     vx::real({3, 2, 1, 1}),                  // 32 VTMFSD
 };
 
+// The coefficients by their names in the model (in lower case), so that a
+// formula opens coef::vtmfsd rather than coefficient 32.
+namespace coef {
+enum : int32_t {
+  vernum = 1,
+  nat0 = 2,
+  national = 3,
+  pur = 4,
+  bas = 5,
+  trade0 = 6,
+  trade = 7,
+  evoa = 8,
+  save = 9,
+  vdep = 10,
+  vkb = 11,
+  pop = 12,
+  vst = 13,
+  vdga = 14,
+  vdgm = 15,
+  viga = 16,
+  vigm = 17,
+  vdpa = 18,
+  vdpm = 19,
+  vipa = 20,
+  vipm = 21,
+  evfa = 22,
+  vdfa = 23,
+  vifa = 24,
+  vfm = 25,
+  vifm = 26,
+  vdfm = 27,
+  vims = 28,
+  viws = 29,
+  vxwd = 30,
+  vxmd = 31,
+  vtmfsd = 32,
+};
+}  // namespace coef
+
 }  // namespace weskahalbin
 
 // The arrays of the coefficients.
