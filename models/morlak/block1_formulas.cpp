@@ -52,12 +52,7 @@ void umap_by_name(vx::kit::scope& k) {
 
 // DEFSHR = 1 / N, N = Σ_{i ∈ set 11} 1 as a guarded integer sum, taken as a
 // real.
-void default_share(vx::kit::scope& k) {
-  vx::kit::real_array<1> defshr;
-  if (!k.open(coef::defshr, defshr)) return;
-  const int32_t n = vx::kit::int_sum(size(11), [](int32_t) { return 1; });
-  defshr(1) = k.divide_constant(1.0f, static_cast<float>(n), 1);
-}
+void default_share(vx::kit::scope& k) { vx::kit::reciprocal_of_count(k, coef::defshr, 11); }
 
 // WGT0(i) = DEFSHR, i ∈ set 11.
 void default_weights(vx::kit::scope& k) {
@@ -68,20 +63,10 @@ void default_weights(vx::kit::scope& k) {
 }
 
 // TOT = Σ_{i ∈ set 11} WGT0(i).
-void total(vx::kit::scope& k) {
-  vx::kit::real_array<1> wgt0, tot;
-  if (!k.open(coef::wgt0, wgt0) || !k.open(coef::tot, tot)) return;
-  tot(1) = vx::kit::sum(size(11), [&](int32_t i) { return wgt0(i); });
-}
+void total(vx::kit::scope& k) { vx::kit::total(k, coef::wgt0, coef::tot, {1}); }
 
-// WGT0(n) = WGT0(n) / TOT, n ∈ set 11; TOT is read once, before the loop.
-void normalise(vx::kit::scope& k) {
-  vx::kit::real_array<1> wgt0, tot;
-  if (!k.open(coef::wgt0, wgt0) || !k.open(coef::tot, tot)) return;
-  const float t = tot(1);
-  const int32_t n11 = size(11);
-  for (int32_t n = 1; n <= n11; ++n) wgt0(n) = k.divide(wgt0(n), t, 1, {{"n", 11, n}});
-}
+// WGT0(n) = WGT0(n) / TOT, n ∈ set 11.
+void normalise(vx::kit::scope& k) { vx::kit::divide_by_total(k, coef::wgt0, coef::tot, {1}, "n"); }
 
 // A(i, j) = WGT0(i), j ∈ set 4, i ∈ set 11 (TEXP, coefficient 5, or TIMP,
 // coefficient 6).

@@ -30,12 +30,7 @@ using vx::kit::size;
 
 // DEFSHR: the count of set 10 is an integer sum; an empty set 10 divides
 // the constant 1 by zero, which fails (code 2) with DEFSHR at 1.
-void defshr(vx::kit::scope& k) {
-  vx::kit::real_array<1> d;
-  if (!k.open(coef::defshr, d)) return;
-  const int32_t n = vx::kit::int_sum(size(10), [](int32_t) { return 1; });
-  d(1) = k.divide_constant(1.0f, static_cast<float>(n), 1);
-}
+void defshr(vx::kit::scope& k) { vx::kit::reciprocal_of_count(k, coef::defshr, 10); }
 
 void orgtrade(vx::kit::scope& k) {
   const int32_t n3 = size(3), n7 = size(7), n8 = size(8);
@@ -48,31 +43,11 @@ void orgtrade(vx::kit::scope& k) {
       for (int32_t x = 1; x <= n7; ++x) org(x, f, t) = vx::kit::sum(n8, [&](int32_t i) { return c2(x, m1(i), f, t); });
 }
 
-void tradetot(vx::kit::scope& k) {
-  const int32_t n3 = size(3), n7 = size(7), n10 = size(10);
-  vx::kit::real_array<4> w;
-  vx::kit::real_array<3> tot;
-  if (!k.open(coef::tradewgt, w) || !k.open(coef::tradetot, tot)) return;
-  for (int32_t t = 1; t <= n3; ++t)
-    for (int32_t f = 1; f <= n3; ++f)
-      for (int32_t x = 1; x <= n7; ++x) tot(x, f, t) = vx::kit::sum(n10, [&](int32_t n) { return w(x, n, f, t); });
-}
+void tradetot(vx::kit::scope& k) { vx::kit::total(k, coef::tradewgt, coef::tradetot, {2}); }
 
 // Divides only where the total is positive (a quiet comparison: zero,
 // negative and NaN totals leave the weights as they are).
-void tradewgt(vx::kit::scope& k) {
-  const int32_t n3 = size(3), n7 = size(7), n10 = size(10);
-  vx::kit::real_array<4> w;
-  vx::kit::real_array<3> tot;
-  if (!k.open(coef::tradewgt, w) || !k.open(coef::tradetot, tot)) return;
-  for (int32_t t = 1; t <= n3; ++t)
-    for (int32_t f = 1; f <= n3; ++f)
-      for (int32_t n = 1; n <= n10; ++n)
-        for (int32_t x = 1; x <= n7; ++x)
-          if (std::isgreater(tot(x, f, t), 0.0f))
-            w(x, n, f, t) =
-                k.divide(w(x, n, f, t), tot(x, f, t), 1, {{"x", 7, x}, {"n", 10, n}, {"f", 3, f}, {"t", 3, t}});
-}
+void tradewgt(vx::kit::scope& k) { vx::kit::divide_by_total(k, coef::tradewgt, coef::tradetot, {2}, "xnft", true); }
 
 void trade1_fill(vx::kit::scope& k) {
   const int32_t n3 = size(3), n7 = size(7), n15 = size(15);

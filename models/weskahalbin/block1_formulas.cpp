@@ -40,17 +40,7 @@ void national(vx::kit::scope& k) {
           for (int32_t a = 1; a <= n13; ++a) nat(a, b, c, d, f) = c2(a, b, c, s1(d), f);
 }
 
-void purchases(vx::kit::scope& k) {
-  vx::kit::real_array<5> nat;
-  vx::kit::real_array<4> pur;
-  if (!k.open(coef::national, nat) || !k.open(coef::pur, pur)) return;
-  const int32_t n14 = size(14), n1 = size(1), n9 = size(9), n10 = size(10), n13 = size(13);
-  for (int32_t d = 1; d <= n1; ++d)
-    for (int32_t c = 1; c <= n9; ++c)
-      for (int32_t b = 1; b <= n10; ++b)
-        for (int32_t a = 1; a <= n13; ++a)
-          pur(a, b, c, d) = vx::kit::sum(n14, [&](int32_t x) { return nat(a, b, c, d, x); });
-}
+void purchases(vx::kit::scope& k) { vx::kit::total(k, coef::national, coef::pur, {5}); }
 
 void basic(vx::kit::scope& k) {
   vx::kit::real_array<5> nat;
