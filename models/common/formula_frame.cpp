@@ -172,6 +172,14 @@ void divide_by_total(scope& k, int32_t w, int32_t t, std::initializer_list<int32
   }
 }
 
+void fill(scope& k, int32_t c, float v) {
+  flat_array a;
+  if (!k.open(c, a)) return;
+  int64_t count = 1;
+  for (int32_t d = 0; d < a.rank; ++d) count *= a.n[static_cast<std::size_t>(d)];
+  std::fill(a.p, a.p + count, v);
+}
+
 void reciprocal_of_count(scope& k, int32_t c, int32_t s) {
   real_array<1> v;
   if (!k.open(c, v)) return;

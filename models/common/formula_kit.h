@@ -324,6 +324,10 @@ void total(scope& k, int32_t w, int32_t t, std::initializer_list<int32_t> dims);
 void divide_by_total(scope& k, int32_t w, int32_t t, std::initializer_list<int32_t> dims, std::string_view names,
                      bool where_positive = false);
 
+// Every element of C = V.
+//   TRADE1(x, j, f, t) = 42: vx::kit::fill(k, coef::trade1, 42.0f);
+void fill(scope& k, int32_t c, float v);
+
 // C = 1 / N with N the count of set S as a guarded integer sum, taken as a
 // real; an empty set divides the constant 1 by zero (code 2).
 void reciprocal_of_count(scope& k, int32_t c, int32_t s);

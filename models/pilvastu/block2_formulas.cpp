@@ -16,13 +16,7 @@ using vx::kit::sum;
 // LHS(c, s, u, r) = 0 for r ∈ set 1 › u ∈ set 15 › s ∈ set 16 › c ∈ set 19.
 template <int32_t LHS>
 void zero_all(vx::kit::scope& k) {
-  vx::kit::real_array<4> x;
-  if (!k.open(LHS, x)) return;
-  const int32_t n1 = size(1), n15 = size(15), n16 = size(16), n19 = size(19);
-  for (int32_t r = 1; r <= n1; ++r)
-    for (int32_t u = 1; u <= n15; ++u)
-      for (int32_t s = 1; s <= n16; ++s)
-        for (int32_t c = 1; c <= n19; ++c) x(c, s, u, r) = 0.0f;
+  vx::kit::fill(k, LHS, 0.0f);
 }
 
 // LHS(σ22(c), S, σ18(j), r) = C(c, σ1(j), r)

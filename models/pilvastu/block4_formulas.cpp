@@ -27,12 +27,7 @@ bool in_set8(vx::kit::scope& k, subset_map& s1, subset_map& s7) {
 // t › r › c: REP(c, r, t) = 42, over the whole of set 29.
 template <int32_t REP>
 void report_fill(vx::kit::scope& k) {
-  real_array<3> rep;
-  if (!k.open(REP, rep)) return;
-  const int32_t n1 = size(1), n2 = size(2), n29 = size(29);
-  for (int32_t t = 1; t <= n29; ++t)
-    for (int32_t r = 1; r <= n1; ++r)
-      for (int32_t c = 1; c <= n2; ++c) rep(c, r, t) = 42.0f;
+  vx::kit::fill(k, REP, 42.0f);
 }
 
 // r › c: LHS(c, r, T) (LHS(c, r) when T is 0) = X(σ7(σ1(c)), r) when Y is

@@ -49,15 +49,7 @@ void tradetot(vx::kit::scope& k) { vx::kit::total(k, coef::tradewgt, coef::trade
 // negative and NaN totals leave the weights as they are).
 void tradewgt(vx::kit::scope& k) { vx::kit::divide_by_total(k, coef::tradewgt, coef::tradetot, {2}, "xnft", true); }
 
-void trade1_fill(vx::kit::scope& k) {
-  const int32_t n3 = size(3), n7 = size(7), n15 = size(15);
-  vx::kit::real_array<4> tr;
-  if (!k.open(coef::trade1, tr)) return;
-  for (int32_t t = 1; t <= n3; ++t)
-    for (int32_t f = 1; f <= n3; ++f)
-      for (int32_t j = 1; j <= n15; ++j)
-        for (int32_t x = 1; x <= n7; ++x) tr(x, j, f, t) = 42.0f;
-}
+void trade1_fill(vx::kit::scope& k) { vx::kit::fill(k, coef::trade1, 42.0f); }
 
 void trade1_copy(vx::kit::scope& k) {
   const int32_t n3 = size(3), n7 = size(7), n13 = size(13);

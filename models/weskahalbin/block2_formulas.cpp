@@ -195,11 +195,7 @@ void body_d(vx::kit::scope& k) {
         for (int32_t i = 1; i <= n2; ++i)
           for (int32_t m = 1; m <= n3; ++m) left(m, i, s, d) = tr(s12(m), i, s, d);
   } else if constexpr (x.what == trade_split::total) {
-    vx::kit::real_array<3> left;
-    if (!k.open(x.left, left)) return;
-    for (int32_t d = 1; d <= n1; ++d)
-      for (int32_t s = 1; s <= n1; ++s)
-        for (int32_t i = 1; i <= n2; ++i) left(i, s, d) = vx::kit::sum(n16, [&](int32_t t) { return tr(t, i, s, d); });
+    vx::kit::total(k, coef::trade, x.left, {1});
   } else {
     vx::kit::real_array<3> left, vims;
     if (!k.open(x.left, left)) return;
