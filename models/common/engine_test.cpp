@@ -10,9 +10,11 @@
 // 6 IV(C) (integer), 7 ISUM (integer), 8 Q2(C, R).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -636,6 +638,115 @@ TEST_F(engine, ConditionsAreQuiet) {
   EXPECT_EQ(q(), (std::vector<float>{0, 0, 2}));
   EXPECT_EQ(aritherror::st.errordivno, 0);
   EXPECT_FALSE(printed("arithmetic problem")) << out();
+}
+
+// The shared formula shapes give what the same formulas written out as
+// loops give, bit for bit (the sums in the same order), and record the same
+// first failed division.  Q2 runs over C (set 2) and R (set 3); NUM, DEN
+// and Q over C; DEFSHR has no argument.
+TEST_F(engine, SharedShapesAsWrittenOut) {
+  const std::array<float, 6> q2 = {1.5f, -2.25f, 1e7f, 3.0f, 0.1f, 7.0f};  // Q2(c, r), c fastest
+  auto at = [&](int32_t c, int32_t r) { return q2[static_cast<std::size_t>((r - 1) * 3 + (c - 1))]; };
+  auto by_c = [&](int32_t c) { return vx::kit::sum(2, [&](int32_t r) { return at(c, r); }); };
+  struct row {
+    std::string what;
+    std::function<void(vx::kit::scope&)> shape;
+    std::array<float, 3> num;  // NUM before the shape
+    int32_t csno;              // the coefficient the shape writes
+    std::vector<float> want;
+    int32_t ier;
+    std::array<int32_t, 2> failed_at;  // c, r of the first failed division
+  };
+  const float s12 = vx::kit::sum(2, [&](int32_t r) { return vx::kit::sum(3, [&](int32_t c) { return at(c, r); }); });
+  const float s21 = vx::kit::sum(3, [&](int32_t c) { return vx::kit::sum(2, [&](int32_t r) { return at(c, r); }); });
+  const std::vector<row> rows = {
+      {"total over R",
+       [](vx::kit::scope& k) { vx::kit::total(k, 8, 3, {2}); },
+       {},
+       3,
+       {by_c(1), by_c(2), by_c(3)},
+       0,
+       {}},
+      {"total over C, then R",
+       [](vx::kit::scope& k) {
+         vx::kit::total(k, 8, 2, {1, 2});
+       },
+       {},
+       2,
+       {s12},
+       0,
+       {}},
+      {"total over R, then C",
+       [](vx::kit::scope& k) {
+         vx::kit::total(k, 8, 2, {2, 1});
+       },
+       {},
+       2,
+       {s21},
+       0,
+       {}},
+      {"each divided by its total",
+       [](vx::kit::scope& k) { vx::kit::divide_by_total(k, 8, 3, {2}, "cr"); },
+       {2.0f, 0.0f, 4.0f},
+       8,
+       {at(1, 1) / 2.0f, 1.0f, at(3, 1) / 4.0f, at(1, 2) / 2.0f, 1.0f, at(3, 2) / 4.0f},
+       2,
+       {2, 1}},
+      {"only where the total is positive",
+       [](vx::kit::scope& k) { vx::kit::divide_by_total(k, 8, 3, {2}, "cr", true); },
+       {2.0f, 0.0f, -4.0f},
+       8,
+       {at(1, 1) / 2.0f, at(2, 1), at(3, 1), at(1, 2) / 2.0f, at(2, 2), at(3, 2)},
+       0,
+       {}},
+      {"every element a constant",
+       [](vx::kit::scope& k) { vx::kit::fill(k, 8, 42.0f); },
+       {},
+       8,
+       std::vector<float>(6, 42.0f),
+       0,
+       {}},
+      {"one over the count of C",
+       [](vx::kit::scope& k) { vx::kit::reciprocal_of_count(k, 2, 2); },
+       {},
+       2,
+       {1.0f / 3.0f},
+       0,
+       {}},
+  };
+  for (const row& x : rows) {
+    SCOPED_TRACE(x.what);
+    aritherror::reset();
+    std::copy(q2.begin(), q2.end(), r(8));
+    std::copy(x.num.begin(), x.num.end(), r(3));
+    const vx::formula_info f{"S00003", 13, 60, "Q", vx::zero_divide::no_default};
+    vx::kit::scope k(cx, f, e);
+    x.shape(k);
+    ASSERT_EQ(err(), "");
+    const std::vector<float> got(r(x.csno), r(x.csno) + x.want.size());
+    EXPECT_EQ(got, x.want);
+    EXPECT_EQ(k.ier(), x.ier);
+    if (x.ier == 0) continue;
+    const aritherror::state& a = aritherror::st;
+    EXPECT_EQ(a.numactiveind, 2);
+    EXPECT_EQ(a.errorindname(1), "c           ");
+    EXPECT_EQ(a.errorindname(2), "r           ");
+    EXPECT_EQ(a.errorindsetno(1), 2);
+    EXPECT_EQ(a.errorindsetno(2), 3);
+    EXPECT_EQ(a.errorindval(1), x.failed_at[0]);
+    EXPECT_EQ(a.errorindval(2), x.failed_at[1]);
+  }
+}
+
+// A shape whose total does not run over W's other sets is refused before
+// it writes anything.
+TEST_F(engine, SharedShapeOfTheWrongTotal) {
+  const vx::formula_info f{"S00003", 13, 60, "Q"};
+  r(3)[0] = -1.0f;
+  vx::kit::scope k(cx, f, e);
+  vx::kit::total(k, 8, 3, {1});  // NUM runs over C, not over R
+  EXPECT_EQ(err().substr(0, 30), "E-Unexpected coefficient shape");
+  EXPECT_EQ(r(3)[0], -1.0f);
 }
 
 // Guarded integer additions.

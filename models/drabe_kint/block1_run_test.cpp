@@ -87,7 +87,7 @@ class block1_run : public vxtest::in_temp_dir {
 TEST_F(block1_run, SetsOnEitherSideOfTheSplit) {
   vx::model_context cx{rv, drabe_kint_c1::st.store, vx::library_executors(drabe_kint_c1::st.store)};
   // Up to the first READ (position 43), which would need the data file.
-  vx::run_block(cx, drabe_kint::block1_rows().first(42), "M00001", e);
+  vx::run_block(cx, drabe_kint::block1.first(42), "M00001", e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(drabe_kint_c1::st.store.integer_data(1)[0], 3);  // SPLIT is c3, the third of COM
   using s = std::vector<std::string>;

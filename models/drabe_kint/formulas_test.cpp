@@ -113,7 +113,7 @@ TEST_F(formulas, SplitPosKeptWhenNotDone) {
   map(1, {3});
   st().integer_data(1)[0] = 4;
   kxinc5::st.doig(22).set("n");
-  vx::run_block(cx, drabe_kint::block1_rows().subspan(23, 2), "M00001", e);
+  vx::run_block(cx, drabe_kint::block1.subspan(23, 2), "M00001", e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(calls, (std::vector<std::string>{"fm 0", "grow", "fm 24"}));
   EXPECT_EQ(st().integer_data(1)[0], 4);
@@ -269,7 +269,7 @@ TEST_F(block2_values, FirstElementOfAnEmptySet) {
     kxinc5::st.ssz(x.set) = 0;
     calls.clear();
     pass(0);
-    vx::run_block(cx, drabe_kint::block2_rows(), "M00002", e);
+    vx::run_block(cx, drabe_kint::block2, "M00002", e);
     EXPECT_EQ(err(), "E-Empty set in formula");
     const std::vector<std::string> t = trace();
     ASSERT_GE(t.size(), 2u);
@@ -314,7 +314,7 @@ TEST_F(formulas, Shares) {
     clean();
     st().real_data(7)[0] = x.x1;
     st().real_data(7)[1] = x.x2;
-    vx::run_block(cx, drabe_kint::block2_rows().subspan(24, 1), "M00002", e);
+    vx::run_block(cx, drabe_kint::block2.subspan(24, 1), "M00002", e);
     ASSERT_EQ(err(), "") << out();
     const float* v = st().real_data(9);
     if (std::isnan(x.s1))
@@ -355,7 +355,7 @@ TEST_F(formulas, ShareWhoseReciprocalOverflows) {
     vxbas1::st.arithmeticproblemfatal = fatal;
     st().real_data(7)[0] = 1e-39f;
     st().real_data(7)[1] = 0;
-    vx::run_block(cx, drabe_kint::block2_rows().subspan(24, 2), "M00002", e);
+    vx::run_block(cx, drabe_kint::block2.subspan(24, 2), "M00002", e);
     if (fatal == 0) {
       EXPECT_TRUE(err().starts_with("W-Arithmetic problem")) << err();
       EXPECT_EQ(calls, (std::vector<std::string>{"fm 90", "fm 92"}));
