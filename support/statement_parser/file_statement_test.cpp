@@ -67,6 +67,8 @@ TEST_F(FileStatement, EdgeCases) {
   struct fl_case {
     std::string text;
     entry want;
+    int32_t lastpos = 0;     // the statement's last position, when it ends early
+    std::string shown = "";  // a part of what the terminal showed
   };
   const fl_case cases[] = {
       // Good statements: the file is added.
@@ -271,29 +273,35 @@ TEST_F(FileStatement, EdgeCases) {
         0,
         0,
         {" Unexpected character '?'.", "   [ICHAR value is 63.]", " Expected actual file name, information or ';'."}}},
+      {"xfile < ;",
+       {"",
+        "und",
+        "u",
+        "",
+        "",
+        "",
+        "",
+        "",
+        1,
+        0,
+        0,
+        {" LT is reserved as an operator. It cannot be used as the name of a FILE."}},
+       0,
+       "11.2.1"},
+      // The statement ends before its ";": the end-of-statement flag, for
+      // which the driver stops as an internal error.
+      {"xfile (new) out ;",
+       {"out", "new", "h", "", "", "", "u", "", 1, 0, 1, {" Expected actual file name, information or ';'."}},
+       15},
   };
   for (const fl_case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(parse(c.text), c.want);
+    EXPECT_EQ(parse(c.text, c.lastpos), c.want);
+    EXPECT_TRUE(printed(c.shown)) << out();
     const bool good = c.want.lines.empty();
     EXPECT_EQ(zpsdec::st.nsyer + zpsdec::st.nsmer > 0, !good);
     EXPECT_EQ(pflgl::st.allok, good ? 1 : 0);
   }
-}
-
-TEST_F(FileStatement, ReservedNameCitesTheManual) {
-  parse("xfile < ;");
-  EXPECT_EQ(inf_lines(), (strings{" LT is reserved as an operator. It cannot be used as the name of a FILE."}));
-  EXPECT_TRUE(printed("11.2.1")) << out();
-}
-
-// The statement ends before its ";": the end-of-statement flag, for which
-// the driver stops as an internal error.
-TEST_F(FileStatement, EndBeforeTheSemicolon) {
-  const entry r = parse("xfile (new) out ;", 15);
-  EXPECT_EQ(r.eos, 1);
-  EXPECT_EQ(r.newfl, 0);
-  EXPECT_EQ(r.lines, (strings{" Expected actual file name, information or ';'."}));
 }
 
 TEST_F(FileStatement, NoRoomForAFile) {
