@@ -46,6 +46,7 @@
 #include "simulation_steps/coef_value_files.h"
 #include "simulation_steps/complementarities.h"
 #include "simulation_steps/complementarity_runs.h"
+#include "simulation_steps/mslave.h"
 #include "simulation_steps/run_actions.h"
 #include "simulation_steps/servant_files.h"
 #include "simulation_steps/servants.h"

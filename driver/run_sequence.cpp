@@ -49,6 +49,7 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_steps/coef_value_files.h"
 #include "simulation_steps/complementarity_tolerances.h"
 #include "simulation_steps/run_actions.h"
 #include "statement_records/extra_check.h"
