@@ -309,3 +309,34 @@ void zgcse(std::string_view chel, std::string_view header, const vx::read_argume
   if (vx::isE(errmes)) return (void)vx::passup(errmes, zgcse_name);
   if (k.sev != 0) k.report(header, ok);
 }
+
+void zggr7c(int32_t unit, std::string_view header, std::span<float> array, const ha::dims7& decl, const ha::dims7& orig,
+            const vx::read_arguments& a, const ha::dims7& nssmap, std::span<const int32_t> mpsk, int32_t echo,
+            fstr longname, std::string_view chel, vx::TextArr& buffer, fstr errmes) {
+  constexpr std::string_view name = "ZGGR7C";
+  const bool check = chel.substr(0, 4) != "nnnn";
+  vx::TextArr setnames(7, 40), status(7, 1);
+  std::vector<int32_t> setpos(7, 0), setsizes(7, 0), elstart(7, 0);
+  vx::ftext coefname(40);
+  ha::readsetinfo si;
+  si.read = check ? 1 : 0;
+  si.coefname = coefname.f();
+  si.capacity = 7;
+  si.setnames = &setnames;
+  si.setpos = setpos;
+  si.status = &status;
+  si.setsizes = setsizes;
+  si.elstart = elstart;
+  si.elcap = static_cast<int32_t>(buffer.size());
+  si.elcapname = "MMRDEL declared in ZGSCRS";
+  si.ellist = &buffer;
+  fgr7cess(unit, header, array, decl, orig, a.ext, nssmap, mpsk, kxinc6::st.ssmp, kxinc5::st.ssmpst, kxinc5::st.ssios,
+           echo, longname, si, errmes);
+  if (vx::passup(errmes, name) || !check) return;
+  // An "RL" header, or an "RE" header whose set record holds nothing,
+  // carries no set information.
+  const int32_t setinf = si.nsets > 0 || si.logical != 0 || !vx::rtrim(si.coefname).empty() ? 1 : 0;
+  int32_t ok = 1;
+  zgcse(chel, header, a, setinf, si, ok, errmes);
+  vx::passup(errmes, name);
+}
