@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,23 +85,35 @@ std::string words(const vx::action_plan& p) {
   return s;
 }
 
-TEST(action_plan, DecisionTable) {
-  struct row {
-    const char* what;
-    std::string_view actp;
-    pass p;
-    std::function<void(planned&)> change;
-    std::string want;
-  };
-  const auto none = [](planned&) {};
-  const auto text = [](planned& r) { r.a.g.main.flform = 't'; };
-  const auto update = [](planned& r) {
-    r.a.g.main.flform = 't';
-    r.a.g.main.updmod = 1;
-  };
+// One case: what the action is, in which pass, how it differs from
+// action_of's, and the plan wanted.
+struct row {
+  const char* what;
+  std::string_view actp;
+  pass p;
+  std::function<void(planned&)> change;
+  std::string want;
+};
+
+void check(const std::vector<row>& rows) {
+  for (const row& r : rows) {
+    planned in = action_of(r.actp, r.p);
+    r.change(in);
+    EXPECT_EQ(words(vx::plan_action(in.a, in.rv, in.t)), r.want) << r.what;
+  }
+}
+
+const auto none = [](planned&) {};
+void text(planned& r) { r.a.g.main.flform = 't'; }
+void update(planned& r) {
+  r.a.g.main.flform = 't';
+  r.a.g.main.updmod = 1;
+}
+
+TEST(action_plan, WhetherDue) {
   const std::string ha_read = "due ha unit=11 flno=2 store direct work";
-  const row rows[] = {
-      // Whether a READ is due.
+  check({
+      // READs.
       {"read in the preliminary pass, PRELRD y", "rd", pass::prelim, none, ha_read},
       {"read in the preliminary pass, PRELRD n", "rd", pass::prelim, [](planned& r) { r.a.g.main.prelrd = 'n'; },
        "not due"},
@@ -121,7 +134,7 @@ TEST(action_plan, DecisionTable) {
        "due ha unit=11 flno=2 store direct work restore"},
       {"read in a post-simulation pass follows DOIG", "rd", pass::ps2, [](planned& r) { r.t.doig = 'x'; }, "not due"},
 
-      // Whether a WRITE or DISPLAY is due.
+      // WRITEs and DISPLAYs.
       {"display in a main pass", "ds", pass::main, none, "due unit=0 flno=2 store rcmem copy-cs work-r"},
       {"display in the preliminary pass", "ds", pass::prelim, none, "not due"},
       {"write to a file in the preliminary pass", "wr", pass::prelim, none, "not due"},
@@ -144,68 +157,74 @@ TEST(action_plan, DecisionTable) {
        },
        "not due"},
       {"update-mode write of a post-simulation coefficient", "wr", pass::main,
-       [&](planned& r) {
+       [](planned& r) {
          update(r);
          r.t.postsim = 'y';
        },
        "not due"},
       {"update-mode write in a pass without writes", "wr", pass::main,
-       [&](planned& r) {
+       [](planned& r) {
          update(r);
          r.rv.dowr = 0;
        },
        "not due"},
       {"update-mode write of an unknown coefficient", "wr", pass::main,
-       [&](planned& r) {
+       [](planned& r) {
          update(r);
          r.t.cs_known = false;
        },
        "E-Unexpected CSNO"},
+  });
+}
 
-      // Where the values come from or go.
+TEST(action_plan, WhereValuesGo) {
+  check({
       {"write to a Header Array file", "wr", pass::main, none, "due ha unit=12 flno=2 store direct work"},
       {"update-mode write goes to the updated data file", "wr", pass::main,
-       [&](planned& r) {
+       [](planned& r) {
          update(r);
          r.rv.wrfsno = 2;
        },
        "due ha unit=12 flno=5 ver=5 store rcmem work-r"},
       {"update-mode write to another file", "wr", pass::main,
-       [&](planned& r) {
+       [](planned& r) {
          update(r);
          r.a.nwflno = 3;
        },
        "E-Unexpected NWFLNO"},
       {"text read redirected to the updated data file", "rd", pass::main,
-       [&](planned& r) {
+       [](planned& r) {
          text(r);
          r.rv.rdalt = 1;
        },
        "due ha unit=11 flno=5 nwhead store direct work"},
       {"read from a text file", "rd", pass::main, text, "due text unit=11 flno=2 store rcmem work-r copy-back"},
       {"read from a text file without an actual name", "rd", pass::main,
-       [&](planned& r) {
+       [](planned& r) {
          text(r);
          r.t.file_named = false;
        },
        "due text unit=0 flno=2 store rcmem work-r copy-back"},
       {"read from the terminal", "rd", pass::main,
-       [&](planned& r) {
+       [](planned& r) {
          text(r);
          r.a.g.main.flno = -1;
        },
        "due text terminal unit=0 flno=-1 store rcmem work-r copy-back"},
       {"file beyond the logical files", "rd", pass::main, [](planned& r) { r.a.g.main.flno = 6; }, "E-Unexpected FLNO"},
+  });
+}
 
-      // How the values are reached.
+TEST(action_plan, HowValuesAreReached) {
+  check({
       {"read of some elements from a text file", "rd", pass::main,
-       [&](planned& r) {
+       [](planned& r) {
          text(r);
          r.a.g.main.argknd = 'c';
        },
        "due text unit=11 flno=2 store rcmem copy-cs work-r copy-back"},
       {"partial read of a post-simulation coefficient in a main pass", "rd", pass::main,
-       [&](planned& r) {
+       [](planned& r) {
          text(r);
          r.a.g.main.argknd = 'c';
          r.t.postsim = 'y';
@@ -222,7 +241,7 @@ TEST(action_plan, DecisionTable) {
       {"read of integers from a Header Array file", "rd", pass::main, [](planned& r) { r.a.g.main.cstp = 'i'; },
        "due ha unit=11 flno=2 store icmem work-i copy-back"},
       {"text read again from the updated values", "rd", pass::main,
-       [&](planned& r) {
+       [](planned& r) {
          text(r);
          r.rv.frstrd = 0;
          r.a.g.main.csiufm = 'y';
@@ -234,17 +253,12 @@ TEST(action_plan, DecisionTable) {
       {"read of an unknown coefficient", "rd", pass::main, [](planned& r) { r.t.cs_known = false; },
        "E-Unexpected CSNO"},
       {"the interpreter stages every read", "rd", pass::main,
-       [&](planned& r) {
+       [](planned& r) {
          text(r);
          r.a.caller = "kx";
        },
        "due text unit=11 flno=2 work-r"},
-  };
-  for (const row& r : rows) {
-    planned in = action_of(r.actp, r.p);
-    r.change(in);
-    EXPECT_EQ(words(vx::plan_action(in.a, in.rv, in.t)), r.want) << r.what;
-  }
+  });
 }
 
 }  // namespace
