@@ -159,21 +159,6 @@ bool integer_values(bool zg, int32_t no, int64_t n, std::span<int32_t>& vals, vx
   return true;
 }
 
-// The display of REAL (type 'r') or INT (type 'i') values through zgdsp,
-// with the display options of the run and one blank label line.
-void display(int32_t unit, char dtype, std::span<const float> rvals, std::span<const int32_t> ivals,
-             std::string_view dname, int32_t n, const ha::dims7& rdim, const ha::dims7& idim, const ha::dims7& ext,
-             const ha::dims7& sets, const ha::dims7& elts, std::span<float> rwk, std::span<int32_t> iwk,
-             vx::fstr errmes) {
-  const vx::TextArr label(1, 80);
-  const ha::dims7 ones(1);
-  auto& opt = zgdspi::st.w;
-  const auto& flag = zgdspl::st.w;
-  zgdsp("zg", unit, dtype, rvals, ivals, dname, n, rdim, idim, ones, ext, ext, sets, sets, elts, model_labels(), 1,
-        label, flag(1), flag(2), flag(3), opt(4), opt(5), opt(1), opt(2), opt(3), 1, static_cast<int32_t>(rwk.size()),
-        "DRWALOC", rwk, static_cast<int32_t>(iwk.size()), "DIWALOC", iwk, errmes);
-}
-
 // Where the values go.
 struct destination {
   std::string_view to;
@@ -350,6 +335,22 @@ void writer_names(value_request& r, std::string_view longname, std::string_view 
   r.head = vx::padded(header.substr(0, std::min<std::size_t>(4, header.size())), 4);
 }
 
+// The display of the values through zgdsp, REALS (type 'r') or INTS
+// (type 'i') with the extents RDIM or IDIM, with the display options of the
+// run and one blank label line.
+void display(const value_request& r, char dtype, std::span<const float> reals, std::span<const int32_t> ints,
+             const ha::dims7& rdim, const ha::dims7& idim, std::span<float> rwk, std::span<int32_t> iwk,
+             vx::fstr errmes) {
+  const vx::TextArr label(1, 80);
+  const ha::dims7 ones(1);
+  auto& opt = zgdspi::st.w;
+  const auto& flag = zgdspl::st.w;
+  const value_block& b = r.b;
+  zgdsp("zg", r.unit, dtype, reals, ints, r.dname, b.nind, rdim, idim, ones, b.ext, b.ext, b.local, b.local, b.elt,
+        model_labels(), 1, label, flag(1), flag(2), flag(3), opt(4), opt(5), opt(1), opt(2), opt(3), 1,
+        static_cast<int32_t>(rwk.size()), "DRWALOC", rwk, static_cast<int32_t>(iwk.size()), "DIWALOC", iwk, errmes);
+}
+
 // Integer route: matrices of up to 2 dimensions (any number displayed),
 // whole and in memory.
 void write_integer_values(const value_request& r, vx::fstr errmes) {
@@ -383,8 +384,8 @@ void write_integer_values(const value_request& r, vx::fstr errmes) {
     putim(r.unit, r.head, vals, b.decl(1), b.decl(2), b.ext(1), b.ext(2), r.lname, errmes);
     vx::passup(errmes, zgwcvva_name);
   } else if (d.dsp) {
-    display(r.unit, 'i', std::span<const float>(drwaloc.data(), 1), vals, r.dname, b.nind, ha::dims7(1), b.decl, b.ext,
-            b.local, b.elt, std::span<float>(drwaloc.data(), 1),
+    display(r, 'i', std::span<const float>(drwaloc.data(), 1), vals, ha::dims7(1), b.decl,
+            std::span<float>(drwaloc.data(), 1),
             std::span<int32_t>(diwaloc.data(), static_cast<std::size_t>(diwaloc.size())), errmes);
     vx::passup(errmes, zgwcvva_name);
   } else {
@@ -459,8 +460,8 @@ void write_real_values(value_request& r, int32_t writeupdatedvalues, int32_t wri
   if (d.har || d.arr) return put_real_block(r, vals, dimoutarray, outarray, outarraystartpos, errmes);
   const std::span<float> rwk(drwaloc.data(), static_cast<std::size_t>(drwaloc.size()));
   if (d.dsp) {
-    display(r.unit, 'r', vals, std::span<const int32_t>(diwaloc.data(), 1), r.dname, b.nind, b.decl, ha::dims7(1),
-            b.ext, b.local, b.elt, rwk, std::span<int32_t>(diwaloc.data(), 1), errmes);
+    display(r, 'r', vals, std::span<const int32_t>(diwaloc.data(), 1), b.decl, ha::dims7(1), rwk,
+            std::span<int32_t>(diwaloc.data(), 1), errmes);
     vx::passup(errmes, zgwcvva_name);
     return;
   }
