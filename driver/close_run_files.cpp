@@ -92,7 +92,7 @@ struct closer {
 // The statement files, the RDT file, the assertion file and the direct
 // work file.
 void close_statement_files(closer& c, int32_t rdtunit, int32_t& rdtopen) {
-  auto& lg = zglg1::st.w;
+  auto& lg = zglg1::st;
   c.by_flag(zglg1::axs, zgun1::axs, "keep");
   c.by_flag(zglg1::axt, zgun1::axt, "keep");
   if (rdtopen != 0) {
@@ -103,22 +103,22 @@ void close_statement_files(closer& c, int32_t rdtunit, int32_t& rdtopen) {
     c.close(zgbas1::st.assertfailunit, zgbas1::st.numheadassertfailwritten > 0 ? "keep" : "delete");
     zgbas1::st.assertfailopen = 0;
   }
-  if (lg(zglg1::dwk) != 0) {
-    clfile(zgun1::st.w(zgun1::dwk), "delete", c.errmes);
+  if (lg.dwk() != 0) {
+    clfile(zgun1::st.dwk(), "delete", c.errmes);
     c.settle();
-    lg(zglg1::dwk) = 0;
+    lg.dwk() = 0;
   }
 }
 
 // A new Equations file is kept only when complete; the BCV file goes with
 // a reused Equations file.
 void close_equation_files(closer& c, int32_t usoebc) {
-  auto& lg = zglg1::st.w;
-  if (lg(zglg1::equations) != 0) {
-    const int32_t unit = zgun1::st.w(zgun1::equations);
+  auto& lg = zglg1::st;
+  if (lg.equations() != 0) {
+    const int32_t unit = zgun1::st.equations();
     if (usoebc != 0) {
       c.close(unit, "keep");
-    } else if (lg(zglg1::eqcomplete) != 0) {
+    } else if (lg.eqcomplete() != 0) {
       const int32_t d9 = zgdebg::st.debg(9);
       if (d9 == 0) {
         c.label(unit, "New Equations file is");
@@ -132,13 +132,13 @@ void close_equation_files(closer& c, int32_t usoebc) {
       c.close(unit, "delete");
       vxtowe("t", 0, "x", "(Incomplete new Equations file has been deleted.)");
     }
-    lg(zglg1::equations) = 0;
+    lg.equations() = 0;
   }
-  if (lg(zglg1::bcv) == 0) return;
+  if (lg.bcv() == 0) return;
   if (usoebc != 0) {
-    c.close(zgun1::st.w(zgun1::bcv), "keep");
+    c.close(zgun1::st.bcv(), "keep");
   } else {
-    lg(zglg1::bcv) = 0;
+    lg.bcv() = 0;
     if (!c.failed) c.internal("E-BCVOP should not be true if USOEBC is false");
   }
 }
@@ -154,9 +154,9 @@ struct solution_facts {
 // A complete Solution file is kept (and summarised in the Report file);
 // an incomplete one is deleted after a failure, and is a fault otherwise.
 void close_solution_file(closer& c, const solution_facts& f) {
-  auto& lg = zglg1::st.w;
-  const int32_t unit = zgun1::st.w(zgun1::solution);
-  if (lg(zglg1::slncomplete) != 0) {
+  auto& lg = zglg1::st;
+  const int32_t unit = zgun1::st.solution();
+  if (lg.slncomplete() != 0) {
     c.label(unit, "Solution file is");
     c.report("Solution file", unit);
     vx::ftext e(70);
@@ -174,15 +174,15 @@ void close_solution_file(closer& c, const solution_facts& f) {
   } else {
     c.internal("E-SLN should be kept");
   }
-  lg(zglg1::solution) = 0;
+  lg.solution() = 0;
 }
 
 // The extrapolation accuracy file (kept when complete) and the SLC file.
 void close_accuracy_files(closer& c) {
-  auto& lg = zglg1::st.w;
-  if (lg(zglg1::xac) != 0) {
-    const int32_t unit = zgun1::st.w(zgun1::xac);
-    if (lg(zglg1::xaccomplete) != 0) {
+  auto& lg = zglg1::st;
+  if (lg.xac() != 0) {
+    const int32_t unit = zgun1::st.xac();
+    if (lg.xaccomplete() != 0) {
       c.label(unit, "Extrapolation accuracy file is");
       c.report("XAC file", unit);
       c.close(unit, "keep");
@@ -190,28 +190,28 @@ void close_accuracy_files(closer& c) {
       if (!c.failed) c.internal("E-SLX should be kept");
       c.close(unit, "delete");
     }
-    lg(zglg1::xac) = 0;
+    lg.xac() = 0;
   }
-  if (zgslc1::st.w(2) == 0) return;
-  const int32_t unit = zgslc1::st.w(1);
-  if (zgslc1::st.w(3) != 0 && zgslc2::st.w(1) == 0) {
+  if (zgslc1::st.open() == 0) return;
+  const int32_t unit = zgslc1::st.unit();
+  if (zgslc1::st.complete() != 0 && zgslc2::st.deleteslc() == 0) {
     c.label(unit, "SLC file is");
     c.report("SLC file", unit);
     c.close(unit, "keep");
   } else {
     c.close(unit, c.mode);
   }
-  zgslc1::st.w(2) = 0;
+  zgslc1::st.open() = 0;
 }
 
 // The Display file and the work files of the simulation.
 void close_work_files(closer& c) {
-  auto& lg = zglg1::st.w;
+  auto& lg = zglg1::st;
   auto& mw = zgmemwf::st;
-  if (lg(zglg1::display) != 0) {
-    c.label(zgun1::st.w(zgun1::display), "Display file is");
-    c.close(zgun1::st.w(zgun1::display), "keep");
-    lg(zglg1::display) = 0;
+  if (lg.display() != 0) {
+    c.label(zgun1::st.display(), "Display file is");
+    c.close(zgun1::st.display(), "keep");
+    lg.display() = 0;
   }
   c.by_flag(zglg1::iwk, zgun1::iwk, c.mode);
   c.by_flag(zglg1::ewk, zgun1::ewk, "delete");
@@ -277,7 +277,7 @@ void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std:
   closer c{errmes, vx::isE(errmes), zgdebg::st.debg(124) != 0 ? "keep" : "delete"};
   close_statement_files(c, rdtunit, rdtopen);
   close_equation_files(c, usoebc);
-  if ((pgdsim != 0 || pgdsim2 != 0) && zglg1::st.w(zglg1::solution) != 0)
+  if ((pgdsim != 0 || pgdsim2 != 0) && zglg1::st.solution() != 0)
     close_solution_file(c, {method, levsol, nsubto, nsubint, nmstsl, mstsl, numcp, autoacc});
   c.by_flag(zglg1::swk, zgun1::swk, c.mode);
   c.by_flag(zglg1::pwk, zgun1::pwk, c.mode);

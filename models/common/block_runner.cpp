@@ -57,7 +57,7 @@ void run_block(model_context& cx, std::span<const block_row> rows, std::string_v
       case row_kind::alloc:
         // Coefficients are allocated in the preliminary pass only; the flag
         // is tested again at every allocation.
-        if (zgprei::st.w(2) != 0) cx.ex.ssal1c(r.object, kxinc5::st.mmnst, kxinc5::st.ssz, errmes);
+        if (zgprei::st.prelim() != 0) cx.ex.ssal1c(r.object, kxinc5::st.mmnst, kxinc5::st.ssz, errmes);
         break;
       case row_kind::subset:
         cx.ex.subset_slot(r.object, r.small, errmes);
@@ -72,7 +72,7 @@ void run_block(model_context& cx, std::span<const block_row> rows, std::string_v
         break;
       case row_kind::zero_divide:
         // An error here has begun the trace with the block's name.
-        if (zgpostsim1::st.w(3) == 0 && zgpostsim1::st.w(4) == 0)
+        if (zgpostsim1::st.postsimpass2() == 0 && zgpostsim1::st.postsimpass3() == 0)
           zero_divide_default(cx.store, r.object, trace, errmes);
         if (vx::isE(errmes)) return;
         break;

@@ -182,7 +182,7 @@ class engine : public vxtest::in_temp_dir {
     for (int32_t c = 1; c <= 8; ++c) store.ssal1c(c, kxinc5::st.mmnst, kxinc5::st.ssz, e);
     ASSERT_EQ(err(), "");
     vxbas1::st.arithmeticproblemfatal = 1;
-    zgtpsi::st.w(2) = 1;
+    zgtpsi::st.prelimsets() = 1;
     rv.axsun = 77;
 
     auto record = [this](const std::string& c, std::string_view name, vx::fstr errmes) {
@@ -258,8 +258,8 @@ class engine : public vxtest::in_temp_dir {
     }
   }
   static void preliminary(int32_t on) {
-    zgprei::st.w(2) = on;
-    zgpostsim1::st.w(3) = 0;
+    zgprei::st.prelim() = on;
+    zgpostsim1::st.postsimpass2() = 0;
   }
   // What the Arithmetic error report reads: the model's names and elements,
   // the store, the assert-arith-fail file, and the formula's record group,
@@ -309,20 +309,20 @@ class engine : public vxtest::in_temp_dir {
 // maps without advancing the used length; a later pass keeps the start.
 // Element P is in neither OLDA nor OLDB.
 TEST_F(engine, SetFormulaReservesAndFlags) {
-  zgtpsi::st.w(1) = 3;
+  zgtpsi::st.nssmp() = 3;
   i(1)[0] = 3;
   preliminary(1);
   run({vx::rows::set_formula(11, s_olda, "OLDA")});
   ASSERT_EQ(err(), "");
   EXPECT_EQ(calls, (std::vector<std::string>{"grow 8", "skip"}));
   EXPECT_EQ(kxinc5::st.ssmpst(1), 4);
-  EXPECT_EQ(zgtpsi::st.w(1), 3);
+  EXPECT_EQ(zgtpsi::st.nssmp(), 3);
   EXPECT_GE(kxinc6::st.dssmp, 8);
   std::vector<int32_t> flags(kxinc6::st.ssmp.data() + 3, kxinc6::st.ssmp.data() + 8);
   EXPECT_EQ(flags, (std::vector<int32_t>{1, 1, 0, 0, 0}));
 
   // As if the SET had made the set and its map: the used length moves on.
-  zgtpsi::st.w(1) = 5;
+  zgtpsi::st.nssmp() = 5;
   run({vx::rows::set_formula(12, s_oldb, "OLDB")});
   ASSERT_EQ(err(), "");
   EXPECT_EQ(kxinc5::st.ssmpst(2), 6);
@@ -333,7 +333,7 @@ TEST_F(engine, SetFormulaReservesAndFlags) {
   // at the start it finds and grows nothing.
   for (const int32_t prelim : {0, 1}) {
     preliminary(prelim);
-    zgtpsi::st.w(2) = prelim == 0 ? 1 : 0;
+    zgtpsi::st.prelimsets() = prelim == 0 ? 1 : 0;
     i(1)[0] = 5;
     run({vx::rows::set_formula(11, s_olda, "OLDA")});
     ASSERT_EQ(err(), "");
@@ -342,12 +342,12 @@ TEST_F(engine, SetFormulaReservesAndFlags) {
     flags.assign(kxinc6::st.ssmp.data() + 3, kxinc6::st.ssmp.data() + 8);
     EXPECT_EQ(flags, (std::vector<int32_t>{1, 1, 1, 1, 0}));
   }
-  EXPECT_EQ(zgtpsi::st.w(1), 5);
+  EXPECT_EQ(zgtpsi::st.nssmp(), 5);
 
   // The second post-simulation pass reserves too.
   preliminary(0);
-  zgtpsi::st.w(2) = 1;
-  zgpostsim1::st.w(3) = 1;
+  zgtpsi::st.prelimsets() = 1;
+  zgpostsim1::st.postsimpass2() = 1;
   run({vx::rows::set_formula(12, s_oldb, "OLDB")});
   EXPECT_EQ(kxinc5::st.ssmpst(2), 6);
   EXPECT_EQ(calls.front(), "grow 10");
@@ -442,9 +442,9 @@ TEST_F(engine, ZeroDivideDefault) {
   for (const row& x : std::vector<row>{{1, 0, 0, 0.25f}, {0, 0, 0, 0.25f}, {0, 1, 0, -1.0f}, {0, 0, 1, -1.0f}}) {
     SCOPED_TRACE(std::to_string(x.prelim) + std::to_string(x.post3) + std::to_string(x.post4));
     kxinc1::st.zdzval = -1.0f;
-    zgprei::st.w(2) = x.prelim;
-    zgpostsim1::st.w(3) = x.post3;
-    zgpostsim1::st.w(4) = x.post4;
+    zgprei::st.prelim() = x.prelim;
+    zgpostsim1::st.postsimpass2() = x.post3;
+    zgpostsim1::st.postsimpass3() = x.post4;
     r(2)[0] = 0.25f;
     kxinc5::st.doig(13).set("n");  // DEFSHR's own formula skipped: its value is kept
     run({vx::rows::formula(13, s_nodefault, "DEFSHR"), vx::rows::zero_divide(2), vx::rows::rwd()});
@@ -455,7 +455,7 @@ TEST_F(engine, ZeroDivideDefault) {
     EXPECT_FALSE(printed("Formula"));
   }
   // An unallocated coefficient is a fault of the program.
-  zgpostsim1::st.w(4) = 0;
+  zgpostsim1::st.postsimpass3() = 0;
   store.ssdaac(e);
   run({vx::rows::zero_divide(2), vx::rows::rwd()});
   EXPECT_EQ(err(), "E-Coefficient not allocated");

@@ -77,10 +77,11 @@ void frame(model_context& cx, const formula_info& f, std::string_view what, std:
 
   if (doflag != 'n') {
     // A set formula reserves its flags' place in the pass that builds sets.
-    if (f.flag_subset != 0 && (zgprei::st.w(2) != 0 || zgpostsim1::st.w(3) != 0) && zgtpsi::st.w(2) != 0) {
+    if (f.flag_subset != 0 && (zgprei::st.prelim() != 0 || zgpostsim1::st.postsimpass2() != 0) &&
+        zgtpsi::st.prelimsets() != 0) {
       if (f.flag_subset < 1 || f.flag_subset > kxinc5::st.ssmpst.size())
         return vx::interr(errmes, "E-Subset map out of range", f.trace);
-      const int32_t tpsi = zgtpsi::st.w(1);
+      const int32_t tpsi = zgtpsi::st.nssmp();
       kxinc5::st.ssmpst(f.flag_subset) = tpsi + 1;
       cx.ex.zgincp(tpsi + kit::size(f.flag_big), kxinc6::st.dssmp, "DSSMP", errmes);
       if (vx::passup(errmes, f.trace)) return;

@@ -48,7 +48,7 @@ class block3 : public drabe_kint_test::recorded {
   // Blocks 1 and 2 in the preliminary pass: the sets, the subsets and the
   // coefficients that block 3 needs.
   void first_blocks() {
-    zgtpsi::st.w(2) = 1;
+    zgtpsi::st.prelimsets() = 1;
     pass(1);
     drabe_kint::m00001(cx, e);
     drabe_kint::m00002(cx, e);
@@ -94,16 +94,16 @@ TEST_F(block3, CallsInOrder) {
   for (const int32_t prelim : {1, 0}) {
     SCOPED_TRACE(prelim);
     pass(prelim);
-    const int32_t used = zgtpsi::st.w(1);
+    const int32_t used = zgtpsi::st.nssmp();
     drabe_kint::m00003(cx, e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(count(calls, "rwd"), 13);
     // The map of subset 30 is reserved once, with set 7's size (10 here).
     if (prelim)
-      EXPECT_EQ(zgtpsi::st.w(1) - used, 10);
+      EXPECT_EQ(zgtpsi::st.nssmp() - used, 10);
     else
-      EXPECT_EQ(zgtpsi::st.w(1), used);
+      EXPECT_EQ(zgtpsi::st.nssmp(), used);
     EXPECT_GE(kxinc5::st.ssmpst(30), 1);
   }
 }
@@ -202,7 +202,7 @@ class values : public block3 {
     kxinc5::st.ssmpst(ssno) = used + 1;
     for (int32_t k = 0; k < n; ++k) kxinc6::st.ssmp(used + 1 + k) = at[static_cast<std::size_t>(k)];
     used += std::max(n, 1);
-    zgtpsi::st.w(1) = used;
+    zgtpsi::st.nssmp() = used;
   }
   void alloc() {
     for (int32_t c = 9; c <= 30; ++c)

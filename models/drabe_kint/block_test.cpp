@@ -167,7 +167,7 @@ TEST_F(blocks, CallsInOrder) {
     std::erase_if(x, [&](const std::string& c) { return c.starts_with(lead); });
     return x;
   };
-  zgtpsi::st.w(2) = 1;
+  zgtpsi::st.prelimsets() = 1;
   for (const int32_t prelim : {1, 0}) {
     SCOPED_TRACE(prelim);
     pass(prelim);
@@ -196,7 +196,7 @@ TEST_F(blocks, DoFlagsAndEchoes) {
   // The flags and echoes do not depend on the sizes: with small sets the
   // twenty runs of the blocks stay quick (NATIONAL has five dimensions).
   for (int32_t s = 1; s <= kxinc5::st.numst; ++s) kxinc5::st.ssz(s) = 2;
-  zgtpsi::st.w(2) = 1;
+  zgtpsi::st.prelimsets() = 1;
   kxinc1::st.echo1 = 1;
   pass(1);
   drabe_kint::m00001(cx, e);
@@ -231,7 +231,7 @@ TEST_F(blocks, DoFlagsAndEchoes) {
 // An error from the fifth TRANSFER: the executor's trace, then the
 // block's; sGWH's formula is not called and no later statement is done.
 TEST_F(blocks, TransferError) {
-  zgtpsi::st.w(2) = 1;
+  zgtpsi::st.prelimsets() = 1;
   pass(1);
   drabe_kint::m00001(cx, e);
   ASSERT_EQ(err(), "");

@@ -51,7 +51,7 @@ class formulas : public drabe_kint_test::recorded {
     kxinc5::st.ssmpst(ssno) = used + 1;
     for (int32_t k = 0; k < n; ++k) kxinc6::st.ssmp(used + 1 + k) = at[static_cast<std::size_t>(k)];
     used += std::max(n, 1);
-    zgtpsi::st.w(1) = used;
+    zgtpsi::st.nssmp() = used;
   }
   void alloc(std::initializer_list<int32_t> cs) {
     for (int32_t c : cs) ssal1c(c);
@@ -80,8 +80,8 @@ TEST_F(formulas, SplitPositions) {
       {{5}, 5, {1, 1, 1, 1, 0}, {0, 0, 0, 0, 0}},    {{}, 0, {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}},
       {{2, 3}, 5, {1, 1, 1, 1, 0}, {0, 0, 0, 0, 0}},
   };
-  zgprei::st.w(2) = 1;
-  zgtpsi::st.w(2) = 1;
+  zgprei::st.prelim() = 1;
+  zgtpsi::st.prelimsets() = 1;
   for (const bool second : {false, true}) {
     for (const row& r : rows) {
       SCOPED_TRACE(std::to_string(r.split) + (second ? " over set 8" : " over set 3"));
@@ -106,8 +106,8 @@ TEST_F(formulas, SplitPositions) {
 // With statement 22's do-flag "n", SplitPos keeps its value and OLDCOMA is
 // built from it.
 TEST_F(formulas, SplitPosKeptWhenNotDone) {
-  zgprei::st.w(2) = 1;
-  zgtpsi::st.w(2) = 1;
+  zgprei::st.prelim() = 1;
+  zgtpsi::st.prelimsets() = 1;
   sizes({{3, 5}, {9, 1}});
   alloc({1});
   map(1, {3});

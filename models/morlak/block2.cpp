@@ -17,7 +17,7 @@ using namespace vx::rows;
 
 // The passes that compute UMAP check and store it: the preliminary pass
 // and the first pass.
-bool mapping_pass(const vx::model_context& cx) { return cx.rv.fstpas != 0 || zgprei::st.w(2) != 0; }
+bool mapping_pass(const vx::model_context& cx) { return cx.rv.fstpas != 0 || zgprei::st.prelim() != 0; }
 
 }  // namespace
 

@@ -57,9 +57,9 @@ class block1 : public pilvastu_test::tables {
   void pass(int32_t prelim, int32_t postsim2) {
     calls.clear();
     sets = rwds = 0;
-    zgprei::st.w(2) = prelim;
-    zgpostsim1::st.w(1) = postsim2;
-    zgpostsim1::st.w(3) = postsim2;
+    zgprei::st.prelim() = prelim;
+    zgpostsim1::st.postsim() = postsim2;
+    zgpostsim1::st.postsimpass2() = postsim2;
   }
 
   // Block 1 from the description: its statements up to the 20th READ,
@@ -106,7 +106,7 @@ TEST_F(block1, PreliminaryAndMainPass) {
     EXPECT_EQ(kxinc5::st.ssmpst(j), tpsi + 1) << j;
     tpsi += kxinc5::st.ssz(d.subsets[static_cast<std::size_t>(j - 1)].small);
   }
-  EXPECT_EQ(zgtpsi::st.w(1), tpsi);
+  EXPECT_EQ(zgtpsi::st.nssmp(), tpsi);
   EXPECT_GE(kxinc6::st.dssmp, tpsi);
 
   vx::store_outputs v;
@@ -116,7 +116,7 @@ TEST_F(block1, PreliminaryAndMainPass) {
   pilvastu::m00001(cx, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(calls, expected(false));
-  EXPECT_EQ(zgtpsi::st.w(1), tpsi);
+  EXPECT_EQ(zgtpsi::st.nssmp(), tpsi);
   pilvastu_c3::ssctp(17, v, e);
   EXPECT_EQ(v.real(1).values()[0], 4.25f);
 }
@@ -132,14 +132,14 @@ TEST_F(block1, MapSpace) {
   pilvastu::m00001(cx, e);
   ASSERT_EQ(err(), "");
   for (int32_t j = 1; j <= 17; ++j) EXPECT_EQ(kxinc5::st.ssmpst(j), 1) << j;
-  EXPECT_EQ(zgtpsi::st.w(1), 0);
+  EXPECT_EQ(zgtpsi::st.nssmp(), 0);
   EXPECT_EQ(kxinc6::st.dssmp, 1);
 
   // Subset 5 placed already, subset 3 post-simulation.
   pilvastu_c1::reset();
   all_sizes_different();
   for (int32_t j = 1; j <= 17; ++j) kxinc5::st.ssmpst(j) = 0;
-  zgtpsi::st.w(1) = 0;
+  zgtpsi::st.nssmp() = 0;
   kxinc5::st.ssmpst(5) = 1000;
   kxinc5::st.sspostsim(3).set("y");
   pass(1, 0);
@@ -151,7 +151,7 @@ TEST_F(block1, MapSpace) {
   int32_t tpsi = 0;
   for (int32_t j = 1; j <= 17; ++j)
     if (j != 3 && j != 5) tpsi += kxinc5::st.ssz(d.subsets[static_cast<std::size_t>(j - 1)].small);
-  EXPECT_EQ(zgtpsi::st.w(1), tpsi);
+  EXPECT_EQ(zgtpsi::st.nssmp(), tpsi);
 
   // The main pass places nothing; the second post-simulation pass places
   // subset 3 and nothing else.
@@ -162,7 +162,7 @@ TEST_F(block1, MapSpace) {
   pilvastu::m00001(cx, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(kxinc5::st.ssmpst(3), tpsi + 1);
-  EXPECT_EQ(zgtpsi::st.w(1), tpsi + kxinc5::st.ssz(5));
+  EXPECT_EQ(zgtpsi::st.nssmp(), tpsi + kxinc5::st.ssz(5));
 }
 
 // An error stops the block at once: the executor's trace, then M00001, and

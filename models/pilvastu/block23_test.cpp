@@ -107,7 +107,7 @@ TEST_F(block23, PreliminaryAndMainPass) {
   EXPECT_EQ(b3.size() - count(b3, "slot"), 52u);
   EXPECT_EQ(echoes(), names);
   for (int32_t j = 18; j <= 31; ++j) EXPECT_GT(kxinc5::st.ssmpst(j), 0) << j;
-  const int32_t tpsi = zgtpsi::st.w(1);
+  const int32_t tpsi = zgtpsi::st.nssmp();
 
   clean();
   pass(0);
@@ -115,7 +115,7 @@ TEST_F(block23, PreliminaryAndMainPass) {
   ASSERT_EQ(err(), "");
   names.clear();
   EXPECT_EQ(calls, expected(false, 0, names));
-  EXPECT_EQ(zgtpsi::st.w(1), tpsi);
+  EXPECT_EQ(zgtpsi::st.nssmp(), tpsi);
   EXPECT_EQ(echoes(), names);
 }
 
@@ -379,7 +379,7 @@ TEST_F(values, EdgeCases) {
     pilvastu_c1::reset();
     kxinc6::allssm("d", 200, e);
     for (int32_t j = 1; j <= 31; ++j) kxinc5::st.ssmpst(j) = 0;
-    zgtpsi::st.w(1) = 0;
+    zgtpsi::st.nssmp() = 0;
     // Sets 3, 25, 26 and 27 lie in set 24: with it they are empty, and
     // s00024 refuses to place element 1 of set 25.
     const std::vector<int32_t> emptied = x.set == 24 ? std::vector<int32_t>{24, 3, 25, 26, 27} : std::vector{x.set};
@@ -465,7 +465,7 @@ TEST_F(values, EmptyAndWrongSizedSets) {
     pilvastu_c1::reset();
     kxinc6::allssm("d", 200, e);
     for (int32_t j = 1; j <= 31; ++j) kxinc5::st.ssmpst(j) = 0;
-    zgtpsi::st.w(1) = 0;
+    zgtpsi::st.nssmp() = 0;
     clean();
     const int32_t was = kxinc5::st.ssz(r.set);
     kxinc5::st.ssz(r.set) = r.size;

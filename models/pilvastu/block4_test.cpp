@@ -321,7 +321,7 @@ TEST_F(block4, WrongSizedSetEndsThePreliminaryPass) {
     pilvastu_c1::reset();
     kxinc6::allssm("d", 200, e);
     for (int32_t j = 1; j <= 31; ++j) kxinc5::st.ssmpst(j) = 0;
-    zgtpsi::st.w(1) = 0;
+    zgtpsi::st.nssmp() = 0;
     clean();
     all_sizes_different();
     kxinc5::st.ssz(x.set) = x.size;

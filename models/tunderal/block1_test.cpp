@@ -130,7 +130,7 @@ TEST_F(blocks, CallsInOrder) {
     const int32_t small[] = {8, 13, 13, 10, 10, 8, 14, 14, 12, 12, 11, 9};
     EXPECT_EQ(kxinc5::st.ssmpst(1), 1);
     for (int32_t j = 1; j < 12; ++j) EXPECT_EQ(kxinc5::st.ssmpst(j + 1) - kxinc5::st.ssmpst(j), small[j - 1] + 3) << j;
-    EXPECT_EQ(zgtpsi::st.w(1), kxinc5::st.ssmpst(12) - 1 + 12);
+    EXPECT_EQ(zgtpsi::st.nssmp(), kxinc5::st.ssmpst(12) - 1 + 12);
   }
   v allocs;
   for (const std::string& c : block1)

@@ -145,14 +145,14 @@ TEST_F(block2, ZeroDivideDefaultFromDefshr) {
   EXPECT_EQ(all(9), std::vector<float>(all(9).size(), 0.25f));
 
   pass(0);
-  zgpostsim1::st.w(3) = 1;
+  zgpostsim1::st.postsimpass2() = 1;
   kxinc1::st.zdzval = 0.5f;
   for (const int32_t c : {9, 10, 11}) std::fill_n(tunderal_c1::st.store.real_data(c), all(c).size(), 0.0f);
   tunderal::m00001(cx, e);
   tunderal::m00002(cx, e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(all(11), std::vector<float>(all(11).size(), 0.5f));
-  zgpostsim1::st.w(3) = 0;
+  zgpostsim1::st.postsimpass2() = 0;
 }
 
 // An error of an executor ends the block with its trace and no later

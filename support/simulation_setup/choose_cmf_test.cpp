@@ -50,7 +50,7 @@ class choose_cmf : public comp::model {
     ch.ssz = &t.ssz;
     ch.elad = &t.elad;
     ch.numss = t.numss;
-    ch.ssmpused = zgtpsi::st.w(1);
+    ch.ssmpused = zgtpsi::st.nssmp();
     ch.ssltsn = &t.ssltsn;
     ch.ssbgsn = &t.ssbgsn;
     ch.ssios = &t.ssios;

@@ -48,7 +48,7 @@ class choose_interactive : public comp::model {
     ch.ssz = &t.ssz;
     ch.elad = &t.elad;
     ch.numss = t.numss;
-    ch.ssmpused = zgtpsi::st.w(1);
+    ch.ssmpused = zgtpsi::st.nssmp();
     ch.ssltsn = &t.ssltsn;
     ch.ssbgsn = &t.ssbgsn;
     ch.ssios = &t.ssios;

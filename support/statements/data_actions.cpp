@@ -303,10 +303,10 @@ bool record_terminal_data(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
 bool take_tag_and_main(vx::run_values& rv, vx::rwd_action& a, fstr errmes) {
   using kxinc5::st;
   const vx::main_record& m = a.g.main;
-  a.prelim = zgprei::st.w(2) != 0;
-  a.ps1 = zgpostsim1::st.w(2) != 0;
-  a.ps2 = zgpostsim1::st.w(3) != 0;
-  a.ps3 = zgpostsim1::st.w(4) != 0;
+  a.prelim = zgprei::st.prelim() != 0;
+  a.ps1 = zgpostsim1::st.postsimpass1() != 0;
+  a.ps2 = zgpostsim1::st.postsimpass2() != 0;
+  a.ps3 = zgpostsim1::st.postsimpass3() != 0;
   a.notps = !(a.ps1 || a.ps2 || a.ps3);
   a.k = a.g.tag.k;
   if (a.k < 1 || a.k > st.numig || a.k > st.doig.size() || a.k > st.igtp.size())
@@ -491,10 +491,10 @@ bool interpreter_place(vx::rwd_action& a, fstr errmes) {
     };
     bool placed = false;
     if (m.cstp == 'r')
-      placed = a.prelim ? place(zgtpri::st.w(1), kxinc4::st.drcmem, "DRCMEM")
+      placed = a.prelim ? place(zgtpri::st.tprcm(), kxinc4::st.drcmem, "DRCMEM")
                         : place(psimmod2::st.tprcmps, psimmod2::st.drcmemps, "DRCMEMPS");
     else if (m.cstp == 'i')
-      placed = a.prelim ? place(zgtpri::st.w(2), kxinc4::st.dicmem, "DICMEM")
+      placed = a.prelim ? place(zgtpri::st.tpicm(), kxinc4::st.dicmem, "DICMEM")
                         : place(psimmod2::st.tpicmps, psimmod2::st.dicmemps, "DICMEMPS");
     else
       return actions_refuse(errmes, "E-Unexpected CSTP");

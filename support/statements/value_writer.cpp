@@ -343,12 +343,13 @@ void display(const value_request& r, char dtype, std::span<const float> reals, s
              vx::fstr errmes) {
   const vx::TextArr label(1, 80);
   const ha::dims7 ones(1);
-  auto& opt = zgdspi::st.w;
-  const auto& flag = zgdspl::st.w;
+  auto& opt = zgdspi::st;
+  auto& flag = zgdspl::st;
   const value_block& b = r.b;
   zgdsp("zg", r.unit, dtype, reals, ints, r.dname, b.nind, rdim, idim, ones, b.ext, b.ext, b.local, b.local, b.elt,
-        model_labels(), 1, label, flag(1), flag(2), flag(3), opt(4), opt(5), opt(1), opt(2), opt(3), 1,
-        static_cast<int32_t>(rwk.size()), "DRWALOC", rwk, static_cast<int32_t>(iwk.size()), "DIWALOC", iwk, errmes);
+        model_labels(), 1, label, flag.newpage(), flag.omitident(), flag.rows1d(), opt.pageno(), opt.linesused(),
+        opt.dspwid(), opt.dsplpg(), opt.decimals(), 1, static_cast<int32_t>(rwk.size()), "DRWALOC", rwk,
+        static_cast<int32_t>(iwk.size()), "DIWALOC", iwk, errmes);
 }
 
 // Integer route: matrices of up to 2 dimensions (any number displayed),
