@@ -47,202 +47,210 @@ void solution_summary(int32_t rptunit, int32_t levsol, int32_t nsubto, int32_t n
   put("Number complementarities = " + vx::itoa(numcp));
 }
 
-}  // namespace
+// The closing of the run's files, which goes on past a failure: the first
+// failure joins the trace, and from then on the run counts as failed.
+struct closer {
+  vx::fstr errmes;
+  bool failed;
+  std::string_view mode;  // work files: "keep" with debug option 124, else "delete"
 
-void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std::string_view method, int32_t rdtunit,
-           int32_t& rdtopen, int32_t levsol, int32_t nsubto, int32_t nsubint, int32_t nmstsl,
-           std::span<const int32_t> mstsl, int32_t numcp, int32_t autoacc, vx::fstr errmes) {
-  auto& lg = zglg1::st;
-  auto& un = zgun1::st;
-  auto& mw = zgmemwf::st;
-  bool failed = vx::isE(errmes);
-  // After every step that may fail: the first failure of the closing joins
-  // the trace, and from then on the run counts as failed.
-  const auto settle = [&] {
+  // After every step that may fail.
+  void settle() {
     if (vx::isE(errmes) && !failed) peret(zgcmf_name);
     if (vx::isE(errmes)) failed = true;
-  };
-  const auto close = [&](int32_t unit, std::string_view status) {
+  }
+  void close(int32_t unit, std::string_view status) {
     clseq(unit, status, errmes);
     settle();
-  };
-  const auto internal = [&](std::string_view message) {
+  }
+  void internal(std::string_view message) {
     vx::interr(errmes, message, zgcmf_name);
     failed = true;
-  };
-  const auto label = [&](int32_t unit, std::string_view text) {
+  }
+  void label(int32_t unit, std::string_view text) {
     vxiefn(0, unit, text, errmes);
     settle();
-  };
-  const auto report = [&](std::string_view text, int32_t unit) {
+  }
+  void report(std::string_view text, int32_t unit) {
     vxfnrp(text, unit, errmes);
     settle();
-  };
+  }
   // A file closed by its flag of zglg1 and its unit of zgun1.
-  const auto by_flag = [&](int32_t flag, int32_t unitword, std::string_view status) {
-    if (lg.w(flag) == 0) return;
-    close(un.w(unitword), status);
-    lg.w(flag) = 0;
-  };
+  void by_flag(int32_t flag, int32_t unitword, std::string_view status) {
+    if (zglg1::st.w(flag) == 0) return;
+    close(zgun1::st.w(unitword), status);
+    zglg1::st.w(flag) = 0;
+  }
+  // A paged work file in use and open.
+  void page_out(int32_t use, int32_t& open, int32_t unit) {
+    if (use == 0 || open == 0) return;
+    close(unit, mode);
+    open = 0;
+  }
+};
 
-  const std::string_view mode = zgdebg::st.debg(124) != 0 ? "keep" : "delete";
-
-  by_flag(zglg1::axs, zgun1::axs, "keep");
-  by_flag(zglg1::axt, zgun1::axt, "keep");
+// The statement files, the RDT file, the assertion file and the direct
+// work file.
+void close_statement_files(closer& c, int32_t rdtunit, int32_t& rdtopen) {
+  auto& lg = zglg1::st;
+  c.by_flag(zglg1::axs, zgun1::axs, "keep");
+  c.by_flag(zglg1::axt, zgun1::axt, "keep");
   if (rdtopen != 0) {
-    close(rdtunit, "delete");
+    c.close(rdtunit, "delete");
     rdtopen = 0;
   }
   if (zgbas1::st.assertfailopen != 0) {
-    close(zgbas1::st.assertfailunit, zgbas1::st.numheadassertfailwritten > 0 ? "keep" : "delete");
+    c.close(zgbas1::st.assertfailunit, zgbas1::st.numheadassertfailwritten > 0 ? "keep" : "delete");
     zgbas1::st.assertfailopen = 0;
   }
   if (lg.dwk() != 0) {
-    clfile(un.dwk(), "delete", errmes);
-    settle();
+    clfile(zgun1::st.dwk(), "delete", c.errmes);
+    c.settle();
     lg.dwk() = 0;
   }
+}
 
-  // A new Equations file is kept only when complete.
+// A new Equations file is kept only when complete; the BCV file goes with
+// a reused Equations file.
+void close_equation_files(closer& c, int32_t usoebc) {
+  auto& lg = zglg1::st;
   if (lg.equations() != 0) {
-    const int32_t unit = un.equations();
+    const int32_t unit = zgun1::st.equations();
     if (usoebc != 0) {
-      close(unit, "keep");
+      c.close(unit, "keep");
     } else if (lg.eqcomplete() != 0) {
       const int32_t d9 = zgdebg::st.debg(9);
       if (d9 == 0) {
-        label(unit, "New Equations file is");
-        close(unit, "keep");
+        c.label(unit, "New Equations file is");
+        c.close(unit, "keep");
       } else if (d9 > 0) {
-        label(unit, "Deleted new Equations file");
-        close(unit, "delete");
+        c.label(unit, "Deleted new Equations file");
+        c.close(unit, "delete");
       }
     } else {
-      if (!failed) internal("E-EQS should be kept");
-      close(unit, "delete");
+      if (!c.failed) c.internal("E-EQS should be kept");
+      c.close(unit, "delete");
       vxtowe("t", 0, "x", "(Incomplete new Equations file has been deleted.)");
     }
     lg.equations() = 0;
   }
-
-  if (lg.bcv() != 0) {
-    if (usoebc != 0) {
-      close(un.bcv(), "keep");
-    } else {
-      lg.bcv() = 0;
-      if (!failed) internal("E-BCVOP should not be true if USOEBC is false");
-    }
+  if (lg.bcv() == 0) return;
+  if (usoebc != 0) {
+    c.close(zgun1::st.bcv(), "keep");
+  } else {
+    lg.bcv() = 0;
+    if (!c.failed) c.internal("E-BCVOP should not be true if USOEBC is false");
   }
+}
 
-  if ((pgdsim != 0 || pgdsim2 != 0) && lg.solution() != 0) {
-    const int32_t unit = un.solution();
-    if (lg.slncomplete() != 0) {
-      label(unit, "Solution file is");
-      report("Solution file", unit);
-      vx::ftext e(70);
-      int32_t rptunit = 0;
-      if (vxrpt(rptunit, e) != 0) {
-        solution_summary(rptunit, levsol, nsubto, nsubint, nmstsl, mstsl, method, numcp, autoacc);
-      }
-      if (vx::same(vxbas1::st.programslfilewritetype, "ha")) {
-        clnwhf(unit, "keep", errmes);
-        settle();
-      } else {
-        close(unit, "keep");
-      }
-    } else if (failed) {
-      close(unit, "delete");
+// What the Solution file holds, for its summary in the Report file.
+struct solution_facts {
+  std::string_view method;
+  int32_t levsol, nsubto, nsubint, nmstsl;
+  std::span<const int32_t> mstsl;
+  int32_t numcp, autoacc;
+};
+
+// A complete Solution file is kept (and summarised in the Report file);
+// an incomplete one is deleted after a failure, and is a fault otherwise.
+void close_solution_file(closer& c, const solution_facts& f) {
+  auto& lg = zglg1::st;
+  const int32_t unit = zgun1::st.solution();
+  if (lg.slncomplete() != 0) {
+    c.label(unit, "Solution file is");
+    c.report("Solution file", unit);
+    vx::ftext e(70);
+    int32_t rptunit = 0;
+    if (vxrpt(rptunit, e) != 0)
+      solution_summary(rptunit, f.levsol, f.nsubto, f.nsubint, f.nmstsl, f.mstsl, f.method, f.numcp, f.autoacc);
+    if (vx::same(vxbas1::st.programslfilewritetype, "ha")) {
+      clnwhf(unit, "keep", c.errmes);
+      c.settle();
     } else {
-      internal("E-SLN should be kept");
+      c.close(unit, "keep");
     }
-    lg.solution() = 0;
+  } else if (c.failed) {
+    c.close(unit, "delete");
+  } else {
+    c.internal("E-SLN should be kept");
   }
+  lg.solution() = 0;
+}
 
-  by_flag(zglg1::swk, zgun1::swk, mode);
-  by_flag(zglg1::pwk, zgun1::pwk, mode);
-  by_flag(zglg1::exs, zgun1::exs, "delete");
-
+// The extrapolation accuracy file (kept when complete) and the SLC file.
+void close_accuracy_files(closer& c) {
+  auto& lg = zglg1::st;
   if (lg.xac() != 0) {
-    const int32_t unit = un.xac();
+    const int32_t unit = zgun1::st.xac();
     if (lg.xaccomplete() != 0) {
-      label(unit, "Extrapolation accuracy file is");
-      report("XAC file", unit);
-      close(unit, "keep");
+      c.label(unit, "Extrapolation accuracy file is");
+      c.report("XAC file", unit);
+      c.close(unit, "keep");
     } else {
-      if (!failed) internal("E-SLX should be kept");
-      close(unit, "delete");
+      if (!c.failed) c.internal("E-SLX should be kept");
+      c.close(unit, "delete");
     }
     lg.xac() = 0;
   }
-
-  if (zgslc1::st.open() != 0) {
-    const int32_t unit = zgslc1::st.unit();
-    if (zgslc1::st.complete() != 0 && zgslc2::st.deleteslc() == 0) {
-      label(unit, "SLC file is");
-      report("SLC file", unit);
-      close(unit, "keep");
-    } else {
-      close(unit, mode);
-    }
-    zgslc1::st.open() = 0;
+  if (zgslc1::st.open() == 0) return;
+  const int32_t unit = zgslc1::st.unit();
+  if (zgslc1::st.complete() != 0 && zgslc2::st.deleteslc() == 0) {
+    c.label(unit, "SLC file is");
+    c.report("SLC file", unit);
+    c.close(unit, "keep");
+  } else {
+    c.close(unit, c.mode);
   }
+  zgslc1::st.open() = 0;
+}
 
+// The Display file and the work files of the simulation.
+void close_work_files(closer& c) {
+  auto& lg = zglg1::st;
+  auto& mw = zgmemwf::st;
   if (lg.display() != 0) {
-    label(un.display(), "Display file is");
-    close(un.display(), "keep");
+    c.label(zgun1::st.display(), "Display file is");
+    c.close(zgun1::st.display(), "keep");
     lg.display() = 0;
   }
-
-  by_flag(zglg1::iwk, zgun1::iwk, mode);
-  by_flag(zglg1::ewk, zgun1::ewk, "delete");
-  by_flag(zglg1::uwk, zgun1::uwk, mode);
+  c.by_flag(zglg1::iwk, zgun1::iwk, c.mode);
+  c.by_flag(zglg1::ewk, zgun1::ewk, "delete");
+  c.by_flag(zglg1::uwk, zgun1::uwk, c.mode);
   if (e2wk::st.open != 0) {
-    close(e2wk::st.unit, "delete");
+    c.close(e2wk::st.unit, "delete");
     e2wk::st.open = 0;
   }
-  by_flag(zglg1::sbt, zgun1::sbt, mode);
-  by_flag(zglg1::pns, zgun1::pns, "delete");
-  by_flag(zglg1::ens, zgun1::ens, mode);
-
-  const auto page_out = [&](int32_t use, int32_t& open, int32_t unit) {
-    if (use == 0 || open == 0) return;
-    close(unit, mode);
-    open = 0;
-  };
-  page_out(mw.usefgawk, mw.fgawkopen, mw.fgawkun);
-  page_out(mw.usemvwk, mw.mvwkopen, mw.mvwkun);
-  page_out(mw.usesol1wk, mw.sol1wkopen, mw.sol1wkun);
-  page_out(mw.usemstsolwk, mw.mstsolwkopen, mw.mstsolwkun);
+  c.by_flag(zglg1::sbt, zgun1::sbt, c.mode);
+  c.by_flag(zglg1::pns, zgun1::pns, "delete");
+  c.by_flag(zglg1::ens, zgun1::ens, c.mode);
+  c.page_out(mw.usefgawk, mw.fgawkopen, mw.fgawkun);
+  c.page_out(mw.usemvwk, mw.mvwkopen, mw.mvwkun);
+  c.page_out(mw.usesol1wk, mw.sol1wkopen, mw.sol1wkun);
+  c.page_out(mw.usemstsolwk, mw.mstsolwkopen, mw.mstsolwkun);
 
   // The condensation work file is known by name only: opened to be deleted.
-  if (mw.iscndwkfil != 0 && !failed && mode == "delete") {
+  if (mw.iscndwkfil != 0 && !c.failed && c.mode == "delete") {
     int32_t unit = 0, ok = 0;
     vx::ftext desc(6, "CNDWKU");
-    vxuni2("new", unit, desc, errmes);
-    settle();
-    if (!failed) {
+    vxuni2("new", unit, desc, c.errmes);
+    c.settle();
+    if (!c.failed) {
       vx::ftext e(70);
       opflpn(unit, vx::rtrim(mw.cdkfile), "old", "unformatted", ok, e);
       if (ok == 1 && !vx::isE(e)) {
-        close(unit, "delete");
-        if (!failed) mw.iscndwkfil = 0;
+        c.close(unit, "delete");
+        if (!c.failed) mw.iscndwkfil = 0;
       }
       vx::ftext e2(70);
       vxuni2("end", unit, desc, e2);
     }
   }
-  page_out(mw.usesimwk, mw.simwkopen, mw.simwkun);
+  c.page_out(mw.usesimwk, mw.simwkopen, mw.simwkun);
+}
 
-  if (mslave::st.ismaster != 0 && !failed && zgdebg::st.debg(124) == 0) {
-    for (int32_t k = 1; k <= 3; ++k) {
-      // A servant that did a calculation: its end has been seen by now, so
-      // the flag of the servants still working is clear.
-      if (mslave::st.dokmstslbyslave(k) == 0) continue;
-      mslave::masterdeleteslaveworkfiles(k);
-    }
-  }
-
-  if (iscmdf == 0) return;
+// The line that names the Command file the inputs came from (its full
+// name when the run knows its directory).
+void name_command_file(bool failed) {
   const std::string_view cmdfil = vx::rtrim(vxbas1::st.cmdfil);
   bool said = false;
   if (!failed) {
@@ -255,9 +263,35 @@ void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std:
     if (!vx::isE(e)) vxto1("\\n (Inputs have been taken from the Command file\\b '%t') ", vx::rtrim(full), 0, e);
     said = !vx::isE(e);
   }
-  if (!said) {
-    vxtowe("t", 0, "x", " ");
-    vxtowe("t", 0, "x", "Inputs have been taken from the Command file");
-    vxtowe("t", 0, "x", cmdfil.empty() ? std::string_view(" ") : cmdfil);
+  if (said) return;
+  vxtowe("t", 0, "x", " ");
+  vxtowe("t", 0, "x", "Inputs have been taken from the Command file");
+  vxtowe("t", 0, "x", cmdfil.empty() ? std::string_view(" ") : cmdfil);
+}
+
+}  // namespace
+
+void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std::string_view method, int32_t rdtunit,
+           int32_t& rdtopen, int32_t levsol, int32_t nsubto, int32_t nsubint, int32_t nmstsl,
+           std::span<const int32_t> mstsl, int32_t numcp, int32_t autoacc, vx::fstr errmes) {
+  closer c{errmes, vx::isE(errmes), zgdebg::st.debg(124) != 0 ? "keep" : "delete"};
+  close_statement_files(c, rdtunit, rdtopen);
+  close_equation_files(c, usoebc);
+  if ((pgdsim != 0 || pgdsim2 != 0) && zglg1::st.solution() != 0)
+    close_solution_file(c, {method, levsol, nsubto, nsubint, nmstsl, mstsl, numcp, autoacc});
+  c.by_flag(zglg1::swk, zgun1::swk, c.mode);
+  c.by_flag(zglg1::pwk, zgun1::pwk, c.mode);
+  c.by_flag(zglg1::exs, zgun1::exs, "delete");
+  close_accuracy_files(c);
+  close_work_files(c);
+
+  if (mslave::st.ismaster != 0 && !c.failed && zgdebg::st.debg(124) == 0) {
+    for (int32_t k = 1; k <= 3; ++k) {
+      // A servant that did a calculation: its end has been seen by now, so
+      // the flag of the servants still working is clear.
+      if (mslave::st.dokmstslbyslave(k) == 0) continue;
+      mslave::masterdeleteslaveworkfiles(k);
+    }
   }
+  if (iscmdf != 0) name_command_file(c.failed);
 }

@@ -558,57 +558,239 @@ bool step_redone(double& base) {
   return false;
 }
 
-}  // namespace
-
-void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_next& next, fstr errmes) {
-  auto& s = zgpass::st;
-  auto& pre = zgprei::st;
-  const int32_t kmstsl = zgpf1::st.kmstsl(), ksint = zgpf1::st.ksint();
-  next = vx::calc_next::end_calc;
-
-  // The pass counter starts so that the first pass is the preliminary one
-  // only in the first calculation of the first subinterval.
+// The pass counter starts so that the first pass is the preliminary one
+// only in the first calculation of the first subinterval; the steps of an
+// approximate run get their length, and a post-simulation run its passes.
+bool start_passes(int32_t kmstsl, int32_t ksint, fstr errmes) {
   int32_t& pass = zgpf1::st.passno();
-  pass = kmstsl == 1 && ksint == 1 && pre.prelimsets() ? cplog1::st.accrun() - 1 : 0;
-  s.m = pass;
+  pass = kmstsl == 1 && ksint == 1 && zgprei::st.prelimsets() ? cplog1::st.accrun() - 1 : 0;
+  zgpass::st.m = pass;
   if (cplog2::st.trackapprox()) {
     const double step = zgpf1::st.nsteps() > 0 ? 1.0 / zgpf1::st.nsteps() : 1.0;
     cpdbl2::st.steplen() = cpdbl3::st.w(1) = step;
     if (kmstsl == 1 && cplog1::st.approxrun() && pass < 0 && cpdbl2::st.fracnext() == 0) cpdbl2::st.fracnext() = step;
   }
-  double redo_base = 0;
-  if (zgpostsim1::st.postsim()) {
-    if (psimmod1::st.dopostsimpass3)
-      zgpf1::st.npasses() = 3;
-    else if (psimmod1::st.dopostsimpass1)
-      zgpf1::st.npasses() = 1;
-    else
-      return internal(errmes, "E-Unexpected DoPostsim values");
-    kxinc1::st.isextp = 0;
+  if (!zgpostsim1::st.postsim()) return true;
+  if (psimmod1::st.dopostsimpass3)
+    zgpf1::st.npasses() = 3;
+  else if (psimmod1::st.dopostsimpass1)
+    zgpf1::st.npasses() = 1;
+  else
+    return internal(errmes, "E-Unexpected DoPostsim values"), false;
+  kxinc1::st.isextp = 0;
+  return true;
+}
+
+// The flags of pass PASS: which post-simulation pass it is (with the
+// simulation steps that pass 2 and 3 begin with), the preliminary pass,
+// the pass index and the end of the next step of an approximate run.
+bool begin_pass(const zgpcalls::table& c, int32_t pass, fstr errmes) {
+  auto& post = zgpostsim1::st;
+  post.postsimpass1() = post.postsimpass2() = post.postsimpass3() = 0;
+  if (post.postsim() && pass >= 1 && pass <= 3)
+    (pass == 1 ? post.postsimpass1() : pass == 2 ? post.postsimpass2() : post.postsimpass3()) = 1;
+  if (pass >= 2) newtrptlog::st.passown() = 0;
+  if (kxinc1::st.pgdsim && zgpostsim1::st.postsimpass2()) {
+    c.zgetsp(errmes);
+    if (vx::isE(errmes)) return false;
   }
+  if (kxinc1::st.pgdsim && zgpostsim1::st.postsimpass3()) {
+    c.zgssim(errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  nwnz::st.w(4) = 0;
+  zgsin1::st.singular() = 0;
+  zgprei::st.prelim() = pass == 0 ? 1 : 0;
+  ++zgpass::st.m;
+  if (progress_tracked() && pass > 0) next_step_end();
+  return true;
+}
+
+// What a pass that carries out statements does first: clocks, the
+// preliminary pass's set-up, the rewind of the statement file, the notes
+// and the list of values kept for the simulation.
+bool pass_preamble(const zgpcalls::table& c, int32_t pass, int32_t kmstsl, fstr errmes) {
+  auto& s = zgpass::st;
+  if (!pass_servant() && s.m == 1 && repmastservelapsed::st.on) {
+    pass_clock(s.elfirst, errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  if (!zgpf1::st.usoebc() && pass == 0) {
+    c.zgbpre(errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  if (pass == 0) {
+    c.firstalloc(errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  if (s.rewind) {
+    if (pass == 0 || (s.m == 1 && kmstsl == 1)) {
+      vxrew(zgun1::st.cwk(), errmes);
+      if (vx::isE(errmes)) return false;
+    } else {
+      s.rewind = 0;
+    }
+  }
+  notes(pass, errmes);
+  if (vx::isE(errmes)) return false;
+  vxcpu(s.cpupass);
+  pass_clock(s.elpass, errmes);
+  if (vx::isE(errmes)) return false;
+  if (pass == 0 || first_of_run()) zgsmvl::st.tpsmvl = 0;
+  if (pass == 0) {
+    smvlst0::st.smvlst.deallocate();
+    smvlst0::all_smvlst(kxinc1::st.mmncs, errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  return true;
+}
+
+// The switches of a pass that carries out statements: Newton's method,
+// progress, echo and the right-hand-side switch.  RUN false: the pass
+// extrapolates (or is a later calculation's first) and carries out none.
+bool statement_switches(const zgpcalls::table& c, int32_t pass, int32_t kmstsl, int32_t ksint, bool& run, fstr errmes) {
+  auto& s = zgpass::st;
+  if (s.m > 1) {
+    cplog9::st.statechangecopy() = cplog9::st.statechange();
+    cplog9::st.statechange() = 0;
+  }
+  if (s.equations) {
+    c.zgnewt(errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  progress(errmes);
+  if (vx::isE(errmes)) return false;
+  vx::newton_switches(pass);
+  auto& k1 = kxinc1::st;
+  k1.kzc = s.m == 1 ? s.kzero1 : s.kzero2;
+  if (pass == 0 || postsim_pass() != 0)
+    k1.echo1 = 1;
+  else if (k1.pgdsim)
+    k1.echo1 = s.echoall || (s.m == 1 && kmstsl == 1 && ksint == (pass_servant() ? mslave::st.thisslaveksint : 1));
+  else
+    k1.echo1 = s.echoall;
+  k1.fmrhsc = !((zgpf1::st.usoebc() && ksint == 1) || (s.eqonly && first_of_run()) || pass_debg(12) || !k1.pgdsim);
+  if (kxinc5::st.nsubto > 0) {
+    if (zgpf1::st.usoebc()) return pass_own(errmes, "E-Subtotals and reusing old Eq file not compatible"), false;
+    if (s.newton) return pass_own(errmes, "E-Subtotals and Newton's method not compatible"), false;
+  }
+  vxsefo(k1.echo1);
+  if (k1.isextp || (zgpf1::st.nmstsl() == 1 && kmstsl == 2)) {
+    if (k1.isextp) {
+      vxto("\\n ---> Beginning the extrapolation.", errmes);
+      if (vx::isE(errmes)) return false;
+    }
+    run = false;
+  }
+  return true;
+}
+
+// The run values that the statement executors get in this pass.
+bool pass_run_values(int32_t pass, int32_t kmstsl, int32_t ksint, fstr errmes) {
+  auto& s = zgpass::st;
+  const int32_t ps = postsim_pass();
+  auto& rv = s.rv;
+  rv.rdfsno = vx::pass_version(ps, pass, s.m, ksint);
+  if (ps == 1) vx::postsim_names();
+  const int32_t fstpas = ps == 2 || ps == 3 || (ps == 0 && s.m == 1 && kmstsl == 1 && !zgpf1::st.usoebc()) ? 1 : 0;
+  rv.fstpas = rv.frstrd = rv.wrfsno = fstpas;
+  // The run's write and final-update flags of this pass, which the
+  // transfers and the writes of whole files follow.
+  rv.dowr = s.dowrites;
+  rv.doud = s.dofinalupd;
+  rv.latpas = rv.rdalt = ksint > 1 || s.m > 1 ? 1 : 0;
+  rv.passno = s.m;
+  rv.npass = zgpf1::st.npasses();
+  rv.ksint = ksint;
+  rv.nsubint = zgpf1::st.nsubint();
+  rv.subcnt = s.subdone;
+  vxseha(kxinc1::st.echo1 ? "on" : "off", errmes);
+  return !vx::isE(errmes);
+}
+
+// The statements of the pass: none in a later calculation's first pass
+// (NEXT_PASS), the equations and values of an existing Equations file when
+// one is reused (the preliminary pass then only lays out: LAYOUT_ONLY),
+// else the statement blocks of the model.
+bool pass_statement_blocks(const vx::model_layer& layer, const zgpcalls::table& c, int32_t pass, int32_t kmstsl,
+                           int32_t ksint, bool& layout_only, bool& next_pass, fstr errmes) {
+  auto& s = zgpass::st;
+  if (s.m == 1 && kmstsl > 1) {
+    kxinc1::st.docbc = 0;
+    next_pass = true;
+  } else if (zgpf1::st.usoebc() && (pass == 0 || (s.m == 1 && ksint == 1))) {
+    kxinc1::st.docbc = 0;
+    if (pass == 0) {
+      c.bcv_tables(errmes);
+      if (vx::isE(errmes)) return false;
+      layout_only = true;
+    } else {
+      c.bcv_values(errmes);
+      if (vx::isE(errmes)) return false;
+      if (s.exs) zgexs(c, errmes);
+    }
+  } else {
+    statements(layer, c, pass, errmes);
+    if (vx::isE(errmes)) singular_states(c, errmes);
+  }
+  return !vx::isE(errmes);
+}
+
+// How the statements of a pass ended.
+enum class statements_end { go_on, files_done, failed };
+
+// After the statements of a pass: the end of the equations, the
+// complementarity check at the end of a step (REDO: the step is done
+// again), the times, the files of values, and the required ranges.
+statements_end after_statements(const zgpcalls::table& c, int32_t pass, bool& redo, double& redo_base, fstr errmes) {
+  auto& s = zgpass::st;
+  // The statement blocks of a model with equations end them on the first
+  // pass of the run.
+  if (s.equations && first_of_run() && !s.szendn)
+    return internal(errmes, "E-Expect SZENDN  true"), statements_end::failed;
+  c.zgcdf(errmes);
+  if (vx::isE(errmes)) return statements_end::failed;
+  if (cplog1::st.accrun()) cplog1a::st.noallwrites() = 1;
+  // The end of a step of the approximate run, or of the only run.
+  if (pass_complementarities() && pass > 0 && !cplog1::st.accrun()) {
+    c.zgcpsc("end-step", s.subintok, errmes);
+    if (vx::isE(errmes)) return statements_end::failed;
+    redo = step_redone(redo_base);
+  }
+  float now = 0;
+  vxcpu(now);
+  if (zgpf1::st.cputimes()) {
+    vxtog("t", 0, "[CPU for %t is %r seconds.]", "\\x", "\\x", "reads, formulas etc", " ", " ", 0, 0, now - s.cpustmts,
+          0, errmes);
+    if (vx::isE(errmes)) return statements_end::failed;
+    elapsed("Elapsed time for reads, formulas etc is:", s.elstmts, errmes);
+    if (vx::isE(errmes)) return statements_end::failed;
+  }
+  if (value_files(c, errmes)) return statements_end::files_done;
+  if (vx::isE(errmes)) return statements_end::failed;
+  if (!s.rv.allinr) {
+    vxto1("\\n Values of at least one coefficient are not in the %s.", "required range", 0, errmes);
+    if (!vx::isE(errmes)) vxto("\\n (See the earlier message.)", errmes);
+    if (vx::isE(errmes)) return statements_end::failed;
+    return pass_own(errmes, "E-Coeff out of range"), statements_end::failed;
+  }
+  return statements_end::go_on;
+}
+
+}  // namespace
+
+void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_next& next, fstr errmes) {
+  auto& s = zgpass::st;
+  const int32_t kmstsl = zgpf1::st.kmstsl(), ksint = zgpf1::st.ksint();
+  next = vx::calc_next::end_calc;
+  if (!start_passes(kmstsl, ksint, errmes)) return;
+  int32_t& pass = zgpf1::st.passno();
+  double redo_base = 0;
 
   while (true) {
     ++pass;
-    auto& post = zgpostsim1::st;
-    post.postsimpass1() = post.postsimpass2() = post.postsimpass3() = 0;
-    if (post.postsim() && pass >= 1 && pass <= 3)
-      (pass == 1 ? post.postsimpass1() : pass == 2 ? post.postsimpass2() : post.postsimpass3()) = 1;
-    if (pass >= 2) newtrptlog::st.passown() = 0;
-    if (kxinc1::st.pgdsim && zgpostsim1::st.postsimpass2()) {
-      c.zgetsp(errmes);
-      if (vx::isE(errmes)) return;
-    }
-    if (kxinc1::st.pgdsim && zgpostsim1::st.postsimpass3()) {
-      c.zgssim(errmes);
-      if (vx::isE(errmes)) return;
-    }
-    nwnz::st.w(4) = 0;
-    zgsin1::st.singular() = 0;
-    pre.prelim() = pass == 0 ? 1 : 0;
-    ++s.m;
-    if (progress_tracked() && pass > 0) next_step_end();
+    if (!begin_pass(c, pass, errmes)) return;
     bool redo = false;
-
     bool statements_done = false;
     const book b = bookkeeping(c, pass, errmes);
     if (vx::isE(errmes)) return;
@@ -628,40 +810,7 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
       case book::go_on:
         break;
     }
-
-    if (!statements_done) {
-      if (!pass_servant() && s.m == 1 && repmastservelapsed::st.on) {
-        pass_clock(s.elfirst, errmes);
-        if (vx::isE(errmes)) return;
-      }
-      if (!zgpf1::st.usoebc() && pass == 0) {
-        c.zgbpre(errmes);
-        if (vx::isE(errmes)) return;
-      }
-      if (pass == 0) {
-        c.firstalloc(errmes);
-        if (vx::isE(errmes)) return;
-      }
-      if (s.rewind) {
-        if (pass == 0 || (s.m == 1 && kmstsl == 1)) {
-          vxrew(zgun1::st.cwk(), errmes);
-          if (vx::isE(errmes)) return;
-        } else {
-          s.rewind = 0;
-        }
-      }
-      notes(pass, errmes);
-      if (vx::isE(errmes)) return;
-      vxcpu(s.cpupass);
-      pass_clock(s.elpass, errmes);
-      if (vx::isE(errmes)) return;
-      if (pass == 0 || first_of_run()) zgsmvl::st.tpsmvl = 0;
-      if (pass == 0) {
-        smvlst0::st.smvlst.deallocate();
-        smvlst0::all_smvlst(kxinc1::st.mmncs, errmes);
-        if (vx::isE(errmes)) return;
-      }
-    }
+    if (!statements_done && !pass_preamble(c, pass, kmstsl, errmes)) return;
 
     // A servant's preliminary pass reads its sets from its Slave Set file;
     // its first main pass sets up the equations.
@@ -675,119 +824,15 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
     }
 
     bool run_statements = !statements_done && !layout_only;
+    if (run_statements && !statement_switches(c, pass, kmstsl, ksint, run_statements, errmes)) return;
     if (run_statements) {
-      if (s.m > 1) {
-        cplog9::st.statechangecopy() = cplog9::st.statechange();
-        cplog9::st.statechange() = 0;
-      }
-      if (s.equations) {
-        c.zgnewt(errmes);
-        if (vx::isE(errmes)) return;
-      }
-      progress(errmes);
-      if (vx::isE(errmes)) return;
-      vx::newton_switches(pass);
-      kxinc1::st.kzc = s.m == 1 ? s.kzero1 : s.kzero2;
-
-      // Echo and the right-hand-side switch.
-      auto& k1 = kxinc1::st;
-      if (pass == 0 || postsim_pass() != 0)
-        k1.echo1 = 1;
-      else if (k1.pgdsim)
-        k1.echo1 = s.echoall || (s.m == 1 && kmstsl == 1 && ksint == (pass_servant() ? mslave::st.thisslaveksint : 1));
-      else
-        k1.echo1 = s.echoall;
-      k1.fmrhsc = !((zgpf1::st.usoebc() && ksint == 1) || (s.eqonly && first_of_run()) || pass_debg(12) || !k1.pgdsim);
-      if (kxinc5::st.nsubto > 0) {
-        if (zgpf1::st.usoebc()) return pass_own(errmes, "E-Subtotals and reusing old Eq file not compatible");
-        if (s.newton) return pass_own(errmes, "E-Subtotals and Newton's method not compatible");
-      }
-      vxsefo(k1.echo1);
-
-      if (k1.isextp || (zgpf1::st.nmstsl() == 1 && kmstsl == 2)) {
-        if (k1.isextp) {
-          vxto("\\n ---> Beginning the extrapolation.", errmes);
-          if (vx::isE(errmes)) return;
-        }
-        run_statements = false;
-      }
-    }
-
-    if (run_statements) {
-      const int32_t ps = postsim_pass();
-      auto& rv = s.rv;
-      rv.rdfsno = vx::pass_version(ps, pass, s.m, ksint);
-      if (ps == 1) vx::postsim_names();
-      const int32_t fstpas = ps == 2 || ps == 3 || (ps == 0 && s.m == 1 && kmstsl == 1 && !zgpf1::st.usoebc()) ? 1 : 0;
-      rv.fstpas = rv.frstrd = rv.wrfsno = fstpas;
-      // The run's write and final-update flags of this pass, which the
-      // transfers and the writes of whole files follow.
-      rv.dowr = s.dowrites;
-      rv.doud = s.dofinalupd;
-      rv.latpas = rv.rdalt = ksint > 1 || s.m > 1 ? 1 : 0;
-      rv.passno = s.m;
-      rv.npass = zgpf1::st.npasses();
-      rv.ksint = ksint;
-      rv.nsubint = zgpf1::st.nsubint();
-      rv.subcnt = s.subdone;
-      vxseha(kxinc1::st.echo1 ? "on" : "off", errmes);
-      if (vx::isE(errmes)) return;
-
+      if (!pass_run_values(pass, kmstsl, ksint, errmes)) return;
       bool next_pass = false;
-      if (s.m == 1 && kmstsl > 1) {
-        // A later calculation's first pass carries out nothing.
-        kxinc1::st.docbc = 0;
-        next_pass = true;
-      } else if (zgpf1::st.usoebc() && (pass == 0 || (s.m == 1 && ksint == 1))) {
-        kxinc1::st.docbc = 0;
-        if (pass == 0) {
-          c.bcv_tables(errmes);
-          if (vx::isE(errmes)) return;
-          layout_only = true;
-        } else {
-          c.bcv_values(errmes);
-          if (vx::isE(errmes)) return;
-          if (s.exs) zgexs(c, errmes);
-        }
-      } else {
-        statements(layer, c, pass, errmes);
-        if (vx::isE(errmes)) singular_states(c, errmes);
-      }
-      if (vx::isE(errmes)) return;
-
+      if (!pass_statement_blocks(layer, c, pass, kmstsl, ksint, layout_only, next_pass, errmes)) return;
       if (!layout_only && !next_pass) {
-        // The statement blocks of a model with equations end them on the
-        // first pass of the run.
-        if (s.equations && first_of_run() && !s.szendn) return internal(errmes, "E-Expect SZENDN  true");
-        c.zgcdf(errmes);
-        if (vx::isE(errmes)) return;
-        if (cplog1::st.accrun()) cplog1a::st.noallwrites() = 1;
-        // The end of a step of the approximate run, or of the only run.
-        if (pass_complementarities() && pass > 0 && !cplog1::st.accrun()) {
-          c.zgcpsc("end-step", s.subintok, errmes);
-          if (vx::isE(errmes)) return;
-          redo = step_redone(redo_base);
-        }
-        float now = 0;
-        vxcpu(now);
-        if (zgpf1::st.cputimes()) {
-          vxtog("t", 0, "[CPU for %t is %r seconds.]", "\\x", "\\x", "reads, formulas etc", " ", " ", 0, 0,
-                now - s.cpustmts, 0, errmes);
-          if (vx::isE(errmes)) return;
-          elapsed("Elapsed time for reads, formulas etc is:", s.elstmts, errmes);
-          if (vx::isE(errmes)) return;
-        }
-        if (value_files(c, errmes)) {
-          next = vx::calc_next::normal_end;
-          return;
-        }
-        if (vx::isE(errmes)) return;
-        if (!rv.allinr) {
-          vxto1("\\n Values of at least one coefficient are not in the %s.", "required range", 0, errmes);
-          if (!vx::isE(errmes)) vxto("\\n (See the earlier message.)", errmes);
-          if (vx::isE(errmes)) return;
-          return pass_own(errmes, "E-Coeff out of range");
-        }
+        const statements_end e = after_statements(c, pass, redo, redo_base, errmes);
+        if (e == statements_end::files_done) next = vx::calc_next::normal_end;
+        if (e != statements_end::go_on) return;
       }
     }
 

@@ -238,8 +238,9 @@ bool simulation_asked(run& r) {
   return true;
 }
 
-// The model's tables from the Auxiliary Statement and Table files.
-bool tables(run& r) {
+// The statement files of the program (Auxiliary Statement and Auxiliary
+// Table files), checked against the program, and the Command file.
+bool open_statement_files(run& r) {
   auto& cm = vxcm::st;
   auto& u = zgun1::st;
   vx::ftext axsstem(512), axtstem(512);
@@ -252,10 +253,14 @@ bool tables(run& r) {
   vx::ftext ident(70);
   zgipnv("zg", r.layer.banner, u.axt(), ident, r.e);
   if (failed(r)) return false;
-  if (r.cmfuse) {
-    zgopcf("zg", r.layer.banner, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.files, r.e);
-    if (failed(r)) return false;
-  }
+  if (!r.cmfuse) return true;
+  zgopcf("zg", r.layer.banner, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.files, r.e);
+  return !failed(r);
+}
+
+// The choices of the command line, the accuracy of the machine, the forms
+// of the files written, and what a servant leaves to its master.
+bool command_line_choices(run& r) {
   auto& d = zgdrv::st;
   if (zgcml::st.tr) {
     vxto("[Will LU decompose transpose (command line)]", r.e);
@@ -290,27 +295,30 @@ bool tables(run& r) {
   vxbas1::st.programslfilewritetype = std::string_view(sequence_debg(184) ? "4b" : "ha");
   vxbas1::st.programenvfilewritetype = std::string_view(vxbas1::st.programslfilewritetype.view());
   vxbas1::st.programeqfilewritetype = std::string_view(vxbas1::st.programslfilewritetype.view());
-  if (mslave::st.isslave) {
-    // A servant leaves the displays of all steps to its master.
-    cplog1a::st.noallwrites() = 1;
-    if (d.dispall) {
-      d.dispall = 0;
-      vxto2c("\\n [This servant program will not do Displays at all steps",
-             "\\n   though the master program will do so for steps %t.]", "it carries out", " ", r.e);
-      if (failed(r)) return false;
-      if (d.twall)
-        vxto2c(" [However this program will do writes to the terminal", "\\n  for all steps it carries out.]\\n", " ",
-               " ", r.e);
-      else
-        vxto(" ", r.e);
-      if (failed(r)) return false;
-    }
-  }
+  if (!mslave::st.isslave) return true;
+  // A servant leaves the displays of all steps to its master.
+  cplog1a::st.noallwrites() = 1;
+  if (!d.dispall) return true;
+  d.dispall = 0;
+  vxto2c("\\n [This servant program will not do Displays at all steps",
+         "\\n   though the master program will do so for steps %t.]", "it carries out", " ", r.e);
+  if (failed(r)) return false;
+  if (d.twall)
+    vxto2c(" [However this program will do writes to the terminal", "\\n  for all steps it carries out.]\\n", " ", " ",
+           r.e);
+  else
+    vxto(" ", r.e);
+  return !failed(r);
+}
+
+// The prelude of the Auxiliary Statement file, the simulation asked for,
+// the model's tables sized and allocated, and the stamps of the files.
+bool size_run_tables(run& r) {
+  auto& u = zgun1::st;
   // The approximate run of a complementarity simulation needs a simulation
   // as well; the run's decision comes after zgpop.
-  vxsrnd(0, d.randomize, r.e);
+  vxsrnd(0, zgdrv::st.randomize, r.e);
   vxcpu(zgend::st.startcpu);
-
   zgraxs(u.axs(), rqvno, r.p, r.cpflag, r.e);
   if (failed(r)) return false;
   if (!simulation_asked(r)) return false;
@@ -334,8 +342,14 @@ bool tables(run& r) {
   kxinc1::st.ndzval = 0;
   zgpf1::st.spareflag() = 0;
   zgpass::st.rv.allinr = 1;
+  return true;
+}
 
-  // The model's counts, as the run keeps them.
+// The model's counts, as the run keeps them, and its tables from the
+// Auxiliary Table file.
+bool read_model_tables(run& r) {
+  auto& cm = vxcm::st;
+  auto& u = zgun1::st;
   keep_prelude_counts(r.p);
   if (!go_on(r, read_program_counts(u.axt(), r.e))) return false;
   zgrxt1(u.axt(), "zg", r.p, r.axtstamp, r.nucs, r.e);
@@ -352,42 +366,58 @@ bool tables(run& r) {
   zgrfe(u.axt(), k5.mmnst, k5.numst, k5.stelst, k5.elad, k5.szub, r.el2un, r.e);
   if (failed(r)) return false;
   vxseha("on", r.e);
-  if (!zgprei::st.prelimsets()) {
-    if (!go_on(r, check_rcmem(r.e))) return false;
-  }
+  if (!zgprei::st.prelimsets() && !go_on(r, check_rcmem(r.e))) return false;
+  return true;
+}
+
+// The extra statements of the Command file: checked, entered in the tables
+// and compiled into the actions of the EXS file.
+bool extra_statements(run& r) {
+  auto& k5 = kxinc5::st;
   zglg1::st.exs() = 0;
   zgpass::st.exs = 0;
-  // The extra statements of the Command file: checked, entered in the
-  // tables and compiled into the actions of the EXS file.
-  if (r.cmfuse) {
-    const int32_t numfl = r.p.numfl;
-    const std::string after = numfl + 1 <= k5.mmnfl ? std::string(k5.fludst(numfl + 1)) : std::string(" ");
-    zgpeac(u.exs(), zglg1::st.exs(), zgpass::st.exs, 1, r.p.numfl, r.p.ncount9, 1, r.p.dcsrigm, r.el2un, r.e);
-    if (failed(r)) return false;
-    // The files the extra statements added update nothing; the letter
-    // that followed the model's files moves behind them.
-    if (r.p.numfl > numfl) {
-      if (r.p.numfl + 1 <= k5.mmnfl) k5.fludst(r.p.numfl + 1).set(after);
-      for (int32_t f = numfl + 1; f <= r.p.numfl; ++f) k5.fludst(f).set("n");
-    }
-  }
-  zgtpsi::st.nssmp() = k5.numss >= 1 ? k5.ssmpst(k5.numss + 1) - 1 : 0;
-  if (sequence_debg(81)) {
-    // The model's counts against the room the tables were given.
-    const struct {
-      std::string_view format;
-      int32_t count, room;
-    } counts[] = {{"\\n [NUMST=%i, MMNST=%i]", k5.numst, k5.mmnst}, {" [NUMSS=%i, MMNSS=%i]", k5.numss, k5.mmnss},
-                  {" [NUMIG=%i, MMNIG=%i]", k5.numig, k5.mmnig},    {" [NUMFL=%i, MMNFL=%i]", r.p.numfl, k5.mmnfl},
-                  {" [NUMWR=%i, MMNWR=%i]", k5.numwr, k5.mmnwr},    {" [NUMTR=%i, MMNTR=%i]\\n", k5.numtr, k5.mmntr}};
-    for (const auto& c : counts) {
-      vxtog("t", 0, c.format, "\\x", "\\x", " ", " ", " ", c.count, c.room, 0.0f, 0.0f, r.e);
-      if (failed(r)) return false;
-    }
-  }
-  zgtem(k5.mmnst, k5.numst, k5.stelst, k5.elad, k5.szub, r.el2un, r.e);
+  if (!r.cmfuse) return true;
+  const int32_t numfl = r.p.numfl;
+  const std::string after = numfl + 1 <= k5.mmnfl ? std::string(k5.fludst(numfl + 1)) : std::string(" ");
+  zgpeac(zgun1::st.exs(), zglg1::st.exs(), zgpass::st.exs, 1, r.p.numfl, r.p.ncount9, 1, r.p.dcsrigm, r.el2un, r.e);
   if (failed(r)) return false;
+  // The files the extra statements added update nothing; the letter that
+  // followed the model's files moves behind them.
+  if (r.p.numfl > numfl) {
+    if (r.p.numfl + 1 <= k5.mmnfl) k5.fludst(r.p.numfl + 1).set(after);
+    for (int32_t f = numfl + 1; f <= r.p.numfl; ++f) k5.fludst(f).set("n");
+  }
   return true;
+}
+
+// With debug option 81, the model's counts against the room the tables
+// were given.
+bool report_table_counts(run& r) {
+  if (!sequence_debg(81)) return true;
+  auto& k5 = kxinc5::st;
+  const struct {
+    std::string_view format;
+    int32_t count, room;
+  } counts[] = {{"\\n [NUMST=%i, MMNST=%i]", k5.numst, k5.mmnst}, {" [NUMSS=%i, MMNSS=%i]", k5.numss, k5.mmnss},
+                {" [NUMIG=%i, MMNIG=%i]", k5.numig, k5.mmnig},    {" [NUMFL=%i, MMNFL=%i]", r.p.numfl, k5.mmnfl},
+                {" [NUMWR=%i, MMNWR=%i]", k5.numwr, k5.mmnwr},    {" [NUMTR=%i, MMNTR=%i]\\n", k5.numtr, k5.mmntr}};
+  for (const auto& c : counts) {
+    vxtog("t", 0, c.format, "\\x", "\\x", " ", " ", " ", c.count, c.room, 0.0f, 0.0f, r.e);
+    if (failed(r)) return false;
+  }
+  return true;
+}
+
+// The model's tables from the Auxiliary Statement and Table files.
+bool tables(run& r) {
+  if (!open_statement_files(r) || !command_line_choices(r) || !size_run_tables(r) || !read_model_tables(r) ||
+      !extra_statements(r))
+    return false;
+  auto& k5 = kxinc5::st;
+  zgtpsi::st.nssmp() = k5.numss >= 1 ? k5.ssmpst(k5.numss + 1) - 1 : 0;
+  if (!report_table_counts(r)) return false;
+  zgtem(k5.mmnst, k5.numst, k5.stelst, k5.elad, k5.szub, r.el2un, r.e);
+  return !failed(r);
 }
 
 // The decisions of a run that simulates, after the master decisions: the

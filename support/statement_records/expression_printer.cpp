@@ -150,6 +150,236 @@ struct printer {
   }
 };
 
+// What the token reader gives for the arguments of a value; the variable
+// one above the capacity is the zero variable, without arguments.
+struct printer_tokens {
+  vx::TextArr iekind{printer_max_args, 1};
+  vx::Arr1<int32_t> ieint{printer_max_args}, ieoff{printer_max_args}, elstn{printer_max_args},
+      argnmap{printer_max_args};
+  vx::Arr1<int32_t> mapint{printer_max_maps}, mapoff{printer_max_maps};
+  vx::Arr1<int32_t> nargvc;
+  token_arguments a;
+  vx::ftext tktp{2}, tkop{6}, tkcha{128};
+  int32_t tkint = 0, tkchal = 0;
+
+  explicit printer_tokens(const expression_names& names) : nargvc(std::max(names.mmnvc, 0) + 1) {
+    for (int64_t v = 1; v <= std::min<int64_t>(names.mmnvc, extent(names.vcnind)); ++v) nargvc(v) = (*names.vcnind)(v);
+    a.iekind = &iekind;
+    a.ieint = &ieint;
+    a.ieoff = &ieoff;
+    a.elstn = &elstn;
+    a.argnmap = &argnmap;
+    a.mxmap = printer_max_maps;
+    a.mxmap_name = "DSTMAP declared locally in ZPCNDM2";
+    a.mapint = &mapint;
+    a.mapoff = &mapoff;
+    a.nargcs = names.csnind;
+    a.nargvc = &nargvc;
+    a.numst = std::min(names.numst, names.mmnst);
+    a.stelst = names.stelst;
+    a.ssz = names.ssz;
+    a.stnm = names.stnm;
+  }
+};
+
+// The text of operator O into F; KNOWN false for an operator not printed.
+bool operator_text(printer& p, const printer_tokens& t, std::string_view o, std::string& f, bool& known) {
+  auto& s = zpstack::st;
+  const token_arguments& a = t.a;
+  if (o == "(" || o == ")") {
+    if (p.bracket < 1 || p.bracket > 3) return vx::fail(p.errmes, "E-Internal software error", zpcndm2_name), false;
+    if (o == "(") {
+      f = p.bracket == 1 ? "{" : p.bracket == 2 ? "[" : "(";
+      p.bracket = p.bracket % 3 + 1;
+    } else {
+      f = p.bracket == 2 ? "}" : p.bracket == 3 ? "]" : ")";
+      p.bracket = p.bracket == 1 ? 3 : p.bracket - 1;
+    }
+  } else if (o == "SM" || o == "*") {
+    f = " * ";
+  } else if (o == "R+" || o == "V+") {
+    f = " + ";
+  } else if (o == "R-" || o == "V-") {
+    f = " - ";
+  } else if (o == "RN" || o == "VN") {
+    f = "-";
+  } else if (o == "RP") {
+    f = " ";
+  } else if (o == ":=") {
+    f = " = ";
+  } else if (o == "/") {
+    f = " / ";
+  } else if (o == "^") {
+    f = "^";
+  } else if (o == "LE" || o == "LT" || o == "GE" || o == "GT" || o == "EQ" || o == "NE") {
+    f = " " + std::string(o) + " ";
+  } else if (o == "NOT" || o == "AND" || o == "OR") {
+    f = " " + t.tkop.str().substr(0, 3) + " ";
+  } else if (o == "ALL") {
+    std::string index, set;
+    if (!p.index_name(a.qindex, index) || !p.set_name(a.qset, set)) return false;
+    f = "(ALL," + index + "," + set + (a.qcond != 0 ? ": " : ") ");
+    if (a.qcond != 0 && !p.push_mode('a')) return false;
+  } else if (o == "RSUM" || o == "VSUM" || o == "RPROD" || o == "MAXS" || o == "MINS") {
+    std::string set;
+    if (!p.set_name(a.qset, set)) return false;
+    if (a.qindex <= 0) {
+      f = -a.qindex > 99 ? std::string("SUM(**") : "SUM(*" + two_digits(-a.qindex);
+    } else {
+      std::string index;
+      if (!p.index_name(a.qindex, index)) return false;
+      f = (o == "RPROD" ? "PROD" : o == "MAXS" || o == "MINS" ? std::string(o) : std::string("SUM")) + "(" + index;
+    }
+    f += "," + set + (a.qcond != 0 ? ":" : ",");
+    if (a.qcond != 0 && !p.push_mode('s')) return false;
+  } else if (o == "IN") {
+    f = "IN ";
+  } else if (o == "BCE") {
+    f = " IF(";
+    if (!p.push_mode('e')) return false;
+  } else if (o == "BCOND") {
+    if (s.tpmosk < 1) return p.failed("E-Expect TPMOSK > 0");
+    f = " ";
+  } else if (o == "ECOND") {
+    const char top = s.tpmosk >= 1 ? s.mosk(s.tpmosk)[0] : ' ';
+    if (s.tpmosk >= 1) --s.tpmosk;
+    if (top == 'a')
+      f = " ) ";
+    else if (top == 's' || top == 'e')
+      f = " , ";
+    else
+      return p.failed("E-MOSK problem");
+  } else if (o == "ESUM" || o == "ECE" || o == "EPROD" || o == "EMAXS" || o == "EMINS") {
+    f = ")";
+  } else if (o == "BEQ" || o == "EEQ" || o == "BFM" || o == "EFM" || o == "BUD" || o == "EUD" || o == "BFARG" ||
+             o == "EFARG" || o == "EALL") {
+  } else if (o == "," || o == ";" || o == "!") {
+    f = " " + std::string(o) + " ";
+  } else {
+    known = false;
+  }
+  return true;
+}
+
+// The name of a value of kind KIND (a coefficient, a variable, $POS or an
+// index expression) into F.
+bool value_name(printer& p, const printer_tokens& t, std::string_view kind, std::string& f) {
+  const expression_names& names = p.nm;
+  if (kind == "rv" && t.tkint < 1) {
+    const std::string_view igtp = vx::rtrim(aritherror::st.currentigtp.view());
+    if (p.zepla) return p.failed("E-Expecting tkint greater than 0");
+    if (igtp == "as")
+      f = "Assertion";
+    else if (igtp == "st")
+      f = "Data dependent set";
+    else
+      return p.failed("E-unexpected currentIGTP with tkint<0");
+  } else if (kind == "rv") {
+    return p.coefficient_name(t.tkint, f);
+  } else if (kind == "vv") {
+    if (t.tkint == names.mmnvc + 1)
+      f = "Zero";
+    else
+      return p.named(names.vcnam, names.mmnvc, t.tkint, "Variable", f);
+  } else if (kind == "$p") {
+    f = "$POS";
+  }
+  return true;
+}
+
+// A value with its arguments (each with its mappings and offset), added to
+// the line argument by argument.
+bool value_text(printer& p, const printer_tokens& t, std::string_view kind) {
+  const token_arguments& a = t.a;
+  std::string f;
+  if (!value_name(p, t, kind, f)) return false;
+  if ((kind == "$p" || kind == "ie") && a.narg != 1) return p.failed("E-Expect 1");
+  if (a.narg == 0) return p.add(f, false);
+  if (kind != "ie") f += "(";
+  int32_t map = 0;  // mappings of the arguments before this one
+  for (int32_t j = 1; j <= a.narg; ++j) {
+    const int32_t nmaps = t.argnmap(j);
+    for (int32_t q = map + 1; q <= map + nmaps; ++q) {
+      std::string mapname;
+      if (!p.named(p.nm.csnam, p.nm.mmncs, t.mapint(q), "Mapping coefficient", mapname)) return false;
+      f += mapname + "(";
+    }
+    const char isinel = t.iekind(j)[0];
+    if (isinel == 'i') {
+      std::string index;
+      if (!p.index_name(t.ieint(j), index)) return false;
+      f += index;
+    } else if (isinel == 'e') {
+      if (t.ieoff(j) != 0) return p.failed("E-No offset with element");
+      std::string el;
+      if (!p.element_name(t.elstn(j), t.ieint(j), el)) return false;
+      f += "\"" + el + "\"";
+    } else if (isinel == '*') {
+      f += "*" + two_digits(t.ieint(j));
+    } else {
+      return vx::fail(p.errmes, "E-Invalid ISINEL value", zpcndm2_name), false;
+    }
+    f += offset_text(t.ieoff(j));
+    for (int32_t q = map + nmaps; q > map; --q) f += ")" + offset_text(t.mapoff(q));
+    map += nmaps;
+    if (j < a.narg) {
+      f += ",";
+    } else if (kind == "$p") {
+      std::string set;
+      if (!p.set_name(a.qset, set)) return false;
+      f += " , " + set + " )";
+    } else {
+      f += kind == "ie" ? " " : ")";
+    }
+    if (!p.add(f, true)) return false;
+    f.clear();
+  }
+  return true;
+}
+
+// A token the printer does not know: reported (but in a file of the
+// statement), counted as a warning, and passed over.
+bool unknown_token(const printer& p, const printer_tokens& t, int32_t pos, vx::fstr errmes) {
+  if (p.mode != "FIL") {
+    const bool both = p.mode != "TER" && units1::st.infun > 0;
+    vx::ftext st(70);
+    vxtog(both ? "b" : "t", both ? units1::st.infun : 0, "\\n \\%\\%W Record number %i ignored. TKTP is '%t'.",
+          printer_is(t.tktp, "op") ? "  [TKOP=\"%t\"]" : "\\x", "\\x", t.tktp, t.tkop, " ", pos, 0, 0.0f, 0.0f, st);
+    if (vx::isE(st)) {
+      errmes.set(st);
+      vx::passup(errmes, zpcndm2_name);
+      return false;
+    }
+  }
+  int32_t one = 1;
+  vxwrn("in", one);
+  errmes.set("W-Unexpected token encountered in ZPCNDM2");
+  return true;
+}
+
+// One token added to the line; false after an error.
+bool print_token(printer& p, printer_tokens& t, int32_t pos, vx::fstr errmes) {
+  std::string f;
+  bool known = true;
+  const std::string_view tktp = t.tktp.view();
+  if (printer_is(tktp, "op")) {
+    if (!operator_text(p, t, vx::rtrim(t.tkop.view()), f, known)) return false;
+  } else if (printer_is(tktp, "st")) {
+    if (!p.set_name(t.tkint, f)) return false;
+    f += " ";
+  } else if (printer_is(tktp, "rc")) {
+    f = t.tkcha.view().substr(0, static_cast<std::size_t>(std::clamp<int32_t>(t.tkchal, 0, t.tkcha.len())));
+  } else if (printer_is(tktp, "fn")) {
+    f = vx::rtrim(t.tkcha.view().substr(0, static_cast<std::size_t>(std::clamp<int32_t>(t.tkchal, 0, t.tkcha.len()))));
+  } else if (printer_is(tktp, "rv") || printer_is(tktp, "vv") || printer_is(tktp, "$p") || printer_is(tktp, "ie")) {
+    return value_text(p, t, vx::rtrim(tktp));
+  } else {
+    known = false;
+  }
+  if (!known) return unknown_token(p, t, pos, errmes);
+  return p.add(f, false);
+}
+
 }  // namespace
 
 void zpcndm2(std::string_view caller, int32_t unit, int32_t mmrec, const vx::TextArr& rec, int32_t first, int32_t last,
@@ -169,206 +399,12 @@ void zpcndm2(std::string_view caller, int32_t unit, int32_t mmrec, const vx::Tex
     return vx::interr(errmes, "E-Invalid MODE value for zepla: " + std::string(mode), zpcndm2_name);
   s.tpmosk = 0;
   printer p{who == "zepla", m, fileunit, names, errmes};
-
-  // What the token reader gives for the arguments of a value; the variable
-  // one above the capacity is the zero variable, without arguments.
-  vx::TextArr iekind(printer_max_args, 1);
-  vx::Arr1<int32_t> ieint(printer_max_args), ieoff(printer_max_args), elstn(printer_max_args),
-      argnmap(printer_max_args);
-  vx::Arr1<int32_t> mapint(printer_max_maps), mapoff(printer_max_maps);
-  vx::Arr1<int32_t> nargvc(std::max(names.mmnvc, 0) + 1);
-  for (int64_t v = 1; v <= std::min<int64_t>(names.mmnvc, extent(names.vcnind)); ++v) nargvc(v) = (*names.vcnind)(v);
-  token_arguments a;
-  a.iekind = &iekind;
-  a.ieint = &ieint;
-  a.ieoff = &ieoff;
-  a.elstn = &elstn;
-  a.argnmap = &argnmap;
-  a.mxmap = printer_max_maps;
-  a.mxmap_name = "DSTMAP declared locally in ZPCNDM2";
-  a.mapint = &mapint;
-  a.mapoff = &mapoff;
-  a.nargcs = names.csnind;
-  a.nargvc = &nargvc;
-  a.numst = std::min(names.numst, names.mmnst);
-  a.stelst = names.stelst;
-  a.ssz = names.ssz;
-  a.stnm = names.stnm;
-
-  vx::ftext tktp(2), tkop(6), tkcha(128);
-  int32_t tkint = 0, tkchal = 0, next = 0;
+  printer_tokens t(names);
+  int32_t next = 0;
   for (int32_t pos = first; pos <= last; pos = next) {
-    zpnxt3(caller, unit, mmrec, rec, pos, last, next, tktp, tkint, tkop, tkcha, tkchal, a, errmes);
+    zpnxt3(caller, unit, mmrec, rec, pos, last, next, t.tktp, t.tkint, t.tkop, t.tkcha, t.tkchal, t.a, errmes);
     if (vx::passup(errmes, zpcndm2_name)) return;
-    std::string f;
-    const std::string_view o = vx::rtrim(tkop.view());
-    bool known = true;
-    if (printer_is(tktp, "op")) {
-      if (o == "(") {
-        if (p.bracket < 1 || p.bracket > 3) return vx::fail(errmes, "E-Internal software error", zpcndm2_name);
-        f = p.bracket == 1 ? "{" : p.bracket == 2 ? "[" : "(";
-        p.bracket = p.bracket % 3 + 1;
-      } else if (o == ")") {
-        if (p.bracket < 1 || p.bracket > 3) return vx::fail(errmes, "E-Internal software error", zpcndm2_name);
-        f = p.bracket == 2 ? "}" : p.bracket == 3 ? "]" : ")";
-        p.bracket = p.bracket == 1 ? 3 : p.bracket - 1;
-      } else if (o == "SM" || o == "*") {
-        f = " * ";
-      } else if (o == "R+" || o == "V+") {
-        f = " + ";
-      } else if (o == "R-" || o == "V-") {
-        f = " - ";
-      } else if (o == "RN" || o == "VN") {
-        f = "-";
-      } else if (o == "RP") {
-        f = " ";
-      } else if (o == ":=") {
-        f = " = ";
-      } else if (o == "/") {
-        f = " / ";
-      } else if (o == "^") {
-        f = "^";
-      } else if (o == "LE" || o == "LT" || o == "GE" || o == "GT" || o == "EQ" || o == "NE") {
-        f = " " + std::string(o) + " ";
-      } else if (o == "NOT" || o == "AND" || o == "OR") {
-        f = " " + tkop.str().substr(0, 3) + " ";
-      } else if (o == "ALL") {
-        std::string index, set;
-        if (!p.index_name(a.qindex, index) || !p.set_name(a.qset, set)) return;
-        f = "(ALL," + index + "," + set + (a.qcond != 0 ? ": " : ") ");
-        if (a.qcond != 0 && !p.push_mode('a')) return;
-      } else if (o == "RSUM" || o == "VSUM" || o == "RPROD" || o == "MAXS" || o == "MINS") {
-        std::string set;
-        if (!p.set_name(a.qset, set)) return;
-        if (a.qindex <= 0) {
-          f = -a.qindex > 99 ? std::string("SUM(**") : "SUM(*" + two_digits(-a.qindex);
-        } else {
-          std::string index;
-          if (!p.index_name(a.qindex, index)) return;
-          f = (o == "RPROD" ? "PROD" : o == "MAXS" || o == "MINS" ? std::string(o) : std::string("SUM")) + "(" + index;
-        }
-        f += "," + set + (a.qcond != 0 ? ":" : ",");
-        if (a.qcond != 0 && !p.push_mode('s')) return;
-      } else if (o == "IN") {
-        f = "IN ";
-      } else if (o == "BCE") {
-        f = " IF(";
-        if (!p.push_mode('e')) return;
-      } else if (o == "BCOND") {
-        if (s.tpmosk < 1) return vx::interr(errmes, "E-Expect TPMOSK > 0", zpcndm2_name);
-        f = " ";
-      } else if (o == "ECOND") {
-        const char top = s.tpmosk >= 1 ? s.mosk(s.tpmosk)[0] : ' ';
-        if (s.tpmosk >= 1) --s.tpmosk;
-        if (top == 'a')
-          f = " ) ";
-        else if (top == 's' || top == 'e')
-          f = " , ";
-        else
-          return vx::interr(errmes, "E-MOSK problem", zpcndm2_name);
-      } else if (o == "ESUM" || o == "ECE" || o == "EPROD" || o == "EMAXS" || o == "EMINS") {
-        f = ")";
-      } else if (o == "BEQ" || o == "EEQ" || o == "BFM" || o == "EFM" || o == "BUD" || o == "EUD" || o == "BFARG" ||
-                 o == "EFARG" || o == "EALL") {
-      } else if (o == "," || o == ";" || o == "!") {
-        f = " " + std::string(o) + " ";
-      } else {
-        known = false;
-      }
-    } else if (printer_is(tktp, "st")) {
-      if (!p.set_name(tkint, f)) return;
-      f += " ";
-    } else if (printer_is(tktp, "rc")) {
-      f = tkcha.view().substr(0, static_cast<std::size_t>(std::clamp<int32_t>(tkchal, 0, tkcha.len())));
-    } else if (printer_is(tktp, "fn")) {
-      f = vx::rtrim(tkcha.view().substr(0, static_cast<std::size_t>(std::clamp<int32_t>(tkchal, 0, tkcha.len()))));
-    } else if (printer_is(tktp, "rv") || printer_is(tktp, "vv") || printer_is(tktp, "$p") || printer_is(tktp, "ie")) {
-      const std::string_view kind = vx::rtrim(tktp.view());
-      if (kind == "rv" && tkint < 1) {
-        const std::string_view igtp = vx::rtrim(aritherror::st.currentigtp.view());
-        if (p.zepla) return vx::interr(errmes, "E-Expecting tkint greater than 0", zpcndm2_name);
-        if (igtp == "as")
-          f = "Assertion";
-        else if (igtp == "st")
-          f = "Data dependent set";
-        else
-          return vx::interr(errmes, "E-unexpected currentIGTP with tkint<0", zpcndm2_name);
-      } else if (kind == "rv") {
-        if (!p.coefficient_name(tkint, f)) return;
-      } else if (kind == "vv") {
-        if (tkint == names.mmnvc + 1)
-          f = "Zero";
-        else if (!p.named(names.vcnam, names.mmnvc, tkint, "Variable", f))
-          return;
-      } else if (kind == "$p") {
-        f = "$POS";
-      }
-      if ((kind == "$p" || kind == "ie") && a.narg != 1) return vx::interr(errmes, "E-Expect 1", zpcndm2_name);
-      if (a.narg == 0) {
-        if (!p.add(f, false)) return;
-        continue;
-      }
-      if (kind != "ie") f += "(";
-      int32_t map = 0;  // mappings of the arguments before this one
-      for (int32_t j = 1; j <= a.narg; ++j) {
-        const int32_t nmaps = argnmap(j);
-        for (int32_t q = map + 1; q <= map + nmaps; ++q) {
-          std::string mapname;
-          if (!p.named(names.csnam, names.mmncs, mapint(q), "Mapping coefficient", mapname)) return;
-          f += mapname + "(";
-        }
-        const char isinel = iekind(j)[0];
-        if (isinel == 'i') {
-          std::string index;
-          if (!p.index_name(ieint(j), index)) return;
-          f += index;
-        } else if (isinel == 'e') {
-          if (ieoff(j) != 0) return vx::interr(errmes, "E-No offset with element", zpcndm2_name);
-          std::string el;
-          if (!p.element_name(elstn(j), ieint(j), el)) return;
-          f += "\"" + el + "\"";
-        } else if (isinel == '*') {
-          f += "*" + two_digits(ieint(j));
-        } else {
-          return vx::fail(errmes, "E-Invalid ISINEL value", zpcndm2_name);
-        }
-        f += offset_text(ieoff(j));
-        for (int32_t q = map + nmaps; q > map; --q) f += ")" + offset_text(mapoff(q));
-        map += nmaps;
-        if (j < a.narg) {
-          f += ",";
-        } else if (kind == "$p") {
-          std::string set;
-          if (!p.set_name(a.qset, set)) return;
-          f += " , " + set + " )";
-        } else {
-          f += kind == "ie" ? " " : ")";
-        }
-        if (!p.add(f, true)) return;
-        f.clear();
-      }
-      continue;
-    } else {
-      known = false;
-    }
-    if (!known) {
-      if (m != "FIL") {
-        const bool both = m != "TER" && units1::st.infun > 0;
-        vx::ftext st(70);
-        vxtog(both ? "b" : "t", both ? units1::st.infun : 0, "\\n \\%\\%W Record number %i ignored. TKTP is '%t'.",
-              printer_is(tktp, "op") ? "  [TKOP=\"%t\"]" : "\\x", "\\x", tktp, tkop, " ", pos, 0, 0.0f, 0.0f, st);
-        if (vx::isE(st)) {
-          errmes.set(st);
-          vx::passup(errmes, zpcndm2_name);
-          return;
-        }
-      }
-      int32_t one = 1;
-      vxwrn("in", one);
-      errmes.set("W-Unexpected token encountered in ZPCNDM2");
-      continue;
-    }
-    if (!p.add(f, false)) return;
+    if (!print_token(p, t, pos, errmes)) return;
   }
   if (p.numadd() > 6) p.emit(true);
 }

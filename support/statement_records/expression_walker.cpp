@@ -129,50 +129,49 @@ struct walker_kinds {
   bool all_cond = false;
 };
 
-}  // namespace
-
-void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32_t unit, int32_t checkfornewmfactions,
-             std::string_view checkfixaction, int32_t rdstart, int32_t rdend, const vx::TextArr& keep, int32_t zeroerr,
-             int32_t& zerohit, int32_t veskstart, int32_t& bodystart, int32_t& bodyend, int32_t inskip, int32_t& nquant,
-             const walker_tables& tables, int32_t intmode, arith_search& search, vx::fstr errmes) {
-  (void)igno;  // IGNO serves only the translator's set checks, which are not made
+// The checks of a walk's arguments, and the stacks of an arithmetic-error
+// search made afresh.
+bool walker_start(std::string_view caller, bool zepla, int32_t checkfornewmfactions, std::string_view checkfixaction,
+                  arith_search& search, vx::fstr errmes) {
   auto& k = zpkxim::st;
   const std::string_view who = vx::rtrim(caller);
-  const bool zepla = who == "zepla";
-  if (!zepla && who != "zgkx") return vx::interr(errmes, "E-unexpected caller: " + std::string(caller), zprwov2_name);
+  if (!zepla && who != "zgkx")
+    return vx::interr(errmes, "E-unexpected caller: " + std::string(caller), zprwov2_name), false;
   if (checkfornewmfactions != 0 && !zepla)
-    return vx::interr(errmes, "E-Expect IsZEPLA true when CheckForNewMFActions is true", zprwov2_name);
+    return vx::interr(errmes, "E-Expect IsZEPLA true when CheckForNewMFActions is true", zprwov2_name), false;
   if (walker_is(checkfixaction, "check"))
     zprw::st.arefixing = 0;
   else if (walker_is(checkfixaction, "fix"))
     zprw::st.arefixing = 1;
   else
-    return vx::interr(errmes, "E-Unexpected CheckFixACTION:" + std::string(checkfixaction), zprwov2_name);
+    return vx::interr(errmes, "E-Unexpected CheckFixACTION:" + std::string(checkfixaction), zprwov2_name), false;
   search.top = search.len1 = search.len2 = 0;
-  const std::string_view stype = vx::rtrim(search.type);
   if (search.find != 0) {
     constexpr std::array<std::string_view, 7> types{"divz", "power", "log10", "loge", "logn", "clogn", "sqrt"};
-    if (!walker_one_of(types, stype))
-      return vx::interr(errmes, "E-Unexpected ArithErrorType: " + std::string(search.type), zprwov2_name);
+    if (!walker_one_of(types, vx::rtrim(search.type)))
+      return vx::interr(errmes, "E-Unexpected ArithErrorType: " + std::string(search.type), zprwov2_name), false;
     search.found = 0;
     if (!fresh(st.mmopsk, zpstack::zpaopk, search_room, errmes) ||
         !fresh(st.mmvtsk, zpstack::zpavtk, search_room, errmes) ||
         !fresh(st.mmmosk, zpstack::zpamok, search_room, errmes) ||
         !fresh(st.mminsk, zpstack::zpaink, search_room, errmes) ||
         !fresh(st.mmoesk, zpstack::zpaoek, search_room, errmes) || !fresh(k.mmfsk, zpkxim::zpafsk, search_room, errmes))
-      return;
+      return false;
     k.tpfsk = 0;
   }
   k.tpfskzprwof = 0;
   if (k.mmfskzprwof == 0) {
     zpkxim::zpafskzprwof("p", 100, 100, errmes);
-    if (vx::passup(errmes, zprwov2_name)) return;
+    if (vx::passup(errmes, zprwov2_name)) return false;
   }
   st.tpncsk = 0;
-  int32_t intop = inskip;
+  return true;
+}
 
+// The kind of statement IGTP, as the translator ("zepla") or the program
+// reads it.
+bool kinds_of(bool zepla, std::string_view igtp, walker_kinds& kd, vx::fstr errmes) {
   const std::string_view t = vx::rtrim(igtp);
-  walker_kinds kd;
   if (zepla) {
     if (t == "eq")
       kd = {"BEQ", ' ', false};
@@ -181,7 +180,7 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
     else if (t == "fm")
       kd = {"BFM", 'r', true};
     else
-      return vx::interr(errmes, "E-Unexpected type:" + std::string(igtp), zprwov2_name);
+      return vx::interr(errmes, "E-Unexpected type:" + std::string(igtp), zprwov2_name), false;
   } else if (t == "ud") {
     kd = {"BUD", 'r', true};
   } else if (t == "fm") {
@@ -191,43 +190,80 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
   } else if (t == "sm") {
     kd = {"BEQ", ' ', false};
   }
+  return true;
+}
 
-  // The records to read: with UNIT 0 a copy of VESK's, so that values built
-  // from VESKSTART + 1 on can grow over records not read yet.
+// The records to read: with UNIT 0 a copy of VESK's, so that values built
+// from VESKSTART + 1 on can grow over records not read yet.
+bool copy_of_records(int32_t unit, int32_t rdstart, int32_t rdend, vx::TextArr& copy, vx::fstr errmes) {
+  if (unit != 0) return true;
+  if (rdstart < 1 || rdend > st.mmvesk || rdend < rdstart - 1)
+    return vx::interr(errmes, "E-Records outside the stack", zprwov2_name), false;
+  if (copy.allocate(std::max(rdend, 1), 4) != 0) {
+    vxaerr(5014, errmes);
+    peretm(zprwov2_name, errmes);
+    return false;
+  }
+  for (int32_t p = rdstart; p <= rdend; ++p) copy(p).set(st.vesk(p).view().substr(0, 4));
+  return true;
+}
+
+// The token reader's outputs.
+struct walker_tokens {
+  vx::ftext tktp{2}, tkop{6}, tkcha{128};
+  int32_t tkint = 0, tkchal = 0;
+  vx::TextArr iekind{walker_max_args, 1};
+  vx::Arr1<int32_t> ieint{walker_max_args}, ieoff{walker_max_args}, elstn{walker_max_args}, argnmap{walker_max_args},
+      mapint{walker_max_maps}, mapoff{walker_max_maps};
+  token_arguments a;
+
+  explicit walker_tokens(const walker_tables& tables) {
+    a.iekind = &iekind;
+    a.ieint = &ieint;
+    a.ieoff = &ieoff;
+    a.elstn = &elstn;
+    a.argnmap = &argnmap;
+    a.mxmap = walker_max_maps;
+    a.mxmap_name = "DSTMAP local to ZPRWOV";
+    a.mapint = &mapint;
+    a.mapoff = &mapoff;
+    a.nargcs = tables.csnind;
+    a.nargvc = tables.vcnind;
+    a.numst = tables.numst;
+    a.stelst = tables.stelst;
+    a.ssz = tables.ssz;
+    a.stnm = tables.stnm;
+  }
+};
+
+}  // namespace
+
+// A state machine over the tokens of the statement: the state says what
+// may come next (-1 the begin operator, 0 ALL quantifiers, 1 an operand or
+// prefix operator, 2 an infix or closing operator with the reductions of
+// the operator stack, 16 a condition, 26 and 27 an index expression's IN
+// and set, 6 to 8 the arguments of a function), and each token moves it on.
+void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32_t unit, int32_t checkfornewmfactions,
+             std::string_view checkfixaction, int32_t rdstart, int32_t rdend, const vx::TextArr& keep, int32_t zeroerr,
+             int32_t& zerohit, int32_t veskstart, int32_t& bodystart, int32_t& bodyend, int32_t inskip, int32_t& nquant,
+             const walker_tables& tables, int32_t intmode, arith_search& search, vx::fstr errmes) {
+  (void)igno;  // IGNO serves only the translator's set checks, which are not made
+  auto& k = zpkxim::st;
+  const bool zepla = vx::rtrim(caller) == "zepla";
+  if (!walker_start(caller, zepla, checkfornewmfactions, checkfixaction, search, errmes)) return;
+  const std::string_view stype = vx::rtrim(search.type);
+  int32_t intop = inskip;
+  const std::string_view t = vx::rtrim(igtp);
+  walker_kinds kd;
+  if (!kinds_of(zepla, igtp, kd, errmes)) return;
   vx::TextArr copy;
   walk w{unit, &copy, rdend, errmes};
-  if (unit == 0) {
-    if (rdstart < 1 || rdend > st.mmvesk || rdend < rdstart - 1)
-      return vx::interr(errmes, "E-Records outside the stack", zprwov2_name);
-    if (copy.allocate(std::max(rdend, 1), 4) != 0) {
-      vxaerr(5014, errmes);
-      return peretm(zprwov2_name, errmes);
-    }
-    for (int32_t p = rdstart; p <= rdend; ++p) copy(p).set(st.vesk(p).view().substr(0, 4));
-  }
-
-  // The token reader's outputs.
-  vx::ftext tktp(2), tkop(6), tkcha(128);
-  int32_t tkint = 0, tkchal = 0;
-  vx::TextArr iekind(walker_max_args, 1);
-  vx::Arr1<int32_t> ieint(walker_max_args), ieoff(walker_max_args), elstn(walker_max_args), argnmap(walker_max_args),
-      mapint(walker_max_maps), mapoff(walker_max_maps);
-  token_arguments a;
-  a.iekind = &iekind;
-  a.ieint = &ieint;
-  a.ieoff = &ieoff;
-  a.elstn = &elstn;
-  a.argnmap = &argnmap;
-  a.mxmap = walker_max_maps;
-  a.mxmap_name = "DSTMAP local to ZPRWOV";
-  a.mapint = &mapint;
-  a.mapoff = &mapoff;
-  a.nargcs = tables.csnind;
-  a.nargvc = tables.vcnind;
-  a.numst = tables.numst;
-  a.stelst = tables.stelst;
-  a.ssz = tables.ssz;
-  a.stnm = tables.stnm;
+  if (!copy_of_records(unit, rdstart, rdend, copy, errmes)) return;
+  walker_tokens tok(tables);
+  vx::ftext &tktp = tok.tktp, &tkop = tok.tkop, &tkcha = tok.tkcha;
+  int32_t &tkint = tok.tkint, &tkchal = tok.tkchal;
+  vx::TextArr& iekind = tok.iekind;
+  token_arguments& a = tok.a;
 
   int32_t state = -1, prev = -1, nxtpos = rdstart;
   st.tpvesk = veskstart;

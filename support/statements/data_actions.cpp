@@ -27,6 +27,7 @@
 #include "run_frame/vxrun.h"
 #include "run_frame/work_arrays.h"
 #include "run_frame/zgdebg.h"
+#include "statements/action_plan.h"
 #include "statements/block_copies.h"
 #include "statements/check_on_read.h"
 #include "statements/coefficient_values.h"
@@ -296,19 +297,12 @@ bool record_terminal_data(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
   return !vx::isE(errmes);
 }
 
-// One action, steps 2 to 15; false after an error (reported).
-bool one_action(std::string_view caller, std::string_view chel, vx::run_values& rv, fstr errmes) {
+// The tag and the main record of the action just read: kind, pass and
+// visible subsets, the object and the long name of a WRITE.  RV reports
+// whether the action is a WRITE.
+bool take_tag_and_main(vx::run_values& rv, vx::rwd_action& a, fstr errmes) {
   using kxinc5::st;
-  vx::rwd_action a;
-  a.caller = std::string(caller.substr(0, std::min<std::size_t>(2, caller.size())));
-  a.chel = chel;
-  const vx::record_source src{rv.axsun, vx::runs::read_report::common, data_actions_name};
-  if (!vx::read_rwd_group(src, a.g, errmes)) return false;
   const vx::main_record& m = a.g.main;
-  const bool zg = a.caller == "zg";
-  auto& c1 = kxinc1::st;
-
-  // The tag: kind, pass, visible subsets.
   a.prelim = zgprei::st.prelim() != 0;
   a.ps1 = zgpostsim1::st.postsimpass1() != 0;
   a.ps2 = zgpostsim1::st.postsimpass2() != 0;
@@ -335,7 +329,6 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
     rv.wrstno = a.k;
   }
 
-  // The main record.
   if (m.csow) return actions_refuse(errmes, "E-Expect CSOW false");
   if (zgdebg::st.debg(204) && m.updmod) {
     vxto1("%s", "ZGSCRS. UPDMOD. ACTP=\"" + std::string(1, m.argknd) + "\"", 0, errmes);
@@ -355,7 +348,6 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   const std::string_view txoo = m.txoo.view();
   a.labsep = m.sepch == ',' && (txoo == "sso" || txoo == "sse") ? ':' : ',';
 
-  // The long name of a WRITE.
   if (a.g.has_long_name) {
     a.long_name = a.g.long_name.view();
     if (a.long_name.view().substr(0, 20) == " % Blank long name %") {
@@ -365,8 +357,14 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
       a.noln = vx::rtrim(a.long_name.view()).empty();
     }
   }
+  return true;
+}
 
-  // The arguments.
+// The arguments of the action: sets, fixed elements and, for subsets, the
+// subset maps with their chains into SSMP.
+bool take_arguments(vx::rwd_action& a, fstr errmes) {
+  using kxinc5::st;
+  const vx::main_record& m = a.g.main;
   if (m.nind < 0 || m.nind > vx::mxind) return actions_refuse(errmes, "E-Unexpected NIND");
   for (int32_t i = 1; i <= m.nind; ++i) {
     a.argset(i) = a.argss(i) = m.argset(i);
@@ -376,146 +374,83 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
       a.nssmap(i) = a.g.args.nssmap(i);
     }
   }
-  if (m.argknd == 'S') {
-    a.nmpsk = a.g.args.nmpsk;
-    if (a.nmpsk > vx::mxmpsk) return actions_refuse(errmes, "E-MXMPSK too small");
-    int32_t total = 0, own = 0;
-    for (int32_t i = 1; i <= m.nind; ++i) {
-      if (a.ieint(i) > 0 && a.nssmap(i) != 0) return actions_refuse(errmes, "E-IEINT,NSSMAP error");
-      total += std::abs(a.nssmap(i));
-    }
-    tsteqi(total, a.nmpsk, "E 1 123", errmes);
-    if (vx::passup(errmes, data_actions_name)) return false;
-    int32_t at = 0;
-    for (int32_t i = 1; i <= m.nind; ++i) {
-      const int32_t count = std::abs(a.nssmap(i));
-      for (int32_t j = at + 1; j <= at + count; ++j) {
-        a.mpsk(j) = a.chain(j) = a.g.args.mpsk(j);
-        if (a.ieint(i) != 0 || a.nssmap(i) <= 0) continue;
-        const int32_t s = a.mpsk(j);
-        if (s < 1 || s > st.numss || s > st.ssmpst.size()) return actions_refuse(errmes, "E-Unexpected MPSK");
-        a.chain(j) = st.ssmpst(s) - 1;
-      }
-      at += count;
-      if (a.ieint(i) == 0) own += count;
-    }
-    tsteqi(own, a.nmpsk, "E 1 154", errmes);
-    if (vx::passup(errmes, data_actions_name)) return false;
+  if (m.argknd != 'S') return true;
+  a.nmpsk = a.g.args.nmpsk;
+  if (a.nmpsk > vx::mxmpsk) return actions_refuse(errmes, "E-MXMPSK too small");
+  int32_t total = 0, own = 0;
+  for (int32_t i = 1; i <= m.nind; ++i) {
+    if (a.ieint(i) > 0 && a.nssmap(i) != 0) return actions_refuse(errmes, "E-IEINT,NSSMAP error");
+    total += std::abs(a.nssmap(i));
   }
+  tsteqi(total, a.nmpsk, "E 1 123", errmes);
+  if (vx::passup(errmes, data_actions_name)) return false;
+  int32_t at = 0;
+  for (int32_t i = 1; i <= m.nind; ++i) {
+    const int32_t count = std::abs(a.nssmap(i));
+    for (int32_t j = at + 1; j <= at + count; ++j) {
+      a.mpsk(j) = a.chain(j) = a.g.args.mpsk(j);
+      if (a.ieint(i) != 0 || a.nssmap(i) <= 0) continue;
+      const int32_t s = a.mpsk(j);
+      if (s < 1 || s > st.numss || s > st.ssmpst.size()) return actions_refuse(errmes, "E-Unexpected MPSK");
+      a.chain(j) = st.ssmpst(s) - 1;
+    }
+    at += count;
+    if (a.ieint(i) == 0) own += count;
+  }
+  tsteqi(own, a.nmpsk, "E 1 154", errmes);
+  return !vx::passup(errmes, data_actions_name);
+}
 
-  // Is the action due in this pass?
-  const char doig = st.doig(a.k)[0];
-  if (a.isrd) {
-    if (a.prelim) {
-      a.doit = m.prelrd == 'y';
-    } else if (!a.notps) {
-      a.doit = doig == 'y';
-    } else {
-      a.doit = 0;
-      if (rv.frstrd || m.csiufm == 'y') a.doit = rv.passno == 1 && rv.ksint == 1 ? m.prelrd == 'y' : 1;
-    }
-    if (doig == 'n') a.doit = 0;
-  } else if (a.isds) {
-    a.doit = doig == 'y';
-  } else if (m.updmod) {
-    if (a.csno < 1 || a.csno > c1.numcs || a.csno > c1.cspostsim.size())
-      return actions_refuse(errmes, "E-Unexpected CSNO");
-    a.doit = c1.cspostsim(a.csno)[0] == 'n' && rv.dowr;
-  } else if (m.cstp == 'S') {
-    a.doit = rv.dowr && ((rv.frstrd && rv.subcnt == 1) || a.ps3);
-  } else {
-    a.doit = doig == 'y';
-  }
-  if (a.prelim || a.ps1 || a.ps2) {
-    if (a.isds) a.doit = 0;
-    if (a.iswr) a.doit = a.doit && (a.prelim || a.ps2) && m.flno == -1 && doig == 'y';
-  }
-  if (!a.doit) return true;
-
-  // Source or destination.
-  a.flno = m.flno;
-  a.header = m.header.view();
-  a.wrver = rv.wrfsno;
+// The source or destination that the plan found goes into the action.
+void take_place(const vx::action_plan& p, vx::rwd_action& a) {
+  const vx::main_record& m = a.g.main;
+  a.flno = p.flno;
+  a.header = p.new_header ? m.nwhead.view() : m.header.view();
+  a.wrver = p.wrver;
   a.dirlet = a.isrd ? 'r' : 'w';
-  if (a.isrd || a.iswr) {
-    std::string_view field = "E-Unexpected FLNO";
-    if (m.flform == 'h') {
-      a.isha = 1;
-      a.unit = a.isrd ? rv.rdun : rv.wrun;
-    } else if (m.updmod) {
-      if (a.nwflno != rv.numfl + 1) return actions_refuse(errmes, "E-Unexpected NWFLNO");
-      a.flno = a.nwflno;
-      if (a.wrver == 2) a.wrver = 5;
-      a.isha = 1;
-      a.unit = a.isrd ? rv.rdun : rv.wrun;
-      field = "E-Unexpected NWFLNO";
-    } else if (a.isrd && rv.rdalt) {
-      a.header = m.nwhead.view();
-      a.flno = a.nwflno;
-      a.isha = 1;
-      a.unit = rv.rdun;
-      field = "E-Unexpected NWFLNO";
-    } else {
-      a.istx = 1;
-    }
-    if (a.flno != -1 && (a.flno < 1 || a.flno > st.mmnfl)) return actions_refuse(errmes, field);
-    if (a.istx) {
-      if (a.flno == -1) {
-        a.unit = 0;
-        a.termrd = a.isrd;
-      } else {
-        a.unit = vx::rtrim(st.afn(kxinc5::afv(a.flno, 1))).empty() ? 0 : (a.isrd ? rv.rdun : rv.wrun);
-      }
-    }
-  }
+  a.isha = p.header_file;
+  a.istx = p.text_file;
+  a.termrd = p.terminal_read;
+  a.unit = p.unit;
+  a.direct = p.direct;
+}
 
-  // The object's values.
-  const bool real = a.isvar || m.cstp == 'r';
-  const bool integer = !a.isvar && m.cstp == 'i';
-  if (zg) {
-    if (m.updmod && !a.iswr) return actions_refuse(errmes, "E-Expect wr or wm in UPDMOD");
-    if (a.csno > 0 && (real || integer)) {
-      if (a.isvar) {
-        if (a.csno > c1.numvc) return actions_refuse(errmes, "E-Unexpected CSNO");
-        zgcvsiz("vc", a.csno, a.n, errmes);
-        if (vx::passup(errmes, data_actions_name)) return false;
-        ssvtp(a.csno, a.views, errmes);
-      } else {
-        if (a.csno > c1.numcs || a.csno > c1.cspostsim.size()) return actions_refuse(errmes, "E-Unexpected CSNO");
-        zgcvsiz("cs", a.csno, a.n, errmes);
-        if (vx::passup(errmes, data_actions_name)) return false;
-        ssctp(a.csno, a.views, errmes);
-      }
-      if (vx::passup(errmes, data_actions_name)) return false;
-      if (real && !m.updmod) {
-        if (a.iswr && a.isha)
-          a.direct = 1;
-        else if (a.isrd)
-          a.direct = (a.isha && (a.prelim || rv.frstrd || !a.notps)) || (a.notps && m.csiufm == 'y');
-      }
-      if (real && !a.direct) kxinc4::allrcm("?", std::max(a.n, 1), errmes);
-      if (integer) kxinc4::allicm("?", std::max(a.n, 1), errmes);
-      if (vx::passup(errmes, data_actions_name)) return false;
-      const bool partial = a.iswr || a.isds || (a.isrd && (m.argknd == 'c' || m.argknd == 'S'));
-      if (!m.updmod && partial && !a.direct) {
-        if (!a.isvar) {
-          if (!(c1.cspostsim(a.csno)[0] == 'y' && !(a.ps2 || a.ps3)))
-            ssctri(st.mmnst, st.ssz, a.csno, kxinc4::st.drcmem, kxinc4::st.rcmem.span(), kxinc4::st.dicmem,
-                   kxinc4::st.icmem.span(), errmes);
-        } else if (a.ps3) {
-          zgcuvtv(a.caller, "vc", a.csno, 0, kxinc4::st.drcmem, kxinc4::st.rcmem.span(), 1, kxinc4::st.dicmem,
-                  kxinc4::st.icmem.span(), 1, errmes);
-        }
-        if (vx::passup(errmes, data_actions_name)) return false;
-      }
-    } else if (a.csno < 1) {
-      kxinc7::allucm("?", std::max(kxinc7::st.ducmem, 1), errmes);
-      if (vx::passup(errmes, data_actions_name)) return false;
-    }
-    a.pos = 1;
+// A generated program's object as the plan has it: its size and arrays in
+// the coefficient store, its staging memories (with the values a partial
+// action needs), or the memory of the user's objects.
+bool prepare_values(const vx::action_plan& p, vx::rwd_action& a, fstr errmes) {
+  using kxinc5::st;
+  if (p.store_values) {
+    zgcvsiz(a.isvar ? "vc" : "cs", a.csno, a.n, errmes);
+    if (vx::passup(errmes, data_actions_name)) return false;
+    if (a.isvar)
+      ssvtp(a.csno, a.views, errmes);
+    else
+      ssctp(a.csno, a.views, errmes);
+    if (vx::passup(errmes, data_actions_name)) return false;
+    if (p.stage_reals) kxinc4::allrcm("?", std::max(a.n, 1), errmes);
+    if (p.stage_integers) kxinc4::allicm("?", std::max(a.n, 1), errmes);
+    if (vx::passup(errmes, data_actions_name)) return false;
+    if (p.copy_in == vx::staged_copy::coefficient)
+      ssctri(st.mmnst, st.ssz, a.csno, kxinc4::st.drcmem, kxinc4::st.rcmem.span(), kxinc4::st.dicmem,
+             kxinc4::st.icmem.span(), errmes);
+    else if (p.copy_in == vx::staged_copy::variable)
+      zgcuvtv(a.caller, "vc", a.csno, 0, kxinc4::st.drcmem, kxinc4::st.rcmem.span(), 1, kxinc4::st.dicmem,
+              kxinc4::st.icmem.span(), 1, errmes);
+    if (vx::passup(errmes, data_actions_name)) return false;
+  } else if (p.user_memory) {
+    kxinc7::allucm("?", std::max(kxinc7::st.ducmem, 1), errmes);
+    if (vx::passup(errmes, data_actions_name)) return false;
   }
+  a.pos = 1;
+  return true;
+}
 
-  // The size of the object and the work arrays.
+// The number of values of the object (the product of its argument sets'
+// sizes) and the work arrays of that size that the plan asks for.
+bool size_and_work(const vx::action_plan& p, vx::rwd_action& a, action_hold& hold, fstr errmes) {
+  using kxinc5::st;
+  const vx::main_record& m = a.g.main;
   a.ntot = 1;
   for (int32_t i = 1; i <= m.nind; ++i) {
     const int32_t s = a.argset(i);
@@ -527,91 +462,119 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
     vx::array_too_large(vx::rtrim(m.cvname.view()), std::numeric_limits<int32_t>::max(), data_actions_name, errmes);
     return false;
   }
-  action_hold hold;
-  if (a.csno > 0 && (real || integer)) {
-    hold.work = true;
-    const int32_t full = static_cast<int32_t>(std::max<int64_t>(a.ntot, 1));
-    const bool on_file = (a.isrd || a.iswr) && a.isha && !m.updmod;
-    vxrwk::vxarw(real && !on_file ? full : 0, errmes);
-    if (!vx::isE(errmes)) vxiwk::vxaiw(integer ? full : 0, errmes);
+  if (!p.work) return true;
+  hold.work = true;
+  const int32_t full = static_cast<int32_t>(std::max<int64_t>(a.ntot, 1));
+  vxrwk::vxarw(p.work_reals ? full : 0, errmes);
+  if (!vx::isE(errmes)) vxiwk::vxaiw(p.work_integers ? full : 0, errmes);
+  return !vx::passup(errmes, data_actions_name);
+}
+
+// The interpreter's coefficients get their place in the memories in the
+// pass that lays them out; every object's values are then found there.
+bool interpreter_place(vx::rwd_action& a, fstr errmes) {
+  using kxinc5::st;
+  auto& c1 = kxinc1::st;
+  const vx::main_record& m = a.g.main;
+  if (!a.isvar && (a.csno > c1.numcs || a.csno > c1.cswkst.size())) return actions_refuse(errmes, "E-Unexpected CSNO");
+  if (a.isvar && (a.csno > c1.numvc || a.csno > c1.vcwkst.size())) return actions_refuse(errmes, "E-Unexpected CSNO");
+  if (!a.isvar && (a.prelim || a.ps2) && c1.cswkst(a.csno) < 1) {
+    if (c1.csow(a.csno)) return actions_refuse(errmes, "E-CSOW/CSWKST problem");
+    for (int32_t i = 1; i <= m.nind; ++i) c1.csdim(a.csno, i) = st.ssz(a.argset(i));
+    const auto place = [&](int32_t& used, int32_t cap, std::string_view capname) {
+      c1.cswkst(a.csno) = used + 1;
+      const int64_t top = int64_t{used} + a.ntot;
+      if (top > std::numeric_limits<int32_t>::max()) return actions_refuse(errmes, "E-Unexpected SSZ");
+      used = static_cast<int32_t>(top);
+      zgincp(used, cap, capname, errmes);
+      return !vx::passup(errmes, data_actions_name);
+    };
+    bool placed = false;
+    if (m.cstp == 'r')
+      placed = a.prelim ? place(zgtpri::st.tprcm(), kxinc4::st.drcmem, "DRCMEM")
+                        : place(psimmod2::st.tprcmps, psimmod2::st.drcmemps, "DRCMEMPS");
+    else if (m.cstp == 'i')
+      placed = a.prelim ? place(zgtpri::st.tpicm(), kxinc4::st.dicmem, "DICMEM")
+                        : place(psimmod2::st.tpicmps, psimmod2::st.dicmemps, "DICMEMPS");
+    else
+      return actions_refuse(errmes, "E-Unexpected CSTP");
+    if (!placed) return false;
+  }
+  a.pos = a.isvar ? c1.vcwkst(a.csno) : c1.cswkst(a.csno);
+  return true;
+}
+
+// A READ in a later pass: the values come back from the updated values.
+bool restore_values(vx::rwd_action& a, fstr errmes) {
+  const vx::main_record& m = a.g.main;
+  if (kxinc1::st.echo1) {
+    vxto1("Reading '%t'", vx::rtrim(m.cvname.view().substr(0, 12)), 0, errmes);
     if (vx::passup(errmes, data_actions_name)) return false;
   }
-
-  // The interpreter's coefficients get their place in the memories in the
-  // pass that lays them out.
-  if (!zg && a.csno > 0) {
-    if (!a.isvar && (a.csno > c1.numcs || a.csno > c1.cswkst.size()))
-      return actions_refuse(errmes, "E-Unexpected CSNO");
-    if (a.isvar && (a.csno > c1.numvc || a.csno > c1.vcwkst.size())) return actions_refuse(errmes, "E-Unexpected CSNO");
-    if (!a.isvar && (a.prelim || a.ps2) && c1.cswkst(a.csno) < 1) {
-      if (c1.csow(a.csno)) return actions_refuse(errmes, "E-CSOW/CSWKST problem");
-      for (int32_t i = 1; i <= m.nind; ++i) c1.csdim(a.csno, i) = st.ssz(a.argset(i));
-      const auto place = [&](int32_t& used, int32_t cap, std::string_view capname) {
-        c1.cswkst(a.csno) = used + 1;
-        const int64_t top = int64_t{used} + a.ntot;
-        if (top > std::numeric_limits<int32_t>::max()) return actions_refuse(errmes, "E-Unexpected SSZ");
-        used = static_cast<int32_t>(top);
-        zgincp(used, cap, capname, errmes);
-        return !vx::passup(errmes, data_actions_name);
-      };
-      bool placed = false;
-      if (m.cstp == 'r')
-        placed = a.prelim ? place(zgtpri::st.tprcm(), kxinc4::st.drcmem, "DRCMEM")
-                          : place(psimmod2::st.tprcmps, psimmod2::st.drcmemps, "DRCMEMPS");
-      else if (m.cstp == 'i')
-        placed = a.prelim ? place(zgtpri::st.tpicm(), kxinc4::st.dicmem, "DICMEM")
-                          : place(psimmod2::st.tpicmps, psimmod2::st.dicmemps, "DICMEMPS");
-      else
-        return actions_refuse(errmes, "E-Unexpected CSTP");
-      if (!placed) return false;
-    }
-    a.pos = a.isvar ? c1.vcwkst(a.csno) : c1.cswkst(a.csno);
-  }
-
-  // A READ in a later pass: the values come back from the updated values.
-  if (a.notps && a.isrd && !rv.frstrd && !a.prelim && !rv.ucshm) {
-    if (kxinc1::st.echo1) {
-      vxto1("Reading '%t'", vx::rtrim(m.cvname.view().substr(0, 12)), 0, errmes);
-      if (vx::passup(errmes, data_actions_name)) return false;
-    }
-    if (!set_ranges(a, errmes)) return false;
-    ha::dims7 sets(0);
-    for (int32_t i = 1; i <= m.nind; ++i) sets(i) = a.argss(i);
-    zgscrs_links::st.zgutca(a.caller, a.csno, 1, sets, a.elpos, a.notps, a.nssvis, errmes);
-    if (vx::passup(errmes, data_actions_name)) return false;
-    if (zg && !a.direct) return actions_refuse(errmes, "E-Must not copy from RCMEM after ZGUTCA");
-    return true;
-  }
-
-  if (m.updmod && !a.iswr) return actions_refuse(errmes, "E-Expected write in update mode");
   if (!set_ranges(a, errmes)) return false;
-  if (a.iswr || a.isds) {
-    zgscrs_links::st.write_display(a, rv, errmes);
-    if (vx::isE(errmes)) return false;
-    // What the statement wrote has reached its file: a full disk is
-    // reported at the statement that met it.
-    const int32_t written = a.isds ? rv.dsunit : a.isha ? rv.wrun : a.unit;
-    if (written != 0 && vxfiles::connected(written) && !vx::runs::flush(written, data_actions_name, errmes))
-      return false;
-    return true;
-  }
+  ha::dims7 sets(0);
+  for (int32_t i = 1; i <= m.nind; ++i) sets(i) = a.argss(i);
+  zgscrs_links::st.zgutca(a.caller, a.csno, 1, sets, a.elpos, a.notps, a.nssvis, errmes);
+  if (vx::passup(errmes, data_actions_name)) return false;
+  if (a.caller == "zg" && !a.direct) return actions_refuse(errmes, "E-Must not copy from RCMEM after ZGUTCA");
+  return true;
+}
 
-  // The READ.
-  if (!vx::switch_data_file(a, rv, errmes)) return false;
-  if (a.istx && a.unit == 0) {
-    vxlog(hold.mode, hold.logunit, errmes);
+// A WRITE or DISPLAY goes to the writers; what it wrote has then reached its
+// file, so that a full disk is reported at the statement that met it.
+bool hand_on_write(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
+  zgscrs_links::st.write_display(a, rv, errmes);
+  if (vx::isE(errmes)) return false;
+  const int32_t written = a.isds ? rv.dsunit : a.isha ? rv.wrun : a.unit;
+  if (written != 0 && vxfiles::connected(written) && !vx::runs::flush(written, data_actions_name, errmes)) return false;
+  return true;
+}
+
+// A READ from the terminal is kept out of a log that records the Command
+// file's input only: the log mode is changed for the read and given back
+// by HOLD.
+bool terminal_log(action_hold& hold, fstr errmes) {
+  vxlog(hold.mode, hold.logunit, errmes);
+  if (vx::passup(errmes, data_actions_name)) return false;
+  char sti = 'n';
+  int32_t stiunit = 0;
+  const int32_t cmf = vxcmdf(errmes);
+  if (!vx::isE(errmes)) vxsti(sti, stiunit, errmes);
+  if (vx::passup(errmes, data_actions_name)) return false;
+  if (hold.mode != 'n' && cmf && sti == 'n') {
+    hold.log_taken = true;
+    vxslog(1, hold.logunit, "b", errmes);
     if (vx::passup(errmes, data_actions_name)) return false;
-    char sti = 'n';
-    int32_t stiunit = 0;
-    const int32_t cmf = vxcmdf(errmes);
-    if (!vx::isE(errmes)) vxsti(sti, stiunit, errmes);
-    if (vx::passup(errmes, data_actions_name)) return false;
-    if (hold.mode != 'n' && cmf && sti == 'n') {
-      hold.log_taken = true;
-      vxslog(1, hold.logunit, "b", errmes);
-      if (vx::passup(errmes, data_actions_name)) return false;
-    }
   }
+  return true;
+}
+
+// What a READ read is noted for its READ number: the layout of a text file,
+// the long name of a Header Array.
+bool note_read(const vx::rwd_action& a, const vx::ftext& lnread, fstr errmes) {
+  auto& c1 = kxinc1::st;
+  const vx::main_record& m = a.g.main;
+  const std::string_view txoo = m.txoo.view();
+  const int32_t readno = m.readno;
+  const bool known = readno >= 1 && readno <= c1.mmnrd;
+  if (a.istx) {
+    if (!known || readno > c1.rdtxor.size()) return actions_refuse(errmes, "E-READNO out of range");
+    if (txoo != "row" && txoo != "col" && txoo != "sso") return actions_refuse(errmes, "E-Unexpected TXOO");
+    c1.rdtxor(readno).set(txoo.substr(0, 1));
+  } else {
+    if (!known || readno > c1.rdlnm.size()) return actions_refuse(errmes, "E-Unexpected READNO");
+    c1.rdlnm(readno).set(lnread.view());
+  }
+  return true;
+}
+
+// The READ: its file, the terminal's log, the values, what is noted of
+// them, and the staged values into the coefficient as the plan asks.
+bool carry_out_read(const vx::action_plan& p, vx::rwd_action& a, vx::run_values& rv, action_hold& hold, fstr errmes) {
+  using kxinc5::st;
+  const vx::main_record& m = a.g.main;
+  if (!vx::switch_data_file(a, rv, errmes)) return false;
+  if (a.istx && a.unit == 0 && !terminal_log(hold, errmes)) return false;
   if (kxinc1::st.echo1) {
     vxto1("Reading '%t'", vx::rtrim(m.cvname.view()), 0, errmes);
     if (vx::passup(errmes, data_actions_name)) return false;
@@ -620,32 +583,44 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   vx::ftext lnread(70);
   if (m.cstp != 'r' && m.cstp != 'i') return actions_refuse(errmes, "E-Unexpected CSTP");
   if (!read_values(a, rv, read, lnread, errmes)) return false;
-  if (read) {
-    const int32_t readno = m.readno;
-    const bool known = readno >= 1 && readno <= c1.mmnrd;
-    if (a.istx) {
-      if (!known || readno > c1.rdtxor.size()) return actions_refuse(errmes, "E-READNO out of range");
-      if (txoo != "row" && txoo != "col" && txoo != "sso") return actions_refuse(errmes, "E-Unexpected TXOO");
-      c1.rdtxor(readno).set(txoo.substr(0, 1));
-    } else {
-      if (!known || readno > c1.rdlnm.size()) return actions_refuse(errmes, "E-Unexpected READNO");
-      c1.rdlnm(readno).set(lnread.view());
-    }
-    hold.give_back_log(errmes);
-    if (vx::passup(errmes, data_actions_name)) return false;
-    if (a.flno == -1 && a.prelim && !record_terminal_data(a, rv, errmes)) return false;
-  }
+  if (!read) return true;
+  if (!note_read(a, lnread, errmes)) return false;
+  hold.give_back_log(errmes);
+  if (vx::passup(errmes, data_actions_name)) return false;
+  if (a.flno == -1 && a.prelim && !record_terminal_data(a, rv, errmes)) return false;
+  if (!p.copy_back) return true;
+  kxinc4::allrcm("?", std::max(kxinc4::st.drcmem, 1), errmes);
+  if (!vx::isE(errmes)) kxinc4::allicm("?", std::max(kxinc4::st.dicmem, 1), errmes);
+  if (!vx::isE(errmes))
+    ssritc(st.mmnst, st.ssz, a.csno, kxinc4::st.drcmem, kxinc4::st.rcmem.span(), kxinc4::st.dicmem,
+           kxinc4::st.icmem.span(), errmes);
+  return !vx::passup(errmes, data_actions_name);
+}
 
-  // Staged values go into the coefficient.
-  if (zg && a.csno > 0 && read && !m.updmod && !a.direct) {
-    kxinc4::allrcm("?", std::max(kxinc4::st.drcmem, 1), errmes);
-    if (!vx::isE(errmes)) kxinc4::allicm("?", std::max(kxinc4::st.dicmem, 1), errmes);
-    if (!vx::isE(errmes))
-      ssritc(st.mmnst, st.ssz, a.csno, kxinc4::st.drcmem, kxinc4::st.rcmem.span(), kxinc4::st.dicmem,
-             kxinc4::st.icmem.span(), errmes);
-    if (vx::passup(errmes, data_actions_name)) return false;
-  }
-  return true;
+// One action: its records, its plan for this pass, and the plan carried
+// out; false after an error (reported).
+bool one_action(std::string_view caller, std::string_view chel, vx::run_values& rv, fstr errmes) {
+  vx::rwd_action a;
+  a.caller = std::string(caller.substr(0, std::min<std::size_t>(2, caller.size())));
+  a.chel = chel;
+  const vx::record_source src{rv.axsun, vx::runs::read_report::common, data_actions_name};
+  if (!vx::read_rwd_group(src, a.g, errmes)) return false;
+  if (!take_tag_and_main(rv, a, errmes) || !take_arguments(a, errmes)) return false;
+
+  const vx::action_plan p = vx::plan_action(a, rv, vx::tables_of(a));
+  if (!p.refusal.empty()) return actions_refuse(errmes, p.refusal);
+  if (!p.due) return true;
+  take_place(p, a);
+  if (a.caller == "zg" && !prepare_values(p, a, errmes)) return false;
+
+  action_hold hold;
+  if (!size_and_work(p, a, hold, errmes)) return false;
+  if (a.caller != "zg" && a.csno > 0 && !interpreter_place(a, errmes)) return false;
+  if (p.restore) return restore_values(a, errmes);
+  if (a.g.main.updmod && !a.iswr) return actions_refuse(errmes, "E-Expected write in update mode");
+  if (!set_ranges(a, errmes)) return false;
+  if (a.iswr || a.isds) return hand_on_write(a, rv, errmes);
+  return carry_out_read(p, a, rv, hold, errmes);
 }
 
 }  // namespace

@@ -45,28 +45,30 @@ void add(vx::heading_block& h, std::string_view line) { h.lines(++h.n).set(line)
 
 namespace vx {
 
-void display_layout_of(std::string_view caller, std::string_view name, int32_t ndim, const ha::dims7& start,
-                       const ha::dims7& size, const ha::dims7& full, const ha::dims7& csets, const ha::dims7& psets,
-                       const ha::dims7& pelems, const set_labels& labels, int32_t nlabel, const TextArr& label_lines,
-                       int32_t newpage, int32_t omitident, int32_t pageno, int32_t lineno, int32_t dspwid,
-                       int32_t dsplpg, int32_t& decimals, display_layout& out, fstr errmes) {
+void display_layout_of(const display_request& q, int32_t& decimals, display_layout& out, fstr errmes) {
+  const std::string_view caller = q.caller, name = q.name;
+  const int32_t ndim = q.ndim, nlabel = q.nlabel, dspwid = q.dspwid, dsplpg = q.dsplpg;
+  const ha::dims7 &start = q.start, &size = q.size, &full = q.full;
+  const ha::dims7 &csets = q.csets, &psets = q.psets, &pelems = q.pelems;
+  const set_labels& labels = q.labels;
+  const TextArr& label_lines = q.label_lines;
   if (dspwid < 70 || dspwid > 200 || dsplpg < 20)
     return interr(errmes, "E-DSPWID or DSPLPG not as expected", zgdsp_name);
   decimals = std::clamp(decimals, 0, 10);
-  const bool continuous = newpage == 0;
+  const bool continuous = q.newpage == 0;
   out.continuous = continuous;
 
   out.page(1) = dsplpg;
   out.page(2) = dspwid;
-  out.page(3) = continuous ? pageno : 0;
+  out.page(3) = continuous ? q.pageno : 0;
   out.page(4) = continuous ? 0 : 3;  // per coefficient: begin on a new page, fill the last one
-  out.page(5) = continuous ? lineno : 0;
+  out.page(5) = continuous ? q.lineno : 0;
   out.page(6) = 9;  // table lines wanted at least on a page
   out.layout.fill(1);
   out.fmt(1) = 9;
   out.fmt(2) = decimals;
   out.fmt(3) = 1;
-  out.fmt(4) = omitident != 0 ? 0 : 1;
+  out.fmt(4) = q.omitident != 0 ? 0 : 1;
   out.fmt(5) = 1;
 
   // The label lines that show.
@@ -189,8 +191,9 @@ void zgdsp(std::string_view caller, int32_t unit, char dtype, std::span<const fl
   // it found it: a problem of the run's own is reported at its next check.
   const vx::kept_status_flags kept;
   vx::display_layout d;
-  vx::display_layout_of(caller, name, ndim, start, size, full, csets, psets, pelems, labels, nlabel, label_lines,
-                        newpage, omitident, pageno, lineno, dspwid, dsplpg, decimals, d, errmes);
+  vx::display_layout_of({caller, name, ndim, start, size, full, csets, psets, pelems, labels, nlabel, label_lines,
+                         newpage, omitident, pageno, lineno, dspwid, dsplpg},
+                        decimals, d, errmes);
   if (vx::isE(errmes)) return;
 
   bool empty = false;

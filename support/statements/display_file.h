@@ -32,14 +32,28 @@ struct display_layout {
   bool continuous = false;
 };
 
+// What one display shows and on what page (the arguments of zgdsp that its
+// layout depends on).
+struct display_request {
+  std::string_view caller;
+  std::string_view name;
+  int32_t ndim = 0;
+  const ha::dims7& start;
+  const ha::dims7& size;
+  const ha::dims7& full;
+  const ha::dims7& csets;
+  const ha::dims7& psets;
+  const ha::dims7& pelems;
+  const set_labels& labels;
+  int32_t nlabel = 0;
+  const TextArr& label_lines;
+  int32_t newpage = 0, omitident = 0, pageno = 0, lineno = 0, dspwid = 0, dsplpg = 0;
+};
+
 // The layout of one display (the checks, records and heading lines of
-// zgdsp, whose arguments these are): DECIMALS is put into 0..10; OUT
-// receives the rest.  The failures are those of zgdsp, traced "ZGDSP".
-void display_layout_of(std::string_view caller, std::string_view name, int32_t ndim, const ha::dims7& start,
-                       const ha::dims7& size, const ha::dims7& full, const ha::dims7& csets, const ha::dims7& psets,
-                       const ha::dims7& pelems, const set_labels& labels, int32_t nlabel, const TextArr& label_lines,
-                       int32_t newpage, int32_t omitident, int32_t pageno, int32_t lineno, int32_t dspwid,
-                       int32_t dsplpg, int32_t& decimals, display_layout& out, fstr errmes);
+// zgdsp): DECIMALS is put into 0..10; OUT receives the rest.  The failures
+// are those of zgdsp, traced "ZGDSP".
+void display_layout_of(const display_request& q, int32_t& decimals, display_layout& out, fstr errmes);
 
 }  // namespace vx
 

@@ -51,8 +51,9 @@ class display : public vxtest::text_file {
   // The layout of the display set up.
   vx::display_layout layout() {
     vx::display_layout d;
-    vx::display_layout_of(caller, name, ndim, start, size, full, csets, psets, pelems, labels, nlabel, label_lines,
-                          newpage, omit, pageno, lineno, width, length, decimals, d, e);
+    vx::display_layout_of({caller, name, ndim, start, size, full, csets, psets, pelems, labels, nlabel, label_lines,
+                           newpage, omit, pageno, lineno, width, length},
+                          decimals, d, e);
     return d;
   }
   void show() {

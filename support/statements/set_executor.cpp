@@ -240,64 +240,209 @@ void zgrsti(std::string_view caller, int32_t axsun, int32_t& setno, int32_t& szc
   vx::passup(errmes, me);
 }
 
+namespace {
+
+// The coefficients whose values give a set's size, first and last element.
+struct set_coefficients {
+  int32_t szcn = 0, iscn = 0, iecn = 0;
+};
+
+// The SET statement's records (with a generated program's read-ahead and
+// tag first), checked, and its set number.
+bool read_set_statement(bool zg, const vx::run_values& rv, int32_t& setno, vx::set_record& r, set_coefficients& cn,
+                        fstr errmes) {
+  using kxinc5::st;
+  const vx::record_source src{rv.axsun, vx::runs::read_report::common, set_executor_name};
+  if (zg) {
+    zgrsti("zg", rv.axsun, setno, cn.szcn, cn.iscn, cn.iecn, errmes);
+    if (vx::passup(errmes, set_executor_name)) return false;
+    vx::ftext actp(2);
+    if (!vx::read_tag(src, actp, errmes)) return false;
+    if (actp.view() != "st") return vx::damaged_input(errmes, "E-Expected ST", set_executor_name), false;
+  }
+  if (!vx::read_set_record(src, r, errmes)) return false;
+  if (!zg) cn = {r.szcn, r.iscn, r.iecn};
+  if (!((r.iscomp == ' ' && !r.setcnd) || r.type == 'n' || r.iscomp == '='))
+    return vx::damaged_input(errmes, "E-Unexpected ISCOMP/SETCND,TYPE", set_executor_name), false;
+  if (zg) {
+    if (r.n1 != setno) return vx::damaged_input(errmes, "E-Unexpected N1", set_executor_name), false;
+  } else {
+    setno = r.n1;
+  }
+  if (setno < 1 || setno > std::min<int64_t>(st.numst, st.ssz.size()))
+    return vx::damaged_input(errmes, "E-Unexpected N1", set_executor_name), false;
+  return true;
+}
+
+// A generated program's values of those coefficients, into ICMEM(1..3), in
+// the pass that works the set out.
+bool fetch_coefficient_values(bool zg, const vx::set_record& r, const pass& p, const set_coefficients& cn,
+                              fstr errmes) {
+  using kxinc5::st;
+  if (!(zg && (r.stpostsim == 'n' ? p.prelim : r.stpostsim == 'y' && p.postsimpass2))) return true;
+  kxinc4::allicm("?", 3, errmes);
+  if (vx::passup(errmes, set_executor_name)) return false;
+  const struct {
+    int32_t c;
+    const char* field;
+  } fetch[] = {{cn.szcn, "SZCN"}, {cn.iscn, "ISCN"}, {cn.iecn, "IECN"}};
+  for (int32_t word = 1; word <= 3; ++word) {
+    const auto& f = fetch[word - 1];
+    if (f.c <= 0) continue;
+    if (f.c > kxinc1::st.numcs)
+      return vx::damaged_input(errmes, "E-Unexpected " + std::string(f.field), set_executor_name), false;
+    const std::span<int32_t> into(kxinc4::st.icmem.data() + (word - 1), 1);
+    ssctri(st.mmnst, st.ssz, f.c, 0, {}, 1, into, errmes);
+    if (vx::passup(errmes, set_executor_name)) return false;
+  }
+  return true;
+}
+
+// What the set's size comes to, before its expressions: SIZE, START (the
+// first element of an intertemporal set), and NFOUND with COUNTED when the
+// names on a file were counted.
+struct set_size {
+  int64_t size = 0;
+  int64_t start = 0;
+  int32_t nfound = 0;
+  bool counted = false;
+};
+
+// The size as the set's kind gives it.
+bool size_of_kind(bool zg, const vx::set_record& r, const pass& p, const set_coefficients& cn, vx::run_values& rv,
+                  set_size& z, fstr errmes) {
+  using kxinc5::st;
+  if (r.iscomp == '=' || r.iscomp == 'e') {
+    // below, with the expressions (a set expression's size letter "e"
+    // says that its size comes from the expression, not from names on a
+    // file)
+  } else if (r.iscomp == 'r') {
+    if (!vx::set_operand_ok(r.isin, "ISIN", errmes)) return false;
+    z.size = st.ssz(r.isin);
+  } else if (r.iscomp == 'p') {
+    if (!vx::set_operand_ok(r.opno1, "OPNO1", errmes) || !vx::set_operand_ok(r.opno2, "OPNO2", errmes)) return false;
+    z.size = int64_t{st.ssz(r.opno2)} * st.ssz(r.opno1);
+  } else if (r.setcnd) {
+    return condition_set(r, p, z.size, errmes);
+  } else if (r.type == 'n' && r.szst == 'f') {
+    z.size = r.szub0;
+  } else if (r.type == 'n' && r.szst == 'c') {
+    if (cn.szcn <= 0) return vx::damaged_input(errmes, "E-Unexpected SZCN", set_executor_name), false;
+    int32_t v = 0;
+    if (!coefficient_value(zg, cn.szcn, 1, "SZCN", v, errmes)) return false;
+    z.size = v;
+  } else if (r.type == 'n' && r.szst == 'e') {
+    if (!count_names_on_file(r, rv, z.nfound, errmes)) return false;
+    z.counted = true;
+    z.size = z.nfound;
+  } else if (r.type == 'i' && r.elst == 'f') {
+    z.size = r.szub0;
+  } else if (r.type == 'i' && r.elst == 'i') {
+    int32_t vs = 0, ve = 0;
+    if (cn.iscn > 0 && !coefficient_value(zg, cn.iscn, 2, "ISCN", vs, errmes)) return false;
+    if (cn.iecn > 0 && !coefficient_value(zg, cn.iecn, 3, "IECN", ve, errmes)) return false;
+    z.start = int64_t{r.isin} + vs;
+    const int64_t end = int64_t{r.iein} + ve;
+    z.size = std::max<int64_t>(0, end - z.start + 1);
+    if (r.szst == 'f' && z.size != r.szub0)
+      return vx::damaged_input(errmes, "E-Size and Max size expected equal", set_executor_name), false;
+    if (z.start < INT32_MIN || z.start > INT32_MAX || (z.size > 0 && end > INT32_MAX))
+      return size_too_large(r, z.size > INT32_MAX ? z.size : INT32_MAX + int64_t{1}, r.szub0, errmes), false;
+  } else {
+    const std::string t(1, r.type), sz(1, r.szst), el(1, r.elst);
+    vxto2("TYPE=\"%t\", SZST=\"%t\"", "\\x", t, sz, 0, 0, errmes);
+    if (vx::passup(errmes, set_executor_name)) return false;
+    vxto1("ELST=\"%t\"", el, 0, errmes);
+    if (vx::passup(errmes, set_executor_name)) return false;
+    return vx::damaged_input(errmes, "E-Unexpected TYPE, SZST and/or ELST", set_executor_name), false;
+  }
+  return true;
+}
+
+// Names on a file: their count, at most the declared size once the sets
+// are laid out.
+bool names_on_file(const vx::set_record& r, const pass& p, vx::run_values& rv, set_size& z, fstr errmes) {
+  if (r.type == 'n' && r.elst == 'r' && !z.counted && !count_names_on_file(r, rv, z.nfound, errmes)) return false;
+  if (!(r.type == 'n' && r.szst == 'e' && z.nfound > r.szub0 && !p.prelimsets)) return true;
+  vxtog("t", 0, "\\n  At header '%s' expected at most %i", " names but found %i.", "\\x", r.stelhd, " ", " ", r.szub0,
+        z.nfound, 0.0f, 0.0f, errmes);
+  if (vx::passup(errmes, set_executor_name)) return false;
+  return vx::fail(errmes, "E-Too many names", set_executor_name), false;
+}
+
+// The size of a set expression, or of a set equal to another (whose
+// intertemporal kind may differ, which is said).
+bool expression_size(int32_t setno, const vx::set_record& r, int64_t& size, fstr errmes) {
+  using kxinc5::st;
+  if (r.iscomp == 'e') {
+    bool done = false;
+    if (!unknown_complement(setno, size, done, errmes)) return false;
+    if (done) return true;
+    int32_t doneok = 0, thissize = 0;
+    vx::ftext errortype(20);
+    zgstexp("zg", setno, st.mmnst, st.numst, st.ssz, st.elad, st.stelst, st.stnm, 0, 0, 0, 0, vx::statement_site{},
+            doneok, errortype, thissize, errmes);
+    if (vx::passup(errmes, set_executor_name)) return false;
+    if (!doneok) return vx::damaged_input(errmes, "E-Expect DoneOK true [1]", set_executor_name), false;
+    size = thissize;
+    return true;
+  }
+  if (r.iscomp != '=') return true;
+  if (!vx::set_operand_ok(r.opno1, "OPNO1", errmes)) return false;
+  size = st.ssz(r.opno1);
+  const char to = st.sttp(setno).first(), from = st.sttp(r.opno1).first();
+  if (to == from) return true;
+  if (to == 'i' && from == 'n')
+    vxto("  [Converting non-intertemporal set to intertemporal]", errmes);
+  else if (to == 'n' && from == 'i')
+    vxto("  [Converting intertemporal set to non-intertemporal]", errmes);
+  else
+    return vx::damaged_input(errmes, "E-Unexpected STTP combination in Set Equality case", set_executor_name), false;
+  return !vx::passup(errmes, set_executor_name);
+}
+
+// The set's size and element names as worked out, checked against its
+// declared size and the element table, and reported.
+bool settle_set(std::string_view who, int32_t setno, const vx::set_record& r, const pass& p, int32_t oldsz,
+                const set_size& z, vx::run_values& rv, fstr errmes) {
+  using kxinc5::st;
+  if (z.size > INT32_MAX) return size_too_large(r, z.size, r.szub0, errmes), false;
+  st.ssz(setno) = static_cast<int32_t>(z.size);
+  // Room for the names.
+  constexpr std::string_view with_room = "ripEF=R";
+  if ((p.prelim || p.postsimpass2) && p.prelimsets && (p.prelim || oldsz == -1) &&
+      with_room.find(r.elst) != std::string_view::npos && !make_room(setno, errmes))
+    return false;
+  vx::make_element_names(who, setno, r, static_cast<int32_t>(z.start), z.nfound, rv, errmes);
+  if (vx::isE(errmes)) return false;
+  if (!p.prelimsets && st.ssz(setno) > r.szub0) return size_too_large(r, st.ssz(setno), r.szub0, errmes), false;
+  if (st.elad(setno) > 0) {
+    zgincp(st.elad(setno), kxinc3::st.mmel, "MMEL", errmes);
+    if (vx::passup(errmes, set_executor_name)) return false;
+  }
+  vxto1("  [Set has size %i.]", " ", st.ssz(setno), errmes);
+  if (vx::passup(errmes, set_executor_name)) return false;
+  if (!layout_ok(errmes)) return false;
+  st.szub(setno) = st.ssz(setno);
+  return true;
+}
+
+}  // namespace
+
 void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errmes) {
   using kxinc5::st;
   const std::string_view who = executor_code2(caller);
   const bool zg = who == "zg";
   if (!zg && who != "kx") return vx::interr(errmes, "E-Unexpected CALLER", set_executor_name);
-  const vx::record_source src{rv.axsun, vx::runs::read_report::common, set_executor_name};
-
-  // Read-ahead and tag ("zg"), then the set record.
-  int32_t szcn = 0, iscn = 0, iecn = 0;
-  if (zg) {
-    zgrsti("zg", rv.axsun, setno, szcn, iscn, iecn, errmes);
-    if (vx::passup(errmes, set_executor_name)) return;
-    vx::ftext actp(2);
-    if (!vx::read_tag(src, actp, errmes)) return;
-    if (actp.view() != "st") return vx::damaged_input(errmes, "E-Expected ST", set_executor_name);
-  }
   vx::set_record r;
-  if (!vx::read_set_record(src, r, errmes)) return;
-  if (!zg) {
-    szcn = r.szcn;
-    iscn = r.iscn;
-    iecn = r.iecn;
-  }
-
-  if (!((r.iscomp == ' ' && !r.setcnd) || r.type == 'n' || r.iscomp == '='))
-    return vx::damaged_input(errmes, "E-Unexpected ISCOMP/SETCND,TYPE", set_executor_name);
-  if (zg) {
-    if (r.n1 != setno) return vx::damaged_input(errmes, "E-Unexpected N1", set_executor_name);
-  } else {
-    setno = r.n1;
-  }
-  if (setno < 1 || setno > std::min<int64_t>(st.numst, st.ssz.size()))
-    return vx::damaged_input(errmes, "E-Unexpected N1", set_executor_name);
-
-  // Value fetch: the coefficients' values into ICMEM(1..3).
+  set_coefficients cn;
+  if (!read_set_statement(zg, rv, setno, r, cn, errmes)) return;
   const pass p;
-  if (zg && (r.stpostsim == 'n' ? p.prelim : r.stpostsim == 'y' && p.postsimpass2)) {
-    kxinc4::allicm("?", 3, errmes);
-    if (vx::passup(errmes, set_executor_name)) return;
-    const struct {
-      int32_t c;
-      const char* field;
-    } fetch[] = {{szcn, "SZCN"}, {iscn, "ISCN"}, {iecn, "IECN"}};
-    for (int32_t word = 1; word <= 3; ++word) {
-      const auto& f = fetch[word - 1];
-      if (f.c <= 0) continue;
-      if (f.c > kxinc1::st.numcs)
-        return vx::damaged_input(errmes, "E-Unexpected " + std::string(f.field), set_executor_name);
-      const std::span<int32_t> into(kxinc4::st.icmem.data() + (word - 1), 1);
-      ssctri(st.mmnst, st.ssz, f.c, 0, {}, 1, into, errmes);
-      if (vx::passup(errmes, set_executor_name)) return;
-    }
-  }
+  if (!fetch_coefficient_values(zg, r, p, cn, errmes)) return;
 
   // Due test.
   const int32_t oldsz = st.ssz(setno);
   if (skipped(r.stpostsim, rv.fstpas != 0, p)) return;
-
   if (st.szub(setno) != r.szub0) {
     vxto2i("SZUB0=%i, SZUB(SETNO)=%i", "\\x", r.szub0, st.szub(setno), errmes);
     if (vx::passup(errmes, set_executor_name)) return;
@@ -306,116 +451,9 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
   vxto1("Set '%t'", vx::rtrim(r.stnm), 0, errmes);
   if (vx::passup(errmes, set_executor_name)) return;
 
-  // Size.
-  int64_t size = oldsz;
-  int64_t start = 0;
-  int32_t nfound = 0;
-  bool counted = false;
-  if (r.iscomp == '=' || r.iscomp == 'e') {
-    // below, with the expressions (a set expression's size letter "e"
-    // says that its size comes from the expression, not from names on a
-    // file)
-  } else if (r.iscomp == 'r') {
-    if (!vx::set_operand_ok(r.isin, "ISIN", errmes)) return;
-    size = st.ssz(r.isin);
-  } else if (r.iscomp == 'p') {
-    if (!vx::set_operand_ok(r.opno1, "OPNO1", errmes) || !vx::set_operand_ok(r.opno2, "OPNO2", errmes)) return;
-    size = int64_t{st.ssz(r.opno2)} * st.ssz(r.opno1);
-  } else if (r.setcnd) {
-    if (!condition_set(r, p, size, errmes)) return;
-  } else if (r.type == 'n' && r.szst == 'f') {
-    size = r.szub0;
-  } else if (r.type == 'n' && r.szst == 'c') {
-    if (szcn <= 0) return vx::damaged_input(errmes, "E-Unexpected SZCN", set_executor_name);
-    int32_t v = 0;
-    if (!coefficient_value(zg, szcn, 1, "SZCN", v, errmes)) return;
-    size = v;
-  } else if (r.type == 'n' && r.szst == 'e') {
-    if (!count_names_on_file(r, rv, nfound, errmes)) return;
-    counted = true;
-    size = nfound;
-  } else if (r.type == 'i' && r.elst == 'f') {
-    size = r.szub0;
-  } else if (r.type == 'i' && r.elst == 'i') {
-    int32_t vs = 0, ve = 0;
-    if (iscn > 0 && !coefficient_value(zg, iscn, 2, "ISCN", vs, errmes)) return;
-    if (iecn > 0 && !coefficient_value(zg, iecn, 3, "IECN", ve, errmes)) return;
-    start = int64_t{r.isin} + vs;
-    const int64_t end = int64_t{r.iein} + ve;
-    size = std::max<int64_t>(0, end - start + 1);
-    if (r.szst == 'f' && size != r.szub0)
-      return vx::damaged_input(errmes, "E-Size and Max size expected equal", set_executor_name);
-    if (start < INT32_MIN || start > INT32_MAX || (size > 0 && end > INT32_MAX)) {
-      return size_too_large(r, size > INT32_MAX ? size : INT32_MAX + int64_t{1}, r.szub0, errmes);
-    }
-  } else {
-    const std::string t(1, r.type), sz(1, r.szst), el(1, r.elst);
-    vxto2("TYPE=\"%t\", SZST=\"%t\"", "\\x", t, sz, 0, 0, errmes);
-    if (vx::passup(errmes, set_executor_name)) return;
-    vxto1("ELST=\"%t\"", el, 0, errmes);
-    if (vx::passup(errmes, set_executor_name)) return;
-    return vx::damaged_input(errmes, "E-Unexpected TYPE, SZST and/or ELST", set_executor_name);
-  }
-
-  // Names on a file: their count.
-  if (r.type == 'n' && r.elst == 'r' && !counted) {
-    if (!count_names_on_file(r, rv, nfound, errmes)) return;
-  }
-  if (r.type == 'n' && r.szst == 'e' && nfound > r.szub0 && !p.prelimsets) {
-    vxtog("t", 0, "\\n  At header '%s' expected at most %i", " names but found %i.", "\\x", r.stelhd, " ", " ", r.szub0,
-          nfound, 0.0f, 0.0f, errmes);
-    if (vx::passup(errmes, set_executor_name)) return;
-    return vx::fail(errmes, "E-Too many names", set_executor_name);
-  }
-
-  // Expressions and equality.
-  if (r.iscomp == 'e') {
-    bool done = false;
-    if (!unknown_complement(setno, size, done, errmes)) return;
-    if (!done) {
-      int32_t doneok = 0, thissize = 0;
-      vx::ftext errortype(20);
-      zgstexp("zg", setno, st.mmnst, st.numst, st.ssz, st.elad, st.stelst, st.stnm, 0, 0, 0, 0, vx::statement_site{},
-              doneok, errortype, thissize, errmes);
-      if (vx::passup(errmes, set_executor_name)) return;
-      if (!doneok) return vx::damaged_input(errmes, "E-Expect DoneOK true [1]", set_executor_name);
-      size = thissize;
-    }
-  } else if (r.iscomp == '=') {
-    if (!vx::set_operand_ok(r.opno1, "OPNO1", errmes)) return;
-    size = st.ssz(r.opno1);
-    const char to = st.sttp(setno).first(), from = st.sttp(r.opno1).first();
-    if (to != from) {
-      if (to == 'i' && from == 'n') {
-        vxto("  [Converting non-intertemporal set to intertemporal]", errmes);
-      } else if (to == 'n' && from == 'i') {
-        vxto("  [Converting intertemporal set to non-intertemporal]", errmes);
-      } else {
-        return vx::damaged_input(errmes, "E-Unexpected STTP combination in Set Equality case", set_executor_name);
-      }
-      if (vx::passup(errmes, set_executor_name)) return;
-    }
-  }
-  if (size > INT32_MAX) return size_too_large(r, size, r.szub0, errmes);
-  st.ssz(setno) = static_cast<int32_t>(size);
-
-  // Room for the names.
-  constexpr std::string_view with_room = "ripEF=R";
-  if ((p.prelim || p.postsimpass2) && p.prelimsets && (p.prelim || oldsz == -1) &&
-      with_room.find(r.elst) != std::string_view::npos) {
-    if (!make_room(setno, errmes)) return;
-  }
-
-  vx::make_element_names(who, setno, r, static_cast<int32_t>(start), nfound, rv, errmes);
-  if (vx::isE(errmes)) return;
-
-  if (!p.prelimsets && st.ssz(setno) > r.szub0) return size_too_large(r, st.ssz(setno), r.szub0, errmes);
-  if (st.elad(setno) > 0) {
-    zgincp(st.elad(setno), kxinc3::st.mmel, "MMEL", errmes);
-    if (vx::passup(errmes, set_executor_name)) return;
-  }
-  vxto1("  [Set has size %i.]", " ", st.ssz(setno), errmes);
-  if (vx::passup(errmes, set_executor_name)) return;
-  if (!layout_ok(errmes)) return;
-  st.szub(setno) = st.ssz(setno);
+  set_size z;
+  z.size = oldsz;
+  if (!size_of_kind(zg, r, p, cn, rv, z, errmes) || !names_on_file(r, p, rv, z, errmes)) return;
+  if (!expression_size(setno, r, z.size, errmes)) return;
+  settle_set(who, setno, r, p, oldsz, z, rv, errmes);
 }

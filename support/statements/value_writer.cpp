@@ -159,20 +159,326 @@ bool integer_values(bool zg, int32_t no, int64_t n, std::span<int32_t>& vals, vx
   return true;
 }
 
-// The display of REAL (type 'r') or INT (type 'i') values through zgdsp,
-// with the display options of the run and one blank label line.
-void display(int32_t unit, char dtype, std::span<const float> rvals, std::span<const int32_t> ivals,
-             std::string_view dname, int32_t n, const ha::dims7& rdim, const ha::dims7& idim, const ha::dims7& ext,
-             const ha::dims7& sets, const ha::dims7& elts, std::span<float> rwk, std::span<int32_t> iwk,
+// Where the values go.
+struct destination {
+  std::string_view to;
+  bool har = false, ter = false, txt = false, dsp = false, gaps = false, nogaps = false, arr = false;
+};
+
+// The block written: the argument sets of the object, the set (LOCAL) and
+// element (ELT) written of each dimension, the subset chains from each
+// local set up to its argument set, and the declared extents, first
+// positions, extents, names and element positions handed to the writers.
+struct value_block {
+  int32_t nind = 0;
+  int64_t n = 1;  // values of the object
+  ha::dims7 full{0}, local{0}, elt{0};
+  vx::FixArr1<int32_t, dssdecn> chains{0};
+  ha::dims7 depth{0};
+  ha::dims7 decl{1}, first{1}, ext{1}, elpos{0};
+  vx::TextArr setname{7, 12}, status{7, 1};
+};
+
+// One call of the writer with what its checks found.
+struct value_request {
+  bool cs = false, zg = false;
+  int32_t no = 0;
+  int32_t unit = 0;
+  destination d;
+  int32_t mxrecl = 0;
+  value_block b;
+  std::string lname, cname, dname, head;
+};
+
+// The object: a coefficient, or a variable of the condensed model.
+bool object_of(std::string_view csvctp, int32_t csvcno, bool& cs, vx::fstr errmes) {
+  using kxinc1::st;
+  const std::string kind = writer_code2(csvctp);
+  cs = kind == "cs";
+  if (cs) {
+    if (csvcno < 1 || csvcno > st.numcs) return vx::interr(errmes, "E - csno out of range", zgwcvva_name), false;
+    return true;
+  }
+  if (kind != "vc") return vx::interr(errmes, "E - bad csvctp (cs/vc)", zgwcvva_name), false;
+  if (csvcno < 1 || csvcno > st.numvc) return vx::interr(errmes, "E - vcno out of range", zgwcvva_name), false;
+  const char s = st.vcstat(csvcno)[0];
+  if (s == 'b' || s == 'c') return true;
+  vxto1(" Variable %t number %i is not in condensed model", st.vcnam(csvcno), csvcno, errmes);
+  if (vx::passup(errmes, zgwcvva_name)) return false;
+  unable(false, csvcno, errmes);
+  return false;
+}
+
+bool destination_of(std::string_view writeto, int32_t usearginfo, destination& d, vx::fstr errmes) {
+  d.to = vx::rtrim(writeto);
+  d.har = d.to == "har";
+  d.ter = d.to == "ter";
+  d.txt = d.to == "txt";
+  d.dsp = d.to == "dsp";
+  d.gaps = d.to == "arr-gaps";
+  d.nogaps = d.to == "arr-nogaps";
+  d.arr = d.gaps || d.nogaps;
+  if (d.nogaps && !usearginfo)
+    return vx::interr(errmes, "E-Expect UseArgInfo true in arr-nogaps case", zgwcvva_name), false;
+  if (!d.har && !d.ter && !d.txt && !d.dsp && !d.arr)
+    return vx::fail(errmes, "E-Invalid WriteTo value:" + std::string(d.to), zgwcvva_name), false;
+  return true;
+}
+
+// The argument sets of the object, the number of its values, and the set
+// and element written of each dimension (with USEARGINFO those given, else
+// the whole argument sets).
+bool argument_sets(const value_request& r, int32_t usearginfo, const ha::dims7& argsetno, const ha::dims7& eltno,
+                   int32_t& subsetcount, value_block& b, vx::fstr errmes) {
+  using kxinc1::st;
+  auto& k5 = kxinc5::st;
+  const int32_t no = r.no;
+  b.nind = r.cs ? st.csnind(no) : st.vcnind(no);
+  if (b.nind < 0 || b.nind > 7) return vx::interr(errmes, "E-Unexpected number of arguments", zgwcvva_name), false;
+  int32_t size = 0;
+  zgcvsiz(r.cs ? "cs" : "vc", no, size, errmes);
+  if (vx::passup(errmes, zgwcvva_name)) return false;
+  for (int32_t i = 1; i <= b.nind; ++i)
+    b.full(i) = r.cs ? st.csstn(st.csstnp(no) + i - 1) : st.vcstn(st.vcstnp(no) + i - 1);
+  for (int32_t i = 1; i <= b.nind; ++i) b.n *= k5.ssz(b.full(i));
+  if (!usearginfo) {
+    for (int32_t i = 1; i <= b.nind; ++i) b.local(i) = b.full(i);
+    subsetcount = k5.numss;
+    return true;
+  }
+  if (!r.d.har && !r.d.arr)
+    return vx::interr(errmes, "E-Set/Elt arguments not allowed when WriteTo=" + std::string(r.d.to), zgwcvva_name),
+           false;
+  for (int32_t i = 1; i <= b.nind; ++i) {
+    // An element must lie in the argument set and a set among the sets,
+    // or the names and positions handed on would be taken from outside
+    // the tables.
+    if (eltno(i) < 0 || (argsetno(i) < 1 && eltno(i) > 0) || eltno(i) > k5.ssz(b.full(i)))
+      return vx::interr(errmes, "E-Invalid input ArgSet/EltNo information", zgwcvva_name), false;
+    if (argsetno(i) < 1 || argsetno(i) > k5.numst || argsetno(i) > k5.ssz.size())
+      return vx::interr(errmes, "E-Invalid input ArgSetNo information", zgwcvva_name), false;
+    b.local(i) = argsetno(i);
+    b.elt(i) = eltno(i);
+  }
+  return true;
+}
+
+// Subset chains from each local set up to its argument set.
+bool subset_chains(int32_t skippostsimsubsets, int32_t subsetcount, value_block& b, vx::fstr errmes) {
+  auto& k5 = kxinc5::st;
+  int32_t used = 0;
+  for (int32_t i = 1; i <= b.nind; ++i) {
+    if (b.elt(i) != 0 || b.local(i) == b.full(i)) continue;
+    int32_t found = 0, d = 0;
+    zpsmis(b.local(i), b.full(i), skippostsimsubsets, k5.mmnss, subsetcount, k5.ssltsn, k5.ssbgsn, found, d, dssdecn,
+           "DSSDECN local to ZGWCVVA", used, std::span<int32_t>(b.chains.data(), dssdecn), errmes);
+    if (vx::passup(errmes, zgwcvva_name)) return false;
+    if (!found) {
+      vxto2("LocalArgSetNo(i)=%i, FullArgSetNo(i)=%i", "\\x", " ", " ", b.local(i), b.full(i), errmes);
+      if (vx::passup(errmes, zgwcvva_name)) return false;
+      return vx::interr(errmes, "E-Not a subset", zgwcvva_name), false;
+    }
+    b.depth(i) = k5.sttp(b.local(i))[0] != 'n' ? -d : d;
+    used += d;
+  }
+  return true;
+}
+
+// Declared extents, first positions, extents, names and element positions.
+void block_extents(value_block& b) {
+  auto& k5 = kxinc5::st;
+  for (int32_t i = 1; i <= b.nind; ++i) {
+    b.decl(i) = std::max(1, k5.ssz(b.full(i)));
+    if (b.elt(i) > 0) {
+      b.first(i) = b.elt(i);
+      b.ext(i) = 1;
+      b.setname(i).set(k5.stnm(b.full(i)));
+      b.status(i).set("e");
+      b.elpos(i) = k5.elad(b.full(i)) + b.elt(i) - 1;
+    } else {
+      b.ext(i) = k5.ssz(b.local(i));
+      b.setname(i).set(k5.stnm(b.local(i)));
+      b.status(i).set(k5.stelst(b.local(i)));
+      b.elpos(i) = k5.elad(b.local(i));
+    }
+  }
+}
+
+// The interpreter's objects must have their work positions.
+bool work_positions(const value_request& r, vx::fstr errmes) {
+  using kxinc1::st;
+  if (!r.cs && st.vcwkst(r.no) < 1) {
+    vxto(" VCWKST not set up", errmes);
+    if (vx::passup(errmes, zgwcvva_name)) return false;
+    unable(false, r.no, errmes);
+    return false;
+  }
+  if (r.cs && !r.zg && st.cswkst(r.no) < 1) {
+    vxto(" CSWKST not set up", errmes);
+    if (vx::passup(errmes, zgwcvva_name)) return false;
+    unable(true, r.no, errmes);
+    return false;
+  }
+  return true;
+}
+
+// The long name, the object's names as the writers take them, the header.
+void writer_names(value_request& r, std::string_view longname, std::string_view header) {
+  using kxinc1::st;
+  r.lname = vx::padded(longname.substr(0, std::min<std::size_t>(70, longname.size())), 70);
+  if (vx::same(r.lname, "%none%"))
+    r.lname = vx::padded("", 70);
+  else if (vx::rtrim(r.lname).empty())
+    r.lname = r.cs ? vx::padded(st.csnam(r.no), 70) : variable_longname(r.no);
+  r.cname = r.cs ? std::string(st.csnam(r.no)) : vx::padded(st.vcnam(r.no), 12);
+  r.dname = r.cs ? vx::padded(st.csnam(r.no), 15) : std::string(st.vcnam(r.no));
+  r.head = vx::padded(header.substr(0, std::min<std::size_t>(4, header.size())), 4);
+}
+
+// The display of the values through zgdsp, REALS (type 'r') or INTS
+// (type 'i') with the extents RDIM or IDIM, with the display options of the
+// run and one blank label line.
+void display(const value_request& r, char dtype, std::span<const float> reals, std::span<const int32_t> ints,
+             const ha::dims7& rdim, const ha::dims7& idim, std::span<float> rwk, std::span<int32_t> iwk,
              vx::fstr errmes) {
   const vx::TextArr label(1, 80);
   const ha::dims7 ones(1);
   auto& opt = zgdspi::st;
   auto& flag = zgdspl::st;
-  zgdsp("zg", unit, dtype, rvals, ivals, dname, n, rdim, idim, ones, ext, ext, sets, sets, elts, model_labels(), 1,
-        label, flag.newpage(), flag.omitident(), flag.rows1d(), opt.pageno(), opt.linesused(), opt.dspwid(),
-        opt.dsplpg(), opt.decimals(), 1, static_cast<int32_t>(rwk.size()), "DRWALOC", rwk,
+  const value_block& b = r.b;
+  zgdsp("zg", r.unit, dtype, reals, ints, r.dname, b.nind, rdim, idim, ones, b.ext, b.ext, b.local, b.local, b.elt,
+        model_labels(), 1, label, flag.newpage(), flag.omitident(), flag.rows1d(), opt.pageno(), opt.linesused(),
+        opt.dspwid(), opt.dsplpg(), opt.decimals(), 1, static_cast<int32_t>(rwk.size()), "DRWALOC", rwk,
         static_cast<int32_t>(iwk.size()), "DIWALOC", iwk, errmes);
+}
+
+// Integer route: matrices of up to 2 dimensions (any number displayed),
+// whole and in memory.
+void write_integer_values(const value_request& r, vx::fstr errmes) {
+  using kxinc1::st;
+  const value_block& b = r.b;
+  const destination& d = r.d;
+  if (b.nind > 2 && !d.dsp) {
+    vxto(" Can only write integer coefficients", errmes);
+    if (vx::passup(errmes, zgwcvva_name)) return;
+    vxto1(" upto 2 dimensions - this coefficient has %i.", " ", b.nind, errmes);
+    if (vx::passup(errmes, zgwcvva_name)) return;
+    return unable(true, r.no, errmes);
+  }
+  if (st.csow(r.no) != 0) return vx::interr(errmes, "E-Integers should be in memory", zgwcvva_name);
+  // Nothing of this kind reaches the array destinations, and the matrix
+  // writer takes no first positions: such requests would write nothing
+  // or the wrong block.
+  if (d.arr)
+    return vx::interr(errmes, "E-Integer coefficient not allowed when WriteTo=" + std::string(d.to), zgwcvva_name);
+  if (d.har)
+    for (int32_t i = 1; i <= b.nind; ++i)
+      if (b.elt(i) != 0 || b.local(i) != b.full(i))
+        return vx::interr(errmes, "E-Set/Elt arguments not allowed for an integer coefficient", zgwcvva_name);
+
+  vx::Arr1<int32_t> diwaloc;
+  vx::Arr1<float> drwaloc;
+  if (!d.har && (!work(diwaloc, b.n, errmes) || !work(drwaloc, 1, errmes))) return;
+  std::span<int32_t> vals;
+  if (!integer_values(r.zg, r.no, b.n, vals, errmes)) return;
+  if (d.har) {
+    putim(r.unit, r.head, vals, b.decl(1), b.decl(2), b.ext(1), b.ext(2), r.lname, errmes);
+    vx::passup(errmes, zgwcvva_name);
+  } else if (d.dsp) {
+    display(r, 'i', std::span<const float>(drwaloc.data(), 1), vals, ha::dims7(1), b.decl,
+            std::span<float>(drwaloc.data(), 1),
+            std::span<int32_t>(diwaloc.data(), static_cast<std::size_t>(diwaloc.size())), errmes);
+    vx::passup(errmes, zgwcvva_name);
+  } else {
+    vx::ftext opt(3);
+    opt = "row";
+    int32_t ok = 0;
+    rwi2tx('w', r.unit, opt, b.nind, vals, ",", r.mxrecl, b.decl(1), b.decl(2), 1, 1, b.ext(1), b.ext(2), 0, 1, r.cname,
+           b.local(1), b.local(2), model_labels(), 0, ok, 0, " ", " ", errmes);
+    if (vx::passup(errmes, zgwcvva_name)) return;
+    if (!ok) return vx::fail(errmes, "E-Stop because of RWI2TX error", zgwcvva_name);
+  }
+}
+
+// Real values to a Header Array file (with the set information and subset
+// chains) or into the caller's array, with or without the gaps of the
+// block.
+void put_real_block(value_request& r, std::span<float> vals, int32_t dimoutarray, std::span<float> outarray,
+                    int32_t outarraystartpos, vx::fstr errmes) {
+  value_block& b = r.b;
+  ha::copy_mode cp;
+  if (r.d.arr) {
+    cp.copy = 1;
+    cp.dimoutarray = dimoutarray;
+    cp.outarray = outarray;
+    cp.outarraystartpos = outarraystartpos;
+    cp.copystyle = r.d.gaps ? "gaps" : "nogaps";
+    cp.outad = r.d.gaps ? b.decl : ha::dims7(1);
+  }
+  ha::submaps sm;
+  sm.stx = b.depth;
+  sm.ssmpsk = std::span<const int32_t>(b.chains.data(), dssdecn);
+  sm.ssmp = std::span<const int32_t>(
+      kxinc6::st.ssmp.data(),
+      static_cast<std::size_t>(std::min<int64_t>(kxinc6::st.ssmp.size(), std::max(kxinc6::st.dssmp, 0))));
+  sm.ssmpst = kxinc5::st.ssmpst.span();
+  sm.ssios = kxinc5::st.ssios.span();
+  ha::setinfo si;
+  si.dimflag = 1;
+  si.acdim = b.nind;
+  si.coefname = r.cname;
+  si.eltflag = 1;
+  si.stname = &b.setname;
+  si.stelst = &b.status;
+  si.argint = std::span<const int32_t>(b.elt.data(), 7);
+  si.elad = std::span<const int32_t>(b.elpos.data(), 7);
+  si.mmel = kxinc3::st.mmel;
+  si.stel = &kxinc3::st.stel;
+  put7ress(r.unit, r.head, cp, vals, b.decl, b.first, b.ext, sm, 1, si, r.lname, kxinc1::st.echo1, errmes);
+  vx::passup(errmes, zgwcvva_name);
+}
+
+// Real route (integer coefficients converted): to a Header Array file or
+// an array, the Display file, or a text file or the terminal.
+void write_real_values(value_request& r, int32_t writeupdatedvalues, int32_t writetexthead, int32_t dimoutarray,
+                       std::span<float> outarray, int32_t outarraystartpos, vx::fstr errmes) {
+  using kxinc1::st;
+  const value_block& b = r.b;
+  const destination& d = r.d;
+  vx::Arr1<float> drwaloc, converted;
+  vx::Arr1<int32_t> diwaloc;
+  if (!d.har && (!work(drwaloc, b.n, errmes) || !work(diwaloc, 1, errmes))) return;
+  std::span<float> vals;
+  if (r.cs && st.cstp(r.no)[0] == 'i') {
+    std::span<int32_t> ivals;
+    if (!integer_values(r.zg, r.no, b.n, ivals, errmes)) return;
+    if (!work(converted, b.n, errmes)) return;
+    for (int64_t k = 1; k <= b.n; ++k) converted(k) = static_cast<float>(vx::at1(ivals, k));
+    vals = std::span<float>(converted.data(), static_cast<std::size_t>(b.n));
+  } else if (!real_values(r.zg, r.cs, r.no, writeupdatedvalues != 0, b.n, vals, errmes)) {
+    return;
+  }
+  if (d.har || d.arr) return put_real_block(r, vals, dimoutarray, outarray, outarraystartpos, errmes);
+  const std::span<float> rwk(drwaloc.data(), static_cast<std::size_t>(drwaloc.size()));
+  if (d.dsp) {
+    display(r, 'r', vals, std::span<const int32_t>(diwaloc.data(), 1), b.decl, ha::dims7(1), rwk,
+            std::span<int32_t>(diwaloc.data(), 1), errmes);
+    vx::passup(errmes, zgwcvva_name);
+    return;
+  }
+  const vx::set_labels labels = model_labels();
+  if (writetexthead) {
+    zghwct(r.unit, r.dname, b.nind, b.first, b.ext, ",", " ", b.local, b.elt, labels, errmes);
+    if (vx::passup(errmes, zgwcvva_name)) return;
+  }
+  vx::ftext opt(3);
+  opt = "row";
+  ha::dims7 orsz = b.ext;
+  int32_t ok = 0;
+  rwr7tx('w', r.unit, 'a', 1, 0, b.nind, b.decl, vals, ha::dims7(1), static_cast<int32_t>(rwk.size()), "DRWALOC", rwk,
+         1, orsz, opt, ",", 0, r.mxrecl, 0, 1, r.cname, b.local, b.elt, labels, 0, ok, 0, " ", " ", errmes);
+  if (vx::passup(errmes, zgwcvva_name)) return;
+  if (!ok) vx::fail(errmes, "E-Stop because of RWR7TX error", zgwcvva_name);
 }
 
 }  // namespace
@@ -183,255 +489,33 @@ void zgwcvva(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
              int32_t outarraystartpos, int32_t usearginfo, const ha::dims7& argsetno, const ha::dims7& eltno,
              int32_t skippostsimsubsets, int32_t subsetcount, vx::fstr errmes) {
   using kxinc1::st;
-  auto& k5 = kxinc5::st;
-
-  // The object.
-  const std::string kind = writer_code2(csvctp);
-  const bool cs = kind == "cs";
-  if (cs) {
-    if (csvcno < 1 || csvcno > st.numcs) return vx::interr(errmes, "E - csno out of range", zgwcvva_name);
-  } else if (kind == "vc") {
-    if (csvcno < 1 || csvcno > st.numvc) return vx::interr(errmes, "E - vcno out of range", zgwcvva_name);
-    const char s = st.vcstat(csvcno)[0];
-    if (s != 'b' && s != 'c') {
-      vxto1(" Variable %t number %i is not in condensed model", st.vcnam(csvcno), csvcno, errmes);
-      if (vx::passup(errmes, zgwcvva_name)) return;
-      return unable(false, csvcno, errmes);
-    }
-  } else {
-    return vx::interr(errmes, "E - bad csvctp (cs/vc)", zgwcvva_name);
-  }
+  value_request r;
+  r.no = csvcno;
+  if (!object_of(csvctp, csvcno, r.cs, errmes)) return;
   const std::string who = writer_code2(caller);
-  const bool zg = who == "zg";
-  if (!zg && who != "kx") return vx::interr(errmes, "E - caller should be zg or kx", zgwcvva_name);
+  r.zg = who == "zg";
+  if (!r.zg && who != "kx") return vx::interr(errmes, "E - caller should be zg or kx", zgwcvva_name);
 
-  int32_t mmrlr = 0, mxrecl = 0;
+  int32_t mmrlr = 0;
   vxbnf1("mmrlr", mmrlr, errmes);
   if (vx::passup(errmes, zgwcvva_name)) return;
-  vxbnf1("mxrecl", mxrecl, errmes);
+  vxbnf1("mxrecl", r.mxrecl, errmes);
   if (vx::passup(errmes, zgwcvva_name)) return;
 
-  // The destination.
-  const std::string_view to = vx::rtrim(writeto);
-  const bool har = to == "har", ter = to == "ter", txt = to == "txt", dsp = to == "dsp";
-  const bool gaps = to == "arr-gaps", nogaps = to == "arr-nogaps", arr = gaps || nogaps;
-  if (ter) unit = 0;
-  if (nogaps && !usearginfo) return vx::interr(errmes, "E-Expect UseArgInfo true in arr-nogaps case", zgwcvva_name);
-  if (!har && !ter && !txt && !dsp && !arr)
-    return vx::fail(errmes, "E-Invalid WriteTo value:" + std::string(to), zgwcvva_name);
-
+  if (!destination_of(writeto, usearginfo, r.d, errmes)) return;
+  r.unit = r.d.ter ? 0 : unit;
   if (writeupdatedvalues &&
-      !(cs && st.cstp(csvcno)[0] == 'r' && st.csiufm(csvcno)[0] == 'y' && st.cspostsim(csvcno)[0] == 'n'))
+      !(r.cs && st.cstp(csvcno)[0] == 'r' && st.csiufm(csvcno)[0] == 'y' && st.cspostsim(csvcno)[0] == 'n'))
     return vx::interr(errmes, "E-Invalid call with WriteUpdatedValues true", zgwcvva_name);
 
-  // The argument sets of the object and the number of its values.
-  const int32_t nind = cs ? st.csnind(csvcno) : st.vcnind(csvcno);
-  if (nind < 0 || nind > 7) return vx::interr(errmes, "E-Unexpected number of arguments", zgwcvva_name);
-  int32_t size = 0;
-  zgcvsiz(cs ? "cs" : "vc", csvcno, size, errmes);
-  if (vx::passup(errmes, zgwcvva_name)) return;
-  ha::dims7 full(0);
-  for (int32_t i = 1; i <= nind; ++i)
-    full(i) = cs ? st.csstn(st.csstnp(csvcno) + i - 1) : st.vcstn(st.vcstnp(csvcno) + i - 1);
-  int64_t n = 1;
-  for (int32_t i = 1; i <= nind; ++i) n *= k5.ssz(full(i));
+  if (!argument_sets(r, usearginfo, argsetno, eltno, subsetcount, r.b, errmes)) return;
+  if (!subset_chains(skippostsimsubsets, subsetcount, r.b, errmes)) return;
+  block_extents(r.b);
+  if (!work_positions(r, errmes)) return;
+  writer_names(r, longname, header);
 
-  // The block: the set and the element of each dimension.
-  ha::dims7 local(0), elt(0);
-  if (usearginfo) {
-    if (!har && !arr)
-      return vx::interr(errmes, "E-Set/Elt arguments not allowed when WriteTo=" + std::string(to), zgwcvva_name);
-    for (int32_t i = 1; i <= nind; ++i) {
-      // An element must lie in the argument set and a set among the sets,
-      // or the names and positions handed on would be taken from outside
-      // the tables.
-      if (eltno(i) < 0 || (argsetno(i) < 1 && eltno(i) > 0) || eltno(i) > k5.ssz(full(i)))
-        return vx::interr(errmes, "E-Invalid input ArgSet/EltNo information", zgwcvva_name);
-      if (argsetno(i) < 1 || argsetno(i) > k5.numst || argsetno(i) > k5.ssz.size())
-        return vx::interr(errmes, "E-Invalid input ArgSetNo information", zgwcvva_name);
-      local(i) = argsetno(i);
-      elt(i) = eltno(i);
-    }
-  } else {
-    for (int32_t i = 1; i <= nind; ++i) local(i) = full(i);
-    subsetcount = k5.numss;
-  }
-
-  // Subset chains from each local set up to its argument set.
-  vx::FixArr1<int32_t, dssdecn> chains(0);
-  ha::dims7 depth(0);
-  int32_t used = 0;
-  for (int32_t i = 1; i <= nind; ++i) {
-    if (elt(i) != 0 || local(i) == full(i)) continue;
-    int32_t found = 0, d = 0;
-    zpsmis(local(i), full(i), skippostsimsubsets, k5.mmnss, subsetcount, k5.ssltsn, k5.ssbgsn, found, d, dssdecn,
-           "DSSDECN local to ZGWCVVA", used, std::span<int32_t>(chains.data(), dssdecn), errmes);
-    if (vx::passup(errmes, zgwcvva_name)) return;
-    if (!found) {
-      vxto2("LocalArgSetNo(i)=%i, FullArgSetNo(i)=%i", "\\x", " ", " ", local(i), full(i), errmes);
-      if (vx::passup(errmes, zgwcvva_name)) return;
-      return vx::interr(errmes, "E-Not a subset", zgwcvva_name);
-    }
-    depth(i) = k5.sttp(local(i))[0] != 'n' ? -d : d;
-    used += d;
-  }
-
-  // Declared extents, first positions, extents, names and element positions.
-  ha::dims7 decl(1), first(1), ext(1), elpos(0);
-  vx::TextArr setname(7, 12), status(7, 1);
-  for (int32_t i = 1; i <= nind; ++i) {
-    decl(i) = std::max(1, k5.ssz(full(i)));
-    if (elt(i) > 0) {
-      first(i) = elt(i);
-      ext(i) = 1;
-      setname(i).set(k5.stnm(full(i)));
-      status(i).set("e");
-      elpos(i) = k5.elad(full(i)) + elt(i) - 1;
-    } else {
-      ext(i) = k5.ssz(local(i));
-      setname(i).set(k5.stnm(local(i)));
-      status(i).set(k5.stelst(local(i)));
-      elpos(i) = k5.elad(local(i));
-    }
-  }
-
-  // Work positions of the interpreter.
-  if (!cs && st.vcwkst(csvcno) < 1) {
-    vxto(" VCWKST not set up", errmes);
-    if (vx::passup(errmes, zgwcvva_name)) return;
-    return unable(false, csvcno, errmes);
-  }
-  if (cs && !zg && st.cswkst(csvcno) < 1) {
-    vxto(" CSWKST not set up", errmes);
-    if (vx::passup(errmes, zgwcvva_name)) return;
-    return unable(true, csvcno, errmes);
-  }
-
-  // The long name.
-  std::string lname = vx::padded(longname.substr(0, std::min<std::size_t>(70, longname.size())), 70);
-  if (vx::same(lname, "%none%"))
-    lname = vx::padded("", 70);
-  else if (vx::rtrim(lname).empty())
-    lname = cs ? vx::padded(st.csnam(csvcno), 70) : variable_longname(csvcno);
-
-  const std::string cname = cs ? std::string(st.csnam(csvcno)) : vx::padded(st.vcnam(csvcno), 12);
-  const std::string dname = cs ? vx::padded(st.csnam(csvcno), 15) : std::string(st.vcnam(csvcno));
-  const std::string head = vx::padded(header.substr(0, std::min<std::size_t>(4, header.size())), 4);
-  const vx::set_labels labels = model_labels();
-
-  if (cs && st.cstp(csvcno)[0] == 'i' && !integersasreals) {
-    // Integer route: matrices of up to 2 dimensions (any number displayed),
-    // whole and in memory.
-    if (nind > 2 && !dsp) {
-      vxto(" Can only write integer coefficients", errmes);
-      if (vx::passup(errmes, zgwcvva_name)) return;
-      vxto1(" upto 2 dimensions - this coefficient has %i.", " ", nind, errmes);
-      if (vx::passup(errmes, zgwcvva_name)) return;
-      return unable(true, csvcno, errmes);
-    }
-    if (st.csow(csvcno) != 0) return vx::interr(errmes, "E-Integers should be in memory", zgwcvva_name);
-    // Nothing of this kind reaches the array destinations, and the matrix
-    // writer takes no first positions: such requests would write nothing
-    // or the wrong block.
-    if (arr)
-      return vx::interr(errmes, "E-Integer coefficient not allowed when WriteTo=" + std::string(to), zgwcvva_name);
-    if (har)
-      for (int32_t i = 1; i <= nind; ++i)
-        if (elt(i) != 0 || local(i) != full(i))
-          return vx::interr(errmes, "E-Set/Elt arguments not allowed for an integer coefficient", zgwcvva_name);
-
-    vx::Arr1<int32_t> diwaloc;
-    vx::Arr1<float> drwaloc;
-    if (!har && (!work(diwaloc, n, errmes) || !work(drwaloc, 1, errmes))) return;
-    std::span<int32_t> vals;
-    if (!integer_values(zg, csvcno, n, vals, errmes)) return;
-    if (har) {
-      putim(unit, head, vals, decl(1), decl(2), ext(1), ext(2), lname, errmes);
-      vx::passup(errmes, zgwcvva_name);
-    } else if (dsp) {
-      display(unit, 'i', std::span<const float>(drwaloc.data(), 1), vals, dname, nind, ha::dims7(1), decl, ext, local,
-              elt, std::span<float>(drwaloc.data(), 1),
-              std::span<int32_t>(diwaloc.data(), static_cast<std::size_t>(diwaloc.size())), errmes);
-      vx::passup(errmes, zgwcvva_name);
-    } else {
-      vx::ftext opt(3);
-      opt = "row";
-      int32_t ok = 0;
-      rwi2tx('w', unit, opt, nind, vals, ",", mxrecl, decl(1), decl(2), 1, 1, ext(1), ext(2), 0, 1, cname, local(1),
-             local(2), labels, 0, ok, 0, " ", " ", errmes);
-      if (vx::passup(errmes, zgwcvva_name)) return;
-      if (!ok) return vx::fail(errmes, "E-Stop because of RWI2TX error", zgwcvva_name);
-    }
-    return;
-  }
-
-  // Real route.
-  vx::Arr1<float> drwaloc, converted;
-  vx::Arr1<int32_t> diwaloc;
-  if (!har && (!work(drwaloc, n, errmes) || !work(diwaloc, 1, errmes))) return;
-  std::span<float> vals;
-  if (cs && st.cstp(csvcno)[0] == 'i') {
-    std::span<int32_t> ivals;
-    if (!integer_values(zg, csvcno, n, ivals, errmes)) return;
-    if (!work(converted, n, errmes)) return;
-    for (int64_t k = 1; k <= n; ++k) converted(k) = static_cast<float>(vx::at1(ivals, k));
-    vals = std::span<float>(converted.data(), static_cast<std::size_t>(n));
-  } else if (!real_values(zg, cs, csvcno, writeupdatedvalues != 0, n, vals, errmes)) {
-    return;
-  }
-
-  if (har || arr) {
-    ha::copy_mode cp;
-    if (arr) {
-      cp.copy = 1;
-      cp.dimoutarray = dimoutarray;
-      cp.outarray = outarray;
-      cp.outarraystartpos = outarraystartpos;
-      cp.copystyle = gaps ? "gaps" : "nogaps";
-      cp.outad = gaps ? decl : ha::dims7(1);
-    }
-    ha::submaps sm;
-    sm.stx = depth;
-    sm.ssmpsk = std::span<const int32_t>(chains.data(), dssdecn);
-    sm.ssmp = std::span<const int32_t>(
-        kxinc6::st.ssmp.data(),
-        static_cast<std::size_t>(std::min<int64_t>(kxinc6::st.ssmp.size(), std::max(kxinc6::st.dssmp, 0))));
-    sm.ssmpst = k5.ssmpst.span();
-    sm.ssios = k5.ssios.span();
-    ha::setinfo si;
-    si.dimflag = 1;
-    si.acdim = nind;
-    si.coefname = cname;
-    si.eltflag = 1;
-    si.stname = &setname;
-    si.stelst = &status;
-    si.argint = std::span<const int32_t>(elt.data(), 7);
-    si.elad = std::span<const int32_t>(elpos.data(), 7);
-    si.mmel = kxinc3::st.mmel;
-    si.stel = &kxinc3::st.stel;
-    put7ress(unit, head, cp, vals, decl, first, ext, sm, 1, si, lname, st.echo1, errmes);
-    vx::passup(errmes, zgwcvva_name);
-    return;
-  }
-  const std::span<float> rwk(drwaloc.data(), static_cast<std::size_t>(drwaloc.size()));
-  if (dsp) {
-    display(unit, 'r', vals, std::span<const int32_t>(diwaloc.data(), 1), dname, nind, decl, ha::dims7(1), ext, local,
-            elt, rwk, std::span<int32_t>(diwaloc.data(), 1), errmes);
-    vx::passup(errmes, zgwcvva_name);
-    return;
-  }
-  if (writetexthead) {
-    zghwct(unit, dname, nind, first, ext, ",", " ", local, elt, labels, errmes);
-    if (vx::passup(errmes, zgwcvva_name)) return;
-  }
-  vx::ftext opt(3);
-  opt = "row";
-  ha::dims7 orsz = ext;
-  int32_t ok = 0;
-  rwr7tx('w', unit, 'a', 1, 0, nind, decl, vals, ha::dims7(1), static_cast<int32_t>(rwk.size()), "DRWALOC", rwk, 1,
-         orsz, opt, ",", 0, mxrecl, 0, 1, cname, local, elt, labels, 0, ok, 0, " ", " ", errmes);
-  if (vx::passup(errmes, zgwcvva_name)) return;
-  if (!ok) vx::fail(errmes, "E-Stop because of RWR7TX error", zgwcvva_name);
+  if (r.cs && st.cstp(csvcno)[0] == 'i' && !integersasreals) return write_integer_values(r, errmes);
+  write_real_values(r, writeupdatedvalues, writetexthead, dimoutarray, outarray, outarraystartpos, errmes);
 }
 
 void zgwcvv(std::string_view caller, std::string_view csvctp, int32_t csvcno, std::string_view writeto, int32_t unit,
