@@ -62,12 +62,22 @@ void vxsesz(int32_t nargs, const ha::dims7& s, const ha::dims7& e, const vx::set
 
 namespace {
 
+// The values of an array of reals or integers, and the work arrays into
+// which a submatrix may be copied.
+struct table_values {
+  bool real;
+  std::span<const float> rarr;
+  std::span<const int32_t> iarr;
+  std::span<float> rwk;
+  std::span<int32_t> iwk;
+};
+
 // The submatrix whose first row and column are at BASE in the array: in
 // place, or copied column by column into the work array when USEWK.
-void submatrix_values(bool real, int32_t usewk, const ha::dims7& dim, const ha::dims7& v, const ha::dims7& vs,
-                      int32_t n, int64_t base, std::span<const float> rarr, std::span<const int32_t> iarr,
-                      std::span<float> rwk, std::span<int32_t> iwk, std::span<const float>& rmat,
+void submatrix_values(const table_values& a, int32_t usewk, const ha::dims7& dim, const ha::dims7& v,
+                      const ha::dims7& vs, int32_t n, int64_t base, std::span<const float>& rmat,
                       std::span<const int32_t>& imat) {
+  const auto& [real, rarr, iarr, rwk, iwk] = a;
   const int64_t cells = static_cast<int64_t>(vs(1)) * vs(2);
   if (usewk == 0) {
     if (real)
@@ -224,6 +234,7 @@ void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> ia
   const float rnone = 0;
   const int32_t inone = 0;
 
+  const table_values values{real, rarr, iarr, rwk, iwk};
   const submatrix_heading heading{ndim,
                                   nargs,
                                   labelled,
@@ -252,7 +263,7 @@ void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> ia
     ha::dims7 corner = pos;
     if (n >= 1) corner(v(1)) = vst(1);
     if (n >= 2) corner(v(2)) = vst(2);
-    submatrix_values(real, usewk, dim, v, vs, n, linear(dim, corner), rarr, iarr, rwk, iwk, rmat, imat);
+    submatrix_values(values, usewk, dim, v, vs, n, linear(dim, corner), rmat, imat);
     if (ndim >= 1 && !set_submatrix_lines(heading, pos, head3, errmes)) return restore();
 
     page(4) = (sub == 1 ? begin_flag : 0) + (sub == count ? end_flag : 0);
