@@ -124,7 +124,7 @@ bool minimum_subinterval(vx::ondf_context& c) {
 
 bool updated_values(vx::ondf_context& c) {
   auto& q = c.q;
-  const bool aa = zgrcw1::st.w(1) != 0;
+  const bool aa = zgrcw1::st.autoacc() != 0;
   int32_t found = 0;
   vx::ftext w(80);
   if (!lower_text(c, "range test updated values =", 6, found, w)) return false;
@@ -159,7 +159,7 @@ bool updated_values(vx::ondf_context& c) {
 
 void vx::accuracy_defaults() {
   zgacc::reset();
-  zgrcw1::st.w(1) = 0;
+  zgrcw1::st.autoacc() = 0;
   zgrcw2::st.w1 = "y";
   zgrcw2::st.w2 = "w";
 }
@@ -169,7 +169,7 @@ bool vx::accuracy_statements(ondf_context& c) {
   if (!q.yn("scale equations", zgacc::st.scale, "The equations will be scaled before solving",
             "The equations will not be scaled before solving"))
     return false;
-  int32_t& aa = zgrcw1::st.w(1);
+  int32_t& aa = zgrcw1::st.autoacc();
   if (c.run.cl.aa) {
     aa = 1;
     if (!q.say("[Doing automatic accuracy (command line)]")) return false;
@@ -185,7 +185,7 @@ bool vx::accuracy_statements(ondf_context& c) {
 
 bool vx::range_test_statements(ondf_context& c) {
   auto& q = c.q;
-  const bool aa = zgrcw1::st.w(1) != 0;
+  const bool aa = zgrcw1::st.autoacc() != 0;
   if (!aa) zgrcw2::st.w1 = "w";
   int32_t found = 0;
   vx::ftext w(80);

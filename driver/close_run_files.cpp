@@ -52,8 +52,8 @@ void solution_summary(int32_t rptunit, int32_t levsol, int32_t nsubto, int32_t n
 void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std::string_view method, int32_t rdtunit,
            int32_t& rdtopen, int32_t levsol, int32_t nsubto, int32_t nsubint, int32_t nmstsl,
            std::span<const int32_t> mstsl, int32_t numcp, int32_t autoacc, vx::fstr errmes) {
-  auto& lg = zglg1::st.w;
-  auto& un = zgun1::st.w;
+  auto& lg = zglg1::st;
+  auto& un = zgun1::st;
   auto& mw = zgmemwf::st;
   bool failed = vx::isE(errmes);
   // After every step that may fail: the first failure of the closing joins
@@ -80,9 +80,9 @@ void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std:
   };
   // A file closed by its flag of zglg1 and its unit of zgun1.
   const auto by_flag = [&](int32_t flag, int32_t unitword, std::string_view status) {
-    if (lg(flag) == 0) return;
-    close(un(unitword), status);
-    lg(flag) = 0;
+    if (lg.w(flag) == 0) return;
+    close(un.w(unitword), status);
+    lg.w(flag) = 0;
   };
 
   const std::string_view mode = zgdebg::st.debg(124) != 0 ? "keep" : "delete";
@@ -97,18 +97,18 @@ void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std:
     close(zgbas1::st.assertfailunit, zgbas1::st.numheadassertfailwritten > 0 ? "keep" : "delete");
     zgbas1::st.assertfailopen = 0;
   }
-  if (lg(zglg1::dwk) != 0) {
-    clfile(un(zgun1::dwk), "delete", errmes);
+  if (lg.dwk() != 0) {
+    clfile(un.dwk(), "delete", errmes);
     settle();
-    lg(zglg1::dwk) = 0;
+    lg.dwk() = 0;
   }
 
   // A new Equations file is kept only when complete.
-  if (lg(zglg1::equations) != 0) {
-    const int32_t unit = un(zgun1::equations);
+  if (lg.equations() != 0) {
+    const int32_t unit = un.equations();
     if (usoebc != 0) {
       close(unit, "keep");
-    } else if (lg(zglg1::eqcomplete) != 0) {
+    } else if (lg.eqcomplete() != 0) {
       const int32_t d9 = zgdebg::st.debg(9);
       if (d9 == 0) {
         label(unit, "New Equations file is");
@@ -122,21 +122,21 @@ void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std:
       close(unit, "delete");
       vxtowe("t", 0, "x", "(Incomplete new Equations file has been deleted.)");
     }
-    lg(zglg1::equations) = 0;
+    lg.equations() = 0;
   }
 
-  if (lg(zglg1::bcv) != 0) {
+  if (lg.bcv() != 0) {
     if (usoebc != 0) {
-      close(un(zgun1::bcv), "keep");
+      close(un.bcv(), "keep");
     } else {
-      lg(zglg1::bcv) = 0;
+      lg.bcv() = 0;
       if (!failed) internal("E-BCVOP should not be true if USOEBC is false");
     }
   }
 
-  if ((pgdsim != 0 || pgdsim2 != 0) && lg(zglg1::solution) != 0) {
-    const int32_t unit = un(zgun1::solution);
-    if (lg(zglg1::slncomplete) != 0) {
+  if ((pgdsim != 0 || pgdsim2 != 0) && lg.solution() != 0) {
+    const int32_t unit = un.solution();
+    if (lg.slncomplete() != 0) {
       label(unit, "Solution file is");
       report("Solution file", unit);
       vx::ftext e(70);
@@ -155,16 +155,16 @@ void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std:
     } else {
       internal("E-SLN should be kept");
     }
-    lg(zglg1::solution) = 0;
+    lg.solution() = 0;
   }
 
   by_flag(zglg1::swk, zgun1::swk, mode);
   by_flag(zglg1::pwk, zgun1::pwk, mode);
   by_flag(zglg1::exs, zgun1::exs, "delete");
 
-  if (lg(zglg1::xac) != 0) {
-    const int32_t unit = un(zgun1::xac);
-    if (lg(zglg1::xaccomplete) != 0) {
+  if (lg.xac() != 0) {
+    const int32_t unit = un.xac();
+    if (lg.xaccomplete() != 0) {
       label(unit, "Extrapolation accuracy file is");
       report("XAC file", unit);
       close(unit, "keep");
@@ -172,25 +172,25 @@ void zgcmf(int32_t usoebc, int32_t pgdsim, int32_t pgdsim2, int32_t iscmdf, std:
       if (!failed) internal("E-SLX should be kept");
       close(unit, "delete");
     }
-    lg(zglg1::xac) = 0;
+    lg.xac() = 0;
   }
 
-  if (zgslc1::st.w(2) != 0) {
-    const int32_t unit = zgslc1::st.w(1);
-    if (zgslc1::st.w(3) != 0 && zgslc2::st.w(1) == 0) {
+  if (zgslc1::st.open() != 0) {
+    const int32_t unit = zgslc1::st.unit();
+    if (zgslc1::st.complete() != 0 && zgslc2::st.deleteslc() == 0) {
       label(unit, "SLC file is");
       report("SLC file", unit);
       close(unit, "keep");
     } else {
       close(unit, mode);
     }
-    zgslc1::st.w(2) = 0;
+    zgslc1::st.open() = 0;
   }
 
-  if (lg(zglg1::display) != 0) {
-    label(un(zgun1::display), "Display file is");
-    close(un(zgun1::display), "keep");
-    lg(zglg1::display) = 0;
+  if (lg.display() != 0) {
+    label(un.display(), "Display file is");
+    close(un.display(), "keep");
+    lg.display() = 0;
   }
 
   by_flag(zglg1::iwk, zgun1::iwk, mode);

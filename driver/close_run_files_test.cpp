@@ -82,7 +82,7 @@ TEST_F(CloseRunFiles, EachFileIsKeptOrDeletedByItsKindAndTheRunsEnd) {
       {"run.swk", false, true, false, flag(zglg1::swk, zgun1::swk)},
       {"run.pwk", false, true, false, flag(zglg1::pwk, zgun1::pwk)},
       {"run.exs", false, false, false, flag(zglg1::exs, zgun1::exs)},
-      {"run.cvl", false, true, false, [](int32_t u) { zgslc1::st.w(1) = u, zgslc1::st.w(2) = 1; }},
+      {"run.cvl", false, true, false, [](int32_t u) { zgslc1::st.unit() = u, zgslc1::st.open() = 1; }},
       {"run.dis", true, true, true, flag(zglg1::display, zgun1::display)},
       {"run.iwk", false, true, false, flag(zglg1::iwk, zgun1::iwk)},
       {"run.ewk", false, false, false, flag(zglg1::ewk, zgun1::ewk)},
@@ -124,7 +124,7 @@ TEST_F(CloseRunFiles, EachFileIsKeptOrDeletedByItsKindAndTheRunsEnd) {
     EXPECT_EQ(fs::exists("run.cdk"), how != normal) << how;
     EXPECT_EQ(zgmemwf::st.iscndwkfil, how != normal ? 1 : 0) << how;
     for (int32_t w = 1; w <= zglg1::nflags; ++w) EXPECT_EQ(zglg1::st.w(w), 0) << w << " ending " << how;
-    EXPECT_EQ(rdti::st.open + e2wk::st.open + zgslc1::st.w(2), 0);
+    EXPECT_EQ(rdti::st.open + e2wk::st.open + zgslc1::st.open(), 0);
     EXPECT_EQ(mw.fgawkopen + mw.mvwkopen + mw.sol1wkopen + mw.mstsolwkopen + mw.simwkopen, 0);
     EXPECT_TRUE(printed("(Display file is '")) << out();
     EXPECT_EQ(err(), how == failed ? "E-Earlier trouble" : "") << how;
@@ -162,10 +162,10 @@ TEST_F(CloseRunFiles, ACompleteWantedSlcFileIsKeptAndNamed) {
     clean();
     if (fs::exists("report.txt")) fs::remove("report.txt");
     report_file();
-    zgslc1::st.w(1) = open_new("run.cvl");
-    zgslc1::st.w(2) = 1;
-    zgslc1::st.w(3) = r.complete;
-    zgslc2::st.w(1) = r.notwanted;
+    zgslc1::st.unit() = open_new("run.cvl");
+    zgslc1::st.open() = 1;
+    zgslc1::st.complete() = r.complete;
+    zgslc2::st.deleteslc() = r.notwanted;
     close_all();
     EXPECT_EQ(fs::exists("run.cvl"), r.kept);
     EXPECT_EQ(printed("(SLC file is '"), r.kept) << out();
@@ -184,7 +184,7 @@ TEST_F(CloseRunFiles, ACompleteNewEquationsFileFollowsDebugOption9) {
     clean();
     clean();
     open_flagged("run.eq4", zglg1::equations, zgun1::equations);
-    zglg1::st.w(zglg1::eqcomplete) = 1;
+    zglg1::st.eqcomplete() = 1;
     zgdebg::st.debg(9) = r.debug9;
     close_all();
     EXPECT_EQ(fs::exists("run.eq4"), r.kept) << r.debug9;
@@ -237,8 +237,8 @@ TEST_F(CloseRunFiles, CompleteSolutionAndAccuracyFilesAreKeptNamedAndSummarised)
   vxbas1::st.programslfilewritetype = "4b";
   open_flagged("run.sl4", zglg1::solution, zgun1::solution);
   open_flagged("run.xac", zglg1::xac, zgun1::xac);
-  zglg1::st.w(zglg1::slncomplete) = 1;
-  zglg1::st.w(zglg1::xaccomplete) = 1;
+  zglg1::st.slncomplete() = 1;
+  zglg1::st.xaccomplete() = 1;
   close_all("euler");
   EXPECT_EQ(err(), "");
   EXPECT_TRUE(fs::exists("run.sl4"));
@@ -281,7 +281,7 @@ TEST_F(CloseRunFiles, IncompleteResultFilesAreDeletedAfterAnErrorAndAnInternalEr
   EXPECT_EQ(err(), "E-SLN should be kept");
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_TRUE(vxfiles::connected(sln));
-  EXPECT_EQ(zglg1::st.w(zglg1::solution), 0);
+  EXPECT_EQ(zglg1::st.solution(), 0);
 
   fresh::SetUp();
   clean();
@@ -297,14 +297,14 @@ TEST_F(CloseRunFiles, IncompleteResultFilesAreDeletedAfterAnErrorAndAnInternalEr
   open_flagged("run.sl4", zglg1::solution, zgun1::solution);
   close_all();
   EXPECT_EQ(err(), "");
-  EXPECT_EQ(zglg1::st.w(zglg1::solution), 1);
+  EXPECT_EQ(zglg1::st.solution(), 1);
 }
 
 TEST_F(CloseRunFiles, ABcvFileWithoutExistingFilesIsAnInternalError) {
   const int32_t unit = open_flagged("run.bcv", zglg1::bcv, zgun1::bcv);
   close_all();
   EXPECT_EQ(err(), "E-BCVOP should not be true if USOEBC is false");
-  EXPECT_EQ(zglg1::st.w(zglg1::bcv), 0);
+  EXPECT_EQ(zglg1::st.bcv(), 0);
   EXPECT_TRUE(vxfiles::connected(unit));
 
   fresh::SetUp();
@@ -313,7 +313,7 @@ TEST_F(CloseRunFiles, ABcvFileWithoutExistingFilesIsAnInternalError) {
   const int32_t used = open_flagged("run.bcv", zglg1::bcv, zgun1::bcv);
   close_all();
   EXPECT_EQ(err(), "");
-  EXPECT_EQ(zglg1::st.w(zglg1::bcv), 1);
+  EXPECT_EQ(zglg1::st.bcv(), 1);
   EXPECT_FALSE(vxfiles::connected(used));
   EXPECT_TRUE(fs::exists("run.bcv"));
 }
@@ -355,8 +355,8 @@ TEST_F(CloseRunFiles, AFailingCloseMakesTheRestCountAsFailedAndEveryFileIsStillC
   vx::ftext e2(70);
   int32_t lost = 0;
   vxunit("new", lost, e2);
-  zglg1::st.w(zglg1::axs) = 1;
-  zgun1::st.w(zgun1::axs) = lost;
+  zglg1::st.axs() = 1;
+  zgun1::st.axs() = lost;
   const int32_t dis = open_flagged("run.dis", zglg1::display, zgun1::display);
   const int32_t pwk = open_flagged("run.pwk", zglg1::pwk, zgun1::pwk);
   std::ofstream("run.cdk") << "x\n";
@@ -366,7 +366,7 @@ TEST_F(CloseRunFiles, AFailingCloseMakesTheRestCountAsFailedAndEveryFileIsStillC
   EXPECT_EQ(err().substr(0, 2), "E-");
   for (const int32_t unit : {dis, pwk}) EXPECT_FALSE(vxfiles::connected(unit)) << unit;
   EXPECT_TRUE(fs::exists("run.dis"));
-  EXPECT_EQ(zglg1::st.w(zglg1::axs), 0);
+  EXPECT_EQ(zglg1::st.axs(), 0);
   EXPECT_TRUE(fs::exists("run.cdk"));  // left, as after any failure
   EXPECT_FALSE(fs::exists("run.pwk"));
   EXPECT_TRUE(printed("\n Inputs have been taken from the Command file\n run.cmf\n")) << out();

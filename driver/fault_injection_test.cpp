@@ -58,7 +58,7 @@ TEST_F(DriverFaults, EveryFaultPointOfTheLogFileAndOptions) {
             EXPECT_EQ(got[0], 'E') << got;
           } else {
             EXPECT_EQ(zgdrv::st.templog, 0);
-            EXPECT_EQ(zgpf1::st.w(11), 1);
+            EXPECT_EQ(zgpf1::st.cputimes(), 1);
           }
           if (!fired) {
             EXPECT_EQ(got, "");

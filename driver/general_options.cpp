@@ -162,10 +162,10 @@ bool run_actions(queries& q) {
       if (!q.say("\\n (Creating SLC and SL4 files for analysis of Policy closure.)")) return false;
     }
   }
-  if (!q.yn_negated("NIR", zgpf1::st.w(15), "Not doing iterative refinement of solutions",
+  if (!q.yn_negated("NIR", zgpf1::st.itrefine(), "Not doing iterative refinement of solutions",
                     "Doing iterative refinement of solutions"))
     return false;
-  if (!q.yn("CPU", zgpf1::st.w(11), "Reporting CPU times", "Not reporting CPU times")) return false;
+  if (!q.yn("CPU", zgpf1::st.cputimes(), "Reporting CPU times", "Not reporting CPU times")) return false;
 
   for (const std::string_view kw : {"nsc", "nse"}) {
     int32_t istat = 0;
@@ -184,8 +184,8 @@ bool run_actions(queries& q) {
     d.echo = c;
     if (!q.say(c == 'y' ? "\\n (Echoing all activity.)" : "\\n (Not echoing all activity.)")) return false;
   }
-  if (!q.yn_negated("NRP", zgpf1::st.w(14), "Not reusing pivots", "Reusing pivots")) return false;
-  if (!q.yn_negated("NWE", zgpf1::st.w(16), "Not warning how well equations are solved",
+  if (!q.yn_negated("NRP", zgpf1::st.reusepiv(), "Not reusing pivots", "Reusing pivots")) return false;
+  if (!q.yn_negated("NWE", zgpf1::st.warnsolve(), "Not warning how well equations are solved",
                     "Warning how well equations are solved"))
     return false;
   if (!q.yn_negated("IZ1", d.kzero1, "Ignoring zero coefficients on step 1",
@@ -233,27 +233,26 @@ bool display_layout(queries& q) {
   }
   struct bound {
     std::string_view keyword;
+    int32_t& (zgdspi::state::*word)();
     int32_t low, high;
     std::string_view refusal, echo;
   };
   const bound bounds[3] = {
-      {"display width =", 70, 200, "\\n \\%\\% Display width must be between 70 and 200.",
+      {"display width =", &zgdspi::state::dspwid, 70, 200, "\\n \\%\\% Display width must be between 70 and 200.",
        "\\n (Display file width set to %i.)"},
-      {"display length =", 20, INT32_MAX, "\\n \\%\\% Display length must be at least 20.",
+      {"display length =", &zgdspi::state::dsplpg, 20, INT32_MAX, "\\n \\%\\% Display length must be at least 20.",
        "\\n (Display file length set to %i.)"},
-      {"display decimals =", 0, 10, "\\n \\%\\% Display decimals must be between 0 and 10.",
+      {"display decimals =", &zgdspi::state::decimals, 0, 10, "\\n \\%\\% Display decimals must be between 0 and 10.",
        "\\n (%i figures after decimal place in display files.)"},
   };
-  int32_t k = 0;  // the word of zgdspi
   for (const bound& b : bounds) {
-    ++k;
     if (!q.integer(b.keyword, 4, found, v)) return false;
     if (!found) continue;
     if (v < b.low || v > b.high) {
       if (!q.say(b.refusal)) return false;
       return q.refuse(nonrecovery);
     }
-    zgdspi::st.w(k) = v;
+    (zgdspi::st.*b.word)() = v;
     if (!q.say1(b.echo, " ", v)) return false;
   }
   return true;
@@ -262,13 +261,13 @@ bool display_layout(queries& q) {
 // Table A continued, and the three file names.
 bool display_and_solve(queries& q, int32_t endscmf, std::string_view root) {
   auto& d = zgdrv::st;
-  if (!q.yn_negated("DPN", zgdspl::st.w(1), "New page will be started on display file only when needed",
+  if (!q.yn_negated("DPN", zgdspl::st.newpage(), "New page will be started on display file only when needed",
                     "New page will be started on display file for each coefficient"))
     return false;
-  if (!q.yn_negated("D1C", zgdspl::st.w(3), "Will display 1-dimensional arrays as columns",
+  if (!q.yn_negated("D1C", zgdspl::st.rows1d(), "Will display 1-dimensional arrays as columns",
                     "Will display 1-dimensional arrays as rows"))
     return false;
-  if (!q.yn("DOI", zgdspl::st.w(2), "\"Identical\" row messages will be suppressed in displays",
+  if (!q.yn("DOI", zgdspl::st.omitident(), "\"Identical\" row messages will be suppressed in displays",
             "\"Identical\" row messages will be shown in displays"))
     return false;
   if (!q.yn("NEL", d.noelab, "No element labels will be written on text files",
@@ -277,11 +276,11 @@ bool display_and_solve(queries& q, int32_t endscmf, std::string_view root) {
   if (!q.yn_negated("M28", d.usema48, "Using MA28 routines (rather than MA48)",
                     "Using MA48 routines (rather than MA28)"))
     return false;
-  if (!q.yn("NWT", newtl::st.w(3), "Using Newtons method", "Not using Newtons method")) return false;
-  if (newtl::st.w(3)) {
+  if (!q.yn("NWT", newtl::st.nwt(), "Using Newtons method", "Not using Newtons method")) return false;
+  if (newtl::st.nwt()) {
     d.newton = 1;
-    newtl::st.w(1) = 1;
-    newtrptlog::st.w(1) = 1;
+    newtl::st.asknewton() = 1;
+    newtrptlog::st.atstart() = 1;
   }
   if (!q.yn("SUI", d.saveinit, "Saving updated formula(initial) data", "Not saving updated formula(initial) data"))
     return false;
@@ -291,28 +290,28 @@ bool display_and_solve(queries& q, int32_t endscmf, std::string_view root) {
   if (!q.real("report newton min_error =", 5, found, r)) return false;
   if (found) {
     newtr::st.w1 = r;
-    newtrptlog::st.w(1) = 1;
+    newtrptlog::st.atstart() = 1;
     if (!q.say_real("(Will only report equations where %t exceeds %r.)", "Newton residual", r)) return false;
   }
   char c = ' ';
   if (!q.letter("report newton errors =", 5, "ifsan", found, c)) return false;
   if (found) {
-    auto& w = newtrptlog::st.w;
+    auto& rpt = newtrptlog::st;
     std::string_view echo;
     if (c == 'i') {
-      w(1) = 1;
+      rpt.atstart() = 1;
       echo = "(Report Newton errors at the start)";
     } else if (c == 'f') {
-      w(1) = w(3) = 1;
+      rpt.atstart() = rpt.aftersim() = 1;
       echo = "(Report Newton errors after the simulation)";
     } else if (c == 's') {
-      w(1) = w(2) = w(3) = 1;
+      rpt.atstart() = rpt.aftersubint() = rpt.aftersim() = 1;
       echo = "(Report Newton errors after each subinterval)";
     } else if (c == 'a') {
-      w(1) = w(2) = w(3) = w(4) = 1;
+      rpt.atstart() = rpt.aftersubint() = rpt.aftersim() = rpt.allstages() = 1;
       echo = "(Report Newton errors at all stages)";
     } else {
-      w(1) = w(2) = w(3) = w(4) = 0;
+      rpt.atstart() = rpt.aftersubint() = rpt.aftersim() = rpt.allstages() = 0;
       echo = "(Do not report Newton errors)";
     }
     if (!q.say(echo)) return false;
@@ -422,7 +421,7 @@ bool complementarity_options(queries& q) {
     d.cpsteps = steps;
     if (!q.say1("\\n (Approximate run will use %i Euler steps.)", " ", steps)) return false;
   }
-  if (!q.yn("complementarity redo_steps", cplog5::st.w(1), "Will redo steps if state changes during approx run",
+  if (!q.yn("complementarity redo_steps", cplog5::st.redosteps(), "Will redo steps if state changes during approx run",
             "Will not redo steps if state changes during approx run"))
     return false;
   float fraction = 0.0f;
@@ -438,12 +437,12 @@ bool complementarity_options(queries& q) {
   char c = ' ';
   if (!q.letter("complementarity state/bound_error", 4, "fw", found, c)) return false;
   if (found) {
-    cplog6::st.w(1) = c == 'f' ? 1 : 0;
+    cplog6::st.statefatal() = c == 'f' ? 1 : 0;
     if (!q.say(c == 'f' ? "(State/bound errors for complementarities will be fatal.)"
                         : "(State/bound errors for complementarities will not be fatal.)"))
       return false;
   }
-  if (!q.yn_negated("complementarity do_acc_run", cplog7::st.w(1), "Will do accurate run for complementarities",
+  if (!q.yn_negated("complementarity do_acc_run", cplog7::st.noaccrun(), "Will do accurate run for complementarities",
                     "Will not do accurate run for complementarities"))
     return false;
 
@@ -452,10 +451,10 @@ bool complementarity_options(queries& q) {
   if (found) {
     const std::string_view two = subtotals.view().substr(0, 2);
     if (iccheq(two, "ap")) {
-      cplog8::st.w(1) = 1;
+      cplog8::st.subtotapprox() = 1;
       if (!q.say("\\n (Subtotals will be calculated on approximate run.)")) return false;
     } else if (iccheq(two, "ac")) {
-      cplog8::st.w(1) = 0;
+      cplog8::st.subtotapprox() = 0;
       if (!q.say("\\n (Subtotals will be calculated on accurate run.)")) return false;
     } else {
       if (!q.say2("\\n \\%\\% Invalid statement \"COMPLEMENTARITY SUBTOTALS = %t\"",
@@ -464,7 +463,7 @@ bool complementarity_options(queries& q) {
       return q.refuse(nonrecovery);
     }
   } else {
-    cplog8::st.w(1) = d.cpapprox ? 1 : 0;
+    cplog8::st.subtotapprox() = d.cpapprox ? 1 : 0;
   }
 
   d.cpapproxsub = ' ';
@@ -478,7 +477,7 @@ bool complementarity_options(queries& q) {
   }
   if (!q.yn("auto_shocks", d.autoshocks, "Will appply any automatic shocks", "Will not appply any automatic shocks"))
     return false;
-  return q.yn("structurally singular solve modified equations", orsng::st.w(2),
+  return q.yn("structurally singular solve modified equations", orsng::st.solvemodified(),
               "Will solve modified equations if structurally singular",
               "Will not solve modified equations if structurally singular");
 }

@@ -272,7 +272,7 @@ TEST_F(GeneralOptions, ComplementaritiesAndRefusedStatements) {
 
 TEST_F(GeneralOptions, OnlyTheTwoKnownCallers) {
   EXPECT_EQ(run("CPU = yes ;", "run.cmf", "kx"), "");
-  EXPECT_EQ(zgpf1::st.w(11), 1);
+  EXPECT_EQ(zgpf1::st.cputimes(), 1);
 
   fresh_case();
   zgdrv::st.offercsshm = 0;
@@ -282,7 +282,7 @@ TEST_F(GeneralOptions, OnlyTheTwoKnownCallers) {
   fresh_case();
   EXPECT_EQ(run("CPU = yes ;", "run.cmf", "zp"), "E-Unexpected CALLER");
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
-  EXPECT_EQ(zgpf1::st.w(11), 0);
+  EXPECT_EQ(zgpf1::st.cputimes(), 0);
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ZGOPCF)"), std::string::npos) << out();
 }
 

@@ -48,10 +48,10 @@ TEST_F(generated_passes, TinyModelWithoutSimulation) {
 
   // The model's counts, as the run's set-up keeps them.
   keep_prelude_counts(p);
-  zgun1::st.w(8) = axs;
-  zgun1::st.w(9) = axt;
-  zgprei::st.w(1) = 1;
-  zgpf1::st.w(2) = zgpf1::st.w(7) = 1;
+  zgun1::st.axs() = axs;
+  zgun1::st.axt() = axt;
+  zgprei::st.prelimsets() = 1;
+  zgpf1::st.nsubint() = zgpf1::st.nmstsl() = 1;
   auto& s = zgpass::st;
   s.nmodelig = p.numig;
   s.nucs = nucs;
@@ -90,7 +90,7 @@ TEST_F(generated_passes, TinyModelWithoutSimulation) {
   EXPECT_EQ(seen[0].substr(0, 2), "st") << seen[0];
   EXPECT_EQ(seen[1].substr(0, 2), "st") << seen[1];
   EXPECT_NE(seen[0], seen[1]) << "the do-flags of the passes differ";
-  EXPECT_EQ(zgprei::st.w(3), 1);
+  EXPECT_EQ(zgprei::st.prelimdone(), 1);
   EXPECT_EQ(kxinc7::st.ducmemudx, 2);
   vxfiles::disconnect(axs);
   vxfiles::disconnect(axt);

@@ -16,10 +16,10 @@ namespace {
 
 using vx::ondf_context;
 
-int32_t& nmstsl() { return zgpf1::st.w(7); }
+int32_t& nmstsl() { return zgpf1::st.nmstsl(); }
 int32_t& mstsl(int32_t k) { return kxinc5::st.mstsl(k); }
-bool newton() { return newtl::st.w(4) != 0; }
-bool method_automatic_accuracy() { return zgrcw1::st.w(1) != 0; }
+bool newton() { return newtl::st.newton() != 0; }
+bool method_automatic_accuracy() { return zgrcw1::st.autoacc() != 0; }
 std::string_view method() { return vx::rtrim(kxinc1::st.method); }
 bool even_odd_method() { return method() == "gragg" || method() == "midpt"; }
 
@@ -59,9 +59,9 @@ bool method_letter(ondf_context& c) {
       break;
     case 'n':
       m = "euler";
-      newtl::st.w(4) = 1;
+      newtl::st.newton() = 1;
       zgdrv::st.newton = 1;
-      newtl::st.w(1) = 0;
+      newtl::st.asknewton() = 0;
       break;
     case 'j':
       m = "j";
@@ -130,7 +130,7 @@ bool newton_statements(ondf_context& c) {
     return false;
   }
 
-  if (newton() && (newtl::st.w(2) || newtl::st.w(3))) {
+  if (newton() && (newtl::st.nwtset() || newtl::st.nwt())) {
     if (!q.say("\\n \\%\\% NWT = yes ; or NWT option can not be used with \"method = newton\" statement."))
       return false;
     return q.refuse("E-NWT not needed with method=newton");
@@ -281,7 +281,7 @@ bool subintervals(ondf_context& c) {
   }
   if (!found) {
     if (!method_automatic_accuracy()) return true;
-    zgpf1::st.w(2) = 2;
+    zgpf1::st.nsubint() = 2;
     return q.say("(Setting 2 subintervals initially, by default.)");
   }
   if (value < 1) {
@@ -290,7 +290,7 @@ bool subintervals(ondf_context& c) {
       return false;
     return q.refuse("E-Subinterval number problem");
   }
-  zgpf1::st.w(2) = value;
+  zgpf1::st.nsubint() = value;
   if (zgmeth::st.extrap || method() == "path") return q.say_int("\\n (Number of subintervals is %i.)", value);
   if (value <= 1) return true;
   if (!q.say_int("\\n \\%\\% You have specified %i subintervals but are only\\n    doing a single multi-step "

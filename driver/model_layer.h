@@ -2,16 +2,20 @@
 // same in every program: the program's name, its start-up banner, the
 // creation stamp that its Auxiliary files must carry, its statement blocks
 // in the order in which every pass calls them, and its coefficient store.
-// A model layer supplies one descriptor, for example
+// A model layer written as tables gives its blocks as lists of rows, which
+// the models' engine turns into blocks (vx::statement_blocks in
+// models/common/block_runner.h: block k carries out the k-th list under the
+// trace name "M0000k"), for example
 //
 //   const vx::model_layer pilvastu_layer{
 //       .program = "pilvastu",
 //       .banner = "<pilvastu 01-MAR-2026 (a ZEPLA-generated program)>",
 //       .stamp = "at 09:30:00 on 01-MAR-2026",
-//       .blocks = {m00001, m00002, m00003, m00004},
-//       .store = &pilvastu_store};
+//       .blocks = vx::statement_blocks(pilvastu_c1::st.store, {block1, block2, block3, block4}),
+//       .store = &pilvastu_c1::st.store};
 //
-// and the driver reads nothing else of the model.
+// and the driver reads nothing else of the model: it calls each block with
+// the run values of the pass, never a row.
 #pragma once
 
 #include <functional>

@@ -46,11 +46,11 @@ class options_case : public cmftest::cmf_case {
   // What the options stage leaves for a run with a Command file.
   static void options_stage() {
     zgchel::st.chel = "wynn";
-    zgdspi::st.w(1) = 132;
-    zgdspi::st.w(2) = 58;
-    zgdspi::st.w(3) = 6;
-    zgdspl::st.w(3) = 1;
-    zgpf1::st.w(14) = zgpf1::st.w(15) = zgpf1::st.w(16) = 1;
+    zgdspi::st.dspwid() = 132;
+    zgdspi::st.dsplpg() = 58;
+    zgdspi::st.decimals() = 6;
+    zgdspl::st.rows1d() = 1;
+    zgpf1::st.reusepiv() = zgpf1::st.itrefine() = zgpf1::st.warnsolve() = 1;
     vxbas1::st.arithmeticproblemfatal = 1;
     // The driver's defaults: new coefficient memories are filled with zero.
     zgincf::st.flag = 1;
@@ -175,22 +175,22 @@ class options_case : public cmftest::cmf_case {
         {"pivmodify", t(d.pivmodify)},
         {"pivkeepadding", t(d.pivkeepadding)},
         {"templog", i(d.templog)},
-        {"cpu", i(zgpf1::st.w(11))},
-        {"reusepiv", i(zgpf1::st.w(14))},
-        {"itref", i(zgpf1::st.w(15))},
-        {"warneq", i(zgpf1::st.w(16))},
-        {"zgdspi", i(zgdspi::st.w(1)) + "," + i(zgdspi::st.w(2)) + "," + i(zgdspi::st.w(3))},
-        {"zgdspl", i(zgdspl::st.w(1)) + "," + i(zgdspl::st.w(2)) + "," + i(zgdspl::st.w(3))},
+        {"cpu", i(zgpf1::st.cputimes())},
+        {"reusepiv", i(zgpf1::st.reusepiv())},
+        {"itref", i(zgpf1::st.itrefine())},
+        {"warneq", i(zgpf1::st.warnsolve())},
+        {"zgdspi", i(zgdspi::st.dspwid()) + "," + i(zgdspi::st.dsplpg()) + "," + i(zgdspi::st.decimals())},
+        {"zgdspl", i(zgdspl::st.newpage()) + "," + i(zgdspl::st.omitident()) + "," + i(zgdspl::st.rows1d())},
         {"zgchel", zgchel::st.chel.str()},
         {"doasch", zgbas1::st.doasch.str()},
         {"reqf", i(kxinc1::st.reqf)},
         {"zgincf", i(zgincf::st.flag) + "," + r(zgincf::st.value)},
         {"sh0x", i(sh0x::st.on)},
-        {"orsng", i(orsng::st.w(2))},
-        {"cplog5", i(cplog5::st.w(1))},
-        {"cplog6", i(cplog6::st.w(1))},
-        {"cplog7", i(cplog7::st.w(1))},
-        {"cplog8", i(cplog8::st.w(1))},
+        {"orsng", i(orsng::st.solvemodified())},
+        {"cplog5", i(cplog5::st.redosteps())},
+        {"cplog6", i(cplog6::st.statefatal())},
+        {"cplog7", i(cplog7::st.noaccrun())},
+        {"cplog8", i(cplog8::st.subtotapprox())},
         {"clospluszeros", i(zgclospluszeros::st.on)},
         {"analpolclosure", i(zganalpolclosure::st.on)},
         {"zgmkow", i(zgmkow::st.zgmkow)},

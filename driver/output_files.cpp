@@ -69,8 +69,8 @@ bool take_units(ondf_context& c) {
     if (!output_take_unit(c, u.desc, zgun1::st.w(u.word))) return false;
     if (u.word == zgun1::equations || u.word == zgun1::display) zgun1::st.w(u.word + 1) = -1;
   }
-  rdti::st.unit = zgun1::st.w(zgun1::rdt);
-  e2wk::st.unit = zgun1::st.w(zgun1::e2k);
+  rdti::st.unit = zgun1::st.rdt();
+  e2wk::st.unit = zgun1::st.e2k();
   return true;
 }
 
@@ -112,7 +112,7 @@ void defaults(ondf_context& c) {
     n->fill();
   o.leqf = o.loldslc = o.lsln = o.ldspf = 1;
   o.lslnroot = o.usoebc = o.wreq = o.doslc = o.doudc = o.doavc = o.wrcvl = 0;
-  zgpf1::st.w(17) = 0;
+  zgpf1::st.usoebc() = 0;
   kxinc1::st.method.fill();
   vx::accuracy_defaults();
 }
@@ -125,19 +125,19 @@ bool cvl_file(ondf_context& c) {
   if (!c.cvlreq) return true;
   vx::ftext name(512, o.cvlname.view());
   o.wrcvl = 1;
-  if (!output_take_unit(c, "CVLUN ", zgslc1::st.w(1))) return false;
+  if (!output_take_unit(c, "CVLUN ", zgslc1::st.unit())) return false;
   if (!q.say("\\n (Will write CVL file).")) return false;
   vxreps("cmf", c.endscmf, vx::rtrim(c.root), name, q.e);
   if (!c.ok()) return false;
   vxomsf(name, ".cvl", q.e);
   if (!c.ok()) return false;
   o.cvlname = significant(name) + ".cvl";
-  const int32_t unit = zgslc1::st.w(1);
+  const int32_t unit = zgslc1::st.unit();
   int32_t ok = 0;
   opflpn(unit, vx::rtrim(o.cvlname), "new", "header", ok, q.e);
   if (!c.ok()) return false;
   if (!ok) return q.refuse("E-Unable to open CVL file");
-  zgslc1::st.w(2) = 1;
+  zgslc1::st.open() = 1;
 
   vx::ftext stamp(40);
   vxtdc(stamp, q.e);
@@ -151,7 +151,7 @@ bool cvl_file(ondf_context& c) {
   if (!c.ok()) return false;
   wrcref(unit, c.run.program, "header", q.e);
   if (!c.ok()) return false;
-  const int32_t nmstsl = std::clamp(zgpf1::st.w(7), 0, 3);
+  const int32_t nmstsl = std::clamp(zgpf1::st.nmstsl(), 0, 3);
   zgwhs(unit, "slc", c.run.program, 0, std::span<const int32_t>(kxinc5::st.mstsl.data(), nmstsl), kxinc1::st.method,
         q.e);
   return c.ok();
@@ -166,9 +166,9 @@ bool heading_records(ondf_context& c) {
   const bool sim = c.run.simulation != 0;
   // A servant's SLC file is its master's information file, not headed here.
   if (sim && mslave::st.isslave) return true;
-  const int32_t axt = zgun1::st.w(zgun1::axt);
-  const int32_t sln = zglg1::st.w(zglg1::solution) ? zgun1::st.w(zgun1::solution) : 0;
-  const int32_t slc = zgslc1::st.w(2) ? zgslc1::st.w(1) : 0;
+  const int32_t axt = zgun1::st.axt();
+  const int32_t sln = zglg1::st.solution() ? zgun1::st.solution() : 0;
+  const int32_t slc = zgslc1::st.open() ? zgslc1::st.unit() : 0;
   if (o.doslc && o.wrcvl) return q.internal("E-DOSLC/WRCVL problem");
   // The files that exist, and the target of ZPFL, STFL and CMDF.
   std::vector<int32_t> files;
@@ -243,8 +243,8 @@ bool heading_records(ondf_context& c) {
 bool display_file(ondf_context& c) {
   auto& q = c.q;
   auto& o = c.out;
-  const int32_t unit = zgun1::st.w(zgun1::display);
-  const int32_t width = zgdspi::st.w(1);
+  const int32_t unit = zgun1::st.display();
+  const int32_t width = zgdspi::st.dspwid();
   int32_t ok = 0;
   if (c.cmf) {
     int32_t found = 0;
@@ -282,7 +282,7 @@ bool display_file(ondf_context& c) {
     if (!ok) return q.refuse("E-Display file not opened");
     o.ldspf = std::max(lusnam, 1);
   }
-  zglg1::st.w(zglg1::display) = 1;
+  zglg1::st.display() = 1;
   vxiefn(unit, unit, "This Display file is", q.e);
   if (!c.ok()) return false;
   wrcref(unit, c.run.program, "print", q.e);

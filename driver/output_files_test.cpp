@@ -56,13 +56,13 @@ TEST_F(OutputFiles, RunWithoutSimulationTakesItsUnitsAndOpensItsFiles) {
   // The Display file: named from the root, labelled, counted.
   EXPECT_EQ(vx::rtrim(names.dspname), "job.dis");
   EXPECT_EQ(names.ldspf, 7);
-  EXPECT_EQ(zglg1::st.w(zglg1::display), 1);
+  EXPECT_EQ(zglg1::st.display(), 1);
   EXPECT_EQ(niouf::st.count, 1);
   EXPECT_TRUE(printed("(Display file is 'job.dis'.)")) << out();
-  int32_t width = zgun1::st.w(zgun1::display);
+  int32_t width = zgun1::st.display();
   vxunit("width", width, e);
   EXPECT_EQ(width, 100);
-  close_kept(zgun1::st.w(zgun1::display));
+  close_kept(zgun1::st.display());
   const std::string dis = vxtest::read_file("job.dis");
   EXPECT_EQ(dis.rfind(" ! (This Display file is 'job.dis'.)", 0), 0u) << dis;
   EXPECT_NE(dis.find("PROG (test build)"), std::string::npos) << dis;
@@ -74,8 +74,8 @@ TEST_F(OutputFiles, RunWithoutSimulationTakesItsUnitsAndOpensItsFiles) {
   EXPECT_EQ(vx::rtrim(zgbas1::st.assertfailfilename), "job-assert-arith-fail.har");
   EXPECT_TRUE(exists("job-assert-arith-fail.har"));
   // No CVL file, no work file; one subinterval.
-  EXPECT_EQ(zgslc1::st.w(2), 0);
-  EXPECT_EQ(zgpf1::st.w(2), 1);
+  EXPECT_EQ(zgslc1::st.open(), 0);
+  EXPECT_EQ(zgpf1::st.nsubint(), 1);
   EXPECT_FALSE(printed("Memory sharing"));
 }
 
@@ -132,7 +132,7 @@ TEST_F(OutputFiles, DisplayFileNames) {
       EXPECT_TRUE(exists(c.name));
       EXPECT_EQ(niouf::st.count, 1);
     } else {
-      EXPECT_EQ(zglg1::st.w(zglg1::display), 0);
+      EXPECT_EQ(zglg1::st.display(), 0);
     }
     if (!c.err.empty()) {
       EXPECT_TRUE(printed("Display file name has not been specified.")) << out();
@@ -170,7 +170,7 @@ TEST_F(OutputFiles, ServantsAndUnusableDirectories) {
   mslave::st.thisslavekmstsl = 2;
   run.displays = 1;
   EXPECT_EQ(ondf(""), "");
-  EXPECT_EQ(zglg1::st.w(zglg1::display), 0);
+  EXPECT_EQ(zglg1::st.display(), 0);
   EXPECT_EQ(vx::rtrim(zgbas1::st.assertfailfilename), "job-assert-arith-fail-ms2.har");
 
   again();
@@ -216,8 +216,8 @@ TEST_F(OutputFiles, CvlFileNames) {
 
 TEST_F(OutputFiles, CvlFileHeadingRecordsReadBack) {
   ASSERT_EQ(ondf("CVL file = yes ;\n", "base.cmf"), "");
-  ASSERT_EQ(zgslc1::st.w(2), 1);
-  close_kept(zgslc1::st.w(1));
+  ASSERT_EQ(zgslc1::st.open(), 1);
+  close_kept(zgslc1::st.unit());
   EXPECT_EQ(headers("base.cvl"),
             (Lines{"XXTD", "XXWT", "XXNB", "XXCR", "XXCD", "XXCP", "XXHS", "ZPFL", "XXTT", "TSFN", "CMDF", "CMFN"}));
 
@@ -261,7 +261,7 @@ TEST_F(OutputFiles, CvlFileNeedsTheStampOfTheAuxiliaryTableFile) {
   e.fill();
   prepare(true, false, false);
   EXPECT_EQ(ondf("CVL file = yes ;\n", "base.cmf"), "");
-  close_kept(zgslc1::st.w(1));
+  close_kept(zgslc1::st.unit());
   EXPECT_EQ(headers("base.cvl"),
             (Lines{"XXTD", "XXWT", "XXNB", "XXCR", "XXCD", "XXCP", "XXHS", "XXTT", "CMDF", "CMFN"}));
 }
@@ -269,13 +269,13 @@ TEST_F(OutputFiles, CvlFileNeedsTheStampOfTheAuxiliaryTableFile) {
 TEST_F(OutputFiles, MemorySharingIsSwitchedOffWithoutSimulation) {
   zgmemwf::st.csshm = 1;
   zgmemwf::st.nzshm = 1;
-  zgpf1::st.w(2) = 3;
+  zgpf1::st.nsubint() = 3;
   EXPECT_EQ(ondf(""), "");
   EXPECT_TRUE(printed("  [Memory sharing not relevant since not doing simulation or saving Equations")) << out();
   EXPECT_EQ(zgmemwf::st.csshm, 0);
   EXPECT_EQ(zgmemwf::st.nzshm, 0);
   EXPECT_EQ(zgmemwf::st.usesimwk, 0);
-  EXPECT_EQ(zgpf1::st.w(2), 1);
+  EXPECT_EQ(zgpf1::st.nsubint(), 1);
   const std::vector<std::string> made = [] {
     std::vector<std::string> v;
     for (const auto& f : std::filesystem::directory_iterator(".")) v.push_back(f.path().filename().string());

@@ -38,8 +38,8 @@ class ondf_case : public cmftest::cmf_case {
   // The driver's state before zgondf: the display width, one subinterval,
   // the write types of the model files, the Auxiliary Table file open.
   void prepare(bool dtxt = true, bool tsfn = true, bool zpfl = true) {
-    zgdspi::st.w(1) = 100;
-    zgpf1::st.w(2) = 1;
+    zgdspi::st.dspwid() = 100;
+    zgpf1::st.nsubint() = 1;
     vxbas1::st.programslfilewritetype = "ha";
     vxbas1::st.programeqfilewritetype = "ha";
     vxsrec(0);
@@ -80,7 +80,7 @@ class ondf_case : public cmftest::cmf_case {
     opflpn(u, "m.axt", "old", "header", ok, s);
     ASSERT_EQ(ok, 1) << vxtest::trimmed(s) << out();
     ASSERT_EQ(vxtest::trimmed(s), "");
-    zgun1::st.w(zgun1::axt) = u;
+    zgun1::st.axt() = u;
   }
 
   // Reads the Command file (none when content is null) and runs zgondf.

@@ -34,10 +34,14 @@ inline void reset() { st.reset(); }
 }  // namespace nwnz
 
 namespace delnewtl {
-// 1 the variable "$del_Newton" exists, 2 a Newton correction is added on
-// this pass; the variable's number.
+// Words:
+//   1 exists: the variable "$del_Newton" exists;
+//   2 addthispass: a Newton correction is added on this pass.
+// delnewti is the number of that variable.
 struct state {
   vx::FixArr1<int32_t, 2> w;
+  int32_t& exists() { return w(1); }
+  int32_t& addthispass() { return w(2); }
   int32_t delnewti = -1;
 };
 inline vx::module_state<state> st{"delnewtl"};
@@ -45,9 +49,11 @@ inline void reset() { st.reset(); }
 }  // namespace delnewtl
 
 namespace zgsubt1 {
-// 1 the subtotal count of the Command file.
+// Words:
+//   1 nsubtot: the subtotal count of the Command file.
 struct state {
   vx::FixArr1<int32_t, 1> w;
+  int32_t& nsubtot() { return w(1); }
 };
 inline vx::module_state<state> st{"zgsubt1"};
 inline void reset() { st.reset(); }

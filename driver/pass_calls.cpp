@@ -46,6 +46,7 @@
 #include "simulation_steps/coef_value_files.h"
 #include "simulation_steps/complementarities.h"
 #include "simulation_steps/complementarity_runs.h"
+#include "simulation_steps/mslave.h"
 #include "simulation_steps/run_actions.h"
 #include "simulation_steps/servant_files.h"
 #include "simulation_steps/servants.h"
@@ -65,16 +66,16 @@ call absent(std::string_view name) {
 
 void doflags0(fstr errmes) {
   const auto& s = zgpass::st;
-  const auto& w = zgpf1::st.w;
-  zgrftd(zgdebg::st.debg(14), zgun1::st.w(9), zgrcw2::st.w1, w(3), w(6), w(1), s.dowrites, s.dodisplays, s.doassert,
-         s.wrallsteps, s.dsallsteps, kxinc1::st.pgdsim, s.pflag2, s.nmodelig, s.dodisplays0, s.dowrites0, s.allcsnops,
-         s.allcs, s.nucs, s.allcsnum, errmes);
+  auto& pf = zgpf1::st;
+  zgrftd(zgdebg::st.debg(14), zgun1::st.axt(), zgrcw2::st.w1, pf.passno(), pf.kmstsl(), pf.ksint(), s.dowrites,
+         s.dodisplays, s.doassert, s.wrallsteps, s.dsallsteps, kxinc1::st.pgdsim, s.pflag2, s.nmodelig, s.dodisplays0,
+         s.dowrites0, s.allcsnops, s.allcs, s.nucs, s.allcsnum, errmes);
 }
 
 void zgbpre0(fstr errmes) {
   auto& k1 = kxinc1::st;
-  zgbpre(zgtpri::st.w(1), zgtpri::st.w(2), k1.numcs, k1.cssmch, k1.cswkst, k1.csnind, k1.csdim, zgtpsi::st.w(1),
-         kxinc5::st.numss, kxinc5::st.ssmpst, errmes);
+  zgbpre(zgtpri::st.tprcm(), zgtpri::st.tpicm(), k1.numcs, k1.cssmch, k1.cswkst, k1.csnind, k1.csdim,
+         zgtpsi::st.nssmp(), kxinc5::st.numss, kxinc5::st.ssmpst, errmes);
 }
 
 // The preliminary pass gives each memory its first allocation of one
@@ -93,9 +94,9 @@ void firstalloc0(fstr errmes) {
 
 void zgcdf0(fstr errmes) {
   auto& rv = zgpass::st.rv;
-  const auto& w = zgpf1::st.w;
+  auto& pf = zgpf1::st;
   zgcdf("c", rv.numfl, rv.rdun, rv.lfnord, rv.wrun, rv.lfnowr, rv.lffowr, rv.rdfsno, rv.wrfsno, zgpass::st.extif,
-        zgpass::st.ucs, zgrcw1::st.w(1), 0, w(1), w(2), errmes);
+        zgpass::st.ucs, zgrcw1::st.autoacc(), 0, pf.ksint(), pf.nsubint(), errmes);
 }
 
 void zgrssl0(fstr errmes) { zgrssl(errmes); }
@@ -124,10 +125,10 @@ void zgapr20(fstr errmes) {
 void zgapr30(fstr errmes) {
   auto& s = zgpass::st;
   auto& k1 = kxinc1::st;
-  zgapr3("zg", zgprei::st.w(1), k1.pgdsim, k1.mmncs, k1.numcs, k1.csnind, k1.csstnp, k1.cstp, k1.csiufm, k1.ucwkst,
-         k1.dwkpos, k1.cswkst, k1.cspostsim, k1.dcsstn, k1.csstn, k1.mmnvc, k1.numvc, k1.vcwkst, k1.vcnind, k1.vcstnp,
-         k1.vcstat, k1.dvcstn, k1.vcstn, kxinc5::st.mmnst, kxinc5::st.ssz, k1.pgdsim, zgmemwf::st.udcshm, 0, s.nupdval,
-         s.nsimres, s.ncolcb, s.ncolb, s.maxupd, errmes);
+  zgapr3("zg", zgprei::st.prelimsets(), k1.pgdsim, k1.mmncs, k1.numcs, k1.csnind, k1.csstnp, k1.cstp, k1.csiufm,
+         k1.ucwkst, k1.dwkpos, k1.cswkst, k1.cspostsim, k1.dcsstn, k1.csstn, k1.mmnvc, k1.numvc, k1.vcwkst, k1.vcnind,
+         k1.vcstnp, k1.vcstat, k1.dvcstn, k1.vcstn, kxinc5::st.mmnst, kxinc5::st.ssz, k1.pgdsim, zgmemwf::st.udcshm, 0,
+         s.nupdval, s.nsimres, s.ncolcb, s.ncolb, s.maxupd, errmes);
 }
 
 // The start positions of the kept updated coefficients and their total,
@@ -136,16 +137,17 @@ void zgapr30(fstr errmes) {
 void zgucwkst0(int32_t& count, fstr errmes) {
   count = 0;
   zgucwkst(errmes);
-  if (vx::isE(errmes) || zgtpri::st.w(3) == 0) return;
+  if (vx::isE(errmes) || zgtpri::st.runtss() == 0) return;
   count = kxinc1::st.ucwkst(kxinc1::st.numcs + 1);
 }
 
 void zgmem10(fstr errmes) {
   auto& s = zgpass::st;
-  const auto& w = zgpf1::st.w;
+  auto& pf = zgpf1::st;
   zgmem1("zg", kxinc1::st.pgdsim, s.extrap, vx::rtrim(kxinc1::st.method), kxinc1::st.pgdsim, 1, 0, 0, s.rtot, s.itot,
          s.ncols, s.nrows, s.maxcomp, kxinc5::st.newterr_dim, s.rows, s.cols, s.maxcompr, s.nupdval, s.nsimres,
-         s.ncolcb, s.maxupd, kxinc5::st.mmsbt, w(2), zgrcw1::st.w(1), w(7), zgdebg::st.debg, errmes);
+         s.ncolcb, s.maxupd, kxinc5::st.mmsbt, pf.nsubint(), zgrcw1::st.autoacc(), pf.nmstsl(), zgdebg::st.debg,
+         errmes);
 }
 
 void zgmem20(fstr errmes) {
@@ -167,8 +169,8 @@ void zgmem20(fstr errmes) {
 }
 
 void zgtmem0(fstr errmes) {
-  zgtmem(zgrcw1::st.w(1), zgpf1::st.w(2), kxinc1::st.pgdsim, 0, 0, 0, 0, 0, 0, 0, zgdrv::st.usema48, 0, zgdebg::st.debg,
-         errmes);
+  zgtmem(zgrcw1::st.autoacc(), zgpf1::st.nsubint(), kxinc1::st.pgdsim, 0, 0, 0, 0, 0, 0, 0, zgdrv::st.usema48, 0,
+         zgdebg::st.debg, errmes);
 }
 
 // The simulation arrays of an earlier layout (a first subinterval done
@@ -207,9 +209,9 @@ void simarrays0(fstr errmes) {
   }
   const auto& s = zgpass::st;
   const auto& mw = zgmemwf::st;
-  const bool runtss = zgtpri::st.w(3) != 0;
+  const bool runtss = zgtpri::st.runtss() != 0;
   const bool lushared = mw.nzshm != 0;
-  const bool subints = zgpf1::st.w(2) > 1 || cplog4::st.w(1) != 0;
+  const bool subints = zgpf1::st.nsubint() > 1 || cplog4::st.autoacc() != 0;
   const std::string_view method = vx::rtrim(kxinc1::st.method);
   const bool lstsol = method.starts_with("gragg") || method.starts_with("midpt");
   // The sizes after MBNCOL are read when their allocator is reached.
@@ -218,7 +220,7 @@ void simarrays0(fstr errmes) {
   using sized = std::function<int32_t()>;
   const std::vector<std::pair<void (*)(int32_t, fstr), sized>> steps = {
       {kxinc5::allmnr, [&] { return s.nrows + 1; }},
-      {kxinc5::all_newterr, [&] { return delnewtl::st.w(1) ? s.nrows + 2 : 1; }},
+      {kxinc5::all_newterr, [&] { return delnewtl::st.exists() ? s.nrows + 2 : 1; }},
       {kxinc5::allmnc, [&] { return s.ncols + 1; }},
       {kxinc5::allmli, [&] { return s.ncols + 1; }},
       {kxinc5::allsh, [&] { return std::max(1, s.ncols + 2 * s.maxcomp - s.nrows + 1); }},
@@ -253,7 +255,7 @@ void zgslst0(int32_t& stop, fstr errmes) { zgslst(stop, errmes); }
 void zgmsse0(int32_t& jump, fstr code, fstr errmes) {
   vx::ftext reason(70);
   int32_t i1 = 0, i2 = 0;
-  zgmsse(zgrcw1::st.w(1), jump, reason, code, i1, i2, errmes);
+  zgmsse(zgrcw1::st.autoacc(), jump, reason, code, i1, i2, errmes);
 }
 
 // The wait keeps a jump that the look before it asked for: the servant
@@ -262,7 +264,7 @@ void zgmsse0(int32_t& jump, fstr code, fstr errmes) {
 void zgmwsf0(int32_t& jump, fstr code, fstr errmes) {
   vx::ftext reason(70), jumpto(10);
   int32_t stopped = 0, i1 = 0, i2 = 0;
-  zgmwsf(zgpf1::st.w(7), zgrcw1::st.w(1), repmastservelapsed::st.on, stopped, reason, jumpto, i1, i2, errmes);
+  zgmwsf(zgpf1::st.nmstsl(), zgrcw1::st.autoacc(), repmastservelapsed::st.on, stopped, reason, jumpto, i1, i2, errmes);
   if (stopped) {
     jump = 1;
     code.set(jumpto);
@@ -290,10 +292,11 @@ void zgcppr0(fstr errmes) {
   auto& s = zgpass::st;
   const auto& d = zgdrv::st;
   int32_t runflag = 0;
-  vx::cp_run_settings run{kxinc1::st.method, zgpf1::st.w(7), std::span<int32_t>(kxinc5::st.mstsl.data(), 3),
-                          s.ncalc,           s.extrap,       zgrcw1::st.w(1),
-                          runflag,           s.dowrites,     s.dodisplays};
-  zgcppr("approx", d.cpsteps, cplog7::st.w(1), run, 0, 0, dolevl::st.w(1), zgpf1::st.w(17), zgpf1::st.w(1), errmes);
+  vx::cp_run_settings run{kxinc1::st.method, zgpf1::st.nmstsl(), std::span<int32_t>(kxinc5::st.mstsl.data(), 3),
+                          s.ncalc,           s.extrap,           zgrcw1::st.autoacc(),
+                          runflag,           s.dowrites,         s.dodisplays};
+  zgcppr("approx", d.cpsteps, cplog7::st.noaccrun(), run, 0, 0, dolevl::st.needlevels(), zgpf1::st.usoebc(),
+         zgpf1::st.ksint(), errmes);
 }
 
 void zgcpep0(fstr errmes) {
@@ -349,7 +352,7 @@ void zgcpsc0(std::string_view action, int32_t& subintok, fstr errmes) {
   t.ssz = &k5.ssz;
   t.elad = &k5.elad;
   t.numss = k5.numss;
-  t.ssmpused = zgtpsi::st.w(1);
+  t.ssmpused = zgtpsi::st.nssmp();
   t.ssltsn = &k5.ssltsn;
   t.ssbgsn = &k5.ssbgsn;
   t.ssios = &k5.ssios;
@@ -403,14 +406,14 @@ void zgcpsc0(std::string_view action, int32_t& subintok, fstr errmes) {
   sys.mmshk = k5.mmshk;
 
   vx::cp_run run;
-  run.step = zgpf1::st.w(3);
-  run.nsubint = zgpf1::st.w(2);
-  run.accurate = cplog1::st.w(1);
-  run.autoacc = zgrcw1::st.w(1);
-  run.statesfree = cplog1::st.w(2);
-  run.slcopen = zgslc1::st.w(2);
-  run.swku = zgun1::st.w(zgun1::swk);
-  run.keepsln = zglg1::st.w(zglg1::slncomplete);
+  run.step = zgpf1::st.passno();
+  run.nsubint = zgpf1::st.nsubint();
+  run.accurate = cplog1::st.accrun();
+  run.autoacc = zgrcw1::st.autoacc();
+  run.statesfree = cplog1::st.approxrun();
+  run.slcopen = zgslc1::st.open();
+  run.swku = zgun1::st.swk();
+  run.keepsln = zglg1::st.slncomplete();
   zgcpsc(action, run, subintok, t, sys, errmes);
 }
 
@@ -420,37 +423,37 @@ void zgcpsc0(std::string_view action, int32_t& subintok, fstr errmes) {
 // at the terminal.
 void zgnewt0(fstr errmes) {
   auto& s = zgpass::st;
-  auto& w = zgpf1::st.w;
-  zgnewt(kxinc1::st.isextp, delnewtl::st.w(1), s.newtusual, s.newton, s.newtletter, s.newtncorr, s.m, w(5),
-         vx::rtrim(kxinc1::st.method), w(6), w(7), zgprei::st.w(2), kxinc1::st.pgdsim, zgend::st.iscmdf == 0 ? 1 : 0,
-         errmes);
+  auto& pf = zgpf1::st;
+  zgnewt(kxinc1::st.isextp, delnewtl::st.exists(), s.newtusual, s.newton, s.newtletter, s.newtncorr, s.m, pf.npasses(),
+         vx::rtrim(kxinc1::st.method), pf.kmstsl(), pf.nmstsl(), zgprei::st.prelim(), kxinc1::st.pgdsim,
+         zgend::st.iscmdf == 0 ? 1 : 0, errmes);
 }
 
 // A servant's closure and total shocks, read back from the shock work file
 // its master wrote.
-void zgresl0(fstr errmes) { zgresl(zgun1::st.w(zgun1::swk), zgpass::st.uval, errmes); }
+void zgresl0(fstr errmes) { zgresl(zgun1::st.swk(), zgpass::st.uval, errmes); }
 
 // A servant's preparation of its pass: the column statuses and the
 // endogenous numbering; the shocks are not read here.
 void zgprs0(fstr errmes) {
   const auto& s = zgpass::st;
-  const auto& w = zgpf1::st.w;
+  auto& pf = zgpf1::st;
   vx::prs_pass p;
-  p.pass = w(3);
+  p.pass = pf.passno();
   p.passno = s.m;
-  p.steps = w(4);
-  p.ksint = w(1);
-  p.nsubint = w(2);
-  p.kmstsl = w(6);
-  p.nmstsl = w(7);
+  p.steps = pf.nsteps();
+  p.ksint = pf.ksint();
+  p.nsubint = pf.nsubint();
+  p.kmstsl = pf.kmstsl();
+  p.nmstsl = pf.nmstsl();
   for (int32_t k = 1; k <= 3; ++k) p.mstsl[static_cast<std::size_t>(k - 1)] = kxinc5::st.mstsl(k);
-  p.autoacc = zgrcw1::st.w(1);
+  p.autoacc = zgrcw1::st.autoacc();
   p.start = s.frstart;
   p.length = s.frlen;
   p.totrow = kxinc5::st.totrow;
   p.totcol = s.totcol;
-  p.swunit = zgun1::st.w(zgun1::swk);
-  p.subunit = zgun1::st.w(zgun1::sbt);
+  p.swunit = zgun1::st.swk();
+  p.subunit = zgun1::st.sbt();
   p.read1 = p.read2 = 0;
   p.letter = s.newtletter;
   zgprs(p, errmes);
@@ -468,16 +471,16 @@ void zgetsp0(fstr errmes) {
 // into this one (zeros before the first).
 void zgceps0(fstr errmes) {
   auto& k5 = kxinc5::st;
-  const auto& u = zgun1::st.w;
-  const auto& g = zglg1::st.w;
-  zgceps(k5.mbncol, k5.pndsol.span(), u(zgun1::ens), u(zgun1::pns), g(zglg1::ens), g(zglg1::pns), k5.tbcol, k5.nsubto,
-         cplog4::st.w(1), 0, zgpf1::st.w(1), errmes);
+  auto& u = zgun1::st;
+  auto& g = zglg1::st;
+  zgceps(k5.mbncol, k5.pndsol.span(), u.ens(), u.pns(), g.ens(), g.pns(), k5.tbcol, k5.nsubto, cplog4::st.autoacc(), 0,
+         zgpf1::st.ksint(), errmes);
 }
 
 // The results of the calculation just done against its shocks.
 void zgcshs0(fstr errmes) {
   const auto& s = zgpass::st;
-  zgcshs("endmstsl", zgun1::st.w(zgun1::swk), zgpf1::st.w(6), zgpf1::st.w(1), s.frstart, s.frlen, errmes);
+  zgcshs("endmstsl", zgun1::st.swk(), zgpf1::st.kmstsl(), zgpf1::st.ksint(), s.frstart, s.frlen, errmes);
 }
 
 // A start from existing Equations and BCV files: the set and subset tables,
@@ -485,7 +488,7 @@ void zgcshs0(fstr errmes) {
 // come from the BCV file.
 void bcv_tables0(fstr errmes) {
   auto& t = kxinc5::st;
-  const int32_t unit = zgun1::st.w(zgun1::bcv), echo = kxinc1::st.echo1;
+  const int32_t unit = zgun1::st.bcv(), echo = kxinc1::st.echo1;
   int32_t nstf = 0, nssf = 0, used = 0, known = 0;
   zgntb1(unit, t.numst, t.numss, nstf, nssf, used, errmes);
   if (vx::isE(errmes)) return;
@@ -500,7 +503,7 @@ void bcv_tables0(fstr errmes) {
     if (vx::isE(errmes)) return;
   }
   t.numss = nssf;
-  zgtpsi::st.w(1) = used;
+  zgtpsi::st.nssmp() = used;
   if (used > kxinc6::st.dssmp) {
     kxinc6::allssm("d", used, errmes);
     if (!vx::isE(errmes)) incpar(used, kxinc6::st.dssmp, "DSSMP", errmes);
@@ -522,13 +525,13 @@ void bcv_tables0(fstr errmes) {
 // The first pass of such a start: the coefficients' base values from the
 // BCV file, which is then closed.
 void bcv_values0(fstr errmes) {
-  const int32_t unit = zgun1::st.w(zgun1::bcv);
+  const int32_t unit = zgun1::st.bcv();
   int32_t uwopen = 0;
-  zgrwcv("zg", "r", "b", unit, " ", zgpf1::st.w(1), zgun1::st.w(zgun1::iwk), kxinc1::st.echo1, uwopen, 0, errmes);
+  zgrwcv("zg", "r", "b", unit, " ", zgpf1::st.ksint(), zgun1::st.iwk(), kxinc1::st.echo1, uwopen, 0, errmes);
   if (vx::isE(errmes)) return;
   clseq(unit, "keep", errmes);
   if (vx::isE(errmes)) return;
-  zglg1::st.w(zglg1::bcv) = 0;
+  zglg1::st.bcv() = 0;
 }
 
 // The post-simulation part of a servant's Slave Job file sets whether the
@@ -546,8 +549,8 @@ void zgrjsl_psp10(fstr errmes) {
 // of a whole top are not needed here.
 void zgwacv0(std::string_view code, std::string_view selection, fstr errmes) {
   const auto& z = zgpass::st;
-  zgwacv("zg", selection, code, z.udcun, z.udcname, z.avcun, zgpf1::st.w(6), z.nucs, z.echoall,
-         z.m == 1 && zgpf1::st.w(6) == 1 && zgpf1::st.w(1) == 1 ? 1 : 0, kxcomp::st.numcp, z.cvl, 0, errmes);
+  zgwacv("zg", selection, code, z.udcun, z.udcname, z.avcun, zgpf1::st.kmstsl(), z.nucs, z.echoall,
+         z.m == 1 && zgpf1::st.kmstsl() == 1 && zgpf1::st.ksint() == 1 ? 1 : 0, kxcomp::st.numcp, z.cvl, 0, errmes);
 }
 
 void zgwavc0(fstr errmes) {
@@ -559,18 +562,18 @@ void masterslavefilenames0(fstr errmes) { mslave::masterslavefilenames("ZGPROG",
 
 void zgssim0(fstr errmes) {
   vx::ssim_run run;
-  run.solution_unit = zgun1::st.w(zgun1::solution);
-  run.shock_unit = zgun1::st.w(zgun1::sh);
-  run.solution_open = &zglg1::st.w(zglg1::solution);
-  run.solution_keep = &zglg1::st.w(zglg1::slncomplete);
+  run.solution_unit = zgun1::st.solution();
+  run.shock_unit = zgun1::st.sh();
+  run.solution_open = &zglg1::st.solution();
+  run.solution_keep = &zglg1::st.slncomplete();
   run.nsubtotals = kxinc5::st.nsubto;
-  run.ncalc = zgpf1::st.w(7);
+  run.ncalc = zgpf1::st.nmstsl();
   run.cmf_method.method = vx::rtrim(kxinc1::st.method);
-  run.cmf_method.ncalc = zgpf1::st.w(7);
+  run.cmf_method.ncalc = zgpf1::st.nmstsl();
   run.cmf_method.steps = std::span<const int32_t>(kxinc5::st.mstsl.data(), 3);
-  run.cmf_method.nsubint = zgpf1::st.w(2);
-  run.cmf_method.autoacc = zgrcw1::st.w(1);
-  zgssim("juststss", 0, 'n', zgrcw1::st.w(1), run, errmes);
+  run.cmf_method.nsubint = zgpf1::st.nsubint();
+  run.cmf_method.autoacc = zgrcw1::st.autoacc();
+  zgssim("juststss", 0, 'n', zgrcw1::st.autoacc(), run, errmes);
 }
 
 // A servant does not carry out the statements of its first main pass: it
@@ -627,8 +630,8 @@ void zglssw0(int32_t k, fstr errmes) {
 void rdneq0(int32_t& ncvc, int32_t& ncomp, int32_t& ncol, int32_t& nz, fstr errmes) {
   int32_t nvcar = 0, neqnm = 0, neqar = 0, ncptr = 0, stnm = 0, numst = 0, numel = 0, elst = 0, vclb = 0, eqlb = 0,
           ssflag = 0, numss = 0, nssmp = 0;
-  rdneq(zgun1::st.w(zgun1::equations), 0, "?", ncvc, nvcar, ncomp, neqnm, neqar, ncol, nz, ncptr, stnm, numst, numel,
-        elst, vclb, eqlb, ssflag, numss, nssmp, errmes);
+  rdneq(zgun1::st.equations(), 0, "?", ncvc, nvcar, ncomp, neqnm, neqar, ncol, nz, ncptr, stnm, numst, numel, elst,
+        vclb, eqlb, ssflag, numss, nssmp, errmes);
 }
 
 }  // namespace zgpcalls

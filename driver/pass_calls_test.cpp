@@ -96,10 +96,10 @@ TEST_F(pass_calls, SimulationArraysSizedFromTheLayout) {
     simres0::reset();
     kxinc1::st.pgdsim = r.pgdsim;
     kxinc1::st.method = r.method;
-    zgtpri::st.w(3) = r.runtss;
+    zgtpri::st.runtss() = r.runtss;
     zgmemwf::st.nzshm = r.lushared;
     zgmemwf::st.usesol1wk = r.sol1paged;
-    zgpf1::st.w(2) = r.nsubint;
+    zgpf1::st.nsubint() = r.nsubint;
     zgacc::st.scale = r.scale;
     auto& s = zgpass::st;
     s.nrows = 3;
@@ -135,7 +135,7 @@ TEST_F(pass_calls, MasterLooksForStoppedServants) {
     clean();
     master();
     write(dir_of(2) + "/master-stop", std::string("outrange").append(62, ' ') + "\n");
-    zgrcw1::st.w(1) = autoacc;
+    zgrcw1::st.autoacc() = autoacc;
     int32_t jump = 0;
     vx::ftext code(10);
     library_calls.zgmsse(jump, code, e);
@@ -151,7 +151,7 @@ TEST_F(pass_calls, MasterLooksForStoppedServants) {
 TEST_F(pass_calls, MasterWaitsForTheServantsOfTheRunsCalculations) {
   master();
   write(dir_of(2) + "/servant-finished.ms0", "Finished\n");
-  zgpf1::st.w(7) = 2;
+  zgpf1::st.nmstsl() = 2;
   int32_t jump = 0;
   vx::ftext code(10);
   library_calls.zgmwsf(jump, code, e);
@@ -164,8 +164,8 @@ TEST_F(pass_calls, MasterWaitsForTheServantsOfTheRunsCalculations) {
 // servants, which no longer looks at the stopped one.
 TEST_F(pass_calls, JumpOfTheLookKeptThroughTheWait) {
   master();
-  zgrcw1::st.w(1) = 1;
-  zgpf1::st.w(7) = 3;
+  zgrcw1::st.autoacc() = 1;
+  zgpf1::st.nmstsl() = 3;
   write(dir_of(2) + "/master-stop", std::string("outrange").append(62, ' ') + "\n");
   write(dir_of(3) + "/servant-finished.ms0", "Finished\n");
   int32_t jump = 0;
@@ -310,7 +310,7 @@ TEST_F(pass_calls, CountsOfAnExistingEquationsFile) {
   clseq(u, "keep", e);
   opflpn(u, "old.eq4", "old", "header", ok, e);
   ASSERT_EQ(ok, 1);
-  zgun1::st.w(zgun1::equations) = u;
+  zgun1::st.equations() = u;
   int32_t ncvc = 0, ncomp = 0, ncol = 0, nz = 0;
   library_calls.rdneq(ncvc, ncomp, ncol, nz, e);
   ASSERT_EQ(err(), "");
@@ -357,20 +357,20 @@ TEST_F(pass_calls, SlaveOutputFileBetweenServantAndMaster) {
 TEST_F(pass_calls, ApproximateRunSettings) {
   auto& s = zgpass::st;
   kxinc1::st.method = "gragg";
-  zgpf1::st.w(7) = 2;
-  zgpf1::st.w(1) = 1;
+  zgpf1::st.nmstsl() = 2;
+  zgpf1::st.ksint() = 1;
   kxinc5::st.mstsl(1) = 4;
   kxinc5::st.mstsl(2) = 6;
   s.ncalc = 3;
   s.extrap = 1;
   s.dowrites = s.dodisplays = 1;
-  zgrcw1::st.w(1) = 1;
-  dolevl::st.w(1) = 1;
+  zgrcw1::st.autoacc() = 1;
+  dolevl::st.needlevels() = 1;
   library_calls.zgcppr(e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(trimmed(kxinc1::st.method), "euler");
-  EXPECT_EQ((std::vector<int32_t>{zgpf1::st.w(7), kxinc5::st.mstsl(1), s.ncalc, s.extrap, zgrcw1::st.w(1), s.dowrites,
-                                  s.dodisplays}),
+  EXPECT_EQ((std::vector<int32_t>{zgpf1::st.nmstsl(), kxinc5::st.mstsl(1), s.ncalc, s.extrap, zgrcw1::st.autoacc(),
+                                  s.dowrites, s.dodisplays}),
             (std::vector<int32_t>{1, 10, 1, 0, 0, 0, 0}));
   EXPECT_TRUE(printed("Beginning approximate complementarity run (10-step Euler).")) << out();
 
@@ -378,17 +378,17 @@ TEST_F(pass_calls, ApproximateRunSettings) {
   // writes and displays are kept.
   clean();
   zgdrv::st.cpsteps = 3;
-  cplog7::st.w(1) = 1;
+  cplog7::st.noaccrun() = 1;
   s.dowrites = 1;
-  zgpf1::st.w(1) = 2;
+  zgpf1::st.ksint() = 2;
   library_calls.zgcppr(e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(kxinc5::st.mstsl(1), 3);
   EXPECT_EQ(s.dowrites, 1);
 
   clean();
-  zgpf1::st.w(1) = 1;
-  zgpf1::st.w(17) = 1;
+  zgpf1::st.ksint() = 1;
+  zgpf1::st.usoebc() = 1;
   library_calls.zgcppr(e);
   EXPECT_EQ(err(), "E-Using old Eq/BCV not allowed with complementarities");
 }
@@ -424,18 +424,18 @@ class bcv_start : public cvfiles::coef_value_files {
   void SetUp() override {
     coef_value_files::SetUp();
     const int32_t u = new_file("old.slc");
-    zgslc1::st.w(1) = u;
-    zgslc1::st.w(2) = 0;
+    zgslc1::st.unit() = u;
+    zgslc1::st.open() = 0;
     zgwacv("zg", "all", "slc", 0, " ", 0, 1, 5, 0, 1, 0, 1, 0, e);
     ASSERT_EQ(err(), "");
-    zgslc1::st.w(1) = 0;
+    zgslc1::st.unit() = 0;
     int32_t ok = 0;
     bcv = 0;
     vxunit("new", bcv, e);
     opflpn(bcv, "old.slc", "old", "header", ok, e);
     ASSERT_EQ(ok, 1);
-    zgun1::st.w(zgun1::bcv) = bcv;
-    zglg1::st.w(zglg1::bcv) = 1;
+    zgun1::st.bcv() = bcv;
+    zglg1::st.bcv() = 1;
   }
   void TearDown() override {
     vx::ftext e2(70);
@@ -453,7 +453,7 @@ TEST_F(bcv_start, SetTablesGrownAndReadFromTheFile) {
   kxinc5::reset();
   kxinc6::reset();
   kxinc3::reset();
-  zgtpsi::st.w(1) = 0;
+  zgtpsi::st.nssmp() = 0;
   layout::sets({5, 6}, 0);
   kxinc6::allssm("p", 1, e);
   kxinc3::allel("p", 1, e);
@@ -471,7 +471,7 @@ TEST_F(bcv_start, SetTablesGrownAndReadFromTheFile) {
   EXPECT_EQ(ssz, (std::vector<int32_t>{2, 3, 2, 1}));
   EXPECT_EQ(szub, (std::vector<int32_t>{2, 3, 2, 1}));
   EXPECT_EQ(names, (std::vector<std::string>{"COM", "IND", "REG", "SUB"}));
-  EXPECT_EQ(zgtpsi::st.w(1), 1);
+  EXPECT_EQ(zgtpsi::st.nssmp(), 1);
   EXPECT_EQ(kxinc6::st.ssmp(1), 2);
   std::vector<std::string> elements;
   for (int32_t k = 1; k <= 6; ++k) elements.emplace_back(trimmed(kxinc3::st.stel(k)));
@@ -484,13 +484,13 @@ TEST_F(bcv_start, SetTablesGrownAndReadFromTheFile) {
 TEST_F(bcv_start, BaseValuesReadAndTheFileClosed) {
   store.reals[1] = {0, 0};
   store.ints[2] = std::vector<int32_t>(6, 0);
-  zgpf1::st.w(1) = 1;
+  zgpf1::st.ksint() = 1;
   library_calls.bcv_values(e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(store.reals[1], (std::vector<float>{1.5f, 2.5f}));
   EXPECT_EQ(store.ints[2], (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
   EXPECT_FALSE(vxfiles::connected(bcv));
-  EXPECT_EQ(zglg1::st.w(zglg1::bcv), 0);
+  EXPECT_EQ(zglg1::st.bcv(), 0);
 }
 
 // One condensed variable x(R) of two components, x(1) exogenous and
@@ -533,7 +533,7 @@ class simulation : public vxtest::in_temp_dir {
     vxunit("new", unit, e);
     opflpn(unit, path, "old", "unformatted", ok, e);
     ASSERT_EQ(ok, 1) << err();
-    zgun1::st.w(zgun1::swk) = unit;
+    zgun1::st.swk() = unit;
   }
   void TearDown() override {
     vx::ftext e2(70);
@@ -564,8 +564,8 @@ TEST_F(simulation, ServantReadsTheClosureBack) {
 // whole run passes, a result of 12 is a problem reported for the end of
 // the run.
 TEST_F(simulation, ShockCheckAtTheEndOfACalculation) {
-  zgpf1::st.w(1) = 1;
-  zgpf1::st.w(6) = 1;
+  zgpf1::st.ksint() = 1;
+  zgpf1::st.kmstsl() = 1;
   zgpass::st.frstart = 0;
   zgpass::st.frlen = 1;
   auto& t = kxinc5::st;
@@ -616,7 +616,7 @@ TEST_F(simulation, ServantPassPrepared) {
   t.cumcol(1, 1) = 5;
   zgpass::st.totcol = 2;
   zgpass::st.m = 1;
-  zgpf1::st.w(1) = zgpf1::st.w(6) = zgpf1::st.w(7) = 1;
+  zgpf1::st.ksint() = zgpf1::st.kmstsl() = zgpf1::st.nmstsl() = 1;
   library_calls.zgprs(e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(t.lhsmap(1), 0);
@@ -639,7 +639,7 @@ TEST_F(simulation, SubtotalSolutionsIntoTheFirstSubinterval) {
     zgun1::st.w(w) = u;
     zglg1::st.w(w == zgun1::pns ? zglg1::pns : zglg1::ens) = 1;
   }
-  zgpf1::st.w(1) = 1;
+  zgpf1::st.ksint() = 1;
   library_calls.zgceps(e);
   ASSERT_EQ(err(), "") << out();
   for (const int32_t w : {zgun1::pns, zgun1::ens}) {
@@ -675,20 +675,20 @@ TEST_F(simulation, NewtonSetUpOfAPass) {
     clean();
     kxinc1::st.pgdsim = 1;
     kxinc1::st.method = r.method;
-    delnewtl::st.w(1) = 1;
+    delnewtl::st.exists() = 1;
     zgend::st.iscmdf = 1;
     newtc::st.w1 = 'c';
     newti::st.w1 = 1;
     newti::st.w2 = 3;
     zgpass::st.newton = r.wanted;
     zgpass::st.m = r.passno;
-    zgpf1::st.w(5) = 2;
-    zgpf1::st.w(6) = zgpf1::st.w(7) = 1;
-    zgprei::st.w(2) = 0;
+    zgpf1::st.npasses() = 2;
+    zgpf1::st.kmstsl() = zgpf1::st.nmstsl() = 1;
+    zgprei::st.prelim() = 0;
     library_calls.zgnewt(e);
     EXPECT_EQ(err(), r.error) << out();
     EXPECT_EQ(zgpass::st.newtletter, r.letter);
-    EXPECT_EQ(zgpf1::st.w(5), r.npass);
+    EXPECT_EQ(zgpf1::st.npasses(), r.npass);
   }
 }
 

@@ -44,7 +44,6 @@ namespace {
 
 constexpr std::string_view passes_name = "ZGPROG";
 
-int32_t& pass_word(int32_t k) { return zgpf1::st.w(k); }
 int32_t pass_debg(int32_t k) { return zgdebg::st.debg(k); }
 
 // An error the driver finds itself: its trace (and for an internal error
@@ -60,11 +59,10 @@ void internal(fstr errmes, std::string_view message) {
 
 bool pass_servant() { return mslave::st.isslave != 0; }
 // The first pass of the run: m = 1 in calculation 1 of subinterval 1.
-bool first_of_run() { return zgpass::st.m == 1 && pass_word(6) == 1 && pass_word(1) == 1; }
+bool first_of_run() { return zgpass::st.m == 1 && zgpf1::st.kmstsl() == 1 && zgpf1::st.ksint() == 1; }
 int32_t postsim_pass() {
-  for (int32_t k = 2; k <= 4; ++k)
-    if (zgpostsim1::st.w(k)) return k - 1;
-  return 0;
+  auto& p = zgpostsim1::st;
+  return p.postsimpass1() ? 1 : p.postsimpass2() ? 2 : p.postsimpass3() ? 3 : 0;
 }
 
 void pass_clock(vx::FixArr1<int32_t, 3>& c, fstr errmes) { vxielaps(c(1), c(2), c(3), errmes); }
@@ -79,7 +77,7 @@ enum class book { go_on, next_pass, skip_calc, skip_subinterval, singularity_end
 // servant).
 book bookkeeping(const zgpcalls::table& c, int32_t pass, fstr errmes) {
   auto& s = zgpass::st;
-  const int32_t kmstsl = pass_word(6), ksint = pass_word(1);
+  const int32_t kmstsl = zgpf1::st.kmstsl(), ksint = zgpf1::st.ksint();
   if (pass_servant()) {
     if (pass == 0) return book::go_on;
     if (ksint != mslave::st.thisslaveksint) {
@@ -154,7 +152,7 @@ void notes(int32_t pass, fstr errmes) {
     vxto1("%t -- starting PRELIMINARY PASS [zggscod3] of %i-pass calculation.", vx::rtrim(stamp), 0, errmes);
     return;
   }
-  if (kxinc1::st.isextp || pass_word(6) > pass_word(7)) return;
+  if (kxinc1::st.isextp || zgpf1::st.kmstsl() > zgpf1::st.nmstsl()) return;
   if (!kxinc1::st.pgdsim) {
     vxto("\\n --->  Beginning the reads, formulas (etc).", errmes);
     if (vx::isE(errmes) || !pass_debg(240)) return;
@@ -163,15 +161,15 @@ void notes(int32_t pass, fstr errmes) {
     if (!vx::isE(errmes)) vxto1("%t -- starting READs & FORMULAs [zggscod3]", vx::rtrim(stamp), 0, errmes);
     return;
   }
-  if (pass_word(2) == 1) {
-    vxto2i("\\n --->  Beginning pass number %i", " of %i-pass calculation.", s.m, pass_word(5), errmes);
+  if (zgpf1::st.nsubint() == 1) {
+    vxto2i("\\n --->  Beginning pass number %i", " of %i-pass calculation.", s.m, zgpf1::st.npasses(), errmes);
   } else {
     vx::ftext num(12);
     int32_t len = 0;
-    vxpitc(pass_word(1), num, len, errmes);
+    vxpitc(zgpf1::st.ksint(), num, len, errmes);
     if (vx::isE(errmes)) return;
     vxtog("t", 0, "\\n --->  Beginning pass number %i", " of %i-pass calculation, %s %t.", "\\x", "subinterval",
-          vx::rtrim(num), " ", s.m, pass_word(5), 0, 0, errmes);
+          vx::rtrim(num), " ", s.m, zgpf1::st.npasses(), 0, 0, errmes);
   }
   if (vx::isE(errmes)) return;
   if (s.newton) vxto1(" [This is actual Euler step number %i.]", " ", pass, errmes);
@@ -199,16 +197,16 @@ void progress(fstr errmes) {
           "(reads, formulas, writes etc)", " ", " ", 0, 0, 0, 0, errmes);
   }
   if (vx::isE(errmes) || ps != 0) return;
-  if (cplog2::st.w(2) && s.m > 1) {
+  if (cplog2::st.trackapprox() && s.m > 1) {
     vxto2r("\\n Have completed %r of the approximate run so far.", "\\n If do not redo this next step, will have done",
-           " ", " ", static_cast<float>(cpdbl2::st.w(2)), 0, errmes);
+           " ", " ", static_cast<float>(cpdbl2::st.fracdone()), 0, errmes);
     if (!vx::isE(errmes))
-      vxto2rb("\\n  %r by the end of this next step.", "\\x", static_cast<float>(cpdbl2::st.w(3)), 0, errmes);
+      vxto2rb("\\n  %r by the end of this next step.", "\\x", static_cast<float>(cpdbl2::st.fracnext()), 0, errmes);
     if (vx::isE(errmes)) return;
   }
-  if (cplog1::st.w(2) && cpdbl2::st.w(3) == 1.0 && s.m < pass_word(5)) {
-    vxto2i("\\n  [Reducing number of steps from %i to %i.]\\n", "\\x", pass_word(5), s.m, errmes);
-    pass_word(5) = s.m;
+  if (cplog1::st.approxrun() && cpdbl2::st.fracnext() == 1.0 && s.m < zgpf1::st.npasses()) {
+    vxto2i("\\n  [Reducing number of steps from %i to %i.]\\n", "\\x", zgpf1::st.npasses(), s.m, errmes);
+    zgpf1::st.npasses() = s.m;
   }
 }
 
@@ -216,14 +214,16 @@ void progress(fstr errmes) {
 
 // The Newton switches of a pass.
 void vx::newton_switches(int32_t pass) {
-  if (!delnewtl::st.w(1)) return;
+  if (!delnewtl::st.exists()) return;
   if (pass != 0) kxinc5::st.newterr.fill(0);
-  const auto& r = newtrptlog::st.w;
-  const bool first_calc1 = zgpass::st.m == 1 && pass_word(6) == 1;
-  delnewtl::st.w(2) =
-      (r(1) && first_calc1 && pass_word(1) == 1) || (r(2) && first_calc1 && pass_word(1) > 1) || (r(3) && r(5)) || r(4);
+  auto& r = newtrptlog::st;
+  const bool first_calc1 = zgpass::st.m == 1 && zgpf1::st.kmstsl() == 1;
+  delnewtl::st.addthispass() = (r.atstart() && first_calc1 && zgpf1::st.ksint() == 1) ||
+                               (r.aftersubint() && first_calc1 && zgpf1::st.ksint() > 1) ||
+                               (r.aftersim() && r.passown()) || r.allstages();
   const int32_t v = delnewtl::st.delnewti;
-  if (v >= 1 && v <= kxinc1::st.smnd.size()) kxinc1::st.smnd(v).set(delnewtl::st.w(2) || zgpass::st.newton ? "y" : "n");
+  if (v >= 1 && v <= kxinc1::st.smnd.size())
+    kxinc1::st.smnd(v).set(delnewtl::st.addthispass() || zgpass::st.newton ? "y" : "n");
 }
 
 // Post-simulation pass 1: the files the statements read get the names of
@@ -231,7 +231,7 @@ void vx::newton_switches(int32_t pass) {
 void vx::postsim_names() {
   auto& k = kxinc5::st;
   const int32_t numfl = zgpass::st.rv.numfl;
-  const int32_t inter = 8 + (pass_word(2) - 1) % 2;
+  const int32_t inter = 8 + (zgpf1::st.nsubint() - 1) % 2;
   for (int32_t f = 1; f <= numfl; ++f) {
     if (!k.flsm(f)) continue;
     const std::string_view type = vx::rtrim(k.fltyp(f));
@@ -274,13 +274,13 @@ bool value_files(const zgpcalls::table& c, fstr errmes) {
     if (vx::isE(errmes)) return false;
   }
   if (ps == 3) return true;
-  if (ps == 1 && !newtrptlog::st.w(5) && !psimmod1::st.dopostsimpass2) return true;
+  if (ps == 1 && !newtrptlog::st.passown() && !psimmod1::st.dopostsimpass2) return true;
   return false;
 }
 
 // The layout after the preliminary pass (or post-simulation pass 2).
 void after_preliminary(const vx::model_layer& layer, const zgpcalls::table& c, int32_t pass, fstr errmes) {
-  const bool ps2 = zgpostsim1::st.w(3) != 0;
+  const bool ps2 = zgpostsim1::st.postsimpass2() != 0;
   if (pass_servant()) {
     c.zgrssl(errmes);
     if (vx::isE(errmes)) return;
@@ -300,7 +300,7 @@ void after_preliminary(const vx::model_layer& layer, const zgpcalls::table& c, i
   if (vx::isE(errmes)) return;
   kxinc7::st.ducmemudx = std::max(2, count + 1);
   if (!kxinc1::st.pgdsim) kxinc5::st.newterr_dim = 1;
-  if (zgprei::st.w(1)) {
+  if (zgprei::st.prelimsets()) {
     c.zgmem1(errmes);
     if (vx::isE(errmes)) return;
     c.zgmem2(errmes);
@@ -333,18 +333,18 @@ void pass_existing_equations(const vx::model_layer& layer, const zgpcalls::table
   }
   // The LU arrays from the file's nonzeros: twice as many for a
   // simulation, or what the start-with statements ask when that is more.
-  auto& minnz = bqnz2::st.w;
-  const bool accurate = cplog1::st.w(1) != 0;
+  auto& least = bqnz2::st;
+  const bool accurate = cplog1::st.accrun() != 0;
   if (!kxinc1::st.pgdsim) {
     c.allmnz(nz, nz, 0, errmes);
-    minnz(1) = std::max(minnz(1), nz);
-    minnz(2) = std::max(minnz(2), nz);
+    least.minnz() = std::max(least.minnz(), nz);
+    least.minnz1() = std::max(least.minnz1(), nz);
   } else if (!accurate) {
     const int32_t twice = 2 * nz;
     const auto& z = zgstmnz::st;
     c.allmnz(std::max(twice, z.mmnz), std::max(twice, z.mmnz1), std::max(twice, z.mmnz2), errmes);
-    minnz(1) = std::max(minnz(1), twice);
-    minnz(2) = std::max(minnz(2), twice);
+    least.minnz() = std::max(least.minnz(), twice);
+    least.minnz1() = std::max(least.minnz1(), twice);
   }
   if (vx::isE(errmes)) {
     // The memory there is, for the user, before the run stops.
@@ -366,7 +366,7 @@ void pass_existing_equations(const vx::model_layer& layer, const zgpcalls::table
 
 // A simulation with complementarities, outside the post-simulation part.
 bool pass_complementarities() {
-  return kxinc1::st.pgdsim && kxcomp::st.numcp > 0 && !zgpostsim1::st.w(1) && !kxinc1::st.isextp;
+  return kxinc1::st.pgdsim && kxcomp::st.numcp > 0 && !zgpostsim1::st.postsim() && !kxinc1::st.isextp;
 }
 
 // After a step that stopped because the left-hand-side matrix is singular,
@@ -389,18 +389,18 @@ void statements(const vx::model_layer& layer, const zgpcalls::table& c, int32_t 
   if (vx::isE(errmes)) return;
   const bool main_pass = pass != 0;
   const bool need_flags =
-      pass == 0 || (first_of_run() && !pass_word(17)) || (main_pass && !s.doflagsset) || postsim_pass() != 0;
+      pass == 0 || (first_of_run() && !zgpf1::st.usoebc()) || (main_pass && !s.doflagsset) || postsim_pass() != 0;
   if (need_flags && !kxinc1::st.isextp) {
     c.doflags(errmes);
     if (vx::isE(errmes)) return;
     if (main_pass && !first_of_run()) {
       if (s.approx)
         s.doflagsset = 1;
-      else if (!s.newton && !newtrptlog::st.w(3))
+      else if (!s.newton && !newtrptlog::st.aftersim())
         s.doflagsset = 1;
     }
   }
-  posfil(zgun1::st.w(8), "BCBC", vxbas1::st.tfilpb, errmes);
+  posfil(zgun1::st.axs(), "BCBC", vxbas1::st.tfilpb, errmes);
   if (vx::isE(errmes)) return;
   vxcpu(s.cpustmts);
   pass_clock(s.elstmts, errmes);
@@ -412,7 +412,7 @@ void statements(const vx::model_layer& layer, const zgpcalls::table& c, int32_t 
   }
   s.actp = "1 ";
   s.actno = 0;
-  s.rv.axsun = zgun1::st.w(8);
+  s.rv.axsun = zgun1::st.axs();
   {
     // The statement records come from the Auxiliary Statement file: one
     // that does not hold together is that file's damage, not the
@@ -454,7 +454,7 @@ std::string_view value_selection(std::string_view code, int32_t postsim) {
 
 void zgexs(const zgpcalls::table& c, fstr errmes) {
   auto& s = zgpass::st;
-  const int32_t unit = zgun1::st.w(26);
+  const int32_t unit = zgun1::st.exs();
   vxrew(unit, errmes);
   if (vx::isE(errmes)) return;
   const vx::record_source src{unit, vx::runs::read_report::common, passes_name};
@@ -470,13 +470,13 @@ void zgexs(const zgpcalls::table& c, fstr errmes) {
     const std::string_view code = actp.view();
     rv.axsun = unit;
     if (code == "ss" || code == "tr") {
-      if (code == "ss" && (zgprei::st.w(2) || zgpostsim1::st.w(3))) {
+      if (code == "ss" && (zgprei::st.prelim() || zgpostsim1::st.postsimpass2())) {
         int32_t ssno = 0, litsn = 0;
         vx::ftext settp(1), sstp(1);
         zgrssi(unit, 1, ssno, settp, litsn, sstp, errmes);
         if (vx::isE(errmes)) return;
         if (ssno < 1 || ssno > kxinc5::st.numss) return internal(errmes, "E-Unexpected SSNO on extra (EXS) file");
-        const char part = zgprei::st.w(2) ? 'n' : 'y';
+        const char part = zgprei::st.prelim() ? 'n' : 'y';
         if ((sstp[0] == 'C' || settp[0] == 'n') && kxinc5::st.sspostsim(ssno)[0] == part) {
           vx::give_subset_slot(ssno, litsn, errmes);
           if (vx::isE(errmes)) return;
@@ -513,14 +513,14 @@ namespace {
 
 // The approximate run of a complementarity simulation steps by lengths
 // that redone steps change; it ends when the whole run is done.
-bool progress_tracked() { return cplog2::st.w(2) && cplog1::st.w(2) && !zgpostsim1::st.w(1); }
+bool progress_tracked() { return cplog2::st.trackapprox() && cplog1::st.approxrun() && !zgpostsim1::st.postsim(); }
 
 // The fraction of the approximate run done at the end of the next step;
 // a sum within rounding of the whole run is the whole run.
 void next_step_end() {
-  auto& d = cpdbl2::st.w;
-  const double end = d(2) + d(1);
-  d(3) = end >= 0.9999995231628418 ? 1.0 : end;
+  auto& d = cpdbl2::st;
+  const double end = d.fracdone() + d.steplen();
+  d.fracnext() = end >= 0.9999995231628418 ? 1.0 : end;
 }
 
 // After the complementarity check of a step of the approximate run: a step
@@ -530,10 +530,10 @@ void next_step_end() {
 // next one has the usual length.  Answers true when the step is redone.
 // BASE keeps the length of the step before its first redo.
 bool step_redone(double& base) {
-  auto& d = cpdbl2::st.w;
-  auto& frac = cpdbl1::st.w(1);
-  auto& redoing = cplog2::st.w(1);
-  auto& again = cplog3::st.w(1);
+  auto& d = cpdbl2::st;
+  auto& frac = cpdbl1::st.redofrac();
+  auto& redoing = cplog2::st.cprdos();
+  auto& again = cplog3::st.redolonger();
   if (!progress_tracked()) {
     // Steps of fixed length are never redone.
     redoing = again = 0;
@@ -545,16 +545,16 @@ bool step_redone(double& base) {
       redoing = again = 0;
     } else {
       frac = std::min(1.0, frac + 9.999999747378752e-5);
-      d(1) = base * frac;
+      d.steplen() = base * frac;
       return true;
     }
   } else if (redoing) {
-    base = d(1);
-    d(1) = base * frac;
+    base = d.steplen();
+    d.steplen() = base * frac;
     return true;
   }
-  d(2) = d(3);
-  d(1) = cpdbl3::st.w(1);
+  d.fracdone() = d.fracnext();
+  d.steplen() = cpdbl3::st.w(1);
   return false;
 }
 
@@ -562,26 +562,26 @@ bool step_redone(double& base) {
 
 void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_next& next, fstr errmes) {
   auto& s = zgpass::st;
-  auto& pre = zgprei::st.w;
-  const int32_t kmstsl = pass_word(6), ksint = pass_word(1);
+  auto& pre = zgprei::st;
+  const int32_t kmstsl = zgpf1::st.kmstsl(), ksint = zgpf1::st.ksint();
   next = vx::calc_next::end_calc;
 
   // The pass counter starts so that the first pass is the preliminary one
   // only in the first calculation of the first subinterval.
-  int32_t& pass = pass_word(3);
-  pass = kmstsl == 1 && ksint == 1 && pre(1) ? cplog1::st.w(1) - 1 : 0;
+  int32_t& pass = zgpf1::st.passno();
+  pass = kmstsl == 1 && ksint == 1 && pre.prelimsets() ? cplog1::st.accrun() - 1 : 0;
   s.m = pass;
-  if (cplog2::st.w(2)) {
-    const double step = pass_word(4) > 0 ? 1.0 / pass_word(4) : 1.0;
-    cpdbl2::st.w(1) = cpdbl3::st.w(1) = step;
-    if (kmstsl == 1 && cplog1::st.w(2) && pass < 0 && cpdbl2::st.w(3) == 0) cpdbl2::st.w(3) = step;
+  if (cplog2::st.trackapprox()) {
+    const double step = zgpf1::st.nsteps() > 0 ? 1.0 / zgpf1::st.nsteps() : 1.0;
+    cpdbl2::st.steplen() = cpdbl3::st.w(1) = step;
+    if (kmstsl == 1 && cplog1::st.approxrun() && pass < 0 && cpdbl2::st.fracnext() == 0) cpdbl2::st.fracnext() = step;
   }
   double redo_base = 0;
-  if (zgpostsim1::st.w(1)) {
+  if (zgpostsim1::st.postsim()) {
     if (psimmod1::st.dopostsimpass3)
-      pass_word(5) = 3;
+      zgpf1::st.npasses() = 3;
     else if (psimmod1::st.dopostsimpass1)
-      pass_word(5) = 1;
+      zgpf1::st.npasses() = 1;
     else
       return internal(errmes, "E-Unexpected DoPostsim values");
     kxinc1::st.isextp = 0;
@@ -589,20 +589,22 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
 
   while (true) {
     ++pass;
-    for (int32_t k = 2; k <= 4; ++k) zgpostsim1::st.w(k) = 0;
-    if (zgpostsim1::st.w(1) && pass >= 1 && pass <= 3) zgpostsim1::st.w(pass + 1) = 1;
-    if (pass >= 2) newtrptlog::st.w(5) = 0;
-    if (kxinc1::st.pgdsim && zgpostsim1::st.w(3)) {
+    auto& post = zgpostsim1::st;
+    post.postsimpass1() = post.postsimpass2() = post.postsimpass3() = 0;
+    if (post.postsim() && pass >= 1 && pass <= 3)
+      (pass == 1 ? post.postsimpass1() : pass == 2 ? post.postsimpass2() : post.postsimpass3()) = 1;
+    if (pass >= 2) newtrptlog::st.passown() = 0;
+    if (kxinc1::st.pgdsim && zgpostsim1::st.postsimpass2()) {
       c.zgetsp(errmes);
       if (vx::isE(errmes)) return;
     }
-    if (kxinc1::st.pgdsim && zgpostsim1::st.w(4)) {
+    if (kxinc1::st.pgdsim && zgpostsim1::st.postsimpass3()) {
       c.zgssim(errmes);
       if (vx::isE(errmes)) return;
     }
     nwnz::st.w(4) = 0;
-    zgsin1::st.w(1) = 0;
-    pre(2) = pass == 0 ? 1 : 0;
+    zgsin1::st.singular() = 0;
+    pre.prelim() = pass == 0 ? 1 : 0;
     ++s.m;
     if (progress_tracked() && pass > 0) next_step_end();
     bool redo = false;
@@ -632,7 +634,7 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
         pass_clock(s.elfirst, errmes);
         if (vx::isE(errmes)) return;
       }
-      if (!pass_word(17) && pass == 0) {
+      if (!zgpf1::st.usoebc() && pass == 0) {
         c.zgbpre(errmes);
         if (vx::isE(errmes)) return;
       }
@@ -642,7 +644,7 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
       }
       if (s.rewind) {
         if (pass == 0 || (s.m == 1 && kmstsl == 1)) {
-          vxrew(zgun1::st.w(13), errmes);
+          vxrew(zgun1::st.cwk(), errmes);
           if (vx::isE(errmes)) return;
         } else {
           s.rewind = 0;
@@ -675,8 +677,8 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
     bool run_statements = !statements_done && !layout_only;
     if (run_statements) {
       if (s.m > 1) {
-        cplog9::st.w(2) = cplog9::st.w(1);
-        cplog9::st.w(1) = 0;
+        cplog9::st.statechangecopy() = cplog9::st.statechange();
+        cplog9::st.statechange() = 0;
       }
       if (s.equations) {
         c.zgnewt(errmes);
@@ -695,14 +697,14 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
         k1.echo1 = s.echoall || (s.m == 1 && kmstsl == 1 && ksint == (pass_servant() ? mslave::st.thisslaveksint : 1));
       else
         k1.echo1 = s.echoall;
-      k1.fmrhsc = !((pass_word(17) && ksint == 1) || (s.eqonly && first_of_run()) || pass_debg(12) || !k1.pgdsim);
+      k1.fmrhsc = !((zgpf1::st.usoebc() && ksint == 1) || (s.eqonly && first_of_run()) || pass_debg(12) || !k1.pgdsim);
       if (kxinc5::st.nsubto > 0) {
-        if (pass_word(17)) return pass_own(errmes, "E-Subtotals and reusing old Eq file not compatible");
+        if (zgpf1::st.usoebc()) return pass_own(errmes, "E-Subtotals and reusing old Eq file not compatible");
         if (s.newton) return pass_own(errmes, "E-Subtotals and Newton's method not compatible");
       }
       vxsefo(k1.echo1);
 
-      if (k1.isextp || (pass_word(7) == 1 && kmstsl == 2)) {
+      if (k1.isextp || (zgpf1::st.nmstsl() == 1 && kmstsl == 2)) {
         if (k1.isextp) {
           vxto("\\n ---> Beginning the extrapolation.", errmes);
           if (vx::isE(errmes)) return;
@@ -716,7 +718,7 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
       auto& rv = s.rv;
       rv.rdfsno = vx::pass_version(ps, pass, s.m, ksint);
       if (ps == 1) vx::postsim_names();
-      const int32_t fstpas = ps == 2 || ps == 3 || (ps == 0 && s.m == 1 && kmstsl == 1 && !pass_word(17)) ? 1 : 0;
+      const int32_t fstpas = ps == 2 || ps == 3 || (ps == 0 && s.m == 1 && kmstsl == 1 && !zgpf1::st.usoebc()) ? 1 : 0;
       rv.fstpas = rv.frstrd = rv.wrfsno = fstpas;
       // The run's write and final-update flags of this pass, which the
       // transfers and the writes of whole files follow.
@@ -724,9 +726,9 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
       rv.doud = s.dofinalupd;
       rv.latpas = rv.rdalt = ksint > 1 || s.m > 1 ? 1 : 0;
       rv.passno = s.m;
-      rv.npass = pass_word(5);
+      rv.npass = zgpf1::st.npasses();
       rv.ksint = ksint;
-      rv.nsubint = pass_word(2);
+      rv.nsubint = zgpf1::st.nsubint();
       rv.subcnt = s.subdone;
       vxseha(kxinc1::st.echo1 ? "on" : "off", errmes);
       if (vx::isE(errmes)) return;
@@ -736,7 +738,7 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
         // A later calculation's first pass carries out nothing.
         kxinc1::st.docbc = 0;
         next_pass = true;
-      } else if (pass_word(17) && (pass == 0 || (s.m == 1 && ksint == 1))) {
+      } else if (zgpf1::st.usoebc() && (pass == 0 || (s.m == 1 && ksint == 1))) {
         kxinc1::st.docbc = 0;
         if (pass == 0) {
           c.bcv_tables(errmes);
@@ -759,16 +761,16 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
         if (s.equations && first_of_run() && !s.szendn) return internal(errmes, "E-Expect SZENDN  true");
         c.zgcdf(errmes);
         if (vx::isE(errmes)) return;
-        if (cplog1::st.w(1)) cplog1a::st.w(1) = 1;
+        if (cplog1::st.accrun()) cplog1a::st.noallwrites() = 1;
         // The end of a step of the approximate run, or of the only run.
-        if (pass_complementarities() && pass > 0 && !cplog1::st.w(1)) {
+        if (pass_complementarities() && pass > 0 && !cplog1::st.accrun()) {
           c.zgcpsc("end-step", s.subintok, errmes);
           if (vx::isE(errmes)) return;
           redo = step_redone(redo_base);
         }
         float now = 0;
         vxcpu(now);
-        if (pass_word(11)) {
+        if (zgpf1::st.cputimes()) {
           vxtog("t", 0, "[CPU for %t is %r seconds.]", "\\x", "\\x", "reads, formulas etc", " ", " ", 0, 0,
                 now - s.cpustmts, 0, errmes);
           if (vx::isE(errmes)) return;
@@ -789,10 +791,10 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
       }
     }
 
-    if ((pass == 0 && !statements_done) || zgpostsim1::st.w(3)) {
+    if ((pass == 0 && !statements_done) || zgpostsim1::st.postsimpass2()) {
       after_preliminary(layer, c, pass, errmes);
       if (vx::isE(errmes)) return;
-      if (pass_word(17) && pass == 0) {
+      if (zgpf1::st.usoebc() && pass == 0) {
         pass_existing_equations(layer, c, errmes);
         if (vx::isE(errmes)) return;
       }
@@ -806,6 +808,6 @@ void zgpasses(const vx::model_layer& layer, const zgpcalls::table& c, vx::calc_n
     }
     // The approximate run goes on until all of it is done, however many
     // steps that takes.
-    if (progress_tracked() && pass > 0 ? cpdbl2::st.w(2) >= 1.0 : pass >= pass_word(5)) return;
+    if (progress_tracked() && pass > 0 ? cpdbl2::st.fracdone() >= 1.0 : pass >= zgpf1::st.npasses()) return;
   }
 }

@@ -94,21 +94,21 @@ class passes : public recdump::files {
     zpzgcom1::zgallmf("p", 1, e);
     zpzgcom1::zgallmfval("p", 1, e);
     fake.log = &calls;
-    zgun1::st.w(8) = unit_on(frame({rec().t("PREL").i(1), rec().t("BCBC"), rec().t("B1  "), rec().t("B2  ")}));
-    zgprei::st.w(1) = 1;
-    zgpf1::st.w(2) = 1;
-    zgpf1::st.w(7) = 1;
+    zgun1::st.axs() = unit_on(frame({rec().t("PREL").i(1), rec().t("BCBC"), rec().t("B1  "), rec().t("B2  ")}));
+    zgprei::st.prelimsets() = 1;
+    zgpf1::st.nsubint() = 1;
+    zgpf1::st.nmstsl() = 1;
     auto& c = pc;
-    c.doflags = [this](fstr) { log("doflags " + std::to_string(zgpf1::st.w(3))); };
+    c.doflags = [this](fstr) { log("doflags " + std::to_string(zgpf1::st.passno())); };
     c.zgbpre = [this](fstr e2) {
-      zgtpsi::st.w(1) = 9;
+      zgtpsi::st.nssmp() = 9;
       zgpcalls::zgbpre0(e2);
-      log("zgbpre nssmp=" + std::to_string(zgtpsi::st.w(1)));
+      log("zgbpre nssmp=" + std::to_string(zgtpsi::st.nssmp()));
     };
     c.zgcdf = [this](fstr) { log("zgcdf c"); };
     c.zgapr1 = [this](fstr e2) {
       zgpcalls::zgapr10(e2);
-      log("zgapr1 prelimdone=" + std::to_string(zgprei::st.w(3)));
+      log("zgapr1 prelimdone=" + std::to_string(zgprei::st.prelimdone()));
     };
     c.zgapr2 = recorder("zgapr2");
     c.zgapr3 = recorder("zgapr3");
@@ -124,13 +124,13 @@ class passes : public recdump::files {
       log("simarrays");
     };
     c.zgwacv = [this](std::string_view code, std::string_view sel, fstr) {
-      log("zgwacv " + std::string(code) + " " + std::string(sel) + " pass " + std::to_string(zgpf1::st.w(3)));
+      log("zgwacv " + std::string(code) + " " + std::string(sel) + " pass " + std::to_string(zgpf1::st.passno()));
     };
     for (int32_t b = 1; b <= 2; ++b)
       layer.blocks.push_back([this, b](vx::run_values& rv, fstr) {
-        const int32_t pass = zgpf1::st.w(3);
+        const int32_t pass = zgpf1::st.passno();
         log("block " + std::to_string(b) + " " + next_record(rv.axsun) + " pass " + std::to_string(pass) + " prelim " +
-            std::to_string(zgprei::st.w(2)) + " version " + std::to_string(rv.rdfsno) + " first " +
+            std::to_string(zgprei::st.prelim()) + " version " + std::to_string(rv.rdfsno) + " first " +
             std::to_string(rv.fstpas) + " later " + std::to_string(rv.latpas) + " echo " +
             std::to_string(kxinc1::st.echo1));
         if (pass == out_of_range_pass) rv.allinr = 0;
@@ -211,7 +211,7 @@ TEST_F(passes, OptionsOfTheRun) {
     SetUp();
     clean();
     zgpass::st.echoall = r.echoall;
-    zgpf1::st.w(11) = r.cpu;
+    zgpf1::st.cputimes() = r.cpu;
     zgpass::st.cvl = r.cvl;
     zgmemwf::st.csshm = r.csshm;
     ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
@@ -235,7 +235,7 @@ TEST_F(passes, OptionsOfTheRun) {
 // files were closed and its CPU line printed.
 TEST_F(passes, CoefficientOutOfRange) {
   out_of_range_pass = 1;
-  zgpf1::st.w(11) = 1;
+  zgpf1::st.cputimes() = 1;
   EXPECT_EQ(run(), vx::loop_end::error_reported);
   EXPECT_EQ(err(), "E-Coeff out of range");
   EXPECT_EQ(calls.back(), "zgcdf c");
@@ -265,14 +265,14 @@ class extra_statements : public passes {
       std::string r1 = next_record(rv.axsun);
       if (actp == "ss") r1 += " " + next_record(rv.axsun);
       log("zgdeac " + std::string(actp) + " " + r1 + " ssmpst " + std::to_string(kxinc5::st.ssmpst(1)) + "," +
-          std::to_string(kxinc5::st.ssmpst(2)) + " nssmp " + std::to_string(zgtpsi::st.w(1)));
+          std::to_string(kxinc5::st.ssmpst(2)) + " nssmp " + std::to_string(zgtpsi::st.nssmp()));
       last.set(actp);
       outno = 1;
     };
   }
   void exs(std::vector<std::string> records) {
     zgpass::st.exs = 1;
-    zgun1::st.w(26) = unit_on(frame(records));
+    zgun1::st.exs() = unit_on(frame(records));
   }
   static std::string tag(const char* code) { return rec().t("    ").t(code); }
 };
@@ -308,7 +308,7 @@ TEST_F(extra_statements, Failures) {
   EXPECT_TRUE(only("zgscrs").empty());
 
   calls.clear();
-  vxfiles::rewind(zgun1::st.w(8));
+  vxfiles::rewind(zgun1::st.axs());
   exs({tag("3t"), rec().t("RWD "), tag("xx")});
   EXPECT_EQ(run(), vx::loop_end::error_reported);
   EXPECT_EQ(err(), "E-Unexpected ThisACTP on extra (EXS) file");
@@ -316,17 +316,17 @@ TEST_F(extra_statements, Failures) {
 
   // A subset number outside the table is refused before it is used.
   clean();
-  vxfiles::rewind(zgun1::st.w(8));
+  vxfiles::rewind(zgun1::st.axs());
   exs({tag("ss"), rec().t("FILP").i(9).t("n").i(2).t("e"), rec().t("SSDT"), tag("dn")});
   EXPECT_EQ(run(), vx::loop_end::error_reported);
   EXPECT_EQ(err(), "E-Unexpected SSNO on extra (EXS) file");
 
   clean();
-  vxfiles::rewind(zgun1::st.w(8));
+  vxfiles::rewind(zgun1::st.axs());
   exs({tag("3t"), rec().t("RWD ")});
   EXPECT_EQ(run(), vx::loop_end::error_reported);
   EXPECT_EQ(err(), "E--END OF FILE DURING READ");
-  EXPECT_TRUE(printed("unit number " + std::to_string(zgun1::st.w(26)))) << out();
+  EXPECT_TRUE(printed("unit number " + std::to_string(zgun1::st.exs()))) << out();
 }
 
 // The servants statement: each master decision with its message or error,
@@ -342,10 +342,10 @@ TEST_F(passes, MasterDecisions) {
   };
   const std::vector<row> rows{
       {"no simulation", [] {}, "since are not doing", "", 0, {0, 0, 0}},
-      {"one calculation", [] { zgpf1::st.w(7) = 1; }, "since only doing 1", "", 0, {0, 0, 0}},
+      {"one calculation", [] { zgpf1::st.nmstsl() = 1; }, "since only doing 1", "", 0, {0, 0, 0}},
       {"sharing memory", [] { zgmemwf::st.nzshm = 1; }, "since are sharing", "", 0, {0, 0, 0}},
       {"existing files",
-       [] { zgpf1::st.w(17) = 1; },
+       [] { zgpf1::st.usoebc() = 1; },
        "",
        "E-Cannot be a master since are using existing EQ/BCV files",
        1,
@@ -360,7 +360,7 @@ TEST_F(passes, MasterDecisions) {
        [] {
          kxcomp::st.numcp = 1;
          zgpass::st.approx = 1;
-         cplog7::st.w(1) = 1;
+         cplog7::st.noaccrun() = 1;
        },
        "",
        "E-Not a master. Complementarities but not doing accurate run",
@@ -385,7 +385,7 @@ TEST_F(passes, MasterDecisions) {
       {"one servant, DEBG(145)", [] { zgdebg::st.debg(145) = 1; }, "", "", 1, {1, 0, 0}},
       {"two servants for three calculations",
        [] {
-         zgpf1::st.w(7) = 3;
+         zgpf1::st.nmstsl() = 3;
          mslave::st.numberslaves = 2;
        },
        "",
@@ -394,7 +394,7 @@ TEST_F(passes, MasterDecisions) {
        {0, 1, 1}},
       {"two servants, DEBG(145)",
        [] {
-         zgpf1::st.w(7) = 3;
+         zgpf1::st.nmstsl() = 3;
          mslave::st.numberslaves = 2;
          zgdebg::st.debg(145) = 1;
        },
@@ -404,7 +404,7 @@ TEST_F(passes, MasterDecisions) {
        {1, 1, 0}},
       {"one servant for three calculations, DEBG(145)",
        [] {
-         zgpf1::st.w(7) = 3;
+         zgpf1::st.nmstsl() = 3;
          zgdebg::st.debg(145) = 1;
        },
        "",
@@ -419,7 +419,7 @@ TEST_F(passes, MasterDecisions) {
     clean();
     mslave::st.ismaster = 1;
     mslave::st.numberslaves = 1;
-    zgpf1::st.w(7) = 2;
+    zgpf1::st.nmstsl() = 2;
     kxinc1::st.pgdsim = std::string(r.what) != "no simulation";
     std::vector<std::string> dirs;
     pc.masterslavefilenames = [](fstr) {
@@ -460,7 +460,7 @@ TEST_F(passes, ServantDirectoryWithShellCharacters) {
   std::filesystem::remove_all(base);
   mslave::st.ismaster = 1;
   mslave::st.numberslaves = 1;
-  zgpf1::st.w(7) = 2;
+  zgpf1::st.nmstsl() = 2;
   kxinc1::st.pgdsim = 1;
   pc.masterslavefilenames = [&](fstr) { mslave::st.slaveworkdir(2).set(base); };
   zgmast(pc, e);
@@ -515,12 +515,12 @@ TEST(pass_tables, PassesOfACalculation) {
     kxinc1::st.pgdsim = r.pgdsim;
     zgpass::st.ncalc = r.ncalc;
     zgpass::st.extrap = r.extrap;
-    zgpf1::st.w(7) = r.nmstsl;
+    zgpf1::st.nmstsl() = r.nmstsl;
     kxinc5::st.mstsl(1) = 4;
     kxinc5::st.mstsl(2) = 6;
     kxinc1::st.method = r.method;
     vx::calc_passes(r.kmstsl);
-    EXPECT_EQ(zgpf1::st.w(5), r.npass) << r.kmstsl << " " << r.method;
+    EXPECT_EQ(zgpf1::st.npasses(), r.npass) << r.kmstsl << " " << r.method;
     EXPECT_EQ(kxinc1::st.isextp, r.isextp);
   }
 }
@@ -542,15 +542,15 @@ TEST(pass_tables, NewtonSwitches) {
     kxinc1::allvc(1, e);
     kxinc5::all_newterr(3, e);
     kxinc5::st.newterr.fill(5);
-    delnewtl::st.w(1) = 1;
+    delnewtl::st.exists() = 1;
     delnewtl::st.delnewti = 1;
     for (int32_t k = 1; k <= 5; ++k) newtrptlog::st.w(k) = r.report[static_cast<std::size_t>(k - 1)];
-    zgpf1::st.w(1) = r.ksint;
-    zgpf1::st.w(6) = 1;
+    zgpf1::st.ksint() = r.ksint;
+    zgpf1::st.kmstsl() = 1;
     zgpass::st.m = r.m;
     zgpass::st.newton = r.newton;
     vx::newton_switches(r.m);
-    EXPECT_EQ(delnewtl::st.w(2), r.want);
+    EXPECT_EQ(delnewtl::st.addthispass(), r.want);
     EXPECT_EQ(vxtest::trimmed(kxinc1::st.smnd(1)), r.shock);
     EXPECT_EQ(kxinc5::st.newterr(1), 0);
   }
@@ -599,17 +599,17 @@ TEST_F(passes, SimulationCalculations) {
 // Automatic accuracy adds a subinterval while the end fraction stays below
 // the single-precision value just below 1.
 TEST_F(passes, AutomaticAccuracy) {
-  zgrcw1::st.w(1) = 1;
-  zgpf1::st.w(2) = 2;
+  zgrcw1::st.autoacc() = 1;
+  zgpf1::st.nsubint() = 2;
   zgdebg::st.debg(74) = 1;
   std::vector<double> ends{0.5, 0.9999994, 0.9999995231628418};
   std::size_t next = 0;
   layer.blocks.push_back([&](vx::run_values&, fstr) {
-    if (zgpf1::st.w(3) == 1 && next < ends.size()) zgpass::st.frend = ends[next++];
+    if (zgpf1::st.passno() == 1 && next < ends.size()) zgpass::st.frend = ends[next++];
   });
   ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
-  EXPECT_EQ(zgpf1::st.w(1), 4);
-  EXPECT_EQ(zgpf1::st.w(2), 4);
+  EXPECT_EQ(zgpf1::st.ksint(), 4);
+  EXPECT_EQ(zgpf1::st.nsubint(), 4);
   expect_in_order({"+++>  Beginning subinterval number 1.", "+++>  Beginning subinterval number 4."});
 }
 
@@ -619,7 +619,7 @@ TEST_F(passes, AutomaticAccuracy) {
 TEST_F(passes, ExistingEquationsFile) {
   kxinc1::reset();
   layout::coefficients({{"A", "r", {1}}, {"B", "r", {}}});
-  zgpf1::st.w(17) = 1;
+  zgpf1::st.usoebc() = 1;
   auto& c = pc;
   c.bcv_tables = recorder("bcv_tables");
   c.bcv_values = recorder("bcv_values");
@@ -643,7 +643,7 @@ TEST_F(passes, ExistingEquationsFile) {
 
   TearDown();
   SetUp();
-  zgpf1::st.w(17) = 1;
+  zgpf1::st.usoebc() = 1;
   pc.bcv_tables = recorder("bcv_tables");
   ncvc = 3;
   pc.rdneq = [&](int32_t& a, int32_t& b, int32_t& d, int32_t& nz, fstr) {
@@ -662,7 +662,7 @@ TEST_F(passes, ExistingEquationsFile) {
   TearDown();
   SetUp();
   e.fill();
-  zgpf1::st.w(17) = 1;
+  zgpf1::st.usoebc() = 1;
   kxinc1::st.pgdsim = 1;
   zgstmnz::st.mmnz = 50;
   auto& c2 = pc;
@@ -681,8 +681,8 @@ TEST_F(passes, ExistingEquationsFile) {
   };
   ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
   EXPECT_EQ(only("allmnz"), std::vector<std::string>{"allmnz 50 20 20"});
-  EXPECT_EQ(bqnz2::st.w(1), 20);
-  EXPECT_EQ(bqnz2::st.w(2), 20);
+  EXPECT_EQ(bqnz2::st.minnz(), 20);
+  EXPECT_EQ(bqnz2::st.minnz1(), 20);
 }
 
 // A servant's and a master's bookkeeping of a pass.
@@ -691,9 +691,9 @@ TEST_F(passes, ServantsAndMaster) {
   mslave::st.isslave = 1;
   mslave::st.thisslavekmstsl = 1;
   mslave::st.thisslaveksint = 1;
-  zgpf1::st.w(1) = 1;
-  zgpf1::st.w(6) = 2;
-  zgpf1::st.w(5) = 1;
+  zgpf1::st.ksint() = 1;
+  zgpf1::st.kmstsl() = 2;
+  zgpf1::st.npasses() = 1;
   vx::calc_next next{};
   zgpasses(layer, pc, next, e);
   EXPECT_EQ(err(), "E-Should not get here with servant program");
@@ -758,31 +758,31 @@ TEST_F(passes, ComplementarityRuns) {
   pc.zgcppr = recorder("zgcppr");
   pc.zgcpep = recorder("zgcpep");
   // The approximate run starts in the first subinterval.
-  zgpf1::st.w(2) = 2;
-  cplog1::st.w(2) = 0;
+  zgpf1::st.nsubint() = 2;
+  cplog1::st.approxrun() = 0;
   zgpass::st.ncalc = 1;
   kxinc1::st.pgdsim = 0;
   ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
   EXPECT_EQ(only("zgcppr").size(), 1u);
   EXPECT_EQ(only("zgcpep").size(), 0u) << "the accurate run followed in subinterval 2";
-  EXPECT_EQ(cplog1::st.w(1), 1);
-  EXPECT_EQ(cplog1::st.w(2), 0);
+  EXPECT_EQ(cplog1::st.accrun(), 1);
+  EXPECT_EQ(cplog1::st.approxrun(), 0);
 
   // Reducing the steps.
   TearDown();
   SetUp();
   clean();
   kxinc1::st.pgdsim = 1;
-  cplog1::st.w(2) = 1;
-  cpdbl2::st.w(3) = 1.0;
-  zgpf1::st.w(1) = zgpf1::st.w(2) = zgpf1::st.w(6) = zgpf1::st.w(7) = 1;
-  zgpf1::st.w(5) = 3;
-  zgprei::st.w(1) = 0;
+  cplog1::st.approxrun() = 1;
+  cpdbl2::st.fracnext() = 1.0;
+  zgpf1::st.ksint() = zgpf1::st.nsubint() = zgpf1::st.kmstsl() = zgpf1::st.nmstsl() = 1;
+  zgpf1::st.npasses() = 3;
+  zgprei::st.prelimsets() = 0;
   vx::calc_next next{};
   zgpasses(layer, pc, next, e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_TRUE(printed("[Reducing number of steps from 3 to 1.]"));
-  EXPECT_EQ(zgpf1::st.w(5), 1);
+  EXPECT_EQ(zgpf1::st.npasses(), 1);
   EXPECT_EQ(only("block 1").size(), 1u);
 }
 
@@ -804,8 +804,8 @@ TEST_F(passes, ComplementarityActionsOfTheLoop) {
     c.zglssw = [](int32_t, fstr) {};
     c.zgnewt = c.zgcshs = c.simarrays = c.zgcppr = [](fstr) {};
     c.zgcpsc = [this](std::string_view action, int32_t& ok, fstr e2) {
-      log("zgcpsc " + std::string(action) + " pass " + std::to_string(zgpf1::st.w(3)) + " subinterval " +
-          std::to_string(zgpf1::st.w(1)));
+      log("zgcpsc " + std::string(action) + " pass " + std::to_string(zgpf1::st.passno()) + " subinterval " +
+          std::to_string(zgpf1::st.ksint()));
       ok = 1;
       // A warning of the verdict does not stop the run.
       if (action == "end-subint") e2.set("W-Problem with accurate simulation");
@@ -813,7 +813,7 @@ TEST_F(passes, ComplementarityActionsOfTheLoop) {
   };
   simulate();
   zgpass::st.approx = 1;
-  zgpf1::st.w(2) = 2;
+  zgpf1::st.nsubint() = 2;
   ASSERT_EQ(run(), vx::loop_end::normal) << err() << out();
   EXPECT_EQ(err(), "");
   EXPECT_EQ(only("zgcpsc"),
@@ -825,7 +825,7 @@ TEST_F(passes, ComplementarityActionsOfTheLoop) {
   SetUp();
   simulate();
   layer.blocks.push_back([](vx::run_values&, fstr e2) {
-    if (zgpf1::st.w(3) == 1) e2.set("E-LHS structurally singular");
+    if (zgpf1::st.passno() == 1) e2.set("E-LHS structurally singular");
   });
   EXPECT_EQ(run(), vx::loop_end::error);
   EXPECT_EQ(err(), "E-LHS structurally singular");
@@ -841,10 +841,10 @@ TEST_F(passes, ApproximateRunStepsRedone) {
   kxcomp::st.numcp = 1;
   zgpass::st.equations = zgpass::st.szendn = 1;
   kxinc1::st.method = "euler";
-  cplog1::st.w(2) = cplog2::st.w(2) = 1;
-  zgpf1::st.w(1) = zgpf1::st.w(2) = zgpf1::st.w(6) = zgpf1::st.w(7) = 1;
-  zgpf1::st.w(4) = zgpf1::st.w(5) = 2;
-  zgprei::st.w(1) = 0;
+  cplog1::st.approxrun() = cplog2::st.trackapprox() = 1;
+  zgpf1::st.ksint() = zgpf1::st.nsubint() = zgpf1::st.kmstsl() = zgpf1::st.nmstsl() = 1;
+  zgpf1::st.nsteps() = zgpf1::st.npasses() = 2;
+  zgprei::st.prelimsets() = 0;
   auto& c = pc;
   c.zglssw = [](int32_t, fstr) {};
   c.zgnewt = c.zgcshs = [](fstr) {};
@@ -858,13 +858,13 @@ TEST_F(passes, ApproximateRunStepsRedone) {
   std::size_t n = 0;
   c.zgcpsc = [&](std::string_view action, int32_t&, fstr) {
     char line[80];
-    std::snprintf(line, sizeof line, "%s pass %d m %d end %.5f", std::string(action).c_str(), zgpf1::st.w(3),
-                  zgpass::st.m, cpdbl2::st.w(3));
+    std::snprintf(line, sizeof line, "%s pass %d m %d end %.5f", std::string(action).c_str(), zgpf1::st.passno(),
+                  zgpass::st.m, cpdbl2::st.fracnext());
     log(line);
     ASSERT_LT(n, verdicts.size());
-    cplog2::st.w(1) = verdicts[n].redo;
-    cplog3::st.w(1) = verdicts[n].again;
-    if (verdicts[n].redo && !verdicts[n].again) cpdbl1::st.w(1) = verdicts[n].fraction;
+    cplog2::st.cprdos() = verdicts[n].redo;
+    cplog3::st.redolonger() = verdicts[n].again;
+    if (verdicts[n].redo && !verdicts[n].again) cpdbl1::st.redofrac() = verdicts[n].fraction;
     ++n;
   };
   vx::calc_next next{};
@@ -874,8 +874,8 @@ TEST_F(passes, ApproximateRunStepsRedone) {
             (std::vector<std::string>{"end-step pass 1 m 1 end 0.50000", "end-step pass 1 m 1 end 0.25000",
                                       "end-step pass 1 m 1 end 0.25005", "end-step pass 2 m 2 end 0.75005",
                                       "end-step pass 3 m 3 end 1.00000"}));
-  EXPECT_EQ(cpdbl2::st.w(2), 1.0);
-  EXPECT_EQ(cplog2::st.w(1), 0);
+  EXPECT_EQ(cpdbl2::st.fracdone(), 1.0);
+  EXPECT_EQ(cplog2::st.cprdos(), 0);
   EXPECT_TRUE(printed("Have completed"));
 }
 
@@ -924,9 +924,9 @@ TEST_F(passes, SubintervalRedoneShorter) {
     zgpass::st.ncalc = 1;
     kxinc5::st.mstsl(1) = 1;
     kxinc1::st.method = "euler";
-    zgrcw1::st.w(1) = 1;
+    zgrcw1::st.autoacc() = 1;
     zgdebg::st.debg(74) = 1;  // no work file to rewind
-    zgpf1::st.w(2) = 2;
+    zgpf1::st.nsubint() = 2;
     zgacc::st.minsub = r.minsub;
     zgacc::st.minsubfails = r.fails;
     auto& c = pc;
@@ -936,7 +936,7 @@ TEST_F(passes, SubintervalRedoneShorter) {
     c.zgcpsc = [&](std::string_view action, int32_t& ok, fstr) {
       if (action == "end-step") return;
       char line[80];
-      std::snprintf(line, sizeof line, "%s %d %.5f", std::string(action).c_str(), zgpf1::st.w(1), zgpass::st.frend);
+      std::snprintf(line, sizeof line, "%s %d %.5f", std::string(action).c_str(), zgpf1::st.ksint(), zgpass::st.frend);
       log(line);
       // The first verdict fails; the fractions of a later subinterval are
       // moved on here, as the accuracy checks of a step would.
@@ -989,7 +989,7 @@ TEST(pass_tables, PostsimNames) {
   kxinc5::allfl(4, e);
   ASSERT_EQ(vxtest::trimmed(e), "");
   zgpass::st.rv.numfl = 3;
-  zgpf1::st.w(2) = 2;  // NSUBINT: the intermediate version is 9
+  zgpf1::st.nsubint() = 2;  // NSUBINT: the intermediate version is 9
   auto& k = kxinc5::st;
   struct file {
     const char *type, *form, *upd;
@@ -1025,7 +1025,7 @@ TEST(pass_tables, UpdatedCoefficientTotal) {
   int32_t count = -1;
   zgpcalls::zgucwkst0(count, e);
   EXPECT_EQ(count, 0) << "laid out without a simulation";
-  zgtpri::st.w(3) = 1;
+  zgtpri::st.runtss() = 1;
   zgpcalls::zgucwkst0(count, e);
   EXPECT_EQ(vxtest::trimmed(e), "");
   EXPECT_EQ(count, 5);

@@ -15,42 +15,148 @@
 #include "simulation_steps/residual_checks.h"
 
 namespace zglg1 {
-// One flag per run file, not 0 while that file is open; the driver's
-// closing of the run files closes each file whose flag is set.  The
-// complete flags are set when the file has been written completely;
-// oldslc is the copy of the existing-SLC flag.
+// One flag per run file, not 0 while that file is open; the driver's closing of
+// the run files closes each file whose flag is set.  The complete flags are set
+// when the file has been written completely.  The constants below give the same
+// word numbers to the loops and tables that go through the flags by word.
+//   1 equations: the Equations file;
+//   3 bcv: the BCV file;
+//   5 display: the Display file;
+//   8 axs: the Auxiliary Statement file;
+//   9 axt: the Auxiliary Table file;
+//   10 solution: the Solution file;
+//   11 swk: the SWK work file;
+//   12 dwk: the DWK work file;
+//   13 iwk: the IWK work file;
+//   14 ewk: the EWK work file;
+//   15 uwk: the UWK work file;
+//   16 pwk: the PWK work file;
+//   17 xac: the extrapolation accuracy file;
+//   20 eqcomplete: the Equations file is complete;
+//   21 slncomplete: the Solution file is complete;
+//   22 xaccomplete: the extrapolation accuracy file is complete;
+//   23 oldslc: the copy of the existing-SLC flag;
+//   26 exs: the extra-statement (EXS) file;
+//   27 sbt: the SBT file;
+//   28 pns: the PNS file;
+//   29 ens: the ENS file.
 constexpr int32_t nflags = 29;
 constexpr int32_t equations = 1, bcv = 3, display = 5, axs = 8, axt = 9, solution = 10, swk = 11, dwk = 12, iwk = 13,
                   ewk = 14, uwk = 15, pwk = 16, xac = 17, eqcomplete = 20, slncomplete = 21, xaccomplete = 22,
                   oldslc = 23, exs = 26, sbt = 27, pns = 28, ens = 29;
 struct state {
   vx::FixArr1<int32_t, nflags> w;
+  int32_t& equations() { return w(1); }
+  int32_t& bcv() { return w(3); }
+  int32_t& display() { return w(5); }
+  int32_t& axs() { return w(8); }
+  int32_t& axt() { return w(9); }
+  int32_t& solution() { return w(10); }
+  int32_t& swk() { return w(11); }
+  int32_t& dwk() { return w(12); }
+  int32_t& iwk() { return w(13); }
+  int32_t& ewk() { return w(14); }
+  int32_t& uwk() { return w(15); }
+  int32_t& pwk() { return w(16); }
+  int32_t& xac() { return w(17); }
+  int32_t& eqcomplete() { return w(20); }
+  int32_t& slncomplete() { return w(21); }
+  int32_t& xaccomplete() { return w(22); }
+  int32_t& oldslc() { return w(23); }
+  int32_t& exs() { return w(26); }
+  int32_t& sbt() { return w(27); }
+  int32_t& pns() { return w(28); }
+  int32_t& ens() { return w(29); }
 };
 inline vx::module_state<state> st{"zglg1"};
 inline void reset() { st.reset(); }
 }  // namespace zglg1
 
 namespace zgrcw1 {
-// 1 the automatic-accuracy flag; then a pair (limit, count) of range-check
-// warnings for initial (2, 3), updated (4, 5) and extrapolated (6, 7)
-// values.
+// Words:
+//   1 autoacc: the automatic-accuracy flag;
+//   2 initlimit: the limit of range-check warnings for initial values;
+//   3 initcount: the count of those warnings;
+//   4 updlimit: the limit for updated values;
+//   5 updcount: the count for updated values;
+//   6 extlimit: the limit for extrapolated values;
+//   7 extcount: the count for extrapolated values.
 struct state {
   vx::FixArr1<int32_t, 7> w;
+  int32_t& autoacc() { return w(1); }
+  int32_t& initlimit() { return w(2); }
+  int32_t& initcount() { return w(3); }
+  int32_t& updlimit() { return w(4); }
+  int32_t& updcount() { return w(5); }
+  int32_t& extlimit() { return w(6); }
+  int32_t& extcount() { return w(7); }
 };
 inline vx::module_state<state> st{"zgrcw1"};
 inline void reset() { st.reset(); }
 }  // namespace zgrcw1
 
 namespace zgun1 {
-// The unit of each run file.  The output-file set-up takes the units of
-// its files whether or not it opens them; the word after the Equations and
-// the Display unit holds -1 (no file attached yet).
+// The unit of each run file.  The output-file set-up takes the units of its
+// files whether or not it opens them.  The constants below give the same word
+// numbers to the tables that go through the files by word.
+//   1 equations: the Equations file;
+//   2 -1 once the Equations unit is taken (no file attached yet);
+//   3 display: the Display file;
+//   4 -1 once the Display unit is taken;
+//   5 bcv: the BCV file;
+//   6 rdun: the unit on which the data files are read;
+//   7 wrun: the unit on which the data files are written;
+//   8 axs: the Auxiliary Statement file;
+//   9 axt: the Auxiliary Table file;
+//   10 rdt: the RDT work file;
+//   11 swk: the SWK work file;
+//   12 solution: the Solution file;
+//   13 cwk: the CWK work file;
+//   14 pwk: the PWK work file;
+//   15 dwk: the DWK work file;
+//   16 xac: the extrapolation accuracy file;
+//   17 ewk: the EWK work file;
+//   18 uwk: the UWK work file;
+//   19-22 ux1: the four UX files (ux1 the first);
+//   23 iwk: the IWK work file;
+//   24 env: the Environment file;
+//   25 sh: the Shock file;
+//   26 exs: the extra-statement (EXS) file;
+//   27 sbt: the SBT file;
+//   28 pns: the PNS file;
+//   29 ens: the ENS file;
+//   30 e2k: the E2K work file.
 constexpr int32_t nwords = 30;
 constexpr int32_t equations = 1, display = 3, bcv = 5, rdun = 6, wrun = 7, axs = 8, axt = 9, rdt = 10, swk = 11,
                   solution = 12, cwk = 13, pwk = 14, dwk = 15, xac = 16, ewk = 17, uwk = 18, ux1 = 19, iwk = 23,
                   env = 24, sh = 25, exs = 26, sbt = 27, pns = 28, ens = 29, e2k = 30;
 struct state {
   vx::FixArr1<int32_t, nwords> w;
+  int32_t& equations() { return w(1); }
+  int32_t& display() { return w(3); }
+  int32_t& bcv() { return w(5); }
+  int32_t& rdun() { return w(6); }
+  int32_t& wrun() { return w(7); }
+  int32_t& axs() { return w(8); }
+  int32_t& axt() { return w(9); }
+  int32_t& rdt() { return w(10); }
+  int32_t& swk() { return w(11); }
+  int32_t& solution() { return w(12); }
+  int32_t& cwk() { return w(13); }
+  int32_t& pwk() { return w(14); }
+  int32_t& dwk() { return w(15); }
+  int32_t& xac() { return w(16); }
+  int32_t& ewk() { return w(17); }
+  int32_t& uwk() { return w(18); }
+  int32_t& ux1() { return w(19); }
+  int32_t& iwk() { return w(23); }
+  int32_t& env() { return w(24); }
+  int32_t& sh() { return w(25); }
+  int32_t& exs() { return w(26); }
+  int32_t& sbt() { return w(27); }
+  int32_t& pns() { return w(28); }
+  int32_t& ens() { return w(29); }
+  int32_t& e2k() { return w(30); }
 };
 inline vx::module_state<state> st{"zgun1"};
 inline void reset() { st.reset(); }

@@ -126,8 +126,9 @@ void vx::check_display_name(int32_t caseflag, int32_t mmnfl, int32_t numfl, cons
 }
 
 void zgirwa() {
-  for (int32_t k : {3, 5, 7}) zgrcw1::st.w(k) = 0;
-  for (int32_t k : {2, 4, 6}) zgrcw1::st.w(k) = 5;
+  auto& r = zgrcw1::st;
+  r.initcount() = r.updcount() = r.extcount() = 0;
+  r.initlimit() = r.updlimit() = r.extlimit() = 5;
   zgbas1::st.naswn = 0;
   zgbas1::st.mxaswn = 5;
   zgbas1::st.mxassfailpos = 20;

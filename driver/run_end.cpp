@@ -42,23 +42,24 @@ namespace zgend {
 calls::calls() {
   close_data_files = [](vx::fstr e) {
     auto& z = st;
-    zgcdfe(z.numfl, zgun1::st.w(zgun1::rdun), z.lfnord, zgun1::st.w(zgun1::wrun), z.lfnowr, z.rdfsno, z.wrfsno, z.extif,
-           z.isextp, z.extp, e);
+    zgcdfe(z.numfl, zgun1::st.rdun(), z.lfnord, zgun1::st.wrun(), z.lfnowr, z.rdfsno, z.wrfsno, z.extif, z.isextp,
+           z.extp, e);
   };
   report_warnings = [](vx::fstr e) { zgerwa(e); };
   close_run_files = [](vx::fstr e) {
     auto& z = st;
-    const int32_t levsol = dolevl::st.w(1) != 0 ? zgdrv::st.levres : 0;
+    const int32_t levsol = dolevl::st.needlevels() != 0 ? zgdrv::st.levres : 0;
     zgcmf(z.usoebc, z.pgdsim, z.pgdsimcopy, z.iscmdf, z.method, rdti::st.unit, rdti::st.open, levsol, kxinc5::st.nsubto,
-          zgpf1::st.w(2), zgpf1::st.w(7), std::span<const int32_t>(z.mstsl.data(), 3), kxcomp::st.numcp,
-          zgrcw1::st.w(1), e);
+          zgpf1::st.nsubint(), zgpf1::st.nmstsl(), std::span<const int32_t>(z.mstsl.data(), 3), kxcomp::st.numcp,
+          zgrcw1::st.autoacc(), e);
   };
   // The simulation side's reports of accuracy, of convergence problems and
   // of badly solved equations (a run without a simulation never reaches
   // them).
   accuracy_report = [](vx::fstr e) {
     auto& z = st;
-    zgface("veryend", "b", zgpf1::st.w(7), zgrcw1::st.w(1), zgpf1::st.w(1), zgpf1::st.w(2), 20, z.datcnt, z.varcnt, e);
+    zgface("veryend", "b", zgpf1::st.nmstsl(), zgrcw1::st.autoacc(), zgpf1::st.ksint(), zgpf1::st.nsubint(), 20,
+           z.datcnt, z.varcnt, e);
   };
   subinterval_warning = [](vx::fstr e) {
     const auto& k1 = kxinc1::st;
@@ -70,11 +71,12 @@ calls::calls() {
     zgwmve(n, std::span<const int32_t>(k1.bvcncp.data(), static_cast<std::size_t>(k1.bvcncp.size())),
            static_cast<int32_t>(total), std::span<const int32_t>(mv.data(), static_cast<std::size_t>(mv.size())), e);
   };
-  equations_warning = [](vx::fstr e) { bqrens(bqwens::st.w(1), zgrcw1::st.w(1), st.nwensalloksubint, e); };
+  equations_warning = [](vx::fstr e) { bqrens(bqwens::st.nbadeq(), zgrcw1::st.autoacc(), st.nwensalloksubint, e); };
   memory_report = [](vx::fstr e) {
     auto& z = st;
-    zgtmem(zgrcw1::st.w(1), zgpf1::st.w(2), z.pgdsim, z.eqonly, zgmnz::st.mmnz, zgmnz::st.mmnz1, zgmnz::st.mmnz2,
-           zgnzbg::st.w(1), zgnzbg::st.w(2), zgnzbg::st.w(3), zgdrv::st.usema48, zgnzbg::st.w(4), zgdebg::st.debg, e);
+    zgtmem(zgrcw1::st.autoacc(), zgpf1::st.nsubint(), z.pgdsim, z.eqonly, zgmnz::st.mmnz, zgmnz::st.mmnz1,
+           zgmnz::st.mmnz2, zgnzbg::st.w(1), zgnzbg::st.w(2), zgnzbg::st.w(3), zgdrv::st.usema48, zgnzbg::st.w(4),
+           zgdebg::st.debg, e);
   };
   master_stop_file = [](vx::fstr e) { zgcmsf("fatal", e); };
   servant_finished_file = [](vx::fstr e) { mslave::writeslavefinishedfile(e); };
@@ -109,14 +111,14 @@ void lu_reports(bool simulating, vx::fstr errmes) {
     if (vx::isE(errmes)) return;
   }
   if (!simulating) return;
-  auto& nz = bqnz2::st.w;
-  if (zgdrv::st.usema48 == 0) nz(3) = nz(2);
+  auto& least = bqnz2::st;
+  if (zgdrv::st.usema48 == 0) least.minnz2() = least.minnz1();
   vx::ftext digits(12);
   int32_t n = 0;
-  vxpitc(nz(3), digits, n, errmes);
+  vxpitc(least.minnz2(), digits, n, errmes);
   if (vx::isE(errmes)) return;
   say(errmes, "\\n (Minimum values for successful completion seem to be:", "\\n   MMNZ=%i, MMNZ1=%i, MMNZ2=%t.)", "\\x",
-      digits.view().substr(0, static_cast<size_t>(n)), " ", nz(1), nz(2));
+      digits.view().substr(0, static_cast<size_t>(n)), " ", least.minnz(), least.minnz1());
   if (vx::isE(errmes)) return;
   if (!vx::same(b.compressma48a, "no")) {
     say(errmes, "  (But if you reset these parameters,\\n %t", "\\x", "\\x",
@@ -152,9 +154,9 @@ void size_reports(const zgend::calls& c, vx::fstr errmes) {
     const auto line = [&](std::string_view fmt, int32_t value) {
       if (!vx::isE(errmes)) vxtog("f", rptun, fmt, "\\x", "\\x", " ", " ", " ", value, 0, 0.0f, 0.0f, errmes);
     };
-    line("MINNZ = %i", bqnz2::st.w(1));
-    line("MINNZ1 = %i", bqnz2::st.w(2));
-    line("MINNZ2 = %i", bqnz2::st.w(3));
+    line("MINNZ = %i", bqnz2::st.minnz());
+    line("MINNZ1 = %i", bqnz2::st.minnz1());
+    line("MINNZ2 = %i", bqnz2::st.minnz2());
     line("NUMNWALNZ = %i", zgmnz::st.numnwalnz);
     line("MMNZUSE = %i", zgnzbg::st.w(1));
     line("MMNZ1USE = %i", zgnzbg::st.w(2));
@@ -208,7 +210,7 @@ void normal_end(const zgend::calls& c, vx::fstr errmes) {
 
   float now = 0;
   vxcpu(now);
-  if (zgpf1::st.w(11) != 0) {
+  if (zgpf1::st.cputimes() != 0) {
     vxtog("t", 0, " [Total CPU is %r seconds.]", "\\x", "\\x", " ", " ", " ", 0, 0, now - z.startcpu, 0.0f, errmes);
     if (vx::isE(errmes)) return fail_out(exit_entry::e2);
   }
@@ -229,7 +231,7 @@ void normal_end(const zgend::calls& c, vx::fstr errmes) {
           "  (probably 50 to 80 per cent less).");
       if (vx::isE(errmes)) return fail_out(exit_entry::e2);
     }
-    if (zgrcw1::st.w(1) != 0 || zgpf1::st.w(2) > 1) {
+    if (zgrcw1::st.autoacc() != 0 || zgpf1::st.nsubint() > 1) {
       const bool paged = zgmemwf::st.usemvwk != 0;
       if (paged) kxinc5::zgarmv(1, errmes);
       if (!vx::isE(errmes)) c.subinterval_warning(errmes);
@@ -244,7 +246,7 @@ void normal_end(const zgend::calls& c, vx::fstr errmes) {
     }
   }
 
-  if (orsng::st.w(1) != 0) {
+  if (orsng::st.modified() != 0) {
     say(errmes, "\\n \\%\\% LHS Matrix was structurally singular and have\\n%t.", "\\x", "\\x",
         "   modified one or more equations in order to solve the model");
     if (!vx::isE(errmes)) vxmanref::manreftt("vxk3.15.2", "[See section 15.2 of VXK-3.]", errmes);
@@ -271,8 +273,8 @@ void normal_end(const zgend::calls& c, vx::fstr errmes) {
   }
 
   if (servant) {
-    zglg1::st.w(zglg1::slncomplete) = 1;
-    zglg1::st.w(zglg1::xaccomplete) = 1;
+    zglg1::st.slncomplete() = 1;
+    zglg1::st.xaccomplete() = 1;
   }
 
   if (zgdebg::st.debg(95) != 0) {
@@ -284,7 +286,7 @@ void normal_end(const zgend::calls& c, vx::fstr errmes) {
   c.close_run_files(errmes);
   if (vx::isE(errmes)) return fail_out(exit_entry::e2);
 
-  if (z.pgdsim != 0 && zgpf1::st.w(16) != 0) {
+  if (z.pgdsim != 0 && zgpf1::st.warnsolve() != 0) {
     c.equations_warning(errmes);
     if (vx::isE(errmes)) return fail_out(exit_entry::e2);
   }
@@ -300,7 +302,7 @@ void normal_end(const zgend::calls& c, vx::fstr errmes) {
     if (repmastservelapsed::st.on != 0) {
       e = " ";
       auto& b = vxbas1::st;
-      const std::string second = " " + vx::itoa(zgpf1::st.w(5)) + "-pass calculation is:";
+      const std::string second = " " + vx::itoa(zgpf1::st.npasses()) + "-pass calculation is:";
       vxrelaps("Elapsed time for servant to do this", second, " ", " ", b.runstartyear, b.runstartdayno,
                b.runstartsecondsno, e);
     }

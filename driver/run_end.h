@@ -20,11 +20,17 @@
 #include "run_frame/module_state.h"
 #include "simulation_setup/shock_check.h"
 
-// The smallest sizes of the LU arrays with which the run would have
-// succeeded: MINNZ, MINNZ1, MINNZ2.
 namespace bqnz2 {
+// The smallest sizes of the LU arrays (zgmnz mmnz, mmnz1, mmnz2) with which
+// the run would have succeeded:
+//   1 minnz: MINNZ, for mmnz;
+//   2 minnz1: MINNZ1, for mmnz1;
+//   3 minnz2: MINNZ2, for mmnz2.
 struct state {
   vx::FixArr1<int32_t, 3> w;
+  int32_t& minnz() { return w(1); }
+  int32_t& minnz1() { return w(2); }
+  int32_t& minnz2() { return w(3); }
 };
 inline vx::module_state<state> st{"bqnz2"};
 inline void reset() { st.reset(); }

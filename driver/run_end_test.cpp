@@ -87,7 +87,7 @@ TEST_F(RunEnd, ARunWithoutASimulationClosesItsFilesInOrderAndStops) {
   EXPECT_FALSE(printed("residual"));
 
   calls.clear();
-  zgpf1::st.w(11) = 1;
+  zgpf1::st.cputimes() = 1;
   vx::normal_end(ends, e);
   EXPECT_TRUE(printed(" [Total CPU is ")) << out();
   EXPECT_EQ(calls, (names{"zgcdfe", "zgerwa", "zgcmf", "vxstop"}));
@@ -96,12 +96,12 @@ TEST_F(RunEnd, ARunWithoutASimulationClosesItsFilesInOrderAndStops) {
 TEST_F(RunEnd, TheLuSizesAreReportedWithTheMinimaOfTheRun) {
   zgend::st.pgdsim = 1;
   zgdrv::st.usema48 = 0;  // MA28: no MINNZ2 of its own
-  bqnz2::st.w(1) = 100;
-  bqnz2::st.w(2) = 200;
-  bqnz2::st.w(3) = 999;
+  bqnz2::st.minnz() = 100;
+  bqnz2::st.minnz1() = 200;
+  bqnz2::st.minnz2() = 999;
   vx::normal_end(ends, e);
   EXPECT_TRUE(printed("MMNZ=100, MMNZ1=200, MMNZ2=200.)")) << out();
-  EXPECT_EQ(bqnz2::st.w(3), 200);
+  EXPECT_EQ(bqnz2::st.minnz2(), 200);
   EXPECT_FALSE(printed("ADVICE"));
   EXPECT_EQ(calls, (names{"zgcdfe", "zgtmem", "zgerwa", "zgcmf", "vxstop"}));
 }
@@ -157,7 +157,7 @@ TEST_F(RunEnd, TheLargestResidualRatioPassesOverOnesThatAreNotNumbers) {
 }
 
 TEST_F(RunEnd, AStructurallySingularMatrixEndsTheRunInError) {
-  orsng::st.w(1) = 1;
+  orsng::st.modified() = 1;
   vx::normal_end(ends, e);
   EXPECT_TRUE(printed("LHS Matrix was structurally singular")) << out();
   EXPECT_TRUE(printed("15.2")) << out();
@@ -195,8 +195,8 @@ TEST_F(RunEnd, AServantSkipsTheDataFilesAndMarksItsResultsComplete) {
   zgend::st.pgdsim = 1;
   vx::normal_end(ends, e);
   EXPECT_EQ(calls, (names{"zgcmf", "finished", "vxstop"}));
-  EXPECT_EQ(zglg1::st.w(zglg1::slncomplete), 1);
-  EXPECT_EQ(zglg1::st.w(zglg1::xaccomplete), 1);
+  EXPECT_EQ(zglg1::st.slncomplete(), 1);
+  EXPECT_EQ(zglg1::st.xaccomplete(), 1);
   EXPECT_TRUE(printed("Maximum residual ratio from this servant is")) << out();
   EXPECT_TRUE(printed("Elapsed time for servant to do this")) << out();
 }
@@ -327,12 +327,12 @@ class RunEndReports : public vxtest::in_temp_dir {};
 TEST_F(RunEndReports, DefaultsReachTheLibrary) {
   zgend::reset();
   const zgend::calls z;
-  zgpf1::st.w(7) = 3;  // the accuracy is judged from three calculations
+  zgpf1::st.nmstsl() = 3;  // the accuracy is judged from three calculations
   z.accuracy_report(e);
   EXPECT_EQ(err(), "E-Accuracy too low");
 
   clean();
-  bqwens::st.w(1) = 101;
+  bqwens::st.nbadeq() = 101;
   z.equations_warning(e);
   EXPECT_EQ(err(), "E-Too many equations not well satisfied");
   EXPECT_TRUE(printed("There have been 101 warnings about"));

@@ -9,7 +9,7 @@
 
 void zgerwa(vx::fstr errmes) {
   constexpr std::string_view name = "ZGERWA";
-  const int32_t initial = zgrcw1::st.w(3), updated = zgrcw1::st.w(5), extrapolated = zgrcw1::st.w(7);
+  const int32_t initial = zgrcw1::st.initcount(), updated = zgrcw1::st.updcount(), extrapolated = zgrcw1::st.extcount();
   const int32_t total = initial + updated + extrapolated;
   if (total > 0) {
     vxtog("t", 0, "\\n \\%\\%WARNING. There have been %i range-check warnings.",

@@ -13,9 +13,9 @@ namespace {
 class RunReports : public vxtest::fresh {
  protected:
   void counts(int32_t initial, int32_t updated, int32_t extrapolated, int32_t assertions) {
-    zgrcw1::st.w(3) = initial;
-    zgrcw1::st.w(5) = updated;
-    zgrcw1::st.w(7) = extrapolated;
+    zgrcw1::st.initcount() = initial;
+    zgrcw1::st.updcount() = updated;
+    zgrcw1::st.extcount() = extrapolated;
     zgbas1::st.naswn = assertions;
   }
 };

@@ -49,6 +49,7 @@
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
+#include "simulation_steps/coef_value_files.h"
 #include "simulation_steps/complementarity_tolerances.h"
 #include "simulation_steps/run_actions.h"
 #include "statement_records/extra_check.h"
@@ -117,7 +118,7 @@ bool start(run& r) {
   zgipfl();
   // The complementarity processing reads the coefficients' values where
   // the interpreter keeps them; a generated program's are copied out.
-  cinril::st.w(1) = zgbas1::st.iskortix;
+  cinril::st.inplace() = zgbas1::st.iskortix;
   zgincf::st.flag = 1;
   zgincf::st.value = 0.0f;
   vxbas1::st.pgmaxotherwordscommandline = maxwords;
@@ -148,11 +149,12 @@ bool start(run& r) {
 
   auto& d = zgdrv::st;
   int32_t ascpv = 0, scpvoc = 0, drvflag = 0;
-  zgcop("zg", ascpv, scpvoc, kxinc1::st.reqf, d.kzero1, d.kzero2, r.cmfuse, r.cmfunit, zgpf1::st.w(11), zgpf1::st.w(12),
-        zgpf1::st.w(14), zgpf1::st.w(15), zgdspi::st.w(1), zgdspi::st.w(2), zgdspi::st.w(3), d.dispall, d.twall,
-        d.tworder, zgpf1::st.w(16), zgpf1::st.w(2), r.layer.banner, zgdebg::st.debg, zgdspl::st.w(1), zgdspl::st.w(2),
-        zgdspl::st.w(3), d.noelab, drvflag, d.noeq, d.nodisp, d.nowrite, d.noupd, d.nosim, d.echo, d.usema48, d.templog,
-        r.keeptlog, d.noassert, d.newton, d.saveinit, r.e);
+  zgcop("zg", ascpv, scpvoc, kxinc1::st.reqf, d.kzero1, d.kzero2, r.cmfuse, r.cmfunit, zgpf1::st.cputimes(),
+        zgpf1::st.selxac(), zgpf1::st.reusepiv(), zgpf1::st.itrefine(), zgdspi::st.dspwid(), zgdspi::st.dsplpg(),
+        zgdspi::st.decimals(), d.dispall, d.twall, d.tworder, zgpf1::st.warnsolve(), zgpf1::st.nsubint(),
+        r.layer.banner, zgdebg::st.debg, zgdspl::st.newpage(), zgdspl::st.omitident(), zgdspl::st.rows1d(), d.noelab,
+        drvflag, d.noeq, d.nodisp, d.nowrite, d.noupd, d.nosim, d.echo, d.usema48, d.templog, r.keeptlog, d.noassert,
+        d.newton, d.saveinit, r.e);
   if (failed(r)) return stop_with(exit_entry::e2, r), false;
   zgend::st.iscmdf = r.cmfuse;
 
@@ -177,7 +179,7 @@ bool start(run& r) {
   // The Command file is settled: the run's names from here on.
   settle_run_names(r.files, r.e);
   if (failed(r)) return stop_with(exit_entry::e2, r), false;
-  if (d.newton) newtl::st.w(1) = newtl::st.w(2) = 1;
+  if (d.newton) newtl::st.asknewton() = newtl::st.nwtset() = 1;
   int32_t rptunit = 0;
   vxrpt(rptunit, r.e);
   vxcm::vxalcm("p", 1, 1, r.e);
@@ -199,9 +201,10 @@ bool start(run& r) {
          r.x.nexds, r.x.nexig, r.x.nextr, zgdebg::st.debg, r.e);
   if (failed(r)) return stop_with(exit_entry::e2, r), false;
   // The preliminary pass is wanted, and its copies.
-  zgprei::st.w(1) = 1;
-  zgprei::st.w(2) = zgprei::st.w(3) = 0;
-  zgtpri::st.w(3) = zgtpei::st.w(2) = zgtpei::st.w(3) = zgtpsi::st.w(2) = zgprei::st.w(1);
+  zgprei::st.prelimsets() = 1;
+  zgprei::st.prelim() = zgprei::st.prelimdone() = 0;
+  zgtpri::st.runtss() = zgtpei::st.elfile() = zgtpei::st.prelimsets() = zgtpsi::st.prelimsets() =
+      zgprei::st.prelimsets();
   return true;
 }
 
@@ -241,13 +244,13 @@ bool tables(run& r) {
   auto& u = zgun1::st;
   vx::ftext axsstem(512), axtstem(512);
   int32_t axsopened = 0, axtopened = 0;
-  zgoaxf("zg", axsstem, axtstem, u.w(zgun1::axs), u.w(zgun1::axt), axsopened, axtopened, r.cmfuse, cm.mmcmch, cm.cmch,
-         cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.e);
-  zglg1::st.w(zglg1::axs) = axsopened;
-  zglg1::st.w(zglg1::axt) = axtopened;
+  zgoaxf("zg", axsstem, axtstem, u.axs(), u.axt(), axsopened, axtopened, r.cmfuse, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst,
+         cm.cmen, cm.ncm, r.e);
+  zglg1::st.axs() = axsopened;
+  zglg1::st.axt() = axtopened;
   if (failed(r)) return false;
   vx::ftext ident(70);
-  zgipnv("zg", r.layer.banner, u.w(zgun1::axt), ident, r.e);
+  zgipnv("zg", r.layer.banner, u.axt(), ident, r.e);
   if (failed(r)) return false;
   if (r.cmfuse) {
     zgopcf("zg", r.layer.banner, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.files, r.e);
@@ -263,7 +266,7 @@ bool tables(run& r) {
     vxto("[Will share memory (command line)]", r.e);
   }
   if (zgcml::st.nrp) {
-    zgpf1::st.w(14) = 0;
+    zgpf1::st.reusepiv() = 0;
     vxto("[Will not reuse pivots (command line)]", r.e);
   }
   if (zgcml::st.m28) {
@@ -289,7 +292,7 @@ bool tables(run& r) {
   vxbas1::st.programeqfilewritetype = std::string_view(vxbas1::st.programslfilewritetype.view());
   if (mslave::st.isslave) {
     // A servant leaves the displays of all steps to its master.
-    cplog1a::st.w(1) = 1;
+    cplog1a::st.noallwrites() = 1;
     if (d.dispall) {
       d.dispall = 0;
       vxto2c("\\n [This servant program will not do Displays at all steps",
@@ -308,59 +311,58 @@ bool tables(run& r) {
   vxsrnd(0, d.randomize, r.e);
   vxcpu(zgend::st.startcpu);
 
-  zgraxs(u.w(zgun1::axs), rqvno, r.p, r.cpflag, r.e);
+  zgraxs(u.axs(), rqvno, r.p, r.cpflag, r.e);
   if (failed(r)) return false;
   if (!simulation_asked(r)) return false;
   kxinc1::st.pgdsim = r.p.pf(5);
   allocate_tables(size_tables(r.p, r.x, sequence_debg(165)), r.e);
   if (vx::isE(r.e)) return false;
   zgiafs(kxinc5::st.mmnfl, kxinc5::st.afs, kxinc5::st.fltempcopy, r.e);
-  zgslc1::st.w(2) = zgslc1::st.w(3) = 0;
+  zgslc1::st.open() = zgslc1::st.complete() = 0;
   zgend::st.pgdsimcopy = kxinc1::st.pgdsim;
   vxseha("off", r.e);
   if (!sequence_debg(26)) {
-    zgcaxd("zg", r.p.axsstamp.view(), r.axtstamp, u.w(zgun1::axt), r.layer.stamp, r.e);
+    zgcaxd("zg", r.p.axsstamp.view(), r.axtstamp, u.axt(), r.layer.stamp, r.e);
     zgend::st.filesset = 1;
     if (failed(r)) return false;
   }
   zgend::st.filesset = 1;
-  zgcgrn(u.w(zgun1::axt), r.e);
+  zgcgrn(u.axt(), r.e);
   if (failed(r)) return false;
-  if (!go_on(r, check_program_flags(r.p, zgtpri::st.w(3), r.e))) return false;
+  if (!go_on(r, check_program_flags(r.p, zgtpri::st.runtss(), r.e))) return false;
   kxinc1::st.zdzval = 0;
   kxinc1::st.ndzval = 0;
-  zgpf1::st.w(13) = 0;
+  zgpf1::st.spareflag() = 0;
   zgpass::st.rv.allinr = 1;
 
   // The model's counts, as the run keeps them.
   keep_prelude_counts(r.p);
-  if (!go_on(r, read_program_counts(u.w(zgun1::axt), r.e))) return false;
-  zgrxt1(u.w(zgun1::axt), "zg", r.p, r.axtstamp, r.nucs, r.e);
-  if (!failed(r)) zgrxtmf(u.w(zgun1::axt), r.p, r.e);
-  if (!failed(r) && reads_variable_tables(r.p)) zgrxt2(u.w(zgun1::axt), "zg", r.p, r.p.pf(5), r.e);
+  if (!go_on(r, read_program_counts(u.axt(), r.e))) return false;
+  zgrxt1(u.axt(), "zg", r.p, r.axtstamp, r.nucs, r.e);
+  if (!failed(r)) zgrxtmf(u.axt(), r.p, r.e);
+  if (!failed(r) && reads_variable_tables(r.p)) zgrxt2(u.axt(), "zg", r.p, r.p.pf(5), r.e);
   if (!failed(r)) kxinc3::zgaiinsvsk("p", 1, 1, r.e);
   if (failed(r)) return false;
   if (r.p.numcp > 0) {
     zgcpbt(r.cmfuse, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, r.e);
     if (failed(r)) return false;
   }
-  if (!go_on(r, check_ucmem(zgtpri::st.w(3), r.e))) return false;
+  if (!go_on(r, check_ucmem(zgtpri::st.runtss(), r.e))) return false;
   auto& k5 = kxinc5::st;
-  zgrfe(u.w(zgun1::axt), k5.mmnst, k5.numst, k5.stelst, k5.elad, k5.szub, r.el2un, r.e);
+  zgrfe(u.axt(), k5.mmnst, k5.numst, k5.stelst, k5.elad, k5.szub, r.el2un, r.e);
   if (failed(r)) return false;
   vxseha("on", r.e);
-  if (!zgprei::st.w(1)) {
+  if (!zgprei::st.prelimsets()) {
     if (!go_on(r, check_rcmem(r.e))) return false;
   }
-  zglg1::st.w(zglg1::exs) = 0;
+  zglg1::st.exs() = 0;
   zgpass::st.exs = 0;
   // The extra statements of the Command file: checked, entered in the
   // tables and compiled into the actions of the EXS file.
   if (r.cmfuse) {
     const int32_t numfl = r.p.numfl;
     const std::string after = numfl + 1 <= k5.mmnfl ? std::string(k5.fludst(numfl + 1)) : std::string(" ");
-    zgpeac(u.w(zgun1::exs), zglg1::st.w(zglg1::exs), zgpass::st.exs, 1, r.p.numfl, r.p.ncount9, 1, r.p.dcsrigm, r.el2un,
-           r.e);
+    zgpeac(u.exs(), zglg1::st.exs(), zgpass::st.exs, 1, r.p.numfl, r.p.ncount9, 1, r.p.dcsrigm, r.el2un, r.e);
     if (failed(r)) return false;
     // The files the extra statements added update nothing; the letter
     // that followed the model's files moves behind them.
@@ -369,7 +371,7 @@ bool tables(run& r) {
       for (int32_t f = numfl + 1; f <= r.p.numfl; ++f) k5.fludst(f).set("n");
     }
   }
-  zgtpsi::st.w(1) = k5.numss >= 1 ? k5.ssmpst(k5.numss + 1) - 1 : 0;
+  zgtpsi::st.nssmp() = k5.numss >= 1 ? k5.ssmpst(k5.numss + 1) - 1 : 0;
   if (sequence_debg(81)) {
     // The model's counts against the room the tables were given.
     const struct {
@@ -398,25 +400,25 @@ bool simulation_checks(run& r, int32_t pgdsim) {
     vxwiacs("i", 0, 0, r.e);
     if (failed(r)) return false;
   }
-  if (kxinc5::st.numig > ps.nmodelig && zgpf1::st.w(17)) {
+  if (kxinc5::st.numig > ps.nmodelig && zgpf1::st.usoebc()) {
     vxto1("\\n Using existing BCV file is not compatible with\\n%s", "  extra ZEPLA-like statements on Command file.",
           0, r.e);
     if (failed(r)) return false;
     own_error(r, "E-BCV and extra statements not compatible");
     return false;
   }
-  if (pgdsim && zgrcw1::st.w(1)) {
+  if (pgdsim && zgrcw1::st.autoacc()) {
     auto& d = zgdrv::st;
-    zgcaa(ps.newton || d.newton || newtl::st.w(4), 0, 0, 0, ps.ucs, ps.dofinalupd, d.sup, d.ssl, r.e);
+    zgcaa(ps.newton || d.newton || newtl::st.newton(), 0, 0, 0, ps.ucs, ps.dofinalupd, d.sup, d.ssl, r.e);
     if (failed(r)) return false;
   }
   // Levels results need a simulation and a variable with levels values.
   int32_t levels = 0;
   for (int32_t v = 1; v <= kxinc1::st.numvc && v <= kxinc1::st.vclev.size(); ++v)
     if (kxinc1::st.vclev(v) != 0) levels = 1;
-  dolevl::st.w(1) = pgdsim && levels ? 1 : 0;
-  if (dolevl::st.w(1) && zgpf1::st.w(17)) {
-    dolevl::st.w(1) = 0;
+  dolevl::st.needlevels() = pgdsim && levels ? 1 : 0;
+  if (dolevl::st.needlevels() && zgpf1::st.usoebc()) {
+    dolevl::st.needlevels() = 0;
     if (zgdrv::st.levres) {
       vxto1("\\n Levels results will not be available since are\\n%s.",
             " starting from existing Equations and BCV files", 0, r.e);
@@ -468,8 +470,8 @@ bool decisions(run& r) {
   if (failed(r)) return false;
   vxto("++++++++++++++++++++++++++++++++++++++++++++++++++", r.e);
 
-  zgdspi::st.w(4) = 1;
-  zgdspi::st.w(5) = 15;
+  zgdspi::st.pageno() = 1;
+  zgdspi::st.linesused() = 15;
   r.out.eqform = doeq;
   r.out.simulation = pgdsim;
   r.out.simcapable = r.p.pf(5);
@@ -503,19 +505,19 @@ bool decisions(run& r) {
   df.pgdsim = pgdsim;
   df.program = r.layer.banner;
   df.cmf = r.files.cmf.view();
-  df.nsubint = zgpf1::st.w(2);
+  df.nsubint = zgpf1::st.nsubint();
   auto& rv = ps.rv;
   char lffowr = ' ';
   int32_t savefi = 0, savefi0 = 0;
   vx::ftext finame(512);
   zgoadf(df, rv.rdun, rv.wrun, rv.lfnord, rv.lfnowr, lffowr, savefi, savefi0, finame, r.e);
   rv.lffowr = lffowr;
-  zgun1::st.w(zgun1::rdun) = rv.rdun;
-  zgun1::st.w(zgun1::wrun) = rv.wrun;
+  zgun1::st.rdun() = rv.rdun;
+  zgun1::st.wrun() = rv.wrun;
   zgend::st.numfl = r.p.numfl;
   if (failed(r)) return false;
-  zgntds(k5.mmnfl, r.p.numfl, k5.afn, k5.fllnam, k5.fltyp, zglg1::st.w(zglg1::display), r.names.dspname.view(),
-         r.names.ldspf, r.e);
+  zgntds(k5.mmnfl, r.p.numfl, k5.afn, k5.fllnam, k5.fltyp, zglg1::st.display(), r.names.dspname.view(), r.names.ldspf,
+         r.e);
   if (failed(r)) return false;
   if (r.cmfuse) {
     // The starting sizes of the LU arrays that the Command file asks for.
@@ -532,7 +534,7 @@ bool decisions(run& r) {
   for (int64_t k = 1; k <= std::min<int64_t>(kxinc1::st.numrd, kxinc1::st.rdtxor.size()); ++k)
     kxinc1::st.rdtxor(k).set(" ");
   vxseha("off", r.e);
-  if (!go_on(r, check_smres(zgtpri::st.w(3), r.e))) return false;
+  if (!go_on(r, check_smres(zgtpri::st.runtss(), r.e))) return false;
   vxtlg(d.templog, r.keeptlog, r.e);
   zgend::st.templogended = 1;
   if (failed(r)) return false;
@@ -542,24 +544,24 @@ bool decisions(run& r) {
 
   // The run values of the passes.
   rv.numfl = r.p.numfl;
-  rv.dsunit = zgun1::st.w(zgun1::display);
-  rv.rdtun = zgun1::st.w(zgun1::rdt);
-  rv.nsubint = zgpf1::st.w(2);
-  rv.dspwid = zgdspi::st.w(1);
-  rv.dsplen = zgdspi::st.w(2);
-  rv.dspdec = zgdspi::st.w(3);
-  rv.dsppag = zgdspi::st.w(4);
-  rv.dsplin = zgdspi::st.w(5);
-  rv.dspnpg = zgdspl::st.w(1);
-  rv.dspoir = zgdspl::st.w(2);
-  rv.dsprow = zgdspl::st.w(3);
+  rv.dsunit = zgun1::st.display();
+  rv.rdtun = zgun1::st.rdt();
+  rv.nsubint = zgpf1::st.nsubint();
+  rv.dspwid = zgdspi::st.dspwid();
+  rv.dsplen = zgdspi::st.dsplpg();
+  rv.dspdec = zgdspi::st.decimals();
+  rv.dsppag = zgdspi::st.pageno();
+  rv.dsplin = zgdspi::st.linesused();
+  rv.dspnpg = zgdspl::st.newpage();
+  rv.dspoir = zgdspl::st.omitident();
+  rv.dsprow = zgdspl::st.rows1d();
   rv.termtx = std::string_view(d.tworder.view());
   rv.sertab = d.zeplasyntax;
   ps.kzero1 = d.kzero1;
   ps.kzero2 = d.kzero2;
   ps.actp = std::string_view("1 ");
   ps.actno = 0;
-  zgpf1::st.w(1) = 0;
+  zgpf1::st.ksint() = 0;
   return true;
 }
 

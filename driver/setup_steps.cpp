@@ -145,15 +145,15 @@ exit_entry check_smres(int32_t runtss, fstr errmes) {
 
 void step_loop_copies(int32_t pgdsim) {
   auto& k5 = kxinc5::st;
-  const int32_t nmstsl = zgpf1::st.w(7);
+  const int32_t nmstsl = zgpf1::st.nmstsl();
   k5.dmstsl = nmstsl;
   cpch1::st.w = std::string_view(kxinc1::st.method.view());
-  cpin1::st.w(1) = nmstsl;
+  cpin1::st.nmstsl() = nmstsl;
   if (pgdsim)
-    for (int32_t k = 1; k <= std::min(nmstsl, 3); ++k) cpin1::st.w(k + 1) = k5.mstsl(k);
-  cplog4::st.w(1) = zgrcw1::st.w(1);
-  zgpass::st.pnscopy = zglg1::st.w(zglg1::pns);
-  zgpass::st.enscopy = zglg1::st.w(zglg1::ens);
+    for (int32_t k = 1; k <= std::min(nmstsl, 3); ++k) cpin1::st.mstsl(k) = k5.mstsl(k);
+  cplog4::st.autoacc() = zgrcw1::st.autoacc();
+  zgpass::st.pnscopy = zglg1::st.pns();
+  zgpass::st.enscopy = zglg1::st.ens();
 }
 
 // The closure, shocks and subtotals of a simulation from the Command file,
@@ -168,9 +168,9 @@ exit_entry subtotal_decisions(int32_t cmfuse, int32_t pgdsim, int32_t numcp, fst
     if (vx::isE(errmes)) return exit_entry::e2;
     zgcsbt(cmfuse, pgdsim, cm.mmcmch, cm.cmch, cm.mmcm, cm.cmst, cm.cmen, cm.ncm, k5.nsubto, zgdebg::st.debg, errmes);
     if (vx::isE(errmes)) return exit_entry::e2;
-    zgsubt1::st.w(1) = k5.nsubto;
+    zgsubt1::st.nsubtot() = k5.nsubto;
   }
-  if (ps.approx && cplog8::st.w(1)) {
+  if (ps.approx && cplog8::st.subtotapprox()) {
     const char given = zgdrv::st.cpapproxsub;
     if (given == 'f' || given == 'l') {
       cpch2::st.w = std::string_view(&given, 1);
@@ -183,10 +183,10 @@ exit_entry subtotal_decisions(int32_t cmfuse, int32_t pgdsim, int32_t numcp, fst
     } else {
       cpch2::st.w = std::string_view(" ");
     }
-    zgsubt1::st.w(1) = k5.nsubto;
+    zgsubt1::st.nsubtot() = k5.nsubto;
   }
-  if (mslave::st.isslave && numcp > 0) k5.nsubto = zgsubt1::st.w(1) = 0;
-  k5.mmsbt = zgsubt1::st.w(1);
+  if (mslave::st.isslave && numcp > 0) k5.nsubto = zgsubt1::st.nsubtot() = 0;
+  k5.mmsbt = zgsubt1::st.nsubtot();
   return exit_entry::none;
 }
 
@@ -225,7 +225,7 @@ exit_entry postsim_decisions(int32_t cansim, int32_t pgdsim, fstr errmes) {
     bool postsim_sets = false;
     for (int32_t k = 1; k <= k5.numst && k <= k5.stpostsim.size(); ++k)
       if (k5.stpostsim(k)[0] == 'y') postsim_sets = true;
-    if (zgpf1::st.w(17) && postsim_sets) {
+    if (zgpf1::st.usoebc() && postsim_sets) {
       vxto1("\\n \\%\\% Sorry, you cannot start from Equations %t", "and BCV files", 0, errmes);
       if (!vx::isE(errmes)) vxto("\\n   since there are postsim sets in the model.\\n", errmes);
       if (vx::isE(errmes)) return exit_entry::e2;
@@ -244,7 +244,7 @@ exit_entry postsim_decisions(int32_t cansim, int32_t pgdsim, fstr errmes) {
 
 exit_entry newton_variable(fstr errmes) {
   auto& d = delnewtl::st;
-  d.w(1) = d.w(2) = 0;
+  d.exists() = d.addthispass() = 0;
   d.delnewti = -1;
   const auto& k1 = kxinc1::st;
   int32_t found = 0, position = 0;
@@ -252,9 +252,9 @@ exit_entry newton_variable(fstr errmes) {
     gicfd("$del_Newton", static_cast<int32_t>(k1.vcnam.size()), k1.vcnam, 1, k1.numvc, found, position, errmes);
     if (vx::isE(errmes)) return exit_entry::e2;
   }
-  const bool asked = zgdrv::st.newton || newtl::st.w(4);
+  const bool asked = zgdrv::st.newton || newtl::st.newton();
   if (found) {
-    d.w(1) = 1;
+    d.exists() = 1;
     d.delnewti = position;
   } else if (asked && zgpass::st.equations) {
     vxto1("\\n \\%\\% The Newton variable \"$del_Newton\" is not %s.", "in the model", 0, errmes);
@@ -269,27 +269,27 @@ exit_entry newton_variable(fstr errmes) {
     newtl::st.w.fill(0);
     newtrptlog::st.w.fill(0);
   }
-  zgpass::st.newton = zgdrv::st.newton || newtl::st.w(4) ? 1 : 0;
-  if (newtrptlog::st.w(3)) psimmod1::st.dopostsimpass1 = 1;
+  zgpass::st.newton = zgdrv::st.newton || newtl::st.newton() ? 1 : 0;
+  if (newtrptlog::st.aftersim()) psimmod1::st.dopostsimpass1 = 1;
   return exit_entry::none;
 }
 
 void loop_calculations(int32_t pgdsim) {
   auto& s = zgpass::st;
-  s.ncalc = s.equations && pgdsim ? zgpf1::st.w(7) + 1 : 1;
+  s.ncalc = s.equations && pgdsim ? zgpf1::st.nmstsl() + 1 : 1;
   if (!s.equations || !pgdsim) s.extrap = 0;
 }
 
 exit_entry subinterval_options(int32_t pgdsim, fstr errmes) {
   auto& d = zgdrv::st;
-  if (pgdsim && zgpf1::st.w(2) > 1 && (d.ssl != 'n' || d.sup != 'n')) {
+  if (pgdsim && zgpf1::st.nsubint() > 1 && (d.ssl != 'n' || d.sup != 'n')) {
     vxto1("\\n \\%\\% Options SSL and SUP %t", "are not", 0, errmes);
     if (!vx::isE(errmes)) vxto("   allowed when you have more than one subinterval.", errmes);
     if (!vx::isE(errmes)) vxmanref::manreftt("vxk3.7.7.1", "[See section 7.7.1 of VXK-3.]", errmes);
     if (vx::isE(errmes)) return exit_entry::e2;
     return setup_own(errmes, "E-SSL/SUP incompatible with more than one subinterval");
   }
-  if (zgpf1::st.w(7) == 1) d.ssl = d.sup = 'n';
+  if (zgpf1::st.nmstsl() == 1) d.ssl = d.sup = 'n';
   return exit_entry::none;
 }
 

@@ -221,14 +221,14 @@ TEST_F(setup_steps, SubtotalOfTheApproximateRun) {
   for (const row& r : rows) {
     clean();
     zgpass::st.approx = r.approx;
-    cplog8::st.w(1) = r.oncp8;
-    kxinc5::st.nsubto = zgsubt1::st.w(1) = r.subtotals;
+    cplog8::st.subtotapprox() = r.oncp8;
+    kxinc5::st.nsubto = zgsubt1::st.nsubtot() = r.subtotals;
     zgdrv::st.cpapproxsub = r.given;
     mslave::st.isslave = r.slave;
     cpch2::st.w = std::string_view("?");
     EXPECT_EQ(vx::subtotal_decisions(0, 1, 2, e), exit_entry::none);
     EXPECT_EQ(kxinc5::st.nsubto, r.nsubto) << r.given;
-    EXPECT_EQ(zgsubt1::st.w(1), r.nsubto);
+    EXPECT_EQ(zgsubt1::st.nsubtot(), r.nsubto);
     EXPECT_EQ(kxinc5::st.mmsbt, r.nsubto);
     EXPECT_EQ(cpch2::st.w.view(), r.cpch2) << r.given;
     EXPECT_EQ(printed("(Approximate solution will be first subtotal.)"), r.note);
@@ -258,7 +258,7 @@ TEST_F(setup_steps, PostsimStatementsOfASimulation) {
 
   clean();
   zgdrv::st.noupd = 0;
-  zgpf1::st.w(17) = 1;
+  zgpf1::st.usoebc() = 1;
   EXPECT_EQ(vx::postsim_decisions(1, 1, e), exit_entry::e3);
   EXPECT_EQ(err(), "E-Using Eq,SLC not allowed with postsim sets");
   EXPECT_TRUE(printed("Sorry, you cannot start from Equations and BCV files"));
@@ -272,28 +272,28 @@ TEST_F(setup_steps, PostsimStatementsOfASimulation) {
 }
 
 TEST_F(setup_steps, CopiesForTheStepLoop) {
-  zgpf1::st.w(7) = 2;
+  zgpf1::st.nmstsl() = 2;
   kxinc5::st.mstsl(1) = 4;
   kxinc5::st.mstsl(2) = 8;
   kxinc1::st.method = "gragg";
-  zgrcw1::st.w(1) = 1;
-  zglg1::st.w(zglg1::pns) = 1;
-  zglg1::st.w(zglg1::ens) = 1;
+  zgrcw1::st.autoacc() = 1;
+  zglg1::st.pns() = 1;
+  zglg1::st.ens() = 1;
   vx::step_loop_copies(1);
   EXPECT_EQ(kxinc5::st.dmstsl, 2);
   EXPECT_EQ(cpch1::st.w.view(), "gragg ");
-  EXPECT_EQ(cpin1::st.w(1), 2);
-  EXPECT_EQ(cpin1::st.w(2), 4);
-  EXPECT_EQ(cpin1::st.w(3), 8);
-  EXPECT_EQ(cplog4::st.w(1), 1);
+  EXPECT_EQ(cpin1::st.nmstsl(), 2);
+  EXPECT_EQ(cpin1::st.mstsl(1), 4);
+  EXPECT_EQ(cpin1::st.mstsl(2), 8);
+  EXPECT_EQ(cplog4::st.autoacc(), 1);
   EXPECT_EQ(zgpass::st.pnscopy, 1);
   EXPECT_EQ(zgpass::st.enscopy, 1);
 
   // Without a simulation the step counts are not copied.
   cpin1::reset();
   vx::step_loop_copies(0);
-  EXPECT_EQ(cpin1::st.w(1), 2);
-  EXPECT_EQ(cpin1::st.w(2), 0);
+  EXPECT_EQ(cpin1::st.nmstsl(), 2);
+  EXPECT_EQ(cpin1::st.mstsl(1), 0);
 }
 
 TEST_F(setup_steps, NewtonVariable) {
@@ -304,9 +304,9 @@ TEST_F(setup_steps, NewtonVariable) {
   k1.vcnam(1).set("p");
   k1.vcnam(2).set("$DEL_NEWTON");
   zgpass::st.equations = 1;
-  newtrptlog::st.w(3) = 1;
+  newtrptlog::st.aftersim() = 1;
   EXPECT_EQ(vx::newton_variable(e), exit_entry::none) << err();
-  EXPECT_EQ(delnewtl::st.w(1), 1);
+  EXPECT_EQ(delnewtl::st.exists(), 1);
   EXPECT_EQ(delnewtl::st.delnewti, 2);
   EXPECT_EQ(psimmod1::st.dopostsimpass1, 1) << "the Newton report needs the first post-simulation pass";
 
@@ -323,14 +323,14 @@ TEST_F(setup_steps, NewtonVariable) {
   // are cleared and the run goes on.
   clean();
   zgpass::st.equations = 0;
-  newtl::st.w(4) = 1;
-  newtrptlog::st.w(1) = 1;
+  newtl::st.newton() = 1;
+  newtrptlog::st.atstart() = 1;
   EXPECT_EQ(vx::newton_variable(e), exit_entry::none);
   EXPECT_EQ(zgdrv::st.newton, 0);
-  EXPECT_EQ(newtl::st.w(4), 0);
-  EXPECT_EQ(newtrptlog::st.w(1), 0);
+  EXPECT_EQ(newtl::st.newton(), 0);
+  EXPECT_EQ(newtrptlog::st.atstart(), 0);
   EXPECT_EQ(zgpass::st.newton, 0);
-  EXPECT_EQ(delnewtl::st.w(1), 0);
+  EXPECT_EQ(delnewtl::st.exists(), 0);
   EXPECT_EQ(out(), "");
 }
 
@@ -341,15 +341,15 @@ TEST_F(setup_steps, CalculationsAndSubintervalOptions) {
   for (const row& r : rows) {
     zgpass::st.equations = r.equations;
     zgpass::st.extrap = 1;
-    zgpf1::st.w(7) = r.nmstsl;
+    zgpf1::st.nmstsl() = r.nmstsl;
     vx::loop_calculations(r.pgdsim);
     EXPECT_EQ(zgpass::st.ncalc, r.ncalc);
     EXPECT_EQ(zgpass::st.extrap, r.extrap);
   }
 
   auto& d = zgdrv::st;
-  zgpf1::st.w(2) = 2;
-  zgpf1::st.w(7) = 3;
+  zgpf1::st.nsubint() = 2;
+  zgpf1::st.nmstsl() = 3;
   d.ssl = 'l';
   EXPECT_EQ(vx::subinterval_options(1, e), exit_entry::e3);
   EXPECT_EQ(err(), "E-SSL/SUP incompatible with more than one subinterval");
@@ -357,10 +357,10 @@ TEST_F(setup_steps, CalculationsAndSubintervalOptions) {
   EXPECT_TRUE(printed("allowed when you have more than one subinterval."));
 
   clean();
-  zgpf1::st.w(2) = 1;
+  zgpf1::st.nsubint() = 1;
   EXPECT_EQ(vx::subinterval_options(1, e), exit_entry::none);
   EXPECT_EQ(d.ssl, 'l');
-  zgpf1::st.w(7) = 1;
+  zgpf1::st.nmstsl() = 1;
   d.sup = 'a';
   EXPECT_EQ(vx::subinterval_options(1, e), exit_entry::none);
   EXPECT_EQ(d.ssl, 'n');

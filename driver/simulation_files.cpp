@@ -45,7 +45,7 @@ bool sim_take_unit(ondf_context& c, std::string_view desc, int32_t& unit) {
 
 // The step counts of the calculations, as the history text takes them.
 std::span<const int32_t> step_counts() {
-  return {kxinc5::st.mstsl.data(), static_cast<std::size_t>(std::clamp(zgpf1::st.w(7), 0, 3))};
+  return {kxinc5::st.mstsl.data(), static_cast<std::size_t>(std::clamp(zgpf1::st.nmstsl(), 0, 3))};
 }
 
 // A name from a statement: "<cmf>" replaced, quotes and the suffix removed.
@@ -143,10 +143,10 @@ bool existing_equations_file(ondf_context& c, vx::ftext& name) {
     return q.refuse("E-Cannot do sim so cannot use Eq file");
   }
   if (!plain_name(c, name, c.sufeq)) return false;
-  const int32_t unit = zgun1::st.w(zgun1::equations);
+  const int32_t unit = zgun1::st.equations();
   if (!open_suffixed(c, unit, "old", "unformatted", name, c.sufeq, o.eqname, "E-Could not open Equations file"))
     return false;
-  zglg1::st.w(zglg1::equations) = 1;
+  zglg1::st.equations() = 1;
   vx::ftext wtype(2);
   vxflwt("rd", unit, wtype, q.e);
   if (!c.ok()) return false;
@@ -174,12 +174,12 @@ bool existing_equations_file(ondf_context& c, vx::ftext& name) {
   } else {
     slc = name.view();
   }
-  const int32_t bcv = zgun1::st.w(zgun1::bcv);
+  const int32_t bcv = zgun1::st.bcv();
   if (!open_suffixed(c, bcv, "old", "unformatted", slc, ".slc", o.oldslc, "E-Could not open existing SLC file"))
     return false;
-  zglg1::st.w(zglg1::bcv) = 1;
+  zglg1::st.bcv() = 1;
   o.usoebc = 1;
-  zgpf1::st.w(17) = 1;
+  zgpf1::st.usoebc() = 1;
   vxiefn(0, bcv, "Using existing SLC file", q.e);
   return c.ok();
 }
@@ -193,7 +193,7 @@ bool vx::equations_files(ondf_context& c) {
   k.mname.fill();
   k.ident.fill();
   k.versn = 1;
-  const int32_t unit = zgun1::st.w(zgun1::equations);
+  const int32_t unit = zgun1::st.equations();
   vx::ftext name(512);
   int32_t found = 0;
   if (!q.text("use equations file", 4, found, name)) return false;
@@ -208,12 +208,12 @@ bool vx::equations_files(ondf_context& c) {
       if (!open_suffixed(c, unit, "new", model_file_type(vxbas1::st.programeqfilewritetype), name, c.sufeq, o.eqname,
                          "E-Could not open Equations file"))
         return false;
-      zglg1::st.w(zglg1::equations) = 1;
+      zglg1::st.equations() = 1;
       vxiefn(0, unit, "New Equations file is", q.e);
       if (!c.ok()) return false;
       vxfnrp("equations file", unit, q.e);
       if (!c.ok()) return false;
-    } else if (!c.run.simulation && !newtl::st.w(4) && !zgdrv::st.newton && !newtrptlog::st.w(1)) {
+    } else if (!c.run.simulation && !newtl::st.newton() && !zgdrv::st.newton && !newtrptlog::st.atstart()) {
       c.run.eqform = 0;
     }
     if (!model_identification(c)) return false;
@@ -268,13 +268,13 @@ bool vx::solution_file(ondf_context& c) {
     }
   }
   vx::ftext& wtype = vxbas1::st.programslfilewritetype;
-  const int32_t unit = zgun1::st.w(zgun1::solution);
+  const int32_t unit = zgun1::st.solution();
   if (!open_suffixed(c, unit, "new", model_file_type(wtype), name, c.sufsln, o.slnname,
                      "E-Unable to open Solution file"))
     return false;
   vxiefn(0, unit, "Solution file is", q.e);
   if (!c.ok()) return false;
-  zglg1::st.w(zglg1::solution) = 1;
+  zglg1::st.solution() = 1;
   o.lsln = nlfnam(o.slnname, 0, q.e);
   if (!c.ok()) return false;
   o.lslnroot = std::max(o.lsln - static_cast<int32_t>(vx::rtrim(c.sufsln).size()), 0);
@@ -316,18 +316,18 @@ bool vx::coefficient_files(ondf_context& c) {
   auto& o = c.out;
   o.doslc = 1;
   if (mslave::st.isslave) {
-    if (!sim_take_unit(c, "SLCUN ", zgslc1::st.w(1))) return false;
+    if (!sim_take_unit(c, "SLCUN ", zgslc1::st.unit())) return false;
     int32_t ok = 0;
-    opflpn(zgslc1::st.w(1), vx::rtrim(mslave::st.thisslaveslcinfofile), "old", "header", ok, q.e);
+    opflpn(zgslc1::st.unit(), vx::rtrim(mslave::st.thisslaveslcinfofile), "old", "header", ok, q.e);
     if (!c.ok()) return false;
     if (!ok) return q.internal("E-Could not open existing SlaveSLCFile");
-    zgslc1::st.w(2) = 1;
+    zgslc1::st.open() = 1;
     o.slcname = mslave::st.thisslaveslcinfofile.view();
     return true;
   }
   int32_t want = 1;
   if (!q.yn("slc file", want, "Will produce SLC file", "Will not produce SLC file")) return false;
-  if (!want) zgslc2::st.w(1) = 1;
+  if (!want) zgslc2::st.deleteslc() = 1;
   if (c.run.cl.udc) {
     o.doudc = 1;
     if (!q.say("[Will produce UDC file (command line).]")) return false;
@@ -340,7 +340,7 @@ bool vx::coefficient_files(ondf_context& c) {
     return q.refuse("E-AVC/SLC/UDC problem");
   }
   if (!vx::cvl_request(c)) return false;
-  if (!sim_take_unit(c, "SLCUN ", zgslc1::st.w(1))) return false;
+  if (!sim_take_unit(c, "SLCUN ", zgslc1::st.unit())) return false;
 
   o.slcname = sim_rooted(c, ".slc");
   if (o.usoebc && iccheq(vx::rtrim(o.oldslc), vx::rtrim(o.slcname))) {
@@ -349,11 +349,11 @@ bool vx::coefficient_files(ondf_context& c) {
       return false;
     return q.refuse("E-Old/new SLC name clash");
   }
-  if (!open_new_header(c, zgslc1::st.w(1), o.slcname, "E-Unable to open new SLC file")) return false;
-  zgslc1::st.w(2) = 1;
-  wrcref(zgslc1::st.w(1), c.run.program, "header", q.e);
+  if (!open_new_header(c, zgslc1::st.unit(), o.slcname, "E-Unable to open new SLC file")) return false;
+  zgslc1::st.open() = 1;
+  wrcref(zgslc1::st.unit(), c.run.program, "header", q.e);
   if (!c.ok()) return false;
-  zgwhs(zgslc1::st.w(1), "slc", c.run.program, 0, step_counts(), kxinc1::st.method, q.e);
+  zgwhs(zgslc1::st.unit(), "slc", c.run.program, 0, step_counts(), kxinc1::st.method, q.e);
   if (!c.ok()) return false;
 
   if (o.doudc) {
@@ -373,7 +373,7 @@ bool vx::coefficient_files(ondf_context& c) {
   const struct {
     int32_t want, unit;
     std::string_view longname;
-  } files[] = {{1, zgslc1::st.w(1), "when SL4 and SLC files created"},
+  } files[] = {{1, zgslc1::st.unit(), "when SL4 and SLC files created"},
                {o.doudc, o.udcun, "when SL4 and UDC files created"},
                {o.doavc, o.avcun, "when SL4 and AVC files created"}};
   for (const auto& f : files) {
@@ -389,7 +389,7 @@ bool vx::xac_file(ondf_context& c) {
   auto& o = c.out;
   o.ewk = sim_rooted(c, c.sufewk);
   o.uwk = sim_rooted(c, c.sufuwk);
-  zglg1::st.w(zglg1::xac) = 0;
+  zglg1::st.xac() = 0;
   const bool debug = zgdebg::st.debg(1) != 0;
   if (!zgmeth::st.extrap && !debug) return true;
   char answer = 'n';
@@ -406,7 +406,7 @@ bool vx::xac_file(ondf_context& c) {
   }
   if (answer != 'y') return true;
 
-  const int32_t unit = zgun1::st.w(zgun1::xac);
+  const int32_t unit = zgun1::st.xac();
   o.xacname = sim_rooted(c, c.sufxac);
   int32_t ok = 0;
   opflpn(unit, vx::rtrim(o.xacname), "new", "formatted", ok, q.e);
@@ -415,9 +415,9 @@ bool vx::xac_file(ondf_context& c) {
     if (c.cmf) return q.refuse("E-Could not open XAC file");
     return q.say(" (Not creating an Extrapolation Accuracy file)");
   }
-  zglg1::st.w(zglg1::xac) = 1;
+  zglg1::st.xac() = 1;
   std::vector<std::string> lines;
-  const int32_t n = zgpf1::st.w(7);
+  const int32_t n = zgpf1::st.nmstsl();
   if (zgmeth::st.extrap) {
     lines.emplace_back("");
     lines.emplace_back(" Results shown in the extrapolation part of this file are");

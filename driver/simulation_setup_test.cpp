@@ -41,8 +41,8 @@ class SimulationSetUp : public ondftest::ondf_case {
   // "gragg:2,4,6/1".
   static std::string method_summary() {
     std::string s = std::string(vx::rtrim(kxinc1::st.method)) + ":";
-    for (int32_t k = 1; k <= zgpf1::st.w(7); ++k) s += (k > 1 ? "," : "") + vx::itoa(kxinc5::st.mstsl(k));
-    return s + "/" + vx::itoa(zgpf1::st.w(2));
+    for (int32_t k = 1; k <= zgpf1::st.nmstsl(); ++k) s += (k > 1 ? "," : "") + vx::itoa(kxinc5::st.mstsl(k));
+    return s + "/" + vx::itoa(zgpf1::st.nsubint());
   }
 
   // One case of a table: the Command file, the command-line words and
@@ -167,7 +167,7 @@ TEST_F(SimulationSetUp, AccuracyStatements) {
   });
   EXPECT_EQ(zgacc::st.criterion, 'b');
   EXPECT_EQ(zgacc::st.figures, 5);
-  EXPECT_EQ(zgrcw1::st.w(1), 1);
+  EXPECT_EQ(zgrcw1::st.autoacc(), 1);
   EXPECT_EQ(zgrcw2::st.w1.str() + zgrcw2::st.w2.str(), "yb");
 
   // Without automatic accuracy its statements stay unread.
@@ -223,7 +223,7 @@ TEST_F(SimulationSetUp, MethodStatements) {
        {},
        "E - wrong method for \"newton extra-steps-at-end\" command",
        {"For CMF statement \"newton extra-steps-at-end =...\""}},
-      {"method = newton ;\nsteps = 4 ;", [](vx::output_run&) { newtl::st.w(3) = 1; },
+      {"method = newton ;\nsteps = 4 ;", [](vx::output_run&) { newtl::st.nwt() = 1; },
        "E-NWT not needed with method=newton"},
       {"method = newton ;\nsteps = 2 4 ;",
        {},
@@ -363,8 +363,8 @@ TEST_F(SimulationFiles, ExistingEquationsFile) {
                 std::string(vx::rtrim(kxinc1::st.ident)),
             "OLDM/3/old ident");
   EXPECT_EQ(names.usoebc, 1);
-  EXPECT_EQ(zgpf1::st.w(17), 1);
-  EXPECT_EQ(zglg1::st.w(zglg1::oldslc), 1);
+  EXPECT_EQ(zgpf1::st.usoebc(), 1);
+  EXPECT_EQ(zglg1::st.oldslc(), 1);
   EXPECT_EQ(vx::rtrim(names.oldslc), "old.slc");
 
   check({
@@ -403,7 +403,7 @@ TEST_F(SimulationFiles, NewEquationsFile) {
   EXPECT_TRUE(printed("(Model identifier is")) << out();
   EXPECT_EQ(vx::rtrim(kxinc1::st.ident), "my big model");
   EXPECT_EQ(names.wreq, 1);
-  close_kept(zgun1::st.w(zgun1::equations));
+  close_kept(zgun1::st.equations());
   EXPECT_EQ(headers("neweq.eq4"), (Lines{"XXCR", "XXCD", "XXCP", "XXHS", "XXWT", "XXNB", "XXPG", "XXPR", "XXVN"}));
 
   check({{"steps = 4 ;\nequations file = e ;",
@@ -432,13 +432,13 @@ TEST_F(SimulationFiles, SolutionAndCoefficientFiles) {
   EXPECT_TRUE(printed("Ignoring request to write CVL file since are doing simulation.")) << out();
   EXPECT_FALSE(exists("job.cvl"));
   EXPECT_EQ(names.lslnroot, 3);
-  close_kept(zgun1::st.w(zgun1::solution));
-  close_kept(zgslc1::st.w(1));
+  close_kept(zgun1::st.solution());
+  close_kept(zgslc1::st.unit());
   EXPECT_EQ(headers("job.sl4"), (Lines{"XXCR", "XXCD", "XXCP", "XXHS", "XXTD", "XXWT", "XXNB", "XXPG", "XXPR", "XXVN",
                                        "PGNM", "WDIR", "CMDL", "ZPFL", "XXTT", "TSFN", "CMDF", "CMFN"}));
   EXPECT_EQ(headers("job.slc"),
             (Lines{"XXCR", "XXCD", "XXCP", "XXHS", "XXTD", "XXWT", "XXNB", "XXTT", "TSFN", "CMFN"}));
-  EXPECT_EQ(zgslc2::st.w(1), 0);
+  EXPECT_EQ(zgslc2::st.deleteslc(), 0);
 
   check({
       {"steps = 4 ;\nsolution file = sol ;\nslc file = no ;", {}, "", {"(Will not produce SLC file.)"}, "gragg:4/1"},
@@ -458,7 +458,7 @@ TEST_F(SimulationFiles, SolutionAndCoefficientFiles) {
        "gragg:4/1"},
   });
   EXPECT_TRUE(exists("sol.sl4") && exists("sol.slc"));
-  EXPECT_EQ(zgslc2::st.w(1), 0);
+  EXPECT_EQ(zgslc2::st.deleteslc(), 0);
   for (const auto& [unit, name, longname] : {std::tuple{names.udcun, "job.udc", "when SL4 and UDC files created"},
                                              std::tuple{names.avcun, "job.avc", "when SL4 and AVC files created"}}) {
     close_kept(unit);
@@ -474,7 +474,7 @@ TEST_F(SimulationFiles, SolutionAndCoefficientFiles) {
 
   again();
   EXPECT_EQ(sim("steps = 4 ;\nslc file = no ;\n"), "");
-  EXPECT_EQ(zgslc2::st.w(1), 1);
+  EXPECT_EQ(zgslc2::st.deleteslc(), 1);
   EXPECT_TRUE(exists("job.slc"));
   again();
   EXPECT_EQ(sim("steps = 4 ;\n", "job"), "E-Solution file name not specified");
@@ -484,7 +484,7 @@ TEST_F(SimulationFiles, SolutionAndCoefficientFiles) {
 TEST_F(SimulationFiles, ExtrapolationAccuracyFile) {
   ASSERT_EQ(sim("steps = 2 4 6 ;\nextrapolation accuracy file = yes ;\n"), "");
   EXPECT_TRUE(printed("(Extrapolation Accuracy file is 'job.xac'.)")) << out();
-  close_kept(zgun1::st.w(zgun1::xac));
+  close_kept(zgun1::st.xac());
   const std::string xac = vxtest::read_file("job.xac");
   EXPECT_EQ(xac.rfind(" \n  Results shown in the extrapolation part of this file are\n"
                       "   2-step,  4-step,  6-step  and extrapolated results.\n ! (This Extrapolation Accuracy file is",
@@ -547,12 +547,12 @@ TEST_F(SimulationFiles, WorkFiles) {
   // Complementarities without the accurate run need a single Euler
   // calculation.
   again();
-  cplog7::st.w(1) = 1;
+  cplog7::st.noaccrun() = 1;
   EXPECT_EQ(sim("steps = 2 4 6 ;\n"), "E-Problem setting up not to do accurate run");
   EXPECT_TRUE(printed("\"complementarity do_acc_run = no ;\" is only allowed")) << out();
   EXPECT_TRUE(printed("16.5.6")) << out();
   again();
-  cplog7::st.w(1) = 1;
+  cplog7::st.noaccrun() = 1;
   EXPECT_EQ(sim("method = euler ;\nsteps = 3 ;\n"), "");
 }
 

@@ -28,8 +28,6 @@ namespace {
 
 constexpr std::string_view step_loop_name = "ZGPROG";
 
-int32_t& loop_word(int32_t k) { return zgpf1::st.w(k); }
-
 void loop_own(fstr errmes, std::string_view message) {
   vx::fail(errmes, message, step_loop_name);
   zgpass::st.reported = 1;
@@ -41,18 +39,18 @@ void loop_clock(vx::FixArr1<int32_t, 3>& c, fstr errmes) { vxielaps(c(1), c(2), 
 // subinterval.
 bool subinterval_head(const zgpcalls::table& c, fstr errmes) {
   auto& s = zgpass::st;
-  const bool autoacc = zgrcw1::st.w(1) != 0;
-  const int32_t ksint = ++loop_word(1);
+  const bool autoacc = zgrcw1::st.autoacc() != 0;
+  const int32_t ksint = ++zgpf1::st.ksint();
   const bool is_servant = mslave::st.isslave != 0;
-  if ((autoacc || loop_word(2) > 1) && !cplog1::st.w(2) && !zgpostsim1::st.w(1) &&
+  if ((autoacc || zgpf1::st.nsubint() > 1) && !cplog1::st.approxrun() && !zgpostsim1::st.postsim() &&
       (!is_servant || ksint == mslave::st.thisslaveksint)) {
     vxto1("\\n +++>  Beginning subinterval number %i.", " ", ksint, errmes);
     if (vx::isE(errmes)) return false;
   }
   if (!autoacc) {
-    s.frstart = static_cast<double>(ksint - 1) / loop_word(2);
-    s.frlen = 1.0 / loop_word(2);
-    s.frend = ksint == loop_word(2) ? 1.0 : static_cast<double>(ksint) / loop_word(2);
+    s.frstart = static_cast<double>(ksint - 1) / zgpf1::st.nsubint();
+    s.frlen = 1.0 / zgpf1::st.nsubint();
+    s.frend = ksint == zgpf1::st.nsubint() ? 1.0 : static_cast<double>(ksint) / zgpf1::st.nsubint();
   }
   s.rewind = autoacc && !zgdebg::st.debg(74) && (ksint > 1 || !s.eqonly) ? 1 : 0;
   ++s.subdone;
@@ -60,7 +58,7 @@ bool subinterval_head(const zgpcalls::table& c, fstr errmes) {
   k7.ucmemud5.deallocate();
   k7.ucmemud6.deallocate();
   k7.ucmemud7.deallocate();
-  if (!zgpostsim1::st.w(1)) k7.ucmemextrap.deallocate();
+  if (!zgpostsim1::st.postsim()) k7.ucmemextrap.deallocate();
 
   if (is_servant) {
     if (ksint == 1) {
@@ -81,22 +79,22 @@ bool subinterval_head(const zgpcalls::table& c, fstr errmes) {
   }
   if (autoacc) {
     if (s.frend >= 0.9999995231628418) {
-      loop_word(2) = ksint;
+      zgpf1::st.nsubint() = ksint;
       s.frend = 1.0;
     } else {
-      loop_word(2) = ksint + 1;
+      zgpf1::st.nsubint() = ksint + 1;
     }
   }
-  if (s.approx && !zgpostsim1::st.w(1)) {
-    if (cplog1::st.w(2)) {
+  if (s.approx && !zgpostsim1::st.postsim()) {
+    if (cplog1::st.approxrun()) {
       // The approximate run's final states set the closure and shocks of
       // the accurate run.
       if (kxcomp::st.numcp > 0 && kxinc1::st.pgdsim) {
         c.zgcpsc("acc", s.subintok, errmes);
         if (vx::isE(errmes)) return false;
       }
-      cplog1::st.w(2) = 0;
-      cplog1::st.w(1) = 1;
+      cplog1::st.approxrun() = 0;
+      cplog1::st.accrun() = 1;
     } else {
       if (s.subdone > 1) {
         c.zgcpep(errmes);
@@ -104,36 +102,36 @@ bool subinterval_head(const zgpcalls::table& c, fstr errmes) {
       }
       c.zgcppr(errmes);
       if (vx::isE(errmes)) return false;
-      cplog1::st.w(2) = 1;
-      cplog1::st.w(1) = 0;
+      cplog1::st.approxrun() = 1;
+      cplog1::st.accrun() = 0;
       if (zgdebg::st.debg(182)) {
-        cplog2::st.w(2) = 0;
+        cplog2::st.trackapprox() = 0;
       } else {
-        cplog2::st.w(2) = 1;
-        cpdbl2::st.w(2) = cpdbl2::st.w(3) = 0;
+        cplog2::st.trackapprox() = 1;
+        cpdbl2::st.fracdone() = cpdbl2::st.fracnext() = 0;
       }
     }
   }
-  if (!zgpostsim1::st.w(1) && s.approx) {
-    const bool on_this_run = cplog1::st.w(2) ? cplog8::st.w(1) != 0 : cplog8::st.w(1) == 0;
-    kxinc5::st.nsubto = on_this_run ? zgsubt1::st.w(1) : 0;
+  if (!zgpostsim1::st.postsim() && s.approx) {
+    const bool on_this_run = cplog1::st.approxrun() ? cplog8::st.subtotapprox() != 0 : cplog8::st.subtotapprox() == 0;
+    kxinc5::st.nsubto = on_this_run ? zgsubt1::st.nsubtot() : 0;
     // The subtotal work files of the set-up go with the run that does the
     // subtotals.
     const bool subtotals = kxinc5::st.nsubto > 0;
     if (subtotals || !on_this_run) {
-      zglg1::st.w(zglg1::pns) = subtotals ? s.pnscopy : 0;
-      zglg1::st.w(zglg1::ens) = subtotals ? s.enscopy : 0;
+      zglg1::st.pns() = subtotals ? s.pnscopy : 0;
+      zglg1::st.ens() = subtotals ? s.enscopy : 0;
     }
   }
   // The subtotal solutions of the last subinterval carried into this one.
-  if (kxinc1::st.pgdsim && !zgpostsim1::st.w(1) && zglg1::st.w(zglg1::pns) && zglg1::st.w(zglg1::ens)) {
+  if (kxinc1::st.pgdsim && !zgpostsim1::st.postsim() && zglg1::st.pns() && zglg1::st.ens()) {
     c.zgceps(errmes);
     if (vx::isE(errmes)) return false;
   }
   vxcpu(s.cpucalc);
   loop_clock(s.elsub, errmes);
   if (vx::isE(errmes)) return false;
-  if (zgpostsim1::st.w(1)) loop_word(7) = 1;
+  if (zgpostsim1::st.postsim()) zgpf1::st.nmstsl() = 1;
   return true;
 }
 
@@ -142,12 +140,12 @@ bool subinterval_head(const zgpcalls::table& c, fstr errmes) {
 bool end_of_calc(const zgpcalls::table& c, fstr errmes) {
   auto& s = zgpass::st;
   const bool extp = kxinc1::st.isextp != 0;
-  if (kxinc1::st.pgdsim && !extp && !zgpostsim1::st.w(1)) {
+  if (kxinc1::st.pgdsim && !extp && !zgpostsim1::st.postsim()) {
     c.zgcshs(errmes);
     if (vx::isE(errmes)) return false;
   }
   const bool is_servant = mslave::st.isslave != 0;
-  const std::string passes = " of this " + std::to_string(loop_word(5)) + "-pass calculation is:";
+  const std::string passes = " of this " + std::to_string(zgpf1::st.npasses()) + "-pass calculation is:";
   if (!is_servant && !extp && repmastservelapsed::st.on) {
     const std::string_view what = mslave::st.ismaster ? "Elapsed time for master to do after-first-LU-decomp part"
                                                       : "Elapsed time to do after-first-LU-decomp part";
@@ -156,15 +154,16 @@ bool end_of_calc(const zgpcalls::table& c, fstr errmes) {
   }
   float now = 0;
   vxcpu(now);
-  if (loop_word(11) && !extp) {
-    vxtog("t", 0, "[CPU for all of this %i-step calculation is %r seconds.]", "\\x", "\\x", " ", " ", " ", loop_word(4),
-          0, now - s.cpucalc, 0, errmes);
+  if (zgpf1::st.cputimes() && !extp) {
+    vxtog("t", 0, "[CPU for all of this %i-step calculation is %r seconds.]", "\\x", "\\x", " ", " ", " ",
+          zgpf1::st.nsteps(), 0, now - s.cpucalc, 0, errmes);
     if (vx::isE(errmes)) return false;
-    const std::string steps = "Elapsed time for all this " + std::to_string(loop_word(4)) + "-step calculation is:";
+    const std::string steps =
+        "Elapsed time for all this " + std::to_string(zgpf1::st.nsteps()) + "-step calculation is:";
     vxrelaps(steps, " ", " ", " ", s.elcalc(1), s.elcalc(2), s.elcalc(3), errmes);
     if (vx::isE(errmes)) return false;
   }
-  if (is_servant && loop_word(6) == mslave::st.thisslavekmstsl) {
+  if (is_servant && zgpf1::st.kmstsl() == mslave::st.thisslavekmstsl) {
     c.zgwslo(errmes);
     if (vx::isE(errmes)) return false;
     s.frend = 1.0;
@@ -179,7 +178,8 @@ bool end_of_calc(const zgpcalls::table& c, fstr errmes) {
 // run is judged against, nor in a servant.
 void subinterval_end(const zgpcalls::table& c, fstr errmes) {
   auto& s = zgpass::st;
-  if (!kxinc1::st.pgdsim || kxcomp::st.numcp <= 0 || zgpostsim1::st.w(1) || cplog1::st.w(2) || mslave::st.isslave)
+  if (!kxinc1::st.pgdsim || kxcomp::st.numcp <= 0 || zgpostsim1::st.postsim() || cplog1::st.approxrun() ||
+      mslave::st.isslave)
     return;
   s.subintok = 1;
   // A warning has been printed and counted; the run goes on.
@@ -188,11 +188,11 @@ void subinterval_end(const zgpcalls::table& c, fstr errmes) {
     errmes.fill();
     return true;
   };
-  if (loop_word(2) > 1 || zgrcw1::st.w(1)) {
+  if (zgpf1::st.nsubint() > 1 || zgrcw1::st.autoacc()) {
     c.zgcpsc("end-subint", s.subintok, errmes);
     if (!go_on()) return;
   }
-  if (loop_word(1) >= loop_word(2)) {
+  if (zgpf1::st.ksint() >= zgpf1::st.nsubint()) {
     c.zgcpsc("end", s.subintok, errmes);
     go_on();
   }
@@ -205,7 +205,7 @@ void subinterval_end(const zgpcalls::table& c, fstr errmes) {
 // subinterval as done.
 bool subinterval_redone(fstr errmes) {
   auto& s = zgpass::st;
-  if (s.subintok || !zgrcw1::st.w(1)) return false;
+  if (s.subintok || !zgrcw1::st.autoacc()) return false;
   s.subintok = 1;
   const double len = s.frlen / 2;
   if (len < zgacc::st.minsub) {
@@ -219,8 +219,8 @@ bool subinterval_redone(fstr errmes) {
   s.frend = s.frstart + len;
   // After an accurate run the approximate run of the subinterval, one
   // subinterval number before it, is done again too.
-  loop_word(1) = std::max(0, loop_word(1) - (s.approx && cplog1::st.w(1) ? 2 : 1));
-  loop_word(2) = std::max(loop_word(2), loop_word(1) + 1);
+  zgpf1::st.ksint() = std::max(0, zgpf1::st.ksint() - (s.approx && cplog1::st.accrun() ? 2 : 1));
+  zgpf1::st.nsubint() = std::max(zgpf1::st.nsubint(), zgpf1::st.ksint() + 1);
   return true;
 }
 
@@ -230,22 +230,22 @@ void vx::calc_passes(int32_t kmstsl) {
   const auto& s = zgpass::st;
   kxinc1::st.isextp = 0;
   if (!s.equations || !kxinc1::st.pgdsim) {
-    loop_word(5) = 1;
+    zgpf1::st.npasses() = 1;
   } else if (kmstsl == s.ncalc && s.extrap) {
-    loop_word(5) = 1;
+    zgpf1::st.npasses() = 1;
     kxinc1::st.isextp = 1;
-  } else if (loop_word(7) == 1 && kmstsl == 2) {
-    loop_word(5) = 1;
+  } else if (zgpf1::st.nmstsl() == 1 && kmstsl == 2) {
+    zgpf1::st.npasses() = 1;
   } else {
-    loop_word(4) = kmstsl >= 1 && kmstsl <= 3 ? kxinc5::st.mstsl(kmstsl) : 0;
-    loop_word(5) = loop_word(4) + (vx::rtrim(kxinc1::st.method) == "gragg" ? 1 : 0);
+    zgpf1::st.nsteps() = kmstsl >= 1 && kmstsl <= 3 ? kxinc5::st.mstsl(kmstsl) : 0;
+    zgpf1::st.npasses() = zgpf1::st.nsteps() + (vx::rtrim(kxinc1::st.method) == "gragg" ? 1 : 0);
   }
 }
 
 void zgmast(const zgpcalls::table& c, fstr errmes) {
   auto& ms = mslave::st;
   if (!ms.ismaster) return;
-  const int32_t nmstsl = loop_word(7);
+  const int32_t nmstsl = zgpf1::st.nmstsl();
   if (!kxinc1::st.pgdsim || nmstsl == 1 || zgmemwf::st.nzshm || zgmemwf::st.csshm) {
     if (!kxinc1::st.pgdsim)
       vxto1(
@@ -265,11 +265,11 @@ void zgmast(const zgpcalls::table& c, fstr errmes) {
     ms.ismaster = 0;
     return;
   }
-  if (loop_word(17)) return loop_own(errmes, "E-Cannot be a master since are using existing EQ/BCV files");
+  if (zgpf1::st.usoebc()) return loop_own(errmes, "E-Cannot be a master since are using existing EQ/BCV files");
   if (kxcomp::st.numcp > 0) {
     if (!zgpass::st.approx) return loop_own(errmes, "E-Not be master. Are complementarities but not doing approx run");
-    if (cplog7::st.w(1)) return loop_own(errmes, "E-Not a master. Complementarities but not doing accurate run");
-    if (kxinc5::st.nsubto > 0 && !cplog8::st.w(1)) {
+    if (cplog7::st.noaccrun()) return loop_own(errmes, "E-Not a master. Complementarities but not doing accurate run");
+    if (kxinc5::st.nsubto > 0 && !cplog8::st.subtotapprox()) {
       vxtog("t", 0, "\\n \\%\\% Cannot be a master. There are complementarities %t",
             "\\n   but you are not doing subtotals on the %t.\\n", "\\x", "and subtotals", "approximate run", " ", 0, 0,
             0, 0, errmes);
@@ -312,17 +312,17 @@ void zgsteps(const vx::model_layer& layer, const zgpcalls::table& c, vx::loop_en
     else
       how = ok;
   };
-  if (zgrcw1::st.w(1)) {
+  if (zgrcw1::st.autoacc()) {
     s.frstart = 0;
-    s.frlen = s.frend = 1.0 / loop_word(2);
+    s.frlen = s.frend = 1.0 / zgpf1::st.nsubint();
   }
-  loop_word(1) = 0;
+  zgpf1::st.ksint() = 0;
   s.subdone = 0;
   s.doflagsset = 0;
   while (true) {
     if (!subinterval_head(c, errmes)) {
       if (vx::isE(errmes)) return finish(how);
-      if (loop_word(1) >= loop_word(2)) return finish(vx::loop_end::normal);
+      if (zgpf1::st.ksint() >= zgpf1::st.nsubint()) return finish(vx::loop_end::normal);
       continue;
     }
     if (s.ncalc < 1) return finish(vx::loop_end::normal);
@@ -331,13 +331,13 @@ void zgsteps(const vx::model_layer& layer, const zgpcalls::table& c, vx::loop_en
       if (vx::isE(errmes)) return finish(how);
     }
     bool skip_subinterval = false;
-    for (loop_word(6) = 1; loop_word(6) <= s.ncalc; ++loop_word(6)) {
-      const int32_t kmstsl = loop_word(6);
+    for (zgpf1::st.kmstsl() = 1; zgpf1::st.kmstsl() <= s.ncalc; ++zgpf1::st.kmstsl()) {
+      const int32_t kmstsl = zgpf1::st.kmstsl();
       vxcpu(s.cpucalc);
       loop_clock(s.elcalc, errmes);
       if (vx::isE(errmes)) return finish(how);
       vx::calc_passes(kmstsl);
-      if (zgpostsim1::st.w(1)) kxinc1::st.isextp = 0;
+      if (zgpostsim1::st.postsim()) kxinc1::st.isextp = 0;
       vx::calc_next next = vx::calc_next::end_calc;
       zgpasses(layer, c, next, errmes);
       if (vx::isE(errmes)) return finish(how);
@@ -358,6 +358,6 @@ void zgsteps(const vx::model_layer& layer, const zgpcalls::table& c, vx::loop_en
       if (subinterval_redone(errmes)) continue;
       if (vx::isE(errmes)) return finish(how);
     }
-    if (!skip_subinterval && loop_word(1) >= loop_word(2)) return finish(vx::loop_end::normal);
+    if (!skip_subinterval && zgpf1::st.ksint() >= zgpf1::st.nsubint()) return finish(vx::loop_end::normal);
   }
 }

@@ -45,7 +45,7 @@ bool work_take_unit(ondf_context& c, std::string_view desc, int32_t& unit) {
   return c.ok();
 }
 
-bool work_automatic_accuracy() { return zgrcw1::st.w(1) != 0; }
+bool work_automatic_accuracy() { return zgrcw1::st.autoacc() != 0; }
 
 // DWK, IWK, EWK and E2K, with the echo of file openings still off.
 bool step_files(ondf_context& c) {
@@ -56,20 +56,19 @@ bool step_files(ondf_context& c) {
   if (sim && (method == "gragg" || method == "midpt")) {
     o.dwk = work_rooted(c, c.sufdwk);
     int32_t ok = 0;
-    opdpfn(zgun1::st.w(zgun1::dwk), vx::rtrim(o.dwk), "new", "unformatted", 0, 0, o.mmrdr, ok, c.q.e);
+    opdpfn(zgun1::st.dwk(), vx::rtrim(o.dwk), "new", "unformatted", 0, 0, o.mmrdr, ok, c.q.e);
     if (!c.ok()) return false;
     if (!ok) return c.q.refuse("E-Unable to open DWK file");
-    zglg1::st.w(zglg1::dwk) = 1;
+    zglg1::st.dwk() = 1;
   }
-  if (sim && (zgpf1::st.w(2) > 1 || work_automatic_accuracy() || newtrptlog::st.w(3))) {
+  if (sim && (zgpf1::st.nsubint() > 1 || work_automatic_accuracy() || newtrptlog::st.aftersim())) {
     o.iwk = servant ? std::string(mslave::st.thisslaveiwkfile.view()) : work_rooted(c, c.sufiwk);
-    if (!open_work(c, zgun1::st.w(zgun1::iwk), o.iwk, servant ? "wro" : "new", "header", zglg1::st.w(zglg1::iwk),
+    if (!open_work(c, zgun1::st.iwk(), o.iwk, servant ? "wro" : "new", "header", zglg1::st.iwk(),
                    "E-Unable to open IWK file"))
       return false;
   }
   if (c.run.eqform && (c.run.ewkrequest || (work_automatic_accuracy() && !zgdebg::st.debg(74)))) {
-    if (!open_work(c, zgun1::st.w(zgun1::ewk), o.ewk, "new", "unformatted", zglg1::st.w(zglg1::ewk),
-                   "E-EWK file not opened", true))
+    if (!open_work(c, zgun1::st.ewk(), o.ewk, "new", "unformatted", zglg1::st.ewk(), "E-EWK file not opened", true))
       return false;
   }
   if (c.run.eqform && e2wk::st.wanted) {
@@ -89,19 +88,17 @@ bool subtotal_files(ondf_context& c) {
   if (kxinc5::st.nsubto <= 0) return true;
   const bool servant = mslave::st.isslave != 0;
   const std::string_view status = servant ? "wro" : "new";
-  if (work_automatic_accuracy() || zgpf1::st.w(2) > 1) {
+  if (work_automatic_accuracy() || zgpf1::st.nsubint() > 1) {
     o.pns = servant ? std::string(mslave::st.thisslavepnsfile.view()) : work_rooted(c, ".pn0");
-    if (!open_work(c, zgun1::st.w(zgun1::pns), o.pns, status, "unformatted", zglg1::st.w(zglg1::pns),
-                   "E-Unable to open PNS work file"))
+    if (!open_work(c, zgun1::st.pns(), o.pns, status, "unformatted", zglg1::st.pns(), "E-Unable to open PNS work file"))
       return false;
   }
   o.ens = servant ? std::string(mslave::st.thisslaveensfile.view()) : work_rooted(c, ".en0");
-  if (!open_work(c, zgun1::st.w(zgun1::ens), o.ens, status, "unformatted", zglg1::st.w(zglg1::ens),
-                 "E-Unable to open ENS work file"))
+  if (!open_work(c, zgun1::st.ens(), o.ens, status, "unformatted", zglg1::st.ens(), "E-Unable to open ENS work file"))
     return false;
   if (!servant) return true;
-  return open_work(c, zgun1::st.w(zgun1::sbt), mslave::st.thisslavesbtfile, "old", "unformatted",
-                   zglg1::st.w(zglg1::sbt), "E-Unable to open SBT file");
+  return open_work(c, zgun1::st.sbt(), mslave::st.thisslavesbtfile, "old", "unformatted", zglg1::st.sbt(),
+                   "E-Unable to open SBT file");
 }
 
 // The AAL file of automatic accuracy: created empty and closed again.
@@ -125,8 +122,8 @@ bool aal_file(ondf_context& c) {
 }
 
 bool complementarity_check(ondf_context& c) {
-  if (!cplog7::st.w(1) || !c.run.simulation) return true;
-  if (vx::rtrim(kxinc1::st.method) == "euler" && zgpf1::st.w(7) == 1 && zgpf1::st.w(2) == 1 &&
+  if (!cplog7::st.noaccrun() || !c.run.simulation) return true;
+  if (vx::rtrim(kxinc1::st.method) == "euler" && zgpf1::st.nmstsl() == 1 && zgpf1::st.nsubint() == 1 &&
       !work_automatic_accuracy())
     return true;
   auto& q = c.q;
@@ -161,7 +158,7 @@ bool memory_sharing_files(ondf_context& c) {
 
   const int32_t share = m.nzshm;
   m.usefgawk = m.usemvwk = m.usesol1wk = m.usemstsolwk = m.usesimwk = m.udcshm = m.vcshm = share;
-  const bool several = work_automatic_accuracy() || zgpf1::st.w(2) > 1;
+  const bool several = work_automatic_accuracy() || zgpf1::st.nsubint() > 1;
   if (!(share && sim && several)) m.usefgawk = m.usemvwk = 0;
   if (!(share && sim)) m.usesol1wk = m.usemstsolwk = m.usesimwk = 0;
   m.fgawkopen = m.mvwkopen = m.sol1wkopen = m.mstsolwkopen = m.simwkopen = 0;
@@ -206,11 +203,11 @@ bool vx::swk_pwk_files(ondf_context& c) {
   const bool servant = mslave::st.isslave != 0;
   vxsefo(0);
   o.swk = servant ? std::string(mslave::st.thisslaveswkfile.view()) : work_rooted(c, c.sufswk);
-  if (!open_work(c, zgun1::st.w(zgun1::swk), o.swk, servant ? "old" : "new", "unformatted", zglg1::st.w(zglg1::swk),
+  if (!open_work(c, zgun1::st.swk(), o.swk, servant ? "old" : "new", "unformatted", zglg1::st.swk(),
                  "E-Unable to open SWK file"))
     return false;
   o.pwk = servant ? std::string(mslave::st.thisslavepwkfile.view()) : work_rooted(c, c.sufpwk);
-  if (!open_work(c, zgun1::st.w(zgun1::pwk), o.pwk, servant ? "wro" : "new", "unformatted", zglg1::st.w(zglg1::pwk),
+  if (!open_work(c, zgun1::st.pwk(), o.pwk, servant ? "wro" : "new", "unformatted", zglg1::st.pwk(),
                  "E-Unable to open PWK file"))
     return false;
   vxsefo(1);
@@ -220,8 +217,8 @@ bool vx::swk_pwk_files(ondf_context& c) {
 bool vx::work_files(ondf_context& c) {
   auto& q = c.q;
   if (!step_files(c)) return false;
-  zglg1::st.w(zglg1::oldslc) = c.out.usoebc;
-  if (!zgmeth::st.extrap && vx::rtrim(kxinc1::st.method) != "path") zgpf1::st.w(2) = 1;
+  zglg1::st.oldslc() = c.out.usoebc;
+  if (!zgmeth::st.extrap && vx::rtrim(kxinc1::st.method) != "path") zgpf1::st.nsubint() = 1;
   if (c.run.wrsvi && c.out.usoebc) {
     if (!q.say("\\n \\%\\% Writing SVI file is not allowed when using existing Equations/BCV files.")) return false;
     return q.refuse("E-WRSVI,USOEBC incompatible");

@@ -1,5 +1,7 @@
 #include "models/common/block_runner.h"
 
+#include <string>
+
 #include "header_arrays/counted_records.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
@@ -57,7 +59,7 @@ void run_block(model_context& cx, std::span<const block_row> rows, std::string_v
       case row_kind::alloc:
         // Coefficients are allocated in the preliminary pass only; the flag
         // is tested again at every allocation.
-        if (zgprei::st.w(2) != 0) cx.ex.ssal1c(r.object, kxinc5::st.mmnst, kxinc5::st.ssz, errmes);
+        if (zgprei::st.prelim() != 0) cx.ex.ssal1c(r.object, kxinc5::st.mmnst, kxinc5::st.ssz, errmes);
         break;
       case row_kind::subset:
         cx.ex.subset_slot(r.object, r.small, errmes);
@@ -72,7 +74,7 @@ void run_block(model_context& cx, std::span<const block_row> rows, std::string_v
         break;
       case row_kind::zero_divide:
         // An error here has begun the trace with the block's name.
-        if (zgpostsim1::st.w(3) == 0 && zgpostsim1::st.w(4) == 0)
+        if (zgpostsim1::st.postsimpass2() == 0 && zgpostsim1::st.postsimpass3() == 0)
           zero_divide_default(cx.store, r.object, trace, errmes);
         if (vx::isE(errmes)) return;
         break;
@@ -98,6 +100,21 @@ void run_block(model_context& cx, std::span<const block_row> rows, std::string_v
     }
     if (vx::passup(errmes, trace)) return;
   }
+}
+
+std::vector<std::function<void(vx::run_values&, vx::fstr)>> statement_blocks(
+    table_store& store, std::initializer_list<std::span<const block_row>> blocks) {
+  std::vector<std::function<void(vx::run_values&, vx::fstr)>> out;
+  for (const std::span<const block_row> rows : blocks) {
+    std::string trace = std::to_string(out.size() + 1);
+    trace.insert(0, 6 - trace.size(), '0');
+    trace[0] = 'M';
+    out.push_back([&store, rows, trace](vx::run_values& rv, vx::fstr errmes) {
+      model_context cx{rv, store, library_executors(store)};
+      run_block(cx, rows, trace, errmes);
+    });
+  }
+  return out;
 }
 
 }  // namespace vx

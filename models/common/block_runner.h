@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "models/common/table_store.h"
 #include "run_frame/arrays.h"
@@ -94,5 +96,12 @@ constexpr block_row hook(block_hook h) { return {row_kind::hook, 0, 0, nullptr, 
 // Carries out the rows for the current pass; TRACE is the block's name in
 // the error trace ("M00001").
 void run_block(model_context& cx, std::span<const block_row> rows, std::string_view trace, vx::fstr errmes);
+
+// A model's statement blocks as the driver calls them, each with the run
+// values of the pass and ERRMES: block k (from 1) carries out the k-th list
+// of BLOCKS in the library's context over STORE, under the trace name
+// "M0000k".  The lists must outlive the blocks.
+std::vector<std::function<void(vx::run_values&, vx::fstr)>> statement_blocks(
+    table_store& store, std::initializer_list<std::span<const block_row>> blocks);
 
 }  // namespace vx

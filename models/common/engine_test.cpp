@@ -10,9 +10,11 @@
 // 6 IV(C) (integer), 7 ISUM (integer), 8 Q2(C, R).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -182,7 +184,7 @@ class engine : public vxtest::in_temp_dir {
     for (int32_t c = 1; c <= 8; ++c) store.ssal1c(c, kxinc5::st.mmnst, kxinc5::st.ssz, e);
     ASSERT_EQ(err(), "");
     vxbas1::st.arithmeticproblemfatal = 1;
-    zgtpsi::st.w(2) = 1;
+    zgtpsi::st.prelimsets() = 1;
     rv.axsun = 77;
 
     auto record = [this](const std::string& c, std::string_view name, vx::fstr errmes) {
@@ -258,8 +260,8 @@ class engine : public vxtest::in_temp_dir {
     }
   }
   static void preliminary(int32_t on) {
-    zgprei::st.w(2) = on;
-    zgpostsim1::st.w(3) = 0;
+    zgprei::st.prelim() = on;
+    zgpostsim1::st.postsimpass2() = 0;
   }
   // What the Arithmetic error report reads: the model's names and elements,
   // the store, the assert-arith-fail file, and the formula's record group,
@@ -309,20 +311,20 @@ class engine : public vxtest::in_temp_dir {
 // maps without advancing the used length; a later pass keeps the start.
 // Element P is in neither OLDA nor OLDB.
 TEST_F(engine, SetFormulaReservesAndFlags) {
-  zgtpsi::st.w(1) = 3;
+  zgtpsi::st.nssmp() = 3;
   i(1)[0] = 3;
   preliminary(1);
   run({vx::rows::set_formula(11, s_olda, "OLDA")});
   ASSERT_EQ(err(), "");
   EXPECT_EQ(calls, (std::vector<std::string>{"grow 8", "skip"}));
   EXPECT_EQ(kxinc5::st.ssmpst(1), 4);
-  EXPECT_EQ(zgtpsi::st.w(1), 3);
+  EXPECT_EQ(zgtpsi::st.nssmp(), 3);
   EXPECT_GE(kxinc6::st.dssmp, 8);
   std::vector<int32_t> flags(kxinc6::st.ssmp.data() + 3, kxinc6::st.ssmp.data() + 8);
   EXPECT_EQ(flags, (std::vector<int32_t>{1, 1, 0, 0, 0}));
 
   // As if the SET had made the set and its map: the used length moves on.
-  zgtpsi::st.w(1) = 5;
+  zgtpsi::st.nssmp() = 5;
   run({vx::rows::set_formula(12, s_oldb, "OLDB")});
   ASSERT_EQ(err(), "");
   EXPECT_EQ(kxinc5::st.ssmpst(2), 6);
@@ -333,7 +335,7 @@ TEST_F(engine, SetFormulaReservesAndFlags) {
   // at the start it finds and grows nothing.
   for (const int32_t prelim : {0, 1}) {
     preliminary(prelim);
-    zgtpsi::st.w(2) = prelim == 0 ? 1 : 0;
+    zgtpsi::st.prelimsets() = prelim == 0 ? 1 : 0;
     i(1)[0] = 5;
     run({vx::rows::set_formula(11, s_olda, "OLDA")});
     ASSERT_EQ(err(), "");
@@ -342,12 +344,12 @@ TEST_F(engine, SetFormulaReservesAndFlags) {
     flags.assign(kxinc6::st.ssmp.data() + 3, kxinc6::st.ssmp.data() + 8);
     EXPECT_EQ(flags, (std::vector<int32_t>{1, 1, 1, 1, 0}));
   }
-  EXPECT_EQ(zgtpsi::st.w(1), 5);
+  EXPECT_EQ(zgtpsi::st.nssmp(), 5);
 
   // The second post-simulation pass reserves too.
   preliminary(0);
-  zgtpsi::st.w(2) = 1;
-  zgpostsim1::st.w(3) = 1;
+  zgtpsi::st.prelimsets() = 1;
+  zgpostsim1::st.postsimpass2() = 1;
   run({vx::rows::set_formula(12, s_oldb, "OLDB")});
   EXPECT_EQ(kxinc5::st.ssmpst(2), 6);
   EXPECT_EQ(calls.front(), "grow 10");
@@ -442,9 +444,9 @@ TEST_F(engine, ZeroDivideDefault) {
   for (const row& x : std::vector<row>{{1, 0, 0, 0.25f}, {0, 0, 0, 0.25f}, {0, 1, 0, -1.0f}, {0, 0, 1, -1.0f}}) {
     SCOPED_TRACE(std::to_string(x.prelim) + std::to_string(x.post3) + std::to_string(x.post4));
     kxinc1::st.zdzval = -1.0f;
-    zgprei::st.w(2) = x.prelim;
-    zgpostsim1::st.w(3) = x.post3;
-    zgpostsim1::st.w(4) = x.post4;
+    zgprei::st.prelim() = x.prelim;
+    zgpostsim1::st.postsimpass2() = x.post3;
+    zgpostsim1::st.postsimpass3() = x.post4;
     r(2)[0] = 0.25f;
     kxinc5::st.doig(13).set("n");  // DEFSHR's own formula skipped: its value is kept
     run({vx::rows::formula(13, s_nodefault, "DEFSHR"), vx::rows::zero_divide(2), vx::rows::rwd()});
@@ -455,7 +457,7 @@ TEST_F(engine, ZeroDivideDefault) {
     EXPECT_FALSE(printed("Formula"));
   }
   // An unallocated coefficient is a fault of the program.
-  zgpostsim1::st.w(4) = 0;
+  zgpostsim1::st.postsimpass3() = 0;
   store.ssdaac(e);
   run({vx::rows::zero_divide(2), vx::rows::rwd()});
   EXPECT_EQ(err(), "E-Coefficient not allocated");
@@ -636,6 +638,115 @@ TEST_F(engine, ConditionsAreQuiet) {
   EXPECT_EQ(q(), (std::vector<float>{0, 0, 2}));
   EXPECT_EQ(aritherror::st.errordivno, 0);
   EXPECT_FALSE(printed("arithmetic problem")) << out();
+}
+
+// The shared formula shapes give what the same formulas written out as
+// loops give, bit for bit (the sums in the same order), and record the same
+// first failed division.  Q2 runs over C (set 2) and R (set 3); NUM, DEN
+// and Q over C; DEFSHR has no argument.
+TEST_F(engine, SharedShapesAsWrittenOut) {
+  const std::array<float, 6> q2 = {1.5f, -2.25f, 1e7f, 3.0f, 0.1f, 7.0f};  // Q2(c, r), c fastest
+  auto at = [&](int32_t c, int32_t r) { return q2[static_cast<std::size_t>((r - 1) * 3 + (c - 1))]; };
+  auto by_c = [&](int32_t c) { return vx::kit::sum(2, [&](int32_t r) { return at(c, r); }); };
+  struct row {
+    std::string what;
+    std::function<void(vx::kit::scope&)> shape;
+    std::array<float, 3> num;  // NUM before the shape
+    int32_t csno;              // the coefficient the shape writes
+    std::vector<float> want;
+    int32_t ier;
+    std::array<int32_t, 2> failed_at;  // c, r of the first failed division
+  };
+  const float s12 = vx::kit::sum(2, [&](int32_t r) { return vx::kit::sum(3, [&](int32_t c) { return at(c, r); }); });
+  const float s21 = vx::kit::sum(3, [&](int32_t c) { return vx::kit::sum(2, [&](int32_t r) { return at(c, r); }); });
+  const std::vector<row> rows = {
+      {"total over R",
+       [](vx::kit::scope& k) { vx::kit::total(k, 8, 3, {2}); },
+       {},
+       3,
+       {by_c(1), by_c(2), by_c(3)},
+       0,
+       {}},
+      {"total over C, then R",
+       [](vx::kit::scope& k) {
+         vx::kit::total(k, 8, 2, {1, 2});
+       },
+       {},
+       2,
+       {s12},
+       0,
+       {}},
+      {"total over R, then C",
+       [](vx::kit::scope& k) {
+         vx::kit::total(k, 8, 2, {2, 1});
+       },
+       {},
+       2,
+       {s21},
+       0,
+       {}},
+      {"each divided by its total",
+       [](vx::kit::scope& k) { vx::kit::divide_by_total(k, 8, 3, {2}, "cr"); },
+       {2.0f, 0.0f, 4.0f},
+       8,
+       {at(1, 1) / 2.0f, 1.0f, at(3, 1) / 4.0f, at(1, 2) / 2.0f, 1.0f, at(3, 2) / 4.0f},
+       2,
+       {2, 1}},
+      {"only where the total is positive",
+       [](vx::kit::scope& k) { vx::kit::divide_by_total(k, 8, 3, {2}, "cr", true); },
+       {2.0f, 0.0f, -4.0f},
+       8,
+       {at(1, 1) / 2.0f, at(2, 1), at(3, 1), at(1, 2) / 2.0f, at(2, 2), at(3, 2)},
+       0,
+       {}},
+      {"every element a constant",
+       [](vx::kit::scope& k) { vx::kit::fill(k, 8, 42.0f); },
+       {},
+       8,
+       std::vector<float>(6, 42.0f),
+       0,
+       {}},
+      {"one over the count of C",
+       [](vx::kit::scope& k) { vx::kit::reciprocal_of_count(k, 2, 2); },
+       {},
+       2,
+       {1.0f / 3.0f},
+       0,
+       {}},
+  };
+  for (const row& x : rows) {
+    SCOPED_TRACE(x.what);
+    aritherror::reset();
+    std::copy(q2.begin(), q2.end(), r(8));
+    std::copy(x.num.begin(), x.num.end(), r(3));
+    const vx::formula_info f{"S00003", 13, 60, "Q", vx::zero_divide::no_default};
+    vx::kit::scope k(cx, f, e);
+    x.shape(k);
+    ASSERT_EQ(err(), "");
+    const std::vector<float> got(r(x.csno), r(x.csno) + x.want.size());
+    EXPECT_EQ(got, x.want);
+    EXPECT_EQ(k.ier(), x.ier);
+    if (x.ier == 0) continue;
+    const aritherror::state& a = aritherror::st;
+    EXPECT_EQ(a.numactiveind, 2);
+    EXPECT_EQ(a.errorindname(1), "c           ");
+    EXPECT_EQ(a.errorindname(2), "r           ");
+    EXPECT_EQ(a.errorindsetno(1), 2);
+    EXPECT_EQ(a.errorindsetno(2), 3);
+    EXPECT_EQ(a.errorindval(1), x.failed_at[0]);
+    EXPECT_EQ(a.errorindval(2), x.failed_at[1]);
+  }
+}
+
+// A shape whose total does not run over W's other sets is refused before
+// it writes anything.
+TEST_F(engine, SharedShapeOfTheWrongTotal) {
+  const vx::formula_info f{"S00003", 13, 60, "Q"};
+  r(3)[0] = -1.0f;
+  vx::kit::scope k(cx, f, e);
+  vx::kit::total(k, 8, 3, {1});  // NUM runs over C, not over R
+  EXPECT_EQ(err().substr(0, 30), "E-Unexpected coefficient shape");
+  EXPECT_EQ(r(3)[0], -1.0f);
 }
 
 // Guarded integer additions.

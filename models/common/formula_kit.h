@@ -37,6 +37,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -128,6 +129,22 @@ struct index_at {
   int32_t element = 0;
 };
 
+// Up to seven active indices, built where a division fails.
+struct index_list {
+  std::array<index_at, 7> at{};
+  std::size_t size = 0;
+};
+
+// A real coefficient of any rank, as the shared formula shapes below walk
+// it: its values in storage order (first index fastest) and, per
+// dimension, its set, extent and stride.  Rank 0 is one value.
+struct flat_array {
+  float* p = nullptr;
+  int32_t rank = 0;
+  std::array<int32_t, 7> set{}, n{};
+  std::array<int64_t, 7> stride{};
+};
+
 // A + B in 32-bit integers: directly when both lie in -10^9..10^9, else
 // through vxintop, which gives 1 on overflow (and while the overflow flag
 // is set).
@@ -195,6 +212,10 @@ class scope {
     return true;
   }
 
+  // A to the array of real coefficient CSNO whatever its rank, with the
+  // same checks.
+  bool open(int32_t csno, flat_array& a);
+
   // F to the flags of a set formula, one per element of its big set, at
   // the map start of its subset.  When there are flags to write, the start
   // must have been reserved and the maps must hold them all.
@@ -207,15 +228,27 @@ class scope {
   float divide(float n, float d, int32_t divno, std::initializer_list<index_at> at = {}) {
     if (d != 0.0f) [[likely]]
       return n / d;
-    return zero_denominator(n, d, false, divno, at);
+    return zero_denominator(n, d, false, divno, {at.begin(), at.size()});
+  }
+  // The same, for a caller that has the active indices built only when the
+  // denominator is 0: AT() gives them as an index_list.
+  template <class F>
+  float divide_then(float n, float d, int32_t divno, F at) {
+    if (d != 0.0f) [[likely]]
+      return n / d;
+    const index_list l = at();
+    return zero_denominator(n, d, false, divno, {l.at.data(), l.size});
   }
   // The same for a constant numerator C, which fails with code 2 under
   // every policy unless it is 0 over 0 under the zero/zero default.
   float divide_constant(float c, float d, int32_t divno, std::initializer_list<index_at> at = {}) {
     if (d != 0.0f) [[likely]]
       return c / d;
-    return zero_denominator(c, d, true, divno, at);
+    return zero_denominator(c, d, true, divno, {at.begin(), at.size()});
   }
+
+  // An internal error with the routine's trace; false.
+  bool unexpected(std::string_view message) { return internal(message); }
 
   // For a body that calls a library routine: its ERRMES, and whether all
   // is well after the call (else the routine's trace line is added).
@@ -261,13 +294,43 @@ class scope {
     vx::interr(errmes_, message, f_.trace);
     return false;
   }
-  float zero_denominator(float n, float d, bool constant, int32_t divno, std::initializer_list<index_at> at);
+  float zero_denominator(float n, float d, bool constant, int32_t divno, std::span<const index_at> at);
 
   table_store& store_;
   const formula_info& f_;
   vx::fstr errmes_;
   int32_t ier_ = 0, nzd_ = 0, nnzd_ = 0;
 };
+
+// The formula shapes that recur across the models, written once.  W and T
+// are real coefficients; DIMS are dimensions of W (from 1), the first the
+// inner one; T runs over W's other dimensions in their order (checked).
+// The loops go through the arrays in storage order, the first index
+// fastest, so that a sum or the first failed division is the same as in
+// loops written out with the last index outermost.
+
+// T(others) = Σ W over DIMS: each total in single precision from 0.0, the
+// index ascending; over a second dimension, the sum of the inner sums.
+//   ROWTOT(s, u, r, t) = Σ_{n} ROWWGT(n, s, u, r, t):
+//     vx::kit::total(k, coef::rowwgt, coef::rowtot, {1});
+void total(scope& k, int32_t w, int32_t t, std::initializer_list<int32_t> dims);
+
+// W(i) = W(i) / T(others), division 1 of the formula under its zero-divide
+// policy; NAMES has the letter of each of W's indices, first to last (the
+// active indices of a failed division, innermost first).  WHERE_POSITIVE
+// divides only where T > 0 (a quiet comparison), leaving W elsewhere.
+//   ROWWGT(n, s, u, r, t) = ROWWGT(n, s, u, r, t) / ROWTOT(s, u, r, t):
+//     vx::kit::divide_by_total(k, coef::rowwgt, coef::rowtot, {1}, "nsurt");
+void divide_by_total(scope& k, int32_t w, int32_t t, std::initializer_list<int32_t> dims, std::string_view names,
+                     bool where_positive = false);
+
+// Every element of C = V.
+//   TRADE1(x, j, f, t) = 42: vx::kit::fill(k, coef::trade1, 42.0f);
+void fill(scope& k, int32_t c, float v);
+
+// C = 1 / N with N the count of set S as a guarded integer sum, taken as a
+// real; an empty set divides the constant 1 by zero (code 2).
+void reciprocal_of_count(scope& k, int32_t c, int32_t s);
 
 }  // namespace kit
 

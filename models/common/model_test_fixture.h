@@ -234,9 +234,9 @@ class recorded : public tables<P>, public store_readers<P> {
   // starts again.
   void pass(int32_t prelim) {
     calls.clear();
-    zgprei::st.w(2) = prelim;
-    zgpostsim1::st.w(1) = 0;
-    zgpostsim1::st.w(3) = 0;
+    zgprei::st.prelim() = prelim;
+    zgpostsim1::st.postsim() = 0;
+    zgpostsim1::st.postsimpass2() = 0;
   }
 
   // The names of the formula echoes printed, in order.

@@ -86,14 +86,14 @@ class set_formula_run : public vxtest::in_temp_dir {
     kxinc6::allssm("p", 1, e);
     ASSERT_EQ(err(), "");
     rv.axsun = axs;
-    zgprei::st.w(1) = 1;
-    zgtpsi::st.w(2) = 1;
+    zgprei::st.prelimsets() = 1;
+    zgtpsi::st.prelimsets() = 1;
     for (int32_t k = 1; k <= kxinc5::st.numig; ++k) kxinc5::st.doig(k).set("y");
   }
 
   void pass(int32_t prelim) {
-    zgprei::st.w(2) = prelim;
-    zgprei::st.w(3) = prelim == 0 ? 1 : 0;
+    zgprei::st.prelim() = prelim;
+    zgprei::st.prelimdone() = prelim == 0 ? 1 : 0;
     rv.fstpas = prelim == 0 ? 1 : 0;
     posfil(rv.axsun, "BCBC", vxbas1::st.tfilpb, e);
     ASSERT_EQ(err(), "");
@@ -116,13 +116,13 @@ TEST_F(set_formula_run, FlagsBecomeTheSet) {
   EXPECT_EQ(kxinc5::st.ssmpst(1), 1);
   EXPECT_EQ(kxinc5::st.ssz(2), 2);
   EXPECT_EQ(map(), (std::vector<int32_t>{1, 2}));
-  EXPECT_EQ(zgtpsi::st.w(1), 2);
+  EXPECT_EQ(zgtpsi::st.nssmp(), 2);
 
   split = 5;
   pass(0);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(kxinc5::st.ssmpst(1), 1);
-  EXPECT_EQ(zgtpsi::st.w(1), 2);
+  EXPECT_EQ(zgtpsi::st.nssmp(), 2);
 }
 
 }  // namespace

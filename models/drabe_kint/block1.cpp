@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/drabe_kint/blocks.h"
+#include "models/drabe_kint/coefficients.h"
 
 namespace drabe_kint {
 
@@ -11,9 +12,9 @@ using namespace vx::rows;
 // Each set formula is followed by the SET statement that turns its flags
 // into the set and by the SUBSET statement of that set, whose map start the
 // formula has already fixed.
-constexpr std::array<vx::block_row, 78> block1 = {
-    alloc(1),
-    alloc(2),
+constexpr std::array<vx::block_row, 78> block1_table = {
+    alloc(coef::splitpos),
+    alloc(coef::splitpos1),
     set(1),
     set(2),
     set(3),
@@ -21,16 +22,16 @@ constexpr std::array<vx::block_row, 78> block1 = {
     set(5),
     set(6),
     set(7),
-    alloc(27),
-    alloc(29),
+    alloc(coef::mdf0),
+    alloc(coef::mif0),
     set(8),
-    alloc(12),
-    alloc(14),
-    alloc(16),
-    alloc(18),
-    alloc(21),
-    alloc(23),
-    alloc(25),
+    alloc(coef::edf0),
+    alloc(coef::edg0),
+    alloc(coef::edp0),
+    alloc(coef::exi0),
+    alloc(coef::eif0),
+    alloc(coef::eig0),
+    alloc(coef::eip0),
     set(9),
     subset(1, 9),
     subset(2, 9),
@@ -46,8 +47,8 @@ constexpr std::array<vx::block_row, 78> block1 = {
     subset(5, 11),
     subset(6, 10),
     set(14),
-    alloc(28),
-    alloc(30),
+    alloc(coef::mdf),
+    alloc(coef::mif),
     subset(7, 13),
     subset(8, 12),
     subset(9, 10),
@@ -56,9 +57,9 @@ constexpr std::array<vx::block_row, 78> block1 = {
     subset(11, 15),
     rwd(),
     set(16),
-    alloc(4),
-    alloc(11),
-    alloc(20),
+    alloc(coef::gwh),
+    alloc(coef::sgwh),
+    alloc(coef::sgwhi),
     subset(12, 16),
     formula(43, s00004, "SplitPos1"),
     set_formula(45, s00005, "OLDCOMA1"),
@@ -71,17 +72,17 @@ constexpr std::array<vx::block_row, 78> block1 = {
     subset(15, 17),
     subset(16, 16),
     set(20),
-    alloc(7),
-    alloc(8),
-    alloc(9),
-    alloc(10),
-    alloc(13),
-    alloc(15),
-    alloc(17),
-    alloc(19),
-    alloc(22),
-    alloc(24),
-    alloc(26),
+    alloc(coef::natd),
+    alloc(coef::nati),
+    alloc(coef::snatd),
+    alloc(coef::snati),
+    alloc(coef::edf),
+    alloc(coef::edg),
+    alloc(coef::edp),
+    alloc(coef::exi),
+    alloc(coef::eif),
+    alloc(coef::eig),
+    alloc(coef::eip),
     subset(17, 19),
     subset(18, 18),
     set(21),
@@ -89,18 +90,11 @@ constexpr std::array<vx::block_row, 78> block1 = {
     subset(20, 21),
     rwd(),
     set(22),
-    alloc(3),
+    alloc(coef::oldgwh),
 };
 
 }  // namespace
 
-std::span<const vx::block_row> block1_rows() { return block1; }
-
-void m00001(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block1, "M00001", errmes); }
-
-void m00001(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00001(cx, errmes);
-}
+const std::span<const vx::block_row> block1 = block1_table;
 
 }  // namespace drabe_kint

@@ -9,6 +9,7 @@
 
 #include "models/common/formula_kit.h"
 #include "models/drabe_kint/blocks.h"
+#include "models/drabe_kint/coefficients.h"
 
 namespace drabe_kint {
 
@@ -44,22 +45,24 @@ void side_of_split(vx::kit::scope& k) {
 }  // namespace
 
 void s00001(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00001", 22, 52, "SplitPos"}, doflag, split_position<1, 1>, errmes);
+  vx::run_formula(cx, {"S00001", 22, 52, "SplitPos"}, doflag, split_position<coef::splitpos, 1>, errmes);
 }
 void s00002(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_set_formula(cx, {"S00002", 24, 54, "OLDCOMA", 3, 3}, doflag, side_of_split<1, 3, true>, errmes);
+  vx::run_set_formula(cx, {"S00002", 24, 54, "OLDCOMA", 3, 3}, doflag, side_of_split<coef::splitpos, 3, true>, errmes);
 }
 void s00003(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_set_formula(cx, {"S00003", 27, 56, "OLDCOMB", 4, 3}, doflag, side_of_split<1, 3, false>, errmes);
+  vx::run_set_formula(cx, {"S00003", 27, 56, "OLDCOMB", 4, 3}, doflag, side_of_split<coef::splitpos, 3, false>, errmes);
 }
 void s00004(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00004", 43, 75, "SplitPos1"}, doflag, split_position<2, 2>, errmes);
+  vx::run_formula(cx, {"S00004", 43, 75, "SplitPos1"}, doflag, split_position<coef::splitpos1, 2>, errmes);
 }
 void s00005(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_set_formula(cx, {"S00005", 45, 77, "OLDCOMA1", 13, 8}, doflag, side_of_split<2, 8, true>, errmes);
+  vx::run_set_formula(cx, {"S00005", 45, 77, "OLDCOMA1", 13, 8}, doflag, side_of_split<coef::splitpos1, 8, true>,
+                      errmes);
 }
 void s00006(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_set_formula(cx, {"S00006", 48, 79, "OLDCOMB1", 14, 8}, doflag, side_of_split<2, 8, false>, errmes);
+  vx::run_set_formula(cx, {"S00006", 48, 79, "OLDCOMB1", 14, 8}, doflag, side_of_split<coef::splitpos1, 8, false>,
+                      errmes);
 }
 
 }  // namespace drabe_kint

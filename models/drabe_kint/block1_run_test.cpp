@@ -60,13 +60,13 @@ class block1_run : public vxtest::in_temp_dir {
     int32_t at = 0;
     for (const axgen::set_d& s : axgen::drabe_kint_description().sets)
       for (const std::string& el : s.elements) kxinc3::st.stel(++at).set(el);
-    zgtpei::st.w(1) = at;
+    zgtpei::st.tpstel() = at;
     zgincf::st.flag = 1;
     zgincf::st.value = 0.0f;
     rv.axsun = axs;
-    zgprei::st.w(1) = 1;
-    zgprei::st.w(2) = 1;
-    zgtpsi::st.w(2) = 1;
+    zgprei::st.prelimsets() = 1;
+    zgprei::st.prelim() = 1;
+    zgtpsi::st.prelimsets() = 1;
     for (int32_t k = 1; k <= kxinc5::st.numig; ++k) kxinc5::st.doig(k).set("y");
     posfil(rv.axsun, "BCBC", vxbas1::st.tfilpb, e);
     ASSERT_EQ(err(), "");
@@ -87,7 +87,7 @@ class block1_run : public vxtest::in_temp_dir {
 TEST_F(block1_run, SetsOnEitherSideOfTheSplit) {
   vx::model_context cx{rv, drabe_kint_c1::st.store, vx::library_executors(drabe_kint_c1::st.store)};
   // Up to the first READ (position 43), which would need the data file.
-  vx::run_block(cx, drabe_kint::block1_rows().first(42), "M00001", e);
+  vx::run_block(cx, drabe_kint::block1.first(42), "M00001", e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(drabe_kint_c1::st.store.integer_data(1)[0], 3);  // SPLIT is c3, the third of COM
   using s = std::vector<std::string>;

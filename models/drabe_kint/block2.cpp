@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/drabe_kint/blocks.h"
+#include "models/drabe_kint/coefficients.h"
 
 namespace drabe_kint {
 
@@ -10,7 +11,7 @@ using namespace vx::rows;
 
 // The ten TRANSFER statements are alike: each carries out the next
 // TRANSFER record group on the Auxiliary Statement file.
-constexpr std::array<vx::block_row, 52> block2 = {
+constexpr std::array<vx::block_row, 52> block2_table = {
     subset(21, 22),
     rwd(),
     formula(65, s00007, "GWH"),
@@ -19,9 +20,9 @@ constexpr std::array<vx::block_row, 52> block2 = {
     set(24),
     set(25),
     set(26),
-    alloc(6),
+    alloc(coef::national),
     set(27),
-    alloc(5),
+    alloc(coef::natold),
     subset(22, 20),
     subset(23, 10),
     subset(24, 27),
@@ -67,13 +68,6 @@ constexpr std::array<vx::block_row, 52> block2 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block2_rows() { return block2; }
-
-void m00002(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block2, "M00002", errmes); }
-
-void m00002(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00002(cx, errmes);
-}
+const std::span<const vx::block_row> block2 = block2_table;
 
 }  // namespace drabe_kint

@@ -26,6 +26,7 @@
 
 #include "models/common/formula_kit.h"
 #include "models/drabe_kint/blocks.h"
+#include "models/drabe_kint/coefficients.h"
 
 namespace drabe_kint {
 
@@ -36,7 +37,7 @@ using vx::kit::sum;
 
 void s00007_body(vx::kit::scope& k) {
   vx::kit::real_array<2> c3, gwh;
-  if (!k.open(3, c3) || !k.open(4, gwh)) return;
+  if (!k.open(coef::oldgwh, c3) || !k.open(coef::gwh, gwh)) return;
   const int32_t n22 = size(22), n16 = size(16);
   if (n22 == 0 || n16 == 0) return;
   vx::kit::subset_map s21, s12;
@@ -47,7 +48,7 @@ void s00007_body(vx::kit::scope& k) {
 
 void s00008_body(vx::kit::scope& k) {
   vx::kit::real_array<5> c5, nat;
-  if (!k.open(5, c5) || !k.open(6, nat)) return;
+  if (!k.open(coef::natold, c5) || !k.open(coef::national, nat)) return;
   const int32_t n23 = size(23), n24 = size(24), n25 = size(25), n26 = size(26), n27 = size(27);
   if (n23 == 0 || n24 == 0 || n25 == 0 || n26 == 0 || n27 == 0) return;
   vx::kit::subset_map s24;
@@ -65,7 +66,7 @@ template <int32_t LHS, int32_t S, int32_t SMALL>
 void slice(vx::kit::scope& k) {
   vx::kit::real_array<5> nat;
   vx::kit::real_array<3> x;
-  if (!k.open(6, nat) || !k.open(LHS, x)) return;
+  if (!k.open(coef::national, nat) || !k.open(LHS, x)) return;
   const int32_t n1 = size(1), n10 = size(10), n20 = size(20);
   if (n1 == 0 || n10 == 0 || n20 == 0) return;
   vx::kit::subset_map s22, s23, sb, s26;
@@ -98,7 +99,7 @@ void share_over_10(vx::kit::scope& k) {
 
 void s00013_body(vx::kit::scope& k) {
   vx::kit::real_array<2> gwh, s;
-  if (!k.open(4, gwh) || !k.open(11, s)) return;
+  if (!k.open(coef::gwh, gwh) || !k.open(coef::sgwh, s)) return;
   const int32_t n1 = size(1), n16 = size(16);
   for (int32_t r = 1; r <= n1; ++r)
     for (int32_t n = 1; n <= n16; ++n) {
@@ -111,7 +112,7 @@ void s00013_body(vx::kit::scope& k) {
 
 void s00014_body(vx::kit::scope& k) {
   vx::kit::real_array<3> c12, edf;
-  if (!k.open(12, c12) || !k.open(13, edf)) return;
+  if (!k.open(coef::edf0, c12) || !k.open(coef::edf, edf)) return;
   const int32_t n1 = size(1), n15 = size(15), n21 = size(21);
   if (n1 == 0 || n15 == 0 || n21 == 0) return;
   vx::kit::subset_map s20, s11, s19, s10;
@@ -126,7 +127,7 @@ void s00014_body(vx::kit::scope& k) {
 void s00015_body(vx::kit::scope& k) {
   vx::kit::real_array<2> sgwh;
   vx::kit::real_array<3> c12, edf;
-  if (!k.open(11, sgwh) || !k.open(12, c12) || !k.open(13, edf)) return;
+  if (!k.open(coef::sgwh, sgwh) || !k.open(coef::edf0, c12) || !k.open(coef::edf, edf)) return;
   const int32_t n1 = size(1), n15 = size(15), n16 = size(16);
   if (n1 == 0 || n15 == 0 || n16 == 0) return;
   vx::kit::subset_map s16, s17, s11, s10, s28;
@@ -141,7 +142,7 @@ void s00015_body(vx::kit::scope& k) {
 
 void s00016_body(vx::kit::scope& k) {
   vx::kit::real_array<3> snatd, c12, edf;
-  if (!k.open(9, snatd) || !k.open(12, c12) || !k.open(13, edf)) return;
+  if (!k.open(coef::snatd, snatd) || !k.open(coef::edf0, c12) || !k.open(coef::edf, edf)) return;
   const int32_t n1 = size(1), n10 = size(10), n21 = size(21);
   if (n1 == 0 || n10 == 0 || n21 == 0) return;
   vx::kit::subset_map s20, s6, s7, s19, s29;
@@ -157,7 +158,8 @@ void s00016_body(vx::kit::scope& k) {
 void s00017_body(vx::kit::scope& k) {
   vx::kit::real_array<2> sgwh;
   vx::kit::real_array<3> snatd, c12, edf;
-  if (!k.open(9, snatd) || !k.open(11, sgwh) || !k.open(12, c12) || !k.open(13, edf)) return;
+  if (!k.open(coef::snatd, snatd) || !k.open(coef::sgwh, sgwh) || !k.open(coef::edf0, c12) || !k.open(coef::edf, edf))
+    return;
   const int32_t n1 = size(1), n10 = size(10), n16 = size(16);
   if (n1 == 0 || n10 == 0 || n16 == 0) return;
   vx::kit::subset_map s16, s17, s6, s7, s28, s29;
@@ -176,7 +178,7 @@ void s00017_body(vx::kit::scope& k) {
 
 void s00018_body(vx::kit::scope& k) {
   vx::kit::real_array<2> c14, edg;
-  if (!k.open(14, c14) || !k.open(15, edg)) return;
+  if (!k.open(coef::edg0, c14) || !k.open(coef::edg, edg)) return;
   const int32_t n1 = size(1), n21 = size(21);
   if (n1 == 0 || n21 == 0) return;
   vx::kit::subset_map s20, s19;
@@ -187,7 +189,7 @@ void s00018_body(vx::kit::scope& k) {
 
 void s00019_body(vx::kit::scope& k) {
   vx::kit::real_array<2> sgwh, c14, edg;
-  if (!k.open(11, sgwh) || !k.open(14, c14) || !k.open(15, edg)) return;
+  if (!k.open(coef::sgwh, sgwh) || !k.open(coef::edg0, c14) || !k.open(coef::edg, edg)) return;
   const int32_t n1 = size(1), n16 = size(16);
   if (n1 == 0 || n16 == 0) return;
   vx::kit::subset_map s16, s17, s28;
@@ -208,16 +210,18 @@ void s00008(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_formula(cx, {"S00008", 78, 122, "NATIONAL"}, doflag, s00008_body, errmes);
 }
 void s00009(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00009", 84, 127, "NATd"}, doflag, slice<7, 25, 28>, errmes);
+  vx::run_formula(cx, {"S00009", 84, 127, "NATd"}, doflag, slice<coef::natd, 25, 28>, errmes);
 }
 void s00010(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00010", 88, 132, "NATi"}, doflag, slice<8, 27, 30>, errmes);
+  vx::run_formula(cx, {"S00010", 88, 132, "NATi"}, doflag, slice<coef::nati, 27, 30>, errmes);
 }
 void s00011(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00011", 90, 137, "sNATd", vx::zero_divide::no_default}, doflag, share_over_10<7, 9>, errmes);
+  vx::run_formula(cx, {"S00011", 90, 137, "sNATd", vx::zero_divide::no_default}, doflag,
+                  share_over_10<coef::natd, coef::snatd>, errmes);
 }
 void s00012(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00012", 92, 142, "sNATi", vx::zero_divide::no_default}, doflag, share_over_10<8, 10>, errmes);
+  vx::run_formula(cx, {"S00012", 92, 142, "sNATi", vx::zero_divide::no_default}, doflag,
+                  share_over_10<coef::nati, coef::snati>, errmes);
 }
 void s00013(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_formula(cx, {"S00013", 105, 174, "sGWH", vx::zero_divide::no_default}, doflag, s00013_body, errmes);

@@ -12,7 +12,7 @@ using namespace vx::rows;
 // one formula copies the common elements and one fills the new ones; the
 // READ, WRITE and DISPLAY statements between them come from their record
 // groups.
-constexpr std::array<vx::block_row, 31> block3 = {
+constexpr std::array<vx::block_row, 31> block3_table = {
     formula(126, s00020, "EDP"),
     formula(127, s00021, "EDP"),
     rwd(),
@@ -48,13 +48,6 @@ constexpr std::array<vx::block_row, 31> block3 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block3_rows() { return block3; }
-
-void m00003(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block3, "M00003", errmes); }
-
-void m00003(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00003(cx, errmes);
-}
+const std::span<const vx::block_row> block3 = block3_table;
 
 }  // namespace drabe_kint

@@ -30,6 +30,7 @@
 //     by zero) reported after the loops; a NaN D divides.
 #include "models/common/formula_kit.h"
 #include "models/drabe_kint/blocks.h"
+#include "models/drabe_kint/coefficients.h"
 
 namespace drabe_kint {
 
@@ -92,7 +93,7 @@ void share_rows(vx::kit::scope& k) {
 
 void s00022_body(vx::kit::scope& k) {
   vx::kit::real_array<3> c18, exi;
-  if (!k.open(18, c18) || !k.open(19, exi)) return;
+  if (!k.open(coef::exi0, c18) || !k.open(coef::exi, exi)) return;
   const int32_t n1 = size(1), n21 = size(21);
   if (n1 == 0 || n21 == 0) return;
   vx::kit::subset_map s20, s19;
@@ -105,7 +106,7 @@ void s00022_body(vx::kit::scope& k) {
 void s00023_body(vx::kit::scope& k) {
   vx::kit::real_array<2> sgwh;
   vx::kit::real_array<3> c18, exi;
-  if (!k.open(11, sgwh) || !k.open(18, c18) || !k.open(19, exi)) return;
+  if (!k.open(coef::sgwh, sgwh) || !k.open(coef::exi0, c18) || !k.open(coef::exi, exi)) return;
   const int32_t n1 = size(1), n16 = size(16);
   if (n1 == 0 || n16 == 0) return;
   vx::kit::subset_map s16, s17;
@@ -119,7 +120,7 @@ void s00023_body(vx::kit::scope& k) {
 void s00024_body(vx::kit::scope& k) {
   vx::kit::real_array<3> exi;
   vx::kit::real_array<2> sgwhi;
-  if (!k.open(19, exi) || !k.open(20, sgwhi)) return;
+  if (!k.open(coef::exi, exi) || !k.open(coef::sgwhi, sgwhi)) return;
   const int32_t n1 = size(1), n16 = size(16);
   if (n1 == 0 || n16 == 0) return;
   vx::kit::subset_map s16, s17;
@@ -138,7 +139,7 @@ void s00024_body(vx::kit::scope& k) {
 
 void s00025_body(vx::kit::scope& k) {
   vx::kit::real_array<3> c21, eif;
-  if (!k.open(21, c21) || !k.open(22, eif)) return;
+  if (!k.open(coef::eif0, c21) || !k.open(coef::eif, eif)) return;
   const int32_t n1 = size(1), n15 = size(15), n21 = size(21);
   if (n1 == 0 || n15 == 0 || n21 == 0) return;
   vx::kit::subset_map s20, s19, s11, s10;
@@ -151,7 +152,7 @@ void s00025_body(vx::kit::scope& k) {
 void s00026_body(vx::kit::scope& k) {
   vx::kit::real_array<2> sgwhi;
   vx::kit::real_array<3> c21, eif;
-  if (!k.open(20, sgwhi) || !k.open(21, c21) || !k.open(22, eif)) return;
+  if (!k.open(coef::sgwhi, sgwhi) || !k.open(coef::eif0, c21) || !k.open(coef::eif, eif)) return;
   const int32_t n1 = size(1), n15 = size(15), n16 = size(16);
   if (n1 == 0 || n15 == 0 || n16 == 0) return;
   vx::kit::subset_map s16, s17, s11, s10;
@@ -164,7 +165,7 @@ void s00026_body(vx::kit::scope& k) {
 
 void s00027_body(vx::kit::scope& k) {
   vx::kit::real_array<3> snati, c21, eif;
-  if (!k.open(10, snati) || !k.open(21, c21) || !k.open(22, eif)) return;
+  if (!k.open(coef::snati, snati) || !k.open(coef::eif0, c21) || !k.open(coef::eif, eif)) return;
   const int32_t n1 = size(1), n10 = size(10), n21 = size(21);
   if (n1 == 0 || n10 == 0 || n21 == 0) return;
   vx::kit::subset_map s20, s19, s6, s7;
@@ -178,7 +179,8 @@ void s00027_body(vx::kit::scope& k) {
 void s00028_body(vx::kit::scope& k) {
   vx::kit::real_array<2> sgwhi;
   vx::kit::real_array<3> snati, c21, eif;
-  if (!k.open(10, snati) || !k.open(20, sgwhi) || !k.open(21, c21) || !k.open(22, eif)) return;
+  if (!k.open(coef::snati, snati) || !k.open(coef::sgwhi, sgwhi) || !k.open(coef::eif0, c21) || !k.open(coef::eif, eif))
+    return;
   const int32_t n1 = size(1), n10 = size(10), n16 = size(16);
   if (n1 == 0 || n10 == 0 || n16 == 0) return;
   vx::kit::subset_map s16, s17, s6, s7;
@@ -226,10 +228,10 @@ void share_columns(vx::kit::scope& k) {
 }  // namespace
 
 void s00020(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00020", 126, 216, "EDP"}, doflag, copy_rows<16, 17>, errmes);
+  vx::run_formula(cx, {"S00020", 126, 216, "EDP"}, doflag, copy_rows<coef::edp0, coef::edp>, errmes);
 }
 void s00021(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00021", 127, 218, "EDP"}, doflag, share_rows<11, 16, 17>, errmes);
+  vx::run_formula(cx, {"S00021", 127, 218, "EDP"}, doflag, share_rows<coef::sgwh, coef::edp0, coef::edp>, errmes);
 }
 void s00022(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_formula(cx, {"S00022", 132, 231, "EXI"}, doflag, s00022_body, errmes);
@@ -253,28 +255,28 @@ void s00028(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_formula(cx, {"S00028", 143, 255, "EIF"}, doflag, s00028_body, errmes);
 }
 void s00029(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00029", 148, 267, "EIG"}, doflag, copy_rows<23, 24>, errmes);
+  vx::run_formula(cx, {"S00029", 148, 267, "EIG"}, doflag, copy_rows<coef::eig0, coef::eig>, errmes);
 }
 void s00030(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00030", 149, 269, "EIG"}, doflag, share_rows<20, 23, 24>, errmes);
+  vx::run_formula(cx, {"S00030", 149, 269, "EIG"}, doflag, share_rows<coef::sgwhi, coef::eig0, coef::eig>, errmes);
 }
 void s00031(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00031", 154, 281, "EIP"}, doflag, copy_rows<25, 26>, errmes);
+  vx::run_formula(cx, {"S00031", 154, 281, "EIP"}, doflag, copy_rows<coef::eip0, coef::eip>, errmes);
 }
 void s00032(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00032", 155, 283, "EIP"}, doflag, share_rows<20, 25, 26>, errmes);
+  vx::run_formula(cx, {"S00032", 155, 283, "EIP"}, doflag, share_rows<coef::sgwhi, coef::eip0, coef::eip>, errmes);
 }
 void s00033(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00033", 161, 303, "MDF"}, doflag, copy_columns<27, 28>, errmes);
+  vx::run_formula(cx, {"S00033", 161, 303, "MDF"}, doflag, copy_columns<coef::mdf0, coef::mdf>, errmes);
 }
 void s00034(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00034", 162, 305, "MDF"}, doflag, share_columns<9, 27, 28>, errmes);
+  vx::run_formula(cx, {"S00034", 162, 305, "MDF"}, doflag, share_columns<coef::snatd, coef::mdf0, coef::mdf>, errmes);
 }
 void s00035(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00035", 167, 318, "MIF"}, doflag, copy_columns<29, 30>, errmes);
+  vx::run_formula(cx, {"S00035", 167, 318, "MIF"}, doflag, copy_columns<coef::mif0, coef::mif>, errmes);
 }
 void s00036(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00036", 168, 320, "MIF"}, doflag, share_columns<10, 29, 30>, errmes);
+  vx::run_formula(cx, {"S00036", 168, 320, "MIF"}, doflag, share_columns<coef::snati, coef::mif0, coef::mif>, errmes);
 }
 
 }  // namespace drabe_kint

@@ -48,10 +48,10 @@ class block3 : public drabe_kint_test::recorded {
   // Blocks 1 and 2 in the preliminary pass: the sets, the subsets and the
   // coefficients that block 3 needs.
   void first_blocks() {
-    zgtpsi::st.w(2) = 1;
+    zgtpsi::st.prelimsets() = 1;
     pass(1);
-    drabe_kint::m00001(cx, e);
-    drabe_kint::m00002(cx, e);
+    vx::run_block(cx, drabe_kint::block1, "M00001", e);
+    vx::run_block(cx, drabe_kint::block2, "M00002", e);
     ASSERT_EQ(err(), "") << out();
   }
 };
@@ -60,7 +60,7 @@ class block3 : public drabe_kint_test::recorded {
 // description from statement 126 to the last, in its order.
 TEST_F(block3, RowsFollowTheDescription) {
   v rows, stmts;
-  for (const vx::block_row& r : drabe_kint::block3_rows()) {
+  for (const vx::block_row& r : drabe_kint::block3) {
     if (r.kind == vx::row_kind::subset)
       rows.push_back("ss " + std::to_string(r.object) + "/" + std::to_string(r.small));
     if (r.kind == vx::row_kind::rwd) rows.push_back("rwd");
@@ -79,7 +79,7 @@ TEST_F(block3, RowsFollowTheDescription) {
     if (s.kind == "fm") stmts.push_back("fm " + std::to_string(k));
   }
   EXPECT_EQ(rows, stmts);
-  EXPECT_EQ(drabe_kint::block3_rows().size(), 31u);
+  EXPECT_EQ(drabe_kint::block3.size(), 31u);
 }
 
 // The calls of m00003, the same in the preliminary pass and in pass 1:
@@ -94,16 +94,16 @@ TEST_F(block3, CallsInOrder) {
   for (const int32_t prelim : {1, 0}) {
     SCOPED_TRACE(prelim);
     pass(prelim);
-    const int32_t used = zgtpsi::st.w(1);
-    drabe_kint::m00003(cx, e);
+    const int32_t used = zgtpsi::st.nssmp();
+    vx::run_block(cx, drabe_kint::block3, "M00003", e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(count(calls, "rwd"), 13);
     // The map of subset 30 is reserved once, with set 7's size (10 here).
     if (prelim)
-      EXPECT_EQ(zgtpsi::st.w(1) - used, 10);
+      EXPECT_EQ(zgtpsi::st.nssmp() - used, 10);
     else
-      EXPECT_EQ(zgtpsi::st.w(1), used);
+      EXPECT_EQ(zgtpsi::st.nssmp(), used);
     EXPECT_GE(kxinc5::st.ssmpst(30), 1);
   }
 }
@@ -113,12 +113,12 @@ TEST_F(block3, CallsInOrder) {
 // their names.  An error of an executor ends the block with its trace.
 TEST_F(block3, DoFlagsEchoesAndErrors) {
   first_blocks();
-  drabe_kint::m00003(cx, e);
+  vx::run_block(cx, drabe_kint::block3, "M00003", e);
   ASSERT_EQ(err(), "") << out();
   kxinc1::st.echo1 = 1;
   clean();
   pass(0);
-  drabe_kint::m00003(cx, e);
+  vx::run_block(cx, drabe_kint::block3, "M00003", e);
   ASSERT_EQ(err(), "") << out();
   const v names = {"EDP", "EDP", "EXI", "EXI", "sGWHi", "EIF", "EIF", "EIF", "EIF",
                    "EIG", "EIG", "EIP", "EIP", "MDF",   "MDF", "MIF", "MIF"};
@@ -131,7 +131,7 @@ TEST_F(block3, DoFlagsEchoesAndErrors) {
     for (const int32_t k : statements) kxinc5::st.doig(k).set(k == g ? "n" : "y");
     pass(0);
     clean();
-    drabe_kint::m00003(cx, e);
+    vx::run_block(cx, drabe_kint::block3, "M00003", e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(count(calls, "fm 0"), 1);
     EXPECT_EQ(count(calls, "rwd"), 13);
@@ -146,7 +146,7 @@ TEST_F(block3, DoFlagsEchoesAndErrors) {
   fail_at = "ss 30";
   pass(0);
   clean();
-  drabe_kint::m00003(cx, e);
+  vx::run_block(cx, drabe_kint::block3, "M00003", e);
   EXPECT_EQ(err(), "E-Failed here");
   EXPECT_EQ(trace(), (v{"ZGNISS", "M00003"}));
   EXPECT_EQ(calls.back(), "ss 30");
@@ -202,7 +202,7 @@ class values : public block3 {
     kxinc5::st.ssmpst(ssno) = used + 1;
     for (int32_t k = 0; k < n; ++k) kxinc6::st.ssmp(used + 1 + k) = at[static_cast<std::size_t>(k)];
     used += std::max(n, 1);
-    zgtpsi::st.w(1) = used;
+    zgtpsi::st.nssmp() = used;
   }
   void alloc() {
     for (int32_t c = 9; c <= 30; ++c)
@@ -341,7 +341,7 @@ TEST_F(values, ZeroAndNaNDenominators) {
   at(19, {2, 1, 2}) = 3;
   at(19, {3, 1, 2}) = -3;
   calls.clear();
-  vx::run_block(cx, drabe_kint::block3_rows().subspan(7, 2), "M00003", e);
+  vx::run_block(cx, drabe_kint::block3.subspan(7, 2), "M00003", e);
   EXPECT_EQ(err(), "E-Division by zero") << out();
   EXPECT_EQ(all(20), (std::vector<float>{0.5f, 0.5f, 1, 1}));
   EXPECT_EQ(calls, v{});
@@ -421,7 +421,7 @@ TEST_F(values, EmptySets) {
 TEST_F(values, FirstElementOfAnEmptySet31) {
   kxinc5::st.ssz(31) = 0;
   const std::vector<float> before = all(17);
-  vx::run_block(cx, drabe_kint::block3_rows().subspan(0, 2), "M00003", e);
+  vx::run_block(cx, drabe_kint::block3.subspan(0, 2), "M00003", e);
   EXPECT_EQ(err(), "E-Empty set in formula");
   EXPECT_EQ(trace(), (v{"S00021", "M00003"}));
   EXPECT_EQ(calls, v{"fm 126"});

@@ -25,7 +25,7 @@ using blocks = drabe_kint_test::recorded;
 // and subsets with their small sets.
 TEST_F(blocks, RowsFollowTheDescription) {
   std::vector<std::string> rows, stmts;
-  for (const auto& block : {drabe_kint::block1_rows(), drabe_kint::block2_rows()})
+  for (const auto& block : {drabe_kint::block1, drabe_kint::block2})
     for (const vx::block_row& r : block) {
       switch (r.kind) {
         case vx::row_kind::set:
@@ -63,7 +63,7 @@ TEST_F(blocks, RowsFollowTheDescription) {
   // sets of its arguments (sets are numbered in the order of their SETs).
   int32_t sets = 0;
   std::vector<int32_t> allocated;
-  for (const auto& block : {drabe_kint::block1_rows(), drabe_kint::block2_rows()})
+  for (const auto& block : {drabe_kint::block1, drabe_kint::block2})
     for (const vx::block_row& r : block) {
       if (r.kind == vx::row_kind::set) ++sets;
       if (r.kind != vx::row_kind::alloc) continue;
@@ -75,7 +75,7 @@ TEST_F(blocks, RowsFollowTheDescription) {
   for (int32_t c = 1; c <= 30; ++c) all[static_cast<std::size_t>(c - 1)] = c;
   EXPECT_EQ(allocated, all);
   // The set formulas are those whose first coefficient entry is -1.
-  for (const auto& block : {drabe_kint::block1_rows(), drabe_kint::block2_rows()})
+  for (const auto& block : {drabe_kint::block1, drabe_kint::block2})
     for (const vx::block_row& r : block) {
       if (r.kind != vx::row_kind::formula && r.kind != vx::row_kind::set_formula) continue;
       EXPECT_EQ(d.stmts[static_cast<std::size_t>(r.object - 1)].csrig.front() == -1,
@@ -167,11 +167,11 @@ TEST_F(blocks, CallsInOrder) {
     std::erase_if(x, [&](const std::string& c) { return c.starts_with(lead); });
     return x;
   };
-  zgtpsi::st.w(2) = 1;
+  zgtpsi::st.prelimsets() = 1;
   for (const int32_t prelim : {1, 0}) {
     SCOPED_TRACE(prelim);
     pass(prelim);
-    drabe_kint::m00001(cx, e);
+    vx::run_block(cx, drabe_kint::block1, "M00001", e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(calls, prelim ? block1 : without(without(block1, "al "), "grow"));
     // A reservation takes the size of the subset's small set (set s has
@@ -180,7 +180,7 @@ TEST_F(blocks, CallsInOrder) {
     EXPECT_EQ(kxinc5::st.ssmpst(6) - kxinc5::st.ssmpst(5), 14);
     EXPECT_EQ(kxinc5::st.ssmpst(11) - kxinc5::st.ssmpst(10), 18);
     calls.clear();
-    drabe_kint::m00002(cx, e);
+    vx::run_block(cx, drabe_kint::block2, "M00002", e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(calls, prelim ? block2 : without(block2, "al "));
   }
@@ -196,11 +196,11 @@ TEST_F(blocks, DoFlagsAndEchoes) {
   // The flags and echoes do not depend on the sizes: with small sets the
   // twenty runs of the blocks stay quick (NATIONAL has five dimensions).
   for (int32_t s = 1; s <= kxinc5::st.numst; ++s) kxinc5::st.ssz(s) = 2;
-  zgtpsi::st.w(2) = 1;
+  zgtpsi::st.prelimsets() = 1;
   kxinc1::st.echo1 = 1;
   pass(1);
-  drabe_kint::m00001(cx, e);
-  drabe_kint::m00002(cx, e);
+  vx::run_block(cx, drabe_kint::block1, "M00001", e);
+  vx::run_block(cx, drabe_kint::block2, "M00002", e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(echoes(), (std::vector<std::string>{"SplitPos", "SplitPos1", "GWH", "NATIONAL", "NATd", "NATi", "sNATd",
                                                 "sNATi", "sGWH", "EDF", "EDF", "EDF", "EDF", "EDG", "EDG"}));
@@ -214,8 +214,8 @@ TEST_F(blocks, DoFlagsAndEchoes) {
     for (const int32_t k : statements) kxinc5::st.doig(k).set(k == g ? "n" : "y");
     pass(0);
     clean();
-    drabe_kint::m00001(cx, e);
-    drabe_kint::m00002(cx, e);
+    vx::run_block(cx, drabe_kint::block1, "M00001", e);
+    vx::run_block(cx, drabe_kint::block2, "M00002", e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(count(calls, "fm 0"), 1);
     for (const int32_t k : statements)
@@ -231,13 +231,13 @@ TEST_F(blocks, DoFlagsAndEchoes) {
 // An error from the fifth TRANSFER: the executor's trace, then the
 // block's; sGWH's formula is not called and no later statement is done.
 TEST_F(blocks, TransferError) {
-  zgtpsi::st.w(2) = 1;
+  zgtpsi::st.prelimsets() = 1;
   pass(1);
-  drabe_kint::m00001(cx, e);
+  vx::run_block(cx, drabe_kint::block1, "M00001", e);
   ASSERT_EQ(err(), "");
   calls.clear();
   fail_transfer = 5;
-  drabe_kint::m00002(cx, e);
+  vx::run_block(cx, drabe_kint::block2, "M00002", e);
   EXPECT_EQ(err(), "E-Expected TR");
   EXPECT_EQ(trace(), (std::vector<std::string>{"ZGTRHD", "M00002"}));
   EXPECT_EQ(count(calls, "tr"), 5);

@@ -1,7 +1,8 @@
-// drabe_kint's statement blocks and formula routines.  Each block is a
-// table of rows that the engine carries out; its entry point takes the run
-// values and ERRMES, as the driver calls the blocks, or a context of one's
-// own (the tests put recorders among its executors).
+// drabe_kint's statement blocks and formula routines.  Each block is a list
+// of rows that the engine carries out (vx::run_block, with "M0000k" as block
+// k's trace name); the layer's descriptor holds the lists in calling order,
+// and tests run them in a context of their own (with recorders among its
+// executors).
 #pragma once
 
 #include <span>
@@ -12,32 +13,22 @@
 
 namespace drabe_kint {
 
-// The context in which the driver's calls run a block: the run values, the
-// program's store and the library's executors.
-vx::model_context library_context(vx::run_values& rv);
-
 // Block 1: 22 SET and 20 SUBSET statements, two READ, WRITE or DISPLAY
 // statements, the allocations of 28 coefficients, and the formulas s00001
 // to s00006 that fix the split positions SplitPos and SplitPos1 and the
 // sets OLDCOMA, OLDCOMB, OLDCOMA1 and OLDCOMB1 on either side of them.
-std::span<const vx::block_row> block1_rows();
-void m00001(vx::model_context& cx, vx::fstr errmes);
-void m00001(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block1;
 
 // Block 2: 9 SET and 9 SUBSET statements, 9 READ, WRITE or DISPLAY
 // statements, 10 TRANSFER statements, the allocations of NATIONAL and of
 // the array it is taken from, and the formulas s00007 to s00019 (GWH,
 // NATIONAL, NATd, NATi, the shares sNATd, sNATi and sGWH, EDF and EDG).
-std::span<const vx::block_row> block2_rows();
-void m00002(vx::model_context& cx, vx::fstr errmes);
-void m00002(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block2;
 
 // Block 3: the formulas s00020 to s00036 that carry EDP, EXI, EIF, EIG,
 // EIP, MDF and MIF over to the rebuilt sets (and the share sGWHi), 13
 // READ, WRITE or DISPLAY statements and subset 30.
-std::span<const vx::block_row> block3_rows();
-void m00003(vx::model_context& cx, vx::fstr errmes);
-void m00003(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block3;
 
 // Formula routines; each formula is written out beside its body.
 void s00001(vx::model_context& cx, char doflag, vx::fstr errmes);

@@ -1,6 +1,7 @@
-// drabe_kint's coefficient store: the table of its 30 coefficients, the
-// arrays (module drabe_kint_c1) and the store's entry points under the
-// names of the program's modules.  Its trace names are 10-character fields
+// drabe_kint's coefficient store: the table of its 30 coefficients and their
+// arrays (module drabe_kint_c1) in the store that the layer's descriptor
+// hands to the driver, which calls its operations (ssal1c, ssalac, ssdaac,
+// ssctp, ssutp, ssvtp) on it.  Its trace names are 10-character fields
 // ("SSAL1C    ", "SSCTP     ").
 #pragma once
 
@@ -49,6 +50,43 @@ inline constexpr std::array<vx::coef_shape, 30> coefficients = {
     vx::real({7, 14, 1}),            // 30 MIF
 };
 
+// The coefficients by their names in the model (in lower case), so that a
+// formula opens coef::mif rather than coefficient 30.
+namespace coef {
+enum : int32_t {
+  splitpos = 1,
+  splitpos1 = 2,
+  oldgwh = 3,
+  gwh = 4,
+  natold = 5,
+  national = 6,
+  natd = 7,
+  nati = 8,
+  snatd = 9,
+  snati = 10,
+  sgwh = 11,
+  edf0 = 12,
+  edf = 13,
+  edg0 = 14,
+  edg = 15,
+  edp0 = 16,
+  edp = 17,
+  exi0 = 18,
+  exi = 19,
+  sgwhi = 20,
+  eif0 = 21,
+  eif = 22,
+  eig0 = 23,
+  eig = 24,
+  eip0 = 25,
+  eip = 26,
+  mdf0 = 27,
+  mdf = 28,
+  mif0 = 29,
+  mif = 30,
+};
+}  // namespace coef
+
 }  // namespace drabe_kint
 
 // The arrays of the coefficients.
@@ -59,23 +97,3 @@ struct state {
 inline vx::module_state<state> st{"drabe_kint_c1"};
 inline void reset() { st.reset(); }
 }  // namespace drabe_kint_c1
-
-// Allocates one coefficient.
-namespace drabe_kint_c5 {
-void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes);
-}
-// Allocates the coefficients that are not post-simulation.
-namespace drabe_kint_c0 {
-void ssalac(int32_t numcs, const vx::TextArr& cspostsim, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes);
-}
-// Frees every coefficient.
-namespace drabe_kint_c6 {
-void ssdaac(vx::fstr errmes);
-}
-// Views of the coefficients; drabe_kint has no variables and no updated
-// values, so ssvtp and ssutp change nothing.
-namespace drabe_kint_c3 {
-void ssctp(int32_t csno, vx::store_outputs& out, vx::fstr errmes);
-void ssvtp(int32_t vcno, vx::real_outputs& out, vx::fstr errmes);
-void ssutp(int32_t csno, vx::real_outputs& out, vx::fstr errmes);
-}  // namespace drabe_kint_c3

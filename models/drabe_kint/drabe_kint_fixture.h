@@ -14,7 +14,7 @@ struct program {
   static axgen::description description() { return axgen::drabe_kint_description(); }
   static vx::table_store& store() { return drabe_kint_c1::st.store; }
   static void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
-    drabe_kint_c5::ssal1c(csno, mmnst, ssz, errmes);
+    drabe_kint_c1::st.store.ssal1c(csno, mmnst, ssz, errmes);
   }
   static int32_t rank(int32_t c) { return drabe_kint::coefficients[static_cast<std::size_t>(c - 1)].rank; }
   // Every set a size of its own (set s has s + 3 elements).

@@ -51,7 +51,7 @@ class formulas : public drabe_kint_test::recorded {
     kxinc5::st.ssmpst(ssno) = used + 1;
     for (int32_t k = 0; k < n; ++k) kxinc6::st.ssmp(used + 1 + k) = at[static_cast<std::size_t>(k)];
     used += std::max(n, 1);
-    zgtpsi::st.w(1) = used;
+    zgtpsi::st.nssmp() = used;
   }
   void alloc(std::initializer_list<int32_t> cs) {
     for (int32_t c : cs) ssal1c(c);
@@ -80,8 +80,8 @@ TEST_F(formulas, SplitPositions) {
       {{5}, 5, {1, 1, 1, 1, 0}, {0, 0, 0, 0, 0}},    {{}, 0, {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}},
       {{2, 3}, 5, {1, 1, 1, 1, 0}, {0, 0, 0, 0, 0}},
   };
-  zgprei::st.w(2) = 1;
-  zgtpsi::st.w(2) = 1;
+  zgprei::st.prelim() = 1;
+  zgtpsi::st.prelimsets() = 1;
   for (const bool second : {false, true}) {
     for (const row& r : rows) {
       SCOPED_TRACE(std::to_string(r.split) + (second ? " over set 8" : " over set 3"));
@@ -106,14 +106,14 @@ TEST_F(formulas, SplitPositions) {
 // With statement 22's do-flag "n", SplitPos keeps its value and OLDCOMA is
 // built from it.
 TEST_F(formulas, SplitPosKeptWhenNotDone) {
-  zgprei::st.w(2) = 1;
-  zgtpsi::st.w(2) = 1;
+  zgprei::st.prelim() = 1;
+  zgtpsi::st.prelimsets() = 1;
   sizes({{3, 5}, {9, 1}});
   alloc({1});
   map(1, {3});
   st().integer_data(1)[0] = 4;
   kxinc5::st.doig(22).set("n");
-  vx::run_block(cx, drabe_kint::block1_rows().subspan(23, 2), "M00001", e);
+  vx::run_block(cx, drabe_kint::block1.subspan(23, 2), "M00001", e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(calls, (std::vector<std::string>{"fm 0", "grow", "fm 24"}));
   EXPECT_EQ(st().integer_data(1)[0], 4);
@@ -269,7 +269,7 @@ TEST_F(block2_values, FirstElementOfAnEmptySet) {
     kxinc5::st.ssz(x.set) = 0;
     calls.clear();
     pass(0);
-    vx::run_block(cx, drabe_kint::block2_rows(), "M00002", e);
+    vx::run_block(cx, drabe_kint::block2, "M00002", e);
     EXPECT_EQ(err(), "E-Empty set in formula");
     const std::vector<std::string> t = trace();
     ASSERT_GE(t.size(), 2u);
@@ -314,7 +314,7 @@ TEST_F(formulas, Shares) {
     clean();
     st().real_data(7)[0] = x.x1;
     st().real_data(7)[1] = x.x2;
-    vx::run_block(cx, drabe_kint::block2_rows().subspan(24, 1), "M00002", e);
+    vx::run_block(cx, drabe_kint::block2.subspan(24, 1), "M00002", e);
     ASSERT_EQ(err(), "") << out();
     const float* v = st().real_data(9);
     if (std::isnan(x.s1))
@@ -355,7 +355,7 @@ TEST_F(formulas, ShareWhoseReciprocalOverflows) {
     vxbas1::st.arithmeticproblemfatal = fatal;
     st().real_data(7)[0] = 1e-39f;
     st().real_data(7)[1] = 0;
-    vx::run_block(cx, drabe_kint::block2_rows().subspan(24, 2), "M00002", e);
+    vx::run_block(cx, drabe_kint::block2.subspan(24, 2), "M00002", e);
     if (fatal == 0) {
       EXPECT_TRUE(err().starts_with("W-Arithmetic problem")) << err();
       EXPECT_EQ(calls, (std::vector<std::string>{"fm 90", "fm 92"}));

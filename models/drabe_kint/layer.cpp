@@ -7,15 +7,9 @@
 namespace drabe_kint {
 
 const vx::model_layer& layer() {
-  // The blocks are named by pointer: m00001 and its kin have overloads for
-  // the tests' own contexts.
-  using block_fn = void (*)(vx::run_values&, vx::fstr);
   static const vx::model_layer l{
-      drabe_kint_identity::program,
-      drabe_kint_identity::name_and_version,
-      drabe_kint_identity::stamp,
-      {static_cast<block_fn>(m00001), static_cast<block_fn>(m00002), static_cast<block_fn>(m00003)},
-      &drabe_kint_c1::st.store};
+      drabe_kint_identity::program, drabe_kint_identity::name_and_version, drabe_kint_identity::stamp,
+      vx::statement_blocks(drabe_kint_c1::st.store, {block1, block2, block3}), &drabe_kint_c1::st.store};
   return l;
 }
 

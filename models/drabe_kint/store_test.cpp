@@ -59,7 +59,7 @@ TEST_F(store, Fill) {
     ASSERT_EQ(err(), "");
     EXPECT_EQ(drabe_kint_c1::st.store.integer_data(1)[0], v > 0 ? 2 : -2);
     vx::store_outputs o;
-    drabe_kint_c3::ssctp(14, o, e);
+    drabe_kint_c1::st.store.ssctp(14, o, e);
     ASSERT_EQ(o.real(2).count(), 11 * 4);
     for (float x : o.real(2).values()) ASSERT_EQ(x, v);
   }
@@ -70,13 +70,13 @@ TEST_F(store, Fill) {
 TEST_F(store, NoFillGivesZeros) {
   zgincf::st.value = 9.0f;
   ssal1c(14);
-  drabe_kint_c6::ssdaac(e);
+  drabe_kint_c1::st.store.ssdaac(e);
   zgincf::st.flag = 0;
   ssal1c(14);
   ssal1c(1);
   ASSERT_EQ(err(), "");
   vx::store_outputs o;
-  drabe_kint_c3::ssctp(14, o, e);
+  drabe_kint_c1::st.store.ssctp(14, o, e);
   for (float x : o.real(2).values()) ASSERT_EQ(x, 0.0f);
   EXPECT_EQ(drabe_kint_c1::st.store.integer_data(1)[0], 0);
 }
@@ -87,7 +87,7 @@ TEST_F(store, EmptySetGivesAnEmptyArray) {
   ssal1c(18);
   ASSERT_EQ(err(), "");
   vx::store_outputs v;
-  drabe_kint_c3::ssctp(18, v, e);
+  drabe_kint_c1::st.store.ssctp(18, v, e);
   ASSERT_TRUE(v.real(3).associated());
   EXPECT_EQ(v.real(3).upper[0], 11);
   EXPECT_EQ(v.real(3).upper[1], 0);
@@ -123,7 +123,7 @@ TEST_F(store, ViewOfANumberOutsideTheTable) {
     vx::store_outputs o;
     int32_t junk = 0;
     o.integer(1).associate(&junk, 1, std::vector<int32_t>(7, 1));
-    drabe_kint_c3::ssctp(c, o, e);
+    drabe_kint_c1::st.store.ssctp(c, o, e);
     EXPECT_EQ(err(), "E-Unexpected CSNO");
     EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: SSCTP     )")) << out();
     EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
@@ -137,12 +137,12 @@ TEST_F(store, AllocateFreeAndAllocateAgain) {
   vx::TextArr flags(30, 1);
   for (int32_t k = 1; k <= 30; ++k) flags(k).set(k == 3 ? "N" : k == 5 ? "y" : "n");
   zgincf::st.value = 1.5f;
-  drabe_kint_c0::ssalac(30, flags, kxinc5::st.mmnst, kxinc5::st.ssz, e);
+  drabe_kint_c1::st.store.ssalac(30, flags, kxinc5::st.mmnst, kxinc5::st.ssz, e);
   ASSERT_EQ(err(), "");
   for (int32_t k = 1; k <= 30; ++k) EXPECT_EQ(drabe_kint_c1::st.store.allocated(k), k != 3 && k != 5) << k;
   drabe_kint_c1::st.store.real_data(4)[0] = 9.0f;
-  drabe_kint_c6::ssdaac(e);
-  drabe_kint_c6::ssdaac(e);
+  drabe_kint_c1::st.store.ssdaac(e);
+  drabe_kint_c1::st.store.ssdaac(e);
   EXPECT_EQ(err(), "");
   for (int32_t k = 1; k <= 30; ++k) EXPECT_FALSE(drabe_kint_c1::st.store.allocated(k));
   ssal1c(4);

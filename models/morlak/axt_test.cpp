@@ -56,7 +56,7 @@ TEST_F(axt, MappingFormulasRunInTheFirstPasses) {
   for (int32_t c = 2; c <= 22; ++c) EXPECT_EQ(kxinc1::st.csmpdm(c), 0) << c;
   for (const int32_t passno : {0, 1, 2}) {
     SCOPED_TRACE(passno);
-    zgprei::st.w(2) = passno == 0;
+    zgprei::st.prelim() = passno == 0;
     zgrftd(0, 0, "n", passno, 1, 1, 0, 0, 0, 0, 0, 0, 0, kxinc5::st.numig, 0, 0, 0, 0, kxinc1::st.numcs, 0, e);
     ASSERT_EQ(err(), "") << out();
     const char want = passno < 2 ? 'y' : 'n';

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/morlak/blocks.h"
+#include "models/morlak/coefficients.h"
 
 namespace morlak {
 
@@ -11,10 +12,10 @@ using namespace vx::rows;
 // Each coefficient is allocated after the SET statements of its argument
 // sets; UMAP's formulas come after set 20 and the subsets that place sets
 // 17 and 3 in its domain, set 18.
-constexpr std::array<vx::block_row, 72> block1 = {
-    alloc(2),
-    alloc(4),
-    alloc(22),
+constexpr std::array<vx::block_row, 72> block1_table = {
+    alloc(coef::defshr),
+    alloc(coef::tot),
+    alloc(coef::tradescal),
     set(1),
     set(2),
     set(3),
@@ -26,29 +27,29 @@ constexpr std::array<vx::block_row, 72> block1 = {
     set(9),
     set(10),
     set(11),
-    alloc(3),
-    alloc(5),
-    alloc(6),
-    alloc(7),
-    alloc(8),
+    alloc(coef::wgt0),
+    alloc(coef::texp),
+    alloc(coef::timp),
+    alloc(coef::tradefob),
+    alloc(coef::tradewgt),
     set(12),
-    alloc(13),
-    alloc(14),
-    alloc(18),
-    alloc(19),
-    alloc(20),
-    alloc(21),
+    alloc(coef::cold),
+    alloc(coef::colc),
+    alloc(coef::crossc),
+    alloc(coef::crossb),
+    alloc(coef::crossa),
+    alloc(coef::crosswgt),
     set(13),
-    alloc(12),
+    alloc(coef::rowwgt),
     set(14),
     set(15),
-    alloc(15),
-    alloc(16),
-    alloc(17),
+    alloc(coef::colb),
+    alloc(coef::cola),
+    alloc(coef::colwgt),
     set(16),
     set(17),
     set(18),
-    alloc(1),
+    alloc(coef::umap),
     set(19),
     subset(1, 9),
     subset(2, 14),
@@ -66,9 +67,9 @@ constexpr std::array<vx::block_row, 72> block1 = {
     subset(14, 12),
     subset(15, 10),
     set(20),
-    alloc(9),
-    alloc(10),
-    alloc(11),
+    alloc(coef::rowc),
+    alloc(coef::rowb),
+    alloc(coef::rowa),
     subset(16, 3),
     formula(43, s00001, "UMAP"),
     formula(44, s00002, "UMAP"),
@@ -88,13 +89,6 @@ constexpr std::array<vx::block_row, 72> block1 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block1_rows() { return block1; }
-
-void m00001(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block1, "M00001", errmes); }
-
-void m00001(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00001(cx, errmes);
-}
+const std::span<const vx::block_row> block1 = block1_table;
 
 }  // namespace morlak

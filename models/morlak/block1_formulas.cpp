@@ -9,6 +9,7 @@
 #include "model_tables/kxinc5.h"
 #include "models/common/formula_kit.h"
 #include "models/morlak/blocks.h"
+#include "models/morlak/coefficients.h"
 #include "statements/set_mappings.h"
 
 namespace morlak {
@@ -24,7 +25,7 @@ constexpr std::string_view umap_field = "UMAP        ";
 void umap_first(vx::kit::scope& k) {
   vx::kit::int_array<1> umap;
   vx::kit::subset_map s12;
-  if (!k.open(1, umap)) return;
+  if (!k.open(coef::umap, umap)) return;
   const int32_t n17 = size(17);
   if (!k.map(12, n17, size(18), s12)) return;
   for (int32_t x = 1; x <= n17; ++x) umap(s12(x)) = 1;
@@ -36,7 +37,7 @@ void umap_first(vx::kit::scope& k) {
 void umap_by_name(vx::kit::scope& k) {
   vx::kit::int_array<1> umap;
   vx::kit::subset_map s13;
-  if (!k.open(1, umap)) return;
+  if (!k.open(coef::umap, umap)) return;
   const int32_t n3 = size(3);
   if (!k.map(13, n3, size(18), s13)) return;
   const auto& t5 = kxinc5::st;
@@ -51,36 +52,21 @@ void umap_by_name(vx::kit::scope& k) {
 
 // DEFSHR = 1 / N, N = Σ_{i ∈ set 11} 1 as a guarded integer sum, taken as a
 // real.
-void default_share(vx::kit::scope& k) {
-  vx::kit::real_array<1> defshr;
-  if (!k.open(2, defshr)) return;
-  const int32_t n = vx::kit::int_sum(size(11), [](int32_t) { return 1; });
-  defshr(1) = k.divide_constant(1.0f, static_cast<float>(n), 1);
-}
+void default_share(vx::kit::scope& k) { vx::kit::reciprocal_of_count(k, coef::defshr, 11); }
 
 // WGT0(i) = DEFSHR, i ∈ set 11.
 void default_weights(vx::kit::scope& k) {
   vx::kit::real_array<1> defshr, wgt0;
-  if (!k.open(2, defshr) || !k.open(3, wgt0)) return;
+  if (!k.open(coef::defshr, defshr) || !k.open(coef::wgt0, wgt0)) return;
   const int32_t n11 = size(11);
   for (int32_t i = 1; i <= n11; ++i) wgt0(i) = defshr(1);
 }
 
 // TOT = Σ_{i ∈ set 11} WGT0(i).
-void total(vx::kit::scope& k) {
-  vx::kit::real_array<1> wgt0, tot;
-  if (!k.open(3, wgt0) || !k.open(4, tot)) return;
-  tot(1) = vx::kit::sum(size(11), [&](int32_t i) { return wgt0(i); });
-}
+void total(vx::kit::scope& k) { vx::kit::total(k, coef::wgt0, coef::tot, {1}); }
 
-// WGT0(n) = WGT0(n) / TOT, n ∈ set 11; TOT is read once, before the loop.
-void normalise(vx::kit::scope& k) {
-  vx::kit::real_array<1> wgt0, tot;
-  if (!k.open(3, wgt0) || !k.open(4, tot)) return;
-  const float t = tot(1);
-  const int32_t n11 = size(11);
-  for (int32_t n = 1; n <= n11; ++n) wgt0(n) = k.divide(wgt0(n), t, 1, {{"n", 11, n}});
-}
+// WGT0(n) = WGT0(n) / TOT, n ∈ set 11.
+void normalise(vx::kit::scope& k) { vx::kit::divide_by_total(k, coef::wgt0, coef::tot, {1}, "n"); }
 
 // A(i, j) = WGT0(i), j ∈ set 4, i ∈ set 11 (TEXP, coefficient 5, or TIMP,
 // coefficient 6).
@@ -88,7 +74,7 @@ template <int32_t A>
 void spread(vx::kit::scope& k) {
   vx::kit::real_array<1> wgt0;
   vx::kit::real_array<2> a;
-  if (!k.open(3, wgt0) || !k.open(A, a)) return;
+  if (!k.open(coef::wgt0, wgt0) || !k.open(A, a)) return;
   const int32_t n4 = size(4), n11 = size(11);
   for (int32_t j = 1; j <= n4; ++j)
     for (int32_t i = 1; i <= n11; ++i) a(i, j) = wgt0(i);
@@ -115,10 +101,10 @@ void s00006(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_formula(cx, {"S00006", 53, 82, "WGT0", vx::zero_divide::no_default}, doflag, normalise, errmes);
 }
 void s00007(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00007", 55, 87, "TEXP"}, doflag, spread<5>, errmes);
+  vx::run_formula(cx, {"S00007", 55, 87, "TEXP"}, doflag, spread<coef::texp>, errmes);
 }
 void s00008(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00008", 59, 92, "TIMP"}, doflag, spread<6>, errmes);
+  vx::run_formula(cx, {"S00008", 59, 92, "TIMP"}, doflag, spread<coef::timp>, errmes);
 }
 
 }  // namespace morlak

@@ -6,6 +6,7 @@
 #include "model_tables/pass_state.h"
 #include "model_tables/smvlst0.h"
 #include "models/morlak/blocks.h"
+#include "models/morlak/coefficients.h"
 #include "run_frame/errors.h"
 #include "statements/set_mappings.h"
 
@@ -17,7 +18,7 @@ using namespace vx::rows;
 
 // The passes that compute UMAP check and store it: the preliminary pass
 // and the first pass.
-bool mapping_pass(const vx::model_context& cx) { return cx.rv.fstpas != 0 || zgprei::st.w(2) != 0; }
+bool mapping_pass(const vx::model_context& cx) { return cx.rv.fstpas != 0 || zgprei::st.prelim() != 0; }
 
 }  // namespace
 
@@ -26,9 +27,9 @@ void check_and_store_umap(vx::model_context& cx, vx::fstr errmes) {
   const auto& t5 = kxinc5::st;
   const auto& t3 = kxinc3::st;
   vx::table_store& store = cx.store;
-  const int32_t* values = store.allocated(1) ? store.integer_data(1) : nullptr;
+  const int32_t* values = store.allocated(coef::umap) ? store.integer_data(coef::umap) : nullptr;
   const std::span<const int32_t> umap =
-      values ? std::span<const int32_t>(values, static_cast<std::size_t>(store.extent(1, 1)))
+      values ? std::span<const int32_t>(values, static_cast<std::size_t>(store.extent(coef::umap, 1)))
              : std::span<const int32_t>{};
   zgchmr(1, "UMAP        ", 18, 20, t5.mmnst, t5.ssz, t5.ssz(18), umap, 1, "o", "USER1       ", "AGGUSER     ", t3.mmel,
          t3.stel, t5.elad(20) - 1, errmes);
@@ -42,7 +43,7 @@ namespace {
 // Each formula is followed by the READ, WRITE or DISPLAY statements behind
 // it; UMAP is checked and stored before ROWWGT, the first formula that
 // reads through it.
-constexpr std::array<vx::block_row, 51> block2 = {
+constexpr std::array<vx::block_row, 51> block2_table = {
     formula(63, s00009, "TRADEFOB"),
     rwd(),
     rwd(),
@@ -96,23 +97,11 @@ constexpr std::array<vx::block_row, 51> block2 = {
     rwd(),
 };
 
-constexpr std::array<vx::block_row, 3> block3 = {rwd(), rwd(), rwd()};
+constexpr std::array<vx::block_row, 3> block3_table = {rwd(), rwd(), rwd()};
 
 }  // namespace
 
-std::span<const vx::block_row> block2_rows() { return block2; }
-std::span<const vx::block_row> block3_rows() { return block3; }
-
-void m00002(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block2, "M00002", errmes); }
-void m00002(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00002(cx, errmes);
-}
-
-void m00003(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block3, "M00003", errmes); }
-void m00003(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00003(cx, errmes);
-}
+const std::span<const vx::block_row> block2 = block2_table;
+const std::span<const vx::block_row> block3 = block3_table;
 
 }  // namespace morlak

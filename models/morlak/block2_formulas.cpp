@@ -7,6 +7,7 @@
 #include "model_tables/kxinc5.h"
 #include "models/common/formula_kit.h"
 #include "models/morlak/blocks.h"
+#include "models/morlak/coefficients.h"
 #include "run_frame/errors.h"
 
 namespace morlak {
@@ -21,7 +22,7 @@ using real = vx::kit::real_array<N>;
 void trade_fob(vx::kit::scope& k) {
   real<2> texp, timp;
   real<3> fob;
-  if (!k.open(5, texp) || !k.open(6, timp) || !k.open(7, fob)) return;
+  if (!k.open(coef::texp, texp) || !k.open(coef::timp, timp) || !k.open(coef::tradefob, fob)) return;
   const int32_t n4 = size(4), n11 = size(11);
   for (int32_t c = 1; c <= n4; ++c)
     for (int32_t j = 1; j <= n4; ++j)
@@ -32,7 +33,7 @@ void trade_fob(vx::kit::scope& k) {
 void trade_weights(vx::kit::scope& k) {
   real<3> fob;
   real<4> wgt;
-  if (!k.open(7, fob) || !k.open(8, wgt)) return;
+  if (!k.open(coef::tradefob, fob) || !k.open(coef::tradewgt, wgt)) return;
   const int32_t n4 = size(4), n11 = size(11), n8 = size(8);
   for (int32_t c = 1; c <= n4; ++c)
     for (int32_t j = 1; j <= n4; ++j)
@@ -44,7 +45,7 @@ void trade_weights(vx::kit::scope& k) {
 void row_c(vx::kit::scope& k) {
   real<1> wgt0;
   real<2> rowc;
-  if (!k.open(3, wgt0) || !k.open(9, rowc)) return;
+  if (!k.open(coef::wgt0, wgt0) || !k.open(coef::rowc, rowc)) return;
   const int32_t n20 = size(20), n11 = size(11);
   for (int32_t s = 1; s <= n20; ++s)
     for (int32_t i = 1; i <= n11; ++i) rowc(i, s) = wgt0(i);
@@ -54,7 +55,7 @@ void row_c(vx::kit::scope& k) {
 void col_c(vx::kit::scope& k) {
   real<1> cold;
   real<2> colc;
-  if (!k.open(13, cold) || !k.open(14, colc)) return;
+  if (!k.open(coef::cold, cold) || !k.open(coef::colc, colc)) return;
   const int32_t n4 = size(4), n12 = size(12);
   for (int32_t c = 1; c <= n4; ++c)
     for (int32_t r = 1; r <= n12; ++r) colc(r, c) = cold(r);
@@ -113,7 +114,7 @@ void row_weights(vx::kit::scope& k) {
   real<4> rowa;
   real<5> wgt;
   vx::kit::subset_map s10;
-  if (!k.open(1, umap) || !k.open(11, rowa) || !k.open(12, wgt)) return;
+  if (!k.open(coef::umap, umap) || !k.open(coef::rowa, rowa) || !k.open(coef::rowwgt, wgt)) return;
   const int32_t n1 = size(1), n4 = size(4), n13 = size(13), n2 = size(2), n11 = size(11), n20 = size(20);
   if (!k.map(10, n13, size(18), s10)) return;
   for (int32_t r = 1; r <= n13; ++r) {
@@ -133,7 +134,7 @@ void row_weights(vx::kit::scope& k) {
 void col_d(vx::kit::scope& k) {
   real<1> wgt0, cold;
   vx::kit::subset_map s14;
-  if (!k.open(3, wgt0) || !k.open(13, cold)) return;
+  if (!k.open(coef::wgt0, wgt0) || !k.open(coef::cold, cold)) return;
   const int32_t n12 = size(12);
   if (!k.map(14, n12, size(11), s14)) return;
   for (int32_t r = 1; r <= n12; ++r) cold(r) = wgt0(s14(r));
@@ -143,7 +144,7 @@ void col_d(vx::kit::scope& k) {
 void col_b(vx::kit::scope& k) {
   real<2> colc;
   real<3> colb;
-  if (!k.open(14, colc) || !k.open(15, colb)) return;
+  if (!k.open(coef::colc, colc) || !k.open(coef::colb, colb)) return;
   const int32_t n4 = size(4), n12 = size(12), n15 = size(15);
   for (int32_t c = 1; c <= n4; ++c)
     for (int32_t r = 1; r <= n12; ++r)
@@ -155,7 +156,7 @@ void cross_c(vx::kit::scope& k) {
   real<1> wgt0;
   real<2> crossc;
   vx::kit::subset_map s14;
-  if (!k.open(3, wgt0) || !k.open(18, crossc)) return;
+  if (!k.open(coef::wgt0, wgt0) || !k.open(coef::crossc, crossc)) return;
   const int32_t n12 = size(12), n11 = size(11);
   if (!k.map(14, n12, n11, s14)) return;
   for (int32_t r = 1; r <= n12; ++r)
@@ -165,7 +166,7 @@ void cross_c(vx::kit::scope& k) {
 // TRADESCAL = 1.
 void trade_scale(vx::kit::scope& k) {
   real<1> scale;
-  if (!k.open(22, scale)) return;
+  if (!k.open(coef::tradescal, scale)) return;
   scale(1) = 1.0f;
 }
 
@@ -181,30 +182,30 @@ void s00010(vx::model_context& cx, char d, vx::fstr e) {
 }
 void s00011(vx::model_context& cx, char d, vx::fstr e) { run(cx, {"S00011", 72, 116, "ROWC"}, d, row_c, e); }
 void s00012(vx::model_context& cx, char d, vx::fstr e) {
-  run(cx, {"S00012", 76, 122, "ROWB"}, d, spread_over_4<9, 10, 20>, e);
+  run(cx, {"S00012", 76, 122, "ROWB"}, d, spread_over_4<coef::rowc, coef::rowb, 20>, e);
 }
 void s00013(vx::model_context& cx, char d, vx::fstr e) {
-  run(cx, {"S00013", 80, 128, "ROWA"}, d, insert_2<10, 11, 11, 20>, e);
+  run(cx, {"S00013", 80, 128, "ROWA"}, d, insert_2<coef::rowb, coef::rowa, 11, 20>, e);
 }
 void s00014(vx::model_context& cx, char d, vx::fstr e) { run(cx, {"S00014", 84, 135, "ROWWGT"}, d, row_weights, e); }
 void s00015(vx::model_context& cx, char d, vx::fstr e) { run(cx, {"S00015", 88, 143, "COLD"}, d, col_d, e); }
 void s00016(vx::model_context& cx, char d, vx::fstr e) { run(cx, {"S00016", 92, 149, "COLC"}, d, col_c, e); }
 void s00017(vx::model_context& cx, char d, vx::fstr e) { run(cx, {"S00017", 96, 155, "COLB"}, d, col_b, e); }
 void s00018(vx::model_context& cx, char d, vx::fstr e) {
-  run(cx, {"S00018", 100, 161, "COLA"}, d, insert_2<15, 16, 15, 12>, e);
+  run(cx, {"S00018", 100, 161, "COLA"}, d, insert_2<coef::colb, coef::cola, 15, 12>, e);
 }
 void s00019(vx::model_context& cx, char d, vx::fstr e) {
-  run(cx, {"S00019", 104, 168, "COLWGT"}, d, spread_over_1<16, 17, 15>, e);
+  run(cx, {"S00019", 104, 168, "COLWGT"}, d, spread_over_1<coef::cola, coef::colwgt, 15>, e);
 }
 void s00020(vx::model_context& cx, char d, vx::fstr e) { run(cx, {"S00020", 108, 177, "CROSSC"}, d, cross_c, e); }
 void s00021(vx::model_context& cx, char d, vx::fstr e) {
-  run(cx, {"S00021", 112, 184, "CROSSB"}, d, spread_over_4<18, 19, 12>, e);
+  run(cx, {"S00021", 112, 184, "CROSSB"}, d, spread_over_4<coef::crossc, coef::crossb, 12>, e);
 }
 void s00022(vx::model_context& cx, char d, vx::fstr e) {
-  run(cx, {"S00022", 116, 191, "CROSSA"}, d, insert_2<19, 20, 11, 12>, e);
+  run(cx, {"S00022", 116, 191, "CROSSA"}, d, insert_2<coef::crossb, coef::crossa, 11, 12>, e);
 }
 void s00023(vx::model_context& cx, char d, vx::fstr e) {
-  run(cx, {"S00023", 120, 198, "CROSSWGT"}, d, spread_over_1<20, 21, 11>, e);
+  run(cx, {"S00023", 120, 198, "CROSSWGT"}, d, spread_over_1<coef::crossa, coef::crosswgt, 11>, e);
 }
 void s00024(vx::model_context& cx, char d, vx::fstr e) {
   run(cx, {"S00024", 124, 205, "TRADESCAL"}, d, trade_scale, e);

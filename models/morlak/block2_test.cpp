@@ -82,7 +82,7 @@ class block2 : public morlak_test::recorded {
 // is UMAP's step, between ROWA's statements and ROWWGT.
 TEST_F(block2, RowsFollowTheDescription) {
   strings rows, stmts;
-  for (auto blk : {morlak::block1_rows(), morlak::block2_rows(), morlak::block3_rows()})
+  for (auto blk : {morlak::block1, morlak::block2, morlak::block3})
     for (const vx::block_row& r : blk) {
       if (r.kind == vx::row_kind::set) rows.push_back("st");
       if (r.kind == vx::row_kind::subset) rows.push_back("ss " + std::to_string(r.object));
@@ -103,14 +103,14 @@ TEST_F(block2, RowsFollowTheDescription) {
     }
   }
   EXPECT_EQ(rows, stmts);
-  const auto b2 = morlak::block2_rows();
+  const auto b2 = morlak::block2;
   EXPECT_EQ(std::count_if(b2.begin(), b2.end(), [](auto& r) { return r.kind == vx::row_kind::formula; }), 16);
   EXPECT_EQ(std::count_if(b2.begin(), b2.end(), [](auto& r) { return r.kind == vx::row_kind::rwd; }), 34);
   ASSERT_EQ(b2.size(), 51u);
   EXPECT_EQ(b2[16].kind, vx::row_kind::hook);
   EXPECT_EQ(b2[15].kind, vx::row_kind::rwd);
   EXPECT_EQ(b2[17].object, 84);
-  EXPECT_EQ(morlak::block3_rows().size(), 3u);
+  EXPECT_EQ(morlak::block3.size(), 3u);
 }
 
 // The calls of m00002 and m00003, the same in the preliminary pass and in
@@ -134,7 +134,7 @@ TEST_F(block2, CallsAndEchoesInBothPasses) {
     clean();
     zgsmvl::st.tpsmvl = 0;
     smvlst0::st.smvlst(1) = -1;
-    morlak::m00002(cx, e);
+    vx::run_block(cx, morlak::block2, "M00002", e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(calls, want);
     EXPECT_EQ(echoes(), names);
@@ -143,7 +143,7 @@ TEST_F(block2, CallsAndEchoesInBothPasses) {
     EXPECT_EQ(std::vector<int32_t>(zgsmvl::st.stmval.data(), zgsmvl::st.stmval.data() + 5),
               (std::vector<int32_t>{2, 4, 1, 3, 2}));
     calls.clear();
-    morlak::m00003(cx, e);
+    vx::run_block(cx, morlak::block3, "M00003", e);
     ASSERT_EQ(err(), "");
     EXPECT_EQ(calls, strings(3, "rwd"));
   }
@@ -212,7 +212,7 @@ TEST_F(block2, BadMappingStopsBeforeRowWeights) {
     set_umap(x.umap);
     for (const int32_t c : {12, 13, 21}) st().real_data(c)[0] = -3.0f;
     st().real_data(22)[0] = -3.0f;
-    morlak::m00002(cx, e);
+    vx::run_block(cx, morlak::block2, "M00002", e);
     EXPECT_EQ(err(), x.error) << out();
     for (const std::string& l : x.lines) EXPECT_TRUE(printed(l)) << l << "\n" << out();
     EXPECT_EQ(calls.back(), "rwd");
@@ -237,7 +237,7 @@ TEST_F(block2, FormulaValues) {
     }
   st().real_data(22)[0] = 42.0f;
   flags(1, 0);
-  morlak::m00002(cx, e);
+  vx::run_block(cx, morlak::block2, "M00002", e);
   ASSERT_EQ(err(), "") << out();
   auto w = [&](int32_t i) { return wgt0[i - 1]; };
   const int32_t s14[] = {0, 3, 1};
@@ -304,7 +304,7 @@ TEST_F(block2, DoFlagNoKeepsTheLeftSide) {
     st().real_data(lhs)[0] = -5.0f;
     flags(1, 0);
     clean();
-    morlak::m00002(cx, e);
+    vx::run_block(cx, morlak::block2, "M00002", e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(st().real_data(lhs)[0], -5.0f);
     EXPECT_EQ(count(calls, "fm 0"), 1);

@@ -34,7 +34,7 @@ TEST_F(blocks, RowsFollowTheDescription) {
   std::vector<std::string> rows, stmts;
   int32_t sets = 0;
   std::vector<int32_t> allocated;
-  for (const vx::block_row& r : morlak::block1_rows()) {
+  for (const vx::block_row& r : morlak::block1) {
     if (r.kind == vx::row_kind::set) {
       rows.push_back("st");
       ++sets;
@@ -59,7 +59,7 @@ TEST_F(blocks, RowsFollowTheDescription) {
     if (s.kind == "fm") stmts.push_back("fm " + std::to_string(k));
   }
   EXPECT_EQ(rows, stmts);
-  EXPECT_EQ(morlak::block1_rows().size(), 72u);
+  EXPECT_EQ(morlak::block1.size(), 72u);
   std::sort(allocated.begin(), allocated.end());
   std::vector<int32_t> all(22);
   for (int32_t c = 1; c <= 22; ++c) all[static_cast<std::size_t>(c - 1)] = c;
@@ -124,7 +124,7 @@ TEST_F(blocks, CallsInOrder) {
   for (const int32_t prelim : {1, 0}) {
     SCOPED_TRACE(prelim);
     pass(prelim);
-    morlak::m00001(cx, e);
+    vx::run_block(cx, morlak::block1, "M00001", e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(calls, prelim ? block1 : without_allocations(block1));
   }
@@ -140,7 +140,7 @@ TEST_F(blocks, CallsInOrder) {
 TEST_F(blocks, DoFlagsAndEchoes) {
   kxinc1::st.echo1 = 1;
   pass(1);
-  morlak::m00001(cx, e);
+  vx::run_block(cx, morlak::block1, "M00001", e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(echoes(), (std::vector<std::string>{"UMAP", "UMAP", "DEFSHR", "WGT0", "TOT", "WGT0", "TEXP", "TIMP"}));
   // The division counts of DEFSHR and WGT0 print nothing.
@@ -151,7 +151,7 @@ TEST_F(blocks, DoFlagsAndEchoes) {
     for (const int32_t k : statements) kxinc5::st.doig(k).set(k == g ? "n" : "y");
     pass(0);
     clean();
-    morlak::m00001(cx, e);
+    vx::run_block(cx, morlak::block1, "M00001", e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(count(calls, "fm 0"), 1);
     for (const int32_t k : statements)
@@ -175,7 +175,7 @@ TEST_F(blocks, SetSizeNotAsBuiltStopsBeforeTheFormulas) {
     kxinc5::st.ssz(x.set) = x.size;
     clean();
     pass(1);
-    morlak::m00001(cx, e);
+    vx::run_block(cx, morlak::block1, "M00001", e);
     EXPECT_EQ(err(), "E-Set size not as built into program") << out();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), "al " + std::to_string(x.coefficient));

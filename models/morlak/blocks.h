@@ -1,7 +1,8 @@
-// morlak's statement blocks and formula routines.  Each block is a table of
-// rows that the engine carries out; its entry point takes the run values
-// and ERRMES, as the driver calls the blocks, or a context of one's own
-// (the tests put recorders among its executors).
+// morlak's statement blocks and formula routines.  Each block is a list of
+// rows that the engine carries out (vx::run_block, with "M0000k" as block k's
+// trace name); the layer's descriptor holds the lists in calling order, and
+// tests run them in a context of their own (with recorders among its
+// executors).
 #pragma once
 
 #include <span>
@@ -12,27 +13,17 @@
 
 namespace morlak {
 
-// The context in which the driver's calls run a block: the run values, the
-// program's store and the library's executors.
-vx::model_context library_context(vx::run_values& rv);
-
 // Block 1: the allocations of all 22 coefficients, the 20 SET and 16
 // SUBSET statements, six READ, WRITE or DISPLAY statements, and the
 // formulas s00001 to s00008: the set mapping UMAP from set 18 to set 20 and
 // the default weights DEFSHR, WGT0 (with its total TOT), TEXP and TIMP.
-std::span<const vx::block_row> block1_rows();
-void m00001(vx::model_context& cx, vx::fstr errmes);
-void m00001(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block1;
 
 // Block 2: the formulas s00009 to s00024, each followed by its READ, WRITE
 // or DISPLAY statements (34 in all), with the check and storage of UMAP
 // before ROWWGT.  Block 3: three READ, WRITE or DISPLAY statements.
-std::span<const vx::block_row> block2_rows();
-void m00002(vx::model_context& cx, vx::fstr errmes);
-void m00002(vx::run_values& rv, vx::fstr errmes);
-std::span<const vx::block_row> block3_rows();
-void m00003(vx::model_context& cx, vx::fstr errmes);
-void m00003(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block2;
+extern const std::span<const vx::block_row> block3;
 
 // Block 2's step between ROWA's statements and ROWWGT: in the preliminary
 // pass and the first pass, checks that UMAP maps set 18 onto set 20 (as

@@ -1,7 +1,8 @@
-// morlak's coefficient store: the table of its 22 coefficients, the arrays
-// (module morlak_c1) and the store's entry points under the names of the
-// program's modules.  Its trace names are 10-character fields ("SSAL1C    ",
-// "SSCTP     ").
+// morlak's coefficient store: the table of its 22 coefficients and their
+// arrays (module morlak_c1) in the store that the layer's descriptor hands to
+// the driver, which calls its operations (ssal1c, ssalac, ssdaac, ssctp,
+// ssutp, ssvtp) on it.  Its trace names are 10-character fields
+// ("SSAL1C    ", "SSCTP     ").
 #pragma once
 
 #include <array>
@@ -44,6 +45,35 @@ inline constexpr std::array<vx::coef_shape, 22> coefficients = {
     vx::real({}),                           // 22 TRADESCAL
 };
 
+// The coefficients by their names in the model (in lower case), so that a
+// formula opens coef::tradescal rather than coefficient 22.
+namespace coef {
+enum : int32_t {
+  umap = 1,
+  defshr = 2,
+  wgt0 = 3,
+  tot = 4,
+  texp = 5,
+  timp = 6,
+  tradefob = 7,
+  tradewgt = 8,
+  rowc = 9,
+  rowb = 10,
+  rowa = 11,
+  rowwgt = 12,
+  cold = 13,
+  colc = 14,
+  colb = 15,
+  cola = 16,
+  colwgt = 17,
+  crossc = 18,
+  crossb = 19,
+  crossa = 20,
+  crosswgt = 21,
+  tradescal = 22,
+};
+}  // namespace coef
+
 }  // namespace morlak
 
 // The arrays of the coefficients.
@@ -54,23 +84,3 @@ struct state {
 inline vx::module_state<state> st{"morlak_c1"};
 inline void reset() { st.reset(); }
 }  // namespace morlak_c1
-
-// Allocates one coefficient.
-namespace morlak_c5 {
-void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes);
-}
-// Allocates the coefficients that are not post-simulation.
-namespace morlak_c0 {
-void ssalac(int32_t numcs, const vx::TextArr& cspostsim, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes);
-}
-// Frees every coefficient.
-namespace morlak_c6 {
-void ssdaac(vx::fstr errmes);
-}
-// Views of the coefficients; morlak has no variables and no updated
-// values, so ssvtp and ssutp change nothing.
-namespace morlak_c3 {
-void ssctp(int32_t csno, vx::store_outputs& out, vx::fstr errmes);
-void ssvtp(int32_t vcno, vx::real_outputs& out, vx::fstr errmes);
-void ssutp(int32_t csno, vx::real_outputs& out, vx::fstr errmes);
-}  // namespace morlak_c3

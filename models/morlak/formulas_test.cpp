@@ -102,7 +102,7 @@ TEST_F(formulas, MappingNameNotInCodomain) {
   names(3, 10, {"row", "mars", "eu"});
   map(13, {1, 2, 3});
   alloc({1});
-  vx::run_block(cx, morlak::block1_rows().subspan(59, 1), "M00001", e);
+  vx::run_block(cx, morlak::block1.subspan(59, 1), "M00001", e);
   EXPECT_EQ(err(), "E-Element not in codomain") << out();
   EXPECT_EQ(umap(), (std::vector<int32_t>{3, 0, 0}));
   const std::vector<std::string> t = trace();
@@ -141,7 +141,7 @@ TEST_F(formulas, DefaultShareOfAnEmptySet) {
   kxinc5::st.ssz(11) = 0;
   alloc({2});
   group_of(46, "s46.axs");
-  vx::run_block(cx, morlak::block1_rows().subspan(60, 1), "M00001", e);
+  vx::run_block(cx, morlak::block1.subspan(60, 1), "M00001", e);
   EXPECT_EQ(err(), "E-Division by zero") << out();
   EXPECT_EQ(st().real_data(2)[0], 1.0f);
   EXPECT_EQ(aritherror::st.errordivno, 1);
@@ -181,7 +181,7 @@ TEST_F(formulas, WeightsOverAZeroTotal) {
     w[2] = -1;
     st().real_data(4)[0] = zero;
     group_of(53, std::signbit(zero) ? "minus.axs" : "plus.axs");
-    vx::run_block(cx, morlak::block1_rows().subspan(65, 1), "M00001", e);
+    vx::run_block(cx, morlak::block1.subspan(65, 1), "M00001", e);
     EXPECT_EQ(err(), "E-Division by zero") << out();
     EXPECT_EQ(all(3), std::vector<float>(3, 1.0f));
     EXPECT_EQ(aritherror::st.numactiveind, 1);

@@ -14,7 +14,7 @@ struct program {
   static axgen::description description() { return axgen::morlak_description(); }
   static vx::table_store& store() { return morlak_c1::st.store; }
   static void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
-    morlak_c5::ssal1c(csno, mmnst, ssz, errmes);
+    morlak_c1::st.store.ssal1c(csno, mmnst, ssz, errmes);
   }
   static int32_t rank(int32_t c) { return morlak::coefficients[static_cast<std::size_t>(c - 1)].rank; }
   // Sets 1, 2 and 20 the sizes built into the program (2, 2 and 4), every

@@ -54,7 +54,7 @@ TEST_F(store, RowWeightsHold120Reals) {
   ssal1c(12);
   ASSERT_EQ(err(), "");
   vx::store_outputs o;
-  morlak_c3::ssctp(12, o, e);
+  morlak_c1::st.store.ssctp(12, o, e);
   ASSERT_TRUE(o.real(5).associated());
   EXPECT_EQ(o.real(5).count(), 120);
 }
@@ -92,7 +92,7 @@ TEST_F(store, EmptyDomainGivesAnEmptyMapping) {
   ssal1c(1);
   ASSERT_EQ(err(), "");
   vx::store_outputs o;
-  morlak_c3::ssctp(1, o, e);
+  morlak_c1::st.store.ssctp(1, o, e);
   EXPECT_EQ(associated(o), std::vector<std::string>{"i1"});
   EXPECT_EQ(o.integer(1).upper[0], 0);
   EXPECT_EQ(o.integer(1).count(), 0);
@@ -104,11 +104,11 @@ TEST_F(store, FillTruncatesForTheMapping) {
   for (const int32_t c : {1, 2, 12}) ssal1c(c);
   ASSERT_EQ(err(), "");
   vx::store_outputs o;
-  morlak_c3::ssctp(1, o, e);
+  morlak_c1::st.store.ssctp(1, o, e);
   for (int32_t v : o.integer(1).values()) EXPECT_EQ(v, 3);
   EXPECT_EQ(o.integer(1).count(), 22);
   vx::store_outputs r;
-  morlak_c3::ssctp(12, r, e);
+  morlak_c1::st.store.ssctp(12, r, e);
   ASSERT_GT(r.real(5).count(), 0);
   for (float v : r.real(5).values()) ASSERT_EQ(v, 3.9f);
   EXPECT_EQ(morlak_c1::st.store.real_data(2)[0], 3.9f);

@@ -48,7 +48,7 @@ class block1 : public pilvastu_test::tables {
     };
     cx.ex.ssal1c = [this](int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
       calls.push_back("al " + std::to_string(csno));
-      pilvastu_c5::ssal1c(csno, mmnst, ssz, errmes);
+      pilvastu_c1::st.store.ssal1c(csno, mmnst, ssz, errmes);
     };
     cx.ex.skarb = [](int32_t, int32_t, std::string_view, vx::fstr, vx::fstr) { ADD_FAILURE() << "no formula here"; };
   }
@@ -57,9 +57,9 @@ class block1 : public pilvastu_test::tables {
   void pass(int32_t prelim, int32_t postsim2) {
     calls.clear();
     sets = rwds = 0;
-    zgprei::st.w(2) = prelim;
-    zgpostsim1::st.w(1) = postsim2;
-    zgpostsim1::st.w(3) = postsim2;
+    zgprei::st.prelim() = prelim;
+    zgpostsim1::st.postsim() = postsim2;
+    zgpostsim1::st.postsimpass2() = postsim2;
   }
 
   // Block 1 from the description: its statements up to the 20th READ,
@@ -91,7 +91,7 @@ class block1 : public pilvastu_test::tables {
 // the same order, allocates nothing and keeps the values.
 TEST_F(block1, PreliminaryAndMainPass) {
   pass(1, 0);
-  pilvastu::m00001(cx, e);
+  vx::run_block(cx, pilvastu::block1, "M00001", e);
   ASSERT_EQ(err(), "");
   const std::vector<std::string> want = expected(true);
   EXPECT_EQ(calls, want);
@@ -106,18 +106,18 @@ TEST_F(block1, PreliminaryAndMainPass) {
     EXPECT_EQ(kxinc5::st.ssmpst(j), tpsi + 1) << j;
     tpsi += kxinc5::st.ssz(d.subsets[static_cast<std::size_t>(j - 1)].small);
   }
-  EXPECT_EQ(zgtpsi::st.w(1), tpsi);
+  EXPECT_EQ(zgtpsi::st.nssmp(), tpsi);
   EXPECT_GE(kxinc6::st.dssmp, tpsi);
 
   vx::store_outputs v;
-  pilvastu_c3::ssctp(17, v, e);
+  pilvastu_c1::st.store.ssctp(17, v, e);
   v.real(1).values()[0] = 4.25f;
   pass(0, 0);
-  pilvastu::m00001(cx, e);
+  vx::run_block(cx, pilvastu::block1, "M00001", e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(calls, expected(false));
-  EXPECT_EQ(zgtpsi::st.w(1), tpsi);
-  pilvastu_c3::ssctp(17, v, e);
+  EXPECT_EQ(zgtpsi::st.nssmp(), tpsi);
+  pilvastu_c1::st.store.ssctp(17, v, e);
   EXPECT_EQ(v.real(1).values()[0], 4.25f);
 }
 
@@ -129,21 +129,21 @@ TEST_F(block1, MapSpace) {
   for (int32_t s = 1; s <= 13; ++s) kxinc5::st.ssz(s) = 0;
   kxinc6::reset();
   pass(1, 0);
-  pilvastu::m00001(cx, e);
+  vx::run_block(cx, pilvastu::block1, "M00001", e);
   ASSERT_EQ(err(), "");
   for (int32_t j = 1; j <= 17; ++j) EXPECT_EQ(kxinc5::st.ssmpst(j), 1) << j;
-  EXPECT_EQ(zgtpsi::st.w(1), 0);
+  EXPECT_EQ(zgtpsi::st.nssmp(), 0);
   EXPECT_EQ(kxinc6::st.dssmp, 1);
 
   // Subset 5 placed already, subset 3 post-simulation.
   pilvastu_c1::reset();
   all_sizes_different();
   for (int32_t j = 1; j <= 17; ++j) kxinc5::st.ssmpst(j) = 0;
-  zgtpsi::st.w(1) = 0;
+  zgtpsi::st.nssmp() = 0;
   kxinc5::st.ssmpst(5) = 1000;
   kxinc5::st.sspostsim(3).set("y");
   pass(1, 0);
-  pilvastu::m00001(cx, e);
+  vx::run_block(cx, pilvastu::block1, "M00001", e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(kxinc5::st.ssmpst(5), 1000);
   EXPECT_EQ(kxinc5::st.ssmpst(3), 0);
@@ -151,18 +151,18 @@ TEST_F(block1, MapSpace) {
   int32_t tpsi = 0;
   for (int32_t j = 1; j <= 17; ++j)
     if (j != 3 && j != 5) tpsi += kxinc5::st.ssz(d.subsets[static_cast<std::size_t>(j - 1)].small);
-  EXPECT_EQ(zgtpsi::st.w(1), tpsi);
+  EXPECT_EQ(zgtpsi::st.nssmp(), tpsi);
 
   // The main pass places nothing; the second post-simulation pass places
   // subset 3 and nothing else.
   pass(0, 0);
-  pilvastu::m00001(cx, e);
+  vx::run_block(cx, pilvastu::block1, "M00001", e);
   EXPECT_EQ(kxinc5::st.ssmpst(3), 0);
   pass(0, 1);
-  pilvastu::m00001(cx, e);
+  vx::run_block(cx, pilvastu::block1, "M00001", e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(kxinc5::st.ssmpst(3), tpsi + 1);
-  EXPECT_EQ(zgtpsi::st.w(1), tpsi + kxinc5::st.ssz(5));
+  EXPECT_EQ(zgtpsi::st.nssmp(), tpsi + kxinc5::st.ssz(5));
 }
 
 // An error stops the block at once: the executor's trace, then M00001, and
@@ -179,7 +179,7 @@ TEST_F(block1, ErrorStopsTheBlock) {
     fail_at = r.at;
     if (r.routine == "SSAL1C") ssal1c(17);  // a second allocation fails
     pass(1, 0);
-    pilvastu::m00001(cx, e);
+    vx::run_block(cx, pilvastu::block1, "M00001", e);
     EXPECT_TRUE(vx::isE(e));
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), r.at);

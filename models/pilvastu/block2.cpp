@@ -12,7 +12,7 @@ using namespace vx::rows;
 // Nine READ, WRITE or DISPLAY statements, the sets 14 to 23 with the
 // subsets 18 to 26, BAS, PUR and TAX allocated after set 19, and the
 // formulas that build BAS and PUR.
-constexpr std::array<vx::block_row, 53> block2 = {
+constexpr std::array<vx::block_row, 53> block2_table = {
     rwd(),
     rwd(),
     rwd(),
@@ -32,9 +32,9 @@ constexpr std::array<vx::block_row, 53> block2 = {
     subset(20, 5),
     subset(21, 17),
     set(19),
-    alloc(24),
-    alloc(25),
-    alloc(26),
+    alloc(coef::bas),
+    alloc(coef::pur),
+    alloc(coef::tax),
     subset(22, 2),
     subset(23, 18),
     formula(102, s00001, "BAS"),
@@ -70,13 +70,6 @@ constexpr std::array<vx::block_row, 53> block2 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block2_rows() { return block2; }
-
-void m00002(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block2, "M00002", errmes); }
-
-void m00002(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00002(cx, errmes);
-}
+const std::span<const vx::block_row> block2 = block2_table;
 
 }  // namespace pilvastu

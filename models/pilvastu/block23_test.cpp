@@ -32,14 +32,14 @@ class block23 : public pilvastu_test::recorded {
   // Blocks 1 to 3, or from block 2 on.
   void run(bool with_block1) {
     if (with_block1) {
-      pilvastu::m00001(cx, e);
+      vx::run_block(cx, pilvastu::block1, "M00001", e);
       ASSERT_EQ(err(), "");
       calls.clear();
     }
-    pilvastu::m00002(cx, e);
+    vx::run_block(cx, pilvastu::block2, "M00002", e);
     if (vx::isE(e)) return;
     calls.push_back("--");
-    pilvastu::m00003(cx, e);
+    vx::run_block(cx, pilvastu::block3, "M00003", e);
   }
 
   // Blocks 2 and 3 from the description: after block 1's 20th READ, WRITE
@@ -107,7 +107,7 @@ TEST_F(block23, PreliminaryAndMainPass) {
   EXPECT_EQ(b3.size() - count(b3, "slot"), 52u);
   EXPECT_EQ(echoes(), names);
   for (int32_t j = 18; j <= 31; ++j) EXPECT_GT(kxinc5::st.ssmpst(j), 0) << j;
-  const int32_t tpsi = zgtpsi::st.w(1);
+  const int32_t tpsi = zgtpsi::st.nssmp();
 
   clean();
   pass(0);
@@ -115,7 +115,7 @@ TEST_F(block23, PreliminaryAndMainPass) {
   ASSERT_EQ(err(), "");
   names.clear();
   EXPECT_EQ(calls, expected(false, 0, names));
-  EXPECT_EQ(zgtpsi::st.w(1), tpsi);
+  EXPECT_EQ(zgtpsi::st.nssmp(), tpsi);
   EXPECT_EQ(echoes(), names);
 }
 
@@ -145,11 +145,11 @@ TEST_F(block23, EachRowTestsItsOwnDoFlag) {
 // block's, and nothing after it is called.
 TEST_F(block23, ErrorStopsTheBlock) {
   pass(1);
-  pilvastu::m00001(cx, e);
+  vx::run_block(cx, pilvastu::block1, "M00001", e);
   ASSERT_EQ(err(), "");
   fail_at = "ss 23";
   calls.clear();
-  pilvastu::m00002(cx, e);
+  vx::run_block(cx, pilvastu::block2, "M00002", e);
   EXPECT_TRUE(vx::isE(e));
   EXPECT_EQ(calls.back(), "ss 23");
   EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: M00002)"));
@@ -204,7 +204,7 @@ class values : public block23 {
   //   18..21 (c) = 100n + c;  22 (g) = 2201;  23 (g, c) = 2310 + c.
   void inputs() {
     pass(1);
-    pilvastu::m00001(cx, e);
+    vx::run_block(cx, pilvastu::block1, "M00001", e);
     ASSERT_EQ(err(), "");
     set_inputs();
   }
@@ -224,9 +224,9 @@ class values : public block23 {
   }
   void blocks23() {
     calls.clear();
-    pilvastu::m00002(cx, e);
+    vx::run_block(cx, pilvastu::block2, "M00002", e);
     ASSERT_EQ(err(), "");
-    pilvastu::m00003(cx, e);
+    vx::run_block(cx, pilvastu::block3, "M00003", e);
     ASSERT_EQ(err(), "");
   }
 
@@ -379,7 +379,7 @@ TEST_F(values, EdgeCases) {
     pilvastu_c1::reset();
     kxinc6::allssm("d", 200, e);
     for (int32_t j = 1; j <= 31; ++j) kxinc5::st.ssmpst(j) = 0;
-    zgtpsi::st.w(1) = 0;
+    zgtpsi::st.nssmp() = 0;
     // Sets 3, 25, 26 and 27 lie in set 24: with it they are empty, and
     // s00024 refuses to place element 1 of set 25.
     const std::vector<int32_t> emptied = x.set == 24 ? std::vector<int32_t>{24, 3, 25, 26, 27} : std::vector{x.set};
@@ -390,8 +390,8 @@ TEST_F(values, EdgeCases) {
     }
     inputs();
     if (x.set == 24) {
-      pilvastu::m00002(cx, e);
-      pilvastu::m00003(cx, e);
+      vx::run_block(cx, pilvastu::block2, "M00002", e);
+      vx::run_block(cx, pilvastu::block3, "M00003", e);
       EXPECT_EQ(err(), "E-Empty set in formula");
       EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: S00024)"));
       clean();
@@ -465,14 +465,14 @@ TEST_F(values, EmptyAndWrongSizedSets) {
     pilvastu_c1::reset();
     kxinc6::allssm("d", 200, e);
     for (int32_t j = 1; j <= 31; ++j) kxinc5::st.ssmpst(j) = 0;
-    zgtpsi::st.w(1) = 0;
+    zgtpsi::st.nssmp() = 0;
     clean();
     const int32_t was = kxinc5::st.ssz(r.set);
     kxinc5::st.ssz(r.set) = r.size;
     inputs();
     calls.clear();
-    pilvastu::m00002(cx, e);
-    if (!vx::isE(e)) pilvastu::m00003(cx, e);
+    vx::run_block(cx, pilvastu::block2, "M00002", e);
+    if (!vx::isE(e)) vx::run_block(cx, pilvastu::block3, "M00003", e);
     EXPECT_NE(err().find(r.message), std::string::npos) << err();
     const std::string lead = "(ERROR RETURN FROM ROUTINE: ";
     const std::size_t at = out().find(lead);
@@ -499,8 +499,8 @@ TEST_F(values, FormulaErrorStopsTheBlock) {
       calls.push_back("fm " + std::to_string(aritherror::st.currentigno));
       if (aritherror::st.currentigno == statement) vx::fail(errmes, "E-Bad record group", "SKARB");
     };
-    pilvastu::m00002(cx, e);
-    if (!vx::isE(e)) pilvastu::m00003(cx, e);
+    vx::run_block(cx, pilvastu::block2, "M00002", e);
+    if (!vx::isE(e)) vx::run_block(cx, pilvastu::block3, "M00003", e);
     EXPECT_TRUE(vx::isE(e));
     EXPECT_EQ(calls.back(), "fm " + std::to_string(statement));
     const std::string s = statement == 120 ? "S00013" : "S00041", m = statement == 120 ? "M00002" : "M00003";

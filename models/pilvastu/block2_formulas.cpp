@@ -4,6 +4,7 @@
 // sets 20, 21 and 22 placed in set 15.  The loops run r ∈ set 1 outermost.
 #include "models/common/formula_kit.h"
 #include "models/pilvastu/blocks.h"
+#include "models/pilvastu/coefficients.h"
 
 namespace pilvastu {
 
@@ -15,13 +16,7 @@ using vx::kit::sum;
 // LHS(c, s, u, r) = 0 for r ∈ set 1 › u ∈ set 15 › s ∈ set 16 › c ∈ set 19.
 template <int32_t LHS>
 void zero_all(vx::kit::scope& k) {
-  vx::kit::real_array<4> x;
-  if (!k.open(LHS, x)) return;
-  const int32_t n1 = size(1), n15 = size(15), n16 = size(16), n19 = size(19);
-  for (int32_t r = 1; r <= n1; ++r)
-    for (int32_t u = 1; u <= n15; ++u)
-      for (int32_t s = 1; s <= n16; ++s)
-        for (int32_t c = 1; c <= n19; ++c) x(c, s, u, r) = 0.0f;
+  vx::kit::fill(k, LHS, 0.0f);
 }
 
 // LHS(σ22(c), S, σ18(j), r) = C(c, σ1(j), r)
@@ -111,88 +106,88 @@ void final_user(vx::kit::scope& k) {
 
 // BAS(c, s, u, r) = 0.
 void s00001(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00001", 102, 160, "BAS"}, doflag, zero_all<24>, errmes);
+  vx::run_formula(cx, {"S00001", 102, 160, "BAS"}, doflag, zero_all<coef::bas>, errmes);
 }
 // PUR(c, s, u, r) = 0.
 void s00002(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00002", 103, 162, "PUR"}, doflag, zero_all<25>, errmes);
+  vx::run_formula(cx, {"S00002", 103, 162, "PUR"}, doflag, zero_all<coef::pur>, errmes);
 }
 // BAS(σ22(c), 1, σ18(j), r) = C16(c, σ1(j), r).
 void s00003(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00003", 104, 164, "BAS"}, doflag, by_user<16, 24, 1>, errmes);
+  vx::run_formula(cx, {"S00003", 104, 164, "BAS"}, doflag, by_user<coef::inp16, coef::bas, 1>, errmes);
 }
 // BAS(σ22(c), 2, σ18(j), r) = C15(c, σ1(j), r).
 void s00004(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00004", 105, 165, "BAS"}, doflag, by_user<15, 24, 2>, errmes);
+  vx::run_formula(cx, {"S00004", 105, 165, "BAS"}, doflag, by_user<coef::inp15, coef::bas, 2>, errmes);
 }
 // BAS(σ23(σ20(m)), 1, σ18(j), r) = C14(m, σ1(j), r).
 void s00005(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00005", 106, 166, "BAS"}, doflag, capital_by_user<14, 24>, errmes);
+  vx::run_formula(cx, {"S00005", 106, 166, "BAS"}, doflag, capital_by_user<coef::inp14, coef::bas>, errmes);
 }
 // s00006 (BAS(σ22(c), 1, σ24(1), r) = Σ_{i ∈ set 4} C16(c, σ2(i), r)) is in formulas.cpp.
 // BAS(σ22(c), 2, σ24(1), r) = Σ_{i ∈ set 4} C15(c, σ2(i), r).
 void s00007(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00007", 110, 169, "BAS"}, doflag, household_total<15, 24, 2>, errmes);
+  vx::run_formula(cx, {"S00007", 110, 169, "BAS"}, doflag, household_total<coef::inp15, coef::bas, 2>, errmes);
 }
 // BAS(σ23(σ20(m)), 1, σ24(1), r) = Σ_{i ∈ set 4} C14(m, σ2(i), r).
 void s00008(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00008", 111, 170, "BAS"}, doflag, capital_household_total<14, 24>, errmes);
+  vx::run_formula(cx, {"S00008", 111, 170, "BAS"}, doflag, capital_household_total<coef::inp14, coef::bas>, errmes);
 }
 // BAS(σ22(c), 1, σ25(1), r) = C4(c, r).
 void s00009(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00009", 114, 172, "BAS"}, doflag, final_user<4, 24, 1, 25, 21>, errmes);
+  vx::run_formula(cx, {"S00009", 114, 172, "BAS"}, doflag, final_user<coef::inp04, coef::bas, 1, 25, 21>, errmes);
 }
 // BAS(σ22(c), 2, σ25(1), r) = C6(c, r).
 void s00010(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00010", 115, 173, "BAS"}, doflag, final_user<6, 24, 2, 25, 21>, errmes);
+  vx::run_formula(cx, {"S00010", 115, 173, "BAS"}, doflag, final_user<coef::inp06, coef::bas, 2, 25, 21>, errmes);
 }
 // BAS(σ22(c), 1, σ26(1), r) = C8(c, r).
 void s00011(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00011", 118, 175, "BAS"}, doflag, final_user<8, 24, 1, 26, 22>, errmes);
+  vx::run_formula(cx, {"S00011", 118, 175, "BAS"}, doflag, final_user<coef::inp08, coef::bas, 1, 26, 22>, errmes);
 }
 // BAS(σ22(c), 2, σ26(1), r) = C10(c, r).
 void s00012(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00012", 119, 176, "BAS"}, doflag, final_user<10, 24, 2, 26, 22>, errmes);
+  vx::run_formula(cx, {"S00012", 119, 176, "BAS"}, doflag, final_user<coef::inp10, coef::bas, 2, 26, 22>, errmes);
 }
 // PUR(σ22(c), 1, σ18(j), r) = C12(c, σ1(j), r).
 void s00013(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00013", 120, 180, "PUR"}, doflag, by_user<12, 25, 1>, errmes);
+  vx::run_formula(cx, {"S00013", 120, 180, "PUR"}, doflag, by_user<coef::inp12, coef::pur, 1>, errmes);
 }
 // PUR(σ22(c), 2, σ18(j), r) = C13(c, σ1(j), r).
 void s00014(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00014", 121, 181, "PUR"}, doflag, by_user<13, 25, 2>, errmes);
+  vx::run_formula(cx, {"S00014", 121, 181, "PUR"}, doflag, by_user<coef::inp13, coef::pur, 2>, errmes);
 }
 // PUR(σ23(σ20(m)), 1, σ18(j), r) = C11(m, σ1(j), r).
 void s00015(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00015", 122, 182, "PUR"}, doflag, capital_by_user<11, 25>, errmes);
+  vx::run_formula(cx, {"S00015", 122, 182, "PUR"}, doflag, capital_by_user<coef::inp11, coef::pur>, errmes);
 }
 // PUR(σ22(c), 1, σ24(1), r) = Σ_{i ∈ set 4} C12(c, σ2(i), r).
 void s00016(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00016", 123, 184, "PUR"}, doflag, household_total<12, 25, 1>, errmes);
+  vx::run_formula(cx, {"S00016", 123, 184, "PUR"}, doflag, household_total<coef::inp12, coef::pur, 1>, errmes);
 }
 // PUR(σ22(c), 2, σ24(1), r) = Σ_{i ∈ set 4} C13(c, σ2(i), r).
 void s00017(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00017", 124, 185, "PUR"}, doflag, household_total<13, 25, 2>, errmes);
+  vx::run_formula(cx, {"S00017", 124, 185, "PUR"}, doflag, household_total<coef::inp13, coef::pur, 2>, errmes);
 }
 // PUR(σ23(σ20(m)), 1, σ24(1), r) = Σ_{i ∈ set 4} C11(m, σ2(i), r).
 void s00018(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00018", 125, 186, "PUR"}, doflag, capital_household_total<11, 25>, errmes);
+  vx::run_formula(cx, {"S00018", 125, 186, "PUR"}, doflag, capital_household_total<coef::inp11, coef::pur>, errmes);
 }
 // PUR(σ22(c), 1, σ25(1), r) = C3(c, r).
 void s00019(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00019", 126, 190, "PUR"}, doflag, final_user<3, 25, 1, 25, 21>, errmes);
+  vx::run_formula(cx, {"S00019", 126, 190, "PUR"}, doflag, final_user<coef::inp03, coef::pur, 1, 25, 21>, errmes);
 }
 // PUR(σ22(c), 2, σ25(1), r) = C5(c, r).
 void s00020(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00020", 127, 191, "PUR"}, doflag, final_user<5, 25, 2, 25, 21>, errmes);
+  vx::run_formula(cx, {"S00020", 127, 191, "PUR"}, doflag, final_user<coef::inp05, coef::pur, 2, 25, 21>, errmes);
 }
 // PUR(σ22(c), 1, σ26(1), r) = C7(c, r).
 void s00021(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00021", 128, 193, "PUR"}, doflag, final_user<7, 25, 1, 26, 22>, errmes);
+  vx::run_formula(cx, {"S00021", 128, 193, "PUR"}, doflag, final_user<coef::inp07, coef::pur, 1, 26, 22>, errmes);
 }
 // PUR(σ22(c), 2, σ26(1), r) = C9(c, r).
 void s00022(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00022", 129, 194, "PUR"}, doflag, final_user<9, 25, 2, 26, 22>, errmes);
+  vx::run_formula(cx, {"S00022", 129, 194, "PUR"}, doflag, final_user<coef::inp09, coef::pur, 2, 26, 22>, errmes);
 }
 
 }  // namespace pilvastu

@@ -13,9 +13,9 @@ using namespace vx::rows;
 // 24 and NATIONAL after set 28, eighteen READ, WRITE or DISPLAY statements
 // and the formulas from TRADE to VOM2.  The COEFFICIENT statements among
 // them have no row.
-constexpr std::array<vx::block_row, 52> block3 = {
+constexpr std::array<vx::block_row, 52> block3_table = {
     set(24),
-    alloc(27),
+    alloc(coef::trade),
     subset(27, 23),
     subset(28, 3),
     formula(135, s00023, "TRADE"),
@@ -49,7 +49,7 @@ constexpr std::array<vx::block_row, 52> block3 = {
     rwd(),
     rwd(),
     set(28),
-    alloc(34),
+    alloc(coef::national),
     formula(173, s00042, "NATIONAL"),
     formula(174, s00043, "NATIONAL"),
     rwd(),
@@ -70,13 +70,6 @@ constexpr std::array<vx::block_row, 52> block3 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block3_rows() { return block3; }
-
-void m00003(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block3, "M00003", errmes); }
-
-void m00003(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00003(cx, errmes);
-}
+const std::span<const vx::block_row> block3 = block3_table;
 
 }  // namespace pilvastu

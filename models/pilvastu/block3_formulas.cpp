@@ -7,6 +7,7 @@
 // placed in set 24; σ23(σ21(1)) is element 1 of set 17 placed in set 19.
 #include "models/common/formula_kit.h"
 #include "models/pilvastu/blocks.h"
+#include "models/pilvastu/coefficients.h"
 
 namespace pilvastu {
 
@@ -20,7 +21,7 @@ using vx::kit::sum;
 // s00023, d › r › c › n: TRADE(n, σ12(c), r, d) = 0.
 void s00023_body(vx::kit::scope& k) {
   real_array<4> trade;
-  if (!k.open(27, trade)) return;
+  if (!k.open(coef::trade, trade)) return;
   const int32_t n1 = size(1), n2 = size(2), n24 = size(24);
   subset_map s12;
   if (!k.map(12, n2, size(11), s12)) return;
@@ -36,7 +37,7 @@ template <int32_t A, int32_t B, int32_t K, int32_t SMALL>
 void trade_slice(vx::kit::scope& k) {
   real_array<3> a, b;
   real_array<4> trade;
-  if (!k.open(A, a) || (B != 0 && !k.open(B, b)) || !k.open(27, trade)) return;
+  if (!k.open(A, a) || (B != 0 && !k.open(B, b)) || !k.open(coef::trade, trade)) return;
   const int32_t n1 = size(1), n2 = size(2);
   if (n1 == 0 || n2 == 0) return;
   subset_map s12, sk;
@@ -54,7 +55,7 @@ void trade_slice(vx::kit::scope& k) {
 // s00026, d › r › c › g: TRADE(σ28(g), σ12(c), r, d) = C23(g, c, r, d).
 void s00026_body(vx::kit::scope& k) {
   real_array<4> c23, trade;
-  if (!k.open(23, c23) || !k.open(27, trade)) return;
+  if (!k.open(coef::inp23, c23) || !k.open(coef::trade, trade)) return;
   const int32_t n1 = size(1), n2 = size(2), n3 = size(3);
   subset_map s12, s28;
   if (!k.map(12, n2, size(11), s12) || !k.map(28, n3, size(24), s28)) return;
@@ -68,7 +69,7 @@ void s00026_body(vx::kit::scope& k) {
 void s00028_body(vx::kit::scope& k) {
   real_array<3> c18, chk;
   real_array<4> trade;
-  if (!k.open(18, c18) || !k.open(27, trade) || !k.open(28, chk)) return;
+  if (!k.open(coef::inp18, c18) || !k.open(coef::trade, trade) || !k.open(coef::tradechk, chk)) return;
   const int32_t n1 = size(1), n2 = size(2), n24 = size(24);
   subset_map s12;
   if (!k.map(12, n2, size(11), s12)) return;
@@ -81,7 +82,7 @@ void s00028_body(vx::kit::scope& k) {
 // s00029, r › k › m: VFA(σ3(m), k, r) = C11(m, k, r).
 void s00029_body(vx::kit::scope& k) {
   real_array<3> c11, vfa;
-  if (!k.open(11, c11) || !k.open(29, vfa)) return;
+  if (!k.open(coef::inp11, c11) || !k.open(coef::vfa, vfa)) return;
   const int32_t n1 = size(1), n5 = size(5), n6 = size(6);
   subset_map s3;
   if (!k.map(3, n5, size(7), s3)) return;
@@ -93,7 +94,7 @@ void s00029_body(vx::kit::scope& k) {
 // s00030, r › k › c: VFA(σ4(c), k, r) = C12(c, k, r) + C13(c, k, r).
 void s00030_body(vx::kit::scope& k) {
   real_array<3> c12, c13, vfa;
-  if (!k.open(12, c12) || !k.open(13, c13) || !k.open(29, vfa)) return;
+  if (!k.open(coef::inp12, c12) || !k.open(coef::inp13, c13) || !k.open(coef::vfa, vfa)) return;
   const int32_t n1 = size(1), n2 = size(2), n6 = size(6);
   subset_map s4;
   if (!k.map(4, n2, size(7), s4)) return;
@@ -105,7 +106,7 @@ void s00030_body(vx::kit::scope& k) {
 // s00031, r › m: VOA(σ5(σ3(m)), r) = C1(m, r).
 void s00031_body(vx::kit::scope& k) {
   real_array<2> c1, voa;
-  if (!k.open(1, c1) || !k.open(30, voa)) return;
+  if (!k.open(coef::inp01, c1) || !k.open(coef::voa, voa)) return;
   const int32_t n1 = size(1), n5 = size(5);
   subset_map s3, s5;
   if (!k.map(3, n5, size(7), s3) || !k.map(5, size(7), size(8), s5)) return;
@@ -117,7 +118,7 @@ void s00031_body(vx::kit::scope& k) {
 void s00032_body(vx::kit::scope& k) {
   real_array<3> vfa;
   real_array<2> voa;
-  if (!k.open(29, vfa) || !k.open(30, voa)) return;
+  if (!k.open(coef::vfa, vfa) || !k.open(coef::voa, voa)) return;
   const int32_t n1 = size(1), n6 = size(6), n7 = size(7);
   subset_map s7;
   if (!k.map(7, n6, size(8), s7)) return;
@@ -129,7 +130,8 @@ void s00032_body(vx::kit::scope& k) {
 void s00033_body(vx::kit::scope& k) {
   real_array<2> c4, c8, vdm;
   real_array<3> c16;
-  if (!k.open(4, c4) || !k.open(8, c8) || !k.open(16, c16) || !k.open(31, vdm)) return;
+  if (!k.open(coef::inp04, c4) || !k.open(coef::inp08, c8) || !k.open(coef::inp16, c16) || !k.open(coef::vdm, vdm))
+    return;
   const int32_t n1 = size(1), n2 = size(2), n6 = size(6);
   for (int32_t r = 1; r <= n1; ++r)
     for (int32_t c = 1; c <= n2; ++c)
@@ -140,7 +142,7 @@ void s00033_body(vx::kit::scope& k) {
 void s00034_body(vx::kit::scope& k) {
   real_array<3> c14;
   real_array<2> vom;
-  if (!k.open(14, c14) || !k.open(32, vom)) return;
+  if (!k.open(coef::inp14, c14) || !k.open(coef::vom, vom)) return;
   const int32_t n1 = size(1), n5 = size(5), n6 = size(6);
   subset_map s3, s5;
   if (!k.map(3, n5, size(7), s3) || !k.map(5, size(7), size(8), s5)) return;
@@ -153,7 +155,8 @@ void s00034_body(vx::kit::scope& k) {
 void s00035_body(vx::kit::scope& k) {
   real_array<3> c21;
   real_array<2> c22, vdm, vom;
-  if (!k.open(21, c21) || !k.open(22, c22) || !k.open(31, vdm) || !k.open(32, vom)) return;
+  if (!k.open(coef::inp21, c21) || !k.open(coef::inp22, c22) || !k.open(coef::vdm, vdm) || !k.open(coef::vom, vom))
+    return;
   const int32_t n1 = size(1), n3 = size(3);
   subset_map s1, s7, s8;
   if (!k.map(8, n3, size(2), s8) || !k.map(1, size(2), size(6), s1) || !k.map(7, size(6), size(8), s7)) return;
@@ -168,7 +171,7 @@ void s00035_body(vx::kit::scope& k) {
 void s00036_body(vx::kit::scope& k) {
   real_array<3> c21;
   real_array<2> vdm, vom;
-  if (!k.open(21, c21) || !k.open(31, vdm) || !k.open(32, vom)) return;
+  if (!k.open(coef::inp21, c21) || !k.open(coef::vdm, vdm) || !k.open(coef::vom, vom)) return;
   const int32_t n1 = size(1), n9 = size(9);
   subset_map s1, s7, s9;
   if (!k.map(9, n9, size(2), s9) || !k.map(1, size(2), size(6), s1) || !k.map(7, size(6), size(8), s7)) return;
@@ -182,7 +185,7 @@ void s00036_body(vx::kit::scope& k) {
 // s00037, r › i: VOM(σ7(σ2(i)), r) = VOA(σ7(σ2(i)), r).
 void s00037_body(vx::kit::scope& k) {
   real_array<2> voa, vom;
-  if (!k.open(30, voa) || !k.open(32, vom)) return;
+  if (!k.open(coef::voa, voa) || !k.open(coef::vom, vom)) return;
   const int32_t n1 = size(1), n4 = size(4);
   subset_map s2, s7;
   if (!k.map(2, n4, size(6), s2) || !k.map(7, size(6), size(8), s7)) return;
@@ -193,7 +196,7 @@ void s00037_body(vx::kit::scope& k) {
 // s00038, r › e: PTAX(e, r) = VOM(e, r) − VOA(e, r).
 void s00038_body(vx::kit::scope& k) {
   real_array<2> voa, vom, ptax;
-  if (!k.open(30, voa) || !k.open(32, vom) || !k.open(33, ptax)) return;
+  if (!k.open(coef::voa, voa) || !k.open(coef::vom, vom) || !k.open(coef::ptax, ptax)) return;
   const int32_t n1 = size(1), n8 = size(8);
   for (int32_t r = 1; r <= n1; ++r)
     for (int32_t e = 1; e <= n8; ++e) ptax(e, r) = vom(e, r) - voa(e, r);
@@ -212,7 +215,7 @@ bool margin_user(vx::kit::scope& k, int32_t& a) {
 void s00039_body(vx::kit::scope& k) {
   real_array<4> pur;
   real_array<2> ptax;
-  if (!k.open(25, pur) || !k.open(33, ptax)) return;
+  if (!k.open(coef::pur, pur) || !k.open(coef::ptax, ptax)) return;
   const int32_t n1 = size(1), n2 = size(2);
   if (n1 == 0 || n2 == 0) return;
   int32_t a = 0;
@@ -228,7 +231,7 @@ void s00039_body(vx::kit::scope& k) {
 void s00040_body(vx::kit::scope& k) {
   real_array<4> pur;
   real_array<2> ptax;
-  if (!k.open(25, pur) || !k.open(33, ptax)) return;
+  if (!k.open(coef::pur, pur) || !k.open(coef::ptax, ptax)) return;
   const int32_t n1 = size(1), n4 = size(4);
   if (n1 == 0) return;
   int32_t a = 0;
@@ -243,7 +246,7 @@ void s00040_body(vx::kit::scope& k) {
 // s00041, r › u › s › a: TAX(a, s, u, r) = PUR(a, s, u, r) − BAS(a, s, u, r).
 void s00041_body(vx::kit::scope& k) {
   real_array<4> bas, pur, tax;
-  if (!k.open(24, bas) || !k.open(25, pur) || !k.open(26, tax)) return;
+  if (!k.open(coef::bas, bas) || !k.open(coef::pur, pur) || !k.open(coef::tax, tax)) return;
   const int32_t n1 = size(1), n15 = size(15), n16 = size(16), n19 = size(19);
   for (int32_t r = 1; r <= n1; ++r)
     for (int32_t u = 1; u <= n15; ++u)
@@ -257,7 +260,7 @@ template <int32_t X, int32_t E>
 void national_slice(vx::kit::scope& k) {
   real_array<4> x;
   real_array<5> nat;
-  if (!k.open(X, x) || !k.open(34, nat)) return;
+  if (!k.open(X, x) || !k.open(coef::national, nat)) return;
   const int32_t n1 = size(1), n15 = size(15), n16 = size(16), n19 = size(19);
   for (int32_t r = 1; r <= n1; ++r)
     for (int32_t u = 1; u <= n15; ++u)
@@ -270,7 +273,7 @@ void national_slice(vx::kit::scope& k) {
 void s00044_body(vx::kit::scope& k) {
   real_array<4> bas, trade;
   real_array<2> vom2;
-  if (!k.open(24, bas) || !k.open(27, trade) || !k.open(37, vom2)) return;
+  if (!k.open(coef::bas, bas) || !k.open(coef::trade, trade) || !k.open(coef::vom2, vom2)) return;
   const int32_t n1 = size(1), n2 = size(2), n15 = size(15);
   if (n1 == 0 || n2 == 0) return;
   subset_map s12, s22, s29;
@@ -290,18 +293,18 @@ void s00023(vx::model_context& cx, char doflag, vx::fstr errmes) {
 }
 // TRADE(σ29(1), σ12(c), r, d) = C21(c, r, d).
 void s00024(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00024", 138, 210, "TRADE"}, doflag, trade_slice<21, 0, 29, 25>, errmes);
+  vx::run_formula(cx, {"S00024", 138, 210, "TRADE"}, doflag, trade_slice<coef::inp21, 0, 29, 25>, errmes);
 }
 // TRADE(σ30(1), σ12(c), r, d) = C20(c, r, d) − C21(c, r, d).
 void s00025(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00025", 141, 212, "TRADE"}, doflag, trade_slice<20, 21, 30, 26>, errmes);
+  vx::run_formula(cx, {"S00025", 141, 212, "TRADE"}, doflag, trade_slice<coef::inp20, coef::inp21, 30, 26>, errmes);
 }
 void s00026(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_formula(cx, {"S00026", 142, 214, "TRADE"}, doflag, s00026_body, errmes);
 }
 // TRADE(σ31(1), σ12(c), r, d) = C18(c, r, d) − C19(c, r, d).
 void s00027(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00027", 145, 216, "TRADE"}, doflag, trade_slice<18, 19, 31, 27>, errmes);
+  vx::run_formula(cx, {"S00027", 145, 216, "TRADE"}, doflag, trade_slice<coef::inp18, coef::inp19, 31, 27>, errmes);
 }
 void s00028(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_formula(cx, {"S00028", 147, 222, "TRADECHK"}, doflag, s00028_body, errmes);
@@ -347,11 +350,11 @@ void s00041(vx::model_context& cx, char doflag, vx::fstr errmes) {
 }
 // NATIONAL(a, s, u, r, 1) = BAS(a, s, u, r).
 void s00042(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00042", 173, 277, "NATIONAL"}, doflag, national_slice<24, 1>, errmes);
+  vx::run_formula(cx, {"S00042", 173, 277, "NATIONAL"}, doflag, national_slice<coef::bas, 1>, errmes);
 }
 // NATIONAL(a, s, u, r, 2) = TAX(a, s, u, r).
 void s00043(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00043", 174, 280, "NATIONAL"}, doflag, national_slice<26, 2>, errmes);
+  vx::run_formula(cx, {"S00043", 174, 280, "NATIONAL"}, doflag, national_slice<coef::tax, 2>, errmes);
 }
 void s00044(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_formula(cx, {"S00044", 191, 313, "VOM2"}, doflag, s00044_body, errmes);

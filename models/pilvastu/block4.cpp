@@ -13,10 +13,10 @@ using namespace vx::rows;
 // two READ, WRITE or DISPLAY statements, VOA2, the report on VOA and the
 // model's last READ, WRITE or DISPLAY statement.  The COEFFICIENT
 // statements among them have no row.
-constexpr std::array<vx::block_row, 16> block4 = {
+constexpr std::array<vx::block_row, 16> block4_table = {
     set(29),
-    alloc(38),
-    alloc(41),
+    alloc(coef::vomrep),
+    alloc(coef::voarep),
     formula(195, s00045, "VOMREP"),
     formula(196, s00046, "VOMREP"),
     formula(197, s00047, "VOMREP"),
@@ -34,13 +34,6 @@ constexpr std::array<vx::block_row, 16> block4 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block4_rows() { return block4; }
-
-void m00004(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block4, "M00004", errmes); }
-
-void m00004(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00004(cx, errmes);
-}
+const std::span<const vx::block_row> block4 = block4_table;
 
 }  // namespace pilvastu

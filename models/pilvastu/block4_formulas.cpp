@@ -7,6 +7,7 @@
 // element lies in set 8 at σ7(σ1(c)) and in set 15 at σ18(c).
 #include "models/common/formula_kit.h"
 #include "models/pilvastu/blocks.h"
+#include "models/pilvastu/coefficients.h"
 
 namespace pilvastu {
 
@@ -26,12 +27,7 @@ bool in_set8(vx::kit::scope& k, subset_map& s1, subset_map& s7) {
 // t › r › c: REP(c, r, t) = 42, over the whole of set 29.
 template <int32_t REP>
 void report_fill(vx::kit::scope& k) {
-  real_array<3> rep;
-  if (!k.open(REP, rep)) return;
-  const int32_t n1 = size(1), n2 = size(2), n29 = size(29);
-  for (int32_t t = 1; t <= n29; ++t)
-    for (int32_t r = 1; r <= n1; ++r)
-      for (int32_t c = 1; c <= n2; ++c) rep(c, r, t) = 42.0f;
+  vx::kit::fill(k, REP, 42.0f);
 }
 
 // r › c: LHS(c, r, T) (LHS(c, r) when T is 0) = X(σ7(σ1(c)), r) when Y is
@@ -69,7 +65,7 @@ void report_column(vx::kit::scope& k) {
 void s00050_body(vx::kit::scope& k) {
   real_array<4> pur;
   real_array<2> ptax, voa2;
-  if (!k.open(25, pur) || !k.open(33, ptax) || !k.open(40, voa2)) return;
+  if (!k.open(coef::pur, pur) || !k.open(coef::ptax, ptax) || !k.open(coef::voa2, voa2)) return;
   const int32_t n1 = size(1), n2 = size(2), n16 = size(16), n19 = size(19);
   subset_map s1, s7, s18;
   if (!k.map(18, n2, size(15), s18) || !in_set8(k, s1, s7)) return;
@@ -85,42 +81,45 @@ void s00050_body(vx::kit::scope& k) {
 
 // VOMREP(c, r, t) = 42.
 void s00045(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00045", 195, 321, "VOMREP"}, doflag, report_fill<38>, errmes);
+  vx::run_formula(cx, {"S00045", 195, 321, "VOMREP"}, doflag, report_fill<coef::vomrep>, errmes);
 }
 // VOMREP(c, r, 1) = VOM(σ7(σ1(c)), r).
 void s00046(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00046", 196, 322, "VOMREP"}, doflag, report_column<32, 0, 38, 1>, errmes);
+  vx::run_formula(cx, {"S00046", 196, 322, "VOMREP"}, doflag, report_column<coef::vom, 0, coef::vomrep, 1>, errmes);
 }
 // VOMREP(c, r, 2) = VOM2(c, r).
 void s00047(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00047", 197, 323, "VOMREP"}, doflag, report_column<0, 37, 38, 2>, errmes);
+  vx::run_formula(cx, {"S00047", 197, 323, "VOMREP"}, doflag, report_column<0, coef::vom2, coef::vomrep, 2>, errmes);
 }
 // VOMREP(c, r, 3) = VOM2(c, r) − VOM(σ7(σ1(c)), r).
 void s00048(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00048", 198, 324, "VOMREP"}, doflag, report_column<32, 37, 38, 3>, errmes);
+  vx::run_formula(cx, {"S00048", 198, 324, "VOMREP"}, doflag, report_column<coef::vom, coef::vom2, coef::vomrep, 3>,
+                  errmes);
 }
 // VOMDIF(c, r) = VOM2(c, r) − VOM(σ7(σ1(c)), r).
 void s00049(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00049", 199, 325, "VOMDIF"}, doflag, report_column<32, 37, 39, 0>, errmes);
+  vx::run_formula(cx, {"S00049", 199, 325, "VOMDIF"}, doflag, report_column<coef::vom, coef::vom2, coef::vomdif, 0>,
+                  errmes);
 }
 void s00050(vx::model_context& cx, char doflag, vx::fstr errmes) {
   vx::run_formula(cx, {"S00050", 203, 332, "VOA2"}, doflag, s00050_body, errmes);
 }
 // VOAREP(c, r, t) = 42.
 void s00051(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00051", 205, 336, "VOAREP"}, doflag, report_fill<41>, errmes);
+  vx::run_formula(cx, {"S00051", 205, 336, "VOAREP"}, doflag, report_fill<coef::voarep>, errmes);
 }
 // VOAREP(c, r, 1) = VOA(σ7(σ1(c)), r).
 void s00052(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00052", 206, 337, "VOAREP"}, doflag, report_column<30, 0, 41, 1>, errmes);
+  vx::run_formula(cx, {"S00052", 206, 337, "VOAREP"}, doflag, report_column<coef::voa, 0, coef::voarep, 1>, errmes);
 }
 // VOAREP(c, r, 2) = VOA2(c, r).
 void s00053(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00053", 207, 338, "VOAREP"}, doflag, report_column<0, 40, 41, 2>, errmes);
+  vx::run_formula(cx, {"S00053", 207, 338, "VOAREP"}, doflag, report_column<0, coef::voa2, coef::voarep, 2>, errmes);
 }
 // VOAREP(c, r, 3) = VOA2(c, r) − VOA(σ7(σ1(c)), r).
 void s00054(vx::model_context& cx, char doflag, vx::fstr errmes) {
-  vx::run_formula(cx, {"S00054", 208, 339, "VOAREP"}, doflag, report_column<30, 40, 41, 3>, errmes);
+  vx::run_formula(cx, {"S00054", 208, 339, "VOAREP"}, doflag, report_column<coef::voa, coef::voa2, coef::voarep, 3>,
+                  errmes);
 }
 
 }  // namespace pilvastu

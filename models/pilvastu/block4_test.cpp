@@ -101,7 +101,7 @@ TEST_F(block4, PreliminaryAndMainPass) {
   prepare();
   kxinc1::st.echo1 = 1;
   pass(1);
-  pilvastu::m00004(cx, e);
+  vx::run_block(cx, pilvastu::block4, "M00004", e);
   ASSERT_EQ(err(), "");
   const std::vector<std::string> formulas = {"fm 195", "fm 196", "fm 197", "fm 198", "fm 199", "rwd", "rwd",
                                              "fm 203", "fm 205", "fm 206", "fm 207", "fm 208", "rwd"};
@@ -122,7 +122,7 @@ TEST_F(block4, PreliminaryAndMainPass) {
 
   clean();
   pass(0);
-  pilvastu::m00004(cx, e);
+  vx::run_block(cx, pilvastu::block4, "M00004", e);
   ASSERT_EQ(err(), "");
   want.assign({"st"});
   want.insert(want.end(), formulas.begin(), formulas.end());
@@ -136,7 +136,7 @@ TEST_F(block4, EachRowTestsItsOwnDoFlag) {
   prepare();
   kxinc1::st.echo1 = 1;
   pass(1);
-  pilvastu::m00004(cx, e);
+  vx::run_block(cx, pilvastu::block4, "M00004", e);
   ASSERT_EQ(err(), "");
   for (int32_t k = 195; k <= 208; ++k) {
     if (d.stmts[static_cast<std::size_t>(k - 1)].kind != "fm") continue;
@@ -144,7 +144,7 @@ TEST_F(block4, EachRowTestsItsOwnDoFlag) {
     kxinc5::st.doig(k).set("n");
     clean();
     pass(0);
-    pilvastu::m00004(cx, e);
+    vx::run_block(cx, pilvastu::block4, "M00004", e);
     ASSERT_EQ(err(), "");
     std::vector<std::string> names;
     EXPECT_EQ(calls, expected(false, k, names));
@@ -162,7 +162,7 @@ TEST_F(block4, HandWorked) {
   prepare();
   const std::vector<float> vom = all(32), voa = all(30), ptax = all(33), vom2 = all(37), pur = all(25);
   pass(1);
-  pilvastu::m00004(cx, e);
+  vx::run_block(cx, pilvastu::block4, "M00004", e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(all(38), (std::vector<float>{101, 201, 102, 202,      //
                                          1010, 2010, 1020, 2020,  //
@@ -197,7 +197,7 @@ TEST_F(block4, FirstColumnSkipped) {
     prepare();
     kxinc5::st.doig(x.statement).set("n");
     pass(1);
-    pilvastu::m00004(cx, e);
+    vx::run_block(cx, pilvastu::block4, "M00004", e);
     ASSERT_EQ(err(), "");
     EXPECT_EQ(all(x.report), x.want);
     kxinc5::st.doig(x.statement).set("y");
@@ -211,7 +211,7 @@ TEST_F(block4, NoDifference) {
   for (int32_t r = 1; r <= 2; ++r)
     for (int32_t c = 1; c <= 2; ++c) at(37, {c, r}) = at(32, {c, r});
   pass(1);
-  pilvastu::m00004(cx, e);
+  vx::run_block(cx, pilvastu::block4, "M00004", e);
   ASSERT_EQ(err(), "");
   for (int32_t r = 1; r <= 2; ++r)
     for (int32_t c = 1; c <= 2; ++c) {
@@ -239,7 +239,7 @@ TEST_F(block4, NestedTotals) {
     for (int32_t x = 1; x <= 4; ++x) at(33, {x, r}) = 0;
   }
   pass(1);
-  pilvastu::m00004(cx, e);
+  vx::run_block(cx, pilvastu::block4, "M00004", e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(all(40), std::vector<float>(4, 100000008.0f));
 }
@@ -259,7 +259,7 @@ TEST_F(block4, EmptySets) {
     std::vector<std::vector<float>> before;
     for (int32_t c : inputs) before.push_back(all(c));
     pass(1);
-    pilvastu::m00004(cx, e);
+    vx::run_block(cx, pilvastu::block4, "M00004", e);
     ASSERT_EQ(err(), "");
     EXPECT_EQ(count(calls, "fm"), 10);
     for (int32_t c : {38, 39, 40, 41}) EXPECT_TRUE(all(c).empty()) << c;
@@ -286,7 +286,7 @@ TEST_F(block4, ErrorInVoa2StopsTheBlock) {
       };
     }
     pass(1);
-    pilvastu::m00004(cx, e);
+    vx::run_block(cx, pilvastu::block4, "M00004", e);
     EXPECT_TRUE(vx::isE(e));
     std::vector<std::string> want = {"st",     "al 38",  "al 41",  "fm 195", "fm 196",
                                      "fm 197", "fm 198", "fm 199", "rwd",    "rwd"};
@@ -321,17 +321,17 @@ TEST_F(block4, WrongSizedSetEndsThePreliminaryPass) {
     pilvastu_c1::reset();
     kxinc6::allssm("d", 200, e);
     for (int32_t j = 1; j <= 31; ++j) kxinc5::st.ssmpst(j) = 0;
-    zgtpsi::st.w(1) = 0;
+    zgtpsi::st.nssmp() = 0;
     clean();
     all_sizes_different();
     kxinc5::st.ssz(x.set) = x.size;
     for (int32_t k = 1; k <= kxinc5::st.numig; ++k)
       if (d.stmts[static_cast<std::size_t>(k - 1)].kind == "fm") kxinc5::st.doig(k).set("n");
     pass(1);
-    pilvastu::m00001(cx, e);
-    if (!vx::isE(e)) pilvastu::m00002(cx, e);
-    if (!vx::isE(e)) pilvastu::m00003(cx, e);
-    if (!vx::isE(e)) pilvastu::m00004(cx, e);
+    vx::run_block(cx, pilvastu::block1, "M00001", e);
+    if (!vx::isE(e)) vx::run_block(cx, pilvastu::block2, "M00002", e);
+    if (!vx::isE(e)) vx::run_block(cx, pilvastu::block3, "M00003", e);
+    if (!vx::isE(e)) vx::run_block(cx, pilvastu::block4, "M00004", e);
     EXPECT_EQ(err(), "E-Set size not as built into program");
     EXPECT_EQ(calls.back(), x.alloc);
     EXPECT_EQ(count(calls, "fm "), count(calls, "fm 0"));

@@ -1,7 +1,8 @@
-// pilvastu's statement blocks and formula routines.  Each block is a table
-// of rows that the engine carries out; its entry point takes the run values
-// and ERRMES, as the driver calls the blocks, or a context of one's own
-// (the tests put recorders among its executors).
+// pilvastu's statement blocks and formula routines.  Each block is a list of
+// rows that the engine carries out (vx::run_block, with "M0000k" as block k's
+// trace name); the layer's descriptor holds the lists in calling order, and
+// tests run them in a context of their own (with recorders among its
+// executors).
 #pragma once
 
 #include <span>
@@ -12,36 +13,24 @@
 
 namespace pilvastu {
 
-// The context in which the driver's calls run a block: the run values, the
-// program's store and the library's executors.
-vx::model_context library_context(vx::run_values& rv);
-
 // Block 1: the first 13 SET, 17 SUBSET and 20 READ, WRITE or DISPLAY
 // statements, and the allocations of 34 coefficients.
-std::span<const vx::block_row> block1_rows();
-void m00001(vx::model_context& cx, vx::fstr errmes);
-void m00001(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block1;
 
 // Block 2: nine READ, WRITE or DISPLAY statements, the sets 14 to 23 and
 // subsets 18 to 26, the allocations of BAS, PUR and TAX, and the formulas
 // s00001 to s00022 that build BAS and PUR.
-std::span<const vx::block_row> block2_rows();
-void m00002(vx::model_context& cx, vx::fstr errmes);
-void m00002(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block2;
 
 // Block 3: the sets 24 to 28 and subsets 27 to 31, the allocations of
 // TRADE and NATIONAL, eighteen READ, WRITE or DISPLAY statements, and the
 // formulas s00023 to s00044 (TRADE to VOM2).
-std::span<const vx::block_row> block3_rows();
-void m00003(vx::model_context& cx, vx::fstr errmes);
-void m00003(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block3;
 
 // Block 4: set 29, the allocations of VOMREP and VOAREP, the formulas
 // s00045 to s00054 (the reports on VOM and VOA, VOMDIF and VOA2) and three
 // READ, WRITE or DISPLAY statements, the last of the model.
-std::span<const vx::block_row> block4_rows();
-void m00004(vx::model_context& cx, vx::fstr errmes);
-void m00004(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block4;
 
 // Formula routines; each formula is written out beside its body.
 void s00001(vx::model_context& cx, char doflag, vx::fstr errmes);

@@ -1,6 +1,7 @@
-// pilvastu's coefficient store: the table of its 41 coefficients, the
-// arrays (module pilvastu_c1) and the store's entry points under the names
-// of the program's modules.
+// pilvastu's coefficient store: the table of its 41 coefficients and their
+// arrays (module pilvastu_c1) in the store that the layer's descriptor hands
+// to the driver, which calls its operations (ssal1c, ssalac, ssdaac, ssctp,
+// ssutp, ssvtp) on it.
 #pragma once
 
 #include <array>
@@ -59,6 +60,54 @@ inline constexpr std::array<vx::coef_shape, 41> coefficients = {
     vx::real({2, 1, {29, 3}}),                // 41 VOAREP
 };
 
+// The coefficients by their names in the model (in lower case), so that a
+// formula opens coef::voarep rather than coefficient 41.
+namespace coef {
+enum : int32_t {
+  inp01 = 1,
+  inp02 = 2,
+  inp03 = 3,
+  inp04 = 4,
+  inp05 = 5,
+  inp06 = 6,
+  inp07 = 7,
+  inp08 = 8,
+  inp09 = 9,
+  inp10 = 10,
+  inp11 = 11,
+  inp12 = 12,
+  inp13 = 13,
+  inp14 = 14,
+  inp15 = 15,
+  inp16 = 16,
+  inp17 = 17,
+  inp18 = 18,
+  inp19 = 19,
+  inp20 = 20,
+  inp21 = 21,
+  inp22 = 22,
+  inp23 = 23,
+  bas = 24,
+  pur = 25,
+  tax = 26,
+  trade = 27,
+  tradechk = 28,
+  vfa = 29,
+  voa = 30,
+  vdm = 31,
+  vom = 32,
+  ptax = 33,
+  national = 34,
+  aux35 = 35,
+  aux36 = 36,
+  vom2 = 37,
+  vomrep = 38,
+  vomdif = 39,
+  voa2 = 40,
+  voarep = 41,
+};
+}  // namespace coef
+
 }  // namespace pilvastu
 
 // The arrays of the coefficients.
@@ -69,23 +118,3 @@ struct state {
 inline vx::module_state<state> st{"pilvastu_c1"};
 inline void reset() { st.reset(); }
 }  // namespace pilvastu_c1
-
-// Allocates one coefficient.
-namespace pilvastu_c5 {
-void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes);
-}
-// Allocates the coefficients that are not post-simulation.
-namespace pilvastu_c0 {
-void ssalac(int32_t numcs, const vx::TextArr& cspostsim, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes);
-}
-// Frees every coefficient.
-namespace pilvastu_c6 {
-void ssdaac(vx::fstr errmes);
-}
-// Views of the coefficients; pilvastu has no variables and no updated
-// values, so ssvtp and ssutp change nothing.
-namespace pilvastu_c3 {
-void ssctp(int32_t csno, vx::store_outputs& out, vx::fstr errmes);
-void ssvtp(int32_t vcno, vx::real_outputs& out, vx::fstr errmes);
-void ssutp(int32_t csno, vx::real_outputs& out, vx::fstr errmes);
-}  // namespace pilvastu_c3

@@ -18,8 +18,8 @@ TEST_F(store_faults, AllocateAllBeforeTheSimulation) {
       false,
       [&] {
         clean();
-        pilvastu_c6::ssdaac(e);
-        pilvastu_c0::ssalac(41, kxinc1::st.cspostsim, kxinc5::st.mmnst, kxinc5::st.ssz, e);
+        pilvastu_c1::st.store.ssdaac(e);
+        pilvastu_c1::st.store.ssalac(41, kxinc1::st.cspostsim, kxinc5::st.mmnst, kxinc5::st.ssz, e);
       },
       [&](int64_t n, bool fired) {
         if (!fired) {
@@ -32,8 +32,8 @@ TEST_F(store_faults, AllocateAllBeforeTheSimulation) {
         // One allocation per coefficient: the n-th failed.
         for (int32_t c = 1; c <= 41; ++c) EXPECT_EQ(pilvastu_c1::st.store.allocated(c), c < n) << c;
         clean();
-        pilvastu_c6::ssdaac(e);
-        pilvastu_c0::ssalac(41, kxinc1::st.cspostsim, kxinc5::st.mmnst, kxinc5::st.ssz, e);
+        pilvastu_c1::st.store.ssdaac(e);
+        pilvastu_c1::st.store.ssalac(41, kxinc1::st.cspostsim, kxinc5::st.mmnst, kxinc5::st.ssz, e);
         EXPECT_EQ(err(), "");
       });
   EXPECT_EQ(points, 41);

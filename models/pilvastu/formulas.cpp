@@ -1,5 +1,6 @@
 #include "models/common/formula_kit.h"
 #include "models/pilvastu/blocks.h"
+#include "models/pilvastu/coefficients.h"
 
 namespace pilvastu {
 
@@ -13,7 +14,7 @@ void s00006_body(vx::kit::scope& k) {
   const int32_t n1 = size(1), n2 = size(2), n4 = size(4);
   vx::kit::real_array<3> c16;
   vx::kit::real_array<4> bas;
-  if (!k.open(16, c16) || !k.open(24, bas)) return;
+  if (!k.open(coef::inp16, c16) || !k.open(coef::bas, bas)) return;
   if (n1 == 0 || n2 == 0) return;
   vx::kit::subset_map s2, s22, s24;
   if (!k.first_of(20) || !k.map(2, n4, size(6), s2) || !k.map(22, n2, size(19), s22) || !k.map(24, 1, size(15), s24))

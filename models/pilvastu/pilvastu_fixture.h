@@ -36,7 +36,7 @@ struct program {
   static axgen::description description() { return axgen::pilvastu_description(); }
   static vx::table_store& store() { return pilvastu_c1::st.store; }
   static void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
-    pilvastu_c5::ssal1c(csno, mmnst, ssz, errmes);
+    pilvastu_c1::st.store.ssal1c(csno, mmnst, ssz, errmes);
   }
   static int32_t rank(int32_t c) { return pilvastu::coefficients[static_cast<std::size_t>(c - 1)].rank; }
   // Every set a size of its own (set s has s + 3 elements), except the
@@ -95,7 +95,7 @@ class recorded : public tables, public model_test::store_readers<program> {
     };
     cx.ex.ssal1c = [this](int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
       calls.push_back("al " + std::to_string(csno));
-      pilvastu_c5::ssal1c(csno, mmnst, ssz, errmes);
+      pilvastu_c1::st.store.ssal1c(csno, mmnst, ssz, errmes);
     };
     // The routine's frame has set the statement number it reports; a skip
     // by the block (do-flag "n") finds 0 there.
@@ -113,9 +113,9 @@ class recorded : public tables, public model_test::store_readers<program> {
   // starts again.
   void pass(int32_t prelim) {
     calls.clear();
-    zgprei::st.w(2) = prelim;
-    zgpostsim1::st.w(1) = 0;
-    zgpostsim1::st.w(3) = 0;
+    zgprei::st.prelim() = prelim;
+    zgpostsim1::st.postsim() = 0;
+    zgpostsim1::st.postsimpass2() = 0;
   }
 
   // The names of the formula echoes printed, in order.

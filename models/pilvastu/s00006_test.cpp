@@ -28,7 +28,7 @@ using recdump::rec;
 class s00006 : public pilvastu_test::tables {
  protected:
   vx::run_values rv;
-  vx::model_context cx = pilvastu::library_context(rv);
+  vx::model_context cx{rv, pilvastu_c1::st.store, vx::library_executors(pilvastu_c1::st.store)};
   std::string path;
 
   void SetUp() override {
@@ -148,7 +148,8 @@ TEST_F(s00006, Data) {
       {"set 16 changed since allocation", [] { kxinc5::st.ssz(16) = 3; }, "E-Set size changed since allocation", true},
       {"map entry beyond its set", [] { kxinc6::st.ssmp(2) = 6; }, "E-Subset map out of range", true},
       {"map beyond the map array", [] { kxinc5::st.ssmpst(22) = 10; }, "E-Subset map out of range", true},
-      {"unallocated coefficient", [] { pilvastu_c6::ssdaac(vx::ftext(70)); }, "E-Coefficient not allocated", true},
+      {"unallocated coefficient", [] { pilvastu_c1::st.store.ssdaac(vx::ftext(70)); }, "E-Coefficient not allocated",
+       true},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);

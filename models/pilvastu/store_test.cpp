@@ -78,7 +78,7 @@ TEST_F(store, Allocation) {
        [&] {
          fill(1, 9.0f)();
          ssal1c(23);
-         pilvastu_c6::ssdaac(e);
+         pilvastu_c1::st.store.ssdaac(e);
          fill(0, 9.0f)();
        },
        23,
@@ -149,7 +149,7 @@ TEST_F(store, Allocation) {
       continue;
     }
     vx::store_outputs v;
-    pilvastu_c3::ssctp(r.csno, v, e);
+    pilvastu_c1::st.store.ssctp(r.csno, v, e);
     ASSERT_TRUE(v.real(4).associated());
     ASSERT_EQ(v.real(4).count(), 6 * 5 * 4 * 4);
     for (float x : v.real(4).values()) ASSERT_EQ(x, r.value);
@@ -162,7 +162,7 @@ TEST_F(store, EmptySetGivesAnEmptyArray) {
   ssal1c(28);
   ASSERT_EQ(err(), "");
   vx::store_outputs v;
-  pilvastu_c3::ssctp(28, v, e);
+  pilvastu_c1::st.store.ssctp(28, v, e);
   ASSERT_TRUE(v.real(3).associated());
   EXPECT_EQ(v.real(3).upper[0], 5);
   EXPECT_EQ(v.real(3).upper[1], 0);
@@ -191,22 +191,22 @@ TEST_F(store, AllocateThoseBeforeTheSimulation) {
   vx::TextArr flags(5, 3);
   const char* f[] = {"n", "n  ", "ny", "y", "n "};
   for (int32_t k = 1; k <= 5; ++k) flags(k).set(f[k - 1]);
-  pilvastu_c0::ssalac(5, flags, kxinc5::st.mmnst, kxinc5::st.ssz, e);
+  pilvastu_c1::st.store.ssalac(5, flags, kxinc5::st.mmnst, kxinc5::st.ssz, e);
   EXPECT_EQ(err(), "");
   const bool want[] = {true, true, false, false, true};
   for (int32_t k = 1; k <= 5; ++k) EXPECT_EQ(pilvastu_c1::st.store.allocated(k), want[k - 1]) << k;
 
-  pilvastu_c6::ssdaac(e);
+  pilvastu_c1::st.store.ssdaac(e);
   for (int32_t k = 1; k <= 5; ++k) flags(k).set("y");
-  pilvastu_c0::ssalac(5, flags, kxinc5::st.mmnst, kxinc5::st.ssz, e);
+  pilvastu_c1::st.store.ssalac(5, flags, kxinc5::st.mmnst, kxinc5::st.ssz, e);
   for (int32_t k = 1; k <= 5; ++k) flags(k).set("n");
-  pilvastu_c0::ssalac(0, flags, kxinc5::st.mmnst, kxinc5::st.ssz, e);
+  pilvastu_c1::st.store.ssalac(0, flags, kxinc5::st.mmnst, kxinc5::st.ssz, e);
   EXPECT_EQ(err(), "");
   for (int32_t k = 1; k <= 41; ++k) EXPECT_FALSE(pilvastu_c1::st.store.allocated(k)) << k;
 
   ssal1c(3);
   clean();
-  pilvastu_c0::ssalac(5, flags, kxinc5::st.mmnst, kxinc5::st.ssz, e);
+  pilvastu_c1::st.store.ssalac(5, flags, kxinc5::st.mmnst, kxinc5::st.ssz, e);
   EXPECT_EQ(err(), "E-Insufficient memory");
   EXPECT_LT(out().find("ROUTINE: SSAL1C)"), out().find("ROUTINE: SSALAC)"));
   EXPECT_NE(out().find("ROUTINE: SSALAC)"), std::string::npos);
@@ -218,19 +218,19 @@ TEST_F(store, AllocateThoseBeforeTheSimulation) {
 // ssdaac on an empty store changes nothing; afterwards every coefficient
 // can be allocated, and is filled again.
 TEST_F(store, FreeAndAllocateAgain) {
-  pilvastu_c6::ssdaac(e);
+  pilvastu_c1::st.store.ssdaac(e);
   EXPECT_EQ(err(), "");
   zgincf::st.value = 2.5f;
   for (int32_t c = 1; c <= 41; ++c) ssal1c(c);
   ASSERT_EQ(err(), "");
   vx::store_outputs v;
-  pilvastu_c3::ssctp(2, v, e);
+  pilvastu_c1::st.store.ssctp(2, v, e);
   v.real(1).values()[0] = 7.0f;
-  pilvastu_c6::ssdaac(e);
+  pilvastu_c1::st.store.ssdaac(e);
   for (int32_t c = 1; c <= 41; ++c) EXPECT_FALSE(pilvastu_c1::st.store.allocated(c));
   for (int32_t c = 1; c <= 41; ++c) ssal1c(c);
   ASSERT_EQ(err(), "");
-  pilvastu_c3::ssctp(2, v, e);
+  pilvastu_c1::st.store.ssctp(2, v, e);
   for (float x : v.real(1).values()) EXPECT_EQ(x, 2.5f);
 }
 
@@ -269,8 +269,8 @@ TEST_F(store, Views) {
   vx::real_outputs ro;
   for (int32_t k = 1; k <= 7; ++k) ro.real(k).associate(&junk, k, std::vector<int32_t>(7, 1));
   e = "W-kept";
-  pilvastu_c3::ssvtp(1, ro, e);
-  pilvastu_c3::ssutp(24, ro, e);
+  pilvastu_c1::st.store.ssvtp(1, ro, e);
+  pilvastu_c1::st.store.ssutp(24, ro, e);
   EXPECT_EQ(err(), "W-kept");
   for (int32_t k = 1; k <= 7; ++k) EXPECT_EQ(ro.real(k).data, &junk);
 }

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/tunderal/blocks.h"
+#include "models/tunderal/coefficients.h"
 
 namespace tunderal {
 
@@ -10,47 +11,47 @@ using namespace vx::rows;
 
 // Every coefficient is allocated after the SET statements of its sets; the
 // zero-divide default (DEFSHR) stands before the formula for TRADETOT.
-constexpr std::array<vx::block_row, 72> block1 = {
-    alloc(3),
+constexpr std::array<vx::block_row, 72> block1_table = {
+    alloc(coef::defshr),
     set(1),
     set(2),
     set(3),
-    alloc(15),
-    alloc(18),
+    alloc(coef::orgcross),
+    alloc(coef::crosstot),
     set(4),
     set(5),
-    alloc(1),
+    alloc(coef::orgdata),
     set(6),
     set(7),
-    alloc(2),
-    alloc(5),
-    alloc(7),
+    alloc(coef::tradedat),
+    alloc(coef::orgtrade),
+    alloc(coef::tradetot),
     rwd(),
     rwd(),
     set(8),
     set(9),
     set(10),
-    alloc(4),
-    alloc(8),
+    alloc(coef::tradewgt),
+    alloc(coef::newtrade),
     set(11),
-    alloc(11),
-    alloc(21),
+    alloc(coef::crosswgt),
+    alloc(coef::newcross),
     set(12),
-    alloc(9),
-    alloc(13),
-    alloc(16),
-    alloc(19),
+    alloc(coef::rowwgt),
+    alloc(coef::orgrow),
+    alloc(coef::rowtot),
+    alloc(coef::newrow),
     set(13),
     set(14),
-    alloc(10),
-    alloc(14),
-    alloc(17),
-    alloc(20),
+    alloc(coef::colwgt),
+    alloc(coef::orgcol),
+    alloc(coef::coltot),
+    alloc(coef::newcol),
     set(15),
-    alloc(6),
+    alloc(coef::trade1),
     set(16),
     set(17),
-    alloc(12),
+    alloc(coef::national1),
     subset(1, 8),
     subset(2, 13),
     subset(3, 13),
@@ -67,7 +68,7 @@ constexpr std::array<vx::block_row, 72> block1 = {
     rwd(),
     formula(44, s00002, "ORGTRADE"),
     rwd(),
-    zero_divide(3),
+    zero_divide(coef::defshr),
     formula(49, s00003, "TRADETOT"),
     formula(50, s00004, "TRADEWGT"),
     formula(52, s00005, "TRADE1"),
@@ -87,13 +88,6 @@ constexpr std::array<vx::block_row, 72> block1 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block1_rows() { return block1; }
-
-void m00001(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block1, "M00001", errmes); }
-
-void m00001(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00001(cx, errmes);
-}
+const std::span<const vx::block_row> block1 = block1_table;
 
 }  // namespace tunderal

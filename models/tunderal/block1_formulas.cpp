@@ -20,6 +20,7 @@
 
 #include "models/common/formula_kit.h"
 #include "models/tunderal/blocks.h"
+#include "models/tunderal/coefficients.h"
 
 namespace tunderal {
 
@@ -29,65 +30,34 @@ using vx::kit::size;
 
 // DEFSHR: the count of set 10 is an integer sum; an empty set 10 divides
 // the constant 1 by zero, which fails (code 2) with DEFSHR at 1.
-void defshr(vx::kit::scope& k) {
-  vx::kit::real_array<1> d;
-  if (!k.open(3, d)) return;
-  const int32_t n = vx::kit::int_sum(size(10), [](int32_t) { return 1; });
-  d(1) = k.divide_constant(1.0f, static_cast<float>(n), 1);
-}
+void defshr(vx::kit::scope& k) { vx::kit::reciprocal_of_count(k, coef::defshr, 10); }
 
 void orgtrade(vx::kit::scope& k) {
   const int32_t n3 = size(3), n7 = size(7), n8 = size(8);
   vx::kit::real_array<4> c2;
   vx::kit::real_array<3> org;
   vx::kit::subset_map m1;
-  if (!k.open(2, c2) || !k.open(5, org) || !k.map(1, n8, size(6), m1)) return;
+  if (!k.open(coef::tradedat, c2) || !k.open(coef::orgtrade, org) || !k.map(1, n8, size(6), m1)) return;
   for (int32_t t = 1; t <= n3; ++t)
     for (int32_t f = 1; f <= n3; ++f)
       for (int32_t x = 1; x <= n7; ++x) org(x, f, t) = vx::kit::sum(n8, [&](int32_t i) { return c2(x, m1(i), f, t); });
 }
 
-void tradetot(vx::kit::scope& k) {
-  const int32_t n3 = size(3), n7 = size(7), n10 = size(10);
-  vx::kit::real_array<4> w;
-  vx::kit::real_array<3> tot;
-  if (!k.open(4, w) || !k.open(7, tot)) return;
-  for (int32_t t = 1; t <= n3; ++t)
-    for (int32_t f = 1; f <= n3; ++f)
-      for (int32_t x = 1; x <= n7; ++x) tot(x, f, t) = vx::kit::sum(n10, [&](int32_t n) { return w(x, n, f, t); });
-}
+void tradetot(vx::kit::scope& k) { vx::kit::total(k, coef::tradewgt, coef::tradetot, {2}); }
 
 // Divides only where the total is positive (a quiet comparison: zero,
 // negative and NaN totals leave the weights as they are).
-void tradewgt(vx::kit::scope& k) {
-  const int32_t n3 = size(3), n7 = size(7), n10 = size(10);
-  vx::kit::real_array<4> w;
-  vx::kit::real_array<3> tot;
-  if (!k.open(4, w) || !k.open(7, tot)) return;
-  for (int32_t t = 1; t <= n3; ++t)
-    for (int32_t f = 1; f <= n3; ++f)
-      for (int32_t n = 1; n <= n10; ++n)
-        for (int32_t x = 1; x <= n7; ++x)
-          if (std::isgreater(tot(x, f, t), 0.0f))
-            w(x, n, f, t) =
-                k.divide(w(x, n, f, t), tot(x, f, t), 1, {{"x", 7, x}, {"n", 10, n}, {"f", 3, f}, {"t", 3, t}});
-}
+void tradewgt(vx::kit::scope& k) { vx::kit::divide_by_total(k, coef::tradewgt, coef::tradetot, {2}, "xnft", true); }
 
-void trade1_fill(vx::kit::scope& k) {
-  const int32_t n3 = size(3), n7 = size(7), n15 = size(15);
-  vx::kit::real_array<4> tr;
-  if (!k.open(6, tr)) return;
-  for (int32_t t = 1; t <= n3; ++t)
-    for (int32_t f = 1; f <= n3; ++f)
-      for (int32_t j = 1; j <= n15; ++j)
-        for (int32_t x = 1; x <= n7; ++x) tr(x, j, f, t) = 42.0f;
-}
+void trade1_fill(vx::kit::scope& k) { vx::kit::fill(k, coef::trade1, 42.0f); }
 
 void trade1_copy(vx::kit::scope& k) {
   const int32_t n3 = size(3), n7 = size(7), n13 = size(13);
   vx::kit::real_array<4> c2, tr;
   vx::kit::subset_map m2, m3;
-  if (!k.open(2, c2) || !k.open(6, tr) || !k.map(2, n13, size(6), m2) || !k.map(3, n13, size(15), m3)) return;
+  if (!k.open(coef::tradedat, c2) || !k.open(coef::trade1, tr) || !k.map(2, n13, size(6), m2) ||
+      !k.map(3, n13, size(15), m3))
+    return;
   for (int32_t t = 1; t <= n3; ++t)
     for (int32_t f = 1; f <= n3; ++f)
       for (int32_t j = 1; j <= n13; ++j)
@@ -99,7 +69,9 @@ void trade1_split(vx::kit::scope& k) {
   vx::kit::real_array<4> w, tr;
   vx::kit::real_array<3> org;
   vx::kit::subset_map m5;
-  if (!k.open(4, w) || !k.open(5, org) || !k.open(6, tr) || !k.map(5, n10, size(15), m5)) return;
+  if (!k.open(coef::tradewgt, w) || !k.open(coef::orgtrade, org) || !k.open(coef::trade1, tr) ||
+      !k.map(5, n10, size(15), m5))
+    return;
   for (int32_t t = 1; t <= n3; ++t)
     for (int32_t f = 1; f <= n3; ++f)
       for (int32_t n = 1; n <= n10; ++n)
@@ -110,7 +82,7 @@ void newtrade(vx::kit::scope& k) {
   const int32_t n3 = size(3), n7 = size(7), n10 = size(10);
   vx::kit::real_array<4> tr, nt;
   vx::kit::subset_map m5;
-  if (!k.open(6, tr) || !k.open(8, nt) || !k.map(5, n10, size(15), m5)) return;
+  if (!k.open(coef::trade1, tr) || !k.open(coef::newtrade, nt) || !k.map(5, n10, size(15), m5)) return;
   for (int32_t t = 1; t <= n3; ++t)
     for (int32_t f = 1; f <= n3; ++f)
       for (int32_t n = 1; n <= n10; ++n)
@@ -122,7 +94,9 @@ void orgrow(vx::kit::scope& k) {
   vx::kit::real_array<5> c1;
   vx::kit::real_array<4> row;
   vx::kit::subset_map m6, m9;
-  if (!k.open(1, c1) || !k.open(13, row) || !k.map(6, n8, size(5), m6) || !k.map(9, n12, size(4), m9)) return;
+  if (!k.open(coef::orgdata, c1) || !k.open(coef::orgrow, row) || !k.map(6, n8, size(5), m6) ||
+      !k.map(9, n12, size(4), m9))
+    return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
       for (int32_t u = 1; u <= n12; ++u)
@@ -135,7 +109,9 @@ void orgcol(vx::kit::scope& k) {
   vx::kit::real_array<5> c1;
   vx::kit::real_array<4> col;
   vx::kit::subset_map m7, m12;
-  if (!k.open(1, c1) || !k.open(14, col) || !k.map(7, n14, size(5), m7) || !k.map(12, n9, size(4), m12)) return;
+  if (!k.open(coef::orgdata, c1) || !k.open(coef::orgcol, col) || !k.map(7, n14, size(5), m7) ||
+      !k.map(12, n9, size(4), m12))
+    return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
       for (int32_t s = 1; s <= n2; ++s)
@@ -149,7 +125,9 @@ void orgcross(vx::kit::scope& k) {
   vx::kit::real_array<5> c1;
   vx::kit::real_array<3> cross;
   vx::kit::subset_map m6, m12;
-  if (!k.open(1, c1) || !k.open(15, cross) || !k.map(6, n8, size(5), m6) || !k.map(12, n9, size(4), m12)) return;
+  if (!k.open(coef::orgdata, c1) || !k.open(coef::orgcross, cross) || !k.map(6, n8, size(5), m6) ||
+      !k.map(12, n9, size(4), m12))
+    return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
       for (int32_t s = 1; s <= n2; ++s)

@@ -30,7 +30,7 @@ TEST_F(blocks, RowsFollowTheDescription) {
   v rows, stmts;
   int32_t sets = 0;
   std::vector<int32_t> allocated;
-  for (const vx::block_row& r : tunderal::block1_rows()) {
+  for (const vx::block_row& r : tunderal::block1) {
     switch (r.kind) {
       case vx::row_kind::set:
         rows.push_back("st");
@@ -124,13 +124,13 @@ TEST_F(blocks, CallsInOrder) {
   for (const int32_t prelim : {1, 0}) {
     SCOPED_TRACE(prelim);
     pass(prelim);
-    tunderal::m00001(cx, e);
+    vx::run_block(cx, tunderal::block1, "M00001", e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(calls, prelim ? block1 : without(block1, "al "));
     const int32_t small[] = {8, 13, 13, 10, 10, 8, 14, 14, 12, 12, 11, 9};
     EXPECT_EQ(kxinc5::st.ssmpst(1), 1);
     for (int32_t j = 1; j < 12; ++j) EXPECT_EQ(kxinc5::st.ssmpst(j + 1) - kxinc5::st.ssmpst(j), small[j - 1] + 3) << j;
-    EXPECT_EQ(zgtpsi::st.w(1), kxinc5::st.ssmpst(12) - 1 + 12);
+    EXPECT_EQ(zgtpsi::st.nssmp(), kxinc5::st.ssmpst(12) - 1 + 12);
   }
   v allocs;
   for (const std::string& c : block1)
@@ -149,7 +149,7 @@ TEST_F(blocks, CallsInOrder) {
 TEST_F(blocks, EmptySmallSet) {
   kxinc5::st.ssz(13) = 0;
   pass(1);
-  tunderal::m00001(cx, e);
+  vx::run_block(cx, tunderal::block1, "M00001", e);
   ASSERT_EQ(err(), "") << out();
   const int32_t after1 = kxinc5::st.ssmpst(1) + 11;  // set 8 has 11 elements
   EXPECT_EQ(kxinc5::st.ssmpst(2), after1);
@@ -166,7 +166,7 @@ TEST_F(blocks, ZeroDivideDefault) {
   for (const int32_t prelim : {1, 0}) {
     pass(prelim);
     kxinc1::st.zdzval = 0.0f;
-    tunderal::m00001(cx, e);
+    vx::run_block(cx, tunderal::block1, "M00001", e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(kxinc1::st.zdzval, 1.0f / 13.0f);
   }
@@ -174,7 +174,7 @@ TEST_F(blocks, ZeroDivideDefault) {
   tunderal_c1::st.store.real_data(3)[0] = 0.25f;
   pass(0);
   kxinc1::st.zdzval = 0.0f;
-  tunderal::m00001(cx, e);
+  vx::run_block(cx, tunderal::block1, "M00001", e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(kxinc1::st.zdzval, 0.25f);
   for (const int32_t word : {3, 4}) {
@@ -182,7 +182,7 @@ TEST_F(blocks, ZeroDivideDefault) {
     pass(0);
     zgpostsim1::st.w(word) = 1;
     kxinc1::st.zdzval = 0.0f;
-    tunderal::m00001(cx, e);
+    vx::run_block(cx, tunderal::block1, "M00001", e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(kxinc1::st.zdzval, 0.0f);
     zgpostsim1::st.w(word) = 0;
@@ -195,7 +195,7 @@ TEST_F(blocks, ZeroDivideDefault) {
 TEST_F(blocks, DoFlagsAndEchoes) {
   kxinc1::st.echo1 = 1;
   pass(1);
-  tunderal::m00001(cx, e);
+  vx::run_block(cx, tunderal::block1, "M00001", e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(echoes(), (v{"DEFSHR", "ORGTRADE", "TRADETOT", "TRADEWGT", "TRADE1", "TRADE1", "TRADE1", "NEWTRADE",
                          "ORGROW", "ORGCOL", "ORGCROSS"}));
@@ -205,7 +205,7 @@ TEST_F(blocks, DoFlagsAndEchoes) {
     for (const int32_t k : statements) kxinc5::st.doig(k).set(k == g ? "n" : "y");
     pass(0);
     clean();
-    tunderal::m00001(cx, e);
+    vx::run_block(cx, tunderal::block1, "M00001", e);
     ASSERT_EQ(err(), "") << out();
     EXPECT_EQ(count(calls, "fm 0"), 1);
     for (const int32_t k : statements)
@@ -219,7 +219,7 @@ TEST_F(blocks, DoFlagsAndEchoes) {
 TEST_F(blocks, SubsetError) {
   pass(1);
   fail_at = "ss 5";
-  tunderal::m00001(cx, e);
+  vx::run_block(cx, tunderal::block1, "M00001", e);
   EXPECT_EQ(err(), "E-Failed here");
   EXPECT_EQ(trace(), (v{"ZGNISS", "M00001"}));
   EXPECT_EQ(calls.back(), "ss 5");

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "models/tunderal/blocks.h"
+#include "models/tunderal/coefficients.h"
 
 namespace tunderal {
 
@@ -11,13 +12,13 @@ using namespace vx::rows;
 // The totals of the weights, the zero-divide default (DEFSHR) between them
 // and the divisions by them, NATIONAL1's five formulas and the copies of
 // its new blocks; then the last sets, outputs and the two transfers.
-constexpr std::array<vx::block_row, 31> block2 = {
+constexpr std::array<vx::block_row, 31> block2_table = {
     rwd(),
     rwd(),
     formula(78, s00012, "ROWTOT"),
     formula(79, s00013, "COLTOT"),
     formula(80, s00014, "CROSSTOT"),
-    zero_divide(3),
+    zero_divide(coef::defshr),
     formula(82, s00015, "ROWWGT"),
     formula(83, s00016, "COLWGT"),
     formula(84, s00017, "CROSSWGT"),
@@ -47,13 +48,6 @@ constexpr std::array<vx::block_row, 31> block2 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block2_rows() { return block2; }
-
-void m00002(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block2, "M00002", errmes); }
-
-void m00002(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00002(cx, errmes);
-}
+const std::span<const vx::block_row> block2 = block2_table;
 
 }  // namespace tunderal

@@ -27,7 +27,7 @@ class block2 : public tunderal_test::recorded {
   void SetUp() override {
     recorded::SetUp();
     pass(1);
-    tunderal::m00001(cx, e);
+    vx::run_block(cx, tunderal::block1, "M00001", e);
     ASSERT_EQ(err(), "") << out();
   }
   // Both blocks in a new pass, on zero weights; the preliminary pass
@@ -38,9 +38,9 @@ class block2 : public tunderal_test::recorded {
     clean();
     if (!prelim)
       for (const int32_t c : {9, 10, 11}) std::fill_n(tunderal_c1::st.store.real_data(c), all(c).size(), 0.0f);
-    tunderal::m00001(cx, e);
+    vx::run_block(cx, tunderal::block1, "M00001", e);
     calls.clear();
-    tunderal::m00002(cx, e);
+    vx::run_block(cx, tunderal::block2, "M00002", e);
   }
 };
 
@@ -52,7 +52,7 @@ const std::vector<int32_t> statements = {78, 79, 80, 82, 83, 84, 86, 87, 88, 89,
 // TRANSFERs.
 TEST_F(block2, RowsFollowTheDescription) {
   v rows, stmts;
-  for (auto blk : {tunderal::block1_rows(), tunderal::block2_rows()})
+  for (auto blk : {tunderal::block1, tunderal::block2})
     for (const vx::block_row& r : blk) {
       if (r.kind == vx::row_kind::set) rows.push_back("st");
       if (r.kind == vx::row_kind::subset) rows.push_back("ss " + std::to_string(r.object));
@@ -77,7 +77,7 @@ TEST_F(block2, RowsFollowTheDescription) {
     }
   }
   EXPECT_EQ(rows, stmts);
-  EXPECT_EQ(tunderal::block2_rows().size(), 31u);
+  EXPECT_EQ(tunderal::block2.size(), 31u);
 }
 
 // The calls of m00002, the same in both passes: 30 record groups (10
@@ -136,23 +136,23 @@ TEST_F(block2, ZeroDivideDefaultFromDefshr) {
   // DEFSHR's formula skipped and its element changed after block 1.
   kxinc5::st.doig(40).set("n");
   pass(0);
-  tunderal::m00001(cx, e);
+  vx::run_block(cx, tunderal::block1, "M00001", e);
   tunderal_c1::st.store.real_data(3)[0] = 0.25f;
   kxinc1::st.zdzval = 0.75f;
   for (const int32_t c : {9, 10, 11}) std::fill_n(tunderal_c1::st.store.real_data(c), all(c).size(), 0.0f);
-  tunderal::m00002(cx, e);
+  vx::run_block(cx, tunderal::block2, "M00002", e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(all(9), std::vector<float>(all(9).size(), 0.25f));
 
   pass(0);
-  zgpostsim1::st.w(3) = 1;
+  zgpostsim1::st.postsimpass2() = 1;
   kxinc1::st.zdzval = 0.5f;
   for (const int32_t c : {9, 10, 11}) std::fill_n(tunderal_c1::st.store.real_data(c), all(c).size(), 0.0f);
-  tunderal::m00001(cx, e);
-  tunderal::m00002(cx, e);
+  vx::run_block(cx, tunderal::block1, "M00001", e);
+  vx::run_block(cx, tunderal::block2, "M00002", e);
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(all(11), std::vector<float>(all(11).size(), 0.5f));
-  zgpostsim1::st.w(3) = 0;
+  zgpostsim1::st.postsimpass2() = 0;
 }
 
 // An error of an executor ends the block with its trace and no later
@@ -175,7 +175,7 @@ TEST_F(block2, ExecutorErrors) {
     fail_at = x.at;
     fail_transfer = x.transfer;
     transfers = 0;
-    tunderal::m00002(cx, e);
+    vx::run_block(cx, tunderal::block2, "M00002", e);
     EXPECT_EQ(err(), x.err);
     EXPECT_EQ(trace(), (v{x.routine, "M00002"}));
     EXPECT_EQ(calls.size(), x.calls);

@@ -1,7 +1,8 @@
-// tunderal's statement block 1 and formula routines s00001 to s00017.  The
-// block is a table of rows that the engine carries out; its entry point
-// takes the run values and ERRMES, as the driver calls the blocks, or a
-// context of one's own (the tests put recorders among its executors).
+// tunderal's statement blocks and formula routines.  Each block is a list of
+// rows that the engine carries out (vx::run_block, with "M0000k" as block k's
+// trace name); the layer's descriptor holds the lists in calling order, and
+// tests run them in a context of their own (with recorders among its
+// executors).
 #pragma once
 
 #include <span>
@@ -12,26 +13,18 @@
 
 namespace tunderal {
 
-// The context in which the driver's calls run a block: the run values, the
-// program's store and the library's executors.
-vx::model_context library_context(vx::run_values& rv);
-
 // Block 1: 17 SET and 12 SUBSET statements, 10 READ, WRITE or DISPLAY
 // statements, the allocations of all 21 coefficients, the zero-divide
 // default before TRADETOT, and the formulas s00001 to s00011 (DEFSHR, the
 // trade split and the row, column and cross totals of the read data).
-std::span<const vx::block_row> block1_rows();
-void m00001(vx::model_context& cx, vx::fstr errmes);
-void m00001(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block1;
 
 // Block 2: the totals of the row, column and cross weights (s00012 to
 // s00014), the zero-divide default from DEFSHR, the weights divided by
 // their totals (s00015 to s00017), NATIONAL1's five formulas (s00018 to
 // s00022) and the copies of its new blocks (s00023 to s00025), with 10
 // READ, WRITE or DISPLAY statements, 4 SET statements and 2 TRANSFERs.
-std::span<const vx::block_row> block2_rows();
-void m00002(vx::model_context& cx, vx::fstr errmes);
-void m00002(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block2;
 
 // Formula routines; each formula is written out beside its body.  Block 1
 // calls s00001 to s00011, block 2 s00012 to s00025.

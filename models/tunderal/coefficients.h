@@ -1,9 +1,10 @@
-// tunderal's coefficient store: the table of its 21 real coefficients, the
-// arrays (module tunderal_c1) and the store's entry points under the names
-// of the program's modules.  The dimensions over sets 1 and 2 have the
-// extent 2 built into the program: an allocation while either set has
-// another size is refused.  Its trace names are 10-character fields
-// ("SSAL1C    ", "SSCTP     ").
+// tunderal's coefficient store: the table of its 21 real coefficients and
+// their arrays (module tunderal_c1) in the store that the layer's descriptor
+// hands to the driver, which calls its operations (ssal1c, ssalac, ssdaac,
+// ssctp, ssutp, ssvtp) on it.  The dimensions over sets 1 and 2 have the
+// extent 2 built into the program: an allocation while either set has another
+// size is refused.  Its trace names are 10-character fields ("SSAL1C    ",
+// "SSCTP     ").
 #pragma once
 
 #include <array>
@@ -46,6 +47,34 @@ inline constexpr std::array<vx::coef_shape, 21> coefficients = {
     vx::real({10, set2, 11, 3, set1}),  // 21 NEWCROSS
 };
 
+// The coefficients by their names in the model (in lower case), so that a
+// formula opens coef::newcross rather than coefficient 21.
+namespace coef {
+enum : int32_t {
+  orgdata = 1,
+  tradedat = 2,
+  defshr = 3,
+  tradewgt = 4,
+  orgtrade = 5,
+  trade1 = 6,
+  tradetot = 7,
+  newtrade = 8,
+  rowwgt = 9,
+  colwgt = 10,
+  crosswgt = 11,
+  national1 = 12,
+  orgrow = 13,
+  orgcol = 14,
+  orgcross = 15,
+  rowtot = 16,
+  coltot = 17,
+  crosstot = 18,
+  newrow = 19,
+  newcol = 20,
+  newcross = 21,
+};
+}  // namespace coef
+
 }  // namespace tunderal
 
 // The arrays of the coefficients.
@@ -56,23 +85,3 @@ struct state {
 inline vx::module_state<state> st{"tunderal_c1"};
 inline void reset() { st.reset(); }
 }  // namespace tunderal_c1
-
-// Allocates one coefficient.
-namespace tunderal_c5 {
-void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes);
-}
-// Allocates the coefficients that are not post-simulation.
-namespace tunderal_c0 {
-void ssalac(int32_t numcs, const vx::TextArr& cspostsim, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes);
-}
-// Frees every coefficient.
-namespace tunderal_c6 {
-void ssdaac(vx::fstr errmes);
-}
-// Views of the coefficients; tunderal has no variables and no updated
-// values, so ssvtp and ssutp change nothing.
-namespace tunderal_c3 {
-void ssctp(int32_t csno, vx::store_outputs& out, vx::fstr errmes);
-void ssvtp(int32_t vcno, vx::real_outputs& out, vx::fstr errmes);
-void ssutp(int32_t csno, vx::real_outputs& out, vx::fstr errmes);
-}  // namespace tunderal_c3

@@ -140,7 +140,7 @@ TEST_F(formulas, DefshrOfAnEmptySet) {
   sizes({{10, 0}});
   alloc({3});
   report_of(40);
-  vx::run_block(cx, tunderal::block1_rows().subspan(52, 3), "M00001", e);
+  vx::run_block(cx, tunderal::block1.subspan(52, 3), "M00001", e);
   EXPECT_EQ(err(), "E-Division by zero") << out();
   EXPECT_TRUE(printed("Division by zero when this is not allowed")) << out();
   EXPECT_EQ(trace(), (std::vector<std::string>{"ZGIER", "S00001", "M00001"})) << out();

@@ -16,6 +16,7 @@
 // within a formula the last visited.  Copies move the value unchanged.
 #include "models/common/formula_kit.h"
 #include "models/tunderal/blocks.h"
+#include "models/tunderal/coefficients.h"
 
 namespace tunderal {
 
@@ -26,7 +27,7 @@ using vx::kit::size;
 void national_fill(vx::kit::scope& k) {
   const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n16 = size(16), n17 = size(17);
   vx::kit::real_array<5> nat;
-  if (!k.open(12, nat)) return;
+  if (!k.open(coef::national1, nat)) return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
       for (int32_t h = 1; h <= n16; ++h)
@@ -38,8 +39,8 @@ void national_data(vx::kit::scope& k) {
   const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n12 = size(12), n14 = size(14);
   vx::kit::real_array<5> c1, nat;
   vx::kit::subset_map m7, m8, m9, m10;
-  if (!k.open(1, c1) || !k.open(12, nat) || !k.map(7, n14, size(5), m7) || !k.map(8, n14, size(17), m8) ||
-      !k.map(9, n12, size(4), m9) || !k.map(10, n12, size(16), m10))
+  if (!k.open(coef::orgdata, c1) || !k.open(coef::national1, nat) || !k.map(7, n14, size(5), m7) ||
+      !k.map(8, n14, size(17), m8) || !k.map(9, n12, size(4), m9) || !k.map(10, n12, size(16), m10))
     return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
@@ -53,8 +54,8 @@ void national_row(vx::kit::scope& k) {
   vx::kit::real_array<5> w, nat;
   vx::kit::real_array<4> org;
   vx::kit::subset_map m4, m10;
-  if (!k.open(9, w) || !k.open(12, nat) || !k.open(13, org) || !k.map(4, n10, size(17), m4) ||
-      !k.map(10, n12, size(16), m10))
+  if (!k.open(coef::rowwgt, w) || !k.open(coef::national1, nat) || !k.open(coef::orgrow, org) ||
+      !k.map(4, n10, size(17), m4) || !k.map(10, n12, size(16), m10))
     return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
@@ -68,8 +69,8 @@ void national_col(vx::kit::scope& k) {
   vx::kit::real_array<5> w, nat;
   vx::kit::real_array<4> org;
   vx::kit::subset_map m8, m11;
-  if (!k.open(10, w) || !k.open(12, nat) || !k.open(14, org) || !k.map(8, n14, size(17), m8) ||
-      !k.map(11, n11, size(16), m11))
+  if (!k.open(coef::colwgt, w) || !k.open(coef::national1, nat) || !k.open(coef::orgcol, org) ||
+      !k.map(8, n14, size(17), m8) || !k.map(11, n11, size(16), m11))
     return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
@@ -83,8 +84,8 @@ void national_cross(vx::kit::scope& k) {
   vx::kit::real_array<5> w, nat;
   vx::kit::real_array<3> org;
   vx::kit::subset_map m4, m11;
-  if (!k.open(11, w) || !k.open(12, nat) || !k.open(15, org) || !k.map(4, n10, size(17), m4) ||
-      !k.map(11, n11, size(16), m11))
+  if (!k.open(coef::crosswgt, w) || !k.open(coef::national1, nat) || !k.open(coef::orgcross, org) ||
+      !k.map(4, n10, size(17), m4) || !k.map(11, n11, size(16), m11))
     return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
@@ -99,7 +100,9 @@ void copy_block(vx::kit::scope& k, int32_t to, int32_t rows, int32_t nr_set, int
   const int32_t n1 = size(1), n2 = size(2), n3 = size(3), nr = size(nr_set), nu = size(nu_set);
   vx::kit::real_array<5> nat, out;
   vx::kit::subset_map mr, mc;
-  if (!k.open(12, nat) || !k.open(to, out) || !k.map(rows, nr, size(17), mr) || !k.map(cols, nu, size(16), mc)) return;
+  if (!k.open(coef::national1, nat) || !k.open(to, out) || !k.map(rows, nr, size(17), mr) ||
+      !k.map(cols, nu, size(16), mc))
+    return;
   for (int32_t t = 1; t <= n1; ++t)
     for (int32_t r = 1; r <= n3; ++r)
       for (int32_t u = 1; u <= nu; ++u)

@@ -75,7 +75,7 @@ TEST_F(store, EmptySetGivesAnEmptyArray) {
   ssal1c(9);
   ASSERT_EQ(err(), "");
   vx::store_outputs v;
-  tunderal_c3::ssctp(9, v, e);
+  tunderal_c1::st.store.ssctp(9, v, e);
   ASSERT_TRUE(v.real(5).associated());
   EXPECT_EQ(v.real(5).upper[0], 0);
   EXPECT_EQ(v.real(5).upper[1], 2);
@@ -97,7 +97,7 @@ TEST_F(store, ViewOfANumberOutsideTheTable) {
     vx::store_outputs o;
     float junk = 0;
     o.real(1).associate(&junk, 1, std::vector<int32_t>(7, 1));
-    tunderal_c3::ssctp(c, o, e);
+    tunderal_c1::st.store.ssctp(c, o, e);
     EXPECT_EQ(err(), "E-Unexpected CSNO");
     EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: SSCTP     )")) << out();
     EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
@@ -111,13 +111,13 @@ TEST_F(store, AllocateFreeAndAllocateAgain) {
   vx::TextArr flags(21, 1);
   for (int32_t k = 1; k <= 21; ++k) flags(k).set(k == 4 || k == 12 ? "y" : "n");
   zgincf::st.value = 1.5f;
-  tunderal_c0::ssalac(21, flags, kxinc5::st.mmnst, kxinc5::st.ssz, e);
+  tunderal_c1::st.store.ssalac(21, flags, kxinc5::st.mmnst, kxinc5::st.ssz, e);
   ASSERT_EQ(err(), "");
   for (int32_t k = 1; k <= 21; ++k) EXPECT_EQ(tunderal_c1::st.store.allocated(k), k != 4 && k != 12) << k;
   EXPECT_EQ(tunderal_c1::st.store.real_data(3)[0], 1.5f);
   tunderal_c1::st.store.real_data(3)[0] = 9.0f;
-  tunderal_c6::ssdaac(e);
-  tunderal_c6::ssdaac(e);
+  tunderal_c1::st.store.ssdaac(e);
+  tunderal_c1::st.store.ssdaac(e);
   EXPECT_EQ(err(), "");
   for (int32_t k = 1; k <= 21; ++k) EXPECT_FALSE(tunderal_c1::st.store.allocated(k));
   ssal1c(3);

@@ -14,7 +14,7 @@ struct program {
   static axgen::description description() { return axgen::tunderal_description(); }
   static vx::table_store& store() { return tunderal_c1::st.store; }
   static void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
-    tunderal_c5::ssal1c(csno, mmnst, ssz, errmes);
+    tunderal_c1::st.store.ssal1c(csno, mmnst, ssz, errmes);
   }
   static int32_t rank(int32_t c) { return tunderal::coefficients[static_cast<std::size_t>(c - 1)].rank; }
   // Sets 1 and 2 have the 2 elements built into the program; every other

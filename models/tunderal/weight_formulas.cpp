@@ -14,91 +14,24 @@
 // there, and the loops run on.
 #include "models/common/formula_kit.h"
 #include "models/tunderal/blocks.h"
+#include "models/tunderal/coefficients.h"
 
 namespace tunderal {
 
 namespace {
 
-using vx::kit::size;
+void rowtot(vx::kit::scope& k) { vx::kit::total(k, coef::rowwgt, coef::rowtot, {1}); }
 
-void rowtot(vx::kit::scope& k) {
-  const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n10 = size(10), n12 = size(12);
-  vx::kit::real_array<5> w;
-  vx::kit::real_array<4> tot;
-  if (!k.open(9, w) || !k.open(16, tot)) return;
-  for (int32_t t = 1; t <= n1; ++t)
-    for (int32_t r = 1; r <= n3; ++r)
-      for (int32_t u = 1; u <= n12; ++u)
-        for (int32_t s = 1; s <= n2; ++s)
-          tot(s, u, r, t) = vx::kit::sum(n10, [&](int32_t n) { return w(n, s, u, r, t); });
-}
-
-void coltot(vx::kit::scope& k) {
-  const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n11 = size(11), n14 = size(14);
-  vx::kit::real_array<5> w;
-  vx::kit::real_array<4> tot;
-  if (!k.open(10, w) || !k.open(17, tot)) return;
-  for (int32_t t = 1; t <= n1; ++t)
-    for (int32_t r = 1; r <= n3; ++r)
-      for (int32_t s = 1; s <= n2; ++s)
-        for (int32_t c = 1; c <= n14; ++c)
-          tot(c, s, r, t) = vx::kit::sum(n11, [&](int32_t u) { return w(c, s, u, r, t); });
-}
+void coltot(vx::kit::scope& k) { vx::kit::total(k, coef::colwgt, coef::coltot, {3}); }
 
 // The inner sum over set 10 is finished for each u before it is added.
-void crosstot(vx::kit::scope& k) {
-  const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n10 = size(10), n11 = size(11);
-  vx::kit::real_array<5> w;
-  vx::kit::real_array<3> tot;
-  if (!k.open(11, w) || !k.open(18, tot)) return;
-  for (int32_t t = 1; t <= n1; ++t)
-    for (int32_t r = 1; r <= n3; ++r)
-      for (int32_t s = 1; s <= n2; ++s)
-        tot(s, r, t) = vx::kit::sum(
-            n11, [&](int32_t u) { return vx::kit::sum(n10, [&](int32_t n) { return w(n, s, u, r, t); }); });
-}
+void crosstot(vx::kit::scope& k) { vx::kit::total(k, coef::crosswgt, coef::crosstot, {1, 3}); }
 
-void rowwgt(vx::kit::scope& k) {
-  const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n10 = size(10), n12 = size(12);
-  vx::kit::real_array<5> w;
-  vx::kit::real_array<4> tot;
-  if (!k.open(9, w) || !k.open(16, tot)) return;
-  for (int32_t t = 1; t <= n1; ++t)
-    for (int32_t r = 1; r <= n3; ++r)
-      for (int32_t u = 1; u <= n12; ++u)
-        for (int32_t s = 1; s <= n2; ++s)
-          for (int32_t n = 1; n <= n10; ++n)
-            w(n, s, u, r, t) = k.divide(w(n, s, u, r, t), tot(s, u, r, t), 1,
-                                        {{"n", 10, n}, {"s", 2, s}, {"u", 12, u}, {"r", 3, r}, {"t", 1, t}});
-}
+void rowwgt(vx::kit::scope& k) { vx::kit::divide_by_total(k, coef::rowwgt, coef::rowtot, {1}, "nsurt"); }
 
-void colwgt(vx::kit::scope& k) {
-  const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n11 = size(11), n14 = size(14);
-  vx::kit::real_array<5> w;
-  vx::kit::real_array<4> tot;
-  if (!k.open(10, w) || !k.open(17, tot)) return;
-  for (int32_t t = 1; t <= n1; ++t)
-    for (int32_t r = 1; r <= n3; ++r)
-      for (int32_t u = 1; u <= n11; ++u)
-        for (int32_t s = 1; s <= n2; ++s)
-          for (int32_t c = 1; c <= n14; ++c)
-            w(c, s, u, r, t) = k.divide(w(c, s, u, r, t), tot(c, s, r, t), 1,
-                                        {{"c", 14, c}, {"s", 2, s}, {"u", 11, u}, {"r", 3, r}, {"t", 1, t}});
-}
+void colwgt(vx::kit::scope& k) { vx::kit::divide_by_total(k, coef::colwgt, coef::coltot, {3}, "csurt"); }
 
-void crosswgt(vx::kit::scope& k) {
-  const int32_t n1 = size(1), n2 = size(2), n3 = size(3), n10 = size(10), n11 = size(11);
-  vx::kit::real_array<5> w;
-  vx::kit::real_array<3> tot;
-  if (!k.open(11, w) || !k.open(18, tot)) return;
-  for (int32_t t = 1; t <= n1; ++t)
-    for (int32_t r = 1; r <= n3; ++r)
-      for (int32_t u = 1; u <= n11; ++u)
-        for (int32_t s = 1; s <= n2; ++s)
-          for (int32_t n = 1; n <= n10; ++n)
-            w(n, s, u, r, t) = k.divide(w(n, s, u, r, t), tot(s, r, t), 1,
-                                        {{"n", 10, n}, {"s", 2, s}, {"u", 11, u}, {"r", 3, r}, {"t", 1, t}});
-}
+void crosswgt(vx::kit::scope& k) { vx::kit::divide_by_total(k, coef::crosswgt, coef::crosstot, {1, 3}, "nsurt"); }
 
 constexpr vx::zero_divide weight_zd = vx::zero_divide::zero_by_zero;
 

@@ -13,6 +13,7 @@
 // store refuses a set 14 of another size than 2 at the allocation.
 #include "models/common/formula_kit.h"
 #include "models/weskahalbin/blocks.h"
+#include "models/weskahalbin/coefficients.h"
 
 namespace weskahalbin {
 
@@ -22,13 +23,13 @@ using vx::kit::size;
 
 void vernum(vx::kit::scope& k) {
   vx::kit::real_array<1> v;
-  if (!k.open(1, v)) return;
+  if (!k.open(coef::vernum, v)) return;
   v(1) = 5.0f;
 }
 
 void national(vx::kit::scope& k) {
   vx::kit::real_array<5> c2, nat;
-  if (!k.open(2, c2) || !k.open(3, nat)) return;
+  if (!k.open(coef::nat0, c2) || !k.open(coef::national, nat)) return;
   const int32_t n14 = size(14), n1 = size(1), n9 = size(9), n10 = size(10), n13 = size(13);
   vx::kit::subset_map s1;
   if (!k.map(1, n1, size(6), s1)) return;
@@ -39,22 +40,12 @@ void national(vx::kit::scope& k) {
           for (int32_t a = 1; a <= n13; ++a) nat(a, b, c, d, f) = c2(a, b, c, s1(d), f);
 }
 
-void purchases(vx::kit::scope& k) {
-  vx::kit::real_array<5> nat;
-  vx::kit::real_array<4> pur;
-  if (!k.open(3, nat) || !k.open(4, pur)) return;
-  const int32_t n14 = size(14), n1 = size(1), n9 = size(9), n10 = size(10), n13 = size(13);
-  for (int32_t d = 1; d <= n1; ++d)
-    for (int32_t c = 1; c <= n9; ++c)
-      for (int32_t b = 1; b <= n10; ++b)
-        for (int32_t a = 1; a <= n13; ++a)
-          pur(a, b, c, d) = vx::kit::sum(n14, [&](int32_t x) { return nat(a, b, c, d, x); });
-}
+void purchases(vx::kit::scope& k) { vx::kit::total(k, coef::national, coef::pur, {5}); }
 
 void basic(vx::kit::scope& k) {
   vx::kit::real_array<5> nat;
   vx::kit::real_array<4> bas;
-  if (!k.open(3, nat) || !k.open(5, bas)) return;
+  if (!k.open(coef::national, nat) || !k.open(coef::bas, bas)) return;
   const int32_t n1 = size(1), n9 = size(9), n10 = size(10), n13 = size(13);
   for (int32_t d = 1; d <= n1; ++d)
     for (int32_t c = 1; c <= n9; ++c)
@@ -64,7 +55,7 @@ void basic(vx::kit::scope& k) {
 
 void trade(vx::kit::scope& k) {
   vx::kit::real_array<4> c6, tr;
-  if (!k.open(6, c6) || !k.open(7, tr)) return;
+  if (!k.open(coef::trade0, c6) || !k.open(coef::trade, tr)) return;
   const int32_t n1 = size(1), n2 = size(2), n16 = size(16);
   vx::kit::subset_map s13, s1;
   if (!k.map(13, n16, size(17), s13) || !k.map(1, n1, size(6), s1)) return;

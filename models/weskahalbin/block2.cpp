@@ -8,7 +8,7 @@ namespace {
 
 using namespace vx::rows;
 
-constexpr std::array<vx::block_row, 50> block2 = {
+constexpr std::array<vx::block_row, 50> block2_table = {
     rwd(),
     rwd(),
     rwd(),
@@ -63,13 +63,6 @@ constexpr std::array<vx::block_row, 50> block2 = {
 
 }  // namespace
 
-std::span<const vx::block_row> block2_rows() { return block2; }
-
-void m00002(vx::model_context& cx, vx::fstr errmes) { vx::run_block(cx, block2, "M00002", errmes); }
-
-void m00002(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx = library_context(rv);
-  m00002(cx, errmes);
-}
+const std::span<const vx::block_row> block2 = block2_table;
 
 }  // namespace weskahalbin

@@ -21,6 +21,7 @@
 
 #include "models/common/formula_kit.h"
 #include "models/weskahalbin/blocks.h"
+#include "models/weskahalbin/coefficients.h"
 
 namespace weskahalbin {
 
@@ -39,14 +40,14 @@ struct family_a {
   int32_t left, source, p, u;
 };
 constexpr std::array<family_a, 8> table_a = {{
-    {6, "S00006", 95, 151, "VDGA", 14, 4, 1, 14},
-    {7, "S00007", 96, 153, "VDGM", 15, 5, 1, 14},
-    {8, "S00008", 97, 154, "VIGA", 16, 4, 2, 14},
-    {9, "S00009", 98, 155, "VIGM", 17, 5, 2, 14},
-    {10, "S00010", 101, 157, "VDPA", 18, 4, 1, 15},
-    {11, "S00011", 102, 158, "VDPM", 19, 5, 1, 15},
-    {12, "S00012", 103, 159, "VIPA", 20, 4, 2, 15},
-    {13, "S00013", 104, 160, "VIPM", 21, 5, 2, 15},
+    {6, "S00006", 95, 151, "VDGA", coef::vdga, coef::pur, 1, 14},
+    {7, "S00007", 96, 153, "VDGM", coef::vdgm, coef::bas, 1, 14},
+    {8, "S00008", 97, 154, "VIGA", coef::viga, coef::pur, 2, 14},
+    {9, "S00009", 98, 155, "VIGM", coef::vigm, coef::bas, 2, 14},
+    {10, "S00010", 101, 157, "VDPA", coef::vdpa, coef::pur, 1, 15},
+    {11, "S00011", 102, 158, "VDPM", coef::vdpm, coef::bas, 1, 15},
+    {12, "S00012", 103, 159, "VIPA", coef::vipa, coef::pur, 2, 15},
+    {13, "S00013", 104, 160, "VIPM", coef::vipm, coef::bas, 2, 15},
 }};
 
 // A formula of family B or C: its left side and source, the element p of
@@ -60,20 +61,20 @@ struct family_bc {
   int32_t left, source, p, J, a;
 };
 constexpr std::array<family_bc, 8> table_b = {{
-    {14, "S00014", 105, 162, "VDFA", 23, 4, 1, 2, 2},
-    {15, "S00015", 106, 164, "VIFA", 24, 4, 2, 2, 2},
-    {16, "S00016", 107, 166, "VIFM", 26, 5, 2, 2, 2},
-    {17, "S00017", 108, 168, "VDFM", 27, 5, 1, 2, 2},
-    {18, "S00018", 111, 171, "VDFA", 23, 4, 1, 4, 3},
-    {19, "S00019", 112, 173, "VIFA", 24, 4, 2, 4, 3},
-    {20, "S00020", 113, 175, "VIFM", 26, 5, 2, 4, 3},
-    {21, "S00021", 114, 177, "VDFM", 27, 5, 1, 4, 3},
+    {14, "S00014", 105, 162, "VDFA", coef::vdfa, coef::pur, 1, 2, 2},
+    {15, "S00015", 106, 164, "VIFA", coef::vifa, coef::pur, 2, 2, 2},
+    {16, "S00016", 107, 166, "VIFM", coef::vifm, coef::bas, 2, 2, 2},
+    {17, "S00017", 108, 168, "VDFM", coef::vdfm, coef::bas, 1, 2, 2},
+    {18, "S00018", 111, 171, "VDFA", coef::vdfa, coef::pur, 1, 4, 3},
+    {19, "S00019", 112, 173, "VIFA", coef::vifa, coef::pur, 2, 4, 3},
+    {20, "S00020", 113, 175, "VIFM", coef::vifm, coef::bas, 2, 4, 3},
+    {21, "S00021", 114, 177, "VDFM", coef::vdfm, coef::bas, 1, 4, 3},
 }};
 constexpr std::array<family_bc, 4> table_c = {{
-    {22, "S00022", 115, 180, "VFM", 25, 5, 1, 2, 2},
-    {23, "S00023", 116, 181, "VFM", 25, 5, 1, 4, 3},
-    {29, "S00029", 128, 194, "EVFA", 22, 4, 1, 2, 2},
-    {30, "S00030", 129, 195, "EVFA", 22, 4, 1, 4, 3},
+    {22, "S00022", 115, 180, "VFM", coef::vfm, coef::bas, 1, 2, 2},
+    {23, "S00023", 116, 181, "VFM", coef::vfm, coef::bas, 1, 4, 3},
+    {29, "S00029", 128, 194, "EVFA", coef::evfa, coef::pur, 1, 2, 2},
+    {30, "S00030", 129, 195, "EVFA", coef::evfa, coef::pur, 1, 4, 3},
 }};
 
 // A formula of family D: what it computes from TRADE.
@@ -87,11 +88,11 @@ struct family_d {
   trade_split what;
 };
 constexpr std::array<family_d, 5> table_d = {{
-    {24, "S00024", 119, 183, "VXMD", 31, trade_split::pick17},
-    {25, "S00025", 122, 185, "VXWD", 30, trade_split::sum18_17},
-    {26, "S00026", 123, 187, "VTMFSD", 32, trade_split::by_subset12},
-    {27, "S00027", 124, 189, "VIMS", 28, trade_split::total},
-    {28, "S00028", 127, 191, "VIWS", 29, trade_split::less19},
+    {24, "S00024", 119, 183, "VXMD", coef::vxmd, trade_split::pick17},
+    {25, "S00025", 122, 185, "VXWD", coef::vxwd, trade_split::sum18_17},
+    {26, "S00026", 123, 187, "VTMFSD", coef::vtmfsd, trade_split::by_subset12},
+    {27, "S00027", 124, 189, "VIMS", coef::vims, trade_split::total},
+    {28, "S00028", 127, 191, "VIWS", coef::viws, trade_split::less19},
 }};
 
 // The row of FORMULA in its family's table; a formula missing from it
@@ -181,7 +182,7 @@ template <int32_t F>
 void body_d(vx::kit::scope& k) {
   constexpr family_d x = row_of(table_d, F);
   vx::kit::real_array<4> tr;
-  if (!k.open(7, tr)) return;
+  if (!k.open(coef::trade, tr)) return;
   const int32_t n1 = size(1), n2 = size(2), n16 = size(16);
   if constexpr (x.what == trade_split::by_subset12) {
     vx::kit::real_array<4> left;
@@ -194,16 +195,12 @@ void body_d(vx::kit::scope& k) {
         for (int32_t i = 1; i <= n2; ++i)
           for (int32_t m = 1; m <= n3; ++m) left(m, i, s, d) = tr(s12(m), i, s, d);
   } else if constexpr (x.what == trade_split::total) {
-    vx::kit::real_array<3> left;
-    if (!k.open(x.left, left)) return;
-    for (int32_t d = 1; d <= n1; ++d)
-      for (int32_t s = 1; s <= n1; ++s)
-        for (int32_t i = 1; i <= n2; ++i) left(i, s, d) = vx::kit::sum(n16, [&](int32_t t) { return tr(t, i, s, d); });
+    vx::kit::total(k, coef::trade, x.left, {1});
   } else {
     vx::kit::real_array<3> left, vims;
     if (!k.open(x.left, left)) return;
     if constexpr (x.what == trade_split::less19)
-      if (!k.open(28, vims)) return;
+      if (!k.open(coef::vims, vims)) return;
     if (n1 == 0 || n2 == 0) return;
     int32_t p = 0, q = 0;
     if constexpr (x.what == trade_split::less19) {

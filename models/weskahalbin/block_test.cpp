@@ -23,11 +23,11 @@ class blocks : public weskahalbin_test::recorded {
  protected:
   // Blocks 1 to 3 in one pass.
   void run_all() {
-    weskahalbin::m00001(cx, e);
+    vx::run_block(cx, weskahalbin::block1, "M00001", e);
     if (!err().empty()) return;
-    weskahalbin::m00002(cx, e);
+    vx::run_block(cx, weskahalbin::block2, "M00002", e);
     if (!err().empty()) return;
-    weskahalbin::m00003(cx, e);
+    vx::run_block(cx, weskahalbin::block3, "M00003", e);
   }
 };
 
@@ -67,7 +67,7 @@ TEST_F(blocks, RowsFollowTheDescription) {
   v rows, stmts;
   int32_t sets = 0;
   std::vector<int32_t> allocated;
-  for (auto block : {weskahalbin::block1_rows(), weskahalbin::block2_rows(), weskahalbin::block3_rows()})
+  for (auto block : {weskahalbin::block1, weskahalbin::block2, weskahalbin::block3})
     for (const vx::block_row& r : block) {
       if (r.kind == vx::row_kind::set) {
         rows.push_back("st");
@@ -92,9 +92,9 @@ TEST_F(blocks, RowsFollowTheDescription) {
     if (s.kind == "fm") stmts.push_back("fm " + std::to_string(k));
   }
   EXPECT_EQ(rows, stmts);
-  EXPECT_EQ(weskahalbin::block1_rows().size(), 82u);
-  EXPECT_EQ(weskahalbin::block2_rows().size(), 50u);
-  EXPECT_EQ(weskahalbin::block3_rows().size(), 12u);
+  EXPECT_EQ(weskahalbin::block1.size(), 82u);
+  EXPECT_EQ(weskahalbin::block2.size(), 50u);
+  EXPECT_EQ(weskahalbin::block3.size(), 12u);
   EXPECT_EQ(sets, 23);
   std::sort(allocated.begin(), allocated.end());
   std::vector<int32_t> all(32);
@@ -204,7 +204,7 @@ TEST_F(blocks, SetSizeNotAsBuiltStopsBeforeTheFormulas) {
     kxinc5::st.ssz(set) = 3;
     clean();
     pass(1);
-    weskahalbin::m00001(cx, e);
+    vx::run_block(cx, weskahalbin::block1, "M00001", e);
     EXPECT_EQ(err(), "E-Set size not as built into program") << out();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), set == 10 ? "al 4" : "al 2");
@@ -251,14 +251,14 @@ TEST_F(blocks, EmptySmallSetIsRefused) {
 // An error in the fifth statement of block 3 leaves the other seven undone.
 TEST_F(blocks, Block3StopsAtAnError) {
   pass(1);
-  weskahalbin::m00001(cx, e);
-  weskahalbin::m00002(cx, e);
+  vx::run_block(cx, weskahalbin::block1, "M00001", e);
+  vx::run_block(cx, weskahalbin::block2, "M00002", e);
   ASSERT_EQ(err(), "") << out();
   int32_t made = 0;
   cx.ex.zgscrs = [&](std::string_view, int32_t, vx::run_values&, vx::fstr errmes) {
     if (++made == 5) vx::fail(errmes, "E-Failed here", "ZGSCRS");
   };
-  weskahalbin::m00003(cx, e);
+  vx::run_block(cx, weskahalbin::block3, "M00003", e);
   EXPECT_EQ(err(), "E-Failed here");
   EXPECT_EQ(made, 5);
   EXPECT_EQ(trace(), (v{"ZGSCRS", "M00003"}));

@@ -1,7 +1,8 @@
-// weskahalbin's statement blocks and formula routines.  Each block is a
-// table of rows that the engine carries out; its entry point takes the run
-// values and ERRMES, as the driver calls the blocks, or a context of one's
-// own (the tests put recorders among its executors).
+// weskahalbin's statement blocks and formula routines.  Each block is a list
+// of rows that the engine carries out (vx::run_block, with "M0000k" as block
+// k's trace name); the layer's descriptor holds the lists in calling order,
+// and tests run them in a context of their own (with recorders among its
+// executors).
 #pragma once
 
 #include <span>
@@ -12,29 +13,19 @@
 
 namespace weskahalbin {
 
-// The context in which the driver's calls run a block: the run values, the
-// program's store and the library's executors.
-vx::model_context library_context(vx::run_values& rv);
-
 // Block 1: the allocations of all 32 coefficients, the 17 SET statements
 // of sets 1 to 17, subsets 1 to 13, 15 READ, WRITE or DISPLAY statements
 // and the formulas s00001 to s00005 (VERNUM, NATIONAL, PUR, BAS, TRADE).
-std::span<const vx::block_row> block1_rows();
-void m00001(vx::model_context& cx, vx::fstr errmes);
-void m00001(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block1;
 
 // Block 2: six READ, WRITE or DISPLAY statements, six groups of a SET
 // statement (sets 18 to 23), its SUBSET statement (subsets 14 to 19) and
 // the formulas that use it (s00006 to s00030, which split PUR, BAS and
 // TRADE into 19 arrays), then seven READ, WRITE or DISPLAY statements.
-std::span<const vx::block_row> block2_rows();
-void m00002(vx::model_context& cx, vx::fstr errmes);
-void m00002(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block2;
 
 // Block 3: twelve READ, WRITE or DISPLAY statements.
-std::span<const vx::block_row> block3_rows();
-void m00003(vx::model_context& cx, vx::fstr errmes);
-void m00003(vx::run_values& rv, vx::fstr errmes);
+extern const std::span<const vx::block_row> block3;
 
 // Formula routines; each formula is written out beside its body.
 void s00001(vx::model_context& cx, char doflag, vx::fstr errmes);

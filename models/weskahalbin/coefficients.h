@@ -1,6 +1,7 @@
-// weskahalbin's coefficient store: the table of its 32 coefficients, the
-// arrays (module weskahalbin_c1) and the store's entry points under the
-// names of the program's modules.  Its trace names are 10-character fields
+// weskahalbin's coefficient store: the table of its 32 coefficients and their
+// arrays (module weskahalbin_c1) in the store that the layer's descriptor
+// hands to the driver, which calls its operations (ssal1c, ssalac, ssdaac,
+// ssctp, ssutp, ssvtp) on it.  Its trace names are 10-character fields
 // ("SSAL1C    ", "SSCTP     ").
 #pragma once
 
@@ -54,6 +55,45 @@ inline constexpr std::array<vx::coef_shape, 32> coefficients = {
     vx::real({3, 2, 1, 1}),                  // 32 VTMFSD
 };
 
+// The coefficients by their names in the model (in lower case), so that a
+// formula opens coef::vtmfsd rather than coefficient 32.
+namespace coef {
+enum : int32_t {
+  vernum = 1,
+  nat0 = 2,
+  national = 3,
+  pur = 4,
+  bas = 5,
+  trade0 = 6,
+  trade = 7,
+  evoa = 8,
+  save = 9,
+  vdep = 10,
+  vkb = 11,
+  pop = 12,
+  vst = 13,
+  vdga = 14,
+  vdgm = 15,
+  viga = 16,
+  vigm = 17,
+  vdpa = 18,
+  vdpm = 19,
+  vipa = 20,
+  vipm = 21,
+  evfa = 22,
+  vdfa = 23,
+  vifa = 24,
+  vfm = 25,
+  vifm = 26,
+  vdfm = 27,
+  vims = 28,
+  viws = 29,
+  vxwd = 30,
+  vxmd = 31,
+  vtmfsd = 32,
+};
+}  // namespace coef
+
 }  // namespace weskahalbin
 
 // The arrays of the coefficients.
@@ -64,23 +104,3 @@ struct state {
 inline vx::module_state<state> st{"weskahalbin_c1"};
 inline void reset() { st.reset(); }
 }  // namespace weskahalbin_c1
-
-// Allocates one coefficient.
-namespace weskahalbin_c5 {
-void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes);
-}
-// Allocates the coefficients that are not post-simulation.
-namespace weskahalbin_c0 {
-void ssalac(int32_t numcs, const vx::TextArr& cspostsim, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes);
-}
-// Frees every coefficient.
-namespace weskahalbin_c6 {
-void ssdaac(vx::fstr errmes);
-}
-// Views of the coefficients; weskahalbin has no variables and no updated
-// values, so ssvtp and ssutp change nothing.
-namespace weskahalbin_c3 {
-void ssctp(int32_t csno, vx::store_outputs& out, vx::fstr errmes);
-void ssvtp(int32_t vcno, vx::real_outputs& out, vx::fstr errmes);
-void ssutp(int32_t csno, vx::real_outputs& out, vx::fstr errmes);
-}  // namespace weskahalbin_c3

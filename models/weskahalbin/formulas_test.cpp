@@ -389,7 +389,7 @@ TEST_F(formulas, ImportSumThatOverflows) {
     clean();
     calls.clear();
     vxbas1::st.arithmeticproblemfatal = fatal;
-    vx::run_block(cx, weskahalbin::block2_rows().subspan(37, 1), "M00002", e);
+    vx::run_block(cx, weskahalbin::block2.subspan(37, 1), "M00002", e);
     EXPECT_TRUE(std::isinf(ref(28, {2, 3, 1})));
     if (fatal == 0) {
       EXPECT_TRUE(err().starts_with("W-Arithmetic problem")) << err();

@@ -30,7 +30,7 @@ TEST_F(store, ShapesMatchTheDescription) {
   for (int32_t c = 1; c <= 32; ++c) {
     SCOPED_TRACE(c);
     vx::store_outputs out;
-    weskahalbin_c3::ssctp(c, out, e);
+    weskahalbin_c1::st.store.ssctp(c, out, e);
     ASSERT_EQ(err(), "");
     const std::vector<int32_t> sets = sets_of(c);
     EXPECT_EQ(d.coefs[static_cast<std::size_t>(c - 1)].type, "r");
@@ -42,7 +42,7 @@ TEST_F(store, ShapesMatchTheDescription) {
     }
   }
   vx::store_outputs out;
-  weskahalbin_c3::ssctp(33, out, e);
+  weskahalbin_c1::st.store.ssctp(33, out, e);
   EXPECT_EQ(err(), "E-Unexpected CSNO");
   EXPECT_TRUE(associated(out).empty());
 }
@@ -56,7 +56,7 @@ TEST_F(store, NationalSourceHolds240Reals) {
   ssal1c(2);
   ASSERT_EQ(err(), "");
   vx::store_outputs o;
-  weskahalbin_c3::ssctp(2, o, e);
+  weskahalbin_c1::st.store.ssctp(2, o, e);
   ASSERT_TRUE(o.real(5).associated());
   EXPECT_EQ(o.real(5).count(), 240);
 }

@@ -14,7 +14,7 @@ struct program {
   static axgen::description description() { return axgen::weskahalbin_description(); }
   static vx::table_store& store() { return weskahalbin_c1::st.store; }
   static void ssal1c(int32_t csno, int32_t mmnst, const vx::Arr1<int32_t>& ssz, vx::fstr errmes) {
-    weskahalbin_c5::ssal1c(csno, mmnst, ssz, errmes);
+    weskahalbin_c1::st.store.ssal1c(csno, mmnst, ssz, errmes);
   }
   static int32_t rank(int32_t c) { return weskahalbin::coefficients[static_cast<std::size_t>(c - 1)].rank; }
   // Sets 10 and 14 the size built into the program (2), every other set a

@@ -51,11 +51,12 @@ class options_screen : public vxtest::in_temp_dir {
   std::string run(const std::vector<std::string>& answers, std::string_view caller = "zg") {
     for (const std::string& a : answers) in.answers.push_back(a);
     vx::ftext e(70);
-    zgcop(caller, r.ascpv, r.scpvoc, r.reqf, r.kzero1, r.kzero2, r.cmfuse, r.cmfunit, zgpf1::st.w(11), zgpf1::st.w(12),
-          zgpf1::st.w(14), zgpf1::st.w(15), zgdspi::st.w(1), zgdspi::st.w(2), zgdspi::st.w(3), r.dispall, r.twall,
-          r.tworder, zgpf1::st.w(16), zgpf1::st.w(2), "TEST PROGRAM BANNER", zgdebg::st.debg, zgdspl::st.w(1),
-          zgdspl::st.w(2), zgdspl::st.w(3), r.noelab, r.drvflag, r.noeq, r.nodisp, r.nowrite, r.noupd, r.nosim, r.echo,
-          r.usema48, r.templog, r.keeptlog, r.noassert, r.newton, r.saveinit, e);
+    zgcop(caller, r.ascpv, r.scpvoc, r.reqf, r.kzero1, r.kzero2, r.cmfuse, r.cmfunit, zgpf1::st.cputimes(),
+          zgpf1::st.selxac(), zgpf1::st.reusepiv(), zgpf1::st.itrefine(), zgdspi::st.dspwid(), zgdspi::st.dsplpg(),
+          zgdspi::st.decimals(), r.dispall, r.twall, r.tworder, zgpf1::st.warnsolve(), zgpf1::st.nsubint(),
+          "TEST PROGRAM BANNER", zgdebg::st.debg, zgdspl::st.newpage(), zgdspl::st.omitident(), zgdspl::st.rows1d(),
+          r.noelab, r.drvflag, r.noeq, r.nodisp, r.nowrite, r.noupd, r.nosim, r.echo, r.usema48, r.templog, r.keeptlog,
+          r.noassert, r.newton, r.saveinit, e);
     return trimmed(e);
   }
   // Starts again from the state at load in a new directory.
@@ -163,18 +164,18 @@ TEST_F(options_screen, EmptyFirstAnswerGivesTheDefaults) {
   EXPECT_EQ(r.cmfuse, 0);
   EXPECT_EQ(r.cmfunit, 0);
   EXPECT_EQ(r.echo, ' ');
-  EXPECT_EQ(zgpf1::st.w(2), 1);
-  EXPECT_EQ(zgpf1::st.w(11), 0);
-  EXPECT_EQ(zgpf1::st.w(12), 0);
-  EXPECT_EQ(zgpf1::st.w(14), 1);
-  EXPECT_EQ(zgpf1::st.w(15), 1);
-  EXPECT_EQ(zgpf1::st.w(16), 1);
-  EXPECT_EQ(zgdspi::st.w(1), 132);
-  EXPECT_EQ(zgdspi::st.w(2), 58);
-  EXPECT_EQ(zgdspi::st.w(3), 6);
-  EXPECT_EQ(zgdspl::st.w(1), 0);
-  EXPECT_EQ(zgdspl::st.w(2), 0);
-  EXPECT_EQ(zgdspl::st.w(3), 1);
+  EXPECT_EQ(zgpf1::st.nsubint(), 1);
+  EXPECT_EQ(zgpf1::st.cputimes(), 0);
+  EXPECT_EQ(zgpf1::st.selxac(), 0);
+  EXPECT_EQ(zgpf1::st.reusepiv(), 1);
+  EXPECT_EQ(zgpf1::st.itrefine(), 1);
+  EXPECT_EQ(zgpf1::st.warnsolve(), 1);
+  EXPECT_EQ(zgdspi::st.dspwid(), 132);
+  EXPECT_EQ(zgdspi::st.dsplpg(), 58);
+  EXPECT_EQ(zgdspi::st.decimals(), 6);
+  EXPECT_EQ(zgdspl::st.newpage(), 0);
+  EXPECT_EQ(zgdspl::st.omitident(), 0);
+  EXPECT_EQ(zgdspl::st.rows1d(), 1);
   EXPECT_EQ(zgchel::st.chel.str(), "wynn");
   EXPECT_EQ(r.dispall, 0);
   EXPECT_EQ(r.twall, 0);
@@ -217,8 +218,8 @@ struct code_case {
 TEST_F(options_screen, EveryCodeConfirmsAndSetsItsState) {
   const auto blocks = [](int w2, int w11, int w12, int w14, int w15, int w16) {
     return [=](const results&) {
-      return zgpf1::st.w(2) == w2 && zgpf1::st.w(11) == w11 && zgpf1::st.w(12) == w12 && zgpf1::st.w(14) == w14 &&
-             zgpf1::st.w(15) == w15 && zgpf1::st.w(16) == w16;
+      return zgpf1::st.nsubint() == w2 && zgpf1::st.cputimes() == w11 && zgpf1::st.selxac() == w12 &&
+             zgpf1::st.reusepiv() == w14 && zgpf1::st.itrefine() == w15 && zgpf1::st.warnsolve() == w16;
     };
   };
   const auto chel = [](std::string letters) {
@@ -300,40 +301,40 @@ TEST_F(options_screen, EveryCodeConfirmsAndSetsItsState) {
        [](const results& x) { return x.tworder.str() == "row"; }},
       {{"dto", "dpw", "70", ""},
        "Display page width changed to 70",
-       [](const results&) { return zgdspi::st.w(1) == 70; }},
+       [](const results&) { return zgdspi::st.dspwid() == 70; }},
       {{"dto", "dpw", "200", "-dpw", ""},
        "Resetting display page width to its default value of 132",
-       [](const results&) { return zgdspi::st.w(1) == 132; }},
+       [](const results&) { return zgdspi::st.dspwid() == 132; }},
       {{"dto", "dpl", "20", ""},
        "Display page length changed to 20",
-       [](const results&) { return zgdspi::st.w(2) == 20; }},
+       [](const results&) { return zgdspi::st.dsplpg() == 20; }},
       {{"dto", "dpl", "999", "-dpl", ""},
        "Resetting display page length to its default value of 58",
-       [](const results&) { return zgdspi::st.w(2) == 58; }},
+       [](const results&) { return zgdspi::st.dsplpg() == 58; }},
       {{"dto", "ddc", "0", ""},
        "Resetting number of figures after decimal point indisplays to 0",
-       [](const results&) { return zgdspi::st.w(3) == 0; }},
+       [](const results&) { return zgdspi::st.decimals() == 0; }},
       {{"dto", "ddc", "10", "-ddc", ""},
        "Resetting number of figures after decimal point in displays to 6",
-       [](const results&) { return zgdspi::st.w(3) == 6; }},
+       [](const results&) { return zgdspi::st.decimals() == 6; }},
       {{"dto", "dpn", ""},
        "Will start a new page on display file only when needed",
-       [](const results&) { return zgdspl::st.w(1) == 0; }},
+       [](const results&) { return zgdspl::st.newpage() == 0; }},
       {{"dto", "-dpn", ""},
        "Each coefficient displayed will start on a new page",
-       [](const results&) { return zgdspl::st.w(1) == 1; }},
+       [](const results&) { return zgdspl::st.newpage() == 1; }},
       {{"dto", "d1c", ""},
        "Any one dimensional array will be displayed as a column",
-       [](const results&) { return zgdspl::st.w(3) == 0; }},
+       [](const results&) { return zgdspl::st.rows1d() == 0; }},
       {{"dto", "-d1c", ""},
        "Any one dimensional array will be displayed as a row",
-       [](const results&) { return zgdspl::st.w(3) == 1; }},
+       [](const results&) { return zgdspl::st.rows1d() == 1; }},
       {{"dto", "doi", ""},
        "\"Identical\" messages will be not be given in displays",
-       [](const results&) { return zgdspl::st.w(2) == 1; }},
+       [](const results&) { return zgdspl::st.omitident() == 1; }},
       {{"dto", "doi", "-doi", ""},
        "\"Identical\" messages will be given in displays",
-       [](const results&) { return zgdspl::st.w(2) == 0; }},
+       [](const results&) { return zgdspl::st.omitident() == 0; }},
       {{"dto", "nel", ""},
        "Element labels will be not written onROW_ORDER or COL_ORDER text files",
        [](const results& x) { return x.noelab == 1; }},
@@ -420,10 +421,10 @@ TEST_F(options_screen, MarkersFollowTheChoices) {
 TEST_F(options_screen, DisplayOptionMarkersAndRanges) {
   // Out-of-range answers are asked again in an interactive run.
   ASSERT_EQ(run({"dto", "dpw", "69", "201", "150", "dpl", "19", "25", "ddc", "11", "3", "-dpn", "/", "", ""}), "");
-  EXPECT_EQ(zgdspi::st.w(1), 150);
-  EXPECT_EQ(zgdspi::st.w(2), 25);
-  EXPECT_EQ(zgdspi::st.w(3), 3);
-  EXPECT_EQ(zgdspl::st.w(1), 1);
+  EXPECT_EQ(zgdspi::st.dspwid(), 150);
+  EXPECT_EQ(zgdspi::st.dsplpg(), 25);
+  EXPECT_EQ(zgdspi::st.decimals(), 3);
+  EXPECT_EQ(zgdspl::st.newpage(), 1);
   const std::string list = from("DISPLAY/TERMINAL/TEXT FILE OPTIONS\n");
   const std::string second = list.substr(list.find("DISPLAY", 10));
   EXPECT_NE(second.find("     --> DPW Change page width"), std::string::npos) << second;

@@ -33,10 +33,15 @@ inline void reset() { st.reset(); }
 }  // namespace zgmkow
 
 namespace orsng {
-// 2: when the equations are structurally singular, modified equations are
-// solved.
+// Words:
+//   1 modified: the left-hand side was structurally singular and some equations
+//     were modified to solve the model;
+//   2 solvemodified: when the equations are structurally singular, modified
+//     equations are solved.
 struct state {
   vx::FixArr1<int32_t, 2> w;
+  int32_t& modified() { return w(1); }
+  int32_t& solvemodified() { return w(2); }
 };
 inline vx::module_state<state> st{"orsng"};
 inline void reset() { st.reset(); }

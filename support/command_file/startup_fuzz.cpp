@@ -140,11 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t noassert = 0, newton = 0, saveinit = 0;
     vx::ftext tworder(3);
     char echo = ' ';
-    zgcop(settings & 8 ? "kx" : "zg", ascpv, scpvoc, reqf, kzero1, kzero2, cmfuse, cmfunit, zgpf1::st.w(11),
-          zgpf1::st.w(12), zgpf1::st.w(14), zgpf1::st.w(15), zgdspi::st.w(1), zgdspi::st.w(2), zgdspi::st.w(3), dispall,
-          twall, tworder, zgpf1::st.w(16), zgpf1::st.w(2), "ZGFUZZ  Fuzz target of start-up", zgdebg::st.debg, newpage,
-          omitident, onedrow, noelab, drvflag, noeq, nodisp, nowrite, noupd, nosim, echo, usema48, templog, keeptlog,
-          noassert, newton, saveinit, e);
+    zgcop(settings & 8 ? "kx" : "zg", ascpv, scpvoc, reqf, kzero1, kzero2, cmfuse, cmfunit, zgpf1::st.cputimes(),
+          zgpf1::st.selxac(), zgpf1::st.reusepiv(), zgpf1::st.itrefine(), zgdspi::st.dspwid(), zgdspi::st.dsplpg(),
+          zgdspi::st.decimals(), dispall, twall, tworder, zgpf1::st.warnsolve(), zgpf1::st.nsubint(),
+          "ZGFUZZ  Fuzz target of start-up", zgdebg::st.debg, newpage, omitident, onedrow, noelab, drvflag, noeq,
+          nodisp, nowrite, noupd, nosim, echo, usema48, templog, keeptlog, noassert, newton, saveinit, e);
     vxfuzz::check("zgcop", e);
     if (vx::isE(e)) return 0;
   }

@@ -99,7 +99,7 @@ void zgcdf(std::string_view phase, int32_t numfl, int32_t rdun, int32_t& lfnord,
   if (lfnord > 0) {
     clseq(rdun, "keep", errmes);
     if (vx::passup(errmes, name)) return;
-    if (zgpostsim1::st.w(2) == 0) {
+    if (zgpostsim1::st.postsimpass1() == 0) {
       letter(lfnord, rdfsno).set(rdfsno >= 3 && rdfsno <= 7 ? "d" : "k");
     } else {
       if (rdfsno != 3) return vx::interr(errmes, "E-Expect RDFSNO=3 during PostsimPass1", name);
@@ -161,7 +161,8 @@ void zgcdf(std::string_view phase, int32_t numfl, int32_t rdun, int32_t& lfnord,
       chosen = updated;
       v = rdfsno;
     } else if (subinterval || e) {
-      chosen = zgdebg::st.debg(6) == 0 && cplog1::st.w(2) == 0 && updated && (c ? !autoacc : !(ksint == 1 && vswap));
+      chosen =
+          zgdebg::st.debg(6) == 0 && cplog1::st.approxrun() == 0 && updated && (c ? !autoacc : !(ksint == 1 && vswap));
       v = c ? rdfsno : ve;
     }
     if (!chosen) continue;
@@ -275,7 +276,7 @@ void zgcdfe(int32_t numfl, int32_t rdun, int32_t& lfnord, int32_t wrun, int32_t 
         if (rdfsno == 1) {
           keep = true;
         } else if (rdfsno == 3) {
-          if (zgpostsim1::st.w(2) == 0) line("?? [Expected PostsimPass1 true when RDFSNO=3]");
+          if (zgpostsim1::st.postsimpass1() == 0) line("?? [Expected PostsimPass1 true when RDFSNO=3]");
           keep = true;
         } else if (rdfsno == 8 || rdfsno == 9) {
           keep = !(closing_is(st.fludst(lfnord), "y") || closing_is(st.fltyp(lfnord), "wuv"));

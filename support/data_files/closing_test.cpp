@@ -175,7 +175,7 @@ TEST_F(closing, ServantAndPostsimRules) {
   cdf("c", 1, 4);
   EXPECT_EQ(letter(2, 4), 'd');
 
-  zgpostsim1::st.w(2) = 1;
+  zgpostsim1::st.postsimpass1() = 1;
   struct {
     int32_t rdfsno;
     char before, after;

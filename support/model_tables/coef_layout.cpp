@@ -68,10 +68,10 @@ void zgapr1(int32_t& tprcmps, int32_t& tpicmps, double& rtot, double& itot, doub
   float x = 0;
   if (!vx::max_int_limit(maxint, x, name, errmes)) return;
 
-  zgprei::st.w(3) = 1;
-  const bool prelim = zgprei::st.w(2) != 0;
-  int32_t& tprcm = zgtpri::st.w(1);
-  int32_t& tpicm = zgtpri::st.w(2);
+  zgprei::st.prelimdone() = 1;
+  const bool prelim = zgprei::st.prelim() != 0;
+  int32_t& tprcm = zgtpri::st.tprcm();
+  int32_t& tpicm = zgtpri::st.tpicm();
   if (prelim) {
     tprcm = tpicm = 0;
     rtot = itot = 0;
@@ -131,7 +131,7 @@ void zgapr1(int32_t& tprcmps, int32_t& tpicmps, double& rtot, double& itot, doub
   }
 
   const int32_t nss1 = kxinc5::st.numss + 1;
-  if (nss1 >= 1 && nss1 <= kxinc5::st.ssmpst.size()) kxinc5::st.ssmpst(nss1) = zgtpsi::st.w(1) + 1;
+  if (nss1 >= 1 && nss1 <= kxinc5::st.ssmpst.size()) kxinc5::st.ssmpst(nss1) = zgtpsi::st.nssmp() + 1;
 
   // Set-mapping values.
   if (prelim) {
@@ -141,7 +141,7 @@ void zgapr1(int32_t& tprcmps, int32_t& tpicmps, double& rtot, double& itot, doub
       return;
     }
     zpzgcom1::st.mfvaluesarray.deallocate();
-  } else if (!zgpostsim1::st.w(2)) {
+  } else if (!zgpostsim1::st.postsimpass1()) {
     return;
   }
   int64_t sum = 0;

@@ -32,8 +32,8 @@ class coef_layout : public vxtest::fresh {
   }
   // Runs zgapr1 for the preliminary pass or the first post-simulation pass.
   void apr1(bool prelim) {
-    zgprei::st.w(2) = prelim ? 1 : 0;
-    zgpostsim1::st.w(2) = prelim ? 0 : 1;
+    zgprei::st.prelim() = prelim ? 1 : 0;
+    zgpostsim1::st.postsimpass1() = prelim ? 0 : 1;
     zgapr1(tprcmps, tpicmps, rtot, itot, rtotps, itotps, e);
   }
   std::vector<int32_t> dims(int32_t k) {
@@ -62,11 +62,11 @@ TEST_F(coef_layout, MixedTypesBeforeAndAfterTheSimulation) {
 
   apr1(true);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(zgprei::st.w(3), 1);
+  EXPECT_EQ(zgprei::st.prelimdone(), 1);
   const std::vector<int32_t> starts{1, 1, 13, 0, 0, 0, 6};
   for (int32_t k = 1; k <= 7; ++k) EXPECT_EQ(kxinc1::st.cswkst(k), starts[k - 1]) << k;
-  EXPECT_EQ(zgtpri::st.w(1), 13);
-  EXPECT_EQ(zgtpri::st.w(2), 8);
+  EXPECT_EQ(zgtpri::st.tprcm(), 13);
+  EXPECT_EQ(zgtpri::st.tpicm(), 8);
   EXPECT_EQ(rtot, 13);
   EXPECT_EQ(itot, 8);
   EXPECT_EQ(rtotps, -5);  // the other phase's figures are not touched
@@ -85,14 +85,14 @@ TEST_F(coef_layout, MixedTypesBeforeAndAfterTheSimulation) {
   EXPECT_EQ(rtotps, 4);
   EXPECT_EQ(itotps, 15);
   EXPECT_EQ(rtot, 13);  // kept from the preliminary pass
-  EXPECT_EQ(zgtpri::st.w(1), 13);
+  EXPECT_EQ(zgtpri::st.tprcm(), 13);
   EXPECT_EQ(dims(5), (std::vector<int32_t>{3, 5, 1, 1, 1, 1, 1}));
 }
 
 TEST_F(coef_layout, NextSubsetMapStart) {
   layout::sets({2}, 3);
   layout::coefficients({});
-  zgtpsi::st.w(1) = 17;
+  zgtpsi::st.nssmp() = 17;
   apr1(true);
   ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(kxinc5::st.ssmpst(4), 18);
@@ -247,8 +247,8 @@ TEST_F(mapping_values, PostSimulationPassKeepsTheValues) {
 
 TEST_F(mapping_values, OtherPassesLeaveTheValuesAlone) {
   apr1(true);
-  zgpostsim1::st.w(2) = 0;
-  zgprei::st.w(2) = 0;
+  zgpostsim1::st.postsimpass1() = 0;
+  zgprei::st.prelim() = 0;
   zgapr1(tprcmps, tpicmps, rtot, itot, rtotps, itotps, e);
   ASSERT_EQ(trimmed(e), "");
   EXPECT_EQ(zpzgcom1::st.dimmfvaluesarray, 3);

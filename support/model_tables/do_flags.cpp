@@ -141,7 +141,7 @@ bool preset(pass& p, int32_t axtunit, std::string_view csrc, int32_t pgdsim, int
       if (allcsnops ? ch(st.cspostsim, c) == 'n' : true) put(st.cscalc, c, 'y');
     }
   }
-  if (dolevl::st.w(1) && p.first) {
+  if (dolevl::st.needlevels() && p.first) {
     if (!room(st.vclev.size(), st.numvc, "VCLEV", p.errmes)) return false;
     for (int32_t v = 1; v <= st.numvc; ++v)
       if (st.vclev(v) > 0 && !p.need(st.vclev(v), "VCLEV")) return false;
@@ -412,14 +412,14 @@ void zgrftd(int32_t doall, int32_t axtunit, std::string_view csrc, int32_t passn
   vxseha("off", errmes);
   pass p;
   p.errmes = errmes;
-  p.prerun = zgprei::st.w(1) != 0;
-  p.prelim = zgprei::st.w(2) != 0;
-  p.ps1 = zgpostsim1::st.w(2) != 0;
-  p.ps2 = zgpostsim1::st.w(3) != 0;
-  p.ps3 = zgpostsim1::st.w(4) != 0;
+  p.prerun = zgprei::st.prelimsets() != 0;
+  p.prelim = zgprei::st.prelim() != 0;
+  p.ps1 = zgpostsim1::st.postsimpass1() != 0;
+  p.ps2 = zgpostsim1::st.postsimpass2() != 0;
+  p.ps3 = zgpostsim1::st.postsimpass3() != 0;
   p.first = passno == 1 && kmstsl == 1 && ksint == 1;
-  p.cpl = cplog1::st.w(1) != 0;
-  p.cpla = cplog1a::st.w(1) != 0;
+  p.cpl = cplog1::st.accrun() != 0;
+  p.cpla = cplog1a::st.noallwrites() != 0;
   p.doall = doall;
   p.nucs = nucs;
   p.nmodelig = nmodelig;

@@ -144,14 +144,14 @@ struct DoFlags : recdump::files {
   }
 
   void call(pass p, const run& r, int32_t axtunit = 0) {
-    zgprei::st.w(1) = r.prerun;
-    zgprei::st.w(2) = p == pass::prelim;
-    zgpostsim1::st.w(2) = p == pass::ps1;
-    zgpostsim1::st.w(3) = p == pass::ps2;
-    zgpostsim1::st.w(4) = p == pass::ps3;
-    cplog1::st.w(1) = r.cpl;
-    cplog1a::st.w(1) = r.cpla;
-    dolevl::st.w(1) = r.dolevl;
+    zgprei::st.prelimsets() = r.prerun;
+    zgprei::st.prelim() = p == pass::prelim;
+    zgpostsim1::st.postsimpass1() = p == pass::ps1;
+    zgpostsim1::st.postsimpass2() = p == pass::ps2;
+    zgpostsim1::st.postsimpass3() = p == pass::ps3;
+    cplog1::st.accrun() = r.cpl;
+    cplog1a::st.noallwrites() = r.cpla;
+    dolevl::st.needlevels() = r.dolevl;
     zgbas1::st.doasch = std::string(1, r.doasch);
     const int32_t passno = p == pass::prelim ? 0 : p == pass::first ? 1 : 2;
     zgrftd(r.doall, axtunit, r.csrc, passno, 1, 1, r.dowrites, r.dodisplays, r.doassert, r.wrallsteps, r.dsallsteps,

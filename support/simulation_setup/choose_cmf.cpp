@@ -145,217 +145,279 @@ void cmgvcl(int32_t stmt, int32_t pos, int32_t& endpos, fstr name, char& which, 
   }
 }
 
+namespace {
+
+constexpr std::string_view cmchss_trace = "CMCHSS";
+
+// What a set or subset table of the choice gives when it is not there.
+const vx::TextArr& texts_or_none(const vx::TextArr* t) {
+  static const vx::TextArr none;
+  return t ? *t : none;
+}
+const vx::Arr1<int32_t>& numbers_or_none(const vx::Arr1<int32_t>* t) {
+  static const vx::Arr1<int32_t> none;
+  return t ? *t : none;
+}
+
+// One call of cmchss: the choice, the store and what its items need.
+struct cmf_choice {
+  vx::choice& ch;
+  const vx::cm_store& cm;
+  std::string_view role;  // the role text of the messages
+  int32_t nctot = 0;      // the components of all variables
+  int32_t uselevels = 0;
+  const vx::TextArr& levnames;
+  int32_t mmcomp = 0;
+  std::span<int32_t> nums;
+  std::vector<int32_t> argset = std::vector<int32_t>(maxarg, 0);
+  vx::TextArr argtxt = vx::TextArr(maxarg, 12);
+};
+
+// The chosen list from the chosen string.
+bool cmchss_rebuild(vx::choice& ch, fstr errmes) {
+  ssctl('y', ch.chstart, ch.chstr, ch.nv, ch.ncomp, 0, ch.chcnt, ch.mmlist, "MMLIST", 0, ch.chlist, ch.chtot, errmes);
+  return !vx::passup(errmes, cmchss_trace);
+}
+
+// Without a statement: the default DEFLT.
+void cmchss_default(vx::choice& ch, char deflt, std::string_view key, std::span<const int32_t> dfcount, int32_t dftot,
+                    std::span<const int32_t> dflist, fstr errmes) {
+  switch (deflt) {
+    case 'a':
+      return eqptr(ch.nv, ch.clcnt, ch.cltot, ch.cllist, ch.chcnt, ch.chtot, ch.chlist);
+    case 'n':
+      return zroptr(ch.nv, ch.chcnt, ch.chtot);
+    case 'd':
+      return eqptr(ch.nv, dfcount, dftot, dflist, ch.chcnt, ch.chtot, ch.chlist);
+    case '?':
+      vxto1("\\n The %t variables have not been specified.", key, 0, errmes);
+      if (vx::passup(errmes, cmchss_trace)) return;
+      return vx::fail(errmes, "E-set not specified", cmchss_trace);
+    default:
+      return vx::interr(errmes, "E-Unexpected DEFLT", cmchss_trace);
+  }
+}
+
+// At the first statement: the offered components as letters "y", nothing
+// chosen, and the offsets of the variables in the first NV places of
+// CHLIST.
+bool cmchss_start(vx::choice& ch, int32_t nctot, fstr errmes) {
+  ssltc('y', 'n', ch.clcnt, ch.cllist, ch.ncomp, nctot, ch.nv, ch.mbncol, ch.clstart, ch.clstr, errmes);
+  if (vx::passup(errmes, cmchss_trace)) return false;
+  tstlei(ch.chstart + nctot - 1, std::min<int32_t>(ch.mbncol, static_cast<int32_t>(ch.chstr.size())), "E 1 110",
+         errmes);
+  if (vx::passup(errmes, cmchss_trace)) return false;
+  for (int32_t k = 0; k < nctot; ++k) ch.chstr.at1(ch.chstart + k) = 'n';
+  for (int32_t v = 1; v <= ch.nv; ++v) vx::at1(ch.chcnt, v) = 0;
+  incpar(ch.nv, ch.mmlist, "MMLIST", errmes);
+  if (vx::passup(errmes, cmchss_trace)) return false;
+  int32_t off = 0;
+  for (int32_t v = 1; v <= ch.nv; ++v) {
+    vx::at1(ch.chlist, v) = off;
+    off += vx::at1(ch.ncomp, v);
+  }
+  return true;
+}
+
+// Chooses components of NAME through cai1v2, refusing components chosen
+// already.
+bool cmchss_choose(cmf_choice& c, int32_t istat, const word& at, std::string_view name, char which, int32_t noff,
+                   int32_t nnum, std::span<const int32_t> list, std::string_view notnew_message, fstr errmes) {
+  vx::choice& ch = c.ch;
+  int32_t vno = 0, nnew = 0, notnew = 0, ok = 0;
+  cai1v2(ch.nv, ch.ncomp, *ch.vnames, ch.chlist.first(static_cast<std::size_t>(ch.nv)), ch.word, c.role, ch.clstart - 1,
+         ch.clstr, ch.chstart - 1, ch.chstr, name, which, 'y', '?', vno, noff, nnum, list, 1, 'y', ch.clcnt, ch.chcnt,
+         80, nnew, notnew, c.uselevels, c.levnames, ch.vnarg, ch.vargsets, ch.setinfo, texts_or_none(ch.stelst),
+         numbers_or_none(ch.ssz), numbers_or_none(ch.elad), texts_or_none(ch.stel), 1, istat,
+         std::abs((*c.cm.cmst)(istat)) + at.start - 1, ok, errmes);
+  if (vx::isE(errmes) || ok == 0) {
+    vx::interr(errmes, "E-CHAI1V error", cmchss_trace);
+    return false;
+  }
+  if (notnew == 0) return true;
+  if (!marker(c.cm, istat, at.start, cmchss_trace, errmes)) return false;
+  vxto2("\\n Some components of '%t' have been specified ", "more than once.", cmf_vname(*ch.vnames, vno), " ", 0, 0,
+        errmes);
+  if (vx::passup(errmes, cmchss_trace)) return false;
+  vx::fail(errmes, notnew_message, cmchss_trace);
+  return false;
+}
+
+// A word W beginning with "%": all, none, or the macros.
+bool cmchss_percent(cmf_choice& c, int32_t istat, const word& w, fstr errmes) {
+  vx::choice& ch = c.ch;
+  const std::string_view what = std::string_view(w.text).substr(1);
+  const bool known = !what.empty() && what.size() <= 6;
+  if (known && iequal(what, "all")) {
+    for (int32_t v = 1; v <= ch.nv; ++v) vx::at1(ch.chcnt, v) = vx::at1(ch.clcnt, v);
+    for (int32_t k = 0; k < c.nctot; ++k) ch.chstr.at1(ch.chstart + k) = ch.clstr.at1(ch.clstart + k);
+  } else if (known && iequal(what, "none")) {
+    for (int32_t v = 1; v <= ch.nv; ++v) vx::at1(ch.chcnt, v) = 0;
+    for (int32_t k = 0; k < c.nctot; ++k) ch.chstr.at1(ch.chstart + k) = 'n';
+  } else if (known && (iequal(what, "macro") || iequal(what, "scalar"))) {
+    int32_t nmatch = 0;
+    chsvs(ch, 0, {}, nmatch, errmes);
+    if (vx::passup(errmes, cmchss_trace)) return false;
+    if (nmatch == 0) {
+      vx::fail(errmes, "E-No macros chosen", cmchss_trace);
+      return false;
+    }
+  } else {
+    if (!marker(c.cm, istat, w.start, cmchss_trace, errmes)) return false;
+    vxto1("\\n Unknown \\% command '%t',.", w.text, 0, errmes);
+    if (vx::passup(errmes, cmchss_trace)) return false;
+    vx::fail(errmes, "E-Unknown % command", cmchss_trace);
+    return false;
+  }
+  return true;
+}
+
+// A word W holding "(" at PAREN: a pattern of sets when it begins with it,
+// else a variable with arguments.  POS receives the position after the
+// argument list.
+bool cmchss_arguments(cmf_choice& c, int32_t istat, const word& w, std::size_t paren, int32_t& pos, fstr errmes) {
+  vx::choice& ch = c.ch;
+  const std::string_view t = w.text;
+  const bool pattern = paren == 0;
+  // The tables that a pattern and an argument list need.
+  const bool sets = ch.setinfo != 0 && ch.stnm && ch.ssz && ch.elad && ch.stelst && ch.stel;
+  const bool subsets = ch.subsetinfo != 0 && ch.sttp && ch.ssltsn && ch.ssbgsn && ch.ssios && ch.ssmpst && ch.ssmp;
+  if (!sets || (!pattern && !subsets)) {
+    if (!marker(c.cm, istat, w.start, cmchss_trace, errmes)) return false;
+    vxto2("Cannot process '%t'.",
+          pattern ? "\\n Set name and/or variable argument info is not available."
+                  : "\\n Set,subset and/or variable argument info is not available.",
+          t, " ", 0, 0, errmes);
+    if (vx::passup(errmes, cmchss_trace)) return false;
+    vx::fail(errmes, "E-Set or variable info not available", cmchss_trace);
+    return false;
+  }
+  const vx::TextArr& stnm = texts_or_none(ch.stnm);
+  int32_t narg = 0;
+  cmgas(istat, w.start, pos, static_cast<int32_t>(stnm.size()), ch.numst, stnm, pattern ? 0 : 1, maxarg, narg, c.argset,
+        c.argtxt, c.cm, errmes);
+  if (vx::passup(errmes, cmchss_trace)) return false;
+  if (pattern) {
+    int32_t nmatch = 0;
+    chsvs(ch, narg, c.argset, nmatch, errmes);
+    if (vx::passup(errmes, cmchss_trace)) return false;
+    if (nmatch != 0) return true;
+    vx::fail(errmes, "E-None chosen from set specification", cmchss_trace);
+    return false;
+  }
+  const std::string name(t.substr(0, paren));
+  int32_t count = 0, found = 0, sorted = 0;
+  clcmpa(name, narg, c.argset, c.argtxt, stnm, numbers_or_none(ch.ssz), *ch.sttp, numbers_or_none(ch.elad), ch.nv,
+         *ch.vnames, ch.vnarg, ch.vargsets, texts_or_none(ch.stel), ch.numss, *ch.ssltsn, *ch.ssbgsn, *ch.ssios,
+         *ch.ssmpst, ch.ssmpused, *ch.ssmp, ch.mmlist, "MMLIST", ch.nv, ch.chlist, count, c.uselevels, c.levnames,
+         found, sorted, errmes);
+  if (vx::isE(errmes) || found == 0) {
+    vx::interr(errmes, "E-CLCMPA error", cmchss_trace);
+    return false;
+  }
+  return cmchss_choose(c, istat, w, name, 's', ch.nv, count, ch.chlist, "E-NOTNEW > 0 after CLCMPA called.", errmes);
+}
+
+// The items of statement ISTAT, past its NKEYWORDS keyword words, up to the
+// word ENDWORD, which W receives.
+bool cmchss_items(cmf_choice& c, int32_t istat, int32_t nkeywords, std::string_view endword, word& w, fstr errmes) {
+  vx::choice& ch = c.ch;
+  int32_t pos = 1;
+  for (int32_t k = 1; k <= nkeywords; ++k) {
+    if (!next_word(c.cm, istat, pos, w, cmchss_trace, errmes)) return false;
+    pos = w.after;
+  }
+  while (true) {
+    if (!next_word(c.cm, istat, pos, w, cmchss_trace, errmes)) return false;
+    const std::string_view t = w.text;
+    if (t == endword) return true;
+    pos = w.after;
+    if (t[0] == '%') {
+      if (!cmchss_percent(c, istat, w, errmes)) return false;
+      continue;
+    }
+    const std::size_t paren = t.find('(');
+    if (paren != std::string_view::npos) {
+      if (!cmchss_arguments(c, istat, w, paren, pos, errmes)) return false;
+      continue;
+    }
+    vx::ftext name(256);
+    char which = 'a';
+    int32_t nnum = 0, sorted = 0;
+    cmgvcl(istat, w.start, pos, name, which, ch.nv, *ch.vnames, ch.ncomp, c.uselevels, c.levnames, c.mmcomp, "MMCOMP",
+           c.nums, nnum, sorted, c.cm, errmes);
+    if (vx::passup(errmes, cmchss_trace)) return false;
+    if (!cmchss_choose(c, istat, w, vx::rtrim(name.view()), which, 0, nnum, c.nums, "E-NOTNEW > 0 after CHAI1V called.",
+                       errmes))
+      return false;
+  }
+}
+
+// A subtotal's description, after the "=" that W is and its blank, up to
+// the blank before the final ";".
+bool cmchss_description(const vx::cm_store& cm, int32_t istat, const word& w, fstr descr, fstr errmes) {
+  const std::string_view stmt = vx::cm_statement(istat, 1, cm.mmcmch, *cm.cmch, cm.mmcm, *cm.cmst, *cm.cmen, cm.ncm);
+  std::string_view text;
+  const auto from = static_cast<std::size_t>(w.after);  // just after the blank
+  if (!stmt.empty() && from < stmt.size()) text = vx::rtrim(stmt.substr(from, stmt.size() - 1 - from));
+  if (text.size() > descr.size()) {
+    if (!marker(cm, istat, w.after + 1, cmchss_trace, errmes)) return false;
+    vxto("\\n Subtotal description is too long.", errmes);
+    if (!vx::isE(errmes))
+      vxto1("\\n  (Subtotal descriptions cannot exceed %i characters.)", " ", static_cast<int32_t>(descr.size()),
+            errmes);
+    if (vx::passup(errmes, cmchss_trace)) return false;
+    vx::fail(errmes, "E-Subtotal too long", cmchss_trace);
+    return false;
+  }
+  descr.set(text);
+  vxto1(" (Subtotal description is\\b '%s'.)", descr.view(), 0, errmes);
+  return !vx::passup(errmes, cmchss_trace);
+}
+
+}  // namespace
+
 void cmchss(vx::choice& ch, std::string_view keyword, char deflt, std::span<const int32_t> dfcount, int32_t dftot,
             std::span<const int32_t> dflist, int32_t uselevels, const vx::TextArr& levnames, int32_t mmcomp,
             std::span<int32_t> nums, const vx::cm_store& cm, fstr descr, fstr errmes) {
-  constexpr std::string_view trace = "CMCHSS";
-  int32_t nctot = 0;
-  for (int32_t v = 1; v <= ch.nv; ++v) nctot += vx::at1(ch.ncomp, v);
   const std::string_view key = vx::rtrim(keyword);
   const bool subtotal = iequal(key, "subtotal");
-  const std::string_view role = subtotal ? std::string_view("summed over") : key;
-  ch.descr = role;
+  cmf_choice c{.ch = ch,
+               .cm = cm,
+               .role = subtotal ? std::string_view("summed over") : key,
+               .uselevels = uselevels,
+               .levnames = levnames,
+               .mmcomp = mmcomp,
+               .nums = nums};
+  for (int32_t v = 1; v <= ch.nv; ++v) c.nctot += vx::at1(ch.ncomp, v);
+  ch.descr = c.role;
   const std::string_view endword = subtotal ? "=" : ";";
   const auto nkeywords = static_cast<int32_t>(std::count(key.begin(), key.end(), ' ')) + 1;
 
-  // What the tables of set and subset information give when they are not
-  // there.
-  static const vx::TextArr none_t;
-  static const vx::Arr1<int32_t> none_i;
-  const auto& stnm = ch.stnm ? *ch.stnm : none_t;
-  const auto& stelst = ch.stelst ? *ch.stelst : none_t;
-  const auto& stel = ch.stel ? *ch.stel : none_t;
-  const auto& ssz = ch.ssz ? *ch.ssz : none_i;
-  const auto& elad = ch.elad ? *ch.elad : none_i;
-
-  // The chosen list from the chosen string.
-  const auto rebuild = [&]() {
-    ssctl('y', ch.chstart, ch.chstr, ch.nv, ch.ncomp, 0, ch.chcnt, ch.mmlist, "MMLIST", 0, ch.chlist, ch.chtot, errmes);
-    return !vx::passup(errmes, trace);
-  };
-  // Chooses components of NAME through cai1v2, refusing components chosen
-  // already.
-  const auto choose = [&](int32_t istat, const word& at, std::string_view name, char which, int32_t noff, int32_t nnum,
-                          std::span<const int32_t> list, std::string_view notnew_message) {
-    int32_t vno = 0, nnew = 0, notnew = 0, ok = 0;
-    cai1v2(ch.nv, ch.ncomp, *ch.vnames, ch.chlist.first(static_cast<std::size_t>(ch.nv)), ch.word, role, ch.clstart - 1,
-           ch.clstr, ch.chstart - 1, ch.chstr, name, which, 'y', '?', vno, noff, nnum, list, 1, 'y', ch.clcnt, ch.chcnt,
-           80, nnew, notnew, uselevels, levnames, ch.vnarg, ch.vargsets, ch.setinfo, stelst, ssz, elad, stel, 1, istat,
-           std::abs((*cm.cmst)(istat)) + at.start - 1, ok, errmes);
-    if (vx::isE(errmes) || ok == 0) {
-      vx::interr(errmes, "E-CHAI1V error", trace);
-      return false;
-    }
-    if (notnew > 0) {
-      if (!marker(cm, istat, at.start, trace, errmes)) return false;
-      vxto2("\\n Some components of '%t' have been specified ", "more than once.", cmf_vname(*ch.vnames, vno), " ", 0,
-            0, errmes);
-      if (vx::passup(errmes, trace)) return false;
-      vx::fail(errmes, notnew_message, trace);
-      return false;
-    }
-    return true;
-  };
-
-  std::vector<int32_t> argset(maxarg, 0);
-  vx::TextArr argtxt(maxarg, 12);
+  // The statements of the keyword, one when it is a subtotal's.
   bool started = false;
   while (true) {
     int32_t istat = 0;
     cmgnck(key, istat, cm.mmcmch, *cm.cmch, cm.mmcm, *cm.cmst, *cm.cmen, cm.ncm);
     if (istat == 0) {
-      if (started) {
-        if (!rebuild()) return;
-        break;
-      }
-      switch (deflt) {
-        case 'a':
-          eqptr(ch.nv, ch.clcnt, ch.cltot, ch.cllist, ch.chcnt, ch.chtot, ch.chlist);
-          break;
-        case 'n':
-          zroptr(ch.nv, ch.chcnt, ch.chtot);
-          break;
-        case 'd':
-          eqptr(ch.nv, dfcount, dftot, dflist, ch.chcnt, ch.chtot, ch.chlist);
-          break;
-        case '?':
-          vxto1("\\n The %t variables have not been specified.", key, 0, errmes);
-          if (vx::passup(errmes, trace)) return;
-          return vx::fail(errmes, "E-set not specified", trace);
-        default:
-          return vx::interr(errmes, "E-Unexpected DEFLT", trace);
-      }
+      if (started && !cmchss_rebuild(ch, errmes)) return;
+      if (!started) cmchss_default(ch, deflt, key, dfcount, dftot, dflist, errmes);
+      if (vx::isE(errmes)) return;
       break;
     }
-
-    if (!started) {
-      // The offered components as letters "y", nothing chosen, and the
-      // offsets of the variables in the first NV places of CHLIST.
-      started = true;
-      ssltc('y', 'n', ch.clcnt, ch.cllist, ch.ncomp, nctot, ch.nv, ch.mbncol, ch.clstart, ch.clstr, errmes);
-      if (vx::passup(errmes, trace)) return;
-      tstlei(ch.chstart + nctot - 1, std::min<int32_t>(ch.mbncol, static_cast<int32_t>(ch.chstr.size())), "E 1 110",
-             errmes);
-      if (vx::passup(errmes, trace)) return;
-      for (int32_t k = 0; k < nctot; ++k) ch.chstr.at1(ch.chstart + k) = 'n';
-      for (int32_t v = 1; v <= ch.nv; ++v) vx::at1(ch.chcnt, v) = 0;
-      incpar(ch.nv, ch.mmlist, "MMLIST", errmes);
-      if (vx::passup(errmes, trace)) return;
-      int32_t off = 0;
-      for (int32_t v = 1; v <= ch.nv; ++v) {
-        vx::at1(ch.chlist, v) = off;
-        off += vx::at1(ch.ncomp, v);
-      }
-    }
-
-    // Past the keyword's words, then item by item to the end word.
+    if (!started && !cmchss_start(ch, c.nctot, errmes)) return;
+    started = true;
     word w;
-    int32_t pos = 1;
-    for (int32_t k = 1; k <= nkeywords; ++k) {
-      if (!next_word(cm, istat, pos, w, trace, errmes)) return;
-      pos = w.after;
-    }
-    while (true) {
-      if (!next_word(cm, istat, pos, w, trace, errmes)) return;
-      const std::string_view t = w.text;
-      if (t == endword) break;
-      pos = w.after;
-      if (t[0] == '%') {
-        const std::string_view what = t.substr(1);
-        const bool known = !what.empty() && what.size() <= 6;
-        if (known && iequal(what, "all")) {
-          for (int32_t v = 1; v <= ch.nv; ++v) vx::at1(ch.chcnt, v) = vx::at1(ch.clcnt, v);
-          for (int32_t k = 0; k < nctot; ++k) ch.chstr.at1(ch.chstart + k) = ch.clstr.at1(ch.clstart + k);
-        } else if (known && iequal(what, "none")) {
-          for (int32_t v = 1; v <= ch.nv; ++v) vx::at1(ch.chcnt, v) = 0;
-          for (int32_t k = 0; k < nctot; ++k) ch.chstr.at1(ch.chstart + k) = 'n';
-        } else if (known && (iequal(what, "macro") || iequal(what, "scalar"))) {
-          int32_t nmatch = 0;
-          chsvs(ch, 0, {}, nmatch, errmes);
-          if (vx::passup(errmes, trace)) return;
-          if (nmatch == 0) return vx::fail(errmes, "E-No macros chosen", trace);
-        } else {
-          if (!marker(cm, istat, w.start, trace, errmes)) return;
-          vxto1("\\n Unknown \\% command '%t',.", t, 0, errmes);
-          if (vx::passup(errmes, trace)) return;
-          return vx::fail(errmes, "E-Unknown % command", trace);
-        }
-        continue;
-      }
-
-      const std::size_t paren = t.find('(');
-      if (paren != std::string_view::npos) {
-        const bool pattern = paren == 0;
-        // The tables that a pattern and an argument list need.
-        const bool sets = ch.setinfo != 0 && ch.stnm && ch.ssz && ch.elad && ch.stelst && ch.stel;
-        const bool subsets =
-            ch.subsetinfo != 0 && ch.sttp && ch.ssltsn && ch.ssbgsn && ch.ssios && ch.ssmpst && ch.ssmp;
-        if (!sets || (!pattern && !subsets)) {
-          if (!marker(cm, istat, w.start, trace, errmes)) return;
-          vxto2("Cannot process '%t'.",
-                pattern ? "\\n Set name and/or variable argument info is not available."
-                        : "\\n Set,subset and/or variable argument info is not available.",
-                t, " ", 0, 0, errmes);
-          if (vx::passup(errmes, trace)) return;
-          return vx::fail(errmes, "E-Set or variable info not available", trace);
-        }
-        int32_t narg = 0;
-        cmgas(istat, w.start, pos, static_cast<int32_t>(stnm.size()), ch.numst, stnm, pattern ? 0 : 1, maxarg, narg,
-              argset, argtxt, cm, errmes);
-        if (vx::passup(errmes, trace)) return;
-        if (pattern) {
-          int32_t nmatch = 0;
-          chsvs(ch, narg, argset, nmatch, errmes);
-          if (vx::passup(errmes, trace)) return;
-          if (nmatch == 0) return vx::fail(errmes, "E-None chosen from set specification", trace);
-          continue;
-        }
-        const std::string name(t.substr(0, paren));
-        int32_t count = 0, found = 0, sorted = 0;
-        clcmpa(name, narg, argset, argtxt, stnm, ssz, *ch.sttp, elad, ch.nv, *ch.vnames, ch.vnarg, ch.vargsets, stel,
-               ch.numss, *ch.ssltsn, *ch.ssbgsn, *ch.ssios, *ch.ssmpst, ch.ssmpused, *ch.ssmp, ch.mmlist, "MMLIST",
-               ch.nv, ch.chlist, count, uselevels, levnames, found, sorted, errmes);
-        if (vx::isE(errmes) || found == 0) return vx::interr(errmes, "E-CLCMPA error", trace);
-        if (!choose(istat, w, name, 's', ch.nv, count, ch.chlist, "E-NOTNEW > 0 after CLCMPA called.")) return;
-        continue;
-      }
-
-      vx::ftext name(256);
-      char which = 'a';
-      int32_t nnum = 0, sorted = 0;
-      cmgvcl(istat, w.start, pos, name, which, ch.nv, *ch.vnames, ch.ncomp, uselevels, levnames, mmcomp, "MMCOMP", nums,
-             nnum, sorted, cm, errmes);
-      if (vx::passup(errmes, trace)) return;
-      if (!choose(istat, w, vx::rtrim(name.view()), which, 0, nnum, nums, "E-NOTNEW > 0 after CHAI1V called.")) return;
-    }
-
+    if (!cmchss_items(c, istat, nkeywords, endword, w, errmes)) return;
     if (!subtotal) continue;
-    // The description: after the "=" and its blank, up to the blank before
-    // the final ";".
-    const std::string_view stmt = vx::cm_statement(istat, 1, cm.mmcmch, *cm.cmch, cm.mmcm, *cm.cmst, *cm.cmen, cm.ncm);
-    std::string_view text;
-    const auto from = static_cast<std::size_t>(w.after);  // just after the blank
-    if (!stmt.empty() && from < stmt.size()) text = vx::rtrim(stmt.substr(from, stmt.size() - 1 - from));
-    if (text.size() > descr.size()) {
-      if (!marker(cm, istat, w.after + 1, trace, errmes)) return;
-      vxto("\\n Subtotal description is too long.", errmes);
-      if (!vx::isE(errmes))
-        vxto1("\\n  (Subtotal descriptions cannot exceed %i characters.)", " ", static_cast<int32_t>(descr.size()),
-              errmes);
-      if (vx::passup(errmes, trace)) return;
-      return vx::fail(errmes, "E-Subtotal too long", trace);
-    }
-    descr.set(text);
-    vxto1(" (Subtotal description is\\b '%s'.)", descr.view(), 0, errmes);
-    if (vx::passup(errmes, trace)) return;
-    if (!rebuild()) return;
+    if (!cmchss_description(cm, istat, w, descr, errmes) || !cmchss_rebuild(ch, errmes)) return;
     break;
   }
 
   int32_t total = 0;
   inttot(ch.nv, ch.nv, ch.chcnt, total, errmes);
-  if (vx::passup(errmes, trace)) return;
+  if (vx::passup(errmes, cmchss_trace)) return;
   ch.total = total;
-  vxto2("\\n  Total number (of components) chosen to", "\\n   be %t is %i.\\n", role, " ", total, 0, errmes);
-  vx::passup(errmes, trace);
+  vxto2("\\n  Total number (of components) chosen to", "\\n   be %t is %i.\\n", c.role, " ", total, 0, errmes);
+  vx::passup(errmes, cmchss_trace);
 }

@@ -1,5 +1,6 @@
 #include "simulation_setup/choose_cmf.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ class choose_cmf : public comp::model {
   void restart() {
     clean();
     vxbas1::st.vxinternalerroroccurred = 0;
+    clcnt = {2, 2, 1, 6, 24, 4, 0};
+    uselevels = 0;
     clstr.assign(60, '#');
     chstr.assign(60, '#');
     chcnt.assign(7, -1);
@@ -50,7 +53,7 @@ class choose_cmf : public comp::model {
     ch.ssz = &t.ssz;
     ch.elad = &t.elad;
     ch.numss = t.numss;
-    ch.ssmpused = zgtpsi::st.w(1);
+    ch.ssmpused = zgtpsi::st.nssmp();
     ch.ssltsn = &t.ssltsn;
     ch.ssbgsn = &t.ssbgsn;
     ch.ssios = &t.ssios;
@@ -108,155 +111,166 @@ class choose_cmf : public comp::model {
 };
 
 TEST_F(choose_cmf, DefaultsWithoutAStatement) {
-  struct row {
+  struct {
     char deflt;
-    std::vector<int32_t> counts;
-    int32_t total;
+    std::string keyword;
+    std::string error;
+    std::vector<int32_t> counts, list;  // when there is no error
+    std::string printed;                // all the terminal showed (a part of it after an error)
+    bool box;
+  } cases[] = {
+      {'a',
+       "cumulatively-retained endogenous",
+       "",
+       {2, 2, 1, 6, 24, 4, 0},
+       {1, 3, 2, 3, 4, 5},
+       "  \n   Total number (of components) chosen to\n    be cumulatively-retained endogenous is 39.\n  \n",
+       false},
+      {'n',
+       "cumulatively-retained endogenous",
+       "",
+       {0, 0, 0, 0, 0, 0, 0},
+       {},
+       "  \n   Total number (of components) chosen to\n    be cumulatively-retained endogenous is 0.\n  \n",
+       false},
+      {'d',
+       "cumulatively-retained endogenous",
+       "",
+       {0, 0, 1, 0, 0, 0, 0},
+       {},
+       "  \n   Total number (of components) chosen to\n    be cumulatively-retained endogenous is 1.\n  \n",
+       false},
+      {'?',
+       "xac-retained",
+       "E-set not specified",
+       {},
+       {},
+       "\n  The xac-retained variables have not been specified.\n",
+       false},
+      {'x', "xac-retained", "E-Unexpected DEFLT", {}, {}, "", true},
   };
-  const std::vector<row> rows{
-      {'a', {2, 2, 1, 6, 24, 4, 0}, 39},
-      {'n', {0, 0, 0, 0, 0, 0, 0}, 0},
-      {'d', {0, 0, 1, 0, 0, 0, 0}, 1},
-  };
-  for (const row& r : rows) {
+  for (const auto& c : cases) {
     restart();
     store({"steps = 3 ;"});
-    run("cumulatively-retained endogenous", r.deflt);
-    ASSERT_EQ(err(), "") << r.deflt;
-    EXPECT_EQ(chcnt, r.counts) << r.deflt;
-    EXPECT_EQ(ch.total, r.total);
-    EXPECT_EQ(chstr, std::string(60, '#'));  // the string is not touched
-    EXPECT_EQ(out(), "  \n   Total number (of components) chosen to\n    be cumulatively-retained endogenous is " +
-                         std::to_string(r.total) + ".\n  \n")
-        << r.deflt;
+    run(c.keyword, c.deflt);
+    EXPECT_EQ(err(), c.error) << c.deflt;
+    EXPECT_EQ(boxed(), c.box) << c.deflt;
+    EXPECT_EQ(chstr, std::string(60, '#')) << c.deflt;  // the string is not touched
+    if (!c.error.empty()) {
+      EXPECT_TRUE(printed(c.printed)) << c.deflt << "\n" << out();
+      continue;
+    }
+    EXPECT_EQ(chcnt, c.counts) << c.deflt;
+    int32_t total = 0;
+    for (int32_t n : c.counts) total += n;
+    EXPECT_EQ(ch.total, total) << c.deflt;
+    EXPECT_EQ(chosen_list(), c.list) << c.deflt;
+    EXPECT_EQ(out(), c.printed) << c.deflt;
   }
-  EXPECT_EQ(chosen_list(), std::vector<int32_t>{});
-  restart();
-  run("cumulatively-retained endogenous", 'a');
-  EXPECT_EQ(chosen_list(), cllist);
-
-  restart();
-  run("xac-retained", '?');
-  EXPECT_EQ(err(), "E-set not specified");
-  EXPECT_TRUE(printed("\n  The xac-retained variables have not been specified.\n")) << out();
-  EXPECT_FALSE(boxed());
-  restart();
-  run("xac-retained", 'x');
-  EXPECT_EQ(err(), "E-Unexpected DEFLT");
-  EXPECT_TRUE(boxed());
 }
 
-TEST_F(choose_cmf, Items) {
-  struct row {
-    std::vector<std::string> stmts;
-    std::vector<int32_t> counts;
-    std::vector<int32_t> list;
-  };
-  const std::vector<row> rows{
+TEST_F(choose_cmf, Statements) {
+  struct {
+    std::vector<std::string> stmts;  // the role's statements, after the keyword
+    std::string error;
+    std::vector<int32_t> counts = {}, list = {};  // when there is no error
+    std::vector<std::string> shown = {};          // parts of what the terminal showed
+    bool box = false;
+    std::function<void()> before = {};  // a change of the choice before the call
+  } cases[] = {
       // "%none" clears what came before it.
-      {{"p q %none m"}, {0, 0, 1, 0, 0, 0, 0}, {}},
-      {{"%MACRO"}, {0, 0, 1, 0, 0, 0, 0}, {}},
-      {{"%scalar"}, {0, 0, 1, 0, 0, 0, 0}, {}},
-      {{"%All"}, {2, 2, 1, 6, 24, 4, 0}, {1, 3, 2, 3, 4, 5}},
+      {{"p q %none m"}, "", {0, 0, 1, 0, 0, 0, 0}, {}},
+      {{"%MACRO"}, "", {0, 0, 1, 0, 0, 0, 0}, {}},
+      {{"%scalar"}, "", {0, 0, 1, 0, 0, 0, 0}, {}},
+      {{"%All"}, "", {2, 2, 1, 6, 24, 4, 0}, {1, 3, 2, 3, 4, 5}},
       // Every variable over exactly these sets.
-      {{"(REG,COM)"}, {0, 0, 0, 6, 0, 0, 0}, {}},
-      {{"(REG, COM) k"}, {0, 0, 0, 6, 0, 4, 0}, {2, 3, 4, 5}},
+      {{"(REG,COM)"}, "", {0, 0, 0, 6, 0, 0, 0}, {}},
+      {{"(REG, COM) k"}, "", {0, 0, 0, 6, 0, 4, 0}, {2, 3, 4, 5}},
       // Element arguments, whole or split over words.
-      {{"x(REG,\"food\")"}, {0, 0, 0, 2, 0, 0, 0}, {1, 2}},
-      {{"x(REG, \"food\")"}, {0, 0, 0, 2, 0, 0, 0}, {1, 2}},
-      {{"x(\"eu\", COM) q"}, {0, 2, 0, 3, 0, 0, 0}, {1, 3, 2, 4, 6}},
+      {{"x(REG,\"food\")"}, "", {0, 0, 0, 2, 0, 0, 0}, {1, 2}},
+      {{"x(REG, \"food\")"}, "", {0, 0, 0, 2, 0, 0, 0}, {1, 2}},
+      {{"x(\"eu\", COM) q"}, "", {0, 2, 0, 3, 0, 0, 0}, {1, 3, 2, 4, 6}},
       // Numbers, ranges and commas; the next name is a new item.
-      {{"z 3 - 5, 7 p"}, {2, 0, 0, 0, 4, 0, 0}, {3, 4, 5, 7}},
-      {{"z 3-5,7"}, {0, 0, 0, 0, 4, 0, 0}, {3, 4, 5, 7}},
-      // Levels names are not names here.
+      {{"z 3 - 5, 7 p"}, "", {2, 0, 0, 0, 4, 0, 0}, {3, 4, 5, 7}},
+      {{"z 3-5,7"}, "", {0, 0, 0, 0, 4, 0, 0}, {3, 4, 5, 7}},
       // Two statements in one call.
-      {{"p", "m"}, {2, 0, 1, 0, 0, 0, 0}, {}},
+      {{"p", "m"}, "", {2, 0, 1, 0, 0, 0, 0}, {}},
+      // Levels names with USELEVELS.
+      {{"X_L 2"}, "", {0, 0, 0, 1, 0, 0, 0}, {2}, {}, false, [this] { uselevels = 1; }},
+      // Refusals.
+      {{"%all p"},
+       "E-NOTNEW > 0 after CHAI1V called.",
+       {},
+       {},
+       {"Some components of 'p' have been specified more than once."}},
+      {{"%all x(REG,COM)"},
+       "E-NOTNEW > 0 after CLCMPA called.",
+       {},
+       {},
+       {"Some components of 'x' have been specified"}},
+      {{"p", "p 1"}, "E-NOTNEW > 0 after CHAI1V called.", {}, {}, {"more than once."}},
+      {{"%abcdefg"}, "E-Unknown % command", {}, {}, {"Unknown % command '%abcdefg',."}},
+      {{"%foo"}, "E-Unknown % command", {}, {}, {"Unknown % command '%foo',."}},
+      {{"%"}, "E-Unknown % command", {}, {}, {"Unknown % command '%',."}},
+      // The statement is shown with a marker under the word.
+      {{"p %foo"},
+       "E-Unknown % command",
+       {},
+       {},
+       {"cumulatively-retained endogenous p %foo ;", std::string(35, ' ') + "?"}},
+      {{"(POS)"}, "E-None chosen from set specification"},
+      {{"(REG,NOSUCH)"}, "E-Error reading set arguments"},
+      {{"nosuch"}, "E-Unknown variable", {}, {}, {" 'nosuch' is not one of the variables."}},
+      // A levels name is one of the variables (linear or levels).
+      {{"nosuch"},
+       "E-Unknown variable",
+       {},
+       {},
+       {" 'nosuch' is not one of the variables (linear or levels)."},
+       false,
+       [this] { uselevels = 1; }},
+      {{"x 1 1"}, "E- can not find components."},
+      {{"w"}, "E-CHAI1V error", {}, {}, {}, true},
+      {{"x(REG,\"mars\")"}, "E-CLCMPA error", {}, {}, {}, true},
+      // No macro variable offered.
+      {{"%macro"}, "E-No macros chosen", {}, {}, {}, false, [this] { clcnt[2] = 0; }},
+      // Without set information patterns and arguments cannot be read.
+      {{"(REG,COM)"},
+       "E-Set or variable info not available",
+       {},
+       {},
+       {"Cannot process '(REG,COM)'.", "Set name and/or variable argument info is not available."},
+       false,
+       [this] { ch.setinfo = 0; }},
+      {{"x(REG,COM)"},
+       "E-Set or variable info not available",
+       {},
+       {},
+       {"Cannot process 'x(REG,COM)'.", "Set,subset and/or variable argument info is not available."},
+       false,
+       [this] { ch.setinfo = 0; }},
+      {{"x(REG,COM)"}, "E-Set or variable info not available", {}, {}, {}, false, [this] { ch.subsetinfo = 0; }},
   };
-  for (const row& r : rows) {
+  for (const auto& c : cases) {
     restart();
-    ASSERT_EQ(choose(r.stmts), "") << r.stmts[0] << "\n" << out();
-    EXPECT_EQ(chcnt, r.counts) << r.stmts[0];
-    EXPECT_EQ(chosen_list(), r.list) << r.stmts[0];
-    EXPECT_TRUE(printed("Total number (of components) chosen to")) << out();
+    if (c.before) c.before();
+    EXPECT_EQ(choose(c.stmts), c.error) << c.stmts[0] << "\n" << out();
+    EXPECT_EQ(boxed(), c.box) << c.stmts[0];
+    for (const std::string& part : c.shown) EXPECT_TRUE(printed(part)) << c.stmts[0] << "\n" << out();
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(chcnt, c.counts) << c.stmts[0];
+    EXPECT_EQ(chosen_list(), c.list) << c.stmts[0];
+    EXPECT_TRUE(printed("Total number (of components) chosen to")) << c.stmts[0] << "\n" << out();
   }
-  // Levels names with USELEVELS.
-  restart();
-  uselevels = 1;
-  ASSERT_EQ(choose({"X_L 2"}), "") << out();
-  EXPECT_EQ(chosen_list(), (std::vector<int32_t>{2}));
-  uselevels = 0;
+}
 
-  // Everything was consumed: a second call sees none and its default applies.
-  restart();
+// Everything was consumed: a second call sees none and its default applies.
+TEST_F(choose_cmf, SecondCallSeesNone) {
   ASSERT_EQ(choose({"p", "m"}), "");
   clean();
   run("cumulatively-retained endogenous", 'n');
   ASSERT_EQ(err(), "");
   EXPECT_EQ(ch.total, 0);
-}
-
-TEST_F(choose_cmf, Refusals) {
-  struct row {
-    std::vector<std::string> stmts;
-    std::string error;
-    std::string shown;
-    bool box;
-  };
-  const std::vector<row> rows{
-      {{"%all p"},
-       "E-NOTNEW > 0 after CHAI1V called.",
-       "Some components of 'p' have been specified more than once.",
-       false},
-      {{"%all x(REG,COM)"}, "E-NOTNEW > 0 after CLCMPA called.", "Some components of 'x' have been specified", false},
-      {{"p", "p 1"}, "E-NOTNEW > 0 after CHAI1V called.", "more than once.", false},
-      {{"%abcdefg"}, "E-Unknown % command", "Unknown % command '%abcdefg',.", false},
-      {{"%foo"}, "E-Unknown % command", "Unknown % command '%foo',.", false},
-      {{"%"}, "E-Unknown % command", "Unknown % command '%',.", false},
-      {{"(POS)"}, "E-None chosen from set specification", "", false},
-      {{"(REG,NOSUCH)"}, "E-Error reading set arguments", "", false},
-      {{"nosuch"}, "E-Unknown variable", " 'nosuch' is not one of the variables.", false},
-      {{"x 1 1"}, "E- can not find components.", "", false},
-      {{"w"}, "E-CHAI1V error", "", true},
-      {{"x(REG,\"mars\")"}, "E-CLCMPA error", "", true},
-  };
-  for (const row& r : rows) {
-    restart();
-    EXPECT_EQ(choose(r.stmts), r.error) << r.stmts[0] << "\n" << out();
-    EXPECT_TRUE(printed(r.shown)) << r.stmts[0] << "\n" << out();
-    EXPECT_EQ(boxed(), r.box) << r.stmts[0];
-  }
-  // The statement is shown with a marker under the word.
-  restart();
-  choose({"p %foo"});
-  EXPECT_TRUE(printed("cumulatively-retained endogenous p %foo ;")) << out();
-  EXPECT_TRUE(printed(std::string(35, ' ') + "?")) << out();
-
-  // A levels name is one of the variables (linear or levels).
-  restart();
-  uselevels = 1;
-  EXPECT_EQ(choose({"nosuch"}), "E-Unknown variable");
-  EXPECT_TRUE(printed(" 'nosuch' is not one of the variables (linear or levels).")) << out();
-  uselevels = 0;
-
-  // No macro variable offered.
-  restart();
-  clcnt[2] = 0;
-  EXPECT_EQ(choose({"%macro"}), "E-No macros chosen");
-  clcnt[2] = 1;
-
-  // Without set information patterns and arguments cannot be read.
-  for (const std::string item : {"(REG,COM)", "x(REG,COM)"}) {
-    restart();
-    ch.setinfo = 0;
-    EXPECT_EQ(choose({item}), "E-Set or variable info not available") << item;
-    EXPECT_TRUE(printed("Cannot process '" + item + "'.")) << out();
-    EXPECT_TRUE(printed(item[0] == '(' ? "Set name and/or variable argument info is not available."
-                                       : "Set,subset and/or variable argument info is not available."))
-        << out();
-  }
-  restart();
-  ch.subsetinfo = 0;
-  EXPECT_EQ(choose({"x(REG,COM)"}), "E-Set or variable info not available");
 }
 
 TEST_F(choose_cmf, Subtotals) {

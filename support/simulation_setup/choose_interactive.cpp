@@ -367,195 +367,232 @@ void avlc(std::string_view word, int32_t i, const vx::TextArr& vnames, std::span
 // ---------------------------------------------------------------------------
 // The menu.
 
+namespace {
+
+constexpr std::string_view chss_trace = "CHSS";
+
+// The menu of chss: the ways of choosing allowed and how they are shown.
+struct chss_menu {
+  std::string_view letters;  // the ways allowed
+  std::string answers;       // the answers taken (a blank for L, the default)
+  std::string order;         // the order shown: L first, then the others
+  bool has_l = false, has_n = false;
+  bool single = false;   // one way only: no menu, no answer read
+  bool heading = false;  // the heading and the total are shown
+};
+
+// The menu lines, one or two per way.
+bool chss_full_menu(const vx::choice& ch, const chss_menu& m, fstr errmes) {
+  for (char c : m.order) {
+    switch (c) {
+      case 'L':
+        vxto2("  L     LISTS of %s", "\\n         components are to be %t.", "variables, all or some of whose",
+              ch.descr, 0, 0, errmes);
+        break;
+      case 'a':
+        vxto2("  a     ALL components of ALL\\b ", "%t \\n         variables to be %t.", ch.word, ch.descr, 0, 0,
+              errmes);
+        break;
+      case 'm':
+        vxto2("  m     All %t MACRO", "\\n           variables to be %t.", ch.word, ch.descr, 0, 0, errmes);
+        break;
+      case 'n':
+        vxto2("  n     NO %t", "\\n           variables to be %t.", ch.word, ch.descr, 0, 0, errmes);
+        break;
+      case '1':
+        vxto2("  1     All components of ONE\\b ", "%t \\n         variable to be %t.", ch.word, ch.descr, 0, 0,
+              errmes);
+        break;
+      case 'f':
+        vxto2("  f     All components of a FEW\\b ", "%t \\n         variables to be %t.", ch.word, ch.descr, 0, 0,
+              errmes);
+        break;
+      case 's':
+        vxto2("  s     SOME components of SOME\\b ", "%t \\n         variables to be %t.", ch.word, ch.descr, 0, 0,
+              errmes);
+        break;
+      default:
+        vxto1("  w     WHICH are the %t variables.", ch.word, 0, errmes);
+        break;
+    }
+    if (vx::passup(errmes, chss_trace)) return false;
+  }
+  vxto(m.has_l ? " Enter your choice now. ('L' is the default.)" : " Enter your choice now.", errmes);
+  return !vx::passup(errmes, chss_trace);
+}
+
+// The menu as one brief line, which must fit the input line.
+bool chss_brief_menu(const vx::choice& ch, const chss_menu& m, fstr errmes) {
+  std::string line = "  ";
+  for (char c : m.order) {
+    switch (c) {
+      case 'L':
+        line += "L(ist - the default)  ";
+        break;
+      case 'a':
+        line += "A(ll) ";
+        break;
+      case 'm':
+        line += "M(acros) ";
+        break;
+      case 'n':
+        line += "N(one) ";
+        break;
+      case '1':
+        line += "1(one) ";
+        break;
+      case 'f':
+        line += "F(ew) ";
+        break;
+      case 's':
+        line += "S(ome) ";
+        break;
+      default:
+        line += "W(hich) ";
+        break;
+    }
+  }
+  const int32_t len = static_cast<int32_t>(line.size());
+  incpar(len, ch.llinew, "LLINEW in CHSS", errmes);
+  if (!vx::isE(errmes)) incpar(len, 79, "LLTMPL in CHSS", errmes);
+  if (vx::passup(errmes, chss_trace)) return false;
+  vxto1("%t", line, 0, errmes);
+  return !vx::passup(errmes, chss_trace);
+}
+
+// The heading and, with more than one way, the menu and the answer: the
+// way chosen in CHOICE.
+bool chss_ask(const vx::choice& ch, const chss_menu& m, char& choice, fstr errmes) {
+  if (m.heading) {
+    vxto2("\\n   CHOICE OF WHICH %t VARIABLES YOU WANT", "\\n                TO BE %t.", ch.word, ch.descr, 0, 0,
+          errmes);
+    if (vx::passup(errmes, chss_trace)) return false;
+  }
+  choice = m.letters.empty() ? ' ' : m.letters[0];
+  if (m.single) return true;
+  vxto(" Make ONE of the following choices:", errmes);
+  if (vx::passup(errmes, chss_trace)) return false;
+  const int32_t full = vxfprt(errmes);
+  if (vx::passup(errmes, chss_trace)) return false;
+  if (!(full != 0 ? chss_full_menu(ch, m, errmes) : chss_brief_menu(ch, m, errmes))) return false;
+  vx::ftext answer(1);
+  ansck(answer, m.answers, errmes);
+  if (vx::passup(errmes, chss_trace)) return false;
+  choice = answer[0] == ' ' ? 'L' : answer[0];
+  return true;
+}
+
+// What carrying out a way of choosing came to.
+enum class chss_outcome {
+  made,      // a choice was made
+  shown,     // the offered variables shown, or a choice of none refused: the
+             // menu again
+  rejected,  // no choice made: asked again
+  failed,    // an error in ERRMES
+};
+
+// Carries out the way CHOICE.
+chss_outcome chss_carry_out(vx::choice& ch, char choice, fstr errmes) {
+  switch (choice) {
+    case 'w':
+      whichc(0, ch.nv, *ch.vnames, ch.ncomp, ch.clcnt, ch.cllist, ch.word, ch.llinew, errmes);
+      if (vx::passup(errmes, chss_trace)) return chss_outcome::failed;
+      vxto2("\\n You will now be asked again to choose the", "\\n      %t variables.", ch.descr, " ", 0, 0, errmes);
+      if (vx::passup(errmes, chss_trace)) return chss_outcome::failed;
+      return chss_outcome::shown;
+    case 'a':
+      eqptr(ch.nv, ch.clcnt, ch.cltot, ch.cllist, ch.chcnt, ch.chtot, ch.chlist);
+      return chss_outcome::made;
+    case 'n':
+      zroptr(ch.nv, ch.chcnt, ch.chtot);
+      return chss_outcome::made;
+    case 'm': {
+      int32_t nmacro = 0;
+      mcptr(ch.nv, ch.ncomp, ch.clcnt, ch.chcnt, ch.chtot, nmacro);
+      if (nmacro != 0) return chss_outcome::made;
+      vxto1("\\n  None of the %t variables are macros.", ch.word, 0, errmes);
+      return vx::passup(errmes, chss_trace) ? chss_outcome::failed : chss_outcome::rejected;
+    }
+    default:
+      break;
+  }
+  start_choice(ch, chss_trace, errmes);
+  if (vx::isE(errmes)) return chss_outcome::failed;
+  int32_t ok = 0;
+  if (choice == '1' || choice == 'f') {
+    chfew(ch, choice == '1' ? 1 : 0, ok, errmes);
+  } else if (choice == 's') {
+    chsome(ch, ok, errmes);
+  } else {
+    int32_t quit = 0;
+    chssl(ch, quit, errmes);
+    ok = quit == 0 ? 1 : 0;
+  }
+  if (vx::passup(errmes, chss_trace)) return chss_outcome::failed;
+  if (ok == 0) return chss_outcome::rejected;
+  end_choice(ch, chss_trace, errmes);
+  return vx::isE(errmes) ? chss_outcome::failed : chss_outcome::made;
+}
+
+// The total of a choice made, refused when it is none and none is not
+// allowed; the variables chosen as a whole join the order of choice.
+chss_outcome chss_settle(vx::choice& ch, const chss_menu& m, char choice, fstr errmes) {
+  ch.total = sum(ch.chcnt, ch.nv);
+  if (m.heading) {
+    vxto2("\\n  Total number (of components) chosen to", "\\n   be %t is %i.", ch.descr, " ", ch.total, 0, errmes);
+    if (vx::passup(errmes, chss_trace)) return chss_outcome::failed;
+  }
+  if (!m.has_n && ch.total == 0) {
+    vxto("This is not a valid choice since there must be at least one.", errmes);
+    if (!vx::isE(errmes)) vxto("   Please choose again. ", errmes);
+    return vx::passup(errmes, chss_trace) ? chss_outcome::failed : chss_outcome::shown;
+  }
+  vxto(" ", errmes);
+  if (vx::passup(errmes, chss_trace)) return chss_outcome::failed;
+  if (choice == 'a' || choice == 'm' || choice == 's') {
+    for (int32_t v = 1; v <= ch.nv; ++v)
+      if (vx::at1(ch.chcnt, v) > 0 && !add_order(ch, v, chss_trace, errmes)) return chss_outcome::failed;
+  }
+  return chss_outcome::made;
+}
+
+}  // namespace
+
 void chss(vx::choice& ch, std::string_view allowed, fstr errmes) {
-  constexpr std::string_view trace = "CHSS";
-  const std::string_view letters = vx::rtrim(allowed);
-  for (char c : letters)
+  chss_menu m;
+  m.letters = vx::rtrim(allowed);
+  for (char c : m.letters)
     if (std::string_view("amn1fsLw").find(c) == std::string_view::npos)
-      return vx::fail(errmes, "E--UNEXPECTED CHOICE IN GLOBANSCHOICE", trace);
-  const bool has_l = letters.find('L') != std::string_view::npos;
-  const bool has_n = letters.find('n') != std::string_view::npos;
-  const std::string answers = std::string(letters) + (has_l ? " " : "");
-  tstlei(static_cast<int32_t>(answers.size()), 20, "E 1 133", errmes);
-  if (vx::passup(errmes, trace)) return;
-  const bool single = letters.size() == 1;
-  const bool heading = !(single && std::string_view("1fs").find(letters[0]) == std::string_view::npos);
-  // The menu's order: L first, then the others as allowed.
-  std::string order = has_l ? "L" : "";
-  for (char c : letters)
-    if (c != 'L') order += c;
+      return vx::fail(errmes, "E--UNEXPECTED CHOICE IN GLOBANSCHOICE", chss_trace);
+  m.has_l = m.letters.find('L') != std::string_view::npos;
+  m.has_n = m.letters.find('n') != std::string_view::npos;
+  m.answers = std::string(m.letters) + (m.has_l ? " " : "");
+  tstlei(static_cast<int32_t>(m.answers.size()), 20, "E 1 133", errmes);
+  if (vx::passup(errmes, chss_trace)) return;
+  m.single = m.letters.size() == 1;
+  m.heading = !(m.single && std::string_view("1fs").find(m.letters[0]) == std::string_view::npos);
+  if (m.has_l) m.order = "L";
+  for (char c : m.letters)
+    if (c != 'L') m.order += c;
 
   while (true) {
     if (ch.ordflag != 0) ch.nord = 0;
-    if (heading) {
-      vxto2("\\n   CHOICE OF WHICH %t VARIABLES YOU WANT", "\\n                TO BE %t.", ch.word, ch.descr, 0, 0,
-            errmes);
-      if (vx::passup(errmes, trace)) return;
-    }
-    char choice = letters.empty() ? ' ' : letters[0];
-    if (!single) {
-      vxto(" Make ONE of the following choices:", errmes);
-      if (vx::passup(errmes, trace)) return;
-      const int32_t full = vxfprt(errmes);
-      if (vx::passup(errmes, trace)) return;
-      if (full != 0) {
-        for (char c : order) {
-          switch (c) {
-            case 'L':
-              vxto2("  L     LISTS of %s", "\\n         components are to be %t.", "variables, all or some of whose",
-                    ch.descr, 0, 0, errmes);
-              break;
-            case 'a':
-              vxto2("  a     ALL components of ALL\\b ", "%t \\n         variables to be %t.", ch.word, ch.descr, 0, 0,
-                    errmes);
-              break;
-            case 'm':
-              vxto2("  m     All %t MACRO", "\\n           variables to be %t.", ch.word, ch.descr, 0, 0, errmes);
-              break;
-            case 'n':
-              vxto2("  n     NO %t", "\\n           variables to be %t.", ch.word, ch.descr, 0, 0, errmes);
-              break;
-            case '1':
-              vxto2("  1     All components of ONE\\b ", "%t \\n         variable to be %t.", ch.word, ch.descr, 0, 0,
-                    errmes);
-              break;
-            case 'f':
-              vxto2("  f     All components of a FEW\\b ", "%t \\n         variables to be %t.", ch.word, ch.descr, 0,
-                    0, errmes);
-              break;
-            case 's':
-              vxto2("  s     SOME components of SOME\\b ", "%t \\n         variables to be %t.", ch.word, ch.descr, 0,
-                    0, errmes);
-              break;
-            default:
-              vxto1("  w     WHICH are the %t variables.", ch.word, 0, errmes);
-              break;
-          }
-          if (vx::passup(errmes, trace)) return;
-        }
-        vxto(has_l ? " Enter your choice now. ('L' is the default.)" : " Enter your choice now.", errmes);
-        if (vx::passup(errmes, trace)) return;
-      } else {
-        std::string line = "  ";
-        for (char c : order) {
-          switch (c) {
-            case 'L':
-              line += "L(ist - the default)  ";
-              break;
-            case 'a':
-              line += "A(ll) ";
-              break;
-            case 'm':
-              line += "M(acros) ";
-              break;
-            case 'n':
-              line += "N(one) ";
-              break;
-            case '1':
-              line += "1(one) ";
-              break;
-            case 'f':
-              line += "F(ew) ";
-              break;
-            case 's':
-              line += "S(ome) ";
-              break;
-            default:
-              line += "W(hich) ";
-              break;
-          }
-        }
-        const int32_t len = static_cast<int32_t>(line.size());
-        incpar(len, ch.llinew, "LLINEW in CHSS", errmes);
-        if (!vx::isE(errmes)) incpar(len, 79, "LLTMPL in CHSS", errmes);
-        if (vx::passup(errmes, trace)) return;
-        vxto1("%t", line, 0, errmes);
-        if (vx::passup(errmes, trace)) return;
-      }
-      vx::ftext answer(1);
-      ansck(answer, answers, errmes);
-      if (vx::passup(errmes, trace)) return;
-      choice = answer[0] == ' ' ? 'L' : answer[0];
-    }
-
+    char choice = ' ';
+    if (!chss_ask(ch, m, choice, errmes)) return;
     // With a single way allowed that reads no answer (a, m, w), asking
     // again would repeat the same choice for ever: it ends as in batch mode.
-    const auto stuck = [&] { return single && std::string_view("amw").find(choice) != std::string_view::npos; };
-    // Carrying the choice out; DONE false asks for the choice again.
-    bool done = true;
-    switch (choice) {
-      case 'w':
-        whichc(0, ch.nv, *ch.vnames, ch.ncomp, ch.clcnt, ch.cllist, ch.word, ch.llinew, errmes);
-        if (vx::passup(errmes, trace)) return;
-        vxto2("\\n You will now be asked again to choose the", "\\n      %t variables.", ch.descr, " ", 0, 0, errmes);
-        if (vx::passup(errmes, trace)) return;
-        if (stuck()) return vx::fail(errmes, "E-Unexpected input in non-recovery mode", trace);
-        continue;
-      case 'a':
-        eqptr(ch.nv, ch.clcnt, ch.cltot, ch.cllist, ch.chcnt, ch.chtot, ch.chlist);
-        break;
-      case 'n':
-        zroptr(ch.nv, ch.chcnt, ch.chtot);
-        break;
-      case 'm': {
-        int32_t nmacro = 0;
-        mcptr(ch.nv, ch.ncomp, ch.clcnt, ch.chcnt, ch.chtot, nmacro);
-        if (nmacro == 0) {
-          vxto1("\\n  None of the %t variables are macros.", ch.word, 0, errmes);
-          if (vx::passup(errmes, trace)) return;
-          done = false;
-        }
-        break;
-      }
-      default: {
-        start_choice(ch, trace, errmes);
-        if (vx::isE(errmes)) return;
-        int32_t ok = 0;
-        if (choice == '1' || choice == 'f') {
-          chfew(ch, choice == '1' ? 1 : 0, ok, errmes);
-        } else if (choice == 's') {
-          chsome(ch, ok, errmes);
-        } else {
-          int32_t quit = 0;
-          chssl(ch, quit, errmes);
-          ok = quit == 0 ? 1 : 0;
-        }
-        if (vx::passup(errmes, trace)) return;
-        done = ok != 0;
-        if (done) {
-          end_choice(ch, trace, errmes);
-          if (vx::isE(errmes)) return;
-        }
-        break;
-      }
-    }
-    if (!done) {
+    const bool stuck = m.single && std::string_view("amw").find(choice) != std::string_view::npos;
+    chss_outcome o = chss_carry_out(ch, choice, errmes);
+    if (o == chss_outcome::rejected) {
       vxto("\\n Please make your choice again.", errmes);
-      if (vx::passup(errmes, trace)) return;
-      if (stuck()) return vx::fail(errmes, "E-Unexpected input in non-recovery mode", trace);
-      if (!again("E-Unexpected input in non-recovery mode", trace, errmes)) return;
+      if (vx::passup(errmes, chss_trace)) return;
+      if (stuck) return vx::fail(errmes, "E-Unexpected input in non-recovery mode", chss_trace);
+      if (!again("E-Unexpected input in non-recovery mode", chss_trace, errmes)) return;
       continue;
     }
-
-    ch.total = sum(ch.chcnt, ch.nv);
-    if (heading) {
-      vxto2("\\n  Total number (of components) chosen to", "\\n   be %t is %i.", ch.descr, " ", ch.total, 0, errmes);
-      if (vx::passup(errmes, trace)) return;
-    }
-    if (!has_n && ch.total == 0) {
-      vxto("This is not a valid choice since there must be at least one.", errmes);
-      if (!vx::isE(errmes)) vxto("   Please choose again. ", errmes);
-      if (vx::passup(errmes, trace)) return;
-      if (stuck()) return vx::fail(errmes, "E-Unexpected input in non-recovery mode", trace);
-      continue;
-    }
-    vxto(" ", errmes);
-    if (vx::passup(errmes, trace)) return;
-    if (choice == 'a' || choice == 'm' || choice == 's') {
-      for (int32_t v = 1; v <= ch.nv; ++v)
-        if (vx::at1(ch.chcnt, v) > 0 && !add_order(ch, v, trace, errmes)) return;
-    }
-    return;
+    if (o == chss_outcome::made) o = chss_settle(ch, m, choice, errmes);
+    if (o == chss_outcome::failed || o == chss_outcome::made) return;
+    if (stuck) return vx::fail(errmes, "E-Unexpected input in non-recovery mode", chss_trace);
   }
 }
 

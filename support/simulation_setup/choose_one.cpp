@@ -38,6 +38,143 @@ bool final_letter(char& letter, bool shock, char final, char mark, std::string_v
   return true;
 }
 
+// The variable that cai1v2 chooses from, and where its statement is.
+struct cai1v2_var {
+  int32_t v = 0, nc = 0;                     // its number and its components
+  std::string name;                          // its name in the messages, 15 characters
+  int64_t clbase = 0;                        // its place in the class string, less one
+  int64_t chbase = 0;                        // its place in the choice string, less one
+  int32_t classon = 0;                       // the class restricts the choice
+  char cllet = ' ';                          // the class letter
+  std::string_view clstr;                    // the class string
+  int32_t point = 0, stmt = 0, wordpos = 0;  // the statement to point at
+  bool in_class(int32_t c) const { return classon == 0 || vx::at1(clstr, clbase + c) == cllet; }
+};
+
+// A refusal: the statement pointed at first (with its name line after the
+// MESSAGES), then asking again or failing.
+template <class F>
+void cai1v2_refuse(const cai1v2_var& var, F&& messages, fstr errmes) {
+  const bool pointing = var.point != 0 && !var.name.empty() && vxcmdf(errmes) != 0;
+  if (pointing) {
+    const auto& c = vxcm::st;
+    cmsep("sm", var.stmt, var.wordpos, c.mmcmch, c.cmch, c.mmcm, c.cmst, c.cmen, c.ncm, errmes);
+    if (vx::passup(errmes, cai1v2_name)) return;
+  }
+  messages();
+  if (vx::passup(errmes, cai1v2_name)) return;
+  if (pointing) {
+    vxto1(" (No change made to components of '%t'.)", var.name, 0, errmes);
+    if (vx::passup(errmes, cai1v2_name)) return;
+  }
+  if (vxrec(errmes) != 0) return;
+  vx::fail(errmes, "E-Unexpected input in non-recovery mode", cai1v2_name);
+}
+
+// What names a component by its arguments in the messages.
+struct cai1v2_sets {
+  int32_t setinfo = 0, nv = 0;
+  const vx::TextArr& vnames;
+  std::span<const int32_t> vnarg, vargsets;
+  const vx::TextArr& stelst;
+  const vx::Arr1<int32_t>& ssz;
+  const vx::Arr1<int32_t>& elad;
+  const vx::TextArr& stel;
+};
+
+// Refuses listed numbers NUMS(NOFF+1..NOFF+NNUM) out of range or outside
+// the class CLSS; true when every one may be chosen.
+bool cai1v2_listed(const cai1v2_var& var, int32_t noff, int32_t nnum, std::span<const int32_t> nums,
+                   std::string_view clss, std::string_view roletext, const cai1v2_sets& sets, fstr errmes) {
+  const int32_t nc = var.nc;
+  if (nnum > nc) {
+    cai1v2_refuse(
+        var,
+        [&] {
+          vxto1("\\n The number of components nominated (%i) %s", "is out of range.", nnum, errmes);
+          if (!vx::isE(errmes)) vxto1(" Variable '%t' only has %i components. ", var.name, nc, errmes);
+        },
+        errmes);
+    return false;
+  }
+  for (int32_t i = 1; i <= nnum; ++i) {
+    const int32_t k = vx::at1(nums, int64_t{noff} + i);
+    if (k < 1 || k > nc) {
+      cai1v2_refuse(
+          var,
+          [&] {
+            vxto1("\\n Component number %i chosen is out of range.", " ", k, errmes);
+            if (!vx::isE(errmes)) vxto1(" Variable '%t' only has %i components. ", var.name, nc, errmes);
+          },
+          errmes);
+      return false;
+    }
+    if (var.in_class(k)) continue;
+    if (sets.setinfo != 0) {
+      vx::ftext text(256);
+      int32_t tlen = 0;
+      vxcta2(var.v, k, sets.nv, sets.vnames, sets.vnarg, sets.vargsets, sets.stelst, sets.ssz, sets.elad, sets.stel,
+             ",", 1, text, tlen, errmes);
+      if (vx::passup(errmes, cai1v2_name)) return false;
+      cai1v2_refuse(
+          var,
+          [&] {
+            vxto2("\\n %t [this is component number %i]", " is not\\b %t", text.view().substr(0, std::size_t(tlen)),
+                  vx::rtrim(clss), k, 0, errmes);
+            if (!vx::isE(errmes)) vxto1("  and so it cannot be chosen to be %t.", roletext, 0, errmes);
+          },
+          errmes);
+      return false;
+    }
+    cai1v2_refuse(
+        var,
+        [&] {
+          vxto2("\\n Component number %i of variable '%t'", " is not\\b %t", var.name, vx::rtrim(clss), k, 0, errmes);
+          if (!vx::isE(errmes)) vxto1("  and so it cannot be chosen to be %t.", roletext, 0, errmes);
+        },
+        errmes);
+    return false;
+  }
+  return true;
+}
+
+// Reports the TAKEN components marked in CHSTR and gives them their final
+// letters.
+bool cai1v2_report(const cai1v2_var& var, fstr chstr, bool shock, char final, char mark, std::string_view roletext,
+                   int32_t taken, int32_t line, fstr errmes) {
+  const int32_t nc = var.nc;
+  if (taken == nc) {
+    vxto2(" (All components of '%t' chosen to be\\b %t.)", "\\x", var.name, roletext, 0, 0, errmes);
+    if (vx::passup(errmes, cai1v2_name)) return false;
+    for (int32_t c = 1; c <= nc; ++c)
+      if (!final_letter(chstr.at1(var.chbase + c), shock, final, mark, "1", errmes)) return false;
+    return true;
+  }
+  vx::ftext buf(200);
+  vx::close_run run;
+  int32_t marked = 0;
+  for (int32_t c = 1; c <= nc; ++c) {
+    char& letter = chstr.at1(var.chbase + c);
+    if (letter != mark && !(shock && letter == '+')) continue;
+    if (marked++ == 0) {
+      vxto2(" (The following components of '%t'", " have been chosen to be\\b %t :", var.name, roletext, 0, 0, errmes);
+      if (vx::passup(errmes, cai1v2_name)) return false;
+    }
+    vxlstc(0, line, buf, 'a', c, run, errmes);
+    if (vx::passup(errmes, cai1v2_name)) return false;
+    if (!final_letter(letter, shock, final, mark, "1", errmes)) return false;
+  }
+  vxlstc(0, line, buf, 'f', 0, run, errmes);
+  if (vx::passup(errmes, cai1v2_name)) return false;
+  tsteqi(marked, taken, "E 1 320", errmes);
+  if (vx::passup(errmes, cai1v2_name)) return false;
+  if (taken == 0) {
+    vxto2(" (Zero components of '%t'", " have been chosen to be\\b %t.)", var.name, roletext, 0, 0, errmes);
+    if (vx::passup(errmes, cai1v2_name)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void cai1v2(int32_t nv, std::span<const int32_t> ncomp, const vx::TextArr& vnames, std::span<const int32_t> offs,
@@ -65,90 +202,51 @@ void cai1v2(int32_t nv, std::span<const int32_t> ncomp, const vx::TextArr& vname
   if (found == 0 && uselevels != 0 && !vx::isE(errmes)) gicfd(want, nv, levnames, 1, nv, found, pos, errmes);
   if (vx::passup(errmes, cai1v2_name)) return;
 
-  std::string name;  // the variable's name in the messages, 15 characters
-  // A refusal: the statement pointed at first (with its name line after the
-  // messages), then asking again or failing.
-  auto refuse = [&](auto&& messages) {
-    const bool pointing = point != 0 && !name.empty() && vxcmdf(errmes) != 0;
-    if (pointing) {
-      const auto& c = vxcm::st;
-      cmsep("sm", stmt, wordpos, c.mmcmch, c.cmch, c.mmcm, c.cmst, c.cmen, c.ncm, errmes);
-      if (vx::passup(errmes, cai1v2_name)) return;
-    }
-    messages();
-    if (vx::passup(errmes, cai1v2_name)) return;
-    if (pointing) {
-      vxto1(" (No change made to components of '%t'.)", name, 0, errmes);
-      if (vx::passup(errmes, cai1v2_name)) return;
-    }
-    if (vxrec(errmes) != 0) return;
-    vx::fail(errmes, "E-Unexpected input in non-recovery mode", cai1v2_name);
-  };
-
+  cai1v2_var var;
+  var.classon = classon;
+  var.cllet = cllet;
+  var.clstr = clstr;
+  var.point = point;
+  var.stmt = stmt;
+  var.wordpos = wordpos;
   if (found == 0) {
-    return refuse([&] { vxto1(" '%t' is not one of the variables.", want, 0, errmes); });
+    return cai1v2_refuse(
+        var, [&] { vxto1(" '%t' is not one of the variables.", want, 0, errmes); }, errmes);
   }
   const int32_t v = pos;
   vno = v;
-  name = std::string(vx::rtrim(vnames(v).substr(0, std::min<std::size_t>(15, vnames.elem_len()))));
-  if (name.empty()) name = " ";
-  const int32_t nc = vx::at1(ncomp, v);
-  const int64_t clbase = int64_t{cloff} + vx::at1(offs, v), chbase = int64_t{choff} + vx::at1(offs, v);
-  auto in_class = [&](int32_t c) { return classon == 0 || vx::at1(clstr, clbase + c) == cllet; };
+  var.v = v;
+  var.name = std::string(vx::rtrim(vnames(v).substr(0, std::min<std::size_t>(15, vnames.elem_len()))));
+  if (var.name.empty()) var.name = " ";
+  const int32_t nc = var.nc = vx::at1(ncomp, v);
+  var.clbase = int64_t{cloff} + vx::at1(offs, v);
+  var.chbase = int64_t{choff} + vx::at1(offs, v);
 
   // Nothing of the class: refused unless the role may take none.
   if (classon != 0 && vx::at1(clcount, v) == 0) {
     const bool may_be_none = nc == 0 || begins(role, "summed over") || (begins(role, "shocked") && sh0x::st.on != 0);
     if ((which == 's' && nnum > 0) || (which == 'a' && !may_be_none)) {
-      return refuse([&] {
-        vxto2("\\n No components of '%t' are %t.", "\\x", name, vx::rtrim(clss), 0, 0, errmes);
-        if (!vx::isE(errmes)) vxto1(" Hence none can be chosen to be %t.", roletext, 0, errmes);
-      });
+      return cai1v2_refuse(
+          var,
+          [&] {
+            vxto2("\\n No components of '%t' are %t.", "\\x", var.name, vx::rtrim(clss), 0, 0, errmes);
+            if (!vx::isE(errmes)) vxto1(" Hence none can be chosen to be %t.", roletext, 0, errmes);
+          },
+          errmes);
     }
   }
 
   // The listed numbers.
-  if (which == 's') {
-    if (nnum > nc) {
-      return refuse([&] {
-        vxto1("\\n The number of components nominated (%i) %s", "is out of range.", nnum, errmes);
-        if (!vx::isE(errmes)) vxto1(" Variable '%t' only has %i components. ", name, nc, errmes);
-      });
-    }
-    for (int32_t i = 1; i <= nnum; ++i) {
-      const int32_t k = vx::at1(nums, int64_t{noff} + i);
-      if (k < 1 || k > nc) {
-        return refuse([&] {
-          vxto1("\\n Component number %i chosen is out of range.", " ", k, errmes);
-          if (!vx::isE(errmes)) vxto1(" Variable '%t' only has %i components. ", name, nc, errmes);
-        });
-      }
-      if (in_class(k)) continue;
-      if (setinfo != 0) {
-        vx::ftext text(256);
-        int32_t tlen = 0;
-        vxcta2(v, k, nv, vnames, vnarg, vargsets, stelst, ssz, elad, stel, ",", 1, text, tlen, errmes);
-        if (vx::passup(errmes, cai1v2_name)) return;
-        return refuse([&] {
-          vxto2("\\n %t [this is component number %i]", " is not\\b %t", text.view().substr(0, std::size_t(tlen)),
-                vx::rtrim(clss), k, 0, errmes);
-          if (!vx::isE(errmes)) vxto1("  and so it cannot be chosen to be %t.", roletext, 0, errmes);
-        });
-      }
-      return refuse([&] {
-        vxto2("\\n Component number %i of variable '%t'", " is not\\b %t", name, vx::rtrim(clss), k, 0, errmes);
-        if (!vx::isE(errmes)) vxto1("  and so it cannot be chosen to be %t.", roletext, 0, errmes);
-      });
-    }
-  }
+  const cai1v2_sets sets{setinfo, nv, vnames, vnarg, vargsets, stelst, ssz, elad, stel};
+  if (which == 's' && !cai1v2_listed(var, noff, nnum, nums, clss, roletext, sets, errmes)) return;
 
   // Selection.
   const int32_t nsel = which == 'a' ? nc : nnum;
   int32_t taken = 0, newshock = 0;
   for (int32_t i = 1; i <= nsel; ++i) {
     const int32_t c = which == 'a' ? i : vx::at1(nums, int64_t{noff} + i);
-    if (!in_class(c)) continue;
-    char& letter = chstr.at1(chbase + c);
+    if (!var.in_class(c)) continue;
+    char& letter = chstr.at1(var.chbase + c);
     if (letter == final || (shock && final == 't' && letter == 'a')) ++notnew;
     if (!shock) {
       letter = mark;
@@ -167,35 +265,7 @@ void cai1v2(int32_t nv, std::span<const int32_t> ncomp, const vx::TextArr& vname
   vx::at1(chcount, v) += shock ? newshock : taken - notnew;
 
   // Report, and the final letters.
-  if (taken == nc) {
-    vxto2(" (All components of '%t' chosen to be\\b %t.)", "\\x", name, roletext, 0, 0, errmes);
-    if (vx::passup(errmes, cai1v2_name)) return;
-    for (int32_t c = 1; c <= nc; ++c)
-      if (!final_letter(chstr.at1(chbase + c), shock, final, mark, "1", errmes)) return;
-  } else {
-    vx::ftext buf(200);
-    vx::close_run run;
-    int32_t marked = 0;
-    for (int32_t c = 1; c <= nc; ++c) {
-      char& letter = chstr.at1(chbase + c);
-      if (letter != mark && !(shock && letter == '+')) continue;
-      if (marked++ == 0) {
-        vxto2(" (The following components of '%t'", " have been chosen to be\\b %t :", name, roletext, 0, 0, errmes);
-        if (vx::passup(errmes, cai1v2_name)) return;
-      }
-      vxlstc(0, line, buf, 'a', c, run, errmes);
-      if (vx::passup(errmes, cai1v2_name)) return;
-      if (!final_letter(letter, shock, final, mark, "1", errmes)) return;
-    }
-    vxlstc(0, line, buf, 'f', 0, run, errmes);
-    if (vx::passup(errmes, cai1v2_name)) return;
-    tsteqi(marked, taken, "E 1 320", errmes);
-    if (vx::passup(errmes, cai1v2_name)) return;
-    if (taken == 0) {
-      vxto2(" (Zero components of '%t'", " have been chosen to be\\b %t.)", name, roletext, 0, 0, errmes);
-      if (vx::passup(errmes, cai1v2_name)) return;
-    }
-  }
+  if (!cai1v2_report(var, chstr, shock, final, mark, roletext, taken, line, errmes)) return;
   if (notnew > 0) {
     vxto1("\\n (%i of these components were already %t.)", roletext, notnew, errmes);
     if (vx::passup(errmes, cai1v2_name)) return;

@@ -66,7 +66,7 @@ class model : public vxtest::fresh {
     kxinc6::allssm("p", 6, e2);
     const int32_t map[] = {3, 1, 9, 9, 9, 2};
     for (int32_t j = 1; j <= 6; ++j) kxinc6::st.ssmp(j) = map[j - 1];
-    zgtpsi::st.w(1) = 6;
+    zgtpsi::st.nssmp() = 6;
 
     layout::variables({{"p", "c", {REG}},
                        {"q", "c", {COM}},

@@ -44,8 +44,8 @@ class component_specs : public comp::model {
     o.list.assign(static_cast<std::size_t>(limit), -1);
     const auto& t = kxinc5::st;
     clcmpa(vname, static_cast<int32_t>(args.size()), argset, argtxt, t.stnm, t.ssz, t.sttp, t.elad, 7, vnames, vnarg,
-           vargsets, kxinc3::st.stel, t.numss, t.ssltsn, t.ssbgsn, t.ssios, t.ssmpst, zgtpsi::st.w(1), kxinc6::st.ssmp,
-           limit, "MMCOMP", offset, o.list, o.count, uselevels, levnames, o.found, o.sorted, e);
+           vargsets, kxinc3::st.stel, t.numss, t.ssltsn, t.ssbgsn, t.ssios, t.ssmpst, zgtpsi::st.nssmp(),
+           kxinc6::st.ssmp, limit, "MMCOMP", offset, o.list, o.count, uselevels, levnames, o.found, o.sorted, e);
     if (o.count >= 0) o.list.resize(static_cast<std::size_t>(offset + o.count));
     return o;
   }

@@ -265,7 +265,7 @@ void check_body(std::string_view when, int32_t swunit, int32_t kmstsl, int32_t k
   wk.w = check_debug(198) ? 1e-7f : 0.01f;
   wk.a = check_debug(198) ? 2e-11f : 0.0002f;
   wk.final = when == "end" || (when == "endint" && static_cast<float>(start + length) >= 0.999995f);
-  wk.accurate = cplog1::st.w(1) != 0;
+  wk.accurate = cplog1::st.accrun() != 0;
   const bool calc = when == "endmstsl";
   const bool current = calc && wk.accurate;
 

@@ -193,7 +193,7 @@ TEST_F(check, ShocksOfEachCall) {
 
   // The accurate run takes the SHCI values as they stand.
   restart();
-  cplog1::st.w(1) = 1;
+  cplog1::st.accrun() = 1;
   work({10, 8, -4, 0}, {3, 6, -2, 0});
   const std::vector<float> acc = {3, 0, 0, 0, 0, 6, 0, -2, 0};
   for (int32_t p = 1; p <= 9; ++p) t.mstsol(p, kxinc5::mstsol_col(1, 1)) = acc[static_cast<std::size_t>(p - 1)];
@@ -290,7 +290,7 @@ TEST_F(check, Errors) {
   }
   // The current shocked list of the accurate run shorter than its counts.
   restart();
-  cplog1::st.w(1) = 1;
+  cplog1::st.accrun() = 1;
   kxinc5::st.tshlst = 2;
   work({10, 8, -4, 0}, {10, 8, -4, 0});
   zgcshs("endmstsl", unit, 1, 1, 0.0, 1.0, e);

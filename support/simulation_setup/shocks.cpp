@@ -171,8 +171,8 @@ bool split_p(const vx::shock_pass& p, float xs, bool accurate, bool varlen, floa
       vx::interr(errmes, "E-CPVRSL and CPCASE not consistent", "ZGPSHK");
       return false;
     }
-    num = 100.0 * x * length * cpdbl2::st.w(1);
-    b = 100.0 + x * start + x * length * cpdbl2::st.w(2);
+    num = 100.0 * x * length * cpdbl2::st.steplen();
+    b = 100.0 + x * start + x * length * cpdbl2::st.fracdone();
   } else if (!accurate) {
     num = 100.0 * (x * length / steps);
     b = 100.0 + x * start + (pass - 1.0) * x * length / steps;
@@ -196,7 +196,7 @@ bool split_c(const vx::shock_pass& p, float xs, bool accurate, bool varlen, floa
       vx::interr(errmes, "E-CPVRSL and CPCASE not consistent", "ZGPSHK");
       return false;
     }
-    v = x * p.length * cpdbl2::st.w(1);
+    v = x * p.length * cpdbl2::st.steplen();
   } else
     v = accurate ? x / steps : x / (static_cast<double>(p.nsubint) * steps);
   out = static_cast<float>(v);
@@ -404,7 +404,7 @@ void prs_body(const vx::prs_pass& p, fstr errmes) {
   constexpr std::string_view name = "ZGPRS";
   auto& c = kxinc1::st;
   auto& t = kxinc5::st;
-  const std::string_view marker = cplog1::st.w(1) != 0 ? "SHCI" : "SHOC";
+  const std::string_view marker = cplog1::st.accrun() != 0 ? "SHCI" : "SHOC";
   tstlei(p.totcol, t.mmncol, "E 1 123", errmes);
   if (vx::passup(errmes, name)) return;
   tstlei(p.totrow, t.mmnrow, "E 1 134", errmes);
@@ -486,8 +486,8 @@ void zgpshk(const vx::shock_pass& p, int32_t numcvc, std::span<const int32_t> sh
   constexpr std::string_view name = "ZGPSHK";
   if (!counts_fit(numcvc, shcomp, cvctp, tshock, shock.size(), name, errmes)) return;
   if (numcvc > cvcnam.size()) return vx::interr(errmes, "E-NUMCVC beyond CVCNAM", name);
-  const bool accurate = cplog1::st.w(1) != 0;
-  const bool varlen = cplog2::st.w(2) != 0;
+  const bool accurate = cplog1::st.accrun() != 0;
+  const bool varlen = cplog2::st.trackapprox() != 0;
   const bool first = p.ksint == 1 && p.kmstsl == 1 && p.passno == 1;
   int32_t at = 0;
   for (int32_t i = 1; i <= numcvc; ++i) {

@@ -77,10 +77,10 @@ TEST_F(split, OneValuePerCase) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     clean();
-    cplog1::st.w(1) = r.accurate;
-    cplog2::st.w(2) = r.varlen;
-    cpdbl2::st.w(1) = f1;
-    cpdbl2::st.w(2) = f2;
+    cplog1::st.accrun() = r.accurate;
+    cplog2::st.trackapprox() = r.varlen;
+    cpdbl2::st.steplen() = f1;
+    cpdbl2::st.fracdone() = f2;
     zgdebg::st.debg(43) = r.debug43;
     vx::shock_pass p;
     p.pass = r.pass;
@@ -130,8 +130,8 @@ TEST_F(split, Errors) {
   }
   for (char t : {'p', 'c'}) {
     clean();
-    cplog1::st.w(1) = 1;
-    cplog2::st.w(2) = 1;
+    cplog1::st.accrun() = 1;
+    cplog2::st.trackapprox() = 1;
     one_var v(t, {1});
     v.split(p, e);
     EXPECT_EQ(err(), "E-CPVRSL and CPCASE not consistent");
@@ -139,8 +139,8 @@ TEST_F(split, Errors) {
   }
   // A levels value of exactly zero before the pass.
   clean();
-  cplog1::st.w(1) = 1;
-  cplog2::st.w(2) = 0;
+  cplog1::st.accrun() = 1;
+  cplog2::st.trackapprox() = 0;
   p.autoacc = 1;
   p.steps = 1;
   p.pass = 2;
@@ -465,7 +465,7 @@ TEST_F(pass_setup, LaterPassesAndLetters) {
   ASSERT_EQ(err(), "");
   EXPECT_EQ(cols(t.xshock), (std::vector<float>{0, 0, 0, 0, 0, 1}));
   // During the accurate run the values after "SHCI" are split.
-  cplog1::st.w(1) = 1;
+  cplog1::st.accrun() = 1;
   p.letter = 'u';
   zgprs(p, e);
   ASSERT_EQ(err(), "");

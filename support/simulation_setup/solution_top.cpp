@@ -54,7 +54,7 @@ std::string ln(std::string_view s) {
 
 // The record limit from the driver's word, or the system's default.
 bool record_limit(int32_t word, std::string_view key, int32_t& value, fstr errmes) {
-  value = zgpf1::st.w(word);
+  value = word;
   if (value > 0) return true;
   vxbnf1(key, value, errmes);
   return !vx::passup(errmes, zgssim_name);
@@ -115,7 +115,7 @@ vx::choice make_choice(top_work& w, std::string_view word, std::string_view desc
   ch.ssz = &t.ssz;
   ch.elad = &t.elad;
   ch.numss = t.numss;
-  ch.ssmpused = zgtpsi::st.w(1);
+  ch.ssmpused = zgtpsi::st.nssmp();
   ch.ssltsn = &t.ssltsn;
   ch.ssbgsn = &t.ssbgsn;
   ch.ssios = &t.ssios;
@@ -187,7 +187,7 @@ bool choose_xac(top_work& w, int32_t cmf, int32_t wanted, fstr errmes) {
     if (vx::passup(errmes, zgssim_name)) return false;
     w.tsxlst = ch.chtot;
     w.nxac = ch.total;
-  } else if (zgpf1::st.w(12) != 0) {
+  } else if (zgpf1::st.selxac() != 0) {
     chss(ch, "am1fsLw", errmes);
     if (vx::passup(errmes, zgssim_name)) return false;
     w.tsxlst = ch.chtot;
@@ -247,7 +247,7 @@ bool write_top(const top_work& w, int32_t unit, std::string_view wt, char subtot
   auto& vd = verbal_description::st;
   if (b4) {
     int32_t mmrlch = 0;
-    if (!record_limit(10, "mmrlch", mmrlch, errmes)) return false;
+    if (!record_limit(zgpf1::st.mmrlch(), "mmrlch", mmrlch, errmes)) return false;
     if (!vx::runs::write(unit, "VDSC", zgssim_name, errmes)) return false;
     wr1c1b(unit, static_cast<int32_t>(vd.desc.size()), vd.desc, 1, vd.numdes, mmrlch, top_blanks4, errmes);
   } else {
@@ -284,7 +284,7 @@ bool write_top(const top_work& w, int32_t unit, std::string_view wt, char subtot
   // Item 15, the shock values: one counted run in '4b', PSHK and SHOC in 'ha'.
   if (b4) {
     int32_t mmrlr = 0;
-    if (!record_limit(9, "mmrlr", mmrlr, errmes)) return false;
+    if (!record_limit(zgpf1::st.mmrlr(), "mmrlr", mmrlr, errmes)) return false;
     wr1r1b(unit, static_cast<int32_t>(t.shock.size()), t.shock.span(), 1, t.tshock, mmrlr, top_blanks4, errmes);
     if (vx::passup(errmes, zgssim_name)) return false;
   } else {
@@ -357,7 +357,7 @@ bool top_write_sets(int32_t unit, std::string_view wt, fstr errmes) {
            errmes);
     if (vx::passup(errmes, zgssim_name)) return;
     wrssmp(unit, wt, t.mmnss, t.numss, t.ssltsn.span(), t.ssbgsn.span(), t.ssios.span(), t.ssmpst.span(), mmnst, numst,
-           t.sttp, t.ssz.span(), static_cast<int32_t>(e6.ssmp.size()), zgtpsi::st.w(1), e6.ssmp.span(), 0, 0, mmnst,
+           t.sttp, t.ssz.span(), static_cast<int32_t>(e6.ssmp.size()), zgtpsi::st.nssmp(), e6.ssmp.span(), 0, 0, mmnst,
            t.stpostsim, t.mmnss, t.sspostsim, errmes);
     vx::passup(errmes, zgssim_name);
   }();
@@ -687,8 +687,9 @@ void zgssim_body(std::string_view act, int32_t readshocks, char subtotalanswer, 
     top_write_sets(unit, wt, errmes);
     return;
   }
-  if (cplog1::st.w(1) != 0) return;
-  if (cplog1::st.w(2) != 0 && run.cprdos != 0) return vx::interr(errmes, "E-Expect CPRDOS false here", zgssim_name);
+  if (cplog1::st.accrun() != 0) return;
+  if (cplog1::st.approxrun() != 0 && run.cprdos != 0)
+    return vx::interr(errmes, "E-Expect CPRDOS false here", zgssim_name);
   const int32_t recover = vxrec(errmes);
   if (vx::passup(errmes, zgssim_name)) return;
   const int32_t cmf = vxcmdf(errmes);
@@ -763,14 +764,14 @@ void zgssim_body(std::string_view act, int32_t readshocks, char subtotalanswer, 
     bqvdcf(cm.mmcmch, *cm.cmch, cm.mmcm, *cm.cmst, *cm.cmen, cm.ncm, run.cmf_method, errmes);
   } else {
     const std::array<int32_t, 3> steps{t.mstsl(1), t.mstsl(2), t.mstsl(3)};
-    int32_t ncalc = zgpf1::st.w(7);
+    int32_t ncalc = zgpf1::st.nmstsl();
     if (ncalc < 0) ncalc = 0;
     if (ncalc > 3) ncalc = 3;
     vx::method_line m;
     m.method = vx::rtrim(c.method.view());
     m.ncalc = ncalc;
     m.steps = std::span<const int32_t>(steps.data(), static_cast<std::size_t>(ncalc));
-    m.nsubint = zgpf1::st.w(2);
+    m.nsubint = zgpf1::st.nsubint();
     m.autoacc = autoacc;
     vbdsc(m, errmes);
   }

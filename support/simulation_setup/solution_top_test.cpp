@@ -103,8 +103,8 @@ class top : public vxtest::in_temp_dir {
     int32_t ns = 0;
     for (float v : {1.5f, 2.5f, 3.5f, 4.5f, 5.5f}) t.shock(++ns) = v;
     t.tshock = ns;
-    zgpf1::st.w(2) = 1;
-    zgpf1::st.w(7) = 1;
+    zgpf1::st.nsubint() = 1;
+    zgpf1::st.nmstsl() = 1;
     t.mstsl(1) = 4;
     zgmemwf::st.cdkfile = std::string_view(dir + "/run.cdk");
     layout::expect_clean(e2);
@@ -315,7 +315,7 @@ TEST_F(top, NotstssLeavesOutTheSetsAndJuststssWritesThemAlone) {
   ssim("notstss");
   ASSERT_EQ(err(), "") << out();
   // The sets follow later, also while the accurate run is under way.
-  cplog1::st.w(1) = 1;
+  cplog1::st.accrun() = 1;
   ssim("juststss  ");
   ASSERT_EQ(err(), "") << out();
   close_solution();
@@ -329,7 +329,7 @@ TEST_F(top, NotstssLeavesOutTheSetsAndJuststssWritesThemAlone) {
 
 TEST_F(top, AccurateRunWritesNothing) {
   open_solution("ha");
-  cplog1::st.w(1) = 1;
+  cplog1::st.accrun() = 1;
   ssim("all");
   EXPECT_EQ(err(), "");
   close_solution();
@@ -354,7 +354,7 @@ TEST_F(top, RefusedActionsAndStates) {
     clean();
     vxbas1::st.vxinternalerroroccurred = 0;
     answers();
-    cplog1::st.w(2) = r.cprdos;
+    cplog1::st.approxrun() = r.cprdos;
     run.cprdos = r.cprdos;
     kxinc1::st.scshm = r.scshm;
     solution_top::st.written = r.written;

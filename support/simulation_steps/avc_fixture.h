@@ -58,13 +58,13 @@ class avc_file : public cvfiles::coef_value_files {
   // Writes the three files; ABC holds 1..6 before and 11..16 after, PRICE
   // PRE before and POST after; the integer coefficients change too.
   void write_files(int32_t nucs, float pre = 2.0f, float post = 4.0f) {
-    zgpostsim1::st.w(2) = 0;
+    zgpostsim1::st.postsimpass1() = 0;
     report_file();
     slc = new_file("run.slc");
     udc = new_file("run.udc");
     avc = new_file("run.avc");
-    zgslc1::st.w(1) = slc;
-    zgslc1::st.w(2) = 1;
+    zgslc1::st.unit() = slc;
+    zgslc1::st.open() = 1;
     store.reals[1] = {pre, pre};
     store.ints[2] = {1, 2, 3, 4, 5, 6};
     store.ints[3] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -74,7 +74,7 @@ class avc_file : public cvfiles::coef_value_files {
     store.ints[2] = {71, 72, 73, 74, 75, 76};
     store.ints[3] = {81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92};
     store.reals[6] = {11, 12, 13, 14, 15, 16};
-    zgpostsim1::st.w(2) = 1;
+    zgpostsim1::st.postsimpass1() = 1;
     zgwacv("zg", "juststss", "slc", udc, "run.udc", avc, 1, nucs, 0, 0, 0, 0, 0, e);
     zgwacv("zg", "all", "udc", udc, "run.udc", avc, 1, nucs, 0, 0, 0, 0, 0, e);
     zgwacv("zg", "all", "avc", udc, "run.udc", avc, 1, nucs, 0, 0, 0, 0, 0, e);

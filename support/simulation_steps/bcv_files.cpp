@@ -132,7 +132,7 @@ void zgrtb1(int32_t unit, int32_t nstf, std::span<int32_t> fileub, int32_t echo,
         !texts(unit, "STNM", t.stnm, t.mmnst, name, errmes) || !texts(unit, "STTP", t.sttp, t.mmnst, name, errmes))
       return;
   }
-  const int32_t nss = t.numss, used = zgtpsi::st.w(1);
+  const int32_t nss = t.numss, used = zgtpsi::st.nssmp();
   if (!ints(unit, "SSMP", kxinc6::st.ssmp.span(), kxinc6::st.dssmp, used, name, errmes) ||
       !ints(unit, "SSIO", t.ssios.span(), t.mmnss, nss, name, errmes) ||
       !ints(unit, "SSMS", t.ssmpst.span(), t.mmnss + 1, nss + 1, name, errmes) ||
@@ -359,7 +359,7 @@ void zgrwcv(std::string_view caller, std::string_view act, std::string_view cfht
 
   kxinc1::state& c = kxinc1::st;
   const bool from_slc = !write && base && ksint == 1;
-  const bool current_slc = from_slc && zgslc1::st.w(1) != 0 && unit == zgslc1::st.w(1);
+  const bool current_slc = from_slc && zgslc1::st.unit() != 0 && unit == zgslc1::st.unit();
   if (from_slc) {
     if (current_slc) {
       clnwhf(unit, "keep", errmes);

@@ -49,11 +49,11 @@ class bcv_files : public cvfiles::coef_value_files {
   // zgwacv as the CVL file of a run is.
   void write_slc(const std::string& name) {
     const int32_t u = new_file(name);
-    zgslc1::st.w(1) = u;
-    zgslc1::st.w(2) = 0;
+    zgslc1::st.unit() = u;
+    zgslc1::st.open() = 0;
     zgwacv("zg", "all", "slc", 0, " ", 0, 1, 5, 0, 1, 0, 1, 0, e);
     ASSERT_EQ(err(), "");
-    zgslc1::st.w(1) = 0;
+    zgslc1::st.unit() = 0;
   }
   int32_t open_old(const std::string& name) {
     int32_t u = 0, ok = 0;
@@ -73,7 +73,7 @@ class bcv_files : public cvfiles::coef_value_files {
     kxinc5::reset();
     kxinc6::reset();
     kxinc3::reset();
-    zgtpsi::st.w(1) = 0;
+    zgtpsi::st.nssmp() = 0;
     layout::sets(sizes, nss);
     vx::ftext e2(70);
     kxinc6::allssm("p", 1, e2);
@@ -92,7 +92,7 @@ class bcv_files : public cvfiles::coef_value_files {
       kxinc5::allss("d", nssf, e);
       t.numss = nssf;
     }
-    zgtpsi::st.w(1) = used;
+    zgtpsi::st.nssmp() = used;
     if (err().empty() && used > kxinc6::st.dssmp) kxinc6::allssm("d", used, e);
     if (err().empty()) zgrtb1(u, nstf, t.elad.span(), echo, known, e);
     if (err().empty()) zgszub("e", t.mmnst, t.numst, nstf, t.ssz.span(), t.szub.span(), t.elad.span(), e);
@@ -126,7 +126,7 @@ TEST_F(bcv_files, MoreSetsAndSubsetsOnTheFileAreAccepted) {
     EXPECT_EQ(first(t.ssltsn, 1), std::vector<int32_t>{4});
     EXPECT_EQ(first(t.ssbgsn, 1), std::vector<int32_t>{1});
     EXPECT_EQ(first(t.ssmpst, 2), (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(zgtpsi::st.w(1), 1);
+    EXPECT_EQ(zgtpsi::st.nssmp(), 1);
     EXPECT_EQ(first(kxinc6::st.ssmp, 1), std::vector<int32_t>{2});
     // The sizes of COM, IND and SUB.
     EXPECT_EQ(known_read, 6);
@@ -340,8 +340,8 @@ TEST_F(bcv_files, BaseValuesFromAnOldSlcFile) {
 TEST_F(bcv_files, BaseValuesFromTheSlcFileOfThisRun) {
   psimmod1::st.dopostsimpass1 = 1;
   int32_t u = new_file("cur.slc");
-  zgslc1::st.w(1) = u;
-  zgslc1::st.w(2) = 1;
+  zgslc1::st.unit() = u;
+  zgslc1::st.open() = 1;
   zgwacv("zg", "notstss", "slc", 0, " ", 0, 1, 5, 0, 1, 0, 0, 0, e);
   ASSERT_EQ(err(), "");
   ASSERT_TRUE(vxfiles::connected(u));

@@ -74,7 +74,7 @@ bool cv_write_sets(top_writer& w) {
          w.texts("STIM", t.stistm, nst, 6, "STISTM - intertemporal set element stems") &&
          w.texts("ELST", t.stelst, nst, 1, "STELST") && w.texts("STLB", t.stlb, nst, 80, "STLB") &&
          w.ints("ELAD", t.elad, nst, "ELAD") && w.texts("STEL", kxinc3::st.stel, e, 12, "STEL") &&
-         w.ints("SSMP", kxinc6::st.ssmp, zgtpsi::st.w(1), "SSMAP") && w.ints("SSIO", t.ssios, nss, "SSIOS") &&
+         w.ints("SSMP", kxinc6::st.ssmp, zgtpsi::st.nssmp(), "SSMAP") && w.ints("SSIO", t.ssios, nss, "SSIOS") &&
          w.ints("SSMS", t.ssmpst, nss + 1, "SSMPST") && w.ints("SSLS", t.ssltsn, nss, "SSLTSN") &&
          w.ints("SSBS", t.ssbgsn, nss, "SSBGSN") && w.texts("STPS", t.stpostsim, nst, 1, "STPOSTSIM") &&
          w.texts("SSPS", t.sspostsim, nss, 1, "SSPOSTSIM");
@@ -254,7 +254,7 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
              avc = vx::same(acttp, "avc"), top = vx::same(acttp, "top");
   if (!(slc || udctmp || udc || avc || top))
     return vx::interr(errmes, "E-Unexpected ACTTP: " + std::string(vx::rtrim(acttp)), zgwacv_name);
-  const bool ps1 = zgpostsim1::st.w(2) != 0, ps3 = zgpostsim1::st.w(4) != 0;
+  const bool ps1 = zgpostsim1::st.postsimpass1() != 0, ps3 = zgpostsim1::st.postsimpass3() != 0;
   const bool with_top = !udctmp && !none;
   // The last coefficient that may be written.
   const int32_t numcs = kxinc1::st.numcs;
@@ -273,15 +273,15 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
   } else if (avc) {
     unit = avcunit;
   } else {
-    unit = zgslc1::st.w(1);
-    to_slc = zgslc1::st.w(2) != 0;
+    unit = zgslc1::st.unit();
+    to_slc = zgslc1::st.open() != 0;
     if (!to_slc) {
       if (!cvlwanted) return;
       to_cvl = true;
       vxiefn(0, unit, "CVL (Coefficient Values) file [for Calverix] is", errmes);
       if (vx::passup(errmes, zgwacv_name)) return;
     }
-    if (cplog1::st.w(1)) return;
+    if (cplog1::st.accrun()) return;
   }
 
   if (echo || udctmp) {
@@ -343,19 +343,19 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
   }
   const bool complete = ps3 || (ps1 && !psimmod1::st.dopostsimpass3);
   if (numcp == 0 && to_slc) {
-    if (first && !psimmod1::st.dopostsimpass1) zgslc1::st.w(3) = 1;
+    if (first && !psimmod1::st.dopostsimpass1) zgslc1::st.complete() = 1;
     if (complete) {
-      if (zgslc2::st.w(1) == 0) {
+      if (zgslc2::st.deleteslc() == 0) {
         vxfnrp("SLC file", unit, errmes);
         if (vx::passup(errmes, zgwacv_name) || !keep(unit, errmes)) return;
-        zgslc1::st.w(3) = 1;
+        zgslc1::st.complete() = 1;
       } else {
         vxto("Closing and deleting new SLC file", errmes);
         if (vx::passup(errmes, zgwacv_name)) return;
         clseq(unit, "delete", errmes);
         if (vx::passup(errmes, zgwacv_name)) return;
       }
-      zgslc1::st.w(2) = 0;
+      zgslc1::st.open() = 0;
     }
   }
   if (udc && complete) {

@@ -21,21 +21,29 @@
 #include "run_frame/module_state.h"
 
 namespace zgslc1 {
-// 1 the unit of the SLC file, or of the CVL file in a run without a
-// simulation; 2 the SLC file is open for writing; 3 the SLC file is
-// complete.  Filled by the driver's output-file set-up.
+// Words:
+//   1 unit: the unit of the SLC file, or of the CVL file in a run without a
+//     simulation;
+//   2 open: the SLC file is open for writing;
+//   3 complete: the SLC file is complete (filled by the driver's output-file
+//     set-up).
 struct state {
   vx::FixArr1<int32_t, 3> w;
+  int32_t& unit() { return w(1); }
+  int32_t& open() { return w(2); }
+  int32_t& complete() { return w(3); }
 };
 inline vx::module_state<state> st{"zgslc1"};
 inline void reset() { st.reset(); }
 }  // namespace zgslc1
 
 namespace zgslc2 {
-// 1 the SLC file is deleted when it is closed (the Command file said no to
-// "slc file").
+// Words:
+//   1 deleteslc: the SLC file is deleted when it is closed (the Command file
+//     said no to "slc file").
 struct state {
   vx::FixArr1<int32_t, 1> w;
+  int32_t& deleteslc() { return w(1); }
 };
 inline vx::module_state<state> st{"zgslc2"};
 inline void reset() { st.reset(); }

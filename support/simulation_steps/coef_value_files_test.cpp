@@ -29,7 +29,7 @@ using cvfiles::tables_part;
 TEST_F(coef_value_files, CvlFileOfARunWithoutSimulation) {
   report_file();
   const int32_t u = new_file("out.cvl");
-  zgslc1::st.w(1) = u;
+  zgslc1::st.unit() = u;
   vxseha("on", e);
   const int32_t units = vxtest::units_in_use();
   zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 1, 1, 0, 1, 0, e);
@@ -115,9 +115,9 @@ TEST_F(coef_value_files, CvlFileOfARunWithoutSimulation) {
 TEST_F(coef_value_files, CvlFileWithoutKnownElementsOrSubsets) {
   for (int32_t s = 1; s <= 4; ++s) kxinc5::st.stelst(s).set("u");
   kxinc5::st.numss = 0;
-  zgtpsi::st.w(1) = 0;
+  zgtpsi::st.nssmp() = 0;
   const int32_t u = new_file("bare.cvl");
-  zgslc1::st.w(1) = u;
+  zgslc1::st.unit() = u;
   zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 0, 1, 0, 1, 0, e);
   ASSERT_EQ(err(), "");
   EXPECT_FALSE(printed("(Writing"));
@@ -177,24 +177,24 @@ TEST_F(coef_value_files, SelectionAndClosing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     clean();
-    zgpostsim1::st.w(2) = c.pass == 1;
-    zgpostsim1::st.w(4) = c.pass == 3;
+    zgpostsim1::st.postsimpass1() = c.pass == 1;
+    zgpostsim1::st.postsimpass3() = c.pass == 3;
     psimmod1::st.dopostsimpass1 = c.dops1;
     psimmod1::st.dopostsimpass3 = c.dops3;
-    zgslc2::st.w(1) = c.deleteslc;
+    zgslc2::st.deleteslc() = c.deleteslc;
     report_file();
     const int32_t slc = new_file("slc.slc"), udc = new_file("run.udc"), avc = new_file("run.avc");
-    zgslc1::st.w(1) = slc;
-    zgslc1::st.w(2) = 1;
-    zgslc1::st.w(3) = 0;
+    zgslc1::st.unit() = slc;
+    zgslc1::st.open() = 1;
+    zgslc1::st.complete() = 0;
     zgwacv("zg", c.stssact, c.acttp, udc, "run.udc", avc, 1, 4, 1, c.first, c.numcp, 0, 0, e);
     ASSERT_EQ(err(), "");
     const std::string acttp = c.acttp;
     const int32_t unit = acttp == "slc" ? slc : acttp == "avc" ? avc : udc;
     const std::string file = acttp == "slc" ? "slc.slc" : acttp == "avc" ? "run.avc" : "run.udc";
     EXPECT_EQ(vxfiles::connected(unit), !c.closed);
-    EXPECT_EQ(zgslc1::st.w(2), c.slcopen);
-    EXPECT_EQ(zgslc1::st.w(3), c.completed);
+    EXPECT_EQ(zgslc1::st.open(), c.slcopen);
+    EXPECT_EQ(zgslc1::st.complete(), c.completed);
     EXPECT_EQ(printed("Closing and deleting new SLC file"), c.deleteslc == 1);
     EXPECT_EQ(report(), c.report);
     if (*c.progress)
@@ -216,17 +216,17 @@ TEST_F(coef_value_files, SelectionAndClosing) {
 
 TEST_F(coef_value_files, NothingWrittenWithoutAnSlcFileOrDuringTheAccurateRun) {
   const int32_t u = new_file("slc.slc");
-  zgslc1::st.w(1) = u;
+  zgslc1::st.unit() = u;
   zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 1, 1, 0, 0, 0, e);
   EXPECT_EQ(err(), "");
   EXPECT_FALSE(printed("(Writing"));
   // During the accurate complementarity run: the SLC file stays open, the
   // CVL file is named but not written.
-  zgslc1::st.w(2) = 1;
-  cplog1::st.w(1) = 1;
+  zgslc1::st.open() = 1;
+  cplog1::st.accrun() = 1;
   zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 1, 1, 0, 0, 0, e);
-  EXPECT_EQ(zgslc1::st.w(2), 1);
-  zgslc1::st.w(2) = 0;
+  EXPECT_EQ(zgslc1::st.open(), 1);
+  zgslc1::st.open() = 0;
   zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 1, 1, 0, 1, 0, e);
   EXPECT_EQ(err(), "");
   EXPECT_TRUE(printed("(CVL (Coefficient Values) file [for Calverix] is 'slc.slc'.)"));
@@ -290,14 +290,14 @@ TEST_F(coef_value_files, Refusals) {
   kxinc1::st.csow(5) = 1;
   clean();
   const int32_t u = new_file("out.cvl");
-  zgslc1::st.w(1) = u;
+  zgslc1::st.unit() = u;
   zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 0, 1, 0, 1, 0, e);
   EXPECT_EQ(err(), "");
   kxinc1::st.csow(2) = 1;
   clean();
   vxbas1::st.vxinternalerroroccurred = 0;
   const int32_t v = new_file("again.cvl");
-  zgslc1::st.w(1) = v;
+  zgslc1::st.unit() = v;
   zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 0, 1, 0, 1, 0, e);
   EXPECT_EQ(err(), "E-CSCALC,CSOW mismatch");
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);

@@ -89,7 +89,7 @@ class coef_value_files : public vxtest::in_temp_dir {
     t.sspostsim(1).set("n");
     kxinc6::allssm("p", 1, e2);
     kxinc6::st.ssmp(1) = 2;
-    zgtpsi::st.w(1) = 1;
+    zgtpsi::st.nssmp() = 1;
 
     layout::coefficients({{"PRICE", "r", {1}},
                           {"NUMS", "i", {1, 2}},

@@ -524,7 +524,7 @@ void cp_verdict(int32_t anyproblem, int32_t accurate, int32_t autoacc, int32_t& 
   }
   int32_t one = 1;
   if (accurate != 0) {
-    if (cplog6::st.w(1) != 0) {
+    if (cplog6::st.statefatal() != 0) {
       vxto1("\\n \\%\\% Stopping because of errors reported earlier\\n%t.",
             "    with the accurate complementarity simulation", 0, errmes);
       if (passup(errmes, zgcpsc_name)) return;
@@ -543,7 +543,7 @@ void cp_verdict(int32_t anyproblem, int32_t accurate, int32_t autoacc, int32_t& 
   }
   const std::string stmt = "\"complementarity do_approx_run = no ;\"";
   const std::string rerun = "from your Command file and then rerun the simulation.";
-  if (cplog6::st.w(1) != 0) {
+  if (cplog6::st.statefatal() != 0) {
     vxto("\\n \\%\\% Stopping because of state changes reported earlier.", errmes);
     if (passup(errmes, zgcpsc_name)) return;
     vxto2c("\\n \\%\\% You should remove the statement\\n   %t\\n    %t", "\\x", stmt, rerun, errmes);
@@ -561,13 +561,13 @@ void cp_verdict(int32_t anyproblem, int32_t accurate, int32_t autoacc, int32_t& 
 void cp_close_slc(int32_t slcopen, fstr errmes) {
   errmes.fill();
   if (slcopen != 0) {
-    const int32_t unit = zgslc1::st.w(1);
-    if (zgslc2::st.w(1) == 0) {
+    const int32_t unit = zgslc1::st.unit();
+    if (zgslc2::st.deleteslc() == 0) {
       vxfnrp("SLC file", unit, errmes);
       if (passup(errmes, zgcpsc_name)) return;
       clnwhf(unit, "keep", errmes);
       if (passup(errmes, zgcpsc_name)) return;
-      zgslc1::st.w(3) = 1;
+      zgslc1::st.complete() = 1;
     } else {
       vxto("Closing and deleting new SLC file", errmes);
       if (passup(errmes, zgcpsc_name)) return;
@@ -575,7 +575,7 @@ void cp_close_slc(int32_t slcopen, fstr errmes) {
       if (passup(errmes, zgcpsc_name)) return;
     }
   }
-  zgslc1::st.w(2) = 0;
+  zgslc1::st.open() = 0;
 }
 
 void cp_write_shci(int32_t swku, std::span<const float> shock, int32_t tshock, int32_t maxrec, fstr errmes) {
@@ -745,7 +745,7 @@ bool one::components(int32_t n, std::string_view what, int32_t offset, int32_t& 
 bool one::copies(int32_t cx, int32_t ce, int64_t sx, int64_t se, int64_t slb, int64_t sub, int32_t pos[4][2]) {
   const int32_t coef[4] = {cx, ce, b_.lbcoef, b_.ubcoef};
   const int64_t size[4] = {sx, se, slb, sub};
-  if (cinril::st.w(1) != 0) {
+  if (cinril::st.inplace() != 0) {
     for (int k = 0; k < 4; ++k) {
       if (size[k] == 0 && k >= 2) continue;
       const int32_t n = coef[k];
@@ -861,7 +861,7 @@ bool one::write_slc(const vx::Arr1<float>& slc, int64_t ninfo) {
   const std::span<const int32_t> ssz(t_.ssz->data(), static_cast<std::size_t>(t_.ssz->size()));
   const std::span<const int32_t> elad(t_.elad->data(), static_cast<std::size_t>(t_.elad->size()));
   const vx::cp_sets cs{narg_, sets_, t_.stnm, ssz, t_.stelst, elad, t_.stel};
-  vx::cp_write_slc(zgslc1::st.w(1), i_, name_, cs, b_.lower, b_.upper, zgdebg::st.debg(181) != 0,
+  vx::cp_write_slc(zgslc1::st.unit(), i_, name_, cs, b_.lower, b_.upper, zgdebg::st.debg(181) != 0,
                    std::span<const float>(slc.data(), static_cast<std::size_t>(ninfo * nc_)), errmes_);
   return !passup(errmes_, zgcpsc_name);
 }

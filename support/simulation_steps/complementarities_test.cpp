@@ -397,7 +397,7 @@ TEST_F(complementarities, VerdictTable) {
     clean();
     int32_t zero = 0, subintok = 1;
     vxwrn("st", zero);
-    cplog6::st.w(1) = r.fatal;
+    cplog6::st.statefatal() = r.fatal;
     vx::cp_verdict(r.problem, r.accurate, r.autoacc, subintok, r.keepsln, e);
     EXPECT_EQ(err().substr(0, r.message.size()), r.message);
     if (r.message.empty()) {
@@ -412,7 +412,7 @@ TEST_F(complementarities, VerdictTable) {
   }
   clean();
   int32_t s = 1;
-  cplog6::st.w(1) = 1;
+  cplog6::st.statefatal() = 1;
   vx::cp_verdict(1, 1, 0, s, 0, e);
   EXPECT_FALSE(printed("Keeping Solution file"));
 }
@@ -452,8 +452,8 @@ class cp_slc_file : public vxtest::in_temp_dir {
     vxunit("new", u, e);
     opflpn(u, "run.slc", "new", "header", ok, e);
     EXPECT_EQ(ok, 1);
-    zgslc1::st.w(1) = u;
-    zgslc1::st.w(2) = 1;
+    zgslc1::st.unit() = u;
+    zgslc1::st.open() = 1;
     return u;
   }
 };
@@ -464,23 +464,23 @@ TEST_F(cp_slc_file, KeptOrDeletedAtTheEnd) {
   ASSERT_EQ(err(), "");
   EXPECT_FALSE(vxfiles::connected(u));
   EXPECT_TRUE(std::filesystem::exists("run.slc"));
-  EXPECT_EQ(zgslc1::st.w(3), 1);
-  EXPECT_EQ(zgslc1::st.w(2), 0);
+  EXPECT_EQ(zgslc1::st.complete(), 1);
+  EXPECT_EQ(zgslc1::st.open(), 0);
   std::fflush(nullptr);
   EXPECT_EQ(vxtest::read_file(report_path), "SLC file = run.slc\n");
   int32_t uu = u;
   vxunit("end", uu, e);
 
   clean();
-  zgslc1::st.w(3) = 0;
+  zgslc1::st.complete() = 0;
   const int32_t d = open_slc();
-  zgslc2::st.w(1) = 1;
+  zgslc2::st.deleteslc() = 1;
   vx::cp_close_slc(1, e);
   ASSERT_EQ(err(), "");
   EXPECT_TRUE(printed("Closing and deleting new SLC file"));
   EXPECT_FALSE(std::filesystem::exists("run.slc"));
-  EXPECT_EQ(zgslc1::st.w(3), 0);
-  EXPECT_EQ(zgslc1::st.w(2), 0);
+  EXPECT_EQ(zgslc1::st.complete(), 0);
+  EXPECT_EQ(zgslc1::st.open(), 0);
   int32_t dd = d;
   vxunit("end", dd, e);
 }

@@ -133,7 +133,7 @@ class cp_model : public vxtest::in_temp_dir, public model_data {
     kxinc6::allssm("p", 5, e2);
     const int32_t map[] = {2, 3, 4, 2, 1};
     for (int32_t j = 1; j <= 5; ++j) kxinc6::st.ssmp(j) = map[j - 1];
-    zgtpsi::st.w(1) = 5;
+    zgtpsi::st.nssmp() = 5;
     layout::coefficients({{"XL", "r", {ALL}, "n", "y"},
                           {"EL", "r", {COM}, "n", "y"},
                           {"LBV", "r", {COM}, "n", "y"},
@@ -199,7 +199,7 @@ class cp_model : public vxtest::in_temp_dir, public model_data {
     t.ssz = &s.ssz;
     t.elad = &s.elad;
     t.numss = s.numss;
-    t.ssmpused = zgtpsi::st.w(1);
+    t.ssmpused = zgtpsi::st.nssmp();
     t.ssltsn = &s.ssltsn;
     t.ssbgsn = &s.ssbgsn;
     t.ssios = &s.ssios;
@@ -285,7 +285,7 @@ TEST_F(cp_model, EndStepTakesTheCurrentAndUpdatedValues) {
   EXPECT_TRUE(printed("State change from 2 to 1 during this step."));
   EXPECT_TRUE(printed("Occurs after 0.50000000 part of the step."));
   EXPECT_FALSE(printed("CompA(mfg)"));
-  EXPECT_EQ(cpdbl1::st.w(1), 0.5);
+  EXPECT_EQ(cpdbl1::st.redofrac(), 0.5);
   EXPECT_FALSE(printed("Processing complementarity"));
   // The copies: X, E, the lower and the upper bound coefficient one after
   // the other in RCMEM; the updated values of X, E and the levels variable
@@ -298,7 +298,7 @@ TEST_F(cp_model, EndStepTakesTheCurrentAndUpdatedValues) {
 TEST_F(cp_model, ValuesStayWhereTheyAreInTheInterpreter) {
   // The coefficients' own places: X at RCMEM 11..14, E at 2..4, the bounds
   // at 5..7 and 8..10; updated X at UCMEM 3..6, E 7..9, lower bound 10..12.
-  cinril::st.w(1) = 1;
+  cinril::st.inplace() = 1;
   auto& c = kxinc1::st;
   const int32_t rst[] = {11, 2, 5, 8}, ust[] = {3, 7, 10, 0};
   for (int32_t k = 1; k <= 4; ++k) {
@@ -532,7 +532,7 @@ TEST_F(cp_model, VerdictAfterTheSubinterval) {
     r.autoacc = w.autoacc;
     r.keepsln = w.keepsln;
     r.nsubint = 2;
-    cplog6::st.w(1) = w.fatal;
+    cplog6::st.statefatal() = w.fatal;
     // The approximate run's states: those the accurate run ends in.
     kxcomp::st.dcpcst = 3;
     ASSERT_EQ(kxcomp::st.cpcst.allocate(3), 0);
@@ -559,8 +559,8 @@ class cp_model_end : public cp_model {
     vxunit("new", slc, e);
     opflpn(slc, "run.slc", "new", "header", ok, e);
     ASSERT_EQ(ok, 1);
-    zgslc1::st.w(1) = slc;
-    zgslc1::st.w(2) = 1;
+    zgslc1::st.unit() = slc;
+    zgslc1::st.open() = 1;
     r.slcopen = 1;
     r.statesfree = 1;
   }
@@ -624,8 +624,8 @@ TEST_F(cp_model_end, EndWritesTheGatheredValuesAndKeepsTheSlcFile) {
       EXPECT_TRUE(printed("[Processing complementarity CompA.]"));
       // Written and closed, kept, noted in the Report file.
       EXPECT_FALSE(vxfiles::connected(slc));
-      EXPECT_EQ(zgslc1::st.w(3), 1);
-      EXPECT_EQ(zgslc1::st.w(2), 0);
+      EXPECT_EQ(zgslc1::st.complete(), 1);
+      EXPECT_EQ(zgslc1::st.open(), 0);
       std::fflush(nullptr);
       EXPECT_EQ(vxtest::read_file(report_path), "SLC file = run.slc\n");
       // Only the bound coefficients were copied into RCMEM, after the
@@ -639,7 +639,7 @@ TEST_F(cp_model_end, EndWritesTheGatheredValuesAndKeepsTheSlcFile) {
       vxunit("new", slc, e);
       opflpn(slc, "run.slc", "new", "header", ok, e);
       ASSERT_EQ(ok, 1);
-      zgslc1::st.w(1) = slc;
+      zgslc1::st.unit() = slc;
       clean();
       run("end");
       ASSERT_EQ(err(), "");
@@ -692,13 +692,13 @@ TEST_F(cp_model_end, NoRecordsBeyondTheHeaderNamesOfThreeDigits) {
 }
 
 TEST_F(cp_model_end, EndDeletesTheSlcFileWhenAsked) {
-  zgslc2::st.w(1) = 1;
+  zgslc2::st.deleteslc() = 1;
   run("end");
   ASSERT_EQ(err(), "");
   EXPECT_TRUE(printed("Closing and deleting new SLC file"));
   EXPECT_FALSE(std::filesystem::exists("run.slc"));
-  EXPECT_EQ(zgslc1::st.w(3), 0);
-  EXPECT_EQ(zgslc1::st.w(2), 0);
+  EXPECT_EQ(zgslc1::st.complete(), 0);
+  EXPECT_EQ(zgslc1::st.open(), 0);
 }
 
 }  // namespace

@@ -60,13 +60,13 @@ void approx(int32_t stepsapprox, int32_t doaccnot, vx::cp_run_settings& run, int
 void accurate(vx::cp_run_settings& run, vx::fstr errmes) {
   const auto& s = zgcppr_saved::st;
   run.method.set(cpch1::st.w.view());
-  const int32_t n = cpin1::st.w(1);
+  const int32_t n = cpin1::st.nmstsl();
   if (n < 0 || n > 3 || static_cast<std::size_t>(n) > run.mstsl.size())
     return vx::interr(errmes, "E-Unexpected NMSTSL " + std::to_string(n), zgcppr_name);
   run.nmstsl = n;
   run.nmstp = s.nmstp0;
-  for (int32_t k = 1; k <= n; ++k) vx::at1(run.mstsl, k) = cpin1::st.w(k + 1);
-  run.autoacc = cplog4::st.w(1);
+  for (int32_t k = 1; k <= n; ++k) vx::at1(run.mstsl, k) = cpin1::st.mstsl(k);
+  run.autoacc = cplog4::st.autoacc();
   run.extra = s.extra0;
   run.dowr = s.dowr0;
   run.dods = s.dods0;

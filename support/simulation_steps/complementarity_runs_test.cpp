@@ -88,11 +88,11 @@ TEST_F(runs, FirstSubintervalRefusesOldFilesAndNoLevels) {
 
 TEST_F(runs, AccurateRunGetsBackTheFirstSubintervalsSettings) {
   cpch1::st.w = "gragg";
-  cpin1::st.w(1) = 3;
-  cpin1::st.w(2) = 2;
-  cpin1::st.w(3) = 4;
-  cpin1::st.w(4) = 6;
-  cplog4::st.w(1) = 1;
+  cpin1::st.nmstsl() = 3;
+  cpin1::st.mstsl(1) = 2;
+  cpin1::st.mstsl(2) = 4;
+  cpin1::st.mstsl(3) = 6;
+  cplog4::st.autoacc() = 1;
   call("approx", 1);
   // Changes in between, and a second subinterval that saves nothing.
   nmstp = 9;

@@ -155,10 +155,10 @@ bool states_work::start() {
     ns = 0;
     if (a == act::end || a == act::end_subint) problem = 0;
     if (a == act::end_step) {
-      if (cplog2::st.w(1) == 0)
-        cpdbl1::st.w(1) = 1.0;
+      if (cplog2::st.cprdos() == 0)
+        cpdbl1::st.redofrac() = 1.0;
       else
-        cplog3::st.w(1) = 0;
+        cplog3::st.redolonger() = 0;
     }
   }
   for (const int32_t v : {c.varc, c.expc, c.dumc, c.lb.diffc, c.ub.diffc, c.lb.levc, c.ub.levc})
@@ -283,8 +283,8 @@ bool states_work::step_fraction(int32_t p, int32_t q, double dpre, double dpost,
     if (dq - dp == 0) return zero(3);
     f = -dp / (dq - dp);
   }
-  if (cplog2::st.w(1) == 0) {
-    double& least = cpdbl1::st.w(1);
+  if (cplog2::st.cprdos() == 0) {
+    double& least = cpdbl1::st.redofrac();
     if (std::isnan(least) || f < least) least = f;
   }
   return true;
@@ -310,7 +310,7 @@ bool states_work::state_change(int32_t k, int32_t p, int32_t q, double f, const 
     if (!states_say(errmes, " [Complementarity %t%t:", "\\n   State change from %i to %i during this step.",
                     "\\n    Occurs after %r part of the step.]", c.name, args, " ", p, q, static_cast<float>(f)))
       return false;
-    if (cplog1::st.w(2)) cplog9::st.w(1) = 1;
+    if (cplog1::st.approxrun()) cplog9::st.statechange() = 1;
   } else if (a == act::end && p != q && c.statesfree == 0) {
     if (!argtext(k, args)) return false;
     if (!states_say(errmes, " \\%\\% Complementarity %t%t: Post-sim state %i",
@@ -572,9 +572,9 @@ void states_work::fill_slc() {
 }
 
 bool states_work::redo() {
-  int32_t& cprdos = cplog2::st.w(1);
-  int32_t& again = cplog3::st.w(1);
-  double& f = cpdbl1::st.w(1);
+  int32_t& cprdos = cplog2::st.cprdos();
+  int32_t& again = cplog3::st.redolonger();
+  double& f = cpdbl1::st.redofrac();
   if (cprdos != 0) {
     if (zgcps1_saved::st.nstch > 0 || states_debug(187)) {
       cprdos = 0;
@@ -585,8 +585,8 @@ bool states_work::redo() {
     return states_say(errmes, "\\n No state change when redoing this step.\\n%t.", "\\x", "\\x",
                       " Will increase step length slightly and redo the step again");
   }
-  const double len = cpdbl2::st.w(1);
-  if (cplog5::st.w(1) != 0 && len > min_step && f < redo_below && (!states_debug(189) || len > min_step189)) {
+  const double len = cpdbl2::st.steplen();
+  if (cplog5::st.redosteps() != 0 && len > min_step && f < redo_below && (!states_debug(189) || len > min_step189)) {
     cprdos = 1;
     again = 0;
     if (!states_debug(183)) f += redo_extra;
@@ -615,7 +615,7 @@ void zgcps1(const vx::cp_one& c, vx::cp_system& s, int32_t& problem, vx::fstr er
 
   if (a == act::acc || a == act::end || (a == act::end_subint && (c.hdrdone != 0 || problem != 0)))
     if (!w.summary()) return;
-  if (a == act::end_step && c.step == 1 && cplog2::st.w(1) == 0) {
+  if (a == act::end_step && c.step == 1 && cplog2::st.cprdos() == 0) {
     std::array<int32_t, 4> row{};
     for (int32_t p = 1; p <= 3; ++p)
       for (int32_t q = 0; q <= 3; ++q)

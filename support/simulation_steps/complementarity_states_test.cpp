@@ -243,8 +243,8 @@ TEST_F(states, StateChangesWithinAStep) {
     c.bound = 'B';
     c.ub.value = 10;
     one(r.xpre, 0, r.xpost, 0);
-    cpdbl2::st.w(1) = 0.1;
-    cplog1::st.w(2) = 1;
+    cpdbl2::st.steplen() = 0.1;
+    cplog1::st.approxrun() = 1;
     run("end-step");
     EXPECT_EQ(err(), "");
     EXPECT_TRUE(printed(" [Complementarity CompA(food):")) << out();
@@ -252,28 +252,28 @@ TEST_F(states, StateChangesWithinAStep) {
         printed("State change from " + std::to_string(r.p) + " to " + std::to_string(r.q) + " during this step."))
         << out();
     EXPECT_TRUE(printed("Occurs after ")) << out();
-    EXPECT_EQ(cplog9::st.w(1), 1);
+    EXPECT_EQ(cplog9::st.statechange(), 1);
     const bool redo = r.f < 0.999;
-    EXPECT_EQ(cplog2::st.w(1), redo ? 1 : 0);
-    EXPECT_EQ(cpdbl1::st.w(1), redo ? r.f + static_cast<double>(1.0E-4f) : 1.0);
+    EXPECT_EQ(cplog2::st.cprdos(), redo ? 1 : 0);
+    EXPECT_EQ(cpdbl1::st.redofrac(), redo ? r.f + static_cast<double>(1.0E-4f) : 1.0);
   }
 
   // The smallest F of several components; a NaN left over is replaced.
   clean();
   reset_all();
-  cplog5::st.w(1) = 0;
+  cplog5::st.redosteps() = 0;
   varpre = {4, 4, 4};
   varpost = {-4, -12, 4};
   exppre = exppost = {0, 0, 0};
   run("end-step");
-  EXPECT_EQ(cpdbl1::st.w(1), 0.25);
-  EXPECT_EQ(cplog9::st.w(1), 0);  // not in the approximate run
+  EXPECT_EQ(cpdbl1::st.redofrac(), 0.25);
+  EXPECT_EQ(cplog9::st.statechange(), 0);  // not in the approximate run
   clean();
   c.i = 2;
   c.numcp = 2;
-  cpdbl1::st.w(1) = std::nan("");
+  cpdbl1::st.redofrac() = std::nan("");
   run("end-step");
-  EXPECT_EQ(cpdbl1::st.w(1), 0.25);
+  EXPECT_EQ(cpdbl1::st.redofrac(), 0.25);
 
   // Bounds that cross at PRE: D-PRE equals D-POST.
   clean();
@@ -319,17 +319,17 @@ TEST_F(states, RedoDecisionOverConsecutiveSteps) {
     clean();
     reset_all();
     if (r.sw) zgdebg::st.debg(r.sw) = 1;
-    cplog2::st.w(1) = r.cprdos;
-    cplog3::st.w(1) = r.cprdos;  // cleared at the start of a redone step
-    cplog5::st.w(1) = r.redo5;
-    cpdbl1::st.w(1) = 0.7;
-    cpdbl2::st.w(1) = r.len;
+    cplog2::st.cprdos() = r.cprdos;
+    cplog3::st.redolonger() = r.cprdos;  // cleared at the start of a redone step
+    cplog5::st.redosteps() = r.redo5;
+    cpdbl1::st.redofrac() = 0.7;
+    cpdbl2::st.steplen() = r.len;
     one(4, 0, r.change ? -4 : 4, 0);
     run("end-step");
     EXPECT_EQ(err(), "");
-    EXPECT_EQ(cplog2::st.w(1), r.cprdos_after);
-    EXPECT_EQ(cplog3::st.w(1), r.again_after);
-    EXPECT_DOUBLE_EQ(cpdbl1::st.w(1), r.f_after);
+    EXPECT_EQ(cplog2::st.cprdos(), r.cprdos_after);
+    EXPECT_EQ(cplog3::st.redolonger(), r.again_after);
+    EXPECT_DOUBLE_EQ(cpdbl1::st.redofrac(), r.f_after);
     EXPECT_EQ(printed("No state change when redoing this step."), r.message) << out();
     if (r.message) {
       EXPECT_TRUE(printed("Will increase step length slightly and redo the step again.")) << out();
@@ -339,10 +339,10 @@ TEST_F(states, RedoDecisionOverConsecutiveSteps) {
   clean();
   reset_all();
   c.numcp = 2;
-  cpdbl2::st.w(1) = 0.1;
+  cpdbl2::st.steplen() = 0.1;
   one(4, 0, -4, 0);
   run("end-step");
-  EXPECT_EQ(cplog2::st.w(1), 0);
+  EXPECT_EQ(cplog2::st.cprdos(), 0);
 }
 
 TEST_F(states, EndOfSubintervalAgainstTheApproximateRun) {
@@ -572,7 +572,7 @@ TEST_F(states, Summaries) {
     EXPECT_TRUE(printed(" [Complementarity CompA. Numbers initially in states")) << out();
     EXPECT_TRUE(printed(f.line)) << out();
     clean();
-    cplog2::st.w(1) = 1;
+    cplog2::st.cprdos() = 1;
     run("end-step");
     EXPECT_FALSE(printed("Numbers initially")) << out();
   }

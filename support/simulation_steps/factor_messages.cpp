@@ -89,7 +89,7 @@ void bqiflg(std::string_view caller, std::string_view whichr, int32_t iflag, con
                     "    appropriate or else there is an error in %s", "split is not", "the model implementation.") ||
         (r48a && !factor_say(errmes, "   (Structural rank is %i.)", "\\x", " ", " ", info(10))))
       return;
-    zgsin1::st.w(1) = 1;
+    zgsin1::st.singular() = 1;
     vx::fail(errmes, "E-LHS structurally singular", bqiflg_name);
     return;
   }
@@ -97,7 +97,7 @@ void bqiflg(std::string_view caller, std::string_view whichr, int32_t iflag, con
     if (!factor_say(errmes, "\\n  \\%\\% Left-hand-side matrix is NUMERICALLY singular.") ||
         (!r28a && !factor_say(errmes, "  (Numerical rank seems to be %i.)", "\\x", " ", " ", info(5))))
       return;
-    zgsin1::st.w(1) = 1;
+    zgsin1::st.singular() = 1;
     vx::fail(errmes, "E-LHS numerically singular", bqiflg_name);
     return;
   }

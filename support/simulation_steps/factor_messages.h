@@ -12,10 +12,12 @@
 #include "simulation_steps/sparse_lu.h"
 
 namespace zgsin1 {
-// Word 1: set to 1 when the left-hand side is found singular; the driver
-// clears it before each pass.
+// Words:
+//   1 singular: set to 1 when the left-hand side is found singular; the driver
+//     clears it before each pass.
 struct state {
   vx::FixArr1<int32_t, 1> w;
+  int32_t& singular() { return w(1); }
 };
 inline vx::module_state<state> st{"zgsin1"};
 inline void reset() { st.reset(); }

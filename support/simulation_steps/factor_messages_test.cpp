@@ -159,7 +159,7 @@ TEST_F(factor_messages, EveryFlagOfEveryRoutineGivesItsLinesAndErrmes) {
   for (const row& r : rows) {
     const std::string what = r.routine + " " + std::to_string(r.iflag) + " " + std::to_string(r.info1);
     clean();
-    zgsin1::st.w(1) = 0;
+    zgsin1::st.singular() = 0;
     int32_t warnings = 0;
     vxwrn("st", warnings);
     vx::sparse_info info;
@@ -173,7 +173,7 @@ TEST_F(factor_messages, EveryFlagOfEveryRoutineGivesItsLinesAndErrmes) {
     bqiflg(r.caller, r.routine, r.iflag, info, r.kind, 100, "MMNZ  ", 200, "MMNZ1 ", r.req1, r.req2, e);
     EXPECT_EQ(err(), r.errmes) << what;
     EXPECT_EQ(printed_lines(), r.out) << what;
-    EXPECT_EQ(zgsin1::st.w(1), r.singular ? 1 : 0) << what;
+    EXPECT_EQ(zgsin1::st.singular(), r.singular ? 1 : 0) << what;
     vxwrn("hm", warnings);
     EXPECT_EQ(warnings, r.warnings) << what;
     EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0) << what;

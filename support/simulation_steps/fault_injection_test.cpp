@@ -23,7 +23,7 @@ TEST_F(CoefValueFaults, CvlFileWholeOrAnError) {
       [&] {
         e.fill();
         u = new_file("out.cvl");
-        zgslc1::st.w(1) = u;
+        zgslc1::st.unit() = u;
         if (!vx::isE(e)) zgwacv("zg", "all", "slc", 0, " ", 0, 1, 3, 0, 1, 0, 1, 0, e);
       },
       [&](int64_t, bool fired) {

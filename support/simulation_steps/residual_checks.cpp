@@ -272,7 +272,7 @@ void check(int32_t n, vx::lhs_matrix& lhs, int32_t reports, std::string_view lab
   if (found > 10 && !residual_say(errmes, " (\\%\\% Another %i such warnings %s.)", "\\x",
                                   "for this RHS have been suppressed", " ", found - 10))
     return;
-  bqwens::st.w(1) += found;
+  bqwens::st.nbadeq() += found;
 
   if (summary == 0) return;
   float rmax = 0.0f, rsum = 0.0f, ratmax = 0.0f, ratsum = 0.0f;

@@ -16,11 +16,13 @@
 #include "run_frame/module_state.h"
 #include "simulation_steps/sparse_lu.h"
 
-// Word 1: the number of equations reported as not satisfied accurately over
-// the whole simulation.
 namespace bqwens {
+// Words:
+//   1 nbadeq: the number of equations reported as not satisfied accurately over
+//     the whole simulation.
 struct state {
   vx::FixArr1<int32_t, 1> w;
+  int32_t& nbadeq() { return w(1); }
 };
 inline vx::module_state<state> st{"bqwens"};
 inline void reset() { st.reset(); }

@@ -87,7 +87,7 @@ TEST_F(residual_checks, WhichEquationsTakePartAndWhichAreJudged) {
     const double ratio = c.band == 0 ? 0.0 : std::fabs(r[0]) / s;
     EXPECT_NEAR(maxrat, ratio, 1e-6);
     EXPECT_EQ(printed("WARNING. Equation"), c.reported);
-    EXPECT_EQ(bqwens::st.w(1), c.reported ? 1 : 0);
+    EXPECT_EQ(bqwens::st.nbadeq(), c.reported ? 1 : 0);
     EXPECT_EQ(err(), c.reported ? "W-One equation is not satisfied very accurately" : "");
     EXPECT_EQ(warnings(), c.reported ? 1 : 0);
     const float whole[4] = {0.0f, zgbas1::st.maxresidrat1wholesim, zgbas1::st.maxresidrat2wholesim,
@@ -100,7 +100,7 @@ TEST_F(residual_checks, ElevenInaccurateEquationsReportTenAndCountAll) {
   matrix m = solvetest::diagonal(std::vector<float>(11, 1.0f));
   // Every equation: S = 2, R = 0.5.
   const std::vector<float> b(11, 1.25f), x(11, 0.75f);
-  bqwens::st.w(1) = 3;
+  bqwens::st.nbadeq() = 3;
   zgbas1::st.maxresidrat1wholesim = 0.1f;
   check(m, b, x);
   const std::vector<std::string> l = lines();
@@ -127,7 +127,7 @@ TEST_F(residual_checks, ElevenInaccurateEquationsReportTenAndCountAll) {
   EXPECT_LT(out().find("30.6.1"), out().find("Another 1 such"));
   EXPECT_EQ(err(), "W-One equation is not satisfied very accurately");
   EXPECT_EQ(warnings(), 10);
-  EXPECT_EQ(bqwens::st.w(1), 14);
+  EXPECT_EQ(bqwens::st.nbadeq(), 14);
   EXPECT_FLOAT_EQ(zgbas1::st.maxresidrat1wholesim, 0.25f);
 }
 

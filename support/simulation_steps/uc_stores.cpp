@@ -50,7 +50,7 @@ bool expect_store(const vx::Arr1<float>& store, std::string_view label, std::str
 
 void zgucwkst(fstr errmes) {
   constexpr std::string_view name = "ZGUCWKST";
-  if (zgtpri::st.w(3) == 0) return;
+  if (zgtpri::st.runtss() == 0) return;
   auto& k1 = kxinc1::st;
   // Every store holds the total and one element more in a 32-bit length.
   constexpr int64_t most = std::numeric_limits<int32_t>::max() - 1;

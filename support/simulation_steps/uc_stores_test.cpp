@@ -58,7 +58,7 @@ class uc_stores : public vxtest::fresh {
     model(
         {2, 3},
         {{"A", "r", {1}, "n", "y"}, {"B", "r", {1, 2}, "n", "n"}, {"C", "r", {2}, "n", "y"}, {"D", "r", {}, "n", "y"}});
-    zgtpri::st.w(3) = 1;
+    zgtpri::st.runtss() = 1;
   }
   // Sets of the given sizes and the coefficients, in place of those before.
   static void model(const std::vector<int32_t>& sets, const std::vector<layout::coef>& coefficients) {
@@ -102,11 +102,11 @@ class uc_stores : public vxtest::fresh {
 
 TEST_F(uc_stores, LayoutInCoefficientOrderWithoutGaps) {
   kxinc1::st.ucwkst.fill(-7);
-  zgtpri::st.w(3) = 0;
+  zgtpri::st.runtss() = 0;
   zgucwkst(e);
   EXPECT_EQ(starts(), (std::vector<int32_t>{-7, -7, -7, -7, -7})) << "laid out outside a simulation";
 
-  zgtpri::st.w(3) = 1;
+  zgtpri::st.runtss() = 1;
   zgucwkst(e);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(starts(), (std::vector<int32_t>{1, 0, 3, 6, 6}));

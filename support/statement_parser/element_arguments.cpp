@@ -101,7 +101,7 @@ int32_t add_one_element_set(std::string_view element, int32_t xset, fstr errmes)
     if (!vx::isE(errmes)) vx::fail(errmes, "E - Element set names exhausted", me);
     return 0;
   }
-  int32_t& tpei = zgtpei::st.w(1);
+  int32_t& tpei = zgtpei::st.tpstel();
   vx::ftext el(element_len);
   el = element;
   zpptrc(units1::st.el2un, tpei + 1, el, errmes);

@@ -128,7 +128,7 @@ class parser_case : public cmftest::cmf_case {
         ++at;
       }
     }
-    zgtpei::st.w(1) = at - 1;
+    zgtpei::st.tpstel() = at - 1;
     k.numss = static_cast<int32_t>(m.subsets.size());
     for (int32_t s = 1; s <= k.numss; ++s) {
       const subset_spec& d = m.subsets[static_cast<std::size_t>(s - 1)];

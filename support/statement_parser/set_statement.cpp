@@ -305,7 +305,7 @@ struct set_parser {
   bool good() const { return zpsdec::st.vxok != 0; }
   int32_t unit() const { return units1::st.infun; }
   int32_t el2un() const { return units1::st.el2un; }
-  int32_t& tpei() const { return zgtpei::st.w(1); }
+  int32_t& tpei() const { return zgtpei::st.tpstel(); }
   bool intertemporal() const { return vx::same(k.sttp(n), "i"); }
 
   // A parser's message on the terminal and the INF unit.
@@ -1224,7 +1224,7 @@ struct set_parser {
     if (good()) {
       r.newset = ++k.numst;
       if (k.szub(n) < 0) k.szub(n) = 0;
-      if (vx::same(k.stelst(n), "f") || (intertemporal() && zgprei::st.w(1) == 0)) {
+      if (vx::same(k.stelst(n), "f") || (intertemporal() && zgprei::st.prelimsets() == 0)) {
         k.elad(n) = tpei() + 1;
         tpei() += k.szub(n);
       }

@@ -61,7 +61,7 @@ class SetStatement : public parsetest::parser_case {
     zgbas1::zgasetsingletonarray(1, e);
     zgbas1::zgasetexpstack(0, e);
     ASSERT_EQ(err(), "");
-    tpei0 = zgtpei::st.w(1);
+    tpei0 = zgtpei::st.tpstel();
   }
   int32_t tpei0 = 0;  // the names of the model's sets
 
@@ -107,7 +107,7 @@ class SetStatement : public parsetest::parser_case {
     zpsdec::st.vxok = 1;
     const vx::statement_context ctx = statement(text);
     kxinc5::state& k = kxinc5::st;
-    const int32_t numst = k.numst, numss = k.numss, numig = k.numig, tpei = zgtpei::st.w(1);
+    const int32_t numst = k.numst, numss = k.numss, numig = k.numig, tpei = zgtpei::st.tpstel();
     set_results r;
     zpsst(r, numfl, growth, ctx, e);
     EXPECT_EQ(err(), "");
@@ -123,7 +123,7 @@ class SetStatement : public parsetest::parser_case {
     if (!r.newset) {
       EXPECT_EQ(k.numst, numst);
       EXPECT_EQ(added, 0);
-      EXPECT_EQ(zgtpei::st.w(1), tpei);
+      EXPECT_EQ(zgtpei::st.tpstel(), tpei);
       out.entered = "-";
       return out;
     }
@@ -136,7 +136,7 @@ class SetStatement : public parsetest::parser_case {
                 std::string(1, r.defkind) + " " + std::string(1, r.sskind) + " " + std::to_string(r.nssnew);
     if (vx::same(k.stelst(n), "f")) {
       EXPECT_EQ(k.elad(n), tpei + 1);
-      EXPECT_EQ(zgtpei::st.w(1), tpei + k.szub(n));
+      EXPECT_EQ(zgtpei::st.tpstel(), tpei + k.szub(n));
       out.names = records(k.elad(n), k.szub(n));
     }
     return out;
@@ -160,7 +160,7 @@ class SetStatement : public parsetest::parser_case {
     k.numst = 11;
     k.numss = 1;
     k.numig = 1;
-    zgtpei::st.w(1) = tpei0;
+    zgtpei::st.tpstel() = tpei0;
     zpsdec::st.nsyer = zpsdec::st.nsmer = 0;
     zpsdec::st.currentpostsim = zpsdec::st.dfpostsim = 'n';
   }
@@ -347,10 +347,10 @@ TEST_F(SetStatement, Intertemporal) {
   // Places are reserved for the names made at run time, unless the run has
   // a preliminary pass.
   reset_sets();
-  zgprei::st.w(1) = 1;
+  zgprei::st.prelimsets() = 1;
   EXPECT_EQ(parse(it + "(p[0] - p[10]) ;").entered, "f i 11");
   EXPECT_EQ(kxinc5::st.elad(12), 0);
-  EXPECT_EQ(zgtpei::st.w(1), tpei0);
+  EXPECT_EQ(zgtpei::st.tpstel(), tpei0);
 }
 
 TEST_F(SetStatement, EqualityProductAndRanked) {
@@ -569,7 +569,7 @@ TEST_F(SetStatement, FailedStatementsAreWrittenOver) {
   EXPECT_EQ(records(tpei0 + 1, 3), "p q r");
   EXPECT_EQ(parse("xset s (x, y) ;").names, "x y");
   EXPECT_EQ(records(tpei0 + 1, 3), "x y r");
-  EXPECT_EQ(zgtpei::st.w(1), tpei0 + 2);
+  EXPECT_EQ(zgtpei::st.tpstel(), tpei0 + 2);
 }
 
 // The statement's end, error tokens and the results a driver reads.

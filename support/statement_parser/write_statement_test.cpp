@@ -78,7 +78,7 @@ class WriteStatement : public parsetest::parser_case {
     k.numin = 2;
     k.innam(1).set("c");
     k.innam(2).set("i");
-    base = {k.numst, k.numss, k.numig, k.numwr, k.numin, zgtpei::st.w(1)};
+    base = {k.numst, k.numss, k.numig, k.numwr, k.numin, zgtpei::st.tpstel()};
   }
 
   // The model as it was built: what a statement added dropped, the flags
@@ -90,7 +90,7 @@ class WriteStatement : public parsetest::parser_case {
     k.numig = base[2];
     k.numwr = base[3];
     k.numin = base[4];
-    zgtpei::st.w(1) = base[5];
+    zgtpei::st.tpstel() = base[5];
     numds = 0;
     zpsdec::reset();
     pflgl::reset();

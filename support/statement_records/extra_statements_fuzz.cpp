@@ -146,12 +146,12 @@ void small_model(const room& r, vx::fstr e) {
     k.stiecn(s) = 0;
     k.stiein(s) = 10 - s;
   }
-  zgtpei::st.w(1) = at - 1;
+  zgtpei::st.tpstel() = at - 1;
   k.numss = 1;
   k.ssltsn(1) = 3;
   k.ssbgsn(1) = 1;
   k.sspostsim(1).set("n");
-  zgtpei::st.w(1) = at - 1;
+  zgtpei::st.tpstel() = at - 1;
   set_model(e);
 }
 

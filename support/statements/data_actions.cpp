@@ -309,10 +309,10 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   auto& c1 = kxinc1::st;
 
   // The tag: kind, pass, visible subsets.
-  a.prelim = zgprei::st.w(2) != 0;
-  a.ps1 = zgpostsim1::st.w(2) != 0;
-  a.ps2 = zgpostsim1::st.w(3) != 0;
-  a.ps3 = zgpostsim1::st.w(4) != 0;
+  a.prelim = zgprei::st.prelim() != 0;
+  a.ps1 = zgpostsim1::st.postsimpass1() != 0;
+  a.ps2 = zgpostsim1::st.postsimpass2() != 0;
+  a.ps3 = zgpostsim1::st.postsimpass3() != 0;
   a.notps = !(a.ps1 || a.ps2 || a.ps3);
   a.k = a.g.tag.k;
   if (a.k < 1 || a.k > st.numig || a.k > st.doig.size() || a.k > st.igtp.size())
@@ -556,10 +556,10 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
       };
       bool placed = false;
       if (m.cstp == 'r')
-        placed = a.prelim ? place(zgtpri::st.w(1), kxinc4::st.drcmem, "DRCMEM")
+        placed = a.prelim ? place(zgtpri::st.tprcm(), kxinc4::st.drcmem, "DRCMEM")
                           : place(psimmod2::st.tprcmps, psimmod2::st.drcmemps, "DRCMEMPS");
       else if (m.cstp == 'i')
-        placed = a.prelim ? place(zgtpri::st.w(2), kxinc4::st.dicmem, "DICMEM")
+        placed = a.prelim ? place(zgtpri::st.tpicm(), kxinc4::st.dicmem, "DICMEM")
                           : place(psimmod2::st.tpicmps, psimmod2::st.dicmemps, "DICMEMPS");
       else
         return actions_refuse(errmes, "E-Unexpected CSTP");

@@ -684,11 +684,11 @@ TEST_F(data_actions, TheInterpretersMemories) {
   // In the preliminary pass the coefficient gets its place after the used
   // length, and is read there.
   set_pass(pass::prelim);
-  zgtpri::st.w(1) = 4;
+  zgtpri::st.tprcm() = 4;
   run({action{}}, -1, "kx");
   ASSERT_EQ(err(), "") << out();
   EXPECT_EQ(kxinc1::st.cswkst(1), 5);
-  EXPECT_EQ(zgtpri::st.w(1), 10);
+  EXPECT_EQ(zgtpri::st.tprcm(), 10);
   ASSERT_GE(kxinc4::st.rcmem.size(), 10);
   for (int32_t k = 1; k <= 6; ++k) EXPECT_EQ(kxinc4::st.rcmem(4 + k), static_cast<float>(k));
   // A coefficient without a place cannot have CSOW set.
@@ -707,7 +707,7 @@ TEST_F(data_actions, TheInterpreterRecordsTheExtentsOfEachCoefficient) {
   // pass: its extents go in its own row of the table, dimension by
   // dimension, and the other rows keep theirs.
   set_pass(pass::prelim);
-  zgtpri::st.w(1) = 4;
+  zgtpri::st.tprcm() = 4;
   kxinc1::st.csdim.fill(-5);
   action a;
   a.csno = 9;
@@ -722,7 +722,7 @@ TEST_F(data_actions, TheInterpreterRecordsTheExtentsOfEachCoefficient) {
   for (int32_t c = 1; c <= 8; ++c)
     for (int32_t i = 1; i <= 7; ++i) EXPECT_EQ(kxinc1::st.csdim(c, i), -5) << c << " " << i;
   EXPECT_EQ(kxinc1::st.cswkst(9), 5);
-  EXPECT_EQ(zgtpri::st.w(1), 10);
+  EXPECT_EQ(zgtpri::st.tprcm(), 10);
   for (int32_t k = 1; k <= 6; ++k) EXPECT_EQ(kxinc4::st.rcmem(4 + k), static_cast<float>(k));
 }
 

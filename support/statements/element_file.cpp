@@ -64,7 +64,7 @@ void zgrfe(int32_t axtunit, int32_t mmnst, int32_t numst, const vx::TextArr& ste
   buffer.fill();
   getcvc(axtunit, "STEL", buffer, std::max(ntotal, 1), 1, ntotal, 12, longname, errmes);
   if (vx::passup(errmes, name)) return;
-  zgtpei::st.w(1) = ntotal;
+  zgtpei::st.tpstel() = ntotal;
 
   for (int32_t s = 1; s <= numst; ++s) {
     if (elad(s) <= 0) continue;
@@ -84,11 +84,11 @@ void zgrfe(int32_t axtunit, int32_t mmnst, int32_t numst, const vx::TextArr& ste
 void zgtem(int32_t, int32_t numst, const vx::TextArr& stelst, const vx::Arr1<int32_t>& elad,
            const vx::Arr1<int32_t>& szub, int32_t el2un, fstr errmes) {
   constexpr std::string_view name = "ZGTEM";
-  const int32_t tpstel = zgtpei::st.w(1);
+  const int32_t tpstel = zgtpei::st.tpstel();
   kxinc3::allel("p", std::max(tpstel, 1), errmes);
   if (vx::passup(errmes, name)) return;
   vx::TextArr& stel = kxinc3::st.stel;
-  if (zgtpei::st.w(2)) {
+  if (zgtpei::st.elfile()) {
     for (int32_t n = 1; n <= tpstel; ++n) {
       zpgtrc(el2un, n, stel(n), errmes);
       if (vx::passup(errmes, name)) return;

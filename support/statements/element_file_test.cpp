@@ -56,13 +56,13 @@ class element_file : public vxtest::in_temp_dir {
 
 TEST_F(element_file, FixedNamesPassThroughTheFile) {
   vxbas1::st.cmdfil = dir + "/model.CMF";
-  zgtpei::st.w(2) = 1;
+  zgtpei::st.elfile() = 1;
   sets("fkf", {3, 4, 2});
   table({1, 0, 4}, {"a1", "a2", "a3", "c1", "c2"});
   create();
   ASSERT_EQ(err(), "");
   EXPECT_TRUE(exists(dir + "/model.el2"));
-  EXPECT_EQ(zgtpei::st.w(1), 5);
+  EXPECT_EQ(zgtpei::st.tpstel(), 5);
   EXPECT_EQ(kxinc5::st.elad(1), 1);
   EXPECT_EQ(kxinc5::st.elad(3), 4);
   std::vector<std::string> recs;
@@ -70,7 +70,7 @@ TEST_F(element_file, FixedNamesPassThroughTheFile) {
   EXPECT_EQ(recs, (std::vector<std::string>{"a1", "a2", "a3", "c1", "c2"}));
   // The check of the extra statements appends the names of an extra set.
   for (int32_t n = 6; n <= 9; ++n) zpptrc(el2un, n, vx::padded("x" + std::to_string(n), 12), e);
-  zgtpei::st.w(1) = 9;
+  zgtpei::st.tpstel() = 9;
   load();
   ASSERT_EQ(err(), "");
   EXPECT_EQ(kxinc3::st.mmel, 9);
@@ -82,13 +82,13 @@ TEST_F(element_file, FixedNamesPassThroughTheFile) {
 }
 
 TEST_F(element_file, NoFixedSetAndNoCommandFile) {
-  zgtpei::st.w(2) = 1;
+  zgtpei::st.elfile() = 1;
   sets("kk", {2, 3});
   table({0, 0}, {});
   create();
   ASSERT_EQ(err(), "");
   EXPECT_TRUE(exists(dir + "/vxxx1.el2"));
-  EXPECT_EQ(zgtpei::st.w(1), 0);
+  EXPECT_EQ(zgtpei::st.tpstel(), 0);
   EXPECT_EQ(std::filesystem::file_size(dir + "/vxxx1.el2"), 0u);
   load();
   ASSERT_EQ(err(), "");
@@ -103,7 +103,7 @@ TEST_F(element_file, SwitchOffLoadsTheFixedSetsOnly) {
   create();
   ASSERT_EQ(err(), "");
   zpptrc(el2un, 4, vx::padded("extra", 12), e);
-  zgtpei::st.w(1) = 4;
+  zgtpei::st.tpstel() = 4;
   load();
   ASSERT_EQ(err(), "");
   EXPECT_EQ(trimmed(kxinc3::st.stel(3)), "c2");

@@ -61,7 +61,7 @@ void stem_names(const vx::set_record& r, int32_t setno, int32_t start, fstr errm
     if (n > p10 * 100 - 1) return vx::damaged_input(errmes, "E-ISTEM too long", element_names_name);
   }
   if (!grow_stel(int64_t{st.elad(setno)} + n - 1, errmes)) return;
-  const int32_t count = zgprei::st.w(1) ? n : std::min(n, r.szub0);
+  const int32_t count = zgprei::st.prelimsets() ? n : std::min(n, r.szub0);
   if (count > 0 && !vx::names_within(st.elad(setno), 1, stel_room(), element_names_name, errmes)) return;
   vx::ftext digits(12);
   for (int32_t i = 0; i < count; ++i) {
@@ -135,7 +135,7 @@ bool name_ok(std::string_view el, int32_t j, int32_t strict, fstr errmes) {
 void file_names(const vx::set_record& r, int32_t setno, int32_t nfound, const vx::run_values& rv, fstr errmes) {
   using kxinc5::st;
   const int32_t n = st.ssz(setno);
-  if (!zgprei::st.w(1) && nfound > r.szub0) {
+  if (!zgprei::st.prelimsets() && nfound > r.szub0) {
     vxtog("t", 0, "\\n  At header '%s' expected at most %i", " names but found %i.", "\\x", r.stelhd, " ", " ", r.szub0,
           nfound, 0.0f, 0.0f, errmes);
     if (vx::passup(errmes, element_names_name)) return;
@@ -263,7 +263,7 @@ void ranked_names(std::string_view caller, const vx::set_record& r, int32_t setn
     if (vx::passup(errmes, element_names_name)) return;
   } else {
     std::span<float> run;
-    const bool prelim = zgprei::st.w(2) != 0, ps2 = zgpostsim1::st.w(3) != 0;
+    const bool prelim = zgprei::st.prelim() != 0, ps2 = zgpostsim1::st.postsimpass2() != 0;
     if (coefficient) {
       if (!prelim && !ps2) return;  // no values to rank by: the names are left as they are
       const int32_t pos = kxinc1::st.cspos(obj);

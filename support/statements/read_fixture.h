@@ -270,14 +270,14 @@ class fixture : public recdump::files {
   void set_pass(pass p) {
     zgprei::reset();
     zgpostsim1::reset();
-    zgprei::st.w(1) = 1;
+    zgprei::st.prelimsets() = 1;
     rv.passno = 1;
     rv.ksint = rv.subcnt = 1;
     rv.frstrd = rv.fstpas = 0;
     rv.dowr = 1;
     switch (p) {
       case pass::prelim:
-        zgprei::st.w(2) = 1;
+        zgprei::st.prelim() = 1;
         rv.passno = 0;
         break;
       case pass::first:
@@ -293,7 +293,7 @@ class fixture : public recdump::files {
       case pass::postsim1:
       case pass::postsim2:
       case pass::postsim3:
-        zgpostsim1::st.w(1) = 1;
+        zgpostsim1::st.postsim() = 1;
         zgpostsim1::st.w(static_cast<int>(p) - static_cast<int>(pass::postsim1) + 2) = 1;
         rv.passno = 0;
         break;

@@ -38,10 +38,10 @@ int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 
 
 // The pass flags a SET reads.
 struct pass {
-  bool prelimsets = zgprei::st.w(1) != 0;
-  bool prelim = zgprei::st.w(2) != 0;
-  bool prelimdone = zgprei::st.w(3) != 0;
-  bool postsimpass2 = zgpostsim1::st.w(3) != 0;
+  bool prelimsets = zgprei::st.prelimsets() != 0;
+  bool prelim = zgprei::st.prelim() != 0;
+  bool prelimdone = zgprei::st.prelimdone() != 0;
+  bool postsimpass2 = zgpostsim1::st.postsimpass2() != 0;
 };
 
 // Is the SET with this postsim letter skipped in this pass?
@@ -101,7 +101,7 @@ bool condition_set(const vx::set_record& r, const pass& p, int64_t& size, fstr e
   }
   for (int32_t i = c; i < n; ++i) ssmp(b + i) = 0;
   size = c;
-  int32_t& nssmp = zgtpsi::st.w(1);
+  int32_t& nssmp = zgtpsi::st.nssmp();
   const int64_t grown = int64_t{nssmp} + ((p.prelim || p.postsimpass2) && p.prelimsets ? c : r.szub0);
   if (grown > INT32_MAX) {
     vx::damaged_input(errmes, "E-Too many subset map entries", set_executor_name);
@@ -188,7 +188,7 @@ bool layout_ok(fstr errmes) {
 bool make_room(int32_t setno, fstr errmes) {
   using kxinc5::st;
   const int32_t n = st.ssz(setno);
-  int32_t& tpstel = zgtpei::st.w(1);
+  int32_t& tpstel = zgtpei::st.tpstel();
   st.elad(setno) = tpstel + 1;
   if (n < 0 || int64_t{tpstel} + n > INT32_MAX) {
     vx::damaged_input(errmes, "E-SSZ(SETNO) problem", set_executor_name);

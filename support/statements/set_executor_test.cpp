@@ -140,12 +140,12 @@ class set_executor : public recdump::files {
       for (const auto& n : d.names) kxinc3::st.stel(at++).set(n);
     }
     st.szub(6) = szub;
-    zgtpei::st.w(1) = 11;
+    zgtpei::st.tpstel() = 11;
     kxinc6::allssm("p", 10, e);
     st.ssmpst(1) = 1;
-    zgtpsi::st.w(1) = 5;
-    zgprei::st.w(1) = 1;
-    zgprei::st.w(2) = 1;
+    zgtpsi::st.nssmp() = 5;
+    zgprei::st.prelimsets() = 1;
+    zgprei::st.prelim() = 1;
     layout::coefficients({{"NCOM", "i", {}}, {"TSTART", "i", {}}, {"TEND", "i", {}}, {"VAL", "r", {1}}});
     store.ints[1] = {3};
     store.ints[2] = {2};
@@ -210,9 +210,9 @@ TEST_F(set_executor, DueTest) {
     clean();
     build('u', 'n', 4);
     rv.fstpas = c.fstpas;
-    zgprei::st.w(2) = c.prelim;
-    zgprei::st.w(3) = c.prelimdone;
-    zgpostsim1::st.w(3) = c.postsimpass2;
+    zgprei::st.prelim() = c.prelim;
+    zgprei::st.prelimdone() = c.prelimdone;
+    zgpostsim1::st.postsimpass2() = c.postsimpass2;
     run({.szub0 = 4, .elst = 'u', .post = c.post});
     EXPECT_EQ(err(), "");
     EXPECT_EQ(kxinc5::st.ssz(6), c.runs ? 4 : -1);
@@ -230,14 +230,14 @@ TEST_F(set_executor, SecondRunWithoutPreliminaryDoneMeetsItsOldSize) {
   run(r);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(kxinc5::st.szub(6), 2);
-  zgprei::st.w(2) = 0;
+  zgprei::st.prelim() = 0;
   rv.fstpas = 1;
-  zgprei::st.w(3) = 1;
+  zgprei::st.prelimdone() = 1;
   clean();
   run(r);
   EXPECT_EQ(err(), "");
   EXPECT_EQ(out(), "");
-  zgprei::st.w(3) = 0;
+  zgprei::st.prelimdone() = 0;
   run(r);
   EXPECT_EQ(err(), "E-SZUB0 problem");
   EXPECT_TRUE(printed("SZUB0=5, SZUB(SETNO)=2\n")) << out();
@@ -420,7 +420,7 @@ TEST_F(set_executor, ConditionSetMap) {
     run({.elst = 'F', .opno1 = 1, .opno2 = 1, .setcnd = 1});
     ASSERT_EQ(err(), "");
     EXPECT_EQ(map(5), c.map);
-    EXPECT_EQ(zgtpsi::st.w(1), c.nssmp);
+    EXPECT_EQ(zgtpsi::st.nssmp(), c.nssmp);
   }
 }
 
@@ -430,14 +430,14 @@ TEST_F(set_executor, RoomAndLayout) {
   ASSERT_EQ(err(), "");
   EXPECT_EQ(kxinc5::st.elad(6), 10);
   EXPECT_EQ(kxinc5::st.elad(7), 12);
-  EXPECT_EQ(zgtpei::st.w(1), 13);
+  EXPECT_EQ(zgtpei::st.tpstel(), 13);
   EXPECT_EQ(names(6), "b d");
   EXPECT_EQ(names(7), "x y");
   // Without a later set with room the names go at the end.
   build();
   kxinc5::st.elad(7) = 0;
   kxinc5::st.ssz(7) = -1;
-  zgtpei::st.w(1) = 9;
+  zgtpei::st.tpstel() = 9;
   run({.elst = '=', .iscomp = '=', .opno1 = 2});
   ASSERT_EQ(err(), "");
   EXPECT_EQ(kxinc5::st.elad(6), 10);

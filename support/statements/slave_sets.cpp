@@ -68,7 +68,7 @@ void read_tables(int32_t unit, fstr errmes) {
     k5.elad(s) = vx::at1(elad, s);
   }
 
-  zgtpei::st.w(1) = nstel;
+  zgtpei::st.tpstel() = nstel;
   zgincp(nstel, kxinc3::st.mmel, "MMEL", errmes);
   if (vx::passup(errmes, zgrssl_name)) return;
   getcvc(unit, "STEL", kxinc3::st.stel, kxinc3::st.mmel, 1, nstel, 12, longname, errmes);
@@ -78,7 +78,7 @@ void read_tables(int32_t unit, fstr errmes) {
   rhmdv2(unit, "ha", "SSMP", 1, found, nssmp, errmes);
   if (vx::passup(errmes, zgrssl_name)) return;
   nssmp = std::max(nssmp, 0);
-  zgtpsi::st.w(1) = nssmp;
+  zgtpsi::st.nssmp() = nssmp;
   kxinc6::allssm("d", std::max(nssmp, 1), errmes);
   if (vx::passup(errmes, zgrssl_name)) return;
   getimc(unit, "SSMP", kxinc6::st.ssmp.span(), kxinc6::st.dssmp, 1, nssmp, 1, longname, errmes);

@@ -92,8 +92,8 @@ TEST_F(slave_sets, TablesLandAndNamesGrowFirst) {
   EXPECT_GE(kxinc3::st.mmel, 5) << "more names than MMEL: STEL grown before the read";
   EXPECT_EQ(trimmed(kxinc3::st.stel(1)), "a1");
   EXPECT_EQ(trimmed(kxinc3::st.stel(5)), "b3");
-  EXPECT_EQ(zgtpei::st.w(1), 5);
-  EXPECT_EQ(zgtpsi::st.w(1), 2);
+  EXPECT_EQ(zgtpei::st.tpstel(), 5);
+  EXPECT_EQ(zgtpsi::st.nssmp(), 2);
   EXPECT_EQ(kxinc6::st.dssmp, 2);
   EXPECT_EQ(kxinc6::st.ssmp(2), 3);
   EXPECT_EQ(kxinc5::st.ssmpst(1), 1);
@@ -114,7 +114,7 @@ TEST_F(slave_sets, EmptyMaps) {
   kxinc6::allssm("d", 7, e);
   zgrssl(e);
   ASSERT_EQ(err(), "") << out();
-  EXPECT_EQ(zgtpsi::st.w(1), 0);
+  EXPECT_EQ(zgtpsi::st.nssmp(), 0);
   EXPECT_EQ(kxinc6::st.dssmp, 1);
   EXPECT_EQ(kxinc6::st.ssmp(1), 0);
 }

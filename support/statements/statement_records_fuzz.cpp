@@ -168,9 +168,9 @@ void load_model(store& values, vx::run_values& rv, vx::fstr e) {
 }
 
 void set_pass(vx::run_values& rv, bool preliminary) {
-  zgprei::st.w(1) = 1;
-  zgprei::st.w(2) = preliminary ? 1 : 0;
-  zgprei::st.w(3) = preliminary ? 0 : 1;  // the preliminary pass is done
+  zgprei::st.prelimsets() = 1;
+  zgprei::st.prelim() = preliminary ? 1 : 0;
+  zgprei::st.prelimdone() = preliminary ? 0 : 1;  // the preliminary pass is done
   rv.passno = preliminary ? 0 : 1;
   rv.fstpas = rv.frstrd = preliminary ? 0 : 1;
   rv.ksint = rv.subcnt = rv.nsubint = 1;
@@ -233,7 +233,7 @@ void extra_pass(vx::run_values& rv, vx::fstr e) {
     if (!vx::read_tag(src, actp, e)) return;
     const std::string_view code = actp.view();
     if (code == "ss" || code == "tr") {
-      if (code == "ss" && zgprei::st.w(2)) {
+      if (code == "ss" && zgprei::st.prelim()) {
         int32_t ssno = 0, litsn = 0;
         vx::ftext settp(1), sstp(1);
         zgrssi(rv.axsun, 1, ssno, settp, litsn, sstp, e);

@@ -47,9 +47,9 @@ bool caller_and_tag(std::string_view caller, int32_t unit, std::string_view name
 
 // Is a statement with this postsim letter carried out in this pass?
 bool runs_now(char postsim, int32_t fstpas) {
-  const bool prelimsets = zgprei::st.w(1) != 0, prelim = zgprei::st.w(2) != 0;
+  const bool prelimsets = zgprei::st.prelimsets() != 0, prelim = zgprei::st.prelim() != 0;
   if (postsim == 'n') return (fstpas && !prelimsets) || (prelim && prelimsets);
-  if (postsim == 'y') return zgpostsim1::st.w(3) != 0;
+  if (postsim == 'y') return zgpostsim1::st.postsimpass2() != 0;
   return false;
 }
 
@@ -309,7 +309,7 @@ void zgssc(std::string_view caller, int32_t ssno, int32_t litsn, std::string_vie
   if (!caller_and_tag(caller, rv.axsun, name, errmes)) return;
   vx::complement_subset_record r;
   if (!vx::read_complement_subset_record(source(rv.axsun, name), r, errmes)) return;
-  const bool prelimsets = zgprei::st.w(1) != 0, prelim = zgprei::st.w(2) != 0;
+  const bool prelimsets = zgprei::st.prelimsets() != 0, prelim = zgprei::st.prelim() != 0;
   if (!((rv.fstpas && !prelimsets) || (prelim && prelimsets))) return;
   announce(r.small_name, r.big_name, errmes);
   if (vx::passup(errmes, name)) return;
@@ -366,9 +366,9 @@ void give_subset_slot(int32_t ssno, int32_t litsn, fstr errmes) {
   using kxinc5::st;
   if (!subset_ok(ssno, "SSNO", name, errmes) || !set_ok(litsn, "LITSN", name, errmes)) return;
   const char post = st.sspostsim(ssno)[0];
-  const bool now = (zgprei::st.w(2) != 0 && post == 'n') || (zgpostsim1::st.w(3) != 0 && post == 'y');
+  const bool now = (zgprei::st.prelim() != 0 && post == 'n') || (zgpostsim1::st.postsimpass2() != 0 && post == 'y');
   if (!now || st.ssmpst(ssno) > 0) return;
-  int32_t& nssmp = zgtpsi::st.w(1);
+  int32_t& nssmp = zgtpsi::st.nssmp();
   const int32_t n = st.ssz(litsn);
   if (int64_t{nssmp} + std::max(n, 1) > INT32_MAX) return vx::interr(errmes, "E-Too many subset map entries", name);
   st.ssmpst(ssno) = nssmp + 1;

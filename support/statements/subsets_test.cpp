@@ -47,8 +47,8 @@ class subsets : public recdump::files {
            {"ODD", {"a", "c", "e"}},
            {"EVEN", {"b", "d"}}},
           6);
-    zgprei::st.w(1) = 1;
-    zgprei::st.w(2) = 1;  // the preliminary pass
+    zgprei::st.prelimsets() = 1;
+    zgprei::st.prelim() = 1;  // the preliminary pass
   }
   void model(const std::vector<set_def>& sets, int32_t nss) {
     using kxinc5::st;
@@ -152,8 +152,8 @@ TEST_F(subsets, PostsimSubsetInThePreliminaryPassOnlyConsumesItsRecords) {
   EXPECT_EQ(out(), "");
   EXPECT_EQ(next_record(), "NEXT");
   // In the second post-simulation pass it is carried out.
-  zgprei::st.w(2) = 0;
-  zgpostsim1::st.w(3) = 1;
+  zgprei::st.prelim() = 0;
+  zgpostsim1::st.postsimpass2() = 1;
   slot(1, 2, 1);
   statements({ordinary(1, 2, 1, 'e', "SMALL", "BIG", 'y')});
   zgniss("kx", 1, rv, e);
@@ -182,7 +182,7 @@ TEST_F(subsets, OrdinaryRefusals) {
     SCOPED_TRACE(c.message);
     clean();
     kxinc5::st.ssmpst(1) = -1;
-    zgtpsi::st.w(1) = 0;
+    zgtpsi::st.nssmp() = 0;
     kxinc3::st.stel(kxinc5::st.elad(2) + 1).set(c.message == "E-Subset declaration not satisfied" ? "zz" : "A");
     slot(1, 2, 1);
     statements(c.records);
@@ -230,10 +230,10 @@ TEST_F(subsets, NamesNotInTheBigSet) {
 }
 
 TEST_F(subsets, EmptySmallSetGetsASlotAndNoEntries) {
-  zgtpsi::st.w(1) = 7;
+  zgtpsi::st.nssmp() = 7;
   slot(1, 3, 1);
   EXPECT_EQ(kxinc5::st.ssmpst(1), 8);
-  EXPECT_EQ(zgtpsi::st.w(1), 7);
+  EXPECT_EQ(zgtpsi::st.nssmp(), 7);
   EXPECT_GE(kxinc6::st.dssmp, 8);
   // A slot once given is kept.
   slot(1, 2, 1);
@@ -245,7 +245,7 @@ TEST_F(subsets, EmptySmallSetGetsASlotAndNoEntries) {
   // Another subset's slot follows.
   slot(2, 2, 1);
   EXPECT_EQ(kxinc5::st.ssmpst(2), 8);
-  EXPECT_EQ(zgtpsi::st.w(1), 9);
+  EXPECT_EQ(zgtpsi::st.nssmp(), 9);
 }
 
 TEST_F(subsets, CapacityAndKindF) {

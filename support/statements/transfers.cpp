@@ -79,7 +79,7 @@ void zgtrhd(std::string_view caller, vx::run_values& rv, fstr errmes) {
   if ((fln2 <= 0 && !upd) || fln2 > st.mmnfl) return vx::damaged_input(errmes, "E-FLN2 problem", zgtrhd_name);
 
   if (!rv.fstpas || (upd && !rv.doud) || (!upd && !rv.dowr)) return;
-  if (cplog1::st.w(2) != 0 && cplog7::st.w(1) == 0) return;
+  if (cplog1::st.approxrun() != 0 && cplog7::st.noaccrun() == 0) return;
 
   if (st.flfm(fln1)[0] != 'h') return vx::interr(errmes, "E-FLFM(FLN1) problem", zgtrhd_name);
   if (fln2 > 0) {

@@ -209,7 +209,7 @@ TEST_F(transfers, ExtraStatementDispatch) {
   kxinc6::st.ssmp(1) = 2;
   kxinc6::st.ssmp(2) = 4;
   kxinc5::st.ssz(2) = 2;
-  zgprei::st.w(1) = zgprei::st.w(2) = 1;
+  zgprei::st.prelimsets() = zgprei::st.prelim() = 1;
   ASSERT_EQ(err(), "");
   vx::ftext last(2);
   int32_t outno = 77;

@@ -167,11 +167,12 @@ void display(int32_t unit, char dtype, std::span<const float> rvals, std::span<c
              vx::fstr errmes) {
   const vx::TextArr label(1, 80);
   const ha::dims7 ones(1);
-  auto& opt = zgdspi::st.w;
-  const auto& flag = zgdspl::st.w;
+  auto& opt = zgdspi::st;
+  auto& flag = zgdspl::st;
   zgdsp("zg", unit, dtype, rvals, ivals, dname, n, rdim, idim, ones, ext, ext, sets, sets, elts, model_labels(), 1,
-        label, flag(1), flag(2), flag(3), opt(4), opt(5), opt(1), opt(2), opt(3), 1, static_cast<int32_t>(rwk.size()),
-        "DRWALOC", rwk, static_cast<int32_t>(iwk.size()), "DIWALOC", iwk, errmes);
+        label, flag.newpage(), flag.omitident(), flag.rows1d(), opt.pageno(), opt.linesused(), opt.dspwid(),
+        opt.dsplpg(), opt.decimals(), 1, static_cast<int32_t>(rwk.size()), "DRWALOC", rwk,
+        static_cast<int32_t>(iwk.size()), "DIWALOC", iwk, errmes);
 }
 
 }  // namespace

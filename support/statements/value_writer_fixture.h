@@ -140,10 +140,10 @@ class value_writer : public vxtest::text_file {
     store.ints[IC] = {7, 8, 9};
     store.reals[E0] = {};
     vxstore::use(&store);
-    zgdspi::st.w(1) = 80;
-    zgdspi::st.w(2) = 40;
-    zgdspi::st.w(3) = 2;
-    zgdspi::st.w(4) = 1;
+    zgdspi::st.dspwid() = 80;
+    zgdspi::st.dsplpg() = 40;
+    zgdspi::st.decimals() = 2;
+    zgdspi::st.pageno() = 1;
     ASSERT_EQ(err(), "");
   }
 

@@ -109,11 +109,11 @@ void zgscrs_write_display(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
   // A due WRITE that is still left out.
   if (a.iswr && !m.updmod) {
     if ((rv.frstrd && rv.subcnt == 1) || a.ps3) {
-      if (cplog1::st.w(2) && !cplog7::st.w(1) && a.isha) {
+      if (cplog1::st.approxrun() && !cplog7::st.noaccrun() && a.isha) {
         if (!rv.wtalls) paths_refuse(errmes, "E-Expect WTALLS to be true");
         return;
       }
-    } else if (!((cplog1::st.w(1) && !cplog1a::st.w(1)) || terminal)) {
+    } else if (!((cplog1::st.accrun() && !cplog1a::st.noallwrites()) || terminal)) {
       return;
     }
   }

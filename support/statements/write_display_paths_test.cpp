@@ -121,7 +121,7 @@ TEST_F(write_display, Screening) {
     writer_calls.clear();
     finish();
     set_pass(r.p);
-    cplog1::st.w(2) = r.complementarity;
+    cplog1::st.approxrun() = r.complementarity;
     rv.wtalls = r.wtalls;
     rv.termtx = "row";
     run({write_to(r.flno, r.flform)});

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,12 @@ process_result run_process(const std::string& program, const std::vector<std::st
   EXPECT_NE(r.status, -1) << program << " could not be started or did not exit";
   r.out = read_file("stdout.txt");
   return r;
+}
+
+void place_program(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  std::filesystem::create_hard_link(from, to, ec);
+  if (ec) std::filesystem::copy_file(from, to);
 }
 
 }  // namespace vxtest

@@ -25,4 +25,11 @@ int spawn_and_wait(const std::string& program, const std::vector<std::string>& a
 process_result run_process(const std::string& program, const std::vector<std::string>& args,
                            const std::string& input = "");
 
+// Places the built program FROM at TO (a hard link where the file system
+// allows one, else a copy), for tests that run a program beside files of
+// their own: the program finds its auxiliary files by its own path.  A
+// sanitized program is over 100 MB, so a copy for each test is most of
+// such a test's cost.
+void place_program(const std::string& from, const std::string& to);
+
 }  // namespace vxtest

@@ -3,6 +3,7 @@
 // temporary directory (the program finds them by its own path), its input
 // file with the library's writers.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,7 +51,7 @@ class fixture_run : public vxtest::in_temp_dir {
 
   void SetUp() override {
     in_temp_dir::SetUp();
-    std::filesystem::copy_file(VX_FIXTURE_PROGRAM, "fixture_model");
+    vxtest::place_program(VX_FIXTURE_PROGRAM, "fixture_model");
     const axgen::model m = fixture_description().build();
     write_bytes("fixture_model.axs", m.axs().bytes);
     write_bytes("fixture_model.axt", m.axt().bytes);
@@ -238,7 +239,21 @@ TEST_F(fixture_run, ServantsStatementWithoutSimulation) {
 // and the memory report at the start.
 TEST_F(fixture_run, DebugCountsAndMemory) {
   std::ofstream("fix.cmf") << "file in = in.har ;\nfile out = out.har ;\ndebug options = 81 95 ;\n";
+  // The memory probe allocates blocks of up to 512 MB.  Under
+  // AddressSanitizer each is mapped and its shadow written, and the probe
+  // takes half a minute: there the program's blocks are held to 64 MB, so
+  // that the probe ends at that size (a build without the sanitizer ignores
+  // the variable; the report's lines are the same).
+  const char* const asan = std::getenv("ASAN_OPTIONS");
+  const bool had = asan != nullptr;
+  const std::string outer = had ? asan : "";
+  ::setenv("ASAN_OPTIONS",
+           (outer + (outer.empty() ? "" : ":") + "max_allocation_size_mb=64:allocator_may_return_null=1").c_str(), 1);
   const result r = run({"-cmf", "fix.cmf"});
+  if (had)
+    ::setenv("ASAN_OPTIONS", outer.c_str(), 1);
+  else
+    ::unsetenv("ASAN_OPTIONS");
   EXPECT_EQ(r.status, 0) << r.out;
   for (const char* line : {" [NUMST=1, MMNST=", " [NUMIG=", " [NUMFL=2, MMNFL=", " [NUMTR=0, MMNTR="})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;

@@ -34,7 +34,7 @@ class sets_run : public vxtest::in_temp_dir {
  protected:
   void SetUp() override {
     in_temp_dir::SetUp();
-    fs::copy_file(VX_MORLAK_PROGRAM, "morlak");
+    vxtest::place_program(VX_MORLAK_PROGRAM, "morlak");
     const vxtest::process_result g = vxtest::run_process(VX_AXGEN, {"morlak-sets", "morlak"});
     ASSERT_EQ(g.status, 0) << g.out;
   }

@@ -45,16 +45,17 @@ int main(int argc, char** argv) {
   int32_t noassert = 0, newton = 0, saveinit = 0;
   vx::ftext tworder(3);
   char echo = ' ';
-  zgcop("zg", ascpv, scpvoc, reqf, kzero1, kzero2, cmfuse, cmfunit, zgpf1::st.w(11), zgpf1::st.w(12), zgpf1::st.w(14),
-        zgpf1::st.w(15), zgdspi::st.w(1), zgdspi::st.w(2), zgdspi::st.w(3), dispall, twall, tworder, zgpf1::st.w(16),
-        zgpf1::st.w(2), banner, zgdebg::st.debg, newpage, omitident, onedrow, noelab, drvflag, noeq, nodisp, nowrite,
-        noupd, nosim, echo, usema48, templog, keeptlog, noassert, newton, saveinit, errmes);
+  zgcop("zg", ascpv, scpvoc, reqf, kzero1, kzero2, cmfuse, cmfunit, zgpf1::st.cputimes(), zgpf1::st.selxac(),
+        zgpf1::st.reusepiv(), zgpf1::st.itrefine(), zgdspi::st.dspwid(), zgdspi::st.dsplpg(), zgdspi::st.decimals(),
+        dispall, twall, tworder, zgpf1::st.warnsolve(), zgpf1::st.nsubint(), banner, zgdebg::st.debg, newpage,
+        omitident, onedrow, noelab, drvflag, noeq, nodisp, nowrite, noupd, nosim, echo, usema48, templog, keeptlog,
+        noassert, newton, saveinit, errmes);
   if (vx::isE(errmes)) stop();
 
   show("\\n Command file in use: %i", " ", cmfuse);
   show(" Command file: %t", cmfuse ? std::string(vx::rtrim(vxbas1::st.cmdfil.view())) : "none");
-  show(" Reporting CPU times: %i", " ", zgpf1::st.w(11));
-  show(" Display page width: %i", " ", zgdspi::st.w(1));
+  show(" Reporting CPU times: %i", " ", zgpf1::st.cputimes());
+  show(" Display page width: %i", " ", zgdspi::st.dspwid());
   show(" Check-on-read: %t", zgchel::st.chel);
   if (templog) {
     vxtlg(templog, keeptlog, errmes);

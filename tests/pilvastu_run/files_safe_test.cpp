@@ -47,12 +47,8 @@ class files_safe : public pilvastu_test::run {
   void SetUp() override {
     run::SetUp();
     const fs::path program(VX_PILVASTU_PROGRAM);
-    for (const std::string suffix : {"", ".axs", ".axt"}) {
-      const fs::path from = program.string() + suffix, to = "pilvastu" + suffix;
-      std::error_code ec;
-      fs::create_hard_link(from, to, ec);
-      if (ec) fs::copy_file(from, to);
-    }
+    for (const std::string suffix : {"", ".axs", ".axt"})
+      vxtest::place_program(program.string() + suffix, "pilvastu" + suffix);
     write_inputs(3);
   }
   static vxtest::process_result here(const std::string& cmf = "pilvastu.cmf") {

@@ -292,7 +292,7 @@ TEST_F(run, RowWeightsCancelling) {
 // Set N (set 10) empty: the program beside auxiliary files whose N has no
 // element stops in the preliminary pass, in DEFSHR's formula.
 TEST_F(run, EmptySetN) {
-  std::filesystem::copy_file(VX_TUNDERAL_PROGRAM, "tunderal");
+  vxtest::place_program(VX_TUNDERAL_PROGRAM, "tunderal");
   const axgen::model m = axgen::tunderal_model({.nn = 0});
   ASSERT_TRUE(m.axs().save("tunderal.axs") && m.axt().save("tunderal.axt"));
   write_inputs(distinct_value);
