@@ -162,6 +162,273 @@ void zgdop(std::string_view caller, char echo, int32_t reqf, int32_t kzero1, int
   vx::passup(errmes, "ZGDOP");
 }
 
+namespace {
+
+// What a selection on the options screen leads to.
+enum class cop_step { confirm, next, redisplay, done, stop, invalid };
+
+// The options screen: the options it sets and the choices made so far.
+struct cop_menu {
+  std::string_view caller, banner;
+  char& echo;
+  int32_t &reqf, &kzero1, &kzero2, &cmfuse, &cmfunit, &cpu, &selvar, &reusepiv, &itref, &pagewidth, &pagelength,
+      &decimals, &nsubint;
+  vx::FixArr1<int32_t, 400>& debg;
+  int32_t &noeq, &nodisp, &nowrite, &noupd, &nosim, &templog, &keeptlog, &noassert, &newton, &saveinit;
+  fstr errmes;
+
+  // Basic options.
+  int32_t batch = 0, bprompt = 0, sif = 0, rpt = 0, logf = 0;
+  char stiletter = 'n';
+  // The program's own options kept on the screen only.
+  int32_t nwe = 0, ssi = 0, m28 = 0, crchanged = 0;
+  // Display options.
+  int32_t dws = 0, twc = 0, dplf = 0, dpwf = 0, ddcf = 0, dpn = 1, d1c = 0, doi = 0, nel = 0;
+  int32_t defwidth = 0, deflength = 0, defdecimals = 0;
+  vx::ftext sel{70}, msg{70}, hcode{3};
+  static constexpr std::string_view defchel = "wynn";
+
+  bool start();
+  bool run();
+  cop_step read_selection(std::string& code, bool& off, bool& show);
+  cop_step choose(std::string_view code, bool off);
+  cop_step choose_more(std::string_view code, bool off);
+  // Sets a flag and the confirmation of the choice.
+  void flag(bool off, int32_t& f, int32_t onvalue, std::string_view ontext, std::string_view offtext) {
+    f = off ? 1 - onvalue : onvalue;
+    msg = off ? offtext : ontext;
+  }
+};
+
+// The defaults of every option.
+bool cop_menu::start() {
+  const bool logline = vxbas1::st.logcml != 0 || vxbas1::st.loncml != 0;
+  logf = logline ? 1 : 0;
+  stiletter = vxbas1::st.sticml ? 'u' : 'n';
+  reqf = kzero1 = kzero2 = cmfuse = cmfunit = cpu = selvar = 0;
+  reusepiv = itref = nsubint = 1;
+  noeq = nodisp = nowrite = noupd = nosim = 0;
+  echo = ' ';
+  templog = logline ? 0 : 1;
+  keeptlog = 0;
+  noassert = newton = saveinit = 0;
+  zgchel::st.chel = defchel;
+  vxbnf1("page width", pagewidth, errmes);
+  if (vx::passup(errmes, "ZGCOP")) return false;
+  vxbnf1("page length", pagelength, errmes);
+  if (vx::passup(errmes, "ZGCOP")) return false;
+  decimals = 6;
+  defwidth = pagewidth;
+  deflength = pagelength;
+  defdecimals = decimals;
+  return true;
+}
+
+// The next selection: CODE and OFF (a leading '-') for an option; the
+// screen again after '/', help after '?', the end at a blank line.
+cop_step cop_menu::read_selection(std::string& code, bool& off, bool& show) {
+  if (show) {
+    zgdop(caller, echo, reqf, kzero1, kzero2, cmfuse, cpu, selvar, noeq, nodisp, nowrite, noupd, reusepiv, itref, batch,
+          bprompt, stiletter, sif, logf, nosim, nwe, ssi, m28, newton, noassert, saveinit, crchanged, errmes);
+    if (vx::passup(errmes, "ZGCOP")) return cop_step::stop;
+    show = false;
+  }
+  sel.fill();
+  if (vxbas1::st.cmfcml) {
+    sel = std::string_view("cmf");
+    batch = 1;
+    vxsrec(0);
+  } else {
+    vxto("Your selection >", errmes);
+    if (!vx::isE(errmes)) vxincs(sel, errmes);
+    if (!vx::isE(errmes)) zptrcs(sel, "LOWER", errmes);
+    if (vx::passup(errmes, "ZGCOP")) return cop_step::stop;
+  }
+  if (sel.view().substr(0, 3) == "?cr") sel = std::string_view("cr");
+  const std::string_view s = sel.view();
+  if (vx::rtrim(s).empty()) return cop_step::done;
+  if (s[0] == '/') return cop_step::redisplay;
+  if (s[0] == '?') {
+    zghop(caller, s.substr(1), 3, hcode, errmes);
+    return vx::passup(errmes, "ZGCOP") ? cop_step::stop : cop_step::next;
+  }
+  off = s[0] == '-';
+  code = off ? s.substr(1, 3) : s.substr(0, 3);
+  int32_t isbasic = 0;
+  vxbop(code, isbasic, errmes);
+  if (vx::passup(errmes, "ZGCOP")) return cop_step::stop;
+  if (!isbasic) return cop_step::confirm;
+  msg.fill();
+  vxpbop(off ? "-" : "+", code, batch, bprompt, stiletter, sif, logf, msg, banner, templog, rpt, keeptlog, errmes);
+  if (!vx::isE(errmes)) vxto1("%t", msg, 0, errmes);
+  return vx::passup(errmes, "ZGCOP") ? cop_step::stop : cop_step::next;
+}
+
+// The program's option CODE: the Command file, echoing and the flags of
+// what the run does.
+cop_step cop_menu::choose(std::string_view code, bool off) {
+  if (code == "cmf") {
+    if (off) {
+      msg = std::string_view("Not taking inputs from a Command file");
+      return cop_step::confirm;
+    }
+    int32_t done = 0;
+    msg.fill();
+    select_cmf(cmfuse, cmfunit, batch, stiletter, sif, logf, msg, done, errmes);
+    if (vx::passup(errmes, "ZGCOP")) return cop_step::stop;
+    if (done == -1) {
+      vx::fail(errmes, "E-Unable to open Command file", "ZGCOP");
+      return cop_step::stop;
+    }
+    return done == 1 ? cop_step::done : cop_step::confirm;
+  }
+  if (code == "eaa") {
+    echo = off ? 'n' : 'y';
+    msg = off ? "Not echoing all activity" : "Echoing all activity";
+  } else if (code == "iz1") {
+    flag(off, kzero1, 0, "Ignoring zero coefficients in step 1", "Not ignoring zero coefficients in step 1");
+  } else if (code == "kz2") {
+    flag(off, kzero2, 1, "Keeping zero coefficients in steps 2,3 etc",
+         "Not keeping zero coefficients in steps 2,3 etc");
+  } else if (code == "cpu") {
+    flag(off, cpu, 1, "Reporting CPU times", "Not reporting CPU times");
+  } else if (code == "svx") {
+    flag(off, selvar, 1, "Selecting variables on SLX file (later)", "Not selecting variables on SLX file");
+  } else if (code == "neq") {
+    flag(off, noeq, 1, "Not doing equations", "Doing equations");
+  } else if (code == "nds") {
+    flag(off, nodisp, 1, "Not doing displays", "Doing displays");
+  } else if (code == "nwr") {
+    flag(off, nowrite, 1, "Not doing writes", "Doing writes");
+  } else if (code == "nud") {
+    flag(off, noupd, 1, "Not doing updates", "Doing updates");
+  } else if (code == "nsm") {
+    flag(off, nosim, 1, "Not doing simulation", "Doing simulation");
+  } else if (code == "rqf") {
+    if (off) {
+      reqf = 0;
+      msg = std::string_view("Not changing default figures of accuracy");
+    } else {
+      int32_t figures = 0;
+      vxto("\\n Input number of figures required", errmes);
+      if (!vx::isE(errmes)) vxinnt(figures, errmes);
+      if (vx::passup(errmes, "ZGCOP")) return cop_step::stop;
+      reqf = figures < 0 ? 0 : figures;
+      msg = std::string_view("Default figures of accuracy changed");
+    }
+  } else if (code == "nir") {
+    flag(off, itref, 0, "Not doing iterative refinement", "Doing iterative refinement");
+  } else if (code == "nrp") {
+    flag(off, reusepiv, 0, "Not reusing pivots", "Reusing pivots");
+  } else if (code == "nwe") {
+    flag(off, nwe, 1, "Warnings will not be given re how well equations are solved",
+         "Warnings will be given re how well equations are solved");
+  } else {
+    return choose_more(code, off);
+  }
+  return cop_step::confirm;
+}
+
+// The program's option CODE: subintervals, the solution methods, checks on
+// reading, debugging and the display options.
+cop_step cop_menu::choose_more(std::string_view code, bool off) {
+  if (code == "ssi") {
+    if (off) {
+      ssi = 0;
+      nsubint = 1;
+      msg = std::string_view("Only one subinterval");
+    } else {
+      vxto("\\n How many subintervals?", errmes);
+      if (!vx::isE(errmes)) vxinim(nsubint, 2, errmes);
+      if (vx::passup(errmes, "ZGCOP")) return cop_step::stop;
+      ssi = 1;
+      msg = std::string_view("More than one subinterval");
+    }
+  } else if (code == "nax") {
+    vx::fail(errmes, "E-Option NAX no longer supported", "ZGCOP");
+    return cop_step::stop;
+  } else if (code == "nsc" || code == "nse") {
+    vxto2("\\n \\%\\% The options NSC and NSE are no longer available.",
+          "\\n See section 14.4 of the Release 8 version of VXK-3.", " ", " ", 0, 0, errmes);
+    if (vx::passup(errmes, "ZGCOP")) return cop_step::stop;
+    vx::fail(errmes, "E-Options NSC/NSE no longer available", "ZGCOP");
+    return cop_step::stop;
+  } else if (code == "m28") {
+    flag(off, m28, 1, "Will use MA28 routines to solve equations", "Will use MA48 routines to solve equations");
+  } else if (code == "nwt") {
+    flag(off, newton, 1, "Will use Newton's method to solve equations",
+         "Will not use Newton's method to solve equations");
+  } else if (code == "nas") {
+    flag(off, noassert, 1, "Not checking assertions", "Will check assertions");
+  } else if (code == "sui") {
+    flag(off, saveinit, 1, "Saving updated values of data initialised via formula(initial)s",
+         "Not saving updated values of data initialised via formula(initial)s");
+  } else if (code == "cr " && !off) {
+    explain_check_on_read(errmes);
+    return vx::passup(errmes, "ZGCOP") ? cop_step::stop : cop_step::next;
+  } else if (code == "crn" || code == "crw" || code == "crf") {
+    if (off) {
+      zgchel::st.chel = defchel;
+      crchanged = 0;
+      msg = std::string_view("Check-on-read reverts to the default checks");
+    } else {
+      zgchel::st.chel = code == "crn" ? "nnnn" : code == "crw" ? "wwwn" : "yyyn";
+      crchanged = 1;
+      msg = code == "crn"   ? "Check-on-read turned off"
+            : code == "crw" ? "Check-on-read discrepancies generate warnings"
+                            : "Check-on-read discrepancies are fatal";
+    }
+  } else if (code == "deb" && !off) {
+    vxdbsl(400, debg, errmes);
+    if (vx::passup(errmes, "ZGCOP")) return cop_step::stop;
+    msg = std::string_view("Debug options selected");
+  } else if (code == "dto") {
+    zgcxo1(batch, stiletter, dws, twc, dplf, pagelength, deflength, dpwf, pagewidth, defwidth, ddcf, decimals,
+           defdecimals, dpn, d1c, doi, nel, errmes);
+    return vx::passup(errmes, "ZGCOP") ? cop_step::stop : cop_step::redisplay;
+  } else {
+    return cop_step::invalid;
+  }
+  return cop_step::confirm;
+}
+
+// Selections until a blank line (or a Command file); false when the run
+// stops.
+bool cop_menu::run() {
+  bool show = true;
+  while (true) {
+    std::string code;
+    bool off = false;
+    cop_step step = read_selection(code, off, show);
+    if (step == cop_step::confirm) step = choose(code, off);
+    switch (step) {
+      case cop_step::stop:
+        return false;
+      case cop_step::done:
+        return true;
+      case cop_step::redisplay:
+        show = true;
+        continue;
+      case cop_step::next:
+        continue;
+      case cop_step::invalid:
+        vxto("\\n Invalid option code", errmes);
+        if (vx::passup(errmes, "ZGCOP")) return false;
+        if (batch == 1 || stiletter != 'n') {
+          vx::fail(errmes, "E-Unexpected input in non-recovery mode", "ZGCOP");
+          return false;
+        }
+        continue;
+      case cop_step::confirm:
+        vxto1("%t", msg, 0, errmes);
+        if (vx::passup(errmes, "ZGCOP")) return false;
+        continue;
+    }
+  }
+}
+
+}  // namespace
+
 void zgcop(std::string_view caller, int32_t& ascpv, int32_t& scpvoc, int32_t& reqf, int32_t& kzero1, int32_t& kzero2,
            int32_t& cmfuse, int32_t& cmfunit, int32_t& cpu, int32_t& selvar, int32_t& reusepiv, int32_t& itref,
            int32_t& pagewidth, int32_t& pagelength, int32_t& decimals, int32_t& dispall, int32_t& twall, fstr tworder,
@@ -173,229 +440,22 @@ void zgcop(std::string_view caller, int32_t& ascpv, int32_t& scpvoc, int32_t& re
     vx::interr(errmes, "E-Unexpected CALLER", "ZGCOP");
     return;
   }
-  // Basic options.
-  const bool logline = vxbas1::st.logcml != 0 || vxbas1::st.loncml != 0;
-  int32_t batch = 0, bprompt = 0, sif = 0, rpt = 0;
-  int32_t logf = logline ? 1 : 0;
-  char stiletter = vxbas1::st.sticml ? 'u' : 'n';
-  // The program's own options.
   ascpv = 1;
   scpvoc = 0;
-  reqf = 0;
-  kzero1 = 0;
-  kzero2 = 0;
-  cmfuse = 0;
-  cmfunit = 0;
-  cpu = 0;
-  selvar = 0;
-  reusepiv = 1;
-  itref = 1;
-  nsubint = 1;
-  noeq = nodisp = nowrite = noupd = nosim = 0;
-  echo = ' ';
-  templog = logline ? 0 : 1;
-  keeptlog = 0;
-  noassert = newton = saveinit = 0;
-  int32_t nwe = 0, ssi = 0, m28 = 0, crchanged = 0;
-  const std::string_view defchel = "wynn";
-  zgchel::st.chel = defchel;
-  // Display options.
-  int32_t dws = 0, twc = 0, dplf = 0, dpwf = 0, ddcf = 0, dpn = 1, d1c = 0, doi = 0, nel = 0;
-  vxbnf1("page width", pagewidth, errmes);
+  cop_menu menu{caller,   banner, echo,      reqf,       kzero1,   kzero2,  cmfuse,   cmfunit, cpu,    selvar,
+                reusepiv, itref,  pagewidth, pagelength, decimals, nsubint, debg,     noeq,    nodisp, nowrite,
+                noupd,    nosim,  templog,   keeptlog,   noassert, newton,  saveinit, errmes};
+  if (!menu.start() || !menu.run()) return;
+  vxsbop(menu.batch, menu.bprompt, errmes);
   if (vx::passup(errmes, "ZGCOP")) return;
-  vxbnf1("page length", pagelength, errmes);
-  if (vx::passup(errmes, "ZGCOP")) return;
-  decimals = 6;
-  const int32_t defwidth = pagewidth, deflength = pagelength, defdecimals = decimals;
-
-  vx::ftext sel(70), msg(70), hcode(3);
-  bool show = true;
-  while (true) {
-    if (show) {
-      zgdop(caller, echo, reqf, kzero1, kzero2, cmfuse, cpu, selvar, noeq, nodisp, nowrite, noupd, reusepiv, itref,
-            batch, bprompt, stiletter, sif, logf, nosim, nwe, ssi, m28, newton, noassert, saveinit, crchanged, errmes);
-      if (vx::passup(errmes, "ZGCOP")) return;
-      show = false;
-    }
-    sel.fill();
-    if (vxbas1::st.cmfcml) {
-      sel = std::string_view("cmf");
-      batch = 1;
-      vxsrec(0);
-    } else {
-      vxto("Your selection >", errmes);
-      if (!vx::isE(errmes)) vxincs(sel, errmes);
-      if (!vx::isE(errmes)) zptrcs(sel, "LOWER", errmes);
-      if (vx::passup(errmes, "ZGCOP")) return;
-    }
-    if (sel.view().substr(0, 3) == "?cr") sel = std::string_view("cr");
-    const std::string_view s = sel.view();
-    if (vx::rtrim(s).empty()) break;
-    if (s[0] == '/') {
-      show = true;
-      continue;
-    }
-    if (s[0] == '?') {
-      zghop(caller, s.substr(1), 3, hcode, errmes);
-      if (vx::passup(errmes, "ZGCOP")) return;
-      continue;
-    }
-    const bool off = s[0] == '-';
-    const std::string code(off ? s.substr(1, 3) : s.substr(0, 3));
-
-    int32_t isbasic = 0;
-    vxbop(code, isbasic, errmes);
-    if (vx::passup(errmes, "ZGCOP")) return;
-    if (isbasic) {
-      msg.fill();
-      vxpbop(off ? "-" : "+", code, batch, bprompt, stiletter, sif, logf, msg, banner, templog, rpt, keeptlog, errmes);
-      if (!vx::isE(errmes)) vxto1("%t", msg, 0, errmes);
-      if (vx::passup(errmes, "ZGCOP")) return;
-      continue;
-    }
-
-    // Sets a flag and the confirmation of the choice.
-    const auto flag = [&](int32_t& f, int32_t onvalue, std::string_view ontext, std::string_view offtext) {
-      f = off ? 1 - onvalue : onvalue;
-      msg = off ? offtext : ontext;
-    };
-    bool accepted = true;
-    if (code == "cmf") {
-      if (off) {
-        msg = std::string_view("Not taking inputs from a Command file");
-      } else {
-        int32_t done = 0;
-        msg.fill();
-        select_cmf(cmfuse, cmfunit, batch, stiletter, sif, logf, msg, done, errmes);
-        if (vx::passup(errmes, "ZGCOP")) return;
-        if (done == -1) {
-          vx::fail(errmes, "E-Unable to open Command file", "ZGCOP");
-          return;
-        }
-        if (done == 1) break;
-      }
-    } else if (code == "eaa") {
-      echo = off ? 'n' : 'y';
-      msg = off ? "Not echoing all activity" : "Echoing all activity";
-    } else if (code == "iz1") {
-      flag(kzero1, 0, "Ignoring zero coefficients in step 1", "Not ignoring zero coefficients in step 1");
-    } else if (code == "kz2") {
-      flag(kzero2, 1, "Keeping zero coefficients in steps 2,3 etc", "Not keeping zero coefficients in steps 2,3 etc");
-    } else if (code == "cpu") {
-      flag(cpu, 1, "Reporting CPU times", "Not reporting CPU times");
-    } else if (code == "svx") {
-      flag(selvar, 1, "Selecting variables on SLX file (later)", "Not selecting variables on SLX file");
-    } else if (code == "neq") {
-      flag(noeq, 1, "Not doing equations", "Doing equations");
-    } else if (code == "nds") {
-      flag(nodisp, 1, "Not doing displays", "Doing displays");
-    } else if (code == "nwr") {
-      flag(nowrite, 1, "Not doing writes", "Doing writes");
-    } else if (code == "nud") {
-      flag(noupd, 1, "Not doing updates", "Doing updates");
-    } else if (code == "nsm") {
-      flag(nosim, 1, "Not doing simulation", "Doing simulation");
-    } else if (code == "rqf") {
-      if (off) {
-        reqf = 0;
-        msg = std::string_view("Not changing default figures of accuracy");
-      } else {
-        int32_t figures = 0;
-        vxto("\\n Input number of figures required", errmes);
-        if (!vx::isE(errmes)) vxinnt(figures, errmes);
-        if (vx::passup(errmes, "ZGCOP")) return;
-        reqf = figures < 0 ? 0 : figures;
-        msg = std::string_view("Default figures of accuracy changed");
-      }
-    } else if (code == "nir") {
-      flag(itref, 0, "Not doing iterative refinement", "Doing iterative refinement");
-    } else if (code == "nrp") {
-      flag(reusepiv, 0, "Not reusing pivots", "Reusing pivots");
-    } else if (code == "nwe") {
-      flag(nwe, 1, "Warnings will not be given re how well equations are solved",
-           "Warnings will be given re how well equations are solved");
-    } else if (code == "ssi") {
-      if (off) {
-        ssi = 0;
-        nsubint = 1;
-        msg = std::string_view("Only one subinterval");
-      } else {
-        vxto("\\n How many subintervals?", errmes);
-        if (!vx::isE(errmes)) vxinim(nsubint, 2, errmes);
-        if (vx::passup(errmes, "ZGCOP")) return;
-        ssi = 1;
-        msg = std::string_view("More than one subinterval");
-      }
-    } else if (code == "nax") {
-      vx::fail(errmes, "E-Option NAX no longer supported", "ZGCOP");
-      return;
-    } else if (code == "nsc" || code == "nse") {
-      vxto2("\\n \\%\\% The options NSC and NSE are no longer available.",
-            "\\n See section 14.4 of the Release 8 version of VXK-3.", " ", " ", 0, 0, errmes);
-      if (vx::passup(errmes, "ZGCOP")) return;
-      vx::fail(errmes, "E-Options NSC/NSE no longer available", "ZGCOP");
-      return;
-    } else if (code == "m28") {
-      flag(m28, 1, "Will use MA28 routines to solve equations", "Will use MA48 routines to solve equations");
-    } else if (code == "nwt") {
-      flag(newton, 1, "Will use Newton's method to solve equations", "Will not use Newton's method to solve equations");
-    } else if (code == "nas") {
-      flag(noassert, 1, "Not checking assertions", "Will check assertions");
-    } else if (code == "sui") {
-      flag(saveinit, 1, "Saving updated values of data initialised via formula(initial)s",
-           "Not saving updated values of data initialised via formula(initial)s");
-    } else if (code == "cr " && !off) {
-      explain_check_on_read(errmes);
-      if (vx::passup(errmes, "ZGCOP")) return;
-      continue;
-    } else if (code == "crn" || code == "crw" || code == "crf") {
-      if (off) {
-        zgchel::st.chel = defchel;
-        crchanged = 0;
-        msg = std::string_view("Check-on-read reverts to the default checks");
-      } else {
-        zgchel::st.chel = code == "crn" ? "nnnn" : code == "crw" ? "wwwn" : "yyyn";
-        crchanged = 1;
-        msg = code == "crn"   ? "Check-on-read turned off"
-              : code == "crw" ? "Check-on-read discrepancies generate warnings"
-                              : "Check-on-read discrepancies are fatal";
-      }
-    } else if (code == "deb" && !off) {
-      vxdbsl(400, debg, errmes);
-      if (vx::passup(errmes, "ZGCOP")) return;
-      msg = std::string_view("Debug options selected");
-    } else if (code == "dto") {
-      zgcxo1(batch, stiletter, dws, twc, dplf, pagelength, deflength, dpwf, pagewidth, defwidth, ddcf, decimals,
-             defdecimals, dpn, d1c, doi, nel, errmes);
-      if (vx::passup(errmes, "ZGCOP")) return;
-      show = true;
-      continue;
-    } else {
-      accepted = false;
-    }
-    if (!accepted) {
-      vxto("\\n Invalid option code", errmes);
-      if (vx::passup(errmes, "ZGCOP")) return;
-      if (batch == 1 || stiletter != 'n') {
-        vx::fail(errmes, "E-Unexpected input in non-recovery mode", "ZGCOP");
-        return;
-      }
-      continue;
-    }
-    vxto1("%t", msg, 0, errmes);
-    if (vx::passup(errmes, "ZGCOP")) return;
-  }
-
-  vxsbop(batch, bprompt, errmes);
-  if (vx::passup(errmes, "ZGCOP")) return;
-  dispall = dws;
-  twall = dws;
-  tworder.set(twc == 1 ? "col" : "row");
-  warneq = 1 - nwe;
+  dispall = menu.dws;
+  twall = menu.dws;
+  tworder.set(menu.twc == 1 ? "col" : "row");
+  warneq = 1 - menu.nwe;
   drvflag = 0;
-  newpage = 1 - dpn;
-  omitident = doi;
-  onedrow = 1 - d1c;
-  noelab = nel;
-  usema48 = 1 - m28;
+  newpage = 1 - menu.dpn;
+  omitident = menu.doi;
+  onedrow = 1 - menu.d1c;
+  noelab = menu.nel;
+  usema48 = 1 - menu.m28;
 }

@@ -84,49 +84,62 @@ void line_too_long(std::string_view line, vx::fstr errmes) {
   vxto1("  %t", line.substr(0, static_cast<std::size_t>(parameters_max_line_length)), 0, errmes);
 }
 
-}  // namespace
-
-void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
-  zgbas1::st.newcmffilewritten = 0;
-  newname.fill();
-  bool found_any = false, found_noncomment = false;
+// The Command file read with its parameters <p0> to <p9> replaced, and the
+// new Command file written from it: the two units and what was found.
+struct cmf_translation {
+  std::string_view cmfname;
+  vx::fstr errmes;
   int32_t unit = 0, newunit = 0;
+  bool found_any = false, found_noncomment = false;
 
-  // 1. The given Command file.
-  vx::ftext desc(6, "CMFUN ");
-  vxuni2("new", unit, desc, errmes);
-  if (vx::passup(errmes, "ZGRWCMF")) return;
-  int32_t ok = 0;
-  opflpn(unit, cmfname, "old", "formatted", ok, errmes);
-  if (vx::isE(errmes)) {
-    peret("ZGRWCMF");
-    release(unit);
-    return;
-  }
-  if (!ok) {
-    release(unit);
-    vx::fail(errmes, "E-Could not open original Command file", "ZGRWCMF");
-    return;
-  }
-  // No new file of the run may replace its Command file.
-  vxfiles::guard_unit(unit, "the Command file");
-  auto fail_here = [&](std::string_view message) {
+  void fail_here(std::string_view message) {
     release(newunit, true);
     release(unit);
     vx::fail(errmes, message, "ZGRWCMF");
-  };
-  auto passup_here = [&]() {
+  }
+  bool passup_here() {
     if (!vx::isE(errmes)) return false;
     peret("ZGRWCMF");
     release(newunit, true);
     release(unit);
     return true;
-  };
+  }
+  bool open_given();
+  bool make_room();
+  bool translate_lines();
+  bool replace_tokens(vx::ftext& line, int32_t& l, int32_t lineno, int32_t& replacements);
+  bool new_line_checked(const vx::ftext& line, int32_t l);
+  bool write_new(vx::ftext& newcmf);
+  bool report(const vx::ftext& newcmf);
+};
 
-  // 2. Room for its lines, counted from the top (the opening may have read
-  // lines that look like creation information).
+// Opens the given Command file, guarded against replacement.
+bool cmf_translation::open_given() {
+  vx::ftext desc(6, "CMFUN ");
+  vxuni2("new", unit, desc, errmes);
+  if (vx::passup(errmes, "ZGRWCMF")) return false;
+  int32_t ok = 0;
+  opflpn(unit, cmfname, "old", "formatted", ok, errmes);
+  if (vx::isE(errmes)) {
+    peret("ZGRWCMF");
+    release(unit);
+    return false;
+  }
+  if (!ok) {
+    release(unit);
+    vx::fail(errmes, "E-Could not open original Command file", "ZGRWCMF");
+    return false;
+  }
+  // No new file of the run may replace its Command file.
+  vxfiles::guard_unit(unit, "the Command file");
+  return true;
+}
+
+// Room for its lines, counted from the top (the opening may have read
+// lines that look like creation information).
+bool cmf_translation::make_room() {
   vxrew(unit, errmes);
-  if (passup_here()) return;
+  if (passup_here()) return false;
   std::string record;
   int32_t nlines = 0;
   while (true) {
@@ -135,171 +148,196 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
     if (ios != 0) {
       vxrerr(unit, ios, errmes);
       passup_here();
-      return;
+      return false;
     }
     if (nlines == INT32_MAX) {
       fail_here("E-Command file has too many lines");
-      return;
+      return false;
     }
     ++nlines;
   }
   vxrew(unit, errmes);
-  if (passup_here()) return;
+  if (passup_here()) return false;
   vxcm::vxalcmfl(nlines, errmes);
-  if (passup_here()) return;
+  if (passup_here()) return false;
   vxcm::st.numcmflines = 0;
+  return true;
+}
 
-  // 3. Each line with its parameters replaced.
+// Replaces the last token <px> of LINE (of length L) until none is left.
+bool cmf_translation::replace_tokens(vx::ftext& line, int32_t& l, int32_t lineno, int32_t& replacements) {
+  for (int32_t k = last_token(line, l); k != 0; k = last_token(line, l)) {
+    if (++replacements > max_param_replacements) {
+      vxto2("\\n \\%\\% The parameters in line number %i of the Command file", "\\n    are replaced without end.", " ",
+            " ", lineno, 0, errmes);
+      if (passup_here()) return false;
+      vxto("   (A value given by -p0= to -p9= contains its own token <px>,\\n    directly or through other values.)",
+           errmes);
+      if (passup_here()) return false;
+      fail_here("E-Endless parameter replacement in line " + vx::itoa(lineno) + " of Command file");
+      return false;
+    }
+    found_any = true;
+    if (k < comment_position(line, l)) found_noncomment = true;
+    const int32_t d = line[static_cast<std::size_t>(k + 1)] - '0';
+    std::string value;
+    if (zgbas1::st.cmfparamset[d] && zgbas1::st.lencmfparam[d] >= 1)
+      value = zgbas1::st.cmfparam[d].view().substr(
+          0, static_cast<std::size_t>(std::min<int32_t>(zgbas1::st.lencmfparam[d], linelen)));
+    const std::string changed = std::string(line.view().substr(0, static_cast<std::size_t>(k - 1))) + value +
+                                std::string(line.view().substr(static_cast<std::size_t>(k + 3)));
+    line = changed;
+    l = zpsll(line);
+  }
+  return true;
+}
+
+// A line made too long by the replacement stops the run.
+bool cmf_translation::new_line_checked(const vx::ftext& line, int32_t l) {
+  const int32_t r = before_comment(line, l, errmes);
+  if (passup_here()) return false;
+  if (r <= parameters_max_line_length) return true;
+  line_too_long(line, errmes);
+  if (passup_here()) return false;
+  vxto2("\\n [This new Command file was produced by inserting %t", "    into the original Command file\\b \"%t\".]",
+        "command-line parameter values", cmfname, 0, 0, errmes);
+  if (passup_here()) return false;
+  vxto2(" \\n It is your responsibilty to modify the original \\n%t",
+        "\\n Remember that each statement (ending with \";\") can \\n%t", "  Command file so that this does not happen",
+        "  be split over several lines of the file.", 0, 0, errmes);
+  if (passup_here()) return false;
+  vxmanref::manreftt("cmfparm", " ", errmes);
+  if (passup_here()) return false;
+  fail_here("E-New Line too long after command-line parameter substitution");
+  return false;
+}
+
+// Each line with its parameters replaced, kept in the lines of the run.
+bool cmf_translation::translate_lines() {
+  std::string record;
   vx::ftext line(linelen);
   for (int32_t lineno = 1;; ++lineno) {
     const int32_t ios = vxfiles::read_line(unit, record);
-    if (ios == vxfiles::ios_eof) break;
+    if (ios == vxfiles::ios_eof) return true;
     if (ios != 0) {
       vxrerr(unit, ios, errmes);
       passup_here();
-      return;
+      return false;
     }
     line = record;
     int32_t l = zpsll(line);
-    int32_t r = before_comment(line, l, errmes);
-    if (passup_here()) return;
+    const int32_t r = before_comment(line, l, errmes);
+    if (passup_here()) return false;
     if (r > parameters_max_line_length) {
       line_too_long(line, errmes);
-      if (passup_here()) return;
+      if (passup_here()) return false;
       vxmanref::manreftt("vxk3.2.7", " ", errmes);
-      if (passup_here()) return;
+      if (passup_here()) return false;
       fail_here("E-Line too long");
-      return;
+      return false;
     }
-
     int32_t replacements = 0;
-    for (int32_t k = last_token(line, l); k != 0; k = last_token(line, l)) {
-      if (++replacements > max_param_replacements) {
-        vxto2("\\n \\%\\% The parameters in line number %i of the Command file", "\\n    are replaced without end.",
-              " ", " ", lineno, 0, errmes);
-        if (passup_here()) return;
-        vxto("   (A value given by -p0= to -p9= contains its own token <px>,\\n    directly or through other values.)",
-             errmes);
-        if (passup_here()) return;
-        fail_here("E-Endless parameter replacement in line " + vx::itoa(lineno) + " of Command file");
-        return;
-      }
-      found_any = true;
-      if (k < comment_position(line, l)) found_noncomment = true;
-      const int32_t d = line[static_cast<std::size_t>(k + 1)] - '0';
-      std::string value;
-      if (zgbas1::st.cmfparamset[d] && zgbas1::st.lencmfparam[d] >= 1)
-        value = zgbas1::st.cmfparam[d].view().substr(
-            0, static_cast<std::size_t>(std::min<int32_t>(zgbas1::st.lencmfparam[d], linelen)));
-      const std::string changed = std::string(line.view().substr(0, static_cast<std::size_t>(k - 1))) + value +
-                                  std::string(line.view().substr(static_cast<std::size_t>(k + 3)));
-      line = changed;
-      l = zpsll(line);
-    }
-
-    r = before_comment(line, l, errmes);
-    if (passup_here()) return;
-    if (r > parameters_max_line_length) {
-      line_too_long(line, errmes);
-      if (passup_here()) return;
-      vxto2("\\n [This new Command file was produced by inserting %t", "    into the original Command file\\b \"%t\".]",
-            "command-line parameter values", cmfname, 0, 0, errmes);
-      if (passup_here()) return;
-      vxto2(" \\n It is your responsibilty to modify the original \\n%t",
-            "\\n Remember that each statement (ending with \";\") can \\n%t",
-            "  Command file so that this does not happen", "  be split over several lines of the file.", 0, 0, errmes);
-      if (passup_here()) return;
-      vxmanref::manreftt("cmfparm", " ", errmes);
-      if (passup_here()) return;
-      fail_here("E-New Line too long after command-line parameter substitution");
-      return;
-    }
-
+    if (!replace_tokens(line, l, lineno, replacements)) return false;
+    if (!new_line_checked(line, l)) return false;
     if (vxcm::st.numcmflines >= vxcm::st.dimcmflines) {
       release(unit);
       vx::interr(errmes, "E-DimCMFLines too small", "ZGRWCMF");
-      return;
+      return false;
     }
     ++vxcm::st.numcmflines;
     vxcm::st.cmflines(vxcm::st.numcmflines).set(line.view().substr(0, static_cast<std::size_t>(l)));
     if (replacements > 0) {
       vxto1("ZGRWCMF. Translated line=\"%t\"", line.view().substr(0, static_cast<std::size_t>(l)), 0, errmes);
-      if (passup_here()) return;
+      if (passup_here()) return false;
     }
   }
+}
 
-  // 4. The new Command file.
-  vx::ftext newcmf(linelen);
-  if (zgbas1::st.newcmfsetcommandline) {
-    const std::string_view given = zgbas1::st.newcmfnamecommandline.view();
-    const int32_t n = zpsll(given);
-    int32_t endscmf = 0;
-    if (n >= 4) icceq2(given.substr(static_cast<std::size_t>(n - 4), 4), ".cmf", endscmf, errmes);
-    if (endscmf) {
-      newcmf = given.substr(0, static_cast<std::size_t>(n));
-    } else if (n > static_cast<int32_t>(linelen) - 4) {
-      vxto("\\n \\%\\% Command-line -newcmf=filename too long, cannot add \".cmf\" file extension.", errmes);
-      if (passup_here()) return;
-      vxmanref::manreftt("newcmf", " ", errmes);
-      if (passup_here()) return;
-      fail_here("E-newcmf=filename too long");
-      return;
-    } else {
-      newcmf = std::string(given.substr(0, static_cast<std::size_t>(n))) + ".cmf";
-    }
-    vx::ftext ndesc(6, "NWCMF ");
-    vxuni2("new", newunit, ndesc, errmes);
-    if (passup_here()) return;
-    opflpn(newunit, newcmf, "new", "formatted", ok, errmes);
-    if (passup_here()) return;
-    if (!ok) {
-      fail_here("E-Could not open new Command file");
-      return;
-    }
-    for (int32_t i = 1; i <= vxcm::st.numcmflines; ++i) {
-      const int32_t ios = vxfiles::write_line(newunit, vx::rtrim(vxcm::st.cmflines(i)));
-      if (ios != 0) {
-        vxwerr(newunit, ios, errmes);
-        passup_here();
-        return;
-      }
-    }
-    clseq(newunit, "keep", errmes);
-    if (passup_here()) return;
+// The new Command file, under the name given on the command line (".cmf"
+// added when it has none).
+bool cmf_translation::write_new(vx::ftext& newcmf) {
+  const std::string_view given = zgbas1::st.newcmfnamecommandline.view();
+  const int32_t n = zpsll(given);
+  int32_t endscmf = 0;
+  if (n >= 4) icceq2(given.substr(static_cast<std::size_t>(n - 4), 4), ".cmf", endscmf, errmes);
+  if (endscmf) {
+    newcmf = given.substr(0, static_cast<std::size_t>(n));
+  } else if (n > static_cast<int32_t>(linelen) - 4) {
+    vxto("\\n \\%\\% Command-line -newcmf=filename too long, cannot add \".cmf\" file extension.", errmes);
+    if (passup_here()) return false;
+    vxmanref::manreftt("newcmf", " ", errmes);
+    if (passup_here()) return false;
+    fail_here("E-newcmf=filename too long");
+    return false;
+  } else {
+    newcmf = std::string(given.substr(0, static_cast<std::size_t>(n))) + ".cmf";
   }
+  vx::ftext ndesc(6, "NWCMF ");
+  vxuni2("new", newunit, ndesc, errmes);
+  if (passup_here()) return false;
+  int32_t ok = 0;
+  opflpn(newunit, newcmf, "new", "formatted", ok, errmes);
+  if (passup_here()) return false;
+  if (!ok) {
+    fail_here("E-Could not open new Command file");
+    return false;
+  }
+  for (int32_t i = 1; i <= vxcm::st.numcmflines; ++i) {
+    const int32_t ios = vxfiles::write_line(newunit, vx::rtrim(vxcm::st.cmflines(i)));
+    if (ios != 0) {
+      vxwerr(newunit, ios, errmes);
+      passup_here();
+      return false;
+    }
+  }
+  clseq(newunit, "keep", errmes);
+  return !passup_here();
+}
 
-  // 5. The given file is done with.
-  clseq(unit, "keep", errmes);
-  if (passup_here()) return;
-  zgbas1::st.newcmffilewritten = zgbas1::st.newcmfsetcommandline ? 1 : 0;
-  if (zgbas1::st.newcmffilewritten) newname.set(newcmf);
-
-  // 6. The report.
+// What was translated and where the run goes on.
+bool cmf_translation::report(const vx::ftext& newcmf) {
   if (found_any) {
     vxto2("\\n [Have translated parameters <px> occurring in the", " original Command file \\b\"%t\".]\\n", cmfname,
           " ", 0, 0, errmes);
-    if (passup_here()) return;
+    if (passup_here()) return false;
     if (!found_noncomment) {
       vxto1(" [No such parameters were found in non-comment %t.]", "parts of the file", 0, errmes);
-      if (passup_here()) return;
+      if (passup_here()) return false;
     }
   }
   if (zgbas1::st.newcmffilewritten) {
     vxto2("New Command file %t is: \\b   %t", "\\x", "(contains translated parameters passed in)", newcmf, 0, 0,
           errmes);
-    if (passup_here()) return;
+    if (passup_here()) return false;
     vxto(" [Will now proceed as if this were the original CMF file.]", errmes);
-    if (passup_here()) return;
+    if (passup_here()) return false;
     if (!found_any) {
       vxto2(" \\%\\%INFORMATION. Did not find any parameters <px> in", "\\n     the original Command file \\b\"%t\".",
             cmfname, " ", 0, 0, errmes);
-      if (passup_here()) return;
+      if (passup_here()) return false;
     }
   }
+  return true;
+}
 
-  // 7. The units back to the pool.
-  release(newunit);
-  release(unit);
+}  // namespace
+
+void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
+  zgbas1::st.newcmffilewritten = 0;
+  newname.fill();
+  cmf_translation t{cmfname, errmes};
+  if (!t.open_given() || !t.make_room() || !t.translate_lines()) return;
+  vx::ftext newcmf(linelen);
+  if (zgbas1::st.newcmfsetcommandline && !t.write_new(newcmf)) return;
+  // The given file is done with.
+  clseq(t.unit, "keep", errmes);
+  if (t.passup_here()) return;
+  zgbas1::st.newcmffilewritten = zgbas1::st.newcmfsetcommandline ? 1 : 0;
+  if (zgbas1::st.newcmffilewritten) newname.set(newcmf);
+  if (!t.report(newcmf)) return;
+  // The units back to the pool.
+  release(t.newunit);
+  release(t.unit);
 }
 
 void zgcmrt2(std::string_view name, int32_t& endscmf, vx::fstr root, int32_t& rootlen, vx::fstr errmes) {

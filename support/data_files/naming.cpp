@@ -145,311 +145,397 @@ vx::data_files_guarded::data_files_guarded(std::string_view cmfname_of_run) : be
 
 vx::data_files_guarded::~data_files_guarded() { vxfiles::st.guarded.resize(before_); }
 
-void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t& lfnord, int32_t& lfnowr, char& lffowr,
-            int32_t& savefi, int32_t& savefi0, fstr finame, fstr errmes) {
-  using kxinc5::st;
-  const int32_t numfl = run.numfl;
+namespace {
 
-  // 1. Set-up.
-  int32_t caseflag = run.caseflag;
-  if (caseflag < 0) {
-    vxbnf1("case-sensitive file names", caseflag, errmes);
-    if (vx::passup(errmes, naming_name)) return;
+// What opening the data files works with, from the set-up to the last file.
+struct oadf_run {
+  oadf_run(const vx::data_file_run& r, int32_t& rd, int32_t& wr, int32_t& lfn)
+      : run(r), rdun(rd), wrun(wr), lfnord(lfn) {}
+  const vx::data_file_run& run;
+  int32_t& rdun;
+  int32_t& wrun;
+  int32_t& lfnord;
+  int32_t caseflag = 0, cmf = 0, recover = 0, endscmf = 0, rootlen = 0, rpt = 0, rptunit = 0;
+  std::array<std::string, 7> suffixes;
+  vx::ftext root{512};
+  vx::TextArr orig;   // the names of the original files as given
+  vx::TextArr known;  // the names known so far, compared before a file is opened
+
+  std::string_view root_view() const { return root.view().substr(0, static_cast<std::size_t>(rootlen)); }
+  // Does data file L take part in this run's opening?
+  bool takes_part(int32_t l) const {
+    using kxinc5::st;
+    const bool isnew = naming_is(st.fltyp(l), "new");
+    return !(st.flsm(l) == 0 || (isnew && !run.writes) || (isnew && mslave::st.isslave) ||
+             naming_is(st.fltyp(l), "wuv"));
   }
-  if (!run.formula_initial) savefi = savefi0 = 0;
-  const int32_t cmf = vxcmdf(errmes);
-  if (vx::passup(errmes, naming_name)) return;
-  const int32_t recover = vxrec(errmes);
-  if (vx::passup(errmes, naming_name)) return;
+};
+
+bool oadf_allocated(vx::TextArr& a, int32_t rows, fstr errmes) {
+  if (a.allocate(std::max(rows, 1), 512) != 0) {
+    vxaerr(5014, errmes);
+    peretm(naming_name, errmes);
+    return false;
+  }
+  a.fill(' ');
+  return true;
+}
+
+// The case flag, the units, the suffixes of the updated versions and the
+// Command file's root (for "<cmf>").
+bool oadf_setup(oadf_run& o, int32_t& savefi, int32_t& savefi0, fstr errmes) {
+  o.caseflag = o.run.caseflag;
+  if (o.caseflag < 0) {
+    vxbnf1("case-sensitive file names", o.caseflag, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+  }
+  if (!o.run.formula_initial) savefi = savefi0 = 0;
+  o.cmf = vxcmdf(errmes);
+  if (vx::passup(errmes, naming_name)) return false;
+  o.recover = vxrec(errmes);
+  if (vx::passup(errmes, naming_name)) return false;
   {
     vx::ftext desc(6, "RDUN");
-    vxuni2("new", rdun, desc, errmes);
-    if (vx::passup(errmes, naming_name)) return;
+    vxuni2("new", o.rdun, desc, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
     desc = "WRUN";
-    vxuni2("new", wrun, desc, errmes);
-    if (vx::passup(errmes, naming_name)) return;
+    vxuni2("new", o.wrun, desc, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
   }
   int32_t suflen = -1;
-  std::array<std::string, 7> suffixes;
   for (int k = 3; k <= 9; ++k) {
     vx::ftext suffix(20);
     int32_t len = 0;
     vxsuf("ud" + std::to_string(k), suffix, len, errmes);
-    if (vx::passup(errmes, naming_name)) return;
-    if (suflen >= 0 && len != suflen) return vx::fail(errmes, "E-Suffix lengths not equal", naming_name);
+    if (vx::passup(errmes, naming_name)) return false;
+    if (suflen >= 0 && len != suflen) {
+      vx::fail(errmes, "E-Suffix lengths not equal", naming_name);
+      return false;
+    }
     suflen = len;
-    suffixes[static_cast<std::size_t>(k - 3)] = suffix.view().substr(0, static_cast<std::size_t>(len));
+    o.suffixes[static_cast<std::size_t>(k - 3)] = suffix.view().substr(0, static_cast<std::size_t>(len));
   }
-
-  // 2. The Command file's root, for "<cmf>".
-  vx::ftext root(512);
-  int32_t endscmf = 0, rootlen = 0;
-  if (cmf) {
-    const std::string_view cmfname = mslave::st.isslave ? mslave::st.mastercmffile.view() : run.cmf;
-    zgcmrt2(vx::rtrim(cmfname), endscmf, root, rootlen, errmes);
-    if (vx::passup(errmes, naming_name)) return;
+  if (o.cmf) {
+    const std::string_view cmfname = mslave::st.isslave ? mslave::st.mastercmffile.view() : o.run.cmf;
+    zgcmrt2(vx::rtrim(cmfname), o.endscmf, o.root, o.rootlen, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
   }
+  return true;
+}
 
-  // 3. Clearing.
-  lfnord = lfnowr = 0;
+// Clears the names and states of every row and opens the Report file's unit.
+bool oadf_clear(oadf_run& o, int32_t& lfnowr, char& lffowr, fstr errmes) {
+  using kxinc5::st;
+  const int32_t numfl = o.run.numfl;
+  o.lfnord = lfnowr = 0;
   lffowr = ' ';
-  if (run.extif) {
+  if (o.run.extif) {
     tstlei(numfl + 1, st.mmnfl, "E 1 110", errmes);
-    if (vx::passup(errmes, naming_name)) return;
+    if (vx::passup(errmes, naming_name)) return false;
   }
-  if (numfl > st.mmnfl) return vx::interr(errmes, "E-Unexpected NUMFL", naming_name);
-  const std::string underline = " " + std::string(74, '-');
+  if (numfl > st.mmnfl) {
+    vx::interr(errmes, "E-Unexpected NUMFL", naming_name);
+    return false;
+  }
   for (int32_t l = 1; l <= st.mmnfl; ++l) {
     for (int32_t j = 1; j <= 9; ++j) naming_afn(l, j).fill(' ');
     st.flntru(l) = 0;
   }
-  int32_t rptunit = 0;
-  const int32_t rpt = vxrpt(rptunit, errmes);
-  if (vx::passup(errmes, naming_name)) return;
-  vx::TextArr orig;
-  if (orig.allocate(std::max(st.mmnfl, 1), 512) != 0) {
-    vxaerr(5014, errmes);
-    peretm(naming_name, errmes);
-    return;
-  }
-  orig.fill(' ');
+  o.rpt = vxrpt(o.rptunit, errmes);
+  if (vx::passup(errmes, naming_name)) return false;
+  return oadf_allocated(o.orig, st.mmnfl, errmes);
+}
 
+// Reads the "file" statements of the Command file into the original names.
+bool oadf_file_statements(const oadf_run& o, fstr errmes) {
+  using kxinc5::st;
+  const int32_t numfl = o.run.numfl;
+  vx::cm_store cm;
+  for (int32_t istat = 0; o.cmf;) {
+    cm.next("file", istat);
+    if (istat == 0) break;
+    vx::ftext lname(80), fname(512);
+    int32_t after1 = 0, after2 = 0, after4 = 0;
+    cm.word(lname, istat, 1, after1, 0, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    cm.word(lname, istat, after1, after2, 0, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    int32_t found = 0, l = 0;
+    gicfd(lname, numfl, st.fllnam, 1, numfl, found, l, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    if (!found) {
+      cm.point(istat, after1, errmes);
+      vxto1("\\n \\%\\% Unknown logical file name '%t'.", lname, 0, errmes);
+      if (vx::passup(errmes, naming_name)) return false;
+      vx::fail(errmes, "E-Unknown logical file name", naming_name);
+      return false;
+    }
+    if (!vx::rtrim(naming_afn(l, 1)).empty()) {
+      cm.point(istat, after1, errmes);
+      vxto2("\\n \\%\\% Name of original version of file '%t'", "\\n  has been specified twice on the Command file.",
+            st.fllnam(l), " ", 0, 0, errmes);
+      if (vx::passup(errmes, naming_name)) return false;
+      vx::fail(errmes, "E-Original file name specified twice", naming_name);
+      return false;
+    }
+    cm.word(fname, istat, after2, after4, 1, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    naming_afn(l, 1).set(fname.view());
+    vxreps("cmf", o.endscmf, o.root_view(), naming_afn(l, 1), errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    if (naming_is(st.fltyp(l), "wuv")) {
+      vxto2("\\n \\%\\% For information only. Logical file '%t'", " is only to hold updated", st.fllnam(l), " ", 0, 0,
+            errmes);
+      if (vx::passup(errmes, naming_name)) return false;
+      vxtog("t", 0, " values.  Thus a statement of the form", "\\n  \"file %t = ... ;\"", "\\n is not needed %s.",
+            st.fllnam(l), "in your Command file", " ", 0, 0, 0.0f, 0.0f, errmes);
+      if (vx::passup(errmes, naming_name)) return false;
+      naming_afn(l, 1).fill(' ');
+    }
+  }
+  return true;
+}
+
+// Opens data file L under the name it was given, once that name is seen
+// not to clash with another file's.
+bool oadf_open_named(oadf_run& o, int32_t l, int32_t unit, char form, int32_t& reclused, fstr errmes) {
+  using kxinc5::st;
+  // Names are compared before anything is opened: creating a new file
+  // must never replace an original one.
+  o.known(l).set(naming_afn(l, 1).view());
+  if (!no_conflict(l, o.known, o.run.numfl, o.caseflag, errmes)) return false;
+  const std::string given(vx::rtrim(naming_afn(l, 1)));
+  int32_t ok = 0;
+  if (form == 'h') {
+    opflpn(unit, given, st.fltyp(l), "header", ok, errmes);
+  } else if (form == 't' && st.flrls(l) > 0) {
+    vx::ftext used(512);
+    int32_t lus = 0;
+    opsfl(unit, 1, given, st.fltyp(l), "formatted", 0, " ", 0, " ", st.flrls(l), reclused, used, lus, 1, ok, errmes);
+  } else {
+    opflpn(unit, given, st.fltyp(l), "formatted", ok, errmes);
+  }
+  if (vx::passup(errmes, naming_name)) return false;
+  if (!ok) {
+    vx::fail(errmes, "E-File not opened", naming_name);
+    return false;
+  }
+  return true;
+}
+
+// Without a Command file the name of data file L is asked for; a text file
+// may be the terminal (TERMINAL set).
+bool oadf_open_prompted(int32_t l, int32_t unit, bool old, char form, int32_t& reclused, bool& terminal, fstr errmes) {
+  using kxinc5::st;
+  const std::string_view lname = st.fllnam(l);
+  const std::string underline = " " + std::string(74, '-');
+  const std::string heading =
+      old ? "\\n ORIGINAL DATA FILE WITH LOGICAL NAME '%t'" : "\\n NEW DATA FILE WITH LOGICAL NAME '%t'";
+  vxto1(heading, lname, 0, errmes);
+  if (vx::passup(errmes, naming_name)) return false;
+  const std::size_t len = static_cast<std::size_t>(zpsll(lname)) + (old ? 40 : 35);
+  vxto(underline.substr(0, std::min(len, underline.size())), errmes);
+  if (vx::passup(errmes, naming_name)) return false;
+  int32_t ok = 0;
+  if (form == 'h') {
+    opfile(unit, st.fltyp(l), "header", naming_afn(l, 1), ok, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    if (!ok) {
+      vx::fail(errmes, "E-Unable to open original data file", naming_name);
+      return false;
+    }
+    return true;
+  }
+  if (form == 't' && st.flrls(l) > 0) {
+    int32_t lus = 0;
+    opsfl(unit, 0, " ", st.fltyp(l), "formatted", 0, " ", 0, " ", st.flrls(l), reclused, naming_afn(l, 1), lus, 1, ok,
+          errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    if (!ok) {
+      vx::fail(errmes, "E-File not opened", naming_name);
+      return false;
+    }
+    return true;
+  }
+  for (;;) {
+    vxto2(" Please input the full name %s", "  enter a carriage-return to make this the terminal.",
+          "(including suffix) of this file, or", " ", 0, 0, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    vxincs(naming_afn(l, 1), errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    if (vx::rtrim(naming_afn(l, 1)).empty()) {
+      terminal = true;
+      return true;
+    }
+    opflpn(unit, vx::rtrim(naming_afn(l, 1)), st.fltyp(l), "formatted", ok, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    if (ok) return true;
+    vxto("\\n Unable to open this.", errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    int32_t again = 0;
+    vxdfnm(again, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    if (!again) {
+      vx::fail(errmes, "E-File not opened", naming_name);
+      return false;
+    }
+  }
+}
+
+// What follows the opening of data file L on UNIT: its state, the guard of
+// an original file, the Report file's lines; a new file gets its creation
+// record and is closed until it is written.
+bool oadf_after_open(oadf_run& o, int32_t l, int32_t unit, bool old, bool named, char form, int32_t reclused,
+                     fstr errmes) {
+  using kxinc5::st;
+  const std::string_view lname = st.fllnam(l);
+  if (!named) {
+    // A name given at a prompt is known only once it is open.  An
+    // original file's is kept, so that no updated version replaces it.
+    if (old) o.orig(l).set(naming_afn(l, 1).view());
+    o.known(l).set(naming_afn(l, 1).view());
+    if (!no_conflict(l, o.known, o.run.numfl, o.caseflag, errmes)) return false;
+  }
+  // A binary file of the other record format was opened as a converted
+  // copy: the copy is kept for the whole run.
+  if (vxopen::st.vxcvnm.converted == 'y') {
+    naming_afn(l, 1).set(vxopen::st.vxcvnm.opened.view());
+    st.fltempcopy(l).set("y");
+    vx::ftext desc(6);
+    vxuni2("nottempc", o.rdun, desc, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+  }
+  naming_afs(l, 1).set(old ? "r" : "w");
+  // No new file of the run may replace an original one.
+  if (old) {
+    const std::string what = "the original file with logical name '" + std::string(vx::rtrim(lname)) + "'";
+    vxfiles::guard_unit(unit, what);
+    vxfiles::guard(vx::rtrim(o.orig(l)), what);
+  }
+  if (form == 't' && st.flrls(l) > 0) st.flrls(l) = reclused;
+  if (o.rpt) {
+    ++niouf::st.count;
+    report_lines(niouf::st.count, form == 'h', old, lname, o.cmf, o.orig(l), o.rptunit, unit, errmes);
+    if (vx::isE(errmes)) return false;
+  }
+  if (old) {
+    o.lfnord = l;
+    return true;
+  }
+  if (form == 'g') {
+    txtbgf("top", o.wrun, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+  }
+  wrcref(o.wrun, o.run.program, form == 'h' ? "header" : "print", errmes);
+  if (vx::passup(errmes, naming_name)) return false;
+  if (form == 'h')
+    clnwhf(o.wrun, "keep", errmes);
+  else
+    clseq(o.wrun, "keep", errmes);
+  if (vx::passup(errmes, naming_name)) return false;
+  naming_afs(l, 1).set("d");
+  return true;
+}
+
+// Names and opens original or new data file L.
+bool oadf_one_file(oadf_run& o, int32_t l, fstr errmes) {
+  using kxinc5::st;
+  const bool old = naming_is(st.fltyp(l), "old"), isnew = naming_is(st.fltyp(l), "new");
+  if (!o.takes_part(l)) return true;
+  const std::string_view lname = st.fllnam(l);
+  bool named = false;
+  if (naming_is(st.flstat(l), "a")) {
+    naming_afn(l, 1).set(st.flanam(l).view());
+    named = true;
+  } else if (o.cmf) {
+    named = !vx::rtrim(naming_afn(l, 1)).empty();
+    if (!named) {
+      vxto1("\\n \\%\\% No name has been given to data file with logical name '%t'.", lname, 0, errmes);
+      if (vx::passup(errmes, naming_name)) return false;
+      vxtog("t", 0, " (Put a statement of the form", "\\n  \"file %t = <file_name> ;\"", "\\n in your Command file.)",
+            lname, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+      if (vx::passup(errmes, naming_name)) return false;
+      vx::fail(errmes, "E-One data file not named", naming_name);
+      return false;
+    }
+  }
+  int32_t unit = o.wrun;
+  if (old) {
+    if (o.lfnord != 0 && o.lfnord != l) {
+      clseq(o.rdun, "keep", errmes);
+      if (vx::passup(errmes, naming_name)) return false;
+      naming_afs(o.lfnord, 1).set("k");
+      o.lfnord = 0;
+    }
+    unit = o.rdun;
+  } else if (!isnew) {
+    vx::interr(errmes, "E-Unexpected FLTYP", naming_name);
+    return false;
+  }
+  const char form = st.flfm(l)[0];
+  if (form == 't' && st.flrls(l) > 0) st.flrls(l) = 16 * st.flrls(l) + 1;
+  int32_t reclused = 0;
+  bool terminal = false;
+  // A new file is written under a temporary name and takes its own at
+  // the normal end of the run (zgcdfe): a run that fails leaves a file
+  // of that name as it was.
+  std::optional<vxopen::staging_new_files> staging;
+  if (isnew) staging.emplace();
+  if (named) {
+    vxto1("\\n (Data file with logical name '%t')", lname, 0, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    zgcfn(st.mmnfl, st.afn, l, 1, errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    if (old) o.orig(l).set(naming_afn(l, 1).view());
+    if (mslave::st.isslave) return true;
+    if (!oadf_open_named(o, l, unit, form, reclused, errmes)) return false;
+  } else if (!oadf_open_prompted(l, unit, old, form, reclused, terminal, errmes)) {
+    return false;
+  }
+  if (terminal) return true;
+  return oadf_after_open(o, l, unit, old, named, form, reclused, errmes);
+}
+
+// Names and opens the original and new files in turn; the last original
+// file is closed at the end.
+bool oadf_originals_and_new(oadf_run& o, fstr errmes) {
+  using kxinc5::st;
+  const int32_t numfl = o.run.numfl;
+  // The names known before anything is opened: the model's own, and with
+  // a Command file those of its "file" statements.
+  if (!oadf_allocated(o.known, numfl, errmes)) return false;
+  for (int32_t l = 1; l <= numfl; ++l)
+    if (o.takes_part(l)) o.known(l).set(naming_is(st.flstat(l), "a") ? st.flanam(l).view() : naming_afn(l, 1).view());
+  for (int32_t l = 1; l <= numfl; ++l)
+    if (!oadf_one_file(o, l, errmes)) return false;
+  if (o.lfnord > 0) {
+    clseq(o.rdun, "keep", errmes);
+    if (vx::passup(errmes, naming_name)) return false;
+    naming_afs(o.lfnord, 1).set("k");
+    o.lfnord = 0;
+  }
+  return true;
+}
+}  // namespace
+
+void zgoadf(const vx::data_file_run& run, int32_t& rdun, int32_t& wrun, int32_t& lfnord, int32_t& lfnowr, char& lffowr,
+            int32_t& savefi, int32_t& savefi0, fstr finame, fstr errmes) {
+  oadf_run o(run, rdun, wrun, lfnord);
+  if (!oadf_setup(o, savefi, savefi0, errmes)) return;
+  if (!oadf_clear(o, lfnowr, lffowr, errmes)) return;
   const auto finish = [&]() {
     vxseci(0);
-    if (rpt) vxtowe("f", rptunit, "a", "Number of IOU files = " + vx::itoa(niouf::st.count));
+    if (o.rpt) vxtowe("f", o.rptunit, "a", "Number of IOU files = " + vx::itoa(niouf::st.count));
   };
-  if (numfl == 0 && !run.extif) return finish();
-
+  if (run.numfl == 0 && !run.extif) return finish();
   if (!run.restart) {
-    // 5. "file" statements.
-    vx::cm_store cm;
-    for (int32_t istat = 0; cmf;) {
-      cm.next("file", istat);
-      if (istat == 0) break;
-      vx::ftext lname(80), fname(512);
-      int32_t after1 = 0, after2 = 0, after4 = 0;
-      cm.word(lname, istat, 1, after1, 0, errmes);
-      if (vx::passup(errmes, naming_name)) return;
-      cm.word(lname, istat, after1, after2, 0, errmes);
-      if (vx::passup(errmes, naming_name)) return;
-      int32_t found = 0, l = 0;
-      gicfd(lname, numfl, st.fllnam, 1, numfl, found, l, errmes);
-      if (vx::passup(errmes, naming_name)) return;
-      if (!found) {
-        cm.point(istat, after1, errmes);
-        vxto1("\\n \\%\\% Unknown logical file name '%t'.", lname, 0, errmes);
-        if (vx::passup(errmes, naming_name)) return;
-        return vx::fail(errmes, "E-Unknown logical file name", naming_name);
-      }
-      if (!vx::rtrim(naming_afn(l, 1)).empty()) {
-        cm.point(istat, after1, errmes);
-        vxto2("\\n \\%\\% Name of original version of file '%t'", "\\n  has been specified twice on the Command file.",
-              st.fllnam(l), " ", 0, 0, errmes);
-        if (vx::passup(errmes, naming_name)) return;
-        return vx::fail(errmes, "E-Original file name specified twice", naming_name);
-      }
-      cm.word(fname, istat, after2, after4, 1, errmes);
-      if (vx::passup(errmes, naming_name)) return;
-      naming_afn(l, 1).set(fname.view());
-      vxreps("cmf", endscmf, root.view().substr(0, static_cast<std::size_t>(rootlen)), naming_afn(l, 1), errmes);
-      if (vx::passup(errmes, naming_name)) return;
-      if (naming_is(st.fltyp(l), "wuv")) {
-        vxto2("\\n \\%\\% For information only. Logical file '%t'", " is only to hold updated", st.fllnam(l), " ", 0, 0,
-              errmes);
-        if (vx::passup(errmes, naming_name)) return;
-        vxtog("t", 0, " values.  Thus a statement of the form", "\\n  \"file %t = ... ;\"", "\\n is not needed %s.",
-              st.fllnam(l), "in your Command file", " ", 0, 0, 0.0f, 0.0f, errmes);
-        if (vx::passup(errmes, naming_name)) return;
-        naming_afn(l, 1).fill(' ');
-      }
-    }
-
-    // 6. Original and new files.
-    const auto takes_part = [&](int32_t l) {
-      const bool isnew = naming_is(st.fltyp(l), "new");
-      return !(st.flsm(l) == 0 || (isnew && !run.writes) || (isnew && mslave::st.isslave) ||
-               naming_is(st.fltyp(l), "wuv"));
-    };
-    // The names known before anything is opened: the model's own, and with
-    // a Command file those of its "file" statements.
-    vx::TextArr known;
-    if (known.allocate(std::max(numfl, 1), 512) != 0) {
-      vxaerr(5014, errmes);
-      peretm(naming_name, errmes);
-      return;
-    }
-    known.fill(' ');
-    for (int32_t l = 1; l <= numfl; ++l)
-      if (takes_part(l)) known(l).set(naming_is(st.flstat(l), "a") ? st.flanam(l).view() : naming_afn(l, 1).view());
-    for (int32_t l = 1; l <= numfl; ++l) {
-      const bool old = naming_is(st.fltyp(l), "old"), isnew = naming_is(st.fltyp(l), "new");
-      if (!takes_part(l)) continue;
-      const std::string_view lname = st.fllnam(l);
-      bool named = false;
-      if (naming_is(st.flstat(l), "a")) {
-        naming_afn(l, 1).set(st.flanam(l).view());
-        named = true;
-      } else if (cmf) {
-        named = !vx::rtrim(naming_afn(l, 1)).empty();
-        if (!named) {
-          vxto1("\\n \\%\\% No name has been given to data file with logical name '%t'.", lname, 0, errmes);
-          if (vx::passup(errmes, naming_name)) return;
-          vxtog("t", 0, " (Put a statement of the form", "\\n  \"file %t = <file_name> ;\"",
-                "\\n in your Command file.)", lname, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-          if (vx::passup(errmes, naming_name)) return;
-          return vx::fail(errmes, "E-One data file not named", naming_name);
-        }
-      }
-      int32_t unit = wrun;
-      if (old) {
-        if (lfnord != 0 && lfnord != l) {
-          clseq(rdun, "keep", errmes);
-          if (vx::passup(errmes, naming_name)) return;
-          naming_afs(lfnord, 1).set("k");
-          lfnord = 0;
-        }
-        unit = rdun;
-      } else if (!isnew) {
-        return vx::interr(errmes, "E-Unexpected FLTYP", naming_name);
-      }
-      const char form = st.flfm(l)[0];
-      if (form == 't' && st.flrls(l) > 0) st.flrls(l) = 16 * st.flrls(l) + 1;
-      int32_t ok = 0, reclused = 0;
-      bool terminal = false;
-      // A new file is written under a temporary name and takes its own at
-      // the normal end of the run (zgcdfe): a run that fails leaves a file
-      // of that name as it was.
-      std::optional<vxopen::staging_new_files> staging;
-      if (isnew) staging.emplace();
-      if (named) {
-        vxto1("\\n (Data file with logical name '%t')", lname, 0, errmes);
-        if (vx::passup(errmes, naming_name)) return;
-        zgcfn(st.mmnfl, st.afn, l, 1, errmes);
-        if (vx::passup(errmes, naming_name)) return;
-        if (old) orig(l).set(naming_afn(l, 1).view());
-        if (mslave::st.isslave) continue;
-        // Names are compared before anything is opened: creating a new file
-        // must never replace an original one.
-        known(l).set(naming_afn(l, 1).view());
-        if (!no_conflict(l, known, numfl, caseflag, errmes)) return;
-        const std::string given(vx::rtrim(naming_afn(l, 1)));
-        if (form == 'h') {
-          opflpn(unit, given, st.fltyp(l), "header", ok, errmes);
-        } else if (form == 't' && st.flrls(l) > 0) {
-          vx::ftext used(512);
-          int32_t lus = 0;
-          opsfl(unit, 1, given, st.fltyp(l), "formatted", 0, " ", 0, " ", st.flrls(l), reclused, used, lus, 1, ok,
-                errmes);
-        } else {
-          opflpn(unit, given, st.fltyp(l), "formatted", ok, errmes);
-        }
-        if (vx::passup(errmes, naming_name)) return;
-        if (!ok) return vx::fail(errmes, "E-File not opened", naming_name);
-      } else {
-        // No Command file: the name is asked for.
-        const std::string heading =
-            old ? "\\n ORIGINAL DATA FILE WITH LOGICAL NAME '%t'" : "\\n NEW DATA FILE WITH LOGICAL NAME '%t'";
-        vxto1(heading, lname, 0, errmes);
-        if (vx::passup(errmes, naming_name)) return;
-        const std::size_t len = static_cast<std::size_t>(zpsll(lname)) + (old ? 40 : 35);
-        vxto(underline.substr(0, std::min(len, underline.size())), errmes);
-        if (vx::passup(errmes, naming_name)) return;
-        if (form == 'h') {
-          opfile(unit, st.fltyp(l), "header", naming_afn(l, 1), ok, errmes);
-          if (vx::passup(errmes, naming_name)) return;
-          if (!ok) return vx::fail(errmes, "E-Unable to open original data file", naming_name);
-        } else if (form == 't' && st.flrls(l) > 0) {
-          int32_t lus = 0;
-          opsfl(unit, 0, " ", st.fltyp(l), "formatted", 0, " ", 0, " ", st.flrls(l), reclused, naming_afn(l, 1), lus, 1,
-                ok, errmes);
-          if (vx::passup(errmes, naming_name)) return;
-          if (!ok) return vx::fail(errmes, "E-File not opened", naming_name);
-        } else {
-          for (;;) {
-            vxto2(" Please input the full name %s", "  enter a carriage-return to make this the terminal.",
-                  "(including suffix) of this file, or", " ", 0, 0, errmes);
-            if (vx::passup(errmes, naming_name)) return;
-            vxincs(naming_afn(l, 1), errmes);
-            if (vx::passup(errmes, naming_name)) return;
-            if (vx::rtrim(naming_afn(l, 1)).empty()) {
-              terminal = true;
-              break;
-            }
-            opflpn(unit, vx::rtrim(naming_afn(l, 1)), st.fltyp(l), "formatted", ok, errmes);
-            if (vx::passup(errmes, naming_name)) return;
-            if (ok) break;
-            vxto("\\n Unable to open this.", errmes);
-            if (vx::passup(errmes, naming_name)) return;
-            int32_t again = 0;
-            vxdfnm(again, errmes);
-            if (vx::passup(errmes, naming_name)) return;
-            if (!again) return vx::fail(errmes, "E-File not opened", naming_name);
-          }
-        }
-      }
-      if (terminal) continue;
-
-      if (!named) {
-        // A name given at a prompt is known only once it is open.  An
-        // original file's is kept, so that no updated version replaces it.
-        if (old) orig(l).set(naming_afn(l, 1).view());
-        known(l).set(naming_afn(l, 1).view());
-        if (!no_conflict(l, known, numfl, caseflag, errmes)) return;
-      }
-      // A binary file of the other record format was opened as a converted
-      // copy: the copy is kept for the whole run.
-      if (vxopen::st.vxcvnm.converted == 'y') {
-        naming_afn(l, 1).set(vxopen::st.vxcvnm.opened.view());
-        st.fltempcopy(l).set("y");
-        vx::ftext desc(6);
-        vxuni2("nottempc", rdun, desc, errmes);
-        if (vx::passup(errmes, naming_name)) return;
-      }
-      naming_afs(l, 1).set(old ? "r" : "w");
-      // No new file of the run may replace an original one.
-      if (old) {
-        const std::string what = "the original file with logical name '" + std::string(vx::rtrim(lname)) + "'";
-        vxfiles::guard_unit(unit, what);
-        vxfiles::guard(vx::rtrim(orig(l)), what);
-      }
-      if (form == 't' && st.flrls(l) > 0) st.flrls(l) = reclused;
-      if (rpt) {
-        ++niouf::st.count;
-        report_lines(niouf::st.count, form == 'h', old, lname, cmf, orig(l), rptunit, unit, errmes);
-        if (vx::isE(errmes)) return;
-      }
-      if (old) {
-        lfnord = l;
-        continue;
-      }
-      if (form == 'g') {
-        txtbgf("top", wrun, errmes);
-        if (vx::passup(errmes, naming_name)) return;
-      }
-      wrcref(wrun, run.program, form == 'h' ? "header" : "print", errmes);
-      if (vx::passup(errmes, naming_name)) return;
-      if (form == 'h')
-        clnwhf(wrun, "keep", errmes);
-      else
-        clseq(wrun, "keep", errmes);
-      if (vx::passup(errmes, naming_name)) return;
-      naming_afs(l, 1).set("d");
-    }
-
-    // 7. The last original file is closed.
-    if (lfnord > 0) {
-      clseq(rdun, "keep", errmes);
-      if (vx::passup(errmes, naming_name)) return;
-      naming_afs(lfnord, 1).set("k");
-      lfnord = 0;
-    }
+    if (!oadf_file_statements(o, errmes)) return;
+    if (!oadf_originals_and_new(o, errmes)) return;
   }
-
-  // 8. Updated and intermediate versions.
+  // The updated and intermediate versions.
   if (run.updates) {
-    const vx::naming_context c{
-        run, wrun,    cmf,  recover, caseflag, endscmf, root.view().substr(0, static_cast<std::size_t>(rootlen)),
-        rpt, rptunit, orig, suffixes};
+    const vx::naming_context c{run,           wrun,  o.cmf,     o.recover, o.caseflag, o.endscmf,
+                               o.root_view(), o.rpt, o.rptunit, o.orig,    o.suffixes};
     vx::name_updated_versions(c, savefi, savefi0, finame, errmes);
     if (vx::isE(errmes)) return;
   }

@@ -86,11 +86,21 @@ void emit(char dest, int32_t unit, const std::string& buf, std::string_view name
 // The column of label K (1-based) of a real label line.
 int real_label_column(int k) { return k == 1 ? 6 : k == 2 ? 21 : 16 * k - 11; }
 
+// What a call of vxoare or vxoaie asks for: where the values go (DEST,
+// UNIT), which of the array (of size DIM) are shown (NUM from FIRST, INC
+// apart), and how they are labelled.
+struct run_request {
+  std::string_view dest;
+  int32_t unit, dim, first, num, inc, labels, names, always;
+  char dimtxt, lbltxt;
+  int32_t rowset, rowpos, colset;
+};
+
 template <typename T, typename Field>
-void write_run(const output_layout& lay, std::string_view dest, int32_t unit, int32_t dim, std::span<const T> array,
-               int32_t first, int32_t num, int32_t inc, int32_t labels, int32_t names, int32_t always, char dimtxt,
-               char lbltxt, int32_t rowset, int32_t rowpos, int32_t colset, const tables& t, Field field,
-               vx::fstr errmes) {
+void write_run(const output_layout& lay, const run_request& request, std::span<const T> array, const tables& t,
+               Field field, vx::fstr errmes) {
+  const auto [dest, unit, dim, first, num, inc, labels, names, always, dimtxt, lbltxt, rowset, rowpos, colset] =
+      request;
   const std::string_view name = lay.name;
   const char d = dest.empty() ? ' ' : dest[0];
   if (d != 't' && d != 'f' && d != 'b' && d != 'u') return;
@@ -181,8 +191,9 @@ void vxoare(std::string_view dest, int32_t unit, int32_t dim, std::span<const fl
             int32_t rowpos, int32_t colset, int32_t nsets, const vx::TextArr& stelst, const vx::Arr1<int32_t>& elad,
             int32_t nelements, const vx::TextArr& stel, vx::fstr errmes) {
   const auto field = [](std::string& buf, int k, bool, float x) { put_column(buf, 16 * k - 15, vx::real_field15(x)); };
-  write_run(real_layout, dest, unit, dim, array, first, num, inc, labels, names, always, dimtxt, lbltxt, rowset, rowpos,
-            colset, tables{nsets, stelst, elad, nelements, stel}, field, errmes);
+  const run_request request{dest,  unit,   dim,    first,  num,    inc,    labels,
+                            names, always, dimtxt, lbltxt, rowset, rowpos, colset};
+  write_run(real_layout, request, array, tables{nsets, stelst, elad, nelements, stel}, field, errmes);
 }
 
 void vxoaie(std::string_view dest, int32_t unit, int32_t dim, std::span<const int32_t> array, int32_t first,
@@ -195,8 +206,9 @@ void vxoaie(std::string_view dest, int32_t unit, int32_t dim, std::span<const in
     else
       put_column(buf, 11 * k - 9, vx::rjust(v, 10));
   };
-  write_run(int_layout, dest, unit, dim, array, first, num, inc, labels, names, always, dimtxt, lbltxt, rowset, rowpos,
-            colset, tables{nsets, stelst, elad, nelements, stel}, field, errmes);
+  const run_request request{dest,  unit,   dim,    first,  num,    inc,    labels,
+                            names, always, dimtxt, lbltxt, rowset, rowpos, colset};
+  write_run(int_layout, request, array, tables{nsets, stelst, elad, nelements, stel}, field, errmes);
 }
 
 void txwiss(int32_t unit, int32_t dim, std::span<const int32_t> array, int32_t first, int32_t num, int32_t inc,

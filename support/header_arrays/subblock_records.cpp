@@ -392,6 +392,63 @@ class reader {
   ha::block_order order_;  // the blocks of a "2R" matrix
 };
 
+// The subset maps of a sub-block: OFFSETS[k] holds the offset in the
+// target of each index of dimension k + 1.  False after an error.
+bool subset_offsets(reader& r, const ha::dims7& d, const ha::dims7& s, const ha::dims7& n, const ha::dims7& m,
+                    std::span<const int32_t> maplist, std::span<const int32_t> ssmp, std::span<const int32_t> ssmpst,
+                    std::span<const int32_t> ssios, std::vector<int64_t> (&offsets)[7], fstr errmes) {
+  int64_t nmaps = 0;
+  for (int64_t k = 1; k <= 7; ++k) nmaps += m(k) < 0 ? -int64_t{m(k)} : m(k);
+  if (nmaps > dimssmpsk) {
+    vxto2("DimSSMPSK=%i, Number of subset maps is %i", "\\x", " ", " ", static_cast<int32_t>(dimssmpsk),
+          static_cast<int32_t>(nmaps), errmes);
+    if (vx::passup(errmes, rd7rbss_name)) return false;
+    vx::interr(errmes, "E-DimSSMPSK in RD7RBSS is too small", rd7rbss_name);
+    return false;
+  }
+  // (Nothing to work out for an empty sub-block; otherwise every amount is
+  // at most the target's size.)
+  if (ha::extent_product(n) <= 0) return true;
+  int64_t listpos = 0, stride = 1;
+  for (int k = 0; k < 7; ++k) {
+    const int64_t mk = m(k + 1), cnt = mk < 0 ? -mk : mk;
+    if (listpos + cnt > static_cast<int64_t>(maplist.size())) return r.internal("E-Subset map index out of range");
+    const std::span<const int32_t> subsets =
+        maplist.subspan(static_cast<std::size_t>(listpos), static_cast<std::size_t>(cnt));
+    listpos += cnt;
+    int64_t shift = 0;
+    if (mk < 0)
+      for (const int32_t sub : subsets) {
+        if (sub < 1 || sub > static_cast<int64_t>(ssios.size())) return r.internal("E-Subset map index out of range");
+        shift += at1(ssios, sub);
+      }
+    if (mk > 0)
+      for (const int32_t sub : subsets)
+        if (sub < 1 || sub > static_cast<int64_t>(ssmpst.size())) return r.internal("E-Subset map index out of range");
+    try {
+      offsets[k].resize(static_cast<std::size_t>(std::max<int32_t>(n(k + 1), 0)));
+    } catch (const std::bad_alloc&) {
+      vxaerr(5014, errmes);
+      vx::passup(errmes, rd7rbss_name);
+      return false;
+    }
+    for (int64_t q = 0; q < n(k + 1); ++q) {
+      int64_t t = s(k + 1) + q;
+      if (mk > 0)
+        for (const int32_t sub : subsets) {
+          const int64_t at = int64_t{at1(ssmpst, sub)} + t - 1;
+          if (at < 1 || at > static_cast<int64_t>(ssmp.size())) return r.internal("E-Subset map index out of range");
+          t = at1(ssmp, at);
+        }
+      t += shift;
+      if (t < 1 || t > d(k + 1)) return r.internal("E-Subset map index out of range");
+      offsets[k][static_cast<std::size_t>(q)] = (t - 1) * stride;
+    }
+    stride = ha::mul_sat(stride, std::max<int32_t>(d(k + 1), 0));
+  }
+  return true;
+}
+
 }  // namespace
 
 void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::span<float> target, const ha::dims7& s,
@@ -411,60 +468,8 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
 
   // The subset maps, worked out for every loop index before anything is
   // read: the offset in the target of each index of each dimension.
-  int64_t nmaps = 0;
-  for (int64_t k = 1; k <= 7; ++k) nmaps += m(k) < 0 ? -int64_t{m(k)} : m(k);
-  if (nmaps > dimssmpsk) {
-    vxto2("DimSSMPSK=%i, Number of subset maps is %i", "\\x", " ", " ", static_cast<int32_t>(dimssmpsk),
-          static_cast<int32_t>(nmaps), errmes);
-    if (vx::passup(errmes, rd7rbss_name)) return;
-    return vx::interr(errmes, "E-DimSSMPSK in RD7RBSS is too small", rd7rbss_name);
-  }
-  // (Nothing to work out for an empty sub-block; otherwise every amount is
-  // at most the target's size.)
   std::vector<int64_t> offsets[7];
-  if (ha::extent_product(n) > 0) {
-    int64_t listpos = 0, stride = 1;
-    for (int k = 0; k < 7; ++k) {
-      const int64_t mk = m(k + 1), cnt = mk < 0 ? -mk : mk;
-      if (listpos + cnt > static_cast<int64_t>(maplist.size()))
-        return (void)r.internal("E-Subset map index out of range");
-      const std::span<const int32_t> subsets =
-          maplist.subspan(static_cast<std::size_t>(listpos), static_cast<std::size_t>(cnt));
-      listpos += cnt;
-      int64_t shift = 0;
-      if (mk < 0)
-        for (const int32_t sub : subsets) {
-          if (sub < 1 || sub > static_cast<int64_t>(ssios.size()))
-            return (void)r.internal("E-Subset map index out of range");
-          shift += at1(ssios, sub);
-        }
-      if (mk > 0)
-        for (const int32_t sub : subsets)
-          if (sub < 1 || sub > static_cast<int64_t>(ssmpst.size()))
-            return (void)r.internal("E-Subset map index out of range");
-      try {
-        offsets[k].resize(static_cast<std::size_t>(std::max<int32_t>(n(k + 1), 0)));
-      } catch (const std::bad_alloc&) {
-        vxaerr(5014, errmes);
-        vx::passup(errmes, rd7rbss_name);
-        return;
-      }
-      for (int64_t q = 0; q < n(k + 1); ++q) {
-        int64_t t = s(k + 1) + q;
-        if (mk > 0)
-          for (const int32_t sub : subsets) {
-            const int64_t at = int64_t{at1(ssmpst, sub)} + t - 1;
-            if (at < 1 || at > static_cast<int64_t>(ssmp.size()))
-              return (void)r.internal("E-Subset map index out of range");
-            t = at1(ssmp, at);
-          }
-        t += shift;
-        if (t < 1 || t > d(k + 1)) return (void)r.internal("E-Subset map index out of range");
-        offsets[k][static_cast<std::size_t>(q)] = (t - 1) * stride;
-      }
-      stride = ha::mul_sat(stride, std::max<int32_t>(d(k + 1), 0));
-    }
-  }
+  if (!subset_offsets(r, d, s, n, m, maplist, ssmp, ssmpst, ssios, offsets, errmes)) return;
 
   if (ha::extent_product(n) == 0) {
     if (!r.empty()) return;

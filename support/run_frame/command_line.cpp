@@ -143,6 +143,94 @@ bool kind_takes_cmf(std::string_view progkind) {
   return k.substr(0, 6) == "KORTIX" || k.substr(0, 5) == "BELUQ" || k.substr(0, 6) == "ZGPROG";
 }
 
+// A word of the command line that ends in a value in double quotes after
+// "=": the quotes go, the blanks in it stay.  TYPED is the word from WS
+// (1-based in LINE); the word, its length LEN and the position NEXT after
+// it are set again when the value runs on past the word.
+bool quoted_value(std::string_view line, int32_t ws, std::size_t eq, std::string& typed, int32_t& len, int32_t& next,
+                  fstr errmes) {
+  const std::size_t open = eq + 1;
+  const std::size_t close = typed.find('"', open + 1);
+  if (close != std::string::npos) {
+    typed = typed.substr(0, open) + typed.substr(open + 1, close - open - 1);
+    len = static_cast<int32_t>(typed.size());
+    return true;
+  }
+  const std::size_t openpos = static_cast<std::size_t>(ws - 1) + open;  // 0-based in the line
+  const std::size_t q = line.find('"', openpos + 1);
+  if (q == std::string_view::npos) {
+    vxto2("\\n \\%\\% Processing command line. Did %t \" after %t.", "\\x", "not find matching", typed, 0, 0, errmes);
+    if (vx::passup(errmes, "VXPCML")) return false;
+    refuse(errmes, "E-Did not find matching \" after " + typed);
+    return false;
+  }
+  typed = std::string(line.substr(static_cast<std::size_t>(ws - 1), open)) +
+          std::string(line.substr(openpos + 1, q - openpos - 1));
+  len = static_cast<int32_t>(typed.size());
+  next = static_cast<int32_t>(q) + 2;
+  vxto2("LenThisWord for word '%t' is %i [2]", "\\x", typed, " ", len, 0, errmes);
+  return !vx::passup(errmes, "VXPCML");
+}
+
+// -sti, -cmf, -log or -lon (KEY, of KIND) with the file NAME that follows
+// it: each at most once, -sti not with -cmf, -log not with -lon.
+bool file_word(word_kind kind, const std::string& key, const std::string& name, std::string_view progkind,
+               fstr errmes) {
+  using namespace vxbas1;
+  const auto repeated = [&] {
+    vxto1("\\n \\%\\% \"-%t\" appears twice on the command line.", key.substr(1, 3), 0, errmes);
+    if (vx::passup(errmes, "VXPCML")) return false;
+    refuse(errmes, "E-Repeated key on command line");
+    return false;
+  };
+  const auto both = [&](std::string_view message, std::string_view error) {
+    vxto(message, errmes);
+    if (vx::passup(errmes, "VXPCML")) return false;
+    refuse(errmes, error);
+    return false;
+  };
+  constexpr std::string_view sti_cmf = "\\n \\%\\% Both \"-sti\" and \"-cmf\" appear on the command line.";
+  constexpr std::string_view log_lon = "\\n \\%\\% Both \"-log\" and \"-lon\" appear on the command line.";
+
+  switch (kind) {
+    case word_kind::sti:
+      if (st.sticml) return repeated();
+      if (st.cmfcml) return both(sti_cmf, "E-sti and cmf both on command line");
+      st.sticml = 1;
+      st.stifil = name;
+      break;
+    case word_kind::cmf:
+      if (st.cmfcml) return repeated();
+      if (st.sticml) return both(sti_cmf, "E-sti and cmf both on command line");
+      if (!kind_takes_cmf(progkind)) {
+        vxto1("\\n \\%\\% \"-cmf\" cannot appear on the command line %s.", "with this program", 0, errmes);
+        if (vx::passup(errmes, "VXPCML")) return false;
+        refuse(errmes, "E-\"-cmf\" not allowed here on command line");
+        return false;
+      }
+      st.cmfcml = 1;
+      st.cmdfil = name;
+      break;
+    case word_kind::log:
+      if (st.logcml) return repeated();
+      if (st.loncml) return both(log_lon, "E-log and lon both on command line");
+      st.logcml = 1;
+      break;
+    case word_kind::lon:
+      if (st.logcml) return both(log_lon, "E-log and lon both on command line");
+      if (st.loncml) return repeated();
+      st.loncml = 1;
+      break;
+    default:
+      break;
+  }
+  if (kind == word_kind::log || kind == word_kind::lon) {
+    st.logfil = name;
+    if (!derived_log_name(name, errmes)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void vxcml(fstr line, fstr errmes) {
@@ -199,28 +287,7 @@ void vxpcml(std::string_view progkind, fstr errmes) {
     // A value in double quotes after "=": the quotes go, the blanks in it stay.
     const std::size_t eq = key[0] == '-' ? key.find("=\"") : std::string::npos;
     if (eq != std::string::npos) {
-      const std::size_t open = eq + 1;
-      const std::size_t close = typed.find('"', open + 1);
-      if (close != std::string::npos) {
-        typed = typed.substr(0, open) + typed.substr(open + 1, close - open - 1);
-        len = static_cast<int32_t>(typed.size());
-      } else {
-        const std::size_t openpos = static_cast<std::size_t>(ws - 1) + open;  // 0-based in the line
-        const std::size_t q = line.find('"', openpos + 1);
-        if (q == std::string_view::npos) {
-          vxto2("\\n \\%\\% Processing command line. Did %t \" after %t.", "\\x", "not find matching", typed, 0, 0,
-                errmes);
-          if (vx::passup(errmes, "VXPCML")) return;
-          refuse(errmes, "E-Did not find matching \" after " + typed);
-          return;
-        }
-        typed = std::string(line.substr(static_cast<std::size_t>(ws - 1), open)) +
-                std::string(line.substr(openpos + 1, q - openpos - 1));
-        len = static_cast<int32_t>(typed.size());
-        next = static_cast<int32_t>(q) + 2;
-        vxto2("LenThisWord for word '%t' is %i [2]", "\\x", typed, " ", len, 0, errmes);
-        if (vx::passup(errmes, "VXPCML")) return;
-      }
+      if (!quoted_value(line, ws, eq, typed, len, next, errmes)) return;
       key = typed;
       unquoted = true;
     }
@@ -255,54 +322,7 @@ void vxpcml(std::string_view progkind, fstr errmes) {
     if (vx::passup(errmes, "VXPCML")) return;
     pos = we + 1;
 
-    const auto repeated = [&] {
-      vxto1("\\n \\%\\% \"-%t\" appears twice on the command line.", key.substr(1, 3), 0, errmes);
-      if (vx::passup(errmes, "VXPCML")) return;
-      refuse(errmes, "E-Repeated key on command line");
-    };
-    const auto both = [&](std::string_view message, std::string_view error) {
-      vxto(message, errmes);
-      if (vx::passup(errmes, "VXPCML")) return;
-      refuse(errmes, error);
-    };
-    constexpr std::string_view sti_cmf = "\\n \\%\\% Both \"-sti\" and \"-cmf\" appear on the command line.";
-    constexpr std::string_view log_lon = "\\n \\%\\% Both \"-log\" and \"-lon\" appear on the command line.";
-
-    switch (kind) {
-      case word_kind::sti:
-        if (st.sticml) return repeated();
-        if (st.cmfcml) return both(sti_cmf, "E-sti and cmf both on command line");
-        st.sticml = 1;
-        st.stifil = name;
-        break;
-      case word_kind::cmf:
-        if (st.cmfcml) return repeated();
-        if (st.sticml) return both(sti_cmf, "E-sti and cmf both on command line");
-        if (!kind_takes_cmf(progkind)) {
-          vxto1("\\n \\%\\% \"-cmf\" cannot appear on the command line %s.", "with this program", 0, errmes);
-          if (vx::passup(errmes, "VXPCML")) return;
-          return refuse(errmes, "E-\"-cmf\" not allowed here on command line");
-        }
-        st.cmfcml = 1;
-        st.cmdfil = name;
-        break;
-      case word_kind::log:
-        if (st.logcml) return repeated();
-        if (st.loncml) return both(log_lon, "E-log and lon both on command line");
-        st.logcml = 1;
-        break;
-      case word_kind::lon:
-        if (st.logcml) return both(log_lon, "E-log and lon both on command line");
-        if (st.loncml) return repeated();
-        st.loncml = 1;
-        break;
-      default:
-        break;
-    }
-    if (kind == word_kind::log || kind == word_kind::lon) {
-      st.logfil = name;
-      if (!derived_log_name(name, errmes)) return;
-    }
+    if (!file_word(kind, key, name, progkind, errmes)) return;
   }
 
   char mode = 'n';

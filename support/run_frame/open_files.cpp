@@ -70,6 +70,198 @@ status_word status_of(std::string_view status) {
 // file, which no other try changes).
 enum class pass_end { done, failed_try, failed_open, inquiry_failed, error, refused };
 
+// The opening of one sequential file on UNIT under NAME, pass by pass and
+// try by try.
+struct seq_opener {
+  int32_t unit;
+  const std::string& name;
+  status_word sw;
+  bool formatted;
+  int32_t reclused;
+  fstr errmes;
+  char fm = formatted ? 'f' : 'u';
+  int passes = sw == status_word::old ? 1 : 2;
+  int32_t last_status = 0;
+  // A new file made here and not deleted since: a failed open removes it,
+  // so that no empty file is left under the name.
+  bool created = false;
+
+  void let_go() {
+    vxfiles::disconnect(unit);
+    if (!created) return;
+    // A staged output's temporary file, never the file of its name.
+    const bool staged = vxfiles::staged(name);
+    const std::string made = staged ? vxfiles::staged_file(name) : name;
+    std::error_code ec;
+    if (!made.empty()) std::filesystem::remove(made, ec);
+    created = false;
+  }
+  bool exists(int32_t& ex) {
+    const int32_t s = vxfiles::inquire_exists(name, ex);
+    if (s != 0) last_status = s;
+    return s == 0;
+  }
+  bool opened_here(int32_t& op) {
+    int32_t u = 0;
+    const int32_t s = vxfiles::inquire_opened(name, op, u);
+    if (s != 0) last_status = s;
+    if (op && u != unit) op = 0;
+    return s == 0;
+  }
+  pass_end old_pass(int pass);
+  pass_end new_pass(int pass);
+  pass_end clear_name(int pass);
+  pass_end delete_existing();
+  // Every pass of one try.
+  pass_end one_try() {
+    pass_end end = pass_end::done;
+    for (int pass = 1; pass <= passes && end == pass_end::done; ++pass)
+      end = sw == status_word::fresh ? new_pass(pass) : old_pass(pass);
+    return end;
+  }
+};
+
+// An existing file opened (read only for "old").
+pass_end seq_opener::old_pass(int pass) {
+  int32_t ex = 0, op = 0;
+  if (!exists(ex)) return pass_end::inquiry_failed;
+  if (!ex) {
+    vxopen::st.oseq.omess = 4;
+    return pass_end::failed_try;
+  }
+  if (sw == status_word::old && !formatted) {
+    vxlahtbf(name, vxopen::st.oseq.omess, errmes);
+    if (vx::isE(errmes)) return pass_end::error;
+    if (vxopen::st.oseq.omess != 0) return pass_end::failed_try;
+  }
+  vxfiles::open_options opts;
+  opts.status = 'o';
+  opts.form = fm;
+  opts.read_only = sw == status_word::old;
+  if (sw == status_word::wro && reclused > 0) opts.recl = reclused;
+  last_status = vxfiles::open(unit, name, opts);
+  if (last_status != 0) return pass_end::failed_open;
+  if (!opened_here(op)) return pass_end::inquiry_failed;
+  if (!op) {
+    vxopen::st.oseq.omess = 1;
+    return pass_end::failed_try;
+  }
+  if (pass == passes && (last_status = vxfiles::rewind(unit)) != 0) {
+    vxopen::st.oseq.omess = 1;
+    return pass_end::failed_open;
+  }
+  if (sw == status_word::wro && pass == 1 && (last_status = vxfiles::close(unit, false)) != 0) {
+    vxopen::st.oseq.omess = 1;
+    return pass_end::failed_open;
+  }
+  return pass_end::done;
+}
+
+// What has the name before a new file takes it: on the first pass a file
+// that the run guards, or something that is not a file, is never replaced;
+// a link is replaced itself.
+pass_end seq_opener::clear_name(int pass) {
+  if (pass == 1) {
+    std::string what;
+    const int32_t s = vxfiles::check_new(name, what);
+    if (s == vxfiles::ios_not_a_file || s == vxfiles::ios_guarded) {
+      vxopen::st.oseq.omess = s == vxfiles::ios_not_a_file ? 5 : 6;
+      vxopen::st.oseq.guarded = what;
+      return pass_end::refused;
+    }
+    if (s != 0) {
+      last_status = s;
+      return pass_end::inquiry_failed;
+    }
+    if (vxopen::st.stage_new) vxfiles::stage(name);
+  }
+  if (!vxfiles::staged(name)) {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(name, ec)) {
+      if (!std::filesystem::remove(name, ec) || ec) {
+        vxopen::st.oseq.omess = 2;
+        return pass_end::failed_try;
+      }
+      vxto1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, errmes);
+      if (vx::isE(errmes)) return pass_end::error;
+    }
+  }
+  return pass_end::done;
+}
+
+// Deletes the existing file of the name: opens it and closes it with delete
+// (a file that may not be written is not replaced).
+pass_end seq_opener::delete_existing() {
+  int32_t ex = 0, op = 0;
+  vxfiles::open_options old;
+  old.status = 'o';
+  old.form = fm;
+  bool is_open = vxfiles::open(unit, name, old) == 0;
+  if (is_open) {
+    if (!opened_here(op)) return pass_end::inquiry_failed;
+    is_open = op != 0;
+  }
+  if (!is_open) {
+    old.form = formatted ? 'u' : 'f';
+    if (vxfiles::open(unit, name, old) != 0) {
+      vxopen::st.oseq.omess = 2;
+      return pass_end::failed_try;
+    }
+    if (!opened_here(op)) return pass_end::inquiry_failed;
+    if (!op) {
+      vxopen::st.oseq.omess = 2;
+      return pass_end::failed_try;
+    }
+  }
+  if (vxfiles::close(unit, true) != 0) {
+    vxopen::st.oseq.omess = 2;
+    return pass_end::failed_try;
+  }
+  created = false;
+  if (!exists(ex)) return pass_end::inquiry_failed;
+  if (ex) {
+    vxopen::st.oseq.omess = 2;
+    return pass_end::failed_try;
+  }
+  vxto1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, errmes);
+  if (vx::isE(errmes)) return pass_end::error;
+  return pass_end::done;
+}
+
+// A new file: the first pass writes a line and deletes the file again, to
+// see that it can be made; the second makes it for the run.
+pass_end seq_opener::new_pass(int pass) {
+  int32_t ex = 0, op = 0;
+  if (const pass_end end = clear_name(pass); end != pass_end::done) return end;
+  if (!exists(ex)) return pass_end::inquiry_failed;
+  if (ex) {
+    if (const pass_end end = delete_existing(); end != pass_end::done) return end;
+  }
+  vxfiles::open_options opts;
+  opts.status = 'n';
+  opts.form = fm;
+  opts.recl = reclused > 0 ? reclused : 0;
+  last_status = vxfiles::open(unit, name, opts);
+  if (last_status != 0) return pass_end::failed_open;
+  created = true;
+  if (!exists(ex) || !opened_here(op)) return pass_end::inquiry_failed;
+  if (!ex || !op) return pass_end::failed_try;
+  if (pass == 1) {
+    const int32_t w = formatted ? vxfiles::write_line(unit, "OPSEQ2") : vxfiles::write_record(unit, "OPSEQ2");
+    if (w != 0 || vxfiles::close(unit, true) != 0) {
+      vxopen::st.oseq.omess = 3;
+      return pass_end::failed_try;
+    }
+    created = false;
+    if (!exists(ex)) return pass_end::inquiry_failed;
+    if (ex) {
+      vxopen::st.oseq.omess = 3;
+      return pass_end::failed_try;
+    }
+  }
+  return pass_end::done;
+}
+
 }  // namespace
 
 void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::string_view form, int32_t reclask,
@@ -103,168 +295,10 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
     if (vx::passup(errmes, "OPSEQ2")) return;
   }
 
-  const char fm = formatted ? 'f' : 'u';
-  const int passes = sw == status_word::old ? 1 : 2;
-  int32_t last_status = 0;
-  // A new file made here and not deleted since: a failed open removes it,
-  // so that no empty file is left under the name.
-  bool created = false;
-  auto let_go = [&] {
-    vxfiles::disconnect(unit);
-    if (!created) return;
-    // A staged output's temporary file, never the file of its name.
-    const bool staged = vxfiles::staged(name);
-    const std::string made = staged ? vxfiles::staged_file(name) : name;
-    std::error_code ec;
-    if (!made.empty()) std::filesystem::remove(made, ec);
-    created = false;
-  };
-
-  auto exists = [&](int32_t& ex) {
-    const int32_t s = vxfiles::inquire_exists(name, ex);
-    if (s != 0) last_status = s;
-    return s == 0;
-  };
-  auto opened_here = [&](int32_t& op) {
-    int32_t u = 0;
-    const int32_t s = vxfiles::inquire_opened(name, op, u);
-    if (s != 0) last_status = s;
-    if (op && u != unit) op = 0;
-    return s == 0;
-  };
-
-  auto old_pass = [&](int pass) -> pass_end {
-    int32_t ex = 0, op = 0;
-    if (!exists(ex)) return pass_end::inquiry_failed;
-    if (!ex) {
-      vxopen::st.oseq.omess = 4;
-      return pass_end::failed_try;
-    }
-    if (sw == status_word::old && !formatted) {
-      vxlahtbf(name, vxopen::st.oseq.omess, errmes);
-      if (vx::isE(errmes)) return pass_end::error;
-      if (vxopen::st.oseq.omess != 0) return pass_end::failed_try;
-    }
-    vxfiles::open_options opts;
-    opts.status = 'o';
-    opts.form = fm;
-    opts.read_only = sw == status_word::old;
-    if (sw == status_word::wro && reclused > 0) opts.recl = reclused;
-    last_status = vxfiles::open(unit, name, opts);
-    if (last_status != 0) return pass_end::failed_open;
-    if (!opened_here(op)) return pass_end::inquiry_failed;
-    if (!op) {
-      vxopen::st.oseq.omess = 1;
-      return pass_end::failed_try;
-    }
-    if (pass == passes && (last_status = vxfiles::rewind(unit)) != 0) {
-      vxopen::st.oseq.omess = 1;
-      return pass_end::failed_open;
-    }
-    if (sw == status_word::wro && pass == 1 && (last_status = vxfiles::close(unit, false)) != 0) {
-      vxopen::st.oseq.omess = 1;
-      return pass_end::failed_open;
-    }
-    return pass_end::done;
-  };
-
-  auto new_pass = [&](int pass) -> pass_end {
-    int32_t ex = 0, op = 0;
-    if (pass == 1) {
-      // What has the name now: a file that the run guards, or something
-      // that is not a file, is never replaced; a link is replaced itself.
-      std::string what;
-      const int32_t s = vxfiles::check_new(name, what);
-      if (s == vxfiles::ios_not_a_file || s == vxfiles::ios_guarded) {
-        vxopen::st.oseq.omess = s == vxfiles::ios_not_a_file ? 5 : 6;
-        vxopen::st.oseq.guarded = what;
-        return pass_end::refused;
-      }
-      if (s != 0) {
-        last_status = s;
-        return pass_end::inquiry_failed;
-      }
-      if (vxopen::st.stage_new) vxfiles::stage(name);
-    }
-    if (!vxfiles::staged(name)) {
-      std::error_code ec;
-      if (std::filesystem::is_symlink(name, ec)) {
-        if (!std::filesystem::remove(name, ec) || ec) {
-          vxopen::st.oseq.omess = 2;
-          return pass_end::failed_try;
-        }
-        vxto1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, errmes);
-        if (vx::isE(errmes)) return pass_end::error;
-      }
-    }
-    if (!exists(ex)) return pass_end::inquiry_failed;
-    if (ex) {
-      // Delete the existing file: open it and close it with delete (a file
-      // that may not be written is not replaced).
-      vxfiles::open_options old;
-      old.status = 'o';
-      old.form = fm;
-      bool is_open = vxfiles::open(unit, name, old) == 0;
-      if (is_open) {
-        if (!opened_here(op)) return pass_end::inquiry_failed;
-        is_open = op != 0;
-      }
-      if (!is_open) {
-        old.form = formatted ? 'u' : 'f';
-        if (vxfiles::open(unit, name, old) != 0) {
-          vxopen::st.oseq.omess = 2;
-          return pass_end::failed_try;
-        }
-        if (!opened_here(op)) return pass_end::inquiry_failed;
-        if (!op) {
-          vxopen::st.oseq.omess = 2;
-          return pass_end::failed_try;
-        }
-      }
-      if (vxfiles::close(unit, true) != 0) {
-        vxopen::st.oseq.omess = 2;
-        return pass_end::failed_try;
-      }
-      created = false;
-      if (!exists(ex)) return pass_end::inquiry_failed;
-      if (ex) {
-        vxopen::st.oseq.omess = 2;
-        return pass_end::failed_try;
-      }
-      vxto1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, errmes);
-      if (vx::isE(errmes)) return pass_end::error;
-    }
-    vxfiles::open_options opts;
-    opts.status = 'n';
-    opts.form = fm;
-    opts.recl = reclused > 0 ? reclused : 0;
-    last_status = vxfiles::open(unit, name, opts);
-    if (last_status != 0) return pass_end::failed_open;
-    created = true;
-    if (!exists(ex) || !opened_here(op)) return pass_end::inquiry_failed;
-    if (!ex || !op) return pass_end::failed_try;
-    if (pass == 1) {
-      const int32_t w = formatted ? vxfiles::write_line(unit, "OPSEQ2") : vxfiles::write_record(unit, "OPSEQ2");
-      if (w != 0 || vxfiles::close(unit, true) != 0) {
-        vxopen::st.oseq.omess = 3;
-        return pass_end::failed_try;
-      }
-      created = false;
-      if (!exists(ex)) return pass_end::inquiry_failed;
-      if (ex) {
-        vxopen::st.oseq.omess = 3;
-        return pass_end::failed_try;
-      }
-    }
-    return pass_end::done;
-  };
-
+  seq_opener o{unit, name, sw, formatted, reclused, errmes};
   for (int32_t thistry = 1; thistry <= 4; ++thistry) {
     vxopen::st.oseq.omess = 0;
-    pass_end end = pass_end::done;
-    for (int pass = 1; pass <= passes && end == pass_end::done; ++pass)
-      end = sw == status_word::fresh ? new_pass(pass) : old_pass(pass);
-    switch (end) {
+    switch (o.one_try()) {
       case pass_end::done:
         ok = 1;
         if (thistry > 1) {
@@ -274,32 +308,32 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
         return;
       case pass_end::error:
         peret("OPSEQ2");
-        let_go();
+        o.let_go();
         return;
       case pass_end::refused:
-        let_go();
+        o.let_go();
         return;
       case pass_end::inquiry_failed:
         vxopen::st.oseq.inquiry_failed = 1;
-        vxopen::st.oseq.iostat = last_status;
+        vxopen::st.oseq.iostat = o.last_status;
         vxopen::st.oseq.iostat_known = 1;
-        let_go();
-        opnofh(name, n, last_status, errmes);
+        o.let_go();
+        opnofh(name, n, o.last_status, errmes);
         vx::passup(errmes, "OPSEQ2");
         return;
       case pass_end::failed_open:
         if (thistry == 4) {
-          vxopen::st.oseq.iostat = last_status;
+          vxopen::st.oseq.iostat = o.last_status;
           vxopen::st.oseq.iostat_known = 1;
-          let_go();
-          opnofh(name, n, last_status, errmes);
+          o.let_go();
+          opnofh(name, n, o.last_status, errmes);
           vx::passup(errmes, "OPSEQ2");
           return;
         }
         break;
       case pass_end::failed_try:
         if (thistry == 4) {
-          let_go();
+          o.let_go();
           return;
         }
         break;

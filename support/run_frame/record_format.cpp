@@ -189,11 +189,212 @@ std::string le4(uint32_t v) {
 
 uint32_t from_le4(std::string_view s) { return static_cast<uint32_t>(vx::le_i32(s.data())); }
 
+// How a step of a copy ended: go on; the copy ends (RESULT or the report
+// set); an error (ERRMES set and the trace begun).
+enum class copy_end { more, stop, error };
+
+// The copy of one file from one record format to another (or a check of
+// its format), on the units of a converter.
+struct copy_job {
+  converter& c;
+  format src, dst;
+  bool check;
+  int32_t quiet;
+  std::string source, target;
+  int32_t& result;
+  fstr errmes;
+  bool marked = false;       // the source begins with the other format's mark
+  std::string not_source{};  // the report of a source not in its format
+
+  copy_end report(std::string_view what, const std::string& file) {
+    c.report_ = what;
+    c.report_name_ = file;
+    return copy_end::stop;
+  }
+  copy_end open_files();
+  copy_end first_byte();
+  copy_end record_length(int64_t& len, int32_t& k);
+  copy_end record_bytes(int64_t len);
+  copy_end source_trailer(int64_t len, int32_t k);
+  copy_end one_record();
+};
+
+constexpr std::string_view tclf_name = "VXTCLF";
+
+// Opens the source and, for a copy, the target (an existing target is
+// deleted first).
+copy_end copy_job::open_files() {
+  vxfiles::open_options in;
+  in.status = 'o';
+  in.access = 't';
+  in.form = 'u';
+  in.read_only = true;
+  if (vxfiles::open(c.in_, source, in) != 0) return report("Unable to open old file \\b%t", source);
+  c.in_open_ = true;
+  if (dst == format::none) return copy_end::more;
+  int32_t exists = 0;
+  vxfiles::inquire_exists(target, exists);
+  if (exists) {
+    vxfiles::open_options old;
+    old.status = 'o';
+    old.access = 't';
+    old.form = 'u';
+    if (vxfiles::open(c.out_, target, old) != 0 || vxfiles::close(c.out_, true) != 0) {
+      vxfiles::disconnect(c.out_);
+      return report("Unable to delete existing version of file \\b%t", target);
+    }
+  }
+  vxfiles::open_options out;
+  out.status = 'n';
+  out.access = 't';
+  out.form = 'u';
+  if (vxfiles::open(c.out_, target, out) != 0) return report("Unable to open new file \\b%t", target);
+  // The copy holds what the file given holds: data from outside.
+  vxfiles::holds_outside_data(c.out_);
+  c.out_open_ = true;
+  if (dst == format::other && !write_all(c.out_, std::string(1, static_cast<char>(foreign_mark)), errmes))
+    return copy_end::error;
+  return copy_end::more;
+}
+
+// The first byte: the other format's mark, which a source of this
+// program's format does not have (it is read again).
+copy_end copy_job::first_byte() {
+  std::string b;
+  int32_t ios = vxfiles::read_bytes(c.in_, 1, b);
+  if (ios > 0) {
+    vxrerr(c.in_, ios, errmes);
+    peretm(tclf_name, errmes);
+    return copy_end::error;
+  }
+  marked = b.size() == 1 && static_cast<unsigned char>(b[0]) == foreign_mark;
+  not_source = src == format::other ? "File \\b%t is not in the other record format"
+                                    : "File \\b%t is not in this program's record format";
+  if (src == format::other)
+    return marked ? copy_end::more : report("File \\b%t is not in the other record format", source);
+  if ((ios = vxfiles::rewind(c.in_)) != 0) {
+    vxto2("\\n Error rewinding unit %i. IOSTAT=%i.", "\\x", " ", " ", c.in_, ios, errmes);
+    if (vx::passup(errmes, tclf_name)) return copy_end::error;
+    vx::fail(errmes, "E-Rewind error", tclf_name);
+    return copy_end::error;
+  }
+  return copy_end::more;
+}
+
+// The length LEN of the next record (K: the bytes of the other format's
+// leading marker); at the end of the source RESULT is 1.
+copy_end copy_job::record_length(int64_t& len, int32_t& k) {
+  if (src == format::other) {
+    int32_t rl = 0, eof = 0;
+    get_rl(c.in_, 0, rl, k, eof, errmes);
+    if (vx::passup(errmes, tclf_name)) return copy_end::error;
+    if (eof) {
+      result = 1;
+      return copy_end::stop;
+    }
+    len = rl;
+    return copy_end::more;
+  }
+  std::string b;
+  const int32_t ios = vxfiles::read_bytes(c.in_, 4, b);
+  if (ios == vxfiles::ios_eof && b.empty()) {
+    result = 1;
+    return copy_end::stop;
+  }
+  if (ios != 0 || b.size() != 4) {
+    if (ios > 0)
+      vxrerr(c.in_, ios, errmes);
+    else
+      vxeofe(c.in_, errmes);
+    peretm(tclf_name, errmes);
+    return copy_end::error;
+  }
+  len = static_cast<int32_t>(from_le4(b));
+  return copy_end::more;
+}
+
+// The record's LEN bytes, one record at a time, copied to the target.
+copy_end copy_job::record_bytes(int64_t len) {
+  std::string buf;
+  try {
+    buf.reserve(static_cast<std::size_t>(len));
+  } catch (const std::bad_alloc&) {
+    vxaerr(5014, errmes);
+    if (!quiet && src == format::own && marked) {
+      vx::ftext st(70);
+      vxto("\\n This file begins with the byte 253.", st);
+      vxto(" Is it in fact a binary file in the other record format,", st);
+      vxto("  written by a program built with the other compiler family?", st);
+      vxto(" If so, it must be converted before this program can read it.", st);
+    }
+    peretm(tclf_name, errmes);
+    return copy_end::error;
+  }
+  if (!read_exact(c.in_, static_cast<std::size_t>(len), buf, errmes)) return copy_end::error;
+  if (dst != format::none && !write_all(c.out_, buf, errmes)) return copy_end::error;
+  return copy_end::more;
+}
+
+// The source's trailing framing, which must agree with the leading one.
+copy_end copy_job::source_trailer(int64_t len, int32_t k) {
+  std::string b;
+  if (src == format::other) {
+    const uint32_t tv = static_cast<uint32_t>(len) + static_cast<uint32_t>(k) + 1u;
+    const int32_t nt = marker_bytes(tv);
+    if (!read_exact(c.in_, static_cast<std::size_t>(nt), b, errmes)) return copy_end::error;
+    uint32_t mv = 0;
+    for (int32_t i = 0; i < nt; ++i) mv = (mv << 8) | static_cast<unsigned char>(b[static_cast<std::size_t>(i)]);
+    const bool fits = static_cast<int32_t>(mv & 3u) + 1 == nt && static_cast<int64_t>(mv >> 2) - (k + 1) == len;
+    return fits ? copy_end::more : report(not_source, source);
+  }
+  if (!read_exact(c.in_, 4, b, errmes)) return copy_end::error;
+  return static_cast<int32_t>(from_le4(b)) == len ? copy_end::more : report(not_source, source);
+}
+
+// One record: its length, the target's leading framing, its bytes, the
+// source's and the target's trailing framing.  A check ends at the first
+// length.
+copy_end copy_job::one_record() {
+  int64_t len = 0;
+  int32_t k = 0;
+  if (const copy_end e = record_length(len, k); e != copy_end::more) return e;
+  if (check) {
+    result = len == 4 ? 1 : 0;
+    return copy_end::stop;
+  }
+  // A length that no record can have: not a file of this format.
+  if (len < 0) return report(not_source, source);
+  // A record longer than what is left of the file: it ends inside the
+  // record.  Found before any memory is asked for.
+  if (len > bytes_left(c.in_)) {
+    vxeofe(c.in_, errmes);
+    peretm(tclf_name, errmes);
+    return copy_end::error;
+  }
+  int32_t n = 0;
+  if (dst == format::other) {
+    wr_lse(c.out_, "s", static_cast<int32_t>(len), n, errmes);
+    if (vx::passup(errmes, tclf_name)) return copy_end::error;
+  } else if (dst == format::own && !write_all(c.out_, le4(static_cast<uint32_t>(len)), errmes)) {
+    return copy_end::error;
+  }
+  if (const copy_end e = record_bytes(len); e != copy_end::more) return e;
+  if (const copy_end e = source_trailer(len, k); e != copy_end::more) return e;
+  if (dst == format::other) {
+    int32_t dummy = 0;
+    wr_lse(c.out_, "e", static_cast<int32_t>(len + n + 1), dummy, errmes);
+    if (vx::passup(errmes, tclf_name)) return copy_end::error;
+  } else if (dst == format::own && !write_all(c.out_, le4(static_cast<uint32_t>(len)), errmes)) {
+    return copy_end::error;
+  }
+  return copy_end::more;
+}
+
 }  // namespace
 
 void vxtclf(std::string_view mode, std::string_view fname, std::string_view tmode, std::string_view tname,
             int32_t quiet, int32_t& done, int32_t& result, fstr errmes) {
-  constexpr std::string_view name = "VXTCLF";
+  constexpr std::string_view name = tclf_name;
   done = 0;
   result = 0;
   const std::string_view m = vx::rtrim(mode), t = vx::rtrim(tmode);
@@ -213,187 +414,11 @@ void vxtclf(std::string_view mode, std::string_view fname, std::string_view tmod
     vx::passup(errmes, name);
     return;
   }
-  const std::string source = format_trimmed(fname), target = format_trimmed(tname);
-
-  // The body; answers false after an error (ERRMES set and the trace begun).
-  const auto run = [&]() -> bool {
-    vxfiles::open_options in;
-    in.status = 'o';
-    in.access = 't';
-    in.form = 'u';
-    in.read_only = true;
-    if (vxfiles::open(c.in_, source, in) != 0) {
-      c.report_ = "Unable to open old file \\b%t";
-      c.report_name_ = source;
-      return true;
-    }
-    c.in_open_ = true;
-
-    if (dst != format::none) {
-      int32_t exists = 0;
-      vxfiles::inquire_exists(target, exists);
-      if (exists) {
-        vxfiles::open_options old;
-        old.status = 'o';
-        old.access = 't';
-        old.form = 'u';
-        if (vxfiles::open(c.out_, target, old) != 0 || vxfiles::close(c.out_, true) != 0) {
-          vxfiles::disconnect(c.out_);
-          c.report_ = "Unable to delete existing version of file \\b%t";
-          c.report_name_ = target;
-          return true;
-        }
-      }
-      vxfiles::open_options out;
-      out.status = 'n';
-      out.access = 't';
-      out.form = 'u';
-      if (vxfiles::open(c.out_, target, out) != 0) {
-        c.report_ = "Unable to open new file \\b%t";
-        c.report_name_ = target;
-        return true;
-      }
-      // The copy holds what the file given holds: data from outside.
-      vxfiles::holds_outside_data(c.out_);
-      c.out_open_ = true;
-      if (dst == format::other && !write_all(c.out_, std::string(1, static_cast<char>(foreign_mark)), errmes))
-        return false;
-    }
-
-    // The first byte.
-    std::string b;
-    int32_t ios = vxfiles::read_bytes(c.in_, 1, b);
-    if (ios > 0) {
-      vxrerr(c.in_, ios, errmes);
-      peretm(name, errmes);
-      return false;
-    }
-    const bool marked = b.size() == 1 && static_cast<unsigned char>(b[0]) == foreign_mark;
-    if (src == format::other) {
-      if (!marked) {
-        c.report_ = "File \\b%t is not in the other record format";
-        c.report_name_ = source;
-        return true;
-      }
-    } else if ((ios = vxfiles::rewind(c.in_)) != 0) {
-      vxto2("\\n Error rewinding unit %i. IOSTAT=%i.", "\\x", " ", " ", c.in_, ios, errmes);
-      if (vx::passup(errmes, name)) return false;
-      vx::fail(errmes, "E-Rewind error", name);
-      return false;
-    }
-
-    const std::string not_source = src == format::other ? "File \\b%t is not in the other record format"
-                                                        : "File \\b%t is not in this program's record format";
-    for (;;) {
-      // The record's length.
-      int64_t len = 0;
-      int32_t k = 0;
-      if (src == format::other) {
-        int32_t rl = 0, eof = 0;
-        get_rl(c.in_, 0, rl, k, eof, errmes);
-        if (vx::passup(errmes, name)) return false;
-        if (eof) {
-          result = 1;
-          return true;
-        }
-        len = rl;
-      } else {
-        ios = vxfiles::read_bytes(c.in_, 4, b);
-        if (ios == vxfiles::ios_eof && b.empty()) {
-          result = 1;
-          return true;
-        }
-        if (ios != 0 || b.size() != 4) {
-          if (ios > 0)
-            vxrerr(c.in_, ios, errmes);
-          else
-            vxeofe(c.in_, errmes);
-          peretm(name, errmes);
-          return false;
-        }
-        len = static_cast<int32_t>(from_le4(b));
-      }
-      if (check) {
-        result = len == 4 ? 1 : 0;
-        return true;
-      }
-      // A length that no record can have: not a file of this format.
-      if (len < 0) {
-        c.report_ = not_source;
-        c.report_name_ = source;
-        return true;
-      }
-      // A record longer than what is left of the file: it ends inside the
-      // record.  Found before any memory is asked for.
-      if (len > bytes_left(c.in_)) {
-        vxeofe(c.in_, errmes);
-        peretm(name, errmes);
-        return false;
-      }
-
-      // The target's leading framing.
-      int32_t n = 0;
-      if (dst == format::other) {
-        wr_lse(c.out_, "s", static_cast<int32_t>(len), n, errmes);
-        if (vx::passup(errmes, name)) return false;
-      } else if (dst == format::own && !write_all(c.out_, le4(static_cast<uint32_t>(len)), errmes)) {
-        return false;
-      }
-
-      // The record's bytes, one record at a time.
-      std::string buf;
-      try {
-        buf.reserve(static_cast<std::size_t>(len));
-      } catch (const std::bad_alloc&) {
-        vxaerr(5014, errmes);
-        if (!quiet && src == format::own && marked) {
-          vx::ftext st(70);
-          vxto("\\n This file begins with the byte 253.", st);
-          vxto(" Is it in fact a binary file in the other record format,", st);
-          vxto("  written by a program built with the other compiler family?", st);
-          vxto(" If so, it must be converted before this program can read it.", st);
-        }
-        peretm(name, errmes);
-        return false;
-      }
-      if (!read_exact(c.in_, static_cast<std::size_t>(len), buf, errmes)) return false;
-      if (dst != format::none && !write_all(c.out_, buf, errmes)) return false;
-      std::string().swap(buf);
-
-      // The source's trailing framing.
-      if (src == format::other) {
-        const uint32_t tv = static_cast<uint32_t>(len) + static_cast<uint32_t>(k) + 1u;
-        const int32_t nt = marker_bytes(tv);
-        if (!read_exact(c.in_, static_cast<std::size_t>(nt), b, errmes)) return false;
-        uint32_t mv = 0;
-        for (int32_t i = 0; i < nt; ++i) mv = (mv << 8) | static_cast<unsigned char>(b[static_cast<std::size_t>(i)]);
-        const bool fits = static_cast<int32_t>(mv & 3u) + 1 == nt && static_cast<int64_t>(mv >> 2) - (k + 1) == len;
-        if (!fits) {
-          c.report_ = not_source;
-          c.report_name_ = source;
-          return true;
-        }
-      } else {
-        if (!read_exact(c.in_, 4, b, errmes)) return false;
-        if (static_cast<int32_t>(from_le4(b)) != len) {
-          c.report_ = not_source;
-          c.report_name_ = source;
-          return true;
-        }
-      }
-
-      // The target's trailing framing.
-      if (dst == format::other) {
-        int32_t dummy = 0;
-        wr_lse(c.out_, "e", static_cast<int32_t>(len + n + 1), dummy, errmes);
-        if (vx::passup(errmes, name)) return false;
-      } else if (dst == format::own && !write_all(c.out_, le4(static_cast<uint32_t>(len)), errmes)) {
-        return false;
-      }
-    }
-  };
-
-  if (!run()) {
+  copy_job job{c, src, dst, check, quiet, format_trimmed(fname), format_trimmed(tname), result, errmes};
+  copy_end end = job.open_files();
+  if (end == copy_end::more) end = job.first_byte();
+  while (end == copy_end::more) end = job.one_record();
+  if (end == copy_end::error) {
     c.finish(false);
     return;
   }

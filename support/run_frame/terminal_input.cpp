@@ -67,6 +67,138 @@ void switch_to_keyboard(int32_t stiunit, fstr errmes) {
   vx::passup(errmes, "VXINC2");
 }
 
+// How the reading of a line from the terminal (or a Stored-input file)
+// ended.
+enum class typed_end { line, again, stop };
+
+// A line from the keyboard or the Stored-input file into RAW; STATE says
+// which ('n' the keyboard).  A read error in recovery mode asks again; the
+// end of a Stored-input file that may end early goes on from the keyboard.
+typed_end typed_line(std::string& raw, char& state, int32_t& count, int& failed_reads, int32_t recover, fstr errmes) {
+  while (true) {
+    int32_t stiunit = 0;
+    vxsti(state, stiunit, errmes);
+    if (vx::passup(errmes, "VXINC2")) return typed_end::stop;
+    if (state != 'n' && state != 'u' && state != 'a') {
+      vx::interr(errmes, "E-Unexpected ISSTI", "VXINC2");
+      return typed_end::stop;
+    }
+    char ch = ' ';
+    int32_t l = 0, p = 0;
+    vxstil("i", state, ch, l, p, count, errmes);
+    if (vx::passup(errmes, "VXINC2")) return typed_end::stop;
+    const int32_t ios = state == 'n' ? vxterm::terminal_in().read_line(raw) : vxfiles::read_line(stiunit, raw);
+    if (ios == 0) {
+      // A line typed or piped with a CR before its LF reads alike.
+      if (state == 'n' && !raw.empty() && raw.back() == '\r') raw.pop_back();
+      return typed_end::line;
+    }
+    if (ios != vxfiles::ios_eof) {
+      vxto("\\n Error reading your input.", errmes);
+      if (vx::passup(errmes, "VXINC2")) return typed_end::stop;
+      if (!recover) {
+        vx::fail(errmes, "E-Unexpected input in non-recovery mode", "VXINC2");
+        return typed_end::stop;
+      }
+      if (++failed_reads >= failed_reads_limit) {
+        vx::fail(errmes, "E--READ ERROR", "VXINC2");
+        return typed_end::stop;
+      }
+      vxto("\\n Please input it again.", errmes);
+      return vx::passup(errmes, "VXINC2") ? typed_end::stop : typed_end::again;
+    }
+    if (state == 'n') {
+      vxto1("\\n  **STOP since end of file reached during\\n%s", "    a read statement from default input unit *.", 0,
+            errmes);
+      if (vx::passup(errmes, "VXINC2")) return typed_end::stop;
+      vx::fail(errmes, "E--END OF FILE DURING READ", "VXINC2");
+      return typed_end::stop;
+    }
+    if (state == 'u') {
+      vxto2("\\n  ** END OF FILE reached during a read from", "\\n    the Stored-input file on unit number %i.", " ",
+            " ", stiunit, 0, errmes);
+      if (vx::passup(errmes, "VXINC2")) return typed_end::stop;
+      vx::fail(errmes, "E--END OF FILE DURING READ", "VXINC2");
+      return typed_end::stop;
+    }
+    switch_to_keyboard(stiunit, errmes);
+    if (vx::isE(errmes)) return typed_end::stop;
+  }
+}
+
+// The report of control character C at FIRSTPOS of line CURRENT of SRC,
+// which stops the run.
+void control_character_found(char c, char ctrlz, std::string_view src, std::string_view shown, int32_t firstpos,
+                             int32_t current, fstr errmes) {
+  if (c == ctrlz) {
+    vxto1("\\n \\%\\% Found a Control-Z character in the %t", src, 0, errmes);
+    if (!vx::isE(errmes))
+      vxtog("t", 0, "\\n   at character position %i in line %i \\n%t", "\\x", "\\x", shown, " ", " ", firstpos, current,
+            0.0f, 0.0f, errmes);
+    if (!vx::isE(errmes)) control_z_note(errmes);
+  } else {
+    vxto1("\\n \\%\\% Found a Control Character in the %t", src, 0, errmes);
+    if (!vx::isE(errmes))
+      vxtog("t", 0, "\\n   at character position %i in line %i\\n%t", "\\x", "\\x", shown, " ", " ", firstpos, current,
+            0.0f, 0.0f, errmes);
+    if (!vx::isE(errmes)) vxto("\\n   Please remove this character and try again.\\n", errmes);
+    if (!vx::isE(errmes))
+      vxto1("   [The offending character has ICHAR value %i.]\\n", " ",
+            static_cast<int32_t>(static_cast<unsigned char>(c)), errmes);
+  }
+  if (vx::passup(errmes, "VXINC2")) return;
+  vx::fail(errmes, "E-Control character in Stored-input file/terminal input", "VXINC2");
+}
+
+// A line typed (or from the Stored-input file) in BUF: control characters
+// refused but for a Control-Z that ends a file, tabs made blanks, the line
+// echoed and stored.
+bool typed_line_checked(vx::ftext& buf, char state, char tab, char ctrlz, fstr errmes) {
+  const int32_t sll = zpsll(buf);
+  const std::string_view src = source_name(state);
+  char remembered = ' ';
+  int32_t rline = 0, rpos = 0, current = 0;
+  vxstil("?", state, remembered, rline, rpos, current, errmes);
+  if (vx::passup(errmes, "VXINC2")) return false;
+  if (remembered == ctrlz && !vx::rtrim(buf).empty()) {
+    vxto1("\\n \\%\\% Found a Control-Z character in the %t", src, 0, errmes);
+    if (!vx::isE(errmes)) vxto2("\\n   at character position %i in line %i.", "\\x", " ", " ", rpos, rline, errmes);
+    if (!vx::isE(errmes)) control_z_note(errmes);
+    if (vx::passup(errmes, "VXINC2")) return false;
+    vx::fail(errmes, "E-Control character in Stored-input file/terminal input", "VXINC2");
+    return false;
+  }
+  vx::ftext cleaned(buf.size());
+  int32_t cfound = 0, firstpos = 0;
+  vxrmcc(buf, std::string_view(&tab, 1), "", cleaned, cfound, firstpos, errmes);
+  if (vx::passup(errmes, "VXINC2")) return false;
+  if (cfound) {
+    char c = vx::at1(buf.view(), firstpos);
+    if (c != ctrlz || firstpos != sll) {
+      control_character_found(c, ctrlz, src, buf.view().substr(0, static_cast<std::size_t>(sll)), firstpos, current,
+                              errmes);
+      return false;
+    }
+    // A Control-Z that ends a file is tolerated; a later non-blank line
+    // is reported with this position.
+    int32_t ln = current, pos = firstpos, unused = 0;
+    vxstil("s", state, c, ln, pos, unused, errmes);
+    if (vx::passup(errmes, "VXINC2")) return false;
+  }
+  buf = cleaned.view();
+  // The echo shows the line as read, comment included.
+  vxto1("%t", buf, 0, errmes);
+  if (vx::passup(errmes, "VXINC2")) return false;
+  int32_t siunit = 0;
+  const int32_t storing = vxsif(siunit, errmes);
+  if (vx::passup(errmes, "VXINC2")) return false;
+  if (storing) {
+    vxtog("f", siunit, "%t", "\\x", "\\x", buf, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
+    if (vx::passup(errmes, "VXINC2")) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void vxcpmt(fstr errmes) {
@@ -113,59 +245,9 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, int32_t& length, fstr errme
     } else {
       vxcpmt(errmes);
       if (vx::passup(errmes, "VXINC2")) return;
-      bool ask_again = false;
-      while (true) {
-        int32_t stiunit = 0;
-        vxsti(state, stiunit, errmes);
-        if (vx::passup(errmes, "VXINC2")) return;
-        if (state != 'n' && state != 'u' && state != 'a') {
-          vx::interr(errmes, "E-Unexpected ISSTI", "VXINC2");
-          return;
-        }
-        char ch = ' ';
-        int32_t l = 0, p = 0;
-        vxstil("i", state, ch, l, p, count, errmes);
-        if (vx::passup(errmes, "VXINC2")) return;
-        const int32_t ios = state == 'n' ? vxterm::terminal_in().read_line(raw) : vxfiles::read_line(stiunit, raw);
-        if (ios == 0) {
-          // A line typed or piped with a CR before its LF reads alike.
-          if (state == 'n' && !raw.empty() && raw.back() == '\r') raw.pop_back();
-          break;
-        }
-        if (ios != vxfiles::ios_eof) {
-          vxto("\\n Error reading your input.", errmes);
-          if (vx::passup(errmes, "VXINC2")) return;
-          if (!recover) {
-            vx::fail(errmes, "E-Unexpected input in non-recovery mode", "VXINC2");
-            return;
-          }
-          if (++failed_reads >= failed_reads_limit) {
-            vx::fail(errmes, "E--READ ERROR", "VXINC2");
-            return;
-          }
-          vxto("\\n Please input it again.", errmes);
-          if (vx::passup(errmes, "VXINC2")) return;
-          ask_again = true;
-          break;
-        }
-        if (state == 'n') {
-          vxto1("\\n  **STOP since end of file reached during\\n%s", "    a read statement from default input unit *.",
-                0, errmes);
-          if (vx::passup(errmes, "VXINC2")) return;
-          vx::fail(errmes, "E--END OF FILE DURING READ", "VXINC2");
-          return;
-        }
-        if (state == 'u') {
-          vxto2("\\n  ** END OF FILE reached during a read from", "\\n    the Stored-input file on unit number %i.",
-                " ", " ", stiunit, 0, errmes);
-          if (vx::passup(errmes, "VXINC2")) return;
-          vx::fail(errmes, "E--END OF FILE DURING READ", "VXINC2");
-          return;
-        }
-        switch_to_keyboard(stiunit, errmes);
-        if (vx::isE(errmes)) return;
-      }
-      if (ask_again) continue;
+      const typed_end end = typed_line(raw, state, count, failed_reads, recover, errmes);
+      if (end == typed_end::stop) return;
+      if (end == typed_end::again) continue;
       failed_reads = 0;
     }
 
@@ -175,70 +257,7 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, int32_t& length, fstr errme
     if (terminal && static_cast<int32_t>(raw.size()) > readlen) raw.resize(static_cast<std::size_t>(readlen));
     vx::ftext buf(std::max(static_cast<std::size_t>(readlen), raw.size()), raw);
 
-    if (terminal) {
-      const int32_t sll = zpsll(buf);
-      const std::string_view src = source_name(state);
-      char remembered = ' ';
-      int32_t rline = 0, rpos = 0, current = 0;
-      vxstil("?", state, remembered, rline, rpos, current, errmes);
-      if (vx::passup(errmes, "VXINC2")) return;
-      if (remembered == ctrlz && !vx::rtrim(buf).empty()) {
-        vxto1("\\n \\%\\% Found a Control-Z character in the %t", src, 0, errmes);
-        if (!vx::isE(errmes)) vxto2("\\n   at character position %i in line %i.", "\\x", " ", " ", rpos, rline, errmes);
-        if (!vx::isE(errmes)) control_z_note(errmes);
-        if (vx::passup(errmes, "VXINC2")) return;
-        vx::fail(errmes, "E-Control character in Stored-input file/terminal input", "VXINC2");
-        return;
-      }
-
-      vx::ftext cleaned(buf.size());
-      int32_t cfound = 0, firstpos = 0;
-      vxrmcc(buf, std::string_view(&tab, 1), "", cleaned, cfound, firstpos, errmes);
-      if (vx::passup(errmes, "VXINC2")) return;
-      if (cfound) {
-        char c = vx::at1(buf.view(), firstpos);
-        if (c == ctrlz && firstpos == sll) {
-          // A Control-Z that ends a file is tolerated; a later non-blank line
-          // is reported with this position.
-          int32_t ln = current, pos = firstpos, unused = 0;
-          vxstil("s", state, c, ln, pos, unused, errmes);
-          if (vx::passup(errmes, "VXINC2")) return;
-        } else {
-          const std::string_view shown = buf.view().substr(0, static_cast<std::size_t>(sll));
-          if (c == ctrlz) {
-            vxto1("\\n \\%\\% Found a Control-Z character in the %t", src, 0, errmes);
-            if (!vx::isE(errmes))
-              vxtog("t", 0, "\\n   at character position %i in line %i \\n%t", "\\x", "\\x", shown, " ", " ", firstpos,
-                    current, 0.0f, 0.0f, errmes);
-            if (!vx::isE(errmes)) control_z_note(errmes);
-          } else {
-            vxto1("\\n \\%\\% Found a Control Character in the %t", src, 0, errmes);
-            if (!vx::isE(errmes))
-              vxtog("t", 0, "\\n   at character position %i in line %i\\n%t", "\\x", "\\x", shown, " ", " ", firstpos,
-                    current, 0.0f, 0.0f, errmes);
-            if (!vx::isE(errmes)) vxto("\\n   Please remove this character and try again.\\n", errmes);
-            if (!vx::isE(errmes))
-              vxto1("   [The offending character has ICHAR value %i.]\\n", " ",
-                    static_cast<int32_t>(static_cast<unsigned char>(c)), errmes);
-          }
-          if (vx::passup(errmes, "VXINC2")) return;
-          vx::fail(errmes, "E-Control character in Stored-input file/terminal input", "VXINC2");
-          return;
-        }
-      }
-      buf = cleaned.view();
-
-      // The echo shows the line as read, comment included.
-      vxto1("%t", buf, 0, errmes);
-      if (vx::passup(errmes, "VXINC2")) return;
-      int32_t siunit = 0;
-      const int32_t storing = vxsif(siunit, errmes);
-      if (vx::passup(errmes, "VXINC2")) return;
-      if (storing) {
-        vxtog("f", siunit, "%t", "\\x", "\\x", buf, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
-        if (vx::passup(errmes, "VXINC2")) return;
-      }
-    }
+    if (terminal && !typed_line_checked(buf, state, tab, ctrlz, errmes)) return;
 
     // The comment goes; a line that begins with one is skipped.
     const fstr part = buf.f().sub(1, zpsll(buf));

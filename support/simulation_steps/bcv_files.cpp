@@ -223,6 +223,114 @@ bool move_reals(bool write, int32_t unit, std::string_view header, std::string_v
   return !vx::passup(errmes, rwname);
 }
 
+// The integer array V of coefficient I (NIND arguments, extents EXT) at
+// HEADER on DATA, written or read.  Integer coefficients of more than two
+// arguments are kept as real arrays of all their extents, as the SLC file
+// holds them: the values go through reals (CONV).
+bool move_integers(bool write, int32_t data, std::string_view header, int32_t i, int32_t nind, std::span<int32_t> v,
+                   const ha::dims7& ext, std::vector<float>& conv, fstr errmes) {
+  const int64_t p = static_cast<int64_t>(v.size());
+  if (nind > 2) {
+    conv.assign(static_cast<std::size_t>(std::max<int64_t>(p, 1)), 0.0f);
+    if (write)
+      for (int64_t k = 1; k <= p; ++k) vx::at1(conv, k) = static_cast<float>(vx::at1(v, k));
+    if (!move_reals(write, data, header, kxinc1::st.csnam(i), std::span<float>(conv.data(), conv.size()), ext, errmes))
+      return false;
+    if (!write)
+      for (int64_t k = 1; k <= p; ++k) {
+        const float x = std::nearbyint(vx::at1(conv, k));
+        if (!(x >= -2147483648.0f && x < 2147483648.0f)) {
+          vx::interr(errmes, "E-Integer coefficient value out of range", rwname);
+          return false;
+        }
+        vx::at1(v, k) = static_cast<int32_t>(x);
+      }
+    return true;
+  }
+  if (write) {
+    putim(data, header, v, ext(1), ext(2), ext(1), ext(2), " ", errmes);
+  } else {
+    vx::ftext ln(70);
+    getimc(data, header, v, ext(1), ext(2), ext(1), ext(2), ln, errmes);
+  }
+  return !vx::passup(errmes, rwname);
+}
+
+// Coefficient I written to or read from DATA: for "zg" through the
+// memories of its set sizes, for "kx" from its place in the work memory.
+bool move_coefficient(int32_t i, bool write, bool zg, bool kx, int32_t data, std::vector<float>& conv, fstr errmes) {
+  constexpr std::string_view name = rwname;
+  kxinc1::state& c = kxinc1::st;
+  const int32_t nind = c.csnind(i);
+  if (nind < 0 || nind > 7) {
+    vx::interr(errmes, "E-CSNIND problem", name);
+    return false;
+  }
+  ha::dims7 ext(1);
+  for (int32_t k = 1; k <= nind; ++k) {
+    const int32_t s = c.csstn(c.csstnp(i) + k - 1);
+    if (!kxinc5::known_set(s)) {
+      vx::interr(errmes, "E-CSSTN problem", name);
+      return false;
+    }
+    ext(k) = kxinc5::st.ssz(s);
+  }
+  const int64_t p = ha::product(ext);
+  if (p > ha::int32_max) {
+    vx::interr(errmes, "E-Coefficient too large", name);
+    return false;
+  }
+  std::string header;
+  if (!vx::coefficient_header(i, false, header, name, errmes)) return false;
+  const int32_t start = zg ? 1 : kx ? c.cswkst(i) : 1;
+  const bool integer = vx::same(c.cstp(i), "i");
+  if (zg) {
+    kxinc4::allrcm("?", integer ? 1 : static_cast<int32_t>(p), errmes);
+    if (vx::passup(errmes, name)) return false;
+    kxinc4::allicm("?", integer ? static_cast<int32_t>(p) : 1, errmes);
+    if (vx::passup(errmes, name)) return false;
+  }
+  kxinc4::state& m = kxinc4::st;
+  if (zg && write) {
+    ssctri(kxinc5::st.mmnst, kxinc5::st.ssz, i, m.drcmem, m.rcmem.span(), m.dicmem, m.icmem.span(), errmes);
+    if (vx::passup(errmes, name)) return false;
+  }
+  if (!integer) {
+    std::span<float> run;
+    if (!vx::memory_run(m.rcmem, m.drcmem, start, p, "DRCMEM", "real", name, errmes, run)) return false;
+    if (!move_reals(write, data, header, c.csnam(i), run.first(static_cast<std::size_t>(p)), ext, errmes)) return false;
+  } else {
+    std::span<int32_t> run;
+    if (!vx::memory_run(m.icmem, m.dicmem, start, p, "DICMEM", "integer", name, errmes, run)) return false;
+    if (!move_integers(write, data, header, i, nind, run.first(static_cast<std::size_t>(p)), ext, conv, errmes))
+      return false;
+  }
+  if (zg && !write) {
+    ssritc(kxinc5::st.mmnst, kxinc5::st.ssz, i, m.drcmem, m.rcmem.span(), m.dicmem, m.icmem.span(), errmes);
+    if (vx::passup(errmes, name)) return false;
+  }
+  return true;
+}
+
+// The current SLC file, read from the top, goes back to its end for what
+// the run writes there next.
+void slc_to_end(int32_t unit, std::string_view fname, fstr errmes) {
+  clseq(unit, "keep", errmes);
+  if (vx::passup(errmes, rwname)) return;
+  int32_t ok = 0;
+  opflpn(unit, fname, "wro", "header", ok, errmes);
+  if (vx::isE(errmes) || !ok) {
+    errmes.set(" ");
+    return vx::interr(errmes, "E-Unable to open current SLC file for repositioning", rwname);
+  }
+  int32_t positioned = 0;
+  endseq(unit, "header", positioned, errmes);
+  if (vx::isE(errmes) || !positioned) {
+    errmes.set(" ");
+    return vx::interr(errmes, "E-Could not go to end of SLC file", rwname);
+  }
+}
+
 }  // namespace
 
 void zgrwcv(std::string_view caller, std::string_view act, std::string_view cfhtp, int32_t unit, std::string_view fname,
@@ -306,77 +414,12 @@ void zgrwcv(std::string_view caller, std::string_view act, std::string_view cfht
   }
 
   const bool zg = vx::same(caller, "zg"), kx = vx::same(caller, "kx");
-  int32_t start = 1;
   std::vector<float> conv;
   for (int32_t i = 1; i <= c.numcs; ++i) {
     if (!(select == 0 || (base && c.csmpdm(i) > 0) || vx::same(c.csnud(i), "y"))) continue;
     if (from_slc && vx::same(c.cscalc(i), "n")) continue;
     if (c.csow(i) != 0 || vx::same(c.cspostsim(i), "y")) continue;
-    const int32_t nind = c.csnind(i);
-    if (nind < 0 || nind > 7) return vx::interr(errmes, "E-CSNIND problem", name);
-    ha::dims7 ext(1);
-    for (int32_t k = 1; k <= nind; ++k) {
-      const int32_t s = c.csstn(c.csstnp(i) + k - 1);
-      if (!kxinc5::known_set(s)) return vx::interr(errmes, "E-CSSTN problem", name);
-      ext(k) = kxinc5::st.ssz(s);
-    }
-    const int64_t p = ha::product(ext);
-    if (p > ha::int32_max) return vx::interr(errmes, "E-Coefficient too large", name);
-    std::string header;
-    if (!vx::coefficient_header(i, false, header, name, errmes)) return;
-    if (zg)
-      start = 1;
-    else if (kx)
-      start = c.cswkst(i);
-    const bool integer = vx::same(c.cstp(i), "i");
-    if (zg) {
-      kxinc4::allrcm("?", integer ? 1 : static_cast<int32_t>(p), errmes);
-      if (vx::passup(errmes, name)) return;
-      kxinc4::allicm("?", integer ? static_cast<int32_t>(p) : 1, errmes);
-      if (vx::passup(errmes, name)) return;
-    }
-    kxinc4::state& m = kxinc4::st;
-    if (zg && write) {
-      ssctri(kxinc5::st.mmnst, kxinc5::st.ssz, i, m.drcmem, m.rcmem.span(), m.dicmem, m.icmem.span(), errmes);
-      if (vx::passup(errmes, name)) return;
-    }
-    if (!integer) {
-      std::span<float> run;
-      if (!vx::memory_run(m.rcmem, m.drcmem, start, p, "DRCMEM", "real", name, errmes, run)) return;
-      if (!move_reals(write, data, header, c.csnam(i), run.first(static_cast<std::size_t>(p)), ext, errmes)) return;
-    } else {
-      std::span<int32_t> run;
-      if (!vx::memory_run(m.icmem, m.dicmem, start, p, "DICMEM", "integer", name, errmes, run)) return;
-      const std::span<int32_t> v = run.first(static_cast<std::size_t>(p));
-      if (nind > 2) {
-        // Integer coefficients of more than two arguments are kept as real
-        // arrays of all their extents, as the SLC file holds them: the
-        // values go through reals.
-        conv.assign(static_cast<std::size_t>(std::max<int64_t>(p, 1)), 0.0f);
-        if (write)
-          for (int64_t k = 1; k <= p; ++k) vx::at1(conv, k) = static_cast<float>(vx::at1(v, k));
-        if (!move_reals(write, data, header, c.csnam(i), std::span<float>(conv.data(), conv.size()), ext, errmes))
-          return;
-        if (!write)
-          for (int64_t k = 1; k <= p; ++k) {
-            const float x = std::nearbyint(vx::at1(conv, k));
-            if (!(x >= -2147483648.0f && x < 2147483648.0f))
-              return vx::interr(errmes, "E-Integer coefficient value out of range", name);
-            vx::at1(v, k) = static_cast<int32_t>(x);
-          }
-      } else if (write) {
-        putim(data, header, v, ext(1), ext(2), ext(1), ext(2), " ", errmes);
-        if (vx::passup(errmes, name)) return;
-      } else {
-        vx::ftext ln(70);
-        getimc(data, header, v, ext(1), ext(2), ext(1), ext(2), ln, errmes);
-        if (vx::passup(errmes, name)) return;
-      }
-    }
-    if (zg && !write) {
-      ssritc(kxinc5::st.mmnst, kxinc5::st.ssz, i, m.drcmem, m.rcmem.span(), m.dicmem, m.icmem.span(), errmes);
-      if (vx::passup(errmes, name)) return;
-    }
+    if (!move_coefficient(i, write, zg, kx, data, conv, errmes)) return;
   }
 
   if (!write && uw) {
@@ -385,20 +428,8 @@ void zgrwcv(std::string_view caller, std::string_view act, std::string_view cfht
     uwopen = 0;
   }
   if (current_slc) {
-    clseq(unit, "keep", errmes);
-    if (vx::passup(errmes, name)) return;
-    int32_t ok = 0;
-    opflpn(unit, fname, "wro", "header", ok, errmes);
-    if (vx::isE(errmes) || !ok) {
-      errmes.set(" ");
-      return vx::interr(errmes, "E-Unable to open current SLC file for repositioning", name);
-    }
-    int32_t positioned = 0;
-    endseq(unit, "header", positioned, errmes);
-    if (vx::isE(errmes) || !positioned) {
-      errmes.set(" ");
-      return vx::interr(errmes, "E-Could not go to end of SLC file", name);
-    }
+    slc_to_end(unit, fname, errmes);
+    if (vx::isE(errmes)) return;
   }
   bcv_restore_echo(echoha);
 }

@@ -163,6 +163,86 @@ std::string coefficient_long_name(std::string_view name, std::string_view label,
 
 }  // namespace vx
 
+namespace {
+
+// The temporary UDC file belongs to one call of zgwacv: when the call fails
+// after opening it, the incomplete file is deleted and its unit released.
+struct udc_temporary {
+  int32_t unit = 0;
+  vx::ftext desc{6, "UDCTUN"};
+  udc_temporary() = default;
+  udc_temporary(const udc_temporary&) = delete;
+  udc_temporary& operator=(const udc_temporary&) = delete;
+  ~udc_temporary() {
+    if (unit == 0) return;
+    vx::ftext scratch(70);
+    if (vxfiles::connected(unit)) clseq(unit, "delete", scratch);
+    vxuni2("end", unit, desc, scratch);
+  }
+};
+
+// Opens the temporary UDC file of calculation KMSTSL: the UDC file's stem
+// with ".uc" and the digit of the calculation.
+bool open_temporary_udc(std::string_view udcname, int32_t kmstsl, udc_temporary& temp, int32_t& unit, fstr errmes) {
+  vx::ftext stem(std::max<std::size_t>(udcname.size(), 1), udcname);
+  vxomsf(stem, ".udc", errmes);
+  if (vx::passup(errmes, zgwacv_name)) return false;
+  const int32_t digit = kmstsl + 4;
+  if (digit < 0 || digit > 9) {
+    vxiwer(vxfiles::ios_record_overflow, errmes);
+    peretm(zgwacv_name, errmes);
+    return false;
+  }
+  const std::string fname = std::string(vx::rtrim(stem)) + ".uc" + vx::itoa(digit);
+  vxuni2("new", unit, temp.desc, errmes);
+  if (vx::passup(errmes, zgwacv_name)) return false;
+  int32_t ok = 0;
+  opflpn(unit, fname, "new", "header", ok, errmes);
+  if (vx::isE(errmes) || !ok) {
+    vx::ftext scratch(70);
+    vxuni2("end", unit, temp.desc, scratch);
+    if (vx::passup(errmes, zgwacv_name)) return false;
+    vx::fail(errmes, "E-Could not open temporary UDC file", zgwacv_name);
+    return false;
+  }
+  temp.unit = unit;
+  return true;
+}
+
+// Which coefficient values are written in this call.
+struct cv_values {
+  bool pre;      // only those not calculated after the simulation
+  bool post;     // only those calculated after the simulation
+  bool letters;  // headers of letters (the updated values of pass 1 on the SLC file)
+};
+
+// The values of the coefficients 1 to LCNH on UNIT.
+bool write_values(std::string_view caller, int32_t unit, int32_t lcnh, const cv_values& which, fstr errmes) {
+  const kxinc1::state& c = kxinc1::st;
+  for (int32_t i = 1; i <= lcnh; ++i) {
+    if (which.pre) {
+      if (vx::same(c.cspostsim(i), "y")) continue;
+    } else if (which.post && vx::same(c.cspostsim(i), "n")) {
+      continue;
+    }
+    if (vx::same(c.cscalc(i), "n")) continue;
+    if (c.csow(i) != 0) {
+      vx::interr(errmes, "E-CSCALC,CSOW mismatch", zgwacv_name);
+      return false;
+    }
+    std::string header;
+    if (!vx::coefficient_header(i, which.letters, header, zgwacv_name, errmes)) return false;
+    const std::string longname =
+        vx::coefficient_long_name(c.csnam(i), c.cslb(i), which.letters, vx::same(c.cspostsim(i), "y"));
+    const int32_t asreal = vx::same(c.cstp(i), "i") ? (c.csnind(i) > 2 ? 1 : 0) : 1;
+    zgwcvv(caller, "cs", i, "har", unit, header, longname, 0, asreal, errmes);
+    if (vx::passup(errmes, zgwacv_name)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void zgwacv(std::string_view caller, std::string_view stssact, std::string_view acttp, int32_t udcunit,
             std::string_view udcname, int32_t avcunit, int32_t kmstsl, int32_t nucs, int32_t echo, int32_t first,
             int32_t numcp, int32_t cvlwanted, int32_t syscoefs, fstr errmes) {
@@ -184,41 +264,10 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
   // The file written.
   int32_t unit = 0;
   bool to_slc = false, to_cvl = false;
-  // The temporary UDC file belongs to this call: when the call fails after
-  // opening it, the incomplete file is deleted and its unit released.
-  struct temporary {
-    int32_t unit = 0;
-    vx::ftext desc{6, "UDCTUN"};
-    ~temporary() {
-      if (unit == 0) return;
-      vx::ftext scratch(70);
-      if (vxfiles::connected(unit)) clseq(unit, "delete", scratch);
-      vxuni2("end", unit, desc, scratch);
-    }
-  } temp;
+  udc_temporary temp;
   vx::ftext& desc = temp.desc;
   if (udctmp) {
-    // The UDC file's stem with ".uc" and the digit of the calculation.
-    vx::ftext stem(std::max<std::size_t>(udcname.size(), 1), udcname);
-    vxomsf(stem, ".udc", errmes);
-    if (vx::passup(errmes, zgwacv_name)) return;
-    const int32_t digit = kmstsl + 4;
-    if (digit < 0 || digit > 9) {
-      vxiwer(vxfiles::ios_record_overflow, errmes);
-      return peretm(zgwacv_name, errmes);
-    }
-    const std::string fname = std::string(vx::rtrim(stem)) + ".uc" + vx::itoa(digit);
-    vxuni2("new", unit, desc, errmes);
-    if (vx::passup(errmes, zgwacv_name)) return;
-    int32_t ok = 0;
-    opflpn(unit, fname, "new", "header", ok, errmes);
-    if (vx::isE(errmes) || !ok) {
-      vx::ftext scratch(70);
-      vxuni2("end", unit, desc, scratch);
-      if (vx::passup(errmes, zgwacv_name)) return;
-      return vx::fail(errmes, "E-Could not open temporary UDC file", zgwacv_name);
-    }
-    temp.unit = unit;
+    if (!open_temporary_udc(udcname, kmstsl, temp, unit, errmes)) return;
   } else if (udc || top) {
     unit = udcunit;
   } else if (avc) {
@@ -274,24 +323,7 @@ void zgwacv(std::string_view caller, std::string_view stssact, std::string_view 
     return;
   }
 
-  for (int32_t i = 1; values && i <= lcnh; ++i) {
-    const kxinc1::state& c = kxinc1::st;
-    if (first || ps1 || udctmp) {
-      if (vx::same(c.cspostsim(i), "y")) continue;
-    } else if (ps3 && vx::same(c.cspostsim(i), "n")) {
-      continue;
-    }
-    if (vx::same(c.cscalc(i), "n")) continue;
-    if (c.csow(i) != 0) return vx::interr(errmes, "E-CSCALC,CSOW mismatch", zgwacv_name);
-    const bool letters = ps1 && slc;
-    std::string header;
-    if (!vx::coefficient_header(i, letters, header, zgwacv_name, errmes)) return;
-    const std::string longname =
-        vx::coefficient_long_name(c.csnam(i), c.cslb(i), letters, vx::same(c.cspostsim(i), "y"));
-    const int32_t asreal = vx::same(c.cstp(i), "i") ? (c.csnind(i) > 2 ? 1 : 0) : 1;
-    zgwcvv(caller, "cs", i, "har", unit, header, longname, 0, asreal, errmes);
-    if (vx::passup(errmes, zgwacv_name)) return;
-  }
+  if (values && !write_values(caller, unit, lcnh, {first || ps1 || udctmp, ps3, ps1 && slc}, errmes)) return;
 
   cv_restore_echo(echoha);
   // The temporary UDC file is complete after one call, whatever the pass.

@@ -659,6 +659,9 @@ class one {
   bool size_of(int32_t n, int64_t& size);
   bool components(int32_t n, std::string_view what, int32_t offset, int32_t& count);
   bool copies(int32_t cx, int32_t ce, int64_t sx, int64_t se, int64_t slb, int64_t sub, int32_t pos[4][2]);
+  bool prepare();
+  bool argument_sets(int64_t& npad);
+  bool write_slc(const vx::Arr1<float>& slc, int64_t ninfo);
 
   cp_action a_;
   const vx::cp_run& r_;
@@ -673,6 +676,10 @@ class one {
   int32_t narg_ = 0;
   std::vector<int32_t> sets_;
   int64_t nc_ = 0;
+  // The complementarity's row of the tables: its name, the coefficients
+  // of its variable and expression, and the variables it names.
+  std::string name_;
+  int32_t cx_ = 0, ce_ = 0, var_ = 0, exp_ = 0, dum_ = 0, lbdiff_ = 0, ubdiff_ = 0;
 };
 
 bool one::coef_number(int32_t n, int32_t row) {
@@ -783,7 +790,9 @@ bool one::copies(int32_t cx, int32_t ce, int64_t sx, int64_t se, int64_t slb, in
   return true;
 }
 
-bool one::run(int32_t& expc) {
+// The complementarity's row of the tables, its bounds and its
+// coefficients, checked.
+bool one::prepare() {
   auto& kc = kxcomp::st;
   if (kc.cpint.size1() < 11 || i_ > kc.cpint.size2() || i_ > kc.cpchar.size() || i_ > kc.cpeactol.size() ||
       i_ > kc.cpbactol.size()) {
@@ -791,37 +800,43 @@ bool one::run(int32_t& expc) {
     return false;
   }
   const std::string cpchar((kc.cpchar)(i_));
-  const std::string name = part(cpchar, 4, 23);
+  name_ = part(cpchar, 4, 23);
   if (a_ == cp_action::acc || a_ == cp_action::end_subint || a_ == cp_action::end) {
-    vxto1(" [Processing complementarity %t.]", vx::rtrim(name), 0, errmes_);
+    vxto1(" [Processing complementarity %t.]", vx::rtrim(name_), 0, errmes_);
     if (passup(errmes_, zgcpsc_name)) return false;
   }
-  const int32_t cx = kc.cpint(1, i_), ce = kc.cpint(2, i_);
-  const int32_t var = kc.cpint(3, i_), exp = kc.cpint(4, i_), dum = kc.cpint(7, i_);
-  const int32_t lbdiff = kc.cpint(9, i_), ubdiff = kc.cpint(11, i_);
+  cx_ = kc.cpint(1, i_);
+  ce_ = kc.cpint(2, i_);
+  var_ = kc.cpint(3, i_);
+  exp_ = kc.cpint(4, i_);
+  dum_ = kc.cpint(7, i_);
+  lbdiff_ = kc.cpint(9, i_);
+  ubdiff_ = kc.cpint(11, i_);
   b_ = vx::cp_read_bounds(cpchar, kc.cpint(5, i_), kc.cpint(6, i_), t_.csdif, t_.numcs, t_.vcstat, errmes_);
   if (passup(errmes_, zgcpsc_name)) return false;
   if (b_.lbcoef > 0 && !coef_number(b_.lbcoef, 5)) return false;
   if (b_.ubcoef > 0 && !coef_number(b_.ubcoef, 6)) return false;
-  vx::cp_check_condensed(var, exp, dum, b_, lbdiff, ubdiff, t_.vcstat, errmes_);
+  vx::cp_check_condensed(var_, exp_, dum_, b_, lbdiff_, ubdiff_, t_.vcstat, errmes_);
   if (passup(errmes_, zgcpsc_name)) return false;
-  if (!coef_number(cx, 1) || !coef_number(ce, 2)) return false;
+  return coef_number(cx_, 1) && coef_number(ce_, 2);
+}
 
-  // The complementarity's sets are the arguments of the expression's
-  // coefficient.
-  narg_ = at1(t_.csnind, ce);
-  if (at1(t_.csnind, cx) != narg_) {
+// The complementarity's sets are the arguments of the expression's
+// coefficient: their number of components and the padded size NPAD.
+bool one::argument_sets(int64_t& npad) {
+  narg_ = at1(t_.csnind, ce_);
+  if (at1(t_.csnind, cx_) != narg_) {
     interr(errmes_, "E-ADCIM problem", zgcpsc_name);
     return false;
   }
   sets_.clear();
   std::vector<int32_t> sizes;
   for (int32_t k = 1; k <= narg_; ++k) {
-    const int64_t p = int64_t{at1(t_.csstnp, ce)} + k - 1;
+    const int64_t p = int64_t{at1(t_.csstnp, ce_)} + k - 1;
     const int32_t st = p >= 1 && p <= static_cast<int64_t>(t_.csstn.size()) ? at1(t_.csstn, p) : 0;
     if (st < 1 || st > t_.ssz->size()) {
       interr(errmes_,
-             "E-Argument set " + std::to_string(st) + " of coefficient " + std::to_string(ce) + " out of range",
+             "E-Argument set " + std::to_string(st) + " of coefficient " + std::to_string(ce_) + " out of range",
              zgcpsc_name);
       return false;
     }
@@ -829,9 +844,36 @@ bool one::run(int32_t& expc) {
     sizes.push_back((*t_.ssz)(st));
   }
   nc_ = vx::cp_size(sizes, false);
-  const int64_t npad = vx::cp_size(sizes, true);
-  int64_t sx = 0, se = 0, slb = 0, sub = 0;
+  npad = vx::cp_size(sizes, true);
   if (nc_ < 0 || npad < 0) return insufficient(errmes_);
+  return true;
+}
+
+// At "end": the SLC values of the complementarity on the SLC file.
+bool one::write_slc(const vx::Arr1<float>& slc, int64_t ninfo) {
+  if (narg_ > 6) {
+    interr(errmes_, "E-ACDIM=7 so cannot write CPINFO to SLC file", zgcpsc_name);
+    return false;
+  }
+  // Header names hold three digits: beyond 999 they would all be "C***",
+  // and a reader would find only the first of them.
+  if (r_.slcopen == 0 || i_ > cp_max_slc) return true;
+  const std::span<const int32_t> ssz(t_.ssz->data(), static_cast<std::size_t>(t_.ssz->size()));
+  const std::span<const int32_t> elad(t_.elad->data(), static_cast<std::size_t>(t_.elad->size()));
+  const vx::cp_sets cs{narg_, sets_, t_.stnm, ssz, t_.stelst, elad, t_.stel};
+  vx::cp_write_slc(zgslc1::st.unit(), i_, name_, cs, b_.lower, b_.upper, zgdebg::st.debg(181) != 0,
+                   std::span<const float>(slc.data(), static_cast<std::size_t>(ninfo * nc_)), errmes_);
+  return !passup(errmes_, zgcpsc_name);
+}
+
+bool one::run(int32_t& expc) {
+  auto& kc = kxcomp::st;
+  if (!prepare()) return false;
+  const std::string& name = name_;
+  const int32_t cx = cx_, ce = ce_, var = var_, exp = exp_, dum = dum_, lbdiff = lbdiff_, ubdiff = ubdiff_;
+  int64_t npad = 0;
+  if (!argument_sets(npad)) return false;
+  int64_t sx = 0, se = 0, slb = 0, sub = 0;
   if (!size_of(cx, sx) || !size_of(ce, se)) return false;
   if (b_.lower && b_.lbkind == 'a' && !size_of(b_.lbcoef, slb)) return false;
   if (b_.upper && b_.ubkind == 'a' && !size_of(b_.ubcoef, sub)) return false;
@@ -947,22 +989,7 @@ bool one::run(int32_t& expc) {
   if (passup(errmes_, zgcpsc_name)) return false;
   if (vx::rtrim(errmes_.str()).starts_with("W-")) warning_ = std::string(vx::rtrim(errmes_.str()));
 
-  if (a_ == cp_action::end) {
-    if (narg_ > 6) {
-      interr(errmes_, "E-ACDIM=7 so cannot write CPINFO to SLC file", zgcpsc_name);
-      return false;
-    }
-    // Header names hold three digits: beyond 999 they would all be "C***",
-    // and a reader would find only the first of them.
-    if (r_.slcopen != 0 && i_ <= cp_max_slc) {
-      const std::span<const int32_t> ssz(t_.ssz->data(), static_cast<std::size_t>(t_.ssz->size()));
-      const std::span<const int32_t> elad(t_.elad->data(), static_cast<std::size_t>(t_.elad->size()));
-      const vx::cp_sets cs{narg_, sets_, t_.stnm, ssz, t_.stelst, elad, t_.stel};
-      vx::cp_write_slc(zgslc1::st.unit(), i_, name, cs, b_.lower, b_.upper, zgdebg::st.debg(181) != 0,
-                       std::span<const float>(slc.data(), static_cast<std::size_t>(ninfo * nc_)), errmes_);
-      if (passup(errmes_, zgcpsc_name)) return false;
-    }
-  }
+  if (a_ == cp_action::end && !write_slc(slc, ninfo)) return false;
   return true;
 }
 

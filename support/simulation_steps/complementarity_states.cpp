@@ -138,6 +138,10 @@ struct states_work {
 
   bool start();
   bool component(int32_t k);
+  bool step_fraction(int32_t p, int32_t q, double dpre, double dpost, float lpre, float lpost, float upre, float upost,
+                     double& f);
+  bool state_change(int32_t k, int32_t p, int32_t q, double f, const std::array<char, 4>& close);
+  bool outside_bounds(int32_t k, float xpost, float lpost, float upost);
   bool swap(int32_t k, int32_t q);
   bool insert_shock(int32_t v, float value);
   bool summary();
@@ -187,7 +191,6 @@ float difference(int32_t st, float x, float e, float l, float u) {
 }
 
 bool states_work::component(int32_t k) {
-  auto& ns = zgcps1_saved::st.nstch;
   const bool haspost = a != act::rep_states;
   const float xpre = at1(c.varpre, k), epre = at1(c.exppre, k);
   const double dpre = static_cast<double>(xpre - epre);
@@ -242,40 +245,56 @@ bool states_work::component(int32_t k) {
   }
 
   double f = 0;
-  if (a == act::end_step && p != q) {
-    double dp = 0, dq = 0, quotient = 0;
-    const auto zero = [&](int32_t n) { return interr("E-Division by zero " + states_num(n)); };
-    if (q == 1) {
+  if (a == act::end_step && p != q && !step_fraction(p, q, dpre, dpost, lpre, lpost, upre, upost, f)) return false;
+  if (!state_change(k, p, q, f, close)) return false;
+  if ((a == act::end || a == act::end_subint) && !outside_bounds(k, xpost, lpost, upost)) return false;
+  if (a == act::acc) return swap(k, q);
+  return true;
+}
+
+// The part of the step after which the state changed from P to Q (F); the
+// least such part of the step is kept.
+bool states_work::step_fraction(int32_t p, int32_t q, double dpre, double dpost, float lpre, float lpost, float upre,
+                                float upost, double& f) {
+  double dp = 0, dq = 0, quotient = 0;
+  const auto zero = [&](int32_t n) { return interr("E-Division by zero " + states_num(n)); };
+  if (q == 1) {
+    dp = dpre - lpre;
+    dq = dpost - lpost;
+    if (dp - dq == 0) return zero(1);
+    f = dp / (dp - dq);
+  } else if (q == 2) {
+    if (p == 1) {
       dp = dpre - lpre;
       dq = dpost - lpost;
-      if (dp - dq == 0) return zero(1);
-      f = dp / (dp - dq);
-    } else if (q == 2) {
-      if (p == 1) {
-        dp = dpre - lpre;
-        dq = dpost - lpost;
-        if (dq - dp == 0) return zero(2);
-        quotient = -dp / (dq - dp);
-      } else {
-        dp = dpre - upre;
-        dq = dpost - upost;
-        if (dp - dq == 0) return zero(2);
-        quotient = dp / (dp - dq);
-      }
-      f = quotient * stretch;
-      if (!(static_cast<float>(quotient) < static_cast<float>(f))) return interr("E-STFRA0 problem");
+      if (dq - dp == 0) return zero(2);
+      quotient = -dp / (dq - dp);
     } else {
       dp = dpre - upre;
       dq = dpost - upost;
-      if (dq - dp == 0) return zero(3);
-      f = -dp / (dq - dp);
+      if (dp - dq == 0) return zero(2);
+      quotient = dp / (dp - dq);
     }
-    if (cplog2::st.cprdos() == 0) {
-      double& least = cpdbl1::st.redofrac();
-      if (std::isnan(least) || f < least) least = f;
-    }
+    f = quotient * stretch;
+    if (!(static_cast<float>(quotient) < static_cast<float>(f))) return interr("E-STFRA0 problem");
+  } else {
+    dp = dpre - upre;
+    dq = dpost - upost;
+    if (dq - dp == 0) return zero(3);
+    f = -dp / (dq - dp);
   }
+  if (cplog2::st.cprdos() == 0) {
+    double& least = cpdbl1::st.redofrac();
+    if (std::isnan(least) || f < least) least = f;
+  }
+  return true;
+}
 
+// The count of states P to Q of component K, the closure of the accurate
+// run, and the reports of a change of state.
+bool states_work::state_change(int32_t k, int32_t p, int32_t q, double f, const std::array<char, 4>& close) {
+  auto& ns = zgcps1_saved::st.nstch;
+  std::string args;
   ++count[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)];
   if (a == act::acc) {
     const int64_t at = static_cast<int64_t>(c.offset) + k;
@@ -323,35 +342,37 @@ bool states_work::component(int32_t k) {
       }
     }
   }
+  return true;
+}
 
-  if (a == act::end || a == act::end_subint) {
-    const float t = c.bactol;
-    const bool below = has_lower() && (lpost > 0   ? xpost < lpost * (1 - t)
-                                       : lpost < 0 ? xpost < lpost * (1 + t)
-                                                   : xpost < -t);
-    const bool above = has_upper() && (upost > 0   ? xpost > upost * (1 + t)
-                                       : upost < 0 ? xpost > upost * (1 - t)
-                                                   : xpost > t);
-    for (int32_t side = 0; side < 2; ++side) {
-      if (!(side == 0 ? below : above)) continue;
-      if (!argtext(k, args)) return false;
-      const std::string what =
-          std::string(vx::rtrim(c.coefname.substr(0, std::min<std::size_t>(12, c.coefname.size())))) + args;
-      const bool sub = a == act::end_subint;
-      if (!states_say(errmes, " \\%\\% Complementarity %t: Value of complementarity variable",
-                      sub ? "\\n   %t after accurate simulation is %r." : "\\n   %t after simulation is %r.",
-                      side == 0 ? "\\n  This is lower than specified lower bound of %r\\n%t\\n "
-                                : "\\n  This is larger than specified upper bound of %r\\n%t\\n ",
-                      c.name, what,
-                      sub ? "    (so complementarity simulation has not worked)."
-                          : "    so complementarity simulation has not worked.",
-                      0, 0, xpost, side == 0 ? lpost : upost))
-        return false;
-      problem = 1;
-    }
+// After the simulation: the value of the variable of component K beyond
+// one of its bounds.
+bool states_work::outside_bounds(int32_t k, float xpost, float lpost, float upost) {
+  std::string args;
+  const float t = c.bactol;
+  const bool below = has_lower() && (lpost > 0   ? xpost < lpost * (1 - t)
+                                     : lpost < 0 ? xpost < lpost * (1 + t)
+                                                 : xpost < -t);
+  const bool above = has_upper() && (upost > 0   ? xpost > upost * (1 + t)
+                                     : upost < 0 ? xpost > upost * (1 - t)
+                                                 : xpost > t);
+  for (int32_t side = 0; side < 2; ++side) {
+    if (!(side == 0 ? below : above)) continue;
+    if (!argtext(k, args)) return false;
+    const std::string what =
+        std::string(vx::rtrim(c.coefname.substr(0, std::min<std::size_t>(12, c.coefname.size())))) + args;
+    const bool sub = a == act::end_subint;
+    if (!states_say(errmes, " \\%\\% Complementarity %t: Value of complementarity variable",
+                    sub ? "\\n   %t after accurate simulation is %r." : "\\n   %t after simulation is %r.",
+                    side == 0 ? "\\n  This is lower than specified lower bound of %r\\n%t\\n "
+                              : "\\n  This is larger than specified upper bound of %r\\n%t\\n ",
+                    c.name, what,
+                    sub ? "    (so complementarity simulation has not worked)."
+                        : "    so complementarity simulation has not worked.",
+                    0, 0, xpost, side == 0 ? lpost : upost))
+      return false;
+    problem = 1;
   }
-
-  if (a == act::acc) return swap(k, q);
   return true;
 }
 

@@ -500,12 +500,231 @@ bool say_try(fstr errmes, bool three, std::string_view what, const std::array<in
   return !vx::passup(errmes, svra_name);
 }
 
+// Compression instead of growth, after earlier tries went badly or several
+// growths: true when it is turned on (the arrays stay as they are).
+bool svra_compress_instead(bool ma48ag, fstr errmes) {
+  auto& b = vxbas1::st;
+  if (zgdebg::st.debg(138) != 0 || !ma48ag || lead_is(b.compressma48a, "yes")) return false;
+  std::string_view reason;
+  if (st.numtry1fails + st.numtry2fails >= 3)
+    reason = "Looks like cannot increase MMNZ etc much more";
+  else if (st.numnwalnz >= 4)
+    reason = "Have increased MMNZ etc a few times before";
+  if (reason.empty()) return false;
+  b.compressma48a = "yes";
+  mnz_say(errmes, "\\n \\%\\%INFORMATION. %t. So, \\n%t,", "\\n    are turning on compression within MA48AG and\\n%t.",
+          "\\x", reason, "     instead of increasing MMNZ etc", "     continuing with the same MMNZ etc values");
+  return true;
+}
+
+// Near the largest integer the speed goes down: the rate of growth is
+// lowered when NEWMINVALUE comes close to it.
+bool svra_near_largest(int32_t newminvalue, fstr errmes) {
+  constexpr std::string_view name = svra_name;
+  auto& b = vxbas1::st;
+  vx::ftext text(20);
+  int32_t len = 0, valid = 0, maxint = 0;
+  vxbnfc("max int", text, len, errmes);
+  if (vx::passup(errmes, name)) return false;
+  vxctip(text.view().substr(0, static_cast<std::size_t>(std::clamp(len, 0, 20))), valid, maxint, errmes);
+  if (vx::passup(errmes, name)) return false;
+  if (valid == 0) {
+    vx::interr(errmes, "E-Expect integer from max int call", name);
+    return false;
+  }
+  const float w = 0.98f * static_cast<float>(maxint);
+  const float nmv = static_cast<float>(newminvalue);
+  const std::string_view speed = b.increasemmnzratema48;
+  const char* lowered = nullptr;
+  if (nmv * 1.2f > w && !lead_is(speed, "slow"))
+    lowered = "slow";
+  else if (nmv * 1.3f > w && (lead_is(speed, "fast") || lead_is(speed, "veryfast")))
+    lowered = "medium";
+  if (lowered == nullptr) return true;
+  b.increasemmnzratema48 = lowered;
+  mnz_say(errmes, "\\n Are setting INCREASE_MMNZ ", "\\n  to \"%t\" since new minimum value %i for MMNZ",
+          "\\n   is close to the largest value %i allowed.", lowered, " ", " ", newminvalue, maxint);
+  if (vx::passup(errmes, name)) return false;
+  vxmanref::manreftt("vxk5.5.2.2", "[See section 5.2.2 of VXK-5.]", errmes);
+  return !vx::passup(errmes, name);
+}
+
+// The rate of growth: the factors of the tries before the one at
+// NewMinValue, and the factor of the length used after a factor's length
+// could be had.
+enum class svra_rate { slow, medium, fast, veryfast };
+struct svra_factors {
+  svra_rate rate = svra_rate::slow;
+  std::array<float, 3> factor{};
+  int32_t nfac = 0;
+  float to_be_used(float f) const {
+    switch (rate) {
+      case svra_rate::medium:
+        return (f + 1.0f) * 0.5f;
+      case svra_rate::fast:
+        return (5.0f * f + 1.0f) / 6.0f;
+      default:
+        return f;
+    }
+  }
+};
+
+bool svra_factors_of(int32_t beyond, std::string_view speed, svra_factors& f, fstr errmes) {
+  if (beyond == 0 || lead_is(speed, "slow")) return true;
+  if (lead_is(speed, "medium")) {
+    f.rate = svra_rate::medium;
+    f.factor = {1.2f, 1.1f, 1.05f};
+  } else if (lead_is(speed, "fast")) {
+    f.rate = svra_rate::fast;
+    f.factor = {1.3f, 1.2f, 1.1f};
+  } else if (lead_is(speed, "veryfast")) {
+    f.rate = svra_rate::veryfast;
+    f.factor = {1.5f, 1.35f, 1.15f};
+  } else {
+    vx::interr(errmes, "E-Unexpected value of IncreaseMMNZRateMA48: " + std::string(vx::rtrim(speed)), svra_name);
+    return false;
+  }
+  f.nfac = 3;
+  return true;
+}
+
+// The arrays that grow, saved on the work file and freed.
+struct svra_growth {
+  bool three;
+  int32_t newminvalue;
+  std::array<bool, 3> grow;
+  work_file& wf;
+
+  // NewMinValue times a factor of at least 1: never below NewMinValue, which
+  // single precision may hold a little lower.
+  int32_t beyond_min(float f) const { return std::max(newminvalue, times(f, newminvalue)); }
+  // The lengths the arrays have when those grown get n: never below their
+  // old lengths.
+  std::array<int32_t, 3> lengths_at(int32_t n) const {
+    std::array<int32_t, 3> l{};
+    for (const array_id a : file_order) l[a] = grow[a] ? std::max(n, wf.old_length(a)) : length_of(a);
+    return l;
+  }
+  // Allocates the arrays grown at those lengths, EQCOEF, EQROW, EQCOL,
+  // stopping at the first failure; then frees those it made.
+  bool make_grown(const std::array<int32_t, 3>& l) const {
+    for (const array_id a : file_order) {
+      if (!grow[a]) continue;
+      if (allocate(a, l[a]) != 0) {
+        for (const array_id x : file_order)
+          if (grow[x]) drop(x);
+        return false;
+      }
+    }
+    return true;
+  }
+  void free_grown() const {
+    for (const array_id a : file_order)
+      if (grow[a]) drop(a);
+  }
+};
+
+// The tries: a round of positions with factors, then NewMinValue.  A
+// length at or above one that failed is not tried again.  LAST_FAILED is
+// set when not even NewMinValue could be had; false when the run stops.
+bool svra_tries(const svra_growth& g, const svra_factors& f, bool& last_failed, fstr errmes) {
+  constexpr std::string_view name = svra_name;
+  const int32_t newminvalue = g.newminvalue;
+  std::array<float, 3> round = f.factor;
+  int32_t k = f.nfac;  // positions with a factor in this round
+  bool first_round = true;
+  int64_t lastfail = 0;
+  for (int32_t p = 1;;) {
+    const bool last = p == k + 1;
+    const int32_t tryvalue = last ? newminvalue : g.beyond_min(round[static_cast<std::size_t>(p - 1)]);
+    if (tryvalue < 1 || tryvalue < newminvalue) {
+      mnz_say(errmes, "NewMinValue=%i but TryValue=%i.", " ", newminvalue, tryvalue);
+      if (vx::passup(errmes, name)) return false;
+      vx::interr(errmes, "E-Bad TryValue", name);
+      return false;
+    }
+    if (first_round && p == 1) lastfail = int64_t{tryvalue} + 1;
+    if (tryvalue >= lastfail) {
+      // Known to fail: the next position, or, at the last one, the
+      // failure of the last position.
+      if (!last) {
+        ++p;
+        continue;
+      }
+      last_failed = true;
+      return true;
+    }
+    const auto l = g.lengths_at(tryvalue);
+    if (!say_try(errmes, g.three, "Trying", l)) return false;
+    if (g.make_grown(l)) {
+      if (!last) {
+        g.free_grown();
+        const int32_t used = g.beyond_min(f.to_be_used(round[static_cast<std::size_t>(p - 1)]));
+        const auto u = g.lengths_at(used);
+        if (!say_try(errmes, g.three, "Trying (to be used)", u)) return false;
+        if (!g.make_grown(u)) {
+          vxto("\\n ** Reallocation failed.", errmes);
+          if (vx::passup(errmes, name)) return false;
+          no_memory_error(name, errmes);
+          return false;
+        }
+      }
+      ++st.numnwalnz;
+      return true;
+    }
+    lastfail = tryvalue;
+    if (p == k && newminvalue < tryvalue) {
+      mnz_say(errmes, " [Trying %i failed. Trying smaller values.]", " ", tryvalue);
+      if (vx::passup(errmes, name)) return false;
+      const float fp = round[static_cast<std::size_t>(p - 1)];
+      round = {(2.0f * fp + 1.0f) / 3.0f, (fp + 2.0f) / 3.0f, 0.0f};
+      k = 2;
+      p = 1;
+      first_round = false;
+      continue;
+    }
+    mnz_say(errmes, "(%t - TRY %i did not work)", name, p);
+    if (vx::passup(errmes, name)) return false;
+    if (p == 1) ++st.numtry1fails;
+    if (p == 2) ++st.numtry2fails;
+    if (p == 3) ++st.numtry3fails;
+    if (last) {
+      last_failed = true;
+      return true;
+    }
+    ++p;
+  }
+}
+
+// Not even NewMinValue: for the analyse step, compression with the arrays
+// as they were; otherwise the error, with the arrays back as they were.
+bool svra_after_failure(const svra_growth& g, bool ma48ag, int32_t& outflag, fstr errmes) {
+  constexpr std::string_view name = svra_name;
+  auto& b = vxbas1::st;
+  if (zgdebg::st.debg(134) != 0 || !ma48ag || lead_is(b.compressma48a, "yes")) {
+    no_memory_error(name, errmes);
+    return false;
+  }
+  std::array<int32_t, 3> old{};
+  for (const array_id a : file_order) old[a] = g.grow[a] ? g.wf.old_length(a) : length_of(a);
+  if (!g.make_grown(old)) {
+    no_memory_error(name, errmes);
+    return false;
+  }
+  b.compressma48a = "yes";
+  mnz_say(errmes, "\\n \\%\\%INFORMATION. Could not increase MMNZ etc because\\n%t.",
+          "\\n  Instead turning on compression within MA48AG and\\n%t.", "\\x", "     of insufficient memory",
+          "     continuing with the same MMNZ etc values", " ");
+  if (vx::passup(errmes, name)) return false;
+  outflag = 1;
+  return true;
+}
+
 }  // namespace
 
 void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond, int32_t newminvalue, int32_t& outflag,
                fstr errmes) {
   constexpr std::string_view name = svra_name;
-  auto& b = vxbas1::st;
   outflag = 0;
   const bool three = lead_is(dowhich, "3"), fr = lead_is(dowhich, "fr");
   if (!three && !fr) return vx::interr(errmes, "E-Unexpected DOWHICH: " + std::string(vx::rtrim(dowhich)), name);
@@ -520,207 +739,36 @@ void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond
     if (vx::passup(errmes, name)) return;
     return vx::interr(errmes, "E-NewMinValue not bigger than TESTVAL", name);
   }
-
-  // Compression instead of growth, after earlier tries went badly or
-  // several growths.
   const bool ma48ag = lead_is(caller, "ma48ag");
-  if (zgdebg::st.debg(138) == 0 && ma48ag && !lead_is(b.compressma48a, "yes")) {
-    std::string_view reason;
-    if (st.numtry1fails + st.numtry2fails >= 3)
-      reason = "Looks like cannot increase MMNZ etc much more";
-    else if (st.numnwalnz >= 4)
-      reason = "Have increased MMNZ etc a few times before";
-    if (!reason.empty()) {
-      b.compressma48a = "yes";
-      mnz_say(errmes, "\\n \\%\\%INFORMATION. %t. So, \\n%t,",
-              "\\n    are turning on compression within MA48AG and\\n%t.", "\\x", reason,
-              "     instead of increasing MMNZ etc", "     continuing with the same MMNZ etc values");
-      if (vx::passup(errmes, name)) return;
-      outflag = 1;
-      return;
-    }
-  }
-
-  // Near the largest integer the speed goes down.
-  vx::ftext text(20);
-  int32_t len = 0, valid = 0, maxint = 0;
-  vxbnfc("max int", text, len, errmes);
-  if (vx::passup(errmes, name)) return;
-  vxctip(text.view().substr(0, static_cast<std::size_t>(std::clamp(len, 0, 20))), valid, maxint, errmes);
-  if (vx::passup(errmes, name)) return;
-  if (valid == 0) return vx::interr(errmes, "E-Expect integer from max int call", name);
-  const float w = 0.98f * static_cast<float>(maxint);
-  const float nmv = static_cast<float>(newminvalue);
-  const std::string_view speed = b.increasemmnzratema48;
-  const char* lowered = nullptr;
-  if (nmv * 1.2f > w && !lead_is(speed, "slow"))
-    lowered = "slow";
-  else if (nmv * 1.3f > w && (lead_is(speed, "fast") || lead_is(speed, "veryfast")))
-    lowered = "medium";
-  if (lowered != nullptr) {
-    b.increasemmnzratema48 = lowered;
-    mnz_say(errmes, "\\n Are setting INCREASE_MMNZ ", "\\n  to \"%t\" since new minimum value %i for MMNZ",
-            "\\n   is close to the largest value %i allowed.", lowered, " ", " ", newminvalue, maxint);
-    if (vx::passup(errmes, name)) return;
-    vxmanref::manreftt("vxk5.5.2.2", "[See section 5.2.2 of VXK-5.]", errmes);
-    if (vx::passup(errmes, name)) return;
-  }
-
-  // The factors of the tries before the one at NewMinValue, and the factor
-  // of the length used after a factor's length could be had.
-  enum class rate { slow, medium, fast, veryfast } r = rate::slow;
-  std::array<float, 3> factor{};
-  int32_t nfac = 0;
-  if (beyond != 0 && !lead_is(speed, "slow")) {
-    if (lead_is(speed, "medium")) {
-      r = rate::medium;
-      factor = {1.2f, 1.1f, 1.05f};
-    } else if (lead_is(speed, "fast")) {
-      r = rate::fast;
-      factor = {1.3f, 1.2f, 1.1f};
-    } else if (lead_is(speed, "veryfast")) {
-      r = rate::veryfast;
-      factor = {1.5f, 1.35f, 1.15f};
-    } else {
-      return vx::interr(errmes, "E-Unexpected value of IncreaseMMNZRateMA48: " + std::string(vx::rtrim(speed)), name);
-    }
-    nfac = 3;
-  }
-  const auto to_be_used = [r](float f) {
-    switch (r) {
-      case rate::medium:
-        return (f + 1.0f) * 0.5f;
-      case rate::fast:
-        return (5.0f * f + 1.0f) / 6.0f;
-      default:
-        return f;
-    }
-  };
-  // NewMinValue times a factor of at least 1: never below NewMinValue, which
-  // single precision may hold a little lower.
-  const auto beyond_min = [newminvalue](float f) { return std::max(newminvalue, times(f, newminvalue)); };
-  const int32_t target = nfac == 0 ? newminvalue : beyond_min(factor[0]);
-
-  // The arrays to grow go to the work file and are freed.
-  const std::array<bool, 3> grow{length(st.eqcoef) < target, length(st.eqrow) < target,
-                                 three && length(st.eqcol) < target};
-  work_file wf(name, "NZWKUN");
-  if (!wf.open(errmes)) return;
-  if (!all_allocated({{coef, grow[coef]}, {row, grow[row]}, {col, grow[col]}}, name, errmes)) return;
-  for (const array_id a : file_order)
-    if (grow[a] && !wf.save(a, length_of(a), errmes)) return;
-  wf.free_saved();
-
-  // The lengths the arrays have when those grown get n: never below their
-  // old lengths.
-  const auto lengths_at = [&](int32_t n) {
-    std::array<int32_t, 3> l{};
-    for (const array_id a : file_order) l[a] = grow[a] ? std::max(n, wf.old_length(a)) : length_of(a);
-    return l;
-  };
-  // Allocates the arrays grown at those lengths, EQCOEF, EQROW, EQCOL,
-  // stopping at the first failure; then frees those it made.
-  const auto make_grown = [&](const std::array<int32_t, 3>& l) {
-    for (const array_id a : file_order) {
-      if (!grow[a]) continue;
-      if (allocate(a, l[a]) != 0) {
-        for (const array_id x : file_order)
-          if (grow[x]) drop(x);
-        return false;
-      }
-    }
-    return true;
-  };
-  const auto free_grown = [&] {
-    for (const array_id a : file_order)
-      if (grow[a]) drop(a);
-  };
-
-  // The tries: a round of positions with factors, then NewMinValue.  A
-  // length at or above one that failed is not tried again.
-  std::array<float, 3> round = factor;
-  int32_t k = nfac;  // positions with a factor in this round
-  bool first_round = true;
-  int64_t lastfail = 0;
-  bool last_failed = false;
-  for (int32_t p = 1;;) {
-    const bool last = p == k + 1;
-    const int32_t tryvalue = last ? newminvalue : beyond_min(round[static_cast<std::size_t>(p - 1)]);
-    if (tryvalue < 1 || tryvalue < newminvalue) {
-      mnz_say(errmes, "NewMinValue=%i but TryValue=%i.", " ", newminvalue, tryvalue);
-      if (vx::passup(errmes, name)) return;
-      return vx::interr(errmes, "E-Bad TryValue", name);
-    }
-    if (first_round && p == 1) lastfail = int64_t{tryvalue} + 1;
-    if (tryvalue >= lastfail) {
-      // Known to fail: the next position, or, at the last one, the
-      // failure of the last position.
-      if (!last) {
-        ++p;
-        continue;
-      }
-      last_failed = true;
-      break;
-    }
-    const auto l = lengths_at(tryvalue);
-    if (!say_try(errmes, three, "Trying", l)) return;
-    if (make_grown(l)) {
-      if (!last) {
-        free_grown();
-        const int32_t used = beyond_min(to_be_used(round[static_cast<std::size_t>(p - 1)]));
-        const auto u = lengths_at(used);
-        if (!say_try(errmes, three, "Trying (to be used)", u)) return;
-        if (!make_grown(u)) {
-          vxto("\\n ** Reallocation failed.", errmes);
-          if (vx::passup(errmes, name)) return;
-          return no_memory_error(name, errmes);
-        }
-      }
-      ++st.numnwalnz;
-      break;
-    }
-    lastfail = tryvalue;
-    if (p == k && newminvalue < tryvalue) {
-      mnz_say(errmes, " [Trying %i failed. Trying smaller values.]", " ", tryvalue);
-      if (vx::passup(errmes, name)) return;
-      const float f = round[static_cast<std::size_t>(p - 1)];
-      round = {(2.0f * f + 1.0f) / 3.0f, (f + 2.0f) / 3.0f, 0.0f};
-      k = 2;
-      p = 1;
-      first_round = false;
-      continue;
-    }
-    mnz_say(errmes, "(%t - TRY %i did not work)", name, p);
-    if (vx::passup(errmes, name)) return;
-    if (p == 1) ++st.numtry1fails;
-    if (p == 2) ++st.numtry2fails;
-    if (p == 3) ++st.numtry3fails;
-    if (last) {
-      last_failed = true;
-      break;
-    }
-    ++p;
-  }
-
-  // Not even NewMinValue: for the analyse step, compression with the
-  // arrays as they were; otherwise the error, with the arrays back as they
-  // were.
-  if (last_failed) {
-    if (zgdebg::st.debg(134) != 0 || !ma48ag || lead_is(b.compressma48a, "yes")) return no_memory_error(name, errmes);
-    std::array<int32_t, 3> old{};
-    for (const array_id a : file_order) old[a] = grow[a] ? wf.old_length(a) : length_of(a);
-    if (!make_grown(old)) return no_memory_error(name, errmes);
-    b.compressma48a = "yes";
-    mnz_say(errmes, "\\n \\%\\%INFORMATION. Could not increase MMNZ etc because\\n%t.",
-            "\\n  Instead turning on compression within MA48AG and\\n%t.", "\\x", "     of insufficient memory",
-            "     continuing with the same MMNZ etc values", " ");
+  if (svra_compress_instead(ma48ag, errmes)) {
     if (vx::passup(errmes, name)) return;
     outflag = 1;
+    return;
   }
+  if (!svra_near_largest(newminvalue, errmes)) return;
+  svra_factors f;
+  if (!svra_factors_of(beyond, vxbas1::st.increasemmnzratema48, f, errmes)) return;
+  const int32_t target = f.nfac == 0 ? newminvalue : std::max(newminvalue, times(f.factor[0], newminvalue));
+
+  // The arrays to grow go to the work file and are freed.
+  work_file wf(name, "NZWKUN");
+  const svra_growth g{three,
+                      newminvalue,
+                      {length(st.eqcoef) < target, length(st.eqrow) < target, three && length(st.eqcol) < target},
+                      wf};
+  if (!wf.open(errmes)) return;
+  if (!all_allocated({{coef, g.grow[coef]}, {row, g.grow[row]}, {col, g.grow[col]}}, name, errmes)) return;
+  for (const array_id a : file_order)
+    if (g.grow[a] && !wf.save(a, length_of(a), errmes)) return;
+  wf.free_saved();
+
+  bool last_failed = false;
+  if (!svra_tries(g, f, last_failed, errmes)) return;
+  if (last_failed && !svra_after_failure(g, ma48ag, outflag, errmes)) return;
 
   // The values back.
   zgdebg::st.debg(208) = 1;
-  if (grow[coef]) st.eqcoef.fill(-123.123f);
+  if (g.grow[coef]) st.eqcoef.fill(-123.123f);
   lengths();
   if (!say_try(errmes, three, "Reallocated", {st.mmnz1, st.mmnz, st.mmnz2})) return;
   if (!wf.load({"E-NHERE1,CoefDimOrig problem", "E-NHERE2,RowDimOrig problem", "E-NHERE3,ColDimOrig problem"}, errmes))

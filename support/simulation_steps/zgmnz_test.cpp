@@ -99,9 +99,11 @@ struct allmnz2_case {
   std::vector<int64_t> lengths;  // as kept(), on success
 };
 
-TEST_F(zgmnz_arrays, Allmnz2TriesAndLengths) {
+// The cases of allmnz2: the requests, the lengths that cannot be had, and
+// what is printed and kept.
+std::vector<allmnz2_case> allmnz2_cases() {
   const auto above = [](int64_t n) { return [n](int64_t x) { return x > n; }; };
-  const std::vector<allmnz2_case> cases = {
+  return {
       {"a margin of 1.2 fits: 1.1 is used",
        "e",
        100000,
@@ -226,6 +228,10 @@ TEST_F(zgmnz_arrays, Allmnz2TriesAndLengths) {
       {"a negative N3", "p", 5, 5, -1, false, {}, {}, "E-Negative integer not allowed here", {}},
       {"another action", "x", 5, 5, 5, false, {}, {}, "E-Unexpected ACTION", {}},
   };
+}
+
+TEST_F(zgmnz_arrays, Allmnz2TriesAndLengths) {
+  const std::vector<allmnz2_case> cases = allmnz2_cases();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     restart();

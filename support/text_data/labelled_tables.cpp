@@ -60,6 +60,90 @@ void vxsesz(int32_t nargs, const ha::dims7& s, const ha::dims7& e, const vx::set
   vx::passup(errmes, "VXSESZ");
 }
 
+namespace {
+
+// The values of an array of reals or integers, and the work arrays into
+// which a submatrix may be copied.
+struct table_values {
+  bool real;
+  std::span<const float> rarr;
+  std::span<const int32_t> iarr;
+  std::span<float> rwk;
+  std::span<int32_t> iwk;
+};
+
+// The submatrix whose first row and column are at BASE in the array: in
+// place, or copied column by column into the work array when USEWK.
+void submatrix_values(const table_values& a, int32_t usewk, const ha::dims7& dim, const ha::dims7& v,
+                      const ha::dims7& vs, int32_t n, int64_t base, std::span<const float>& rmat,
+                      std::span<const int32_t>& imat) {
+  const auto& [real, rarr, iarr, rwk, iwk] = a;
+  const int64_t cells = static_cast<int64_t>(vs(1)) * vs(2);
+  if (usewk == 0) {
+    if (real)
+      rmat = rarr.subspan(static_cast<std::size_t>(base - 1), static_cast<std::size_t>(cells));
+    else
+      imat = iarr.subspan(static_cast<std::size_t>(base - 1), static_cast<std::size_t>(cells));
+    return;
+  }
+  const int64_t rowstep = n >= 1 ? stride(dim, v(1)) : 0;
+  const int64_t colstep = n >= 2 ? stride(dim, v(2)) : 0;
+  for (int32_t c = 1; c <= vs(2); ++c)
+    for (int32_t r = 1; r <= vs(1); ++r) {
+      const int64_t from = base + (r - 1) * rowstep + (c - 1) * colstep;
+      const int64_t to = r + static_cast<int64_t>(vs(1)) * (c - 1);
+      if (real)
+        vx::at1(rwk, to) = vx::at1(rarr, from);
+      else
+        vx::at1(iwk, to) = vx::at1(iarr, from);
+    }
+  if (real)
+    rmat = std::span<const float>(rwk.data(), static_cast<std::size_t>(cells));
+  else
+    imat = std::span<const int32_t>(iwk.data(), static_cast<std::size_t>(cells));
+}
+
+// What the submatrix lines of a matrix heading say.
+struct submatrix_heading {
+  int32_t ndim, nargs, labelled, n3;
+  const ha::dims7 &rank, &size, &sets, &elems;
+  const vx::set_labels& labels;
+  std::string_view name, full;  // the array's name and its arguments as sets
+};
+
+// The submatrix lines for the submatrix at POS: a dimension that does not
+// vary: its position; the rows and the columns: their range; a further
+// varying dimension: its current position.  A fixed element of a labelled
+// array: its number.
+bool set_submatrix_lines(const submatrix_heading& h, const ha::dims7& pos, vx::heading_block& head3, vx::fstr errmes) {
+  std::string where;
+  ha::dims7 cur;
+  for (int32_t k = 1; k <= h.ndim; ++k) {
+    const int32_t i = h.rank(k);
+    const int32_t a = h.labelled != 0 && h.elems(k) != 0 ? h.elems(k) : pos(k);
+    where += (k > 1 ? ", " : "") + vx::itoa(a);
+    if (i == 1 || i == 2) where += "-" + vx::itoa(static_cast<int64_t>(a) + h.size(k) - 1);
+    cur(k) = i >= 3 ? pos(k) : h.elems(k);
+  }
+  where += ")";
+  if (h.labelled == 0) {
+    head3.lines(h.n3 + 1).set("Next submatrix contains numbers from (" + where);
+    return true;
+  }
+  vx::ftext curtext(argtext_len);
+  int32_t curlen = 0;
+  vxsesz(h.nargs, h.sets, cur, h.labels, curtext, curlen, errmes);
+  if (vx::passup(errmes, name7)) return false;
+  const std::string arrayname(vx::rtrim(h.name));
+  head3.lines(h.n3 + 1).set(" Next submatrix contains numbers from " + arrayname +
+                            std::string(curtext.view().substr(0, static_cast<std::size_t>(curlen))) +
+                            " part, which are");
+  head3.lines(h.n3 + 2).set("  positions (" + where + " of " + arrayname + std::string(h.full) + ".");
+  return true;
+}
+
+}  // namespace
+
 void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> iarr, const ha::dims7& rdim,
             const ha::dims7& idim, const ha::dims7& size, const ha::dims7& start, int32_t nargs, int32_t usewk,
             int32_t rwkcap, std::string_view rwkname, std::span<float> rwk, int32_t iwkcap, std::string_view iwkname,
@@ -150,6 +234,18 @@ void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> ia
   const float rnone = 0;
   const int32_t inone = 0;
 
+  const table_values values{real, rarr, iarr, rwk, iwk};
+  const submatrix_heading heading{ndim,
+                                  nargs,
+                                  labelled,
+                                  n3,
+                                  rank,
+                                  size,
+                                  sets,
+                                  elems,
+                                  labels,
+                                  name,
+                                  fulltext.view().substr(0, static_cast<std::size_t>(fulllen))};
   // The current submatrix: positions of the varying dimensions 3 to 7 from
   // their first positions, the third changing fastest.
   ha::dims7 pos = start;
@@ -167,60 +263,8 @@ void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> ia
     ha::dims7 corner = pos;
     if (n >= 1) corner(v(1)) = vst(1);
     if (n >= 2) corner(v(2)) = vst(2);
-    const int64_t base = linear(dim, corner);
-    if (usewk == 0) {
-      if (real)
-        rmat = rarr.subspan(static_cast<std::size_t>(base - 1), static_cast<std::size_t>(cells));
-      else
-        imat = iarr.subspan(static_cast<std::size_t>(base - 1), static_cast<std::size_t>(cells));
-    } else {
-      const int64_t rowstep = n >= 1 ? stride(dim, v(1)) : 0;
-      const int64_t colstep = n >= 2 ? stride(dim, v(2)) : 0;
-      for (int32_t c = 1; c <= vs(2); ++c)
-        for (int32_t r = 1; r <= vs(1); ++r) {
-          const int64_t from = base + (r - 1) * rowstep + (c - 1) * colstep;
-          const int64_t to = r + static_cast<int64_t>(vs(1)) * (c - 1);
-          if (real)
-            vx::at1(rwk, to) = vx::at1(rarr, from);
-          else
-            vx::at1(iwk, to) = vx::at1(iarr, from);
-        }
-      if (real)
-        rmat = std::span<const float>(rwk.data(), static_cast<std::size_t>(cells));
-      else
-        imat = std::span<const int32_t>(iwk.data(), static_cast<std::size_t>(cells));
-    }
-
-    // The submatrix lines of the matrix heading.
-    if (ndim >= 1) {
-      std::string where;
-      ha::dims7 cur;
-      // A dimension that does not vary: its position; the rows and the
-      // columns: their range; a further varying dimension: its current
-      // position.  A fixed element of a labelled array: its number.
-      for (int32_t k = 1; k <= ndim; ++k) {
-        const int32_t i = rank(k);
-        const int32_t a = labelled != 0 && elems(k) != 0 ? elems(k) : pos(k);
-        where += (k > 1 ? ", " : "") + vx::itoa(a);
-        if (i == 1 || i == 2) where += "-" + vx::itoa(static_cast<int64_t>(a) + size(k) - 1);
-        cur(k) = i >= 3 ? pos(k) : elems(k);
-      }
-      where += ")";
-      if (labelled == 0) {
-        head3.lines(n3 + 1).set("Next submatrix contains numbers from (" + where);
-      } else {
-        vx::ftext curtext(argtext_len);
-        int32_t curlen = 0;
-        vxsesz(nargs, sets, cur, labels, curtext, curlen, errmes);
-        if (vx::passup(errmes, name7)) return restore();
-        const std::string arrayname(vx::rtrim(name));
-        head3.lines(n3 + 1).set(" Next submatrix contains numbers from " + arrayname +
-                                std::string(curtext.view().substr(0, static_cast<std::size_t>(curlen))) +
-                                " part, which are");
-        head3.lines(n3 + 2).set("  positions (" + where + " of " + arrayname +
-                                std::string(fulltext.view().substr(0, static_cast<std::size_t>(fulllen))) + ".");
-      }
-    }
+    submatrix_values(values, usewk, dim, v, vs, n, linear(dim, corner), rmat, imat);
+    if (ndim >= 1 && !set_submatrix_lines(heading, pos, head3, errmes)) return restore();
 
     page(4) = (sub == 1 ? begin_flag : 0) + (sub == count ? end_flag : 0);
     layout(2) = as_row ? vst(2) : vst(1);

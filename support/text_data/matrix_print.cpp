@@ -150,44 +150,61 @@ double shown(double v) {
 // Do two amounts show the same?
 bool same(const amount& a, const amount& b) { return shown(a.r) == shown(b.r) && a.i == b.i; }
 
+// The arguments of one call of wr2dmt: the matrix (D1 rows declared) and
+// its part of NR rows and NC columns from row SR and column SC, the page,
+// the headings and the labels.
+struct print_call {
+  char dtype;
+  std::span<const float> rmat;
+  std::span<const int32_t> imat;
+  int32_t d1, nr, nc, sr, sc;
+  vx::page_state& page;
+  vx::table_layout& layout;
+  vx::number_format& fmt;
+  vx::heading_block &head1, &head2, &head3;
+  int32_t unit;
+  vx::fstr msg2;
+  int32_t& pause;
+  char& reply;
+  int32_t& first;
+  int32_t skip, labelled, rowset, colset, rowelem, colelem;
+  const vx::set_labels& labels;
+  vx::fstr errmes;
+};
+
 // One call of wr2dmt.
 class matrix_print {
  public:
-  matrix_print(char dtype, std::span<const float> rmat, std::span<const int32_t> imat, int32_t d1, int32_t nr,
-               int32_t nc, int32_t sr, int32_t sc, vx::page_state& page, vx::table_layout& layout,
-               vx::number_format& fmt, vx::heading_block& head1, vx::heading_block& head2, vx::heading_block& head3,
-               int32_t unit, vx::fstr msg2, int32_t& pause, char& reply, int32_t& first, int32_t skip, int32_t labelled,
-               int32_t rowset, int32_t colset, int32_t rowelem, int32_t colelem, const vx::set_labels& labels,
-               vx::fstr errmes)
-      : real_(dtype == 'r'),
-        rmat_(rmat),
-        imat_(imat),
-        d1_(d1),
-        sr_(sr),
-        sc_(sc),
-        er_(sr + nr - 1),
-        ec_(sc + nc - 1),
-        nr_(nr),
-        nc_(nc),
-        page_(page),
-        layout_(layout),
-        fmt_(fmt),
-        head1_(head1),
-        head2_(head2),
-        head3_(head3),
-        unit_(unit),
-        msg2_(msg2),
-        pause_(pause),
-        reply_(reply),
-        first_(first),
-        skip_(skip),
-        labelled_(labelled),
-        rowset_(rowset),
-        colset_(colset),
-        rowelem_(rowelem),
-        colelem_(colelem),
-        labels_(labels),
-        e_(errmes) {}
+  explicit matrix_print(const print_call& a)
+      : real_(a.dtype == 'r'),
+        rmat_(a.rmat),
+        imat_(a.imat),
+        d1_(a.d1),
+        sr_(a.sr),
+        sc_(a.sc),
+        er_(a.sr + a.nr - 1),
+        ec_(a.sc + a.nc - 1),
+        nr_(a.nr),
+        nc_(a.nc),
+        page_(a.page),
+        layout_(a.layout),
+        fmt_(a.fmt),
+        head1_(a.head1),
+        head2_(a.head2),
+        head3_(a.head3),
+        unit_(a.unit),
+        msg2_(a.msg2),
+        pause_(a.pause),
+        reply_(a.reply),
+        first_(a.first),
+        skip_(a.skip),
+        labelled_(a.labelled),
+        rowset_(a.rowset),
+        colset_(a.colset),
+        rowelem_(a.rowelem),
+        colelem_(a.colelem),
+        labels_(a.labels),
+        e_(a.errmes) {}
 
   void run();
 
@@ -624,9 +641,14 @@ void wr2dmt(char dtype, std::span<const float> rmat, std::span<const int32_t> im
     vx::passup(errmes, name);
     return;
   }
-  matrix_print(dtype, rmat, imat, static_cast<int32_t>(d1), nr, nc, sr, sc, page, layout, fmt, head1, head2, head3,
-               unit, msg2, pause, reply, first, skip, labelled, rowset, colset, rowelem, colelem, labels, errmes)
-      .run();
+  const print_call call{dtype,    rmat,   imat,   static_cast<int32_t>(d1),
+                        nr,       nc,     sr,     sc,
+                        page,     layout, fmt,    head1,
+                        head2,    head3,  unit,   msg2,
+                        pause,    reply,  first,  skip,
+                        labelled, rowset, colset, rowelem,
+                        colelem,  labels, errmes};
+  matrix_print(call).run();
 }
 
 void wr2drs(vx::fstr label, int32_t rowno, int32_t setno, int32_t elem, int32_t labelled, const vx::set_labels& labels,
