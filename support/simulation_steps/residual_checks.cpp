@@ -123,11 +123,16 @@ bool each_entry(int32_t n, vx::lhs_matrix& lhs, Visit&& visit, vx::fstr errmes) 
   return true;
 }
 
-// The name of equation i (empty when the system cannot name it).
-bool equation_name(int32_t i, vx::ftext& name, std::string_view& shown, vx::fstr errmes) {
+// The name of equation i (empty when the system cannot name it): from the
+// work's namer when it has one.
+bool equation_name(const vx::residual_work& work, int32_t i, vx::ftext& name, std::string_view& shown,
+                   vx::fstr errmes) {
   name.fill();
   int32_t len = 0;
-  vxeqn1(i, name, len, errmes);
+  if (work.name)
+    work.name(i, name, len);
+  else
+    vxeqn1(i, name, len, errmes);
   if (vx::passup(errmes, bqrsid_name)) return false;
   shown = name.view().substr(0, static_cast<std::size_t>(std::clamp<int32_t>(len, 0, 128)));
   return true;
@@ -200,7 +205,7 @@ void check(int32_t n, vx::lhs_matrix& lhs, int32_t reports, std::string_view lab
   std::string_view eqname;
   if (residual_debug(99)) {
     for (int32_t i = 1; i <= n; ++i) {
-      if (!equation_name(i, name, eqname, errmes)) return;
+      if (!equation_name(work, i, name, eqname, errmes)) return;
       if (reports != 0 && std::fabs(at1(r, i)) > 0.00001f &&
           !residual_say(errmes, "For equation %t, residual (RHS-LHS)=%r,", "  sum of ABS values on LHS=%r. I=%i",
                         eqname, " ", i, 0, at1(r, i), at1(d, i)))
@@ -236,7 +241,7 @@ void check(int32_t n, vx::lhs_matrix& lhs, int32_t reports, std::string_view lab
     if (!takes_part(i)) continue;
     const float s = size_of(i), ratio = ratio_of(i), resid = at1(r, i);
     if (residual_debug(225) && ratio >= 0.000001f) {
-      if (!equation_name(i, name, eqname, errmes) ||
+      if (!equation_name(work, i, name, eqname, errmes) ||
           !residual_say(errmes, "ThisResidRat=%r, Eqno=%i. %t", "\\x", eqname, " ", i, 0, ratio))
         return;
     }
@@ -251,7 +256,7 @@ void check(int32_t n, vx::lhs_matrix& lhs, int32_t reports, std::string_view lab
     ++found;
     if (found == 1 && !residual_say(errmes, "\\n %t", "\\x", label)) return;
     if (found <= 10) {
-      if (!equation_name(i, name, eqname, errmes) || !report_equation(eqname, resid, s, errmes)) return;
+      if (!equation_name(work, i, name, eqname, errmes) || !report_equation(eqname, resid, s, errmes)) return;
     }
   }
 
@@ -260,7 +265,7 @@ void check(int32_t n, vx::lhs_matrix& lhs, int32_t reports, std::string_view lab
                                           "MaxResidRat3=%r, Eqno=%i. %t"};
     for (int32_t band = 1; band <= 3; ++band) {
       if (bandrow[band] == 0) continue;
-      if (!equation_name(bandrow[band], name, eqname, errmes) ||
+      if (!equation_name(work, bandrow[band], name, eqname, errmes) ||
           !residual_say(errmes, line[band], "\\x", eqname, " ", bandrow[band], 0, bandmax[band]))
         return;
     }
@@ -320,6 +325,4 @@ void bqrsos(int32_t n, vx::lhs_matrix& lhs, std::string_view label, std::span<co
   vx::passup(errmes, name);
 }
 
-void vxeqn1(int32_t row, vx::fstr name, int32_t& length, vx::fstr) {
-  if (vxeqn::st.name) vxeqn::st.name(row, name, length);
-}
+void vxeqn1(int32_t, vx::fstr, int32_t&, vx::fstr) {}

@@ -28,16 +28,6 @@ inline vx::module_state<state> st{"bqwens"};
 inline void reset() { st.reset(); }
 }  // namespace bqwens
 
-// The namer of equations behind vxeqn1.  This system names no equations
-// and holds none; tests put one in place to see the names in the reports.
-namespace vxeqn {
-struct state {
-  std::function<void(int32_t row, vx::fstr name, int32_t& length)> name;
-};
-inline vx::module_state<state> st{"vxeqn"};
-inline void reset() { st.reset(); }
-}  // namespace vxeqn
-
 namespace vx {
 
 // The unfactorised left-hand-side matrix as the residual checks read it,
@@ -63,10 +53,13 @@ struct lhs_matrix {
 
 // Work arrays of the residual checks, N values each: row sums (double),
 // sums of the absolute values of the row's terms, largest solution value
-// of the row.
+// of the row.  NAME names equation ROW for the reports (the name and its
+// length); empty, the checks ask vxeqn1, which names none in this system.
+// A test puts a namer here to see the names in the reports.
 struct residual_work {
   std::span<double> rowsum;
   std::span<float> abssum, xmax;
+  std::function<void(int32_t row, fstr name, int32_t& length)> name;
 };
 
 }  // namespace vx
@@ -92,7 +85,7 @@ void bqrsos(int32_t n, vx::lhs_matrix& lhs, std::string_view label, std::span<co
             std::span<float> r, const vx::residual_work& work, int32_t summary, std::span<const float> rscal,
             std::span<const float> cscal, double& sumresidrat, double& maxresidrat, vx::fstr errmes);
 
-// The name of equation ROW when the system can name equations (a namer in
-// vxeqn); in this system it cannot, and returns without setting NAME or
-// LENGTH (callers blank the name and set its length to 0 first).
+// The name of equation ROW when the system can name equations; in this
+// system it cannot, and returns without setting NAME or LENGTH (callers
+// blank the name and set its length to 0 first).
 void vxeqn1(int32_t row, vx::fstr name, int32_t& length, vx::fstr errmes);

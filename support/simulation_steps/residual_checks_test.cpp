@@ -27,7 +27,7 @@ class residual_checks : public vxtest::in_temp_dir {
     clean();
     bqwens::reset();
     zgdebg::reset();
-    vxeqn::reset();
+    namer = nullptr;
     zgbas1::st.maxresidrat1wholesim = zgbas1::st.maxresidrat2wholesim = zgbas1::st.maxresidrat3wholesim = 0.0f;
     int32_t zero = 0;
     vxwrn("st", zero);
@@ -47,8 +47,12 @@ class residual_checks : public vxtest::in_temp_dir {
     work_arrays w(m.n);
     vx::lhs_matrix l = m.memory();
     r.assign(std::size_t(m.n), 0.0f);
-    bqrsid(m.n, l, reports, "Cumulative solution", b, x, r, w.sums(), 1, sumrat, maxrat, e);
+    vx::residual_work sums = w.sums();
+    sums.name = namer;
+    bqrsid(m.n, l, reports, "Cumulative solution", b, x, r, sums, 1, sumrat, maxrat, e);
   }
+  // The namer of equations that check hands to the residual checks.
+  std::function<void(int32_t row, vx::fstr name, int32_t& length)> namer;
   std::vector<float> r;
   double sumrat = 0, maxrat = 0;
 };
@@ -135,7 +139,7 @@ TEST_F(residual_checks, EquationNamesAndDebugLines) {
   // Equation 1 "number 1" (S = 2, R = 0.5, reported); equation 2 "CONS"
   // with a residual of 0.00002 (ratio 0.00001); equation 3 "TRADE" with a
   // residual of about 0.0000002 (ratio 0.0000001).
-  vxeqn::st.name = [](int32_t row, vx::fstr name, int32_t& length) {
+  namer = [](int32_t row, vx::fstr name, int32_t& length) {
     const char* names[] = {"number 1", "CONS", "TRADE"};
     name.set(names[row - 1]);
     length = static_cast<int32_t>(vx::rtrim(name).size());
@@ -164,7 +168,7 @@ TEST_F(residual_checks, EquationNamesAndDebugLines) {
   // Without the debug flags none of those lines; a name that is only
   // "number" or begins otherwise gets no line about the map.
   restart();
-  vxeqn::st.name = [](int32_t, vx::fstr name, int32_t& length) {
+  namer = [](int32_t, vx::fstr name, int32_t& length) {
     name.set("NUMBER ");
     length = 7;
   };

@@ -75,7 +75,7 @@ struct work_arrays {
         rhs48(std::size_t(n)) {}
   std::vector<double> rowsum;
   std::vector<float> abssum, xmax, r, w, xw, rhs48;
-  vx::residual_work sums() { return {rowsum, abssum, xmax}; }
+  vx::residual_work sums() { return {rowsum, abssum, xmax, {}}; }
   vx::solve_work solve() { return {r, w, xw, rhs48, sums()}; }
 };
 

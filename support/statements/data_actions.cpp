@@ -505,7 +505,7 @@ bool interpreter_place(vx::rwd_action& a, fstr errmes) {
 }
 
 // A READ in a later pass: the values come back from the updated values.
-bool restore_values(vx::rwd_action& a, fstr errmes) {
+bool restore_values(vx::rwd_action& a, const vx::run_values& rv, fstr errmes) {
   const vx::main_record& m = a.g.main;
   if (kxinc1::st.echo1) {
     vxto1("Reading '%t'", vx::rtrim(m.cvname.view().substr(0, 12)), 0, errmes);
@@ -514,7 +514,7 @@ bool restore_values(vx::rwd_action& a, fstr errmes) {
   if (!set_ranges(a, errmes)) return false;
   ha::dims7 sets(0);
   for (int32_t i = 1; i <= m.nind; ++i) sets(i) = a.argss(i);
-  zgscrs_links::st.zgutca(a.caller, a.csno, 1, sets, a.elpos, a.notps, a.nssvis, errmes);
+  (rv.links.zgutca ? rv.links.zgutca : zgutca)(a.caller, a.csno, 1, sets, a.elpos, a.notps, a.nssvis, errmes);
   if (vx::passup(errmes, data_actions_name)) return false;
   if (a.caller == "zg" && !a.direct) return actions_refuse(errmes, "E-Must not copy from RCMEM after ZGUTCA");
   return true;
@@ -523,7 +523,7 @@ bool restore_values(vx::rwd_action& a, fstr errmes) {
 // A WRITE or DISPLAY goes to the writers; what it wrote has then reached its
 // file, so that a full disk is reported at the statement that met it.
 bool hand_on_write(vx::rwd_action& a, vx::run_values& rv, fstr errmes) {
-  zgscrs_links::st.write_display(a, rv, errmes);
+  (rv.links.write_display ? rv.links.write_display : zgscrs_write_display)(a, rv, errmes);
   if (vx::isE(errmes)) return false;
   const int32_t written = a.isds ? rv.dsunit : a.isha ? rv.wrun : a.unit;
   if (written != 0 && vxfiles::connected(written) && !vx::runs::flush(written, data_actions_name, errmes)) return false;
@@ -616,7 +616,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   action_hold hold;
   if (!size_and_work(p, a, hold, errmes)) return false;
   if (a.caller != "zg" && a.csno > 0 && !interpreter_place(a, errmes)) return false;
-  if (p.restore) return restore_values(a, errmes);
+  if (p.restore) return restore_values(a, rv, errmes);
   if (a.g.main.updmod && !a.iswr) return actions_refuse(errmes, "E-Expected write in update mode");
   if (!set_ranges(a, errmes)) return false;
   if (a.iswr || a.isds) return hand_on_write(a, rv, errmes);

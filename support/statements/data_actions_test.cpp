@@ -47,8 +47,8 @@ class data_actions : public readfix::fixture {
   void SetUp() override {
     readfix::fixture::SetUp();
     calls = link_calls{};
-    zgscrs_links::st.write_display = record_write;
-    zgscrs_links::st.zgutca = record_restore;
+    rv.links.write_display = record_write;
+    rv.links.zgutca = record_restore;
     // IN: VVAL (with sets), VSUB 2 x 2, VCOL 2 x 1, SCAL, and integer
     // headers NUMS 2 x 3, NCOL 2 x 1, NSUB 2 x 2, NBAD 3 x 3.
     const int32_t u = create("in.har");

@@ -4,13 +4,47 @@
 // their argument lists.  The driver fills one object for the run and keeps
 // it up to date; the model layer passes it on to every executor, which
 // reads it and changes only the current files (and the WRITE report).
+// Its links name what the READ, WRITE and DISPLAY executor hands work on
+// to: a run leaves them empty, and the library's own routines do the work;
+// a test puts recorders there to see what the executor asks of them.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
 
+#include "header_arrays/ha_format.h"
 #include "run_frame/fixed_text.h"
 
 namespace vx {
+
+struct rwd_action;
+struct run_values;
+
+// Where the READ, WRITE and DISPLAY executor hands work on.  An empty link
+// is the library's own routine (named after it); nothing changes them
+// while a program runs.
+struct action_links {
+  // The restore of a coefficient's values from its updated values in a
+  // later pass (CSIUFM "y"): zgutca.
+  std::function<void(std::string_view caller, int32_t csno, int32_t usearginfo, const ha::dims7& argsetno,
+                     const ha::dims7& eltno, int32_t skippostsimsubsets, int32_t subsetcount, fstr errmes)>
+      zgutca;
+  // The WRITE and DISPLAY paths: zgscrs_write_display.
+  std::function<void(rwd_action& a, run_values& rv, fstr errmes)> write_display;
+  // The value writer that the paths call: zgwcvva and its short form zgwcvv.
+  std::function<void(std::string_view caller, std::string_view csvctp, int32_t csvcno, int32_t writeupdatedvalues,
+                     std::string_view writeto, int32_t unit, std::string_view header, std::string_view longname,
+                     int32_t writetexthead, int32_t integersasreals, int32_t dimoutarray, std::span<float> outarray,
+                     int32_t outarraystartpos, int32_t usearginfo, const ha::dims7& argsetno, const ha::dims7& eltno,
+                     int32_t skippostsimsubsets, int32_t subsetcount, fstr errmes)>
+      zgwcvva;
+  std::function<void(std::string_view caller, std::string_view csvctp, int32_t csvcno, std::string_view writeto,
+                     int32_t unit, std::string_view header, std::string_view longname, int32_t writetexthead,
+                     int32_t integersasreals, fstr errmes)>
+      zgwcvv;
+};
 
 struct run_values {
   // Units.
@@ -60,6 +94,8 @@ struct run_values {
   // Report of the last READ, WRITE or DISPLAY action.
   int32_t iswr = 0;    // it was a WRITE
   int32_t wrstno = 0;  // its statement number
+
+  action_links links;
 };
 
 }  // namespace vx

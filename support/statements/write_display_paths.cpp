@@ -276,9 +276,9 @@ void write_reals(vx::rwd_action& a, vx::run_values& rv, write_context& w, bool u
   if (a.iswr && a.isha) {
     ha::dims7 sets(0);
     for (int32_t i = 1; i <= m.nind; ++i) sets(i) = a.argss(i);
-    zgscrs_writer_links::st.zgwcvva(a.caller, a.isvar ? "vc" : "cs", a.csno, updated ? 1 : 0, "har", rv.wrun,
-                                    a.header.view(), writer_long_name(a), 0, 0, 0, {}, 1, 1, sets, a.elpos, a.notps,
-                                    a.nssvis, errmes);
+    (rv.links.zgwcvva ? rv.links.zgwcvva : zgwcvva)(a.caller, a.isvar ? "vc" : "cs", a.csno, updated ? 1 : 0, "har",
+                                                    rv.wrun, a.header.view(), writer_long_name(a), 0, 0, 0, {}, 1, 1,
+                                                    sets, a.elpos, a.notps, a.nssvis, errmes);
     vx::passup(errmes, display_paths_name);
     return;
   }
@@ -362,11 +362,12 @@ void write_integers(vx::rwd_action& a, vx::run_values& rv, write_context& w, fst
     vxto1(" !  [Writing values of this integer coefficient as %t.]", "real numbers", 0, errmes);
     if (vx::passup(errmes, display_paths_name)) return;
     const bool terminal = a.istx && a.unit == 0;
-    zgscrs_writer_links::st.zgwcvv(a.caller, "cs", a.csno,
-                                   a.isha     ? "har"
-                                   : terminal ? "ter"
-                                              : "txt",
-                                   a.isha ? rv.wrun : a.unit, a.header.view(), writer_long_name(a), 0, 1, errmes);
+    (rv.links.zgwcvv ? rv.links.zgwcvv : zgwcvv)(a.caller, "cs", a.csno,
+                                                 a.isha     ? "har"
+                                                 : terminal ? "ter"
+                                                            : "txt",
+                                                 a.isha ? rv.wrun : a.unit, a.header.view(), writer_long_name(a), 0, 1,
+                                                 errmes);
     vx::passup(errmes, display_paths_name);
     return;
   }

@@ -45,8 +45,8 @@ class write_display : public readfix::fixture {
   void SetUp() override {
     readfix::fixture::SetUp();
     writer_calls.clear();
-    zgscrs_writer_links::st.zgwcvva = record_zgwcvva;
-    zgscrs_writer_links::st.zgwcvv = record_zgwcvv;
+    rv.links.zgwcvva = record_zgwcvva;
+    rv.links.zgwcvv = record_zgwcvv;
     // OUT exists (writes go on at its end); TXT is an empty text file.
     const int32_t u = create("out.har");
     putiv(u, "XXCD", std::vector<int32_t>{1}, 1, 1, 1, 1, "first", e);
@@ -419,7 +419,7 @@ namespace {
 TEST_F(write_display, RoundTripThroughTheValueWriter) {
   // Written by the library's value writer with the set information, read
   // back by a READ with every check on.
-  zgscrs_writer_links::reset();
+  rv.links = {};
   action w = write_to(4);
   w.header = "WVAL";
   run({w});
