@@ -24,10 +24,13 @@
 #include "statements/run_values.h"
 
 namespace nwnz {
-// 3 the LU arrays came from an existing Equations file; 4 cleared before
-// each pass.
+// Words (1 and 2 are given no use):
+//   3 fromeqfile: the LU arrays came from an existing Equations file.
+//   4 passclear: cleared before each pass.
 struct state {
   vx::FixArr1<int32_t, 4> w;
+  int32_t& fromeqfile() { return w(3); }
+  int32_t& passclear() { return w(4); }
 };
 inline vx::module_state<state> st{"nwnz"};
 inline void reset() { st.reset(); }

@@ -361,7 +361,7 @@ void pass_existing_equations(const vx::model_layer& layer, const zgpcalls::table
       if (vx::isE(errmes)) return;
     }
   }
-  nwnz::st.w(3) = 1;
+  nwnz::st.fromeqfile() = 1;
 }
 
 // A simulation with complementarities, outside the post-simulation part.
@@ -554,7 +554,7 @@ bool step_redone(double& base) {
     return true;
   }
   d.fracdone() = d.fracnext();
-  d.steplen() = cpdbl3::st.w(1);
+  d.steplen() = cpdbl3::st.steplen();
   return false;
 }
 
@@ -567,7 +567,7 @@ bool start_passes(int32_t kmstsl, int32_t ksint, fstr errmes) {
   zgpass::st.m = pass;
   if (cplog2::st.trackapprox()) {
     const double step = zgpf1::st.nsteps() > 0 ? 1.0 / zgpf1::st.nsteps() : 1.0;
-    cpdbl2::st.steplen() = cpdbl3::st.w(1) = step;
+    cpdbl2::st.steplen() = cpdbl3::st.steplen() = step;
     if (kmstsl == 1 && cplog1::st.approxrun() && pass < 0 && cpdbl2::st.fracnext() == 0) cpdbl2::st.fracnext() = step;
   }
   if (!zgpostsim1::st.postsim()) return true;
@@ -598,7 +598,7 @@ bool begin_pass(const zgpcalls::table& c, int32_t pass, fstr errmes) {
     c.zgssim(errmes);
     if (vx::isE(errmes)) return false;
   }
-  nwnz::st.w(4) = 0;
+  nwnz::st.passclear() = 0;
   zgsin1::st.singular() = 0;
   zgprei::st.prelim() = pass == 0 ? 1 : 0;
   ++zgpass::st.m;

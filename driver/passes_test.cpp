@@ -639,7 +639,7 @@ TEST_F(passes, ExistingEquationsFile) {
   EXPECT_EQ(only("ssal1c"), (std::vector<std::string>{"ssal1c 1", "ssal1c 2"}));
   EXPECT_EQ(only("allmnz"), std::vector<std::string>{"allmnz 10 10 0"});
   EXPECT_EQ(only("bcv_"), (std::vector<std::string>{"bcv_tables", "bcv_values"}));
-  EXPECT_EQ(nwnz::st.w(3), 1);
+  EXPECT_EQ(nwnz::st.fromeqfile(), 1);
 
   TearDown();
   SetUp();

@@ -75,8 +75,8 @@ calls::calls() {
   memory_report = [](vx::fstr e) {
     auto& z = st;
     zgtmem(zgrcw1::st.autoacc(), zgpf1::st.nsubint(), z.pgdsim, z.eqonly, zgmnz::st.mmnz, zgmnz::st.mmnz1,
-           zgmnz::st.mmnz2, zgnzbg::st.w(1), zgnzbg::st.w(2), zgnzbg::st.w(3), zgdrv::st.usema48, zgnzbg::st.w(4),
-           zgdebg::st.debg, e);
+           zgmnz::st.mmnz2, zgnzbg::st.mmnzuse(), zgnzbg::st.mmnz1use(), zgnzbg::st.mmnz2use(), zgdrv::st.usema48,
+           zgnzbg::st.lhsnzbig(), zgdebg::st.debg, e);
   };
   master_stop_file = [](vx::fstr e) { zgcmsf("fatal", e); };
   servant_finished_file = [](vx::fstr e) { mslave::writeslavefinishedfile(e); };
@@ -158,9 +158,9 @@ void size_reports(const zgend::calls& c, vx::fstr errmes) {
     line("MINNZ1 = %i", bqnz2::st.minnz1());
     line("MINNZ2 = %i", bqnz2::st.minnz2());
     line("NUMNWALNZ = %i", zgmnz::st.numnwalnz);
-    line("MMNZUSE = %i", zgnzbg::st.w(1));
-    line("MMNZ1USE = %i", zgnzbg::st.w(2));
-    line("MMNZ2USE = %i", zgnzbg::st.w(3));
+    line("MMNZUSE = %i", zgnzbg::st.mmnzuse());
+    line("MMNZ1USE = %i", zgnzbg::st.mmnz1use());
+    line("MMNZ2USE = %i", zgnzbg::st.mmnz2use());
     if (vxbas1::st.pgknowscputimes != 0) {
       line("TotalCPUForReallocatesMA48 = %i", static_cast<int32_t>(vxbas1::st.totalcpuforreallocatesma48));
     }

@@ -36,11 +36,19 @@ inline vx::module_state<state> st{"bqnz2"};
 inline void reset() { st.reset(); }
 }  // namespace bqnz2
 
-// The sizes of the LU arrays used (MMNZUSE, MMNZ1USE, MMNZ2USE) and the
-// size of the largest left-hand side (word 4).
+// The sizes of the LU arrays used and the size of the largest left-hand
+// side.  Words:
+//   1 mmnzuse: entries of the LU array used (MMNZUSE).
+//   2 mmnz1use: entries of the first row-index array used (MMNZ1USE).
+//   3 mmnz2use: entries of the second row-index array used (MMNZ2USE).
+//   4 lhsnzbig: entries of the largest left-hand side.
 namespace zgnzbg {
 struct state {
   vx::FixArr1<int32_t, 4> w;
+  int32_t& mmnzuse() { return w(1); }
+  int32_t& mmnz1use() { return w(2); }
+  int32_t& mmnz2use() { return w(3); }
+  int32_t& lhsnzbig() { return w(4); }
 };
 inline vx::module_state<state> st{"zgnzbg"};
 inline void reset() { st.reset(); }

@@ -207,9 +207,11 @@ inline void reset() { st.reset(); }
 }  // namespace cpdbl2
 
 namespace cpdbl3 {
-// 1 a copy of cpdbl2 word 1.
+// Words:
+//   1 steplen: a copy of cpdbl2's step length.
 struct state {
   vx::FixArr1<double, 1> w;
+  double& steplen() { return w(1); }
 };
 inline vx::module_state<state> st{"cpdbl3"};
 inline void reset() { st.reset(); }
