@@ -174,7 +174,7 @@ void zgwmvn::from_tables(int32_t j, int32_t k, vx::fstr name, int32_t& namelen, 
 }
 
 void zgwmve(int32_t numbvc, std::span<const int32_t> bvcncp, int32_t total, std::span<const int32_t> mvsint,
-            vx::fstr errmes) {
+            vx::fstr errmes, zgwmvn::name_fn component_name) {
   constexpr std::string_view name = "ZGWMVE";
   bool reported = false;
   for (int32_t i = 1; i <= total; ++i) {
@@ -200,7 +200,7 @@ void zgwmve(int32_t numbvc, std::span<const int32_t> bvcncp, int32_t total, std:
     }
     vx::ftext component(128);
     int32_t len = 0;
-    zgwmvn::st.zgcvac(j, i - before, component, len, errmes);
+    component_name(j, i - before, component, len, errmes);
     if (vx::passup(errmes, name)) return;
     vxto1(" \\%\\% %t in subinterval number %i.", component.view().substr(0, static_cast<std::size_t>(len)), subint,
           errmes);

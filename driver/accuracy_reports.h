@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
-#include "run_frame/module_state.h"
 
 // Automatic accuracy cannot go with Newton's method (NEWTON), the low-memory
 // options LMC, ECS, SCS and UCS, a run without final updates (FINALUPD 0) or
@@ -32,20 +31,6 @@ void zgface(std::string_view whencalled, std::string_view kase, int32_t nmstsl, 
             int32_t nsubint, int32_t mmfig, std::span<const int32_t> datcnt, std::span<const int32_t> varcnt,
             vx::fstr errmes);
 
-// Lists every component of the backsolved variables (NUMBVC of them, with
-// BVCNCP components each, TOTAL in all) for which MVSINT holds the
-// subinterval of a convergence problem.  ERRMES "W-Convergence problems"
-// when it listed any.  Trace "ZGWMVE".
-void zgwmve(int32_t numbvc, std::span<const int32_t> bvcncp, int32_t total, std::span<const int32_t> mvsint,
-            vx::fstr errmes);
-
-// Sums up the NWENS warnings that equations were not satisfied very
-// accurately, NWENSOK of them in subintervals that were not redone (always 0
-// without automatic accuracy, AUTOACC 0).  More than 100 that count is the
-// error "E-Too many equations not well satisfied", after every output file
-// was written.  A failure to print is ignored.  Trace "BQRENS".
-void bqrens(int32_t nwens, int32_t autoacc, int32_t nwensok, vx::fstr errmes);
-
 namespace zgwmvn {
 // The text name of component K of backsolved variable J (such as
 // "v(a,b)"), as the choice of variables and components builds it, and its
@@ -54,9 +39,19 @@ using name_fn = void (*)(int32_t j, int32_t k, vx::fstr name, int32_t& namelen, 
 // The component's text from the model tables (zgcvac, kind "vb", by
 // number, separator ",", no quotes).
 void from_tables(int32_t j, int32_t k, vx::fstr name, int32_t& namelen, vx::fstr errmes);
-struct state {
-  name_fn zgcvac = from_tables;
-};
-inline vx::module_state<state> st{"zgwmvn"};
-inline void reset() { st.reset(); }
 }  // namespace zgwmvn
+
+// Lists every component of the backsolved variables (NUMBVC of them, with
+// BVCNCP components each, TOTAL in all) for which MVSINT holds the
+// subinterval of a convergence problem.  ERRMES "W-Convergence problems"
+// when it listed any.  NAME names each component listed (from the model
+// tables unless a test names them).  Trace "ZGWMVE".
+void zgwmve(int32_t numbvc, std::span<const int32_t> bvcncp, int32_t total, std::span<const int32_t> mvsint,
+            vx::fstr errmes, zgwmvn::name_fn name = zgwmvn::from_tables);
+
+// Sums up the NWENS warnings that equations were not satisfied very
+// accurately, NWENSOK of them in subintervals that were not redone (always 0
+// without automatic accuracy, AUTOACC 0).  More than 100 that count is the
+// error "E-Too many equations not well satisfied", after every output file
+// was written.  A failure to print is ignored.  Trace "BQRENS".
+void bqrens(int32_t nwens, int32_t autoacc, int32_t nwensok, vx::fstr errmes);

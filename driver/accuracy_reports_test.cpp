@@ -284,11 +284,10 @@ void recorded_name(int32_t j, int32_t k, vx::fstr name, int32_t& namelen, vx::fs
 }
 
 TEST_F(Accuracy, ConvergenceProblemsNameTheirComponents) {
-  zgwmvn::st.zgcvac = recorded_name;
   asked.clear();
   const std::vector<int32_t> ncomp = {3, 2};
   std::vector<int32_t> mvsint = {0, 4, 0, -1, 2};
-  zgwmve(2, ncomp, 5, mvsint, e);
+  zgwmve(2, ncomp, 5, mvsint, e, recorded_name);
   EXPECT_EQ(err(), "W-Convergence problems");
   EXPECT_EQ(asked, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {2, 2}}));
   EXPECT_EQ(out(),
@@ -300,14 +299,14 @@ TEST_F(Accuracy, ConvergenceProblemsNameTheirComponents) {
   clean();
   asked.clear();
   mvsint = {0, 0, 0, 0, 0};
-  zgwmve(2, ncomp, 5, mvsint, e);
+  zgwmve(2, ncomp, 5, mvsint, e, recorded_name);
   EXPECT_EQ(e.view(), vxtest::blank_errmes);
   EXPECT_EQ(out(), "");
   // A component beyond every variable.
   clean();
   mvsint = {0, 0, 0, 0, 0, 1};
   vxbas1::st.vxinternalerroroccurred = 0;
-  zgwmve(2, ncomp, 6, mvsint, e);
+  zgwmve(2, ncomp, 6, mvsint, e, recorded_name);
   EXPECT_EQ(err(), "E-I,BVC problem");
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
   EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZGWMVE)")) << out();

@@ -39,6 +39,18 @@
 
 namespace zgend {
 
+void warn_subintervals(zgwmvn::name_fn name, vx::fstr errmes) {
+  const auto& k1 = kxinc1::st;
+  const int32_t n = std::min<int32_t>(k1.numbvc, static_cast<int32_t>(k1.bvcncp.size()));
+  int64_t total = 0;
+  for (int32_t v = 1; v <= n; ++v) total += k1.bvcncp(v);
+  const auto& mv = kxinc5::st.mvsint;
+  total = std::min<int64_t>(total, mv.size());
+  zgwmve(n, std::span<const int32_t>(k1.bvcncp.data(), static_cast<std::size_t>(k1.bvcncp.size())),
+         static_cast<int32_t>(total), std::span<const int32_t>(mv.data(), static_cast<std::size_t>(mv.size())), errmes,
+         name);
+}
+
 calls::calls() {
   close_data_files = [](vx::fstr e) {
     auto& z = st;
@@ -61,16 +73,7 @@ calls::calls() {
     zgface("veryend", "b", zgpf1::st.nmstsl(), zgrcw1::st.autoacc(), zgpf1::st.ksint(), zgpf1::st.nsubint(), 20,
            z.datcnt, z.varcnt, e);
   };
-  subinterval_warning = [](vx::fstr e) {
-    const auto& k1 = kxinc1::st;
-    const int32_t n = std::min<int32_t>(k1.numbvc, static_cast<int32_t>(k1.bvcncp.size()));
-    int64_t total = 0;
-    for (int32_t v = 1; v <= n; ++v) total += k1.bvcncp(v);
-    const auto& mv = kxinc5::st.mvsint;
-    total = std::min<int64_t>(total, mv.size());
-    zgwmve(n, std::span<const int32_t>(k1.bvcncp.data(), static_cast<std::size_t>(k1.bvcncp.size())),
-           static_cast<int32_t>(total), std::span<const int32_t>(mv.data(), static_cast<std::size_t>(mv.size())), e);
-  };
+  subinterval_warning = [](vx::fstr e) { warn_subintervals(zgwmvn::from_tables, e); };
   equations_warning = [](vx::fstr e) { bqrens(bqwens::st.nbadeq(), zgrcw1::st.autoacc(), st.nwensalloksubint, e); };
   memory_report = [](vx::fstr e) {
     auto& z = st;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "driver/accuracy_reports.h"
 #include "driver/pass_blocks.h"
 #include "driver/run_blocks.h"
 #include "run_frame/arrays.h"
@@ -113,7 +114,7 @@ struct calls {
   std::function<void(vx::fstr)> report_warnings;        // zgerwa
   std::function<void(vx::fstr)> close_run_files;        // zgcmf with the run's values
   std::function<void(vx::fstr)> accuracy_report;        // zgface("veryend", ...)
-  std::function<void(vx::fstr)> subinterval_warning;    // zgwmve
+  std::function<void(vx::fstr)> subinterval_warning;    // warn_subintervals with the tables' names
   std::function<void(vx::fstr)> equations_warning;      // bqrens
   std::function<void(vx::fstr)> memory_report;          // zgtmem with the run's sizes
   std::function<void(vx::fstr)> master_stop_file;       // zgcmsf("fatal", ...)
@@ -124,6 +125,10 @@ struct calls {
 
   calls();
 };
+
+// zgwmve over the backsolved variables of kxinc1 and the subintervals of
+// kxinc5, each component named by NAME.
+void warn_subintervals(zgwmvn::name_fn name, vx::fstr errmes);
 }  // namespace zgend
 
 namespace vx {

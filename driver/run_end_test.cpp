@@ -346,11 +346,12 @@ TEST_F(RunEndReports, DefaultsReachTheLibrary) {
   kxinc1::st.numbvc = 1;
   kxinc1::st.bvcncp(1) = 2;
   kxinc5::st.mvsint(2) = 3;
-  zgwmvn::st.zgcvac = [](int32_t j, int32_t k, vx::fstr name, int32_t& len, vx::fstr) {
-    name.set("x(" + std::to_string(j) + "," + std::to_string(k) + ")");
-    len = 6;
-  };
-  z.subinterval_warning(e);
+  zgend::warn_subintervals(
+      [](int32_t j, int32_t k, vx::fstr name, int32_t& len, vx::fstr) {
+        name.set("x(" + std::to_string(j) + "," + std::to_string(k) + ")");
+        len = 6;
+      },
+      e);
   EXPECT_EQ(err(), "W-Convergence problems");
   EXPECT_TRUE(printed("x(1,2) in subinterval number 3."));
 }
