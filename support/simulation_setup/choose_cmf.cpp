@@ -180,43 +180,27 @@ bool cmchss_rebuild(vx::choice& ch, fstr errmes) {
 }
 
 // Without a statement: the default DEFLT.
-void cmchss_default(vx::choice& ch, char deflt, std::string_view key, std::span<const int32_t> dfcount, int32_t dftot,
+bool cmchss_default(vx::choice& ch, char deflt, std::string_view key, std::span<const int32_t> dfcount, int32_t dftot,
                     std::span<const int32_t> dflist, fstr errmes) {
   switch (deflt) {
     case 'a':
-      return eqptr(ch.nv, ch.clcnt, ch.cltot, ch.cllist, ch.chcnt, ch.chtot, ch.chlist);
+      eqptr(ch.nv, ch.clcnt, ch.cltot, ch.cllist, ch.chcnt, ch.chtot, ch.chlist);
+      break;
     case 'n':
-      return zroptr(ch.nv, ch.chcnt, ch.chtot);
+      zroptr(ch.nv, ch.chcnt, ch.chtot);
+      break;
     case 'd':
-      return eqptr(ch.nv, dfcount, dftot, dflist, ch.chcnt, ch.chtot, ch.chlist);
+      eqptr(ch.nv, dfcount, dftot, dflist, ch.chcnt, ch.chtot, ch.chlist);
+      break;
     case '?':
       vxto1("\\n The %t variables have not been specified.", key, 0, errmes);
-      if (vx::passup(errmes, cmchss_trace)) return;
-      return vx::fail(errmes, "E-set not specified", cmchss_trace);
+      if (!vx::passup(errmes, cmchss_trace)) vx::fail(errmes, "E-set not specified", cmchss_trace);
+      break;
     default:
-      return vx::interr(errmes, "E-Unexpected DEFLT", cmchss_trace);
+      vx::interr(errmes, "E-Unexpected DEFLT", cmchss_trace);
+      break;
   }
-}
-
-// At the first statement: the offered components as letters "y", nothing
-// chosen, and the offsets of the variables in the first NV places of
-// CHLIST.
-bool cmchss_start(vx::choice& ch, int32_t nctot, fstr errmes) {
-  ssltc('y', 'n', ch.clcnt, ch.cllist, ch.ncomp, nctot, ch.nv, ch.mbncol, ch.clstart, ch.clstr, errmes);
-  if (vx::passup(errmes, cmchss_trace)) return false;
-  tstlei(ch.chstart + nctot - 1, std::min<int32_t>(ch.mbncol, static_cast<int32_t>(ch.chstr.size())), "E 1 110",
-         errmes);
-  if (vx::passup(errmes, cmchss_trace)) return false;
-  for (int32_t k = 0; k < nctot; ++k) ch.chstr.at1(ch.chstart + k) = 'n';
-  for (int32_t v = 1; v <= ch.nv; ++v) vx::at1(ch.chcnt, v) = 0;
-  incpar(ch.nv, ch.mmlist, "MMLIST", errmes);
-  if (vx::passup(errmes, cmchss_trace)) return false;
-  int32_t off = 0;
-  for (int32_t v = 1; v <= ch.nv; ++v) {
-    vx::at1(ch.chlist, v) = off;
-    off += vx::at1(ch.ncomp, v);
-  }
-  return true;
+  return !vx::isE(errmes);
 }
 
 // Chooses components of NAME through cai1v2, refusing components chosen
@@ -400,13 +384,16 @@ void cmchss(vx::choice& ch, std::string_view keyword, char deflt, std::span<cons
     int32_t istat = 0;
     cmgnck(key, istat, cm.mmcmch, *cm.cmch, cm.mmcm, *cm.cmst, *cm.cmen, cm.ncm);
     if (istat == 0) {
-      if (started && !cmchss_rebuild(ch, errmes)) return;
-      if (!started) cmchss_default(ch, deflt, key, dfcount, dftot, dflist, errmes);
-      if (vx::isE(errmes)) return;
+      const bool ok =
+          started ? cmchss_rebuild(ch, errmes) : cmchss_default(ch, deflt, key, dfcount, dftot, dflist, errmes);
+      if (!ok) return;
       break;
     }
-    if (!started && !cmchss_start(ch, c.nctot, errmes)) return;
-    started = true;
+    if (!started) {
+      start_choice(ch, cmchss_trace, errmes);
+      if (vx::isE(errmes)) return;
+      started = true;
+    }
     word w;
     if (!cmchss_items(c, istat, nkeywords, endword, w, errmes)) return;
     if (!subtotal) continue;

@@ -69,26 +69,6 @@ void choose_one(vx::choice& ch, std::string_view text, char which, int32_t nnum,
          errmes);
 }
 
-// The start of a choice made component by component: the class string
-// from the class lists, nothing chosen, and the offsets stored.
-void start_choice(vx::choice& ch, std::string_view trace, fstr errmes) {
-  int32_t nctot = 0;
-  for (int32_t v = 1; v <= ch.nv; ++v) nctot += vx::at1(ch.ncomp, v);
-  ssltc('y', 'n', ch.clcnt, ch.cllist, ch.ncomp, nctot, ch.nv, ch.mbncol, ch.clstart, ch.clstr, errmes);
-  if (vx::passup(errmes, trace)) return;
-  tstlei(ch.chstart + nctot - 1, std::min<int32_t>(ch.mbncol, ch.chstr.len()), "E 1 110", errmes);
-  if (vx::passup(errmes, trace)) return;
-  for (int32_t k = 0; k < nctot; ++k) ch.chstr.at1(ch.chstart + k) = 'n';
-  for (int32_t v = 1; v <= ch.nv; ++v) vx::at1(ch.chcnt, v) = 0;
-  incpar(ch.nv, ch.mmlist, "MMLIST", errmes);
-  if (vx::passup(errmes, trace)) return;
-  int32_t off = 0;
-  for (int32_t v = 1; v <= ch.nv; ++v) {
-    vx::at1(ch.chlist, v) = off;
-    off += vx::at1(ch.ncomp, v);
-  }
-}
-
 // The chosen lists from the choice status string, and the total.
 void end_choice(vx::choice& ch, std::string_view trace, fstr errmes) {
   ssctl('y', ch.chstart, ch.chstr, ch.nv, ch.ncomp, 0, ch.chcnt, ch.mmlist, "MMLIST", 0, ch.chlist, ch.chtot, errmes);
@@ -106,6 +86,24 @@ bool again(std::string_view message, std::string_view trace, fstr errmes) {
 }
 
 }  // namespace
+
+void start_choice(vx::choice& ch, std::string_view trace, fstr errmes) {
+  int32_t nctot = 0;
+  for (int32_t v = 1; v <= ch.nv; ++v) nctot += vx::at1(ch.ncomp, v);
+  ssltc('y', 'n', ch.clcnt, ch.cllist, ch.ncomp, nctot, ch.nv, ch.mbncol, ch.clstart, ch.clstr, errmes);
+  if (vx::passup(errmes, trace)) return;
+  tstlei(ch.chstart + nctot - 1, std::min<int32_t>(ch.mbncol, ch.chstr.len()), "E 1 110", errmes);
+  if (vx::passup(errmes, trace)) return;
+  for (int32_t k = 0; k < nctot; ++k) ch.chstr.at1(ch.chstart + k) = 'n';
+  for (int32_t v = 1; v <= ch.nv; ++v) vx::at1(ch.chcnt, v) = 0;
+  incpar(ch.nv, ch.mmlist, "MMLIST", errmes);
+  if (vx::passup(errmes, trace)) return;
+  int32_t off = 0;
+  for (int32_t v = 1; v <= ch.nv; ++v) {
+    vx::at1(ch.chlist, v) = off;
+    off += vx::at1(ch.ncomp, v);
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Number lists with spaced ranges.

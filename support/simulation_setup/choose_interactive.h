@@ -70,6 +70,11 @@ struct choice {
 
 }  // namespace vx
 
+// The start of a choice made component by component: the class string from
+// the class lists, nothing chosen, and the offsets of the variables in the
+// first NV places of CHLIST.  Errors are traced under TRACE.
+void start_choice(vx::choice& ch, std::string_view trace, vx::fstr errmes);
+
 // The menu of ways of choosing.  ALLOWED holds the ways offered, letters of
 // "amn1fsLw": a all offered components, m the macro variables, n none, 1 one
 // variable, f a few, s some components of some variables, L the command
