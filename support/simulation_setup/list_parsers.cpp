@@ -36,10 +36,6 @@ bool show_text(std::string_view text, int32_t at, std::string_view trace, fstr e
 // The position just after the last non-blank of TEXT.
 int32_t after_end(std::string_view text) { return static_cast<int32_t>(vx::rtrim(text).size()) + 1; }
 
-}  // namespace
-
-namespace {
-
 constexpr std::string_view clas_name = "CLAS";
 
 // A set-argument list that clas reads, and what it gives.
@@ -79,20 +75,9 @@ std::string_view clas_unfinished(int32_t expect, int32_t elemok) {
   }
 }
 
-// Counts a new argument; false (after the report at WS) when there are
-// too many.
-bool clas_count(clas_list& l, int32_t ws, bool& stop, fstr errmes) {
-  ++l.narg;
-  if (l.narg <= l.maxarg) return true;
-  l.ok2 = 0;
-  stop = !clas_report(l, ws, "Too many arguments. At most " + vx::itoa(l.maxarg) + " are allowed.", errmes);
-  return false;
-}
-
 // An argument WORD at WS: a quoted element name or a set name (after an
 // element's ":", its set).  False when the list ends here.
 bool clas_argument(clas_list& l, std::string_view word, int32_t ws, int32_t& expect, fstr errmes) {
-  bool stop = false;
   if (word[0] == '"') {
     if (word.size() < 3 || word.back() != '"') {
       l.ok1 = l.ok2 = 0;
@@ -108,7 +93,10 @@ bool clas_argument(clas_list& l, std::string_view word, int32_t ws, int32_t& exp
       l.ok2 = 0;
       return clas_report(l, ws, "Element names are restricted to 12 characters.", errmes);
     }
-    if (!l.colon && !clas_count(l, ws, stop, errmes)) return !stop;
+    if (!l.colon && ++l.narg > l.maxarg) {
+      l.ok2 = 0;
+      return clas_report(l, ws, "Too many arguments. At most " + vx::itoa(l.maxarg) + " are allowed.", errmes);
+    }
     vx::at1(l.argset, l.narg) = 0;
     l.argtxt(l.narg).set(element);
     expect = l.colonok != 0 ? 4 : 3;
@@ -130,7 +118,10 @@ bool clas_argument(clas_list& l, std::string_view word, int32_t ws, int32_t& exp
     vx::at1(l.argset, l.narg) = -s;
     l.colon = false;
   } else {
-    if (!clas_count(l, ws, stop, errmes)) return !stop;
+    if (++l.narg > l.maxarg) {
+      l.ok2 = 0;
+      return clas_report(l, ws, "Too many arguments. At most " + vx::itoa(l.maxarg) + " are allowed.", errmes);
+    }
     vx::at1(l.argset, l.narg) = s;
     l.argtxt(l.narg).fill();
   }
