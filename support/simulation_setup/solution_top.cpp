@@ -52,9 +52,10 @@ std::string ln(std::string_view s) {
   return t;
 }
 
-// The record limit from the driver's word, or the system's default.
-bool record_limit(int32_t word, std::string_view key, int32_t& value, fstr errmes) {
-  value = word;
+// The record limit GIVEN by the driver, or the system's default when that
+// is not positive.
+bool record_limit(int32_t given, std::string_view key, int32_t& value, fstr errmes) {
+  value = given;
   if (value > 0) return true;
   vxbnf1(key, value, errmes);
   return !vx::passup(errmes, zgssim_name);
