@@ -922,9 +922,6 @@ TEST_F(choose_interactive, OneVariableOffered) {
 // ---------------------------------------------------------------------------
 // The command language.
 
-// ---------------------------------------------------------------------------
-// The command language.
-
 struct command_session {
   const char* what;
   std::vector<std::string> answers;
