@@ -101,26 +101,33 @@ entry* find_entry(int32_t unit) {
   return l.e;
 }
 
-// What an operation on the unit answered.  After a failure what the file
-// holds is not known for sure: the notes kept about it are dropped.
-int32_t watched(int32_t unit, int32_t status) {
-  if (status > 0)
-    if (entry* e = find_entry(unit)) {
-      e->notes.reset();
-      e->sound_to = 0;
-      e->lines_at_end = false;
-    }
-  return status;
+// What the file of E holds is no longer known for sure: the notes kept
+// about it are dropped, none of its records counts as sound, and the stream
+// is not taken to be at its end.
+void forget(entry& e) {
+  e.notes.reset();
+  e.sound_to = 0;
+  e.lines_at_end = false;
 }
 
 // Something else than a sequential record is written to the file: the notes
 // kept about it are dropped.
 void forget_notes(int32_t unit) {
-  if (entry* e = find_entry(unit)) {
-    e->notes.reset();
-    e->sound_to = 0;
-    e->lines_at_end = false;
-  }
+  if (entry* e = find_entry(unit)) forget(*e);
+}
+
+// What an operation on the unit answered.  After a failure what the file
+// holds is not known for sure: the notes kept about it are dropped.
+int32_t watched(int32_t unit, int32_t status) {
+  if (status > 0) forget_notes(unit);
+  return status;
+}
+
+// The record of E from POS to END (its length words included), whose first
+// bytes are HEAD, has been written whole.
+void note_written(entry& e, int64_t pos, int64_t end, std::string_view head) {
+  if (pos <= e.sound_to) e.sound_to = end;
+  if (e.notes) e.notes->record_written(pos, end, head);
 }
 
 // What is known of the file of E (its data written out) when it is closed,
@@ -744,8 +751,7 @@ int32_t write_record_now(int32_t unit, std::string_view bytes) {
   if ((s = cut_after_write(*f)) != 0) return s;
   entry* e = find_entry(unit);
   const int64_t end = f->size, pos = end - 8 - static_cast<int64_t>(bytes.size());
-  if (pos <= e->sound_to) e->sound_to = end;
-  if (e->notes) e->notes->record_written(pos, end, bytes.substr(0, std::min(bytes.size(), file_notes::head_bytes)));
+  note_written(*e, pos, end, bytes.substr(0, std::min(bytes.size(), file_notes::head_bytes)));
   return 0;
 }
 }  // namespace
@@ -1066,8 +1072,6 @@ void tell_written(int32_t unit, std::span<const std::string_view> pieces, std::s
   entry* e = find_entry(unit);
   if (!e) return;
   int64_t pos = e->f.size - total;
-  if (pos <= e->sound_to) e->sound_to = e->f.size;
-  if (!e->notes) return;
   std::size_t at = 0;
   for (std::size_t r = 0; r < nrec; ++r) {
     char head[file_notes::head_bytes];
@@ -1080,7 +1084,7 @@ void tell_written(int32_t unit, std::span<const std::string_view> pieces, std::s
       if (take > 0) std::memcpy(head + h, p.data(), take);
       h += take;
     }
-    e->notes->record_written(pos, pos + 8 + len, std::string_view(head, h));
+    note_written(*e, pos, pos + 8 + len, std::string_view(head, h));
     pos += 8 + len;
   }
 }
@@ -1339,7 +1343,7 @@ int32_t commit_staged(std::string_view name, bool& replaced) {
     errno = 0;
     if (status == 0 && (std::fflush(e.f.fp) != 0 || !resync(e.f.fp))) status = err_status();
     if (status != 0) {
-      e.notes.reset();
+      forget(e);
       return status;
     }
   }

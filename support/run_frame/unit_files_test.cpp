@@ -526,6 +526,27 @@ TEST_F(Layer, AGatheredBatchStopsAtTheRecordThatFails) {
   EXPECT_EQ(vxfiles::write_records(62, b.pieces, b.counts), vxfiles::ios_read_only);
 }
 
+// A staged output whose unit cannot write out what it holds before the
+// rename: what the file holds is not known, so its records no longer count
+// as sound.
+TEST_F(Layer, AStagedOutputNotWrittenOutIsNoLongerSound) {
+  vxfiles::stage("s.bin");
+  ASSERT_EQ(vxfiles::open(60, "s.bin", opts('n', 's', 'u')), 0);
+  ASSERT_EQ(vxfiles::write_record(60, "abc"), 0);
+  EXPECT_TRUE(vxfiles::records_sound(60));
+  bool replaced = true;
+  vxfault::arm(1);
+  EXPECT_EQ(vxfiles::commit_staged("s.bin", replaced), vxfiles::ios_io_error);
+  EXPECT_EQ(vxfault::st.fired, 1);
+  vxfault::disarm();
+  EXPECT_FALSE(replaced);
+  EXPECT_FALSE(vxfiles::records_sound(60));
+  EXPECT_TRUE(vxfiles::staged("s.bin"));
+  ASSERT_EQ(vxfiles::close(60, false), 0);
+  EXPECT_EQ(vxfiles::discard_staged("s.bin"), 0);
+  EXPECT_FALSE(exists("s.bin"));
+}
+
 TEST_F(Layer, AFullDeviceGivesItsErrorNumber) {
   // Past the stream the failure comes from the write itself; through the
   // stream, from the close that writes the stream's buffer out.
