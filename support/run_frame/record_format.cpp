@@ -203,8 +203,13 @@ struct copy_job {
   std::string source, target;
   int32_t& result;
   fstr errmes;
-  bool marked = false;       // the source begins with the other format's mark
-  std::string not_source{};  // the report of a source not in its format
+  bool marked = false;  // the source begins with the other format's mark
+
+  // The report of a source not in its format.
+  std::string_view not_source() const {
+    return src == format::other ? "File \\b%t is not in the other record format"
+                                : "File \\b%t is not in this program's record format";
+  }
 
   copy_end report(std::string_view what, const std::string& file) {
     c.report_ = what;
@@ -268,10 +273,7 @@ copy_end copy_job::first_byte() {
     return copy_end::error;
   }
   marked = b.size() == 1 && static_cast<unsigned char>(b[0]) == foreign_mark;
-  not_source = src == format::other ? "File \\b%t is not in the other record format"
-                                    : "File \\b%t is not in this program's record format";
-  if (src == format::other)
-    return marked ? copy_end::more : report("File \\b%t is not in the other record format", source);
+  if (src == format::other) return marked ? copy_end::more : report(not_source(), source);
   if ((ios = vxfiles::rewind(c.in_)) != 0) {
     vxto2("\\n Error rewinding unit %i. IOSTAT=%i.", "\\x", " ", " ", c.in_, ios, errmes);
     if (vx::passup(errmes, tclf_name)) return copy_end::error;
@@ -345,10 +347,10 @@ copy_end copy_job::source_trailer(int64_t len, int32_t k) {
     uint32_t mv = 0;
     for (int32_t i = 0; i < nt; ++i) mv = (mv << 8) | static_cast<unsigned char>(b[static_cast<std::size_t>(i)]);
     const bool fits = static_cast<int32_t>(mv & 3u) + 1 == nt && static_cast<int64_t>(mv >> 2) - (k + 1) == len;
-    return fits ? copy_end::more : report(not_source, source);
+    return fits ? copy_end::more : report(not_source(), source);
   }
   if (!read_exact(c.in_, 4, b, errmes)) return copy_end::error;
-  return static_cast<int32_t>(from_le4(b)) == len ? copy_end::more : report(not_source, source);
+  return static_cast<int32_t>(from_le4(b)) == len ? copy_end::more : report(not_source(), source);
 }
 
 // One record: its length, the target's leading framing, its bytes, the
@@ -363,7 +365,7 @@ copy_end copy_job::one_record() {
     return copy_end::stop;
   }
   // A length that no record can have: not a file of this format.
-  if (len < 0) return report(not_source, source);
+  if (len < 0) return report(not_source(), source);
   // A record longer than what is left of the file: it ends inside the
   // record.  Found before any memory is asked for.
   if (len > bytes_left(c.in_)) {
@@ -394,7 +396,6 @@ copy_end copy_job::one_record() {
 
 void vxtclf(std::string_view mode, std::string_view fname, std::string_view tmode, std::string_view tname,
             int32_t quiet, int32_t& done, int32_t& result, fstr errmes) {
-  constexpr std::string_view name = tclf_name;
   done = 0;
   result = 0;
   const std::string_view m = vx::rtrim(mode), t = vx::rtrim(tmode);
@@ -403,15 +404,15 @@ void vxtclf(std::string_view mode, std::string_view fname, std::string_view tmod
   if (m == "other" || m == "otherchk") src = format::other;
   if (m == "own" || m == "ownchk") src = format::own;
   check = m == "otherchk" || m == "ownchk";
-  if (src == format::none) return vx::interr(errmes, "E-Unexpected RDFLTP", name);
+  if (src == format::none) return vx::interr(errmes, "E-Unexpected RDFLTP", tclf_name);
   if (t == "other") dst = format::other;
   if (t == "own") dst = format::own;
-  if (dst == format::none && !t.empty()) return vx::interr(errmes, "E-Unexpected WRFLTP", name);
+  if (dst == format::none && !t.empty()) return vx::interr(errmes, "E-Unexpected WRFLTP", tclf_name);
 
   converter c(quiet, errmes);
   if (!c.units()) {
     c.finish(false);
-    vx::passup(errmes, name);
+    vx::passup(errmes, tclf_name);
     return;
   }
   copy_job job{c, src, dst, check, quiet, format_trimmed(fname), format_trimmed(tname), result, errmes};
@@ -428,7 +429,7 @@ void vxtclf(std::string_view mode, std::string_view fname, std::string_view tmod
     if (vx::isE(errmes)) {
       done = 0;
       c.finish(false);
-      peret(name);
+      peret(tclf_name);
       return;
     }
   }
