@@ -164,8 +164,10 @@ void zgdop(std::string_view caller, char echo, int32_t reqf, int32_t kzero1, int
 
 namespace {
 
-// What a selection on the options screen leads to.
-enum class cop_step { confirm, next, redisplay, done, stop, invalid };
+// What a selection on the options screen leads to: OPTION an option code
+// read, which is chosen next; CONFIRM an option chosen, whose message is
+// shown.
+enum class cop_step { option, confirm, next, redisplay, done, stop, invalid };
 
 // The options screen: the options it sets and the choices made so far.
 struct cop_menu {
@@ -257,7 +259,7 @@ cop_step cop_menu::read_selection(std::string& code, bool& off, bool& show) {
   int32_t isbasic = 0;
   vxbop(code, isbasic, errmes);
   if (vx::passup(errmes, "ZGCOP")) return cop_step::stop;
-  if (!isbasic) return cop_step::confirm;
+  if (!isbasic) return cop_step::option;
   msg.fill();
   vxpbop(off ? "-" : "+", code, batch, bprompt, stiletter, sif, logf, msg, banner, templog, rpt, keeptlog, errmes);
   if (!vx::isE(errmes)) vxto1("%t", msg, 0, errmes);
@@ -400,7 +402,7 @@ bool cop_menu::run() {
     std::string code;
     bool off = false;
     cop_step step = read_selection(code, off, show);
-    if (step == cop_step::confirm) step = choose(code, off);
+    if (step == cop_step::option) step = choose(code, off);
     switch (step) {
       case cop_step::stop:
         return false;
@@ -409,6 +411,7 @@ bool cop_menu::run() {
       case cop_step::redisplay:
         show = true;
         continue;
+      case cop_step::option:  // chosen above: choose answers another step
       case cop_step::next:
         continue;
       case cop_step::invalid:
