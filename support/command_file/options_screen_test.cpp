@@ -216,10 +216,10 @@ struct code_case {
 };
 
 TEST_F(options_screen, EveryCodeConfirmsAndSetsItsState) {
-  const auto blocks = [](int w2, int w11, int w12, int w14, int w15, int w16) {
+  const auto blocks = [](int nsubint, int cputimes, int selxac, int reusepiv, int itrefine, int warnsolve) {
     return [=](const results&) {
-      return zgpf1::st.nsubint() == w2 && zgpf1::st.cputimes() == w11 && zgpf1::st.selxac() == w12 &&
-             zgpf1::st.reusepiv() == w14 && zgpf1::st.itrefine() == w15 && zgpf1::st.warnsolve() == w16;
+      return zgpf1::st.nsubint() == nsubint && zgpf1::st.cputimes() == cputimes && zgpf1::st.selxac() == selxac &&
+             zgpf1::st.reusepiv() == reusepiv && zgpf1::st.itrefine() == itrefine && zgpf1::st.warnsolve() == warnsolve;
     };
   };
   const auto chel = [](std::string letters) {
