@@ -123,13 +123,6 @@ int32_t watched(int32_t unit, int32_t status) {
   return status;
 }
 
-// The record of E from POS to END (its length words included), whose first
-// bytes are HEAD, has been written whole.
-void note_written(entry& e, int64_t pos, int64_t end, std::string_view head) {
-  if (pos <= e.sound_to) e.sound_to = end;
-  if (e.notes) e.notes->record_written(pos, end, head);
-}
-
 // What is known of the file of E (its data written out) when it is closed,
 // to be kept for when it is opened again: false when nothing is known.
 bool known_at_close(entry& e, closed_file& c) {
@@ -751,7 +744,8 @@ int32_t write_record_now(int32_t unit, std::string_view bytes) {
   if ((s = cut_after_write(*f)) != 0) return s;
   entry* e = find_entry(unit);
   const int64_t end = f->size, pos = end - 8 - static_cast<int64_t>(bytes.size());
-  note_written(*e, pos, end, bytes.substr(0, std::min(bytes.size(), file_notes::head_bytes)));
+  if (pos <= e->sound_to) e->sound_to = end;
+  if (e->notes) e->notes->record_written(pos, end, bytes.substr(0, std::min(bytes.size(), file_notes::head_bytes)));
   return 0;
 }
 }  // namespace
@@ -1072,6 +1066,8 @@ void tell_written(int32_t unit, std::span<const std::string_view> pieces, std::s
   entry* e = find_entry(unit);
   if (!e) return;
   int64_t pos = e->f.size - total;
+  if (pos <= e->sound_to) e->sound_to = e->f.size;
+  if (!e->notes) return;
   std::size_t at = 0;
   for (std::size_t r = 0; r < nrec; ++r) {
     char head[file_notes::head_bytes];
@@ -1084,7 +1080,7 @@ void tell_written(int32_t unit, std::span<const std::string_view> pieces, std::s
       if (take > 0) std::memcpy(head + h, p.data(), take);
       h += take;
     }
-    note_written(*e, pos, pos + 8 + len, std::string_view(head, h));
+    e->notes->record_written(pos, pos + 8 + len, std::string_view(head, h));
     pos += 8 + len;
   }
 }
