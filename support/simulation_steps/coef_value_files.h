@@ -25,8 +25,11 @@ namespace zgslc1 {
 //   1 unit: the unit of the SLC file, or of the CVL file in a run without a
 //     simulation;
 //   2 open: the SLC file is open for writing;
-//   3 complete: the SLC file is complete (filled by the driver's output-file
-//     set-up).
+//   3 complete: the SLC file is complete (set by zgwacv, and by cp_close_slc
+//     when it closes the file keeping it).
+// Words 1 and 2 are filled by the driver's output-file set-up, which takes
+// the unit and opens the file; the run sequence clears words 2 and 3 before
+// it, and whoever closes the file clears word 2.
 struct state {
   vx::FixArr1<int32_t, 3> w;
   int32_t& unit() { return w(1); }

@@ -676,10 +676,10 @@ class one {
   int32_t narg_ = 0;
   std::vector<int32_t> sets_;
   int64_t nc_ = 0;
-  // The complementarity's row of the tables: its name, the coefficients
-  // of its variable and expression, and the variables it names.
+  // From the complementarity's row of the tables: its name and the
+  // coefficients of its variable and expression.
   std::string name_;
-  int32_t cx_ = 0, ce_ = 0, var_ = 0, exp_ = 0, dum_ = 0, lbdiff_ = 0, ubdiff_ = 0;
+  int32_t cx_ = 0, ce_ = 0;
 };
 
 bool one::coef_number(int32_t n, int32_t row) {
@@ -807,16 +807,15 @@ bool one::prepare() {
   }
   cx_ = kc.cpint(1, i_);
   ce_ = kc.cpint(2, i_);
-  var_ = kc.cpint(3, i_);
-  exp_ = kc.cpint(4, i_);
-  dum_ = kc.cpint(7, i_);
-  lbdiff_ = kc.cpint(9, i_);
-  ubdiff_ = kc.cpint(11, i_);
   b_ = vx::cp_read_bounds(cpchar, kc.cpint(5, i_), kc.cpint(6, i_), t_.csdif, t_.numcs, t_.vcstat, errmes_);
   if (passup(errmes_, zgcpsc_name)) return false;
   if (b_.lbcoef > 0 && !coef_number(b_.lbcoef, 5)) return false;
   if (b_.ubcoef > 0 && !coef_number(b_.ubcoef, 6)) return false;
-  vx::cp_check_condensed(var_, exp_, dum_, b_, lbdiff_, ubdiff_, t_.vcstat, errmes_);
+  // The variables it names: its own, the expression's, the dummy and the
+  // differences of its bounds.
+  const int32_t var = kc.cpint(3, i_), exp = kc.cpint(4, i_), dum = kc.cpint(7, i_);
+  const int32_t lbdiff = kc.cpint(9, i_), ubdiff = kc.cpint(11, i_);
+  vx::cp_check_condensed(var, exp, dum, b_, lbdiff, ubdiff, t_.vcstat, errmes_);
   if (passup(errmes_, zgcpsc_name)) return false;
   return coef_number(cx_, 1) && coef_number(ce_, 2);
 }
@@ -869,19 +868,17 @@ bool one::write_slc(const vx::Arr1<float>& slc, int64_t ninfo) {
 bool one::run(int32_t& expc) {
   auto& kc = kxcomp::st;
   if (!prepare()) return false;
-  const std::string& name = name_;
-  const int32_t cx = cx_, ce = ce_, var = var_, exp = exp_, dum = dum_, lbdiff = lbdiff_, ubdiff = ubdiff_;
   int64_t npad = 0;
   if (!argument_sets(npad)) return false;
   int64_t sx = 0, se = 0, slb = 0, sub = 0;
-  if (!size_of(cx, sx) || !size_of(ce, se)) return false;
+  if (!size_of(cx_, sx) || !size_of(ce_, se)) return false;
   if (b_.lower && b_.lbkind == 'a' && !size_of(b_.lbcoef, slb)) return false;
   if (b_.upper && b_.ubkind == 'a' && !size_of(b_.ubcoef, sub)) return false;
   const auto nc = static_cast<int32_t>(nc_);
 
-  const int32_t varc = vx::cp_condensed(t_.vcstat, var);
-  expc = vx::cp_condensed(t_.vcstat, exp);
-  const int32_t dumc = vx::cp_condensed(t_.vcstat, dum);
+  const int32_t varc = vx::cp_condensed(t_.vcstat, kc.cpint(3, i_));
+  expc = vx::cp_condensed(t_.vcstat, kc.cpint(4, i_));
+  const int32_t dumc = vx::cp_condensed(t_.vcstat, kc.cpint(7, i_));
   auto diffc = [&](int32_t v) { return vx::cp_condensed(t_.vcstat, v); };
 
   // The work array: eight vectors of the padded size; the SLC values at
@@ -895,7 +892,7 @@ bool one::run(int32_t& expc) {
              ubpre = vec(7), ubpost = vec(8);
 
   int32_t pos[4][2] = {};
-  if (!copies(cx, ce, sx, se, slb, sub, pos)) return false;
+  if (!copies(cx_, ce_, sx, se, slb, sub, pos)) return false;
   vx::cp_memories m;
   m.rcmem = t_.rcmem;
   m.ucmem = t_.ucmem;
@@ -928,11 +925,11 @@ bool one::run(int32_t& expc) {
                "E-Unexpected CSDIF for upper bound", true, errmes_);
     if (passup(errmes_, zgcpsc_name)) return false;
   }
-  if (!components(cx, "Variable", 0, count)) return false;
+  if (!components(cx_, "Variable", 0, count)) return false;
   const auto xlist = list_of(count);
-  vx::gather(a_, m, cx, pos[0][0], ust(0, cx), xlist, nc, varpre, varpost, "E-Unexpected CSDIF", false, errmes_);
+  vx::gather(a_, m, cx_, pos[0][0], ust(0, cx_), xlist, nc, varpre, varpost, "E-Unexpected CSDIF", false, errmes_);
   if (passup(errmes_, zgcpsc_name)) return false;
-  vx::gather(a_, m, ce, pos[1][0], ust(1, ce), {}, nc, exppre, exppost, "E-Unexpected CSDIF", false, errmes_);
+  vx::gather(a_, m, ce_, pos[1][0], ust(1, ce_), {}, nc, exppre, exppost, "E-Unexpected CSDIF", false, errmes_);
   if (passup(errmes_, zgcpsc_name)) return false;
 
   auto cvc = [&](int32_t c) -> int32_t { return in_range(c, s_.offset.size()) ? at1(s_.offset, c) : 0; };
@@ -940,21 +937,21 @@ bool one::run(int32_t& expc) {
     return s_.names != nullptr && c >= 1 && c <= s_.names->size() ? std::string((*s_.names)(c)) : std::string();
   };
   if (a_ == cp_action::end_step && r_.step == 1) {
-    vx::cp_check_closure(name, cvname(varc), cvname(expc), cvname(dumc), xlist, nc, cvc(varc), cvc(expc), cvc(dumc),
+    vx::cp_check_closure(name_, cvname(varc), cvname(expc), cvname(dumc), xlist, nc, cvc(varc), cvc(expc), cvc(dumc),
                          s_.cpxnap.str(), s_.cpshap.str(), errmes_);
     if (passup(errmes_, zgcpsc_name)) return false;
   }
 
   vx::cp_one c;
   c.action = word(a_);
-  c.name = name;
+  c.name = name_;
   c.i = i_;
   c.numcp = kc.numcp;
   c.bound = b_.bound;
   c.lbkind = b_.lbkind;
   c.ubkind = b_.ubkind;
-  c.lb = {b_.lbvalue, b_.lbvar > 0 ? 1 : 0, b_.lbvarc, b_.lbvar > 0 ? diffc(lbdiff) : 0};
-  c.ub = {b_.ubvalue, b_.ubvar > 0 ? 1 : 0, b_.ubvarc, b_.ubvar > 0 ? diffc(ubdiff) : 0};
+  c.lb = {b_.lbvalue, b_.lbvar > 0 ? 1 : 0, b_.lbvarc, b_.lbvar > 0 ? diffc(kc.cpint(9, i_)) : 0};
+  c.ub = {b_.ubvalue, b_.ubvar > 0 ? 1 : 0, b_.ubvarc, b_.ubvar > 0 ? diffc(kc.cpint(11, i_)) : 0};
   c.nc = nc;
   c.varpre = varpre;
   c.exppre = exppre;
@@ -974,7 +971,7 @@ bool one::run(int32_t& expc) {
   c.varc = varc;
   c.expc = expc;
   c.dumc = dumc;
-  const std::string coefname((*t_.csnam)(cx));
+  const std::string coefname((*t_.csnam)(cx_));
   c.coefname = coefname;
   c.target = 0.0f;
   c.offset = cpoff_;

@@ -588,6 +588,10 @@ bool svra_factors_of(int32_t beyond, std::string_view speed, svra_factors& f, fs
   return true;
 }
 
+// NewMinValue times a factor of at least 1: never below NewMinValue, which
+// single precision may hold a little lower.
+int32_t beyond_min(int32_t newminvalue, float f) { return std::max(newminvalue, times(f, newminvalue)); }
+
 // The arrays that grow, saved on the work file and freed.
 struct svra_growth {
   bool three;
@@ -595,9 +599,7 @@ struct svra_growth {
   std::array<bool, 3> grow;
   work_file& wf;
 
-  // NewMinValue times a factor of at least 1: never below NewMinValue, which
-  // single precision may hold a little lower.
-  int32_t beyond_min(float f) const { return std::max(newminvalue, times(f, newminvalue)); }
+  int32_t beyond_min(float f) const { return zgmnz::beyond_min(newminvalue, f); }
   // The lengths the arrays have when those grown get n: never below their
   // old lengths.
   std::array<int32_t, 3> lengths_at(int32_t n) const {
@@ -748,7 +750,7 @@ void zgsvramnz(std::string_view caller, std::string_view dowhich, int32_t beyond
   if (!svra_near_largest(newminvalue, errmes)) return;
   svra_factors f;
   if (!svra_factors_of(beyond, vxbas1::st.increasemmnzratema48, f, errmes)) return;
-  const int32_t target = f.nfac == 0 ? newminvalue : std::max(newminvalue, times(f.factor[0], newminvalue));
+  const int32_t target = f.nfac == 0 ? newminvalue : beyond_min(newminvalue, f.factor[0]);
 
   // The arrays to grow go to the work file and are freed.
   work_file wf(name, "NZWKUN");

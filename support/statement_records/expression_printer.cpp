@@ -152,27 +152,13 @@ struct printer {
 
 // What the token reader gives for the arguments of a value; the variable
 // one above the capacity is the zero variable, without arguments.
-struct printer_tokens {
-  vx::TextArr iekind{printer_max_args, 1};
-  vx::Arr1<int32_t> ieint{printer_max_args}, ieoff{printer_max_args}, elstn{printer_max_args},
-      argnmap{printer_max_args};
-  vx::Arr1<int32_t> mapint{printer_max_maps}, mapoff{printer_max_maps};
+struct printer_tokens : token_outputs {
   vx::Arr1<int32_t> nargvc;
-  token_arguments a;
-  vx::ftext tktp{2}, tkop{6}, tkcha{128};
-  int32_t tkint = 0, tkchal = 0;
 
-  explicit printer_tokens(const expression_names& names) : nargvc(std::max(names.mmnvc, 0) + 1) {
+  explicit printer_tokens(const expression_names& names)
+      : token_outputs(printer_max_args, printer_max_maps, "DSTMAP declared locally in ZPCNDM2"),
+        nargvc(std::max(names.mmnvc, 0) + 1) {
     for (int64_t v = 1; v <= std::min<int64_t>(names.mmnvc, extent(names.vcnind)); ++v) nargvc(v) = (*names.vcnind)(v);
-    a.iekind = &iekind;
-    a.ieint = &ieint;
-    a.ieoff = &ieoff;
-    a.elstn = &elstn;
-    a.argnmap = &argnmap;
-    a.mxmap = printer_max_maps;
-    a.mxmap_name = "DSTMAP declared locally in ZPCNDM2";
-    a.mapint = &mapint;
-    a.mapoff = &mapoff;
     a.nargcs = names.csnind;
     a.nargvc = &nargvc;
     a.numst = std::min(names.numst, names.mmnst);

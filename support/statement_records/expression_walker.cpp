@@ -208,25 +208,10 @@ bool copy_of_records(int32_t unit, int32_t rdstart, int32_t rdend, vx::TextArr& 
   return true;
 }
 
-// The token reader's outputs.
-struct walker_tokens {
-  vx::ftext tktp{2}, tkop{6}, tkcha{128};
-  int32_t tkint = 0, tkchal = 0;
-  vx::TextArr iekind{walker_max_args, 1};
-  vx::Arr1<int32_t> ieint{walker_max_args}, ieoff{walker_max_args}, elstn{walker_max_args}, argnmap{walker_max_args},
-      mapint{walker_max_maps}, mapoff{walker_max_maps};
-  token_arguments a;
-
-  explicit walker_tokens(const walker_tables& tables) {
-    a.iekind = &iekind;
-    a.ieint = &ieint;
-    a.ieoff = &ieoff;
-    a.elstn = &elstn;
-    a.argnmap = &argnmap;
-    a.mxmap = walker_max_maps;
-    a.mxmap_name = "DSTMAP local to ZPRWOV";
-    a.mapint = &mapint;
-    a.mapoff = &mapoff;
+// The token reader's outputs, checked against the walk's tables.
+struct walker_tokens : token_outputs {
+  explicit walker_tokens(const walker_tables& tables)
+      : token_outputs(walker_max_args, walker_max_maps, "DSTMAP local to ZPRWOV") {
     a.nargcs = tables.csnind;
     a.nargvc = tables.vcnind;
     a.numst = tables.numst;
@@ -260,10 +245,6 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
   walk w{unit, &copy, rdend, errmes};
   if (!copy_of_records(unit, rdstart, rdend, copy, errmes)) return;
   walker_tokens tok(tables);
-  vx::ftext &tktp = tok.tktp, &tkop = tok.tkop, &tkcha = tok.tkcha;
-  int32_t &tkint = tok.tkint, &tkchal = tok.tkchal;
-  vx::TextArr& iekind = tok.iekind;
-  token_arguments& a = tok.a;
 
   int32_t state = -1, prev = -1, nxtpos = rdstart;
   st.tpvesk = veskstart;
@@ -284,11 +265,12 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
   while (true) {
     const int32_t tokpos = nxtpos;
     int32_t next = 0;
-    zpnxt3(caller, unit, dim, copy, tokpos, rdend, next, tktp, tkint, tkop, tkcha, tkchal, a, errmes);
+    zpnxt3(caller, unit, dim, copy, tokpos, rdend, next, tok.tktp, tok.tkint, tok.tkop, tok.tkcha, tok.tkchal, tok.a,
+           errmes);
     if (vx::passup(errmes, zprwov2_name)) return;
-    if (walker_is(tktp, "rc") && intmode == 0) tktp = "rv";
-    const std::string_view tk = vx::rtrim(tktp.view());
-    const std::string_view op = vx::rtrim(tkop.view());
+    if (walker_is(tok.tktp, "rc") && intmode == 0) tok.tktp = "rv";
+    const std::string_view tk = vx::rtrim(tok.tktp.view());
+    const std::string_view op = vx::rtrim(tok.tkop.view());
     nxtpos = next;
     const int32_t here = state;
 
@@ -296,7 +278,7 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
       case -1:
         if (tk != "op") return vx::fail(errmes, "E-BEQ operator expected", zprwov2_name);
         if (kd.begin.empty() || op != kd.begin)
-          return vx::interr(errmes, "E-Begin operator expected. TKOP=" + tkop.str(), zprwov2_name);
+          return vx::interr(errmes, "E-Begin operator expected. TKOP=" + tok.tkop.str(), zprwov2_name);
         if (!w.push_operator(op, tokpos, nxtpos)) return;
         state = 0;
         neall = nvsum = 0;
@@ -309,8 +291,8 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
           if (!w.push_operator(op, tokpos, nxtpos)) return;
           ++nquant;
           intop = inskip + nquant;
-          if (!w.push_index(intop, a.qindex, a.qset)) return;
-          if (a.qcond != 0) {
+          if (!w.push_index(intop, tok.a.qindex, tok.a.qset)) return;
+          if (tok.a.qcond != 0) {
             if (!kd.all_cond) return vx::interr(errmes, "E-ALL condition not allowed in eq/bs", zprwov2_name);
             if (!w.push_mode('a')) return;
             state = 16;
@@ -331,7 +313,7 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
           constexpr std::array<std::string_view, 12> prefix{"(",    "RN",  "RP",    "VN",   "VP",   "NOT",
                                                             "RSUM", "BCE", "RPROD", "MAXS", "MINS", "VSUM"};
           if (!walker_one_of(prefix, op))
-            return vx::fail(errmes, "E-Invalid operator for state 1: " + tkop.str(), zprwov2_name);
+            return vx::fail(errmes, "E-Invalid operator for state 1: " + tok.tkop.str(), zprwov2_name);
           if (!w.push_operator(op, tokpos, nxtpos)) return;
           char mode = ' ';
           if (op.size() >= 4 && op.substr(1, 3) == "SUM")
@@ -346,15 +328,15 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
             mode = 'n';
           if (mode != ' ') {
             if (!w.push_mode(mode)) return;
-            if (a.qcond != 0) state = 16;
+            if (tok.a.qcond != 0) state = 16;
           }
           if (op == "VSUM") {
             ++nvsum;
             const int32_t inpos = inskip + nquant + nvsum;
             for (int32_t p = inskip + 1; p <= inpos - 1 && p <= st.mminsk; ++p) {
-              if (st.innisk(p) != a.qindex) continue;
-              vxto2i("\\n INSKIP=%i, TKINDN=%i\\x", "\\x", inskip, a.qindex, errmes);
-              vxto2i("TKSETN=%i, NVSUM=%i\\x", "\\x", a.qset, nvsum, errmes);
+              if (st.innisk(p) != tok.a.qindex) continue;
+              vxto2i("\\n INSKIP=%i, TKINDN=%i\\x", "\\x", inskip, tok.a.qindex, errmes);
+              vxto2i("TKSETN=%i, NVSUM=%i\\x", "\\x", tok.a.qset, nvsum, errmes);
               vxto2i("NQUANT=%i, POS=%i\\x", "\\x", nquant, p, errmes);
               vxto1("INPOS=%i", " ", inpos, errmes);
               for (int32_t q = 1; q <= inpos - 1 && q <= st.mminsk; ++q) {
@@ -367,13 +349,13 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
               if (vx::passup(errmes, zprwov2_name)) return;
               return vx::interr(errmes, "E-VSUM Index TKINDN is already on index stack", zprwov2_name);
             }
-            if (!w.push_index(++intop, a.qindex, a.qset)) return;
+            if (!w.push_index(++intop, tok.a.qindex, tok.a.qset)) return;
           }
         } else if (tk == "rv" || tk == "vv" || tk == "$p") {
           char type = 'r';
           bool records = true;
           if (tk == "vv") {
-            const char kp = tkint >= 1 && tkint <= keep.size() ? walker_letter(keep(tkint)) : ' ';
+            const char kp = tok.tkint >= 1 && tok.tkint <= keep.size() ? walker_letter(keep(tok.tkint)) : ' ';
             if (kp != 'k' && kp != 'o')
               return vx::interr(errmes, "E-unexpected keep character:" + std::string(1, kp), zprwov2_name);
             if (kp == 'k') {
@@ -392,7 +374,7 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
           }
           state = 2;
         } else if (tk == "fn") {
-          const std::string fname(tkcha.view().substr(0, 12));
+          const std::string fname(tok.tkcha.view().substr(0, 12));
           if (search.find != 0) {
             if (!room(int64_t{k.tpfsk} + 1, k.mmfsk, zpkxim::zpafsk, errmes)) return;
             k.fnsk(++k.tpfsk).set(fname);
@@ -403,14 +385,14 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
             bodyend = st.tpvesk;
             return;
           }
-          zprwof(state, tktp, tkop, tkcha, tkchal, 0, intmode, errmes);
+          zprwof(state, tok.tktp, tok.tkop, tok.tkcha, tok.tkchal, 0, intmode, errmes);
           if (vx::passup(errmes, zprwov2_name)) return;
         } else if (tk == "ie") {
           if (prev != 16 || st.tpmosk < 2 || walker_letter(st.mosk(st.tpmosk - 1)) != 'e')
             return vx::interr(errmes, "E-IE not allowed here", zprwov2_name);
           iepos = st.tpvesk + 1;
           if (!w.copy(tokpos, nxtpos - 1)) return;
-          if (a.narg < 1 || walker_letter(iekind(1)) != 'i')
+          if (tok.a.narg < 1 || walker_letter(tok.iekind(1)) != 'i')
             return vx::interr(errmes, "E-Expect index here", zprwov2_name);
           state = 26;
         } else {
@@ -430,7 +412,7 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
         while (true) {
           if (st.tpopsk < 1) return vx::fail(errmes, "E- No operators in stack", zprwov2_name);
           topop = std::string(vx::rtrim(st.opsk(st.tpopsk).view()));
-          const int32_t pin = zpprec(tkop.view(), errmes);
+          const int32_t pin = zpprec(tok.tkop.view(), errmes);
           if (vx::passup(errmes, zprwov2_name)) return;
           const int32_t ptop = zpprec(vx::padded(topop, 6), errmes);
           if (vx::passup(errmes, zprwov2_name)) return;
@@ -470,7 +452,7 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
         if (op == "EALL") ++neall;
         const bool closes_vsum = op == "ESUM" && topop == "VSUM";
         if (closes_vsum) --nvsum;
-        zprwoe(vx::padded(topop, 6), tkop.view(), unit, copy, tokpos, nxtpos, bodystart, 0, intmode, errmes);
+        zprwoe(vx::padded(topop, 6), tok.tkop.view(), unit, copy, tokpos, nxtpos, bodystart, 0, intmode, errmes);
         if (vx::passup(errmes, zprwov2_name)) return;
         if (ends) {
           if (st.tpopsk != 0 || neall != nquant || nxtpos != rdend + 1 || st.tpvtsk != 1) {
@@ -555,7 +537,7 @@ void zprwov2(std::string_view caller, int32_t igno, std::string_view igtp, int32
           for (const fcount& f : fns)
             if (stype == f.type && fname == f.fn && ++*f.n == f.sought) return found(0);
         }
-        zprwof(state, tktp, tkop, tkcha, tkchal, 0, intmode, errmes);
+        zprwof(state, tok.tktp, tok.tkop, tok.tkcha, tok.tkchal, 0, intmode, errmes);
         if (vx::passup(errmes, zprwov2_name)) return;
         break;
 

@@ -58,11 +58,8 @@ struct writer {
   fstr errmes;
 
   // The token just read.
-  vx::ftext tktp{2}, tkop{6}, tkcha{128};
-  int32_t tkint = 0, tkchal = 0, next = 0;
-  vx::Arr1<int32_t> ieint{mxind}, ieoff{mxind}, elstn{mxind}, argnmap{mxind}, mapint{mxind}, mapoff{mxind};
-  vx::TextArr iekind{mxind, 1};
-  token_arguments a{};
+  token_outputs tok{mxind, mxind, "DSTMAP declared locally in ZPCD3T"};
+  int32_t next = 0;
 
   // What the statement says.
   char argknd = ' ';
@@ -87,8 +84,8 @@ struct writer {
   int32_t nmpsk = 0;
 
   bool failed() const { return vx::isE(errmes); }
-  bool op(std::string_view name) const { return vx::rtrim(tktp) == "op" && vx::rtrim(tkop) == name; }
-  bool is(std::string_view kind) const { return vx::rtrim(tktp) == kind; }
+  bool op(std::string_view name) const { return vx::rtrim(tok.tktp) == "op" && vx::rtrim(tok.tkop) == name; }
+  bool is(std::string_view kind) const { return vx::rtrim(tok.tktp) == kind; }
   bool interr(std::string_view message) {
     vx::interr(errmes, message, zpcd3t_name);
     return false;
@@ -99,15 +96,7 @@ struct writer {
   }
 
   void prepare() {
-    a.iekind = &iekind;
-    a.ieint = &ieint;
-    a.ieoff = &ieoff;
-    a.elstn = &elstn;
-    a.argnmap = &argnmap;
-    a.mxmap = mxind;
-    a.mxmap_name = "DSTMAP declared locally in ZPCD3T";
-    a.mapint = &mapint;
-    a.mapoff = &mapoff;
+    token_arguments& a = tok.a;
     a.nargcs = &t.csnind;
     a.nargvc = &t.vcnind;
     a.numst = t.numst;
@@ -117,7 +106,8 @@ struct writer {
   }
 
   bool read_token(int32_t pos) {
-    zpnxt2(0, static_cast<int32_t>(mmrec.size()), mmrec, pos, last, next, tktp, tkint, tkop, tkcha, tkchal, a, errmes);
+    zpnxt2(0, static_cast<int32_t>(mmrec.size()), mmrec, pos, last, next, tok.tktp, tok.tkint, tok.tkop, tok.tkcha,
+           tok.tkchal, tok.a, errmes);
     return !vx::passup(errmes, zpcd3t_name);
   }
 
@@ -126,13 +116,13 @@ struct writer {
   bool type_operators(bool& taken) {
     taken = false;
     if (!write || !is("op")) return true;
-    const std::string_view name = vx::rtrim(tkop);
+    const std::string_view name = vx::rtrim(tok.tkop);
     if (!wrtyperec) {
       taken = true;
       if (name == "vv") {
         written_variable = true;
       } else if (name != "rv" && name != "st" && name != "as") {
-        return interr("E-Unexpected TKOP for type of write: " + tkop.str());
+        return interr("E-Unexpected TKOP for type of write: " + tok.tkop.str());
       }
       wrtyperec = true;
       return true;
@@ -142,7 +132,7 @@ struct writer {
       if (name == "el")
         wrmapc = 'c';
       else if (name != "in")
-        return interr("E-Unexpected TKOP for WRMAPC: " + tkop.str());
+        return interr("E-Unexpected TKOP for WRMAPC: " + tok.tkop.str());
       wrmapcrec = true;
     }
     return true;
@@ -150,7 +140,7 @@ struct writer {
 
   // A whole object (ar).
   bool whole_object(step& s) {
-    object = tkint;
+    object = tok.tkint;
     if (object < 0) {
       if (!write) {
         object = -object;
@@ -168,14 +158,14 @@ struct writer {
 
   bool quantifier() {
     int32_t found = 0, at = 0;
-    iarfd(a.qindex, mxind, active_index, 1, tpinsk, found, at, errmes);
+    iarfd(tok.a.qindex, mxind, active_index, 1, tpinsk, found, at, errmes);
     if (vx::passup(errmes, zpcd3t_name)) return false;
     if (found) return fail("E-Index is already active");
     if (tpinsk >= mxind) return interr("E-TPINSK too large");
-    if (!rwd_in_table(a.qset, t.numst)) return interr("E-Unexpected set number " + vx::itoa(a.qset));
+    if (!rwd_in_table(tok.a.qset, t.numst)) return interr("E-Unexpected set number " + vx::itoa(tok.a.qset));
     ++tpinsk;
-    active_index(tpinsk) = a.qindex;
-    active_set(tpinsk) = a.qset;
+    active_index(tpinsk) = tok.a.qindex;
+    active_set(tpinsk) = tok.a.qset;
     ++open_ops;
     return true;
   }
@@ -183,16 +173,16 @@ struct writer {
   // An object with arguments (rv or vv).
   bool object_with_arguments(step& s) {
     variable = is("vv");
-    object = tkint;
+    object = tok.tkint;
     if (write && !(wrtyperec && wrmapcrec))
       return interr("E-Expect WRTYPEREC and WRMPACREC true for complicated write");
     if (object <= 0) return interr("E-Expect CSNO > 0");
     if (!rwd_in_table(object, variable ? t.vcnind.size() : t.csnind.size())) return interr("E-Unexpected CSNO");
-    narg = a.narg;
+    narg = tok.a.narg;
     for (int32_t j = 1; j <= narg; ++j) {
-      inel[static_cast<std::size_t>(j - 1)] = rwd_letter(iekind(j));
-      value(j) = ieint(j);
-      elset(j) = elstn(j);
+      inel[static_cast<std::size_t>(j - 1)] = rwd_letter(tok.iekind(j));
+      value(j) = tok.ieint(j);
+      elset(j) = tok.elstn(j);
     }
     s = open_ops > 0 ? step::closing : write ? step::file : step::end;
     return true;
@@ -222,7 +212,7 @@ struct writer {
         }
         if (!type_operators(taken)) return false;
         if (taken) return true;
-        vxto1("TKTP=\"%t\"", tktp, 0, errmes);
+        vxto1("TKTP=\"%t\"", tok.tktp, 0, errmes);
         if (vx::passup(errmes, zpcd3t_name)) return false;
         return fail("E-Expected AR, CS or ALL");
       case step::object:
@@ -245,7 +235,7 @@ struct writer {
         return true;
       case step::file:
         if (!is("ln")) return interr("E-Expecting a logical file name");
-        file = tkint;
+        file = tok.tkint;
         if (file != -1 && !rwd_in_table(file, std::min<int64_t>(t.numfl, t.flfm.size())))
           return interr("E-Unexpected file number " + vx::itoa(file));
         if (file > 0 && rwd_letter(t.flfm(file)) == 'h') {
@@ -261,12 +251,12 @@ struct writer {
         return true;
       case step::header:
         if (!is("hd")) return interr("E-Expecting a header");
-        header = tkcha.view().substr(0, static_cast<std::size_t>(std::clamp(tkchal, 0, tkcha.len())));
+        header = tok.tkcha.view().substr(0, static_cast<std::size_t>(std::clamp(tok.tkchal, 0, tok.tkcha.len())));
         s = step::long_name;
         return true;
       case step::long_name:
         if (!is("lg")) return interr("E-Expecting long name");
-        long_name = tkcha.view().substr(0, static_cast<std::size_t>(std::clamp(tkchal, 0, tkcha.len())));
+        long_name = tok.tkcha.view().substr(0, static_cast<std::size_t>(std::clamp(tok.tkchal, 0, tok.tkcha.len())));
         lnlen = zpsll(long_name);
         s = step::end;
         return true;

@@ -97,6 +97,40 @@ struct token_arguments {
   const vx::TextArr* stnm = nullptr;
 };
 
+// What the token reader gives: the token, and A with the arguments and
+// mappings of a value in the arrays here (room for MAX_ARGS arguments and
+// MAX_MAPS mappings, MAP_ARRAY naming the mapping arrays in messages).  The
+// caller gives A the tables to check against.  A points into the object,
+// which is therefore never copied.
+struct token_outputs {
+  vx::ftext tktp{2}, tkop{6}, tkcha{128};
+  int32_t tkint = 0, tkchal = 0;
+  vx::TextArr iekind;
+  vx::Arr1<int32_t> ieint, ieoff, elstn, argnmap, mapint, mapoff;
+  token_arguments a;
+
+  token_outputs(int32_t max_args, int32_t max_maps, std::string_view map_array)
+      : iekind(max_args, 1),
+        ieint(max_args),
+        ieoff(max_args),
+        elstn(max_args),
+        argnmap(max_args),
+        mapint(max_maps),
+        mapoff(max_maps) {
+    a.iekind = &iekind;
+    a.ieint = &ieint;
+    a.ieoff = &ieoff;
+    a.elstn = &elstn;
+    a.argnmap = &argnmap;
+    a.mxmap = max_maps;
+    a.mxmap_name = map_array;
+    a.mapint = &mapint;
+    a.mapoff = &mapoff;
+  }
+  token_outputs(const token_outputs&) = delete;
+  token_outputs& operator=(const token_outputs&) = delete;
+};
+
 // Reads a token with what belongs to it: a quantifier operator with its
 // index and set (and whether a condition block follows), a value with its
 // arguments.  An index, element or mapping read first is an index

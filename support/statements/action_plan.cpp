@@ -85,12 +85,8 @@ void place_of_values(const rwd_action& a, const run_values& rv, const action_tab
     return;
   }
   if (!p.text_file) return;
-  if (p.flno == -1) {
-    p.unit = 0;
-    p.terminal_read = a.isrd;
-  } else {
-    p.unit = t.file_named ? own_unit : 0;
-  }
+  // The terminal (FLNO -1) and a text file without an actual name are unit 0.
+  p.unit = p.flno == -1 || !t.file_named ? 0 : own_unit;
 }
 
 // How a generated program reaches the object's values: a real READ from a

@@ -38,9 +38,8 @@ struct action_plan {
 
   // Source or destination (a READ or a WRITE; a DISPLAY goes to the Display
   // file).
-  bool header_file = false;    // a Header Array file
-  bool text_file = false;      // a text file, or the terminal (unit 0)
-  bool terminal_read = false;  // a READ from the terminal
+  bool header_file = false;  // a Header Array file
+  bool text_file = false;    // a text file, or the terminal (unit 0)
   int32_t unit = 0;
   int32_t flno = 0;         // the file after the redirections
   bool new_header = false;  // the header NWHEAD of the updated data file

@@ -68,7 +68,6 @@ std::string plan_words(const vx::action_plan& p) {
   };
   add(p.header_file, "ha");
   add(p.text_file, "text");
-  add(p.terminal_read, "terminal");
   s += " unit=" + std::to_string(p.unit) + " flno=" + std::to_string(p.flno);
   add(p.new_header, "nwhead");
   add(p.wrver != 1, "ver=" + std::to_string(p.wrver));
@@ -212,7 +211,7 @@ TEST(action_plan, WhereValuesGo) {
          on_text_file(r);
          r.a.g.main.flno = -1;
        },
-       "due text terminal unit=0 flno=-1 store rcmem work-r copy-back"},
+       "due text unit=0 flno=-1 store rcmem work-r copy-back"},
       {"file beyond the logical files", "rd", plan_pass::main, [](planned& r) { r.a.g.main.flno = 6; },
        "E-Unexpected FLNO"},
   });

@@ -407,10 +407,8 @@ void take_place(const vx::action_plan& p, vx::rwd_action& a) {
   a.flno = p.flno;
   a.header = p.new_header ? m.nwhead.view() : m.header.view();
   a.wrver = p.wrver;
-  a.dirlet = a.isrd ? 'r' : 'w';
   a.isha = p.header_file;
   a.istx = p.text_file;
-  a.termrd = p.terminal_read;
   a.unit = p.unit;
   a.direct = p.direct;
 }

@@ -28,17 +28,15 @@ struct rwd_action {
   int32_t csno = 0;   // the object number, made positive for a variable
   int32_t prelim = 0, ps1 = 0, ps2 = 0, ps3 = 0, notps = 1;
   int32_t nssvis = 0;  // subsets visible to the statement
-  int32_t doit = 0;
-  ftext chel{4};  // check-on-read code of this call
+  ftext chel{4};       // check-on-read code of this call
 
   // Source or destination.
-  int32_t isha = 0, istx = 0, termrd = 0;
+  int32_t isha = 0, istx = 0;
   int32_t unit = 0;    // 0: the terminal
   int32_t flno = 0;    // the file after redirections (updated file, RDALT)
   int32_t nwflno = 0;  // 0 in the record becomes NUMFL + 1
   int32_t wrver = 0;   // version of the actual name written
   ftext header{4};     // the header after the RDALT redirection
-  char dirlet = 'r';   // "r" for a READ, "w" otherwise
   char labsep = ',';   // label separator of spreadsheet layouts
   ftext long_name{70};
   int32_t noln = 0;  // no long name given: the writer builds one

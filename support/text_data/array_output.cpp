@@ -483,9 +483,32 @@ void rwr7tx(char acttp, int32_t unit, char avch, int32_t knowsz, int32_t keeppos
     if (avch == 'a') each([&](int64_t v, int64_t a) { vx::at1(array, a) = vx::at1(vector, v); });
   } else {
     if (avch == 'a') each([&](int64_t v, int64_t a) { vx::at1(vector, v) = vx::at1(array, a); });
-    tx_writer t{unit,   vector, dim,  start, ndim,  names,     keeppos,   maxlen,  lab,
-                nsizes, orst,   orsz, setn,  fixel, filesizes, positions, vstride, n,
-                labels, cname,  lsep, opt,   sep,   plain,     labelled,  sheet};
+    tx_writer t{.unit = unit,
+                .vector = vector,
+                .dim = dim,
+                .start = start,
+                .ndim = ndim,
+                .names = names,
+                .keeppos = keeppos,
+                .maxlen = maxlen,
+                .lab = lab,
+                .nsizes = nsizes,
+                .orst = orst,
+                .orsz = orsz,
+                .setn = setn,
+                .fixel = fixel,
+                .filesizes = filesizes,
+                .positions = positions,
+                .vstride = vstride,
+                .n = n,
+                .labels = labels,
+                .cname = cname,
+                .lsep = lsep,
+                .opt = opt,
+                .sep = sep,
+                .plain = plain,
+                .labelled = labelled,
+                .sheet = sheet};
     if (!t.write(ok, errmes)) return;
   }
   if (acttp == 'w' && unit != 0 && !vx::runs::flush(unit, name, errmes)) {

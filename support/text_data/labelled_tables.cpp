@@ -235,17 +235,17 @@ void wr7dmt(char dtype, std::span<const float> rarr, std::span<const int32_t> ia
   const int32_t inone = 0;
 
   const table_values values{real, rarr, iarr, rwk, iwk};
-  const submatrix_heading heading{ndim,
-                                  nargs,
-                                  labelled,
-                                  n3,
-                                  rank,
-                                  size,
-                                  sets,
-                                  elems,
-                                  labels,
-                                  name,
-                                  fulltext.view().substr(0, static_cast<std::size_t>(fulllen))};
+  const submatrix_heading heading{.ndim = ndim,
+                                  .nargs = nargs,
+                                  .labelled = labelled,
+                                  .n3 = n3,
+                                  .rank = rank,
+                                  .size = size,
+                                  .sets = sets,
+                                  .elems = elems,
+                                  .labels = labels,
+                                  .name = name,
+                                  .full = fulltext.view().substr(0, static_cast<std::size_t>(fulllen))};
   // The current submatrix: positions of the varying dimensions 3 to 7 from
   // their first positions, the third changing fastest.
   ha::dims7 pos = start;

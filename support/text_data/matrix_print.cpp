@@ -175,47 +175,23 @@ struct print_call {
 // One call of wr2dmt.
 class matrix_print {
  public:
-  explicit matrix_print(const print_call& a)
-      : real_(a.dtype == 'r'),
-        rmat_(a.rmat),
-        imat_(a.imat),
-        d1_(a.d1),
-        sr_(a.sr),
-        sc_(a.sc),
-        er_(a.sr + a.nr - 1),
-        ec_(a.sc + a.nc - 1),
-        nr_(a.nr),
-        nc_(a.nc),
-        page_(a.page),
-        layout_(a.layout),
-        fmt_(a.fmt),
-        head1_(a.head1),
-        head2_(a.head2),
-        head3_(a.head3),
-        unit_(a.unit),
-        msg2_(a.msg2),
-        pause_(a.pause),
-        reply_(a.reply),
-        first_(a.first),
-        skip_(a.skip),
-        labelled_(a.labelled),
-        rowset_(a.rowset),
-        colset_(a.colset),
-        rowelem_(a.rowelem),
-        colelem_(a.colelem),
-        labels_(a.labels),
-        e_(a.errmes) {}
+  explicit matrix_print(const print_call& c) : c_(c) {}
 
   void run();
 
  private:
+  // Real values (else integers), and the last row and column printed.
+  bool real() const { return c_.dtype == 'r'; }
+  int32_t er() const { return c_.sr + c_.nr - 1; }
+  int32_t ec() const { return c_.sc + c_.nc - 1; }
+
   // Values of the matrix.
   amount value(int32_t i, int32_t j) const {
-    const int64_t at = i + static_cast<int64_t>(d1_) * (j - 1);
-    return real_ ? amount{static_cast<double>(vx::at1(rmat_, at)), 0} : amount{0, vx::at1(imat_, at)};
+    const int64_t at = i + static_cast<int64_t>(c_.d1) * (j - 1);
+    return real() ? amount{static_cast<double>(vx::at1(c_.rmat, at)), 0} : amount{0, vx::at1(c_.imat, at)};
   }
-  int32_t shown_row(int32_t i) const { return i + layout_(2) - sr_; }
-  int32_t shown_col(int32_t j) const { return j + layout_(3) - sc_; }
+  int32_t shown_row(int32_t i) const { return i + c_.layout(2) - c_.sr; }
+  int32_t shown_col(int32_t j) const { return j + c_.layout(3) - c_.sc; }
   bool carries_totals() const { return kind_ != group_kind::values; }
 
   bool set_up();
@@ -231,25 +207,10 @@ class matrix_print {
   bool print_row(int32_t i, const amount& total, std::string_view label = {});
   bool flush(int32_t ref, int32_t count, int32_t i, const amount& total);
   bool totals_row();
-  bool stopped() const { return reply_ == 'f' && pause_ != 0; }
+  bool stopped() const { return c_.reply == 'f' && c_.pause != 0; }
 
   // The call's arguments.
-  bool real_;
-  std::span<const float> rmat_;
-  std::span<const int32_t> imat_;
-  int32_t d1_, sr_, sc_, er_, ec_, nr_, nc_;
-  vx::page_state& page_;
-  vx::table_layout& layout_;
-  vx::number_format& fmt_;
-  vx::heading_block &head1_, &head2_, &head3_;
-  int32_t unit_;
-  vx::fstr msg2_;
-  int32_t& pause_;
-  char& reply_;
-  int32_t& first_;
-  int32_t skip_, labelled_, rowset_, colset_, rowelem_, colelem_;
-  const vx::set_labels& labels_;
-  vx::fstr e_;
+  print_call c_;
 
   // Layout of the table.
   value_cells cells_;
@@ -274,109 +235,109 @@ class matrix_print {
 
 bool matrix_print::set_up() {
   // Corrections, kept in the caller's records.
-  page_(1) = std::max(page_(1), 15);
-  page_(2) = std::max(page_(2), 40);
-  page_(3) = std::max(page_(3), 0);
-  if (page_(4) < 0 || page_(4) > 3) page_(4) = 0;
-  page_(5) = std::clamp(page_(5), 0, page_(1));
-  page_(6) = std::max(page_(6), 2);
-  if (layout_(1) < 1 || layout_(1) > 5) layout_(1) = 1;
-  layout_(2) = std::max(layout_(2), 1);
-  layout_(3) = std::max(layout_(3), 1);
-  layout_(4) = 1;
-  fmt_(1) = std::max(fmt_(1), 3);
-  fmt_(2) = std::max(fmt_(2), 0);
-  if (fmt_(3) != 1 && fmt_(3) != 2) fmt_(3) = 1;
-  if (fmt_(4) < 0) fmt_(4) = 2;
-  if (fmt_(5) != 0 && fmt_(5) != 1) fmt_(5) = 1;
+  c_.page(1) = std::max(c_.page(1), 15);
+  c_.page(2) = std::max(c_.page(2), 40);
+  c_.page(3) = std::max(c_.page(3), 0);
+  if (c_.page(4) < 0 || c_.page(4) > 3) c_.page(4) = 0;
+  c_.page(5) = std::clamp(c_.page(5), 0, c_.page(1));
+  c_.page(6) = std::max(c_.page(6), 2);
+  if (c_.layout(1) < 1 || c_.layout(1) > 5) c_.layout(1) = 1;
+  c_.layout(2) = std::max(c_.layout(2), 1);
+  c_.layout(3) = std::max(c_.layout(3), 1);
+  c_.layout(4) = 1;
+  c_.fmt(1) = std::max(c_.fmt(1), 3);
+  c_.fmt(2) = std::max(c_.fmt(2), 0);
+  if (c_.fmt(3) != 1 && c_.fmt(3) != 2) c_.fmt(3) = 1;
+  if (c_.fmt(4) < 0) c_.fmt(4) = 2;
+  if (c_.fmt(5) != 0 && c_.fmt(5) != 1) c_.fmt(5) = 1;
 
   // Totals of a single line add nothing.
-  choice_ = layout_(1);
-  if (nr_ == 1) choice_ = choice_ == 1 ? 5 : choice_ == 4 ? 2 : choice_;
-  if (nc_ == 1) choice_ = choice_ == 1 ? 4 : choice_ == 5 ? 2 : choice_;
+  choice_ = c_.layout(1);
+  if (c_.nr == 1) choice_ = choice_ == 1 ? 5 : choice_ == 4 ? 2 : choice_;
+  if (c_.nc == 1) choice_ = choice_ == 1 ? 4 : choice_ == 5 ? 2 : choice_;
 
-  const bool new_page = page_(4) == 1 || page_(4) == 3;
+  const bool new_page = c_.page(4) == 1 || c_.page(4) == 3;
   state_ = new_page ? 1 : 0;
   open_ = new_page ? 0 : 1;
-  used_ = new_page ? 0 : page_(5);
-  pageno_ = page_(3);
-  w_ = page_(2);
-  z_ = page_(6);
-  same_rows_ = fmt_(4);
-  avail_ = page_(1) - 2 - head1_.n - head2_.n;
-  if (avail_ < head3_.n + z_) {
-    msg2_.set("E-Page length too small");
-    vx::fail(e_, "E-Page length too small", "WR2DMT");
+  used_ = new_page ? 0 : c_.page(5);
+  pageno_ = c_.page(3);
+  w_ = c_.page(2);
+  z_ = c_.page(6);
+  same_rows_ = c_.fmt(4);
+  avail_ = c_.page(1) - 2 - c_.head1.n - c_.head2.n;
+  if (avail_ < c_.head3.n + z_) {
+    c_.msg2.set("E-Page length too small");
+    vx::fail(c_.errmes, "E-Page length too small", "WR2DMT");
     return false;
   }
 
-  ndec_ = fmt_(2);
-  fw_ = real_ ? std::max({6, fmt_(1), ndec_ + 6}) : 11;
+  ndec_ = c_.fmt(2);
+  fw_ = real() ? std::max({6, c_.fmt(1), ndec_ + 6}) : 11;
   if (w_ - label_width < fw_ + 1) {
-    msg2_.set("E-Page width too small");
-    vx::fail(e_, "E-Page width too small", "WR2DMT");
+    c_.msg2.set("E-Page width too small");
+    vx::fail(c_.errmes, "E-Page width too small", "WR2DMT");
     return false;
   }
   cells_ = value_cells(ndec_, fw_);
   ncp_ = (w_ - label_width) / (fw_ + 1);
-  ncp_ = std::min(ncp_, choice_ == 2 || choice_ == 4 ? nc_ : nc_ + 1);
-  incpar(ncp_, mmnc, "MMNC", e_);
-  if (vx::passup(e_, "WR2DMT")) return false;
-  rem_cols_ = nc_ % ncp_;
+  ncp_ = std::min(ncp_, choice_ == 2 || choice_ == 4 ? c_.nc : c_.nc + 1);
+  incpar(ncp_, mmnc, "MMNC", c_.errmes);
+  if (vx::passup(c_.errmes, "WR2DMT")) return false;
+  rem_cols_ = c_.nc % ncp_;
   int32_t ff = 0;
-  vxbnf1("ff", ff, e_);
-  if (vx::passup(e_, "WR2DMT")) return false;
+  vxbnf1("ff", ff, c_.errmes);
+  if (vx::passup(c_.errmes, "WR2DMT")) return false;
   ff_ = static_cast<char>(ff);
   return true;
 }
 
 void matrix_print::run() {
-  const int32_t entry_choice = layout_(1);
+  const int32_t entry_choice = c_.layout(1);
   const bool ok = [&] {
     if (!set_up()) return false;
     const bool row_totals = choice_ == 1 || choice_ == 5;
-    const int32_t last_first = row_totals ? ec_ + 1 : ec_;
-    for (int32_t f = sc_; f <= last_first; f += ncp_) {
-      if (choice_ == 3 || f == ec_ + 1) {
+    const int32_t last_first = row_totals ? ec() + 1 : ec();
+    for (int32_t f = c_.sc; f <= last_first; f += ncp_) {
+      if (choice_ == 3 || f == ec() + 1) {
         kind_ = group_kind::totals_only;
         f_ = l_ = 0;
       } else {
         f_ = f;
-        l_ = std::min(f + ncp_ - 1, ec_);
-        kind_ = row_totals && rem_cols_ > 0 && l_ == ec_ ? group_kind::with_totals : group_kind::values;
+        l_ = std::min(f + ncp_ - 1, ec());
+        kind_ = row_totals && rem_cols_ > 0 && l_ == ec() ? group_kind::with_totals : group_kind::values;
       }
       if (!group()) return false;
       if (stopped()) return true;
       if (choice_ == 3) break;
     }
-    if (page_(4) == 2 || page_(4) == 3) {
+    if (c_.page(4) == 2 || c_.page(4) == 3) {
       state_ = 2;
       bool began = false;
-      if (!chknpg(er_, began)) return false;
+      if (!chknpg(er(), began)) return false;
     }
     return true;
   }();
-  layout_(1) = entry_choice;
+  c_.layout(1) = entry_choice;
   if (!ok) return;
-  page_(3) = pageno_;
-  page_(5) = used_;
+  c_.page(3) = pageno_;
+  c_.page(5) = used_;
 }
 
 // The names line of the group: element names centred over the columns.
 bool matrix_print::names_line() {
   names_.clear();
-  if (kind_ == group_kind::totals_only || !named(labelled_, colset_, colelem_, labels_)) return true;
-  names_ = vx::padded(named(labelled_, rowset_, rowelem_, labels_) ? " No. Name" : " No.", label_width);
+  if (kind_ == group_kind::totals_only || !named(c_.labelled, c_.colset, c_.colelem, c_.labels)) return true;
+  names_ = vx::padded(named(c_.labelled, c_.rowset, c_.rowelem, c_.labels) ? " No. Name" : " No.", label_width);
   vx::ftext cell(static_cast<std::size_t>(fw_ + 1));
   for (int32_t j = f_; j <= l_; ++j) {
     std::string_view name;
-    if (!element_name(labels_, colset_, shown_col(j), name)) {
-      vx::interr(e_, "E-Unexpected element position", "WR2DMT");
+    if (!element_name(c_.labels, c_.colset, shown_col(j), name)) {
+      vx::interr(c_.errmes, "E-Unexpected element position", "WR2DMT");
       return false;
     }
     cell.fill();
-    vxptcs('c', name, cell, e_);
-    if (vx::passup(e_, "WR2DMT")) return false;
+    vxptcs('c', name, cell, c_.errmes);
+    if (vx::passup(c_.errmes, "WR2DMT")) return false;
     names_ += cell.str();
   }
   return true;
@@ -386,12 +347,12 @@ bool matrix_print::group() {
   if (!names_line()) return false;
   coltot_.assign(static_cast<std::size_t>(std::max(l_ - f_ + 1, 0)), amount{});
   int32_t ref = 0;  // the last row printed
-  for (int32_t i = sr_; i <= er_; ++i) {
+  for (int32_t i = c_.sr; i <= er(); ++i) {
     if (carries_totals()) row_total(i);
     bool began = false;
     if (!chknpg(i, began)) return false;
     if (stopped()) return true;
-    if (same_rows_ != 0 && i > sr_) {
+    if (same_rows_ != 0 && i > c_.sr) {
       if (!began && same_as_previous(i)) continue;
       if (!flush(ref, i - 1 - ref, i, prevtot_)) return false;
       if (stopped()) return true;
@@ -399,17 +360,17 @@ bool matrix_print::group() {
     if (!print_row(i, rowtot_)) return false;
     ref = i;
   }
-  if (ref < er_ && !flush(ref, er_ - ref, er_, rowtot_)) return false;
+  if (ref < er() && !flush(ref, er() - ref, er(), rowtot_)) return false;
   if (stopped()) return true;
   for (int32_t j = f_; j <= l_ && kind_ != group_kind::totals_only; ++j) {
     amount& sum = coltot_[static_cast<std::size_t>(j - f_)];
-    for (int32_t i = sr_; i <= er_; ++i) sum += value(i, j);
+    for (int32_t i = c_.sr; i <= er(); ++i) sum += value(i, j);
     mattot_ += sum;
   }
   if (choice_ == 3) {
     mattot_ = {};
-    for (int32_t j = sc_; j <= ec_; ++j)
-      for (int32_t i = sr_; i <= er_; ++i) mattot_ += value(i, j);
+    for (int32_t j = c_.sc; j <= ec(); ++j)
+      for (int32_t i = c_.sr; i <= er(); ++i) mattot_ += value(i, j);
   }
   if (choice_ == 1 || choice_ == 3 || choice_ == 4) return totals_row();
   return true;
@@ -418,7 +379,7 @@ bool matrix_print::group() {
 void matrix_print::row_total(int32_t i) {
   prevtot_ = rowtot_;
   rowtot_ = {};
-  for (int32_t j = sc_; j <= ec_; ++j) rowtot_ += value(i, j);
+  for (int32_t j = c_.sc; j <= ec(); ++j) rowtot_ += value(i, j);
 }
 
 bool matrix_print::same_as_previous(int32_t i) const {
@@ -431,28 +392,28 @@ bool matrix_print::same_as_previous(int32_t i) const {
 bool matrix_print::print_row(int32_t i, const amount& total, std::string_view label) {
   vx::ftext& lab = label_;
   if (label.empty()) {
-    wr2drs(lab, shown_row(i), rowset_, rowelem_, labelled_, labels_, e_);
-    if (vx::passup(e_, "WR2DMT")) return false;
+    wr2drs(lab, shown_row(i), c_.rowset, c_.rowelem, c_.labelled, c_.labels, c_.errmes);
+    if (vx::passup(c_.errmes, "WR2DMT")) return false;
   } else {
     lab = label;
   }
   const bool values = kind_ != group_kind::totals_only;
   const int32_t n = (values ? l_ - f_ + 1 : 0) + (carries_totals() ? 1 : 0);
-  if (!line_fits(fw_, n, e_)) return !vx::passup(e_, "WR2DMT");
+  if (!line_fits(fw_, n, c_.errmes)) return !vx::passup(c_.errmes, "WR2DMT");
   value_line line(lab.view());
   for (int32_t j = f_; j <= l_ && values; ++j) {
     char* at = line.next(fw_);
     if (!label.empty()) {
       const amount& sum = coltot_[static_cast<std::size_t>(j - f_)];
-      real_ ? cells_.total(sum.r, at) : cells_.integer(sum.i, at);
+      real() ? cells_.total(sum.r, at) : cells_.integer(sum.i, at);
     } else {
-      const int64_t k = i + static_cast<int64_t>(d1_) * (j - 1);
-      real_ ? cells_.real(vx::at1(rmat_, k), at) : cells_.integer(vx::at1(imat_, k), at);
+      const int64_t k = i + static_cast<int64_t>(c_.d1) * (j - 1);
+      real() ? cells_.real(vx::at1(c_.rmat, k), at) : cells_.integer(vx::at1(c_.imat, k), at);
     }
   }
-  if (carries_totals()) real_ ? cells_.total(total.r, line.next(fw_)) : cells_.integer(total.i, line.next(fw_));
-  put_table_line(unit_, line.text(), e_);
-  if (vx::passup(e_, "WR2DMT")) return false;
+  if (carries_totals()) real() ? cells_.total(total.r, line.next(fw_)) : cells_.integer(total.i, line.next(fw_));
+  put_table_line(c_.unit, line.text(), c_.errmes);
+  if (vx::passup(c_.errmes, "WR2DMT")) return false;
   ++used_;
   return true;
 }
@@ -465,10 +426,10 @@ bool matrix_print::flush(int32_t ref, int32_t count, int32_t i, const amount& to
     // The engine's line of "%s %i %s %i." when it fits the unit.
     const std::string line = "                      NEXT " + vx::itoa(count) + " ROWS ARE IDENTICAL WITH ROW " +
                              vx::itoa(shown_row(ref)) + ".";
-    if (!vx::direct_line(unit_, line, e_))
-      vxtog("u", unit_, "%s %i %s %i.", "\\x", "\\x", "                      NEXT", "ROWS ARE IDENTICAL WITH ROW", " ",
-            count, shown_row(ref), 0.0f, 0.0f, e_);
-    if (vx::passup(e_, "WR2DMT")) return false;
+    if (!vx::direct_line(c_.unit, line, c_.errmes))
+      vxtog("u", c_.unit, "%s %i %s %i.", "\\x", "\\x", "                      NEXT", "ROWS ARE IDENTICAL WITH ROW",
+            " ", count, shown_row(ref), 0.0f, 0.0f, c_.errmes);
+    if (vx::passup(c_.errmes, "WR2DMT")) return false;
     ++used_;
     return true;
   }
@@ -492,19 +453,19 @@ bool matrix_print::totals_row() {
 
 // Writes one line (a blank for an empty line).
 bool matrix_print::write(std::string_view text) {
-  vx::put_line(unit_, text, e_);
-  return !vx::passup(e_, "CHKNPG");
+  vx::put_line(c_.unit, text, c_.errmes);
+  return !vx::passup(c_.errmes, "CHKNPG");
 }
 
 bool matrix_print::heading_lines(const vx::heading_block& h, int32_t from, int32_t to) {
-  wrparl(unit_, h.lines, from, to, repl_, 5, repllen_, w_, e_);
-  return !vx::passup(e_, "CHKNPG");
+  wrparl(c_.unit, h.lines, from, to, repl_, 5, repllen_, w_, c_.errmes);
+  return !vx::passup(c_.errmes, "CHKNPG");
 }
 
 // Decides before row I whether a new page begins; writes the end of the
 // open page, the start of the new one and the headings.
 bool matrix_print::chknpg(int32_t i, bool& began) {
-  reply_ = 'c';
+  c_.reply = 'c';
   const auto put = [&](int32_t k, std::string_view text) {
     repl_(k).set(text);
     repllen_[static_cast<std::size_t>(k - 1)] = static_cast<int32_t>(text.size());
@@ -517,19 +478,19 @@ bool matrix_print::chknpg(int32_t i, bool& began) {
     put(4, kind_ == group_kind::totals_only ? "" : vx::itoa(shown_col(f_)));
     put(5, kind_ == group_kind::totals_only ? "" : vx::itoa(shown_col(l_)));
   };
-  const int32_t k = first_ != 0 ? 0 : std::max(skip_, 0);
+  const int32_t k = c_.first != 0 ? 0 : std::max(c_.skip, 0);
   const int32_t nl = names_.empty() ? 0 : 1;
   if (state_ == 0) {
-    if (i == sr_) {
-      if (used_ + (head3_.n - k) + 3 + nl > avail_ + 1 - z_) state_ = 1;
+    if (i == c_.sr) {
+      if (used_ + (c_.head3.n - k) + 3 + nl > avail_ + 1 - z_) state_ = 1;
     } else {
-      const int32_t rem = er_ - i;
+      const int32_t rem = er() - i;
       const int32_t space = avail_ - used_;
       if (space <= rem && ((used_ >= avail_ - z_ && rem - space < z_) || used_ >= avail_)) state_ = 1;
     }
   }
   began = state_ == 1 || state_ == 2;
-  if (!began && i != sr_) return true;
+  if (!began && i != c_.sr) return true;
   page_texts();
   if (!began) return headings();
 
@@ -540,47 +501,47 @@ bool matrix_print::chknpg(int32_t i, bool& began) {
   }
   ++pageno_;
   put(1, vx::itoa(pageno_));
-  if (unit_ != 0) {
+  if (c_.unit != 0) {
     if (!write(std::string(1, ff_))) return false;
-  } else if (pause_ != 0) {
+  } else if (c_.pause != 0) {
     vx::ftext answer(80);
-    vxpaus(answer, e_);
-    if (vx::passup(e_, "CHKNPG")) return false;
+    vxpaus(answer, c_.errmes);
+    if (vx::passup(c_.errmes, "CHKNPG")) return false;
     const char a = answer.first();
     if (a == 'f' || a == 'F') {
-      reply_ = 'f';
+      c_.reply = 'f';
       return true;
     }
     if (a == 'n' || a == 'N') {
-      reply_ = 'n';
-      pause_ = 0;
-      head2_.n = 0;
+      c_.reply = 'n';
+      c_.pause = 0;
+      c_.head2.n = 0;
     }
   } else if (!write(" ")) {
     return false;
   }
   open_ = 1;
-  if (head1_.n > 0 && !heading_lines(head1_, 1, head1_.n)) return false;
-  used_ = head1_.n;
+  if (c_.head1.n > 0 && !heading_lines(c_.head1, 1, c_.head1.n)) return false;
+  used_ = c_.head1.n;
   return headings();
 }
 
 // Fills the open page and writes its footer.
 bool matrix_print::page_end() {
-  if (open_ != 1 || head2_.n <= 0) return true;
-  const int32_t fill = unit_ != 0 ? std::max(avail_ - used_ + 1, 0) + 1 : 1;
+  if (open_ != 1 || c_.head2.n <= 0) return true;
+  const int32_t fill = c_.unit != 0 ? std::max(avail_ - used_ + 1, 0) + 1 : 1;
   for (int32_t n = 0; n < fill; ++n)
     if (!write(" ")) return false;
-  return heading_lines(head2_, 1, head2_.n);
+  return heading_lines(c_.head2, 1, c_.head2.n);
 }
 
 // The matrix heading, the column numbers and the names line.
 bool matrix_print::headings() {
-  const int32_t k = first_ != 0 ? 0 : std::max(skip_, 0);
-  if (k < head3_.n) {
-    if (!write(" ") || !heading_lines(head3_, k + 1, head3_.n)) return false;
-    used_ += head3_.n - k + 1;
-    first_ = 0;
+  const int32_t k = c_.first != 0 ? 0 : std::max(c_.skip, 0);
+  if (k < c_.head3.n) {
+    if (!write(" ") || !heading_lines(c_.head3, k + 1, c_.head3.n)) return false;
+    used_ += c_.head3.n - k + 1;
+    c_.first = 0;
   }
   const std::size_t a = static_cast<std::size_t>(std::max((fw_ - 3) / 2, 0));
   const std::size_t b = static_cast<std::size_t>(std::max(fw_ - 3 - (fw_ - 3) / 2, 0));
@@ -641,13 +602,33 @@ void wr2dmt(char dtype, std::span<const float> rmat, std::span<const int32_t> im
     vx::passup(errmes, name);
     return;
   }
-  const print_call call{dtype,    rmat,   imat,   static_cast<int32_t>(d1),
-                        nr,       nc,     sr,     sc,
-                        page,     layout, fmt,    head1,
-                        head2,    head3,  unit,   msg2,
-                        pause,    reply,  first,  skip,
-                        labelled, rowset, colset, rowelem,
-                        colelem,  labels, errmes};
+  const print_call call{.dtype = dtype,
+                        .rmat = rmat,
+                        .imat = imat,
+                        .d1 = static_cast<int32_t>(d1),
+                        .nr = nr,
+                        .nc = nc,
+                        .sr = sr,
+                        .sc = sc,
+                        .page = page,
+                        .layout = layout,
+                        .fmt = fmt,
+                        .head1 = head1,
+                        .head2 = head2,
+                        .head3 = head3,
+                        .unit = unit,
+                        .msg2 = msg2,
+                        .pause = pause,
+                        .reply = reply,
+                        .first = first,
+                        .skip = skip,
+                        .labelled = labelled,
+                        .rowset = rowset,
+                        .colset = colset,
+                        .rowelem = rowelem,
+                        .colelem = colelem,
+                        .labels = labels,
+                        .errmes = errmes};
   matrix_print(call).run();
 }
 
