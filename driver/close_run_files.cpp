@@ -26,25 +26,32 @@ namespace {
 
 constexpr std::string_view zgcmf_name = "ZGCMF";
 
+// What the Solution file holds, for its summary in the Report file.
+struct solution_facts {
+  std::string_view method;
+  int32_t levsol, nsubto, nsubint, nmstsl;
+  std::span<const int32_t> mstsl;
+  int32_t numcp, autoacc;
+};
+
 // The Report-file summary of a kept Solution file.
-void solution_summary(int32_t rptunit, int32_t levsol, int32_t nsubto, int32_t nsubint, int32_t nmstsl,
-                      std::span<const int32_t> mstsl, std::string_view method, int32_t numcp, int32_t autoacc) {
+void solution_summary(int32_t rptunit, const solution_facts& f) {
   const auto put = [&](const std::string& line) { vxtowe("f", rptunit, "a", line.substr(0, 80)); };
   const auto yn = [](bool b) { return std::string(b ? "yes" : "no"); };
   put("Cumulative solutions = yes");
   put("Individual solutions = no");
-  put("Subtotal solutions = " + yn(nsubto != 0));
-  put("Levels solutions = " + yn(levsol != 0));
+  put("Subtotal solutions = " + yn(f.nsubto != 0));
+  put("Levels solutions = " + yn(f.levsol != 0));
   put("Levels STLV = yes");
-  put("Number multistep solutions = " + vx::itoa(nmstsl));
-  for (int32_t k = 1; k <= nmstsl; ++k) {
-    const int32_t steps = k <= static_cast<int32_t>(mstsl.size()) ? vx::at1(mstsl, k) : 0;
+  put("Number multistep solutions = " + vx::itoa(f.nmstsl));
+  for (int32_t k = 1; k <= f.nmstsl; ++k) {
+    const int32_t steps = k <= static_cast<int32_t>(f.mstsl.size()) ? vx::at1(f.mstsl, k) : 0;
     put("Solution steps " + vx::itoa(k) + " = " + vx::itoa(steps));
   }
-  put("Number subintervals = " + vx::itoa(nsubint));
-  put("Solution method = " + std::string(vx::rtrim(method)));
-  put("Automatic accuracy = " + yn(autoacc != 0));
-  put("Number complementarities = " + vx::itoa(numcp));
+  put("Number subintervals = " + vx::itoa(f.nsubint));
+  put("Solution method = " + std::string(vx::rtrim(f.method)));
+  put("Automatic accuracy = " + yn(f.autoacc != 0));
+  put("Number complementarities = " + vx::itoa(f.numcp));
 }
 
 // The closing of the run's files, which goes on past a failure: the first
@@ -143,14 +150,6 @@ void close_equation_files(closer& c, int32_t usoebc) {
   }
 }
 
-// What the Solution file holds, for its summary in the Report file.
-struct solution_facts {
-  std::string_view method;
-  int32_t levsol, nsubto, nsubint, nmstsl;
-  std::span<const int32_t> mstsl;
-  int32_t numcp, autoacc;
-};
-
 // A complete Solution file is kept (and summarised in the Report file);
 // an incomplete one is deleted after a failure, and is a fault otherwise.
 void close_solution_file(closer& c, const solution_facts& f) {
@@ -161,8 +160,7 @@ void close_solution_file(closer& c, const solution_facts& f) {
     c.report("Solution file", unit);
     vx::ftext e(70);
     int32_t rptunit = 0;
-    if (vxrpt(rptunit, e) != 0)
-      solution_summary(rptunit, f.levsol, f.nsubto, f.nsubint, f.nmstsl, f.mstsl, f.method, f.numcp, f.autoacc);
+    if (vxrpt(rptunit, e) != 0) solution_summary(rptunit, f);
     if (vx::same(vxbas1::st.programslfilewritetype, "ha")) {
       clnwhf(unit, "keep", c.errmes);
       c.settle();

@@ -46,27 +46,27 @@ constexpr int32_t equations = 1, bcv = 3, display = 5, axs = 8, axt = 9, solutio
                   oldslc = 23, exs = 26, sbt = 27, pns = 28, ens = 29;
 struct state {
   vx::FixArr1<int32_t, nflags> w;
-  int32_t& equations() { return w(1); }
-  int32_t& bcv() { return w(3); }
-  int32_t& display() { return w(5); }
-  int32_t& axs() { return w(8); }
-  int32_t& axt() { return w(9); }
-  int32_t& solution() { return w(10); }
-  int32_t& swk() { return w(11); }
-  int32_t& dwk() { return w(12); }
-  int32_t& iwk() { return w(13); }
-  int32_t& ewk() { return w(14); }
-  int32_t& uwk() { return w(15); }
-  int32_t& pwk() { return w(16); }
-  int32_t& xac() { return w(17); }
-  int32_t& eqcomplete() { return w(20); }
-  int32_t& slncomplete() { return w(21); }
-  int32_t& xaccomplete() { return w(22); }
-  int32_t& oldslc() { return w(23); }
-  int32_t& exs() { return w(26); }
-  int32_t& sbt() { return w(27); }
-  int32_t& pns() { return w(28); }
-  int32_t& ens() { return w(29); }
+  int32_t& equations() { return w(zglg1::equations); }
+  int32_t& bcv() { return w(zglg1::bcv); }
+  int32_t& display() { return w(zglg1::display); }
+  int32_t& axs() { return w(zglg1::axs); }
+  int32_t& axt() { return w(zglg1::axt); }
+  int32_t& solution() { return w(zglg1::solution); }
+  int32_t& swk() { return w(zglg1::swk); }
+  int32_t& dwk() { return w(zglg1::dwk); }
+  int32_t& iwk() { return w(zglg1::iwk); }
+  int32_t& ewk() { return w(zglg1::ewk); }
+  int32_t& uwk() { return w(zglg1::uwk); }
+  int32_t& pwk() { return w(zglg1::pwk); }
+  int32_t& xac() { return w(zglg1::xac); }
+  int32_t& eqcomplete() { return w(zglg1::eqcomplete); }
+  int32_t& slncomplete() { return w(zglg1::slncomplete); }
+  int32_t& xaccomplete() { return w(zglg1::xaccomplete); }
+  int32_t& oldslc() { return w(zglg1::oldslc); }
+  int32_t& exs() { return w(zglg1::exs); }
+  int32_t& sbt() { return w(zglg1::sbt); }
+  int32_t& pns() { return w(zglg1::pns); }
+  int32_t& ens() { return w(zglg1::ens); }
 };
 inline vx::module_state<state> st{"zglg1"};
 inline void reset() { st.reset(); }
@@ -132,31 +132,31 @@ constexpr int32_t equations = 1, display = 3, bcv = 5, rdun = 6, wrun = 7, axs =
                   env = 24, sh = 25, exs = 26, sbt = 27, pns = 28, ens = 29, e2k = 30;
 struct state {
   vx::FixArr1<int32_t, nwords> w;
-  int32_t& equations() { return w(1); }
-  int32_t& display() { return w(3); }
-  int32_t& bcv() { return w(5); }
-  int32_t& rdun() { return w(6); }
-  int32_t& wrun() { return w(7); }
-  int32_t& axs() { return w(8); }
-  int32_t& axt() { return w(9); }
-  int32_t& rdt() { return w(10); }
-  int32_t& swk() { return w(11); }
-  int32_t& solution() { return w(12); }
-  int32_t& cwk() { return w(13); }
-  int32_t& pwk() { return w(14); }
-  int32_t& dwk() { return w(15); }
-  int32_t& xac() { return w(16); }
-  int32_t& ewk() { return w(17); }
-  int32_t& uwk() { return w(18); }
-  int32_t& ux1() { return w(19); }
-  int32_t& iwk() { return w(23); }
-  int32_t& env() { return w(24); }
-  int32_t& sh() { return w(25); }
-  int32_t& exs() { return w(26); }
-  int32_t& sbt() { return w(27); }
-  int32_t& pns() { return w(28); }
-  int32_t& ens() { return w(29); }
-  int32_t& e2k() { return w(30); }
+  int32_t& equations() { return w(zgun1::equations); }
+  int32_t& display() { return w(zgun1::display); }
+  int32_t& bcv() { return w(zgun1::bcv); }
+  int32_t& rdun() { return w(zgun1::rdun); }
+  int32_t& wrun() { return w(zgun1::wrun); }
+  int32_t& axs() { return w(zgun1::axs); }
+  int32_t& axt() { return w(zgun1::axt); }
+  int32_t& rdt() { return w(zgun1::rdt); }
+  int32_t& swk() { return w(zgun1::swk); }
+  int32_t& solution() { return w(zgun1::solution); }
+  int32_t& cwk() { return w(zgun1::cwk); }
+  int32_t& pwk() { return w(zgun1::pwk); }
+  int32_t& dwk() { return w(zgun1::dwk); }
+  int32_t& xac() { return w(zgun1::xac); }
+  int32_t& ewk() { return w(zgun1::ewk); }
+  int32_t& uwk() { return w(zgun1::uwk); }
+  int32_t& ux1() { return w(zgun1::ux1); }
+  int32_t& iwk() { return w(zgun1::iwk); }
+  int32_t& env() { return w(zgun1::env); }
+  int32_t& sh() { return w(zgun1::sh); }
+  int32_t& exs() { return w(zgun1::exs); }
+  int32_t& sbt() { return w(zgun1::sbt); }
+  int32_t& pns() { return w(zgun1::pns); }
+  int32_t& ens() { return w(zgun1::ens); }
+  int32_t& e2k() { return w(zgun1::e2k); }
 };
 inline vx::module_state<state> st{"zgun1"};
 inline void reset() { st.reset(); }

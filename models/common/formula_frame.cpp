@@ -59,9 +59,9 @@ float scope::zero_denominator(float n, float d, bool constant, int32_t divno, st
 
 bool scope::open(int32_t csno, flat_array& a) {
   a = flat_array{};
-  if (csno < 1 || csno > store_.count()) return internal("E-Unexpected CSNO");
-  if (!store_.allocated(csno)) return internal("E-Coefficient not allocated");
-  const coef_shape& s = store_.shape(csno);
+  const coef_shape* shape = allocated_shape(csno);
+  if (!shape) return false;
+  const coef_shape& s = *shape;
   if (s.type != 'r') return internal("E-Unexpected coefficient shape");
   a.rank = s.rank;
   int64_t stride = 1;

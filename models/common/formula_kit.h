@@ -189,9 +189,9 @@ class scope {
   // current sizes of its sets.
   template <class T, std::size_t N>
   bool open(int32_t csno, coef_array<T, N>& a) {
-    if (csno < 1 || csno > store_.count()) return internal("E-Unexpected CSNO");
-    if (!store_.allocated(csno)) return internal("E-Coefficient not allocated");
-    const coef_shape& s = store_.shape(csno);
+    const coef_shape* shape = allocated_shape(csno);
+    if (!shape) return false;
+    const coef_shape& s = *shape;
     constexpr char type = std::is_same_v<T, float> ? 'r' : 'i';
     // A coefficient without arguments is an array of one element.
     const bool single = s.rank == 0 && N == 1;
@@ -293,6 +293,13 @@ class scope {
   bool internal(std::string_view message) {
     vx::interr(errmes_, message, f_.trace);
     return false;
+  }
+  // The shape of coefficient CSNO when the store holds it allocated;
+  // otherwise nullptr, with the error made.
+  const coef_shape* allocated_shape(int32_t csno) {
+    if (csno < 1 || csno > store_.count()) return internal("E-Unexpected CSNO"), nullptr;
+    if (!store_.allocated(csno)) return internal("E-Coefficient not allocated"), nullptr;
+    return &store_.shape(csno);
   }
   float zero_denominator(float n, float d, bool constant, int32_t divno, std::span<const index_at> at);
 

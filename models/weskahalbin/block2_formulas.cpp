@@ -181,12 +181,10 @@ bool first_in_16(vx::kit::scope& k, int32_t subset, int32_t& at) {
 template <int32_t F>
 void body_d(vx::kit::scope& k) {
   constexpr family_d x = row_of(table_d, F);
-  vx::kit::real_array<4> tr;
-  if (!k.open(coef::trade, tr)) return;
   const int32_t n1 = size(1), n2 = size(2), n16 = size(16);
   if constexpr (x.what == trade_split::by_subset12) {
-    vx::kit::real_array<4> left;
-    if (!k.open(x.left, left)) return;
+    vx::kit::real_array<4> tr, left;
+    if (!k.open(coef::trade, tr) || !k.open(x.left, left)) return;
     const int32_t n3 = size(3);
     vx::kit::subset_map s12;
     if (!k.map(12, n3, n16, s12)) return;
@@ -195,10 +193,12 @@ void body_d(vx::kit::scope& k) {
         for (int32_t i = 1; i <= n2; ++i)
           for (int32_t m = 1; m <= n3; ++m) left(m, i, s, d) = tr(s12(m), i, s, d);
   } else if constexpr (x.what == trade_split::total) {
+    // The total opens TRADE itself.
     vx::kit::total(k, coef::trade, x.left, {1});
   } else {
+    vx::kit::real_array<4> tr;
     vx::kit::real_array<3> left, vims;
-    if (!k.open(x.left, left)) return;
+    if (!k.open(coef::trade, tr) || !k.open(x.left, left)) return;
     if constexpr (x.what == trade_split::less19)
       if (!k.open(coef::vims, vims)) return;
     if (n1 == 0 || n2 == 0) return;

@@ -36,15 +36,10 @@ constexpr std::array<vx::block_row, 12> block1 = {
     set(1), alloc(1), alloc(2), alloc(3), alloc(4), rwd(), rwd(), rwd(), formula(formula_statement, s00001, "X"),
     rwd(),  rwd(),    rwd()};
 
-void m00001(vx::run_values& rv, vx::fstr errmes) {
-  vx::model_context cx{rv, store, vx::library_executors(store)};
-  vx::run_block(cx, block1, "M00001", errmes);
-}
-
 }  // namespace
 
 const vx::model_layer& layer() {
-  static const vx::model_layer l{program, banner, stamp, {m00001}, &store};
+  static const vx::model_layer l{program, banner, stamp, vx::statement_blocks(store, {block1}), &store};
   return l;
 }
 
