@@ -8,6 +8,7 @@
 #include "run_frame/number_text.h"
 #include "run_frame/strings.h"
 #include "run_frame/text_place.h"
+#include "run_frame/unit_files.h"
 
 namespace {
 
@@ -233,10 +234,9 @@ void txwiss(int32_t unit, int32_t dim, std::span<const int32_t> array, int32_t f
       line += vx::rjust(vx::at1(array, pos), 10);
       line += s;
     }
-    vxtow("f", unit, "x", line, errmes);
-    if (vx::isE(errmes)) {
-      if (!vx::rtrim(errmes).starts_with("E-WRITE ERROR")) return vx::passup(errmes, name), void();
-      errmes.fill();
+    // The line is written as it is, whatever the unit's width: its length
+    // is set by MAXLEN (no limit when MAXLEN is 0).
+    if (vxfiles::write_line(unit, " " + line) != 0) {
       vxto1("\\n Error writing integer data to text file in %s", "spreadsheet form.", 0, errmes);
       vx::passup(errmes, name);
       return;

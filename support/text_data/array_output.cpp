@@ -50,13 +50,17 @@ void line_out(int32_t unit, const std::string& text, vx::fstr errmes) {
   vxtog("u", unit, "%t", "\\x", "\\x", text, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
 }
 
-// A spreadsheet line on the file on UNIT; false after a write error, which
-// is explained and leaves ERRMES blank (OK false for the caller).
+// A spreadsheet line on the file on UNIT, after one blank.  The line is
+// written as it is: its length is set by the layout (every value of a row
+// on one line unless a longest line is given), not by the unit's width.
+// False after a write error, which is explained with the unit, its file and
+// the status and leaves ERRMES blank (OK false for the caller).
 bool sheet_line(int32_t unit, const std::string& text, bool& written, vx::fstr errmes) {
   written = false;
-  vxtow("f", unit, "x", text, errmes);
-  if (!vx::isE(errmes)) return written = true;
-  if (!vx::rtrim(errmes).starts_with("E-WRITE ERROR")) return false;
+  const int32_t status = vxfiles::write_line(unit, " " + text);
+  if (status == 0) return written = true;
+  vx::ftext report(70);
+  vxwerr(unit, status, report);
   errmes.fill();
   return false;
 }

@@ -38,6 +38,7 @@ struct real_case {
   ha::dims7 setn = d7({0, 0, 0, 0, 0, 0, 0});
   ha::dims7 fixel = d7({0, 0, 0, 0, 0, 0, 0});
   const char* sep = " ";
+  int32_t width = 200;  // of the unit; 0 leaves the pool's 80
 };
 
 class array_writers : public vxtest::text_writers {
@@ -51,7 +52,7 @@ class array_writers : public vxtest::text_writers {
     std::vector<float> v(static_cast<std::size_t>(std::max<int64_t>(n, 1)));
     for (std::size_t k = 0; k < v.size(); ++k) v[k] = 0.25f * static_cast<float>(k + 1);
     const int32_t unit = create_text();
-    vxunit("w200", const_cast<int32_t&>(unit), e);
+    if (c.width > 0) vxunit("w" + std::to_string(c.width), const_cast<int32_t&>(unit), e);
     ha::dims7 orsz = c.sizes;
     vx::ftext opt(3, c.opt);
     rwr7tx('w', unit, 'v', 1, 0, c.ndim, orsz, {}, d7({}), static_cast<int32_t>(v.size()), "MMVEC", v, 1, orsz, opt,
@@ -115,6 +116,16 @@ TEST_F(array_writers, GoldenFiles) {
       {"sse_named.txt", 2, d7({2, 3}), "sse", 0, 1, d7({ROW, COL}), d7({0, 0}), ","},
       {"all_sizes_0.txt", 2, d7({0, 0}), "row", 0, 0},
       {"heading_third_named.txt", 3, d7({2, 3, 3}), "row", 0, 1, d7({ROW, COL, SRC})},
+      // Spreadsheet lines are as long as their layout makes them, not cut to
+      // the unit's width (80 here): a labelled spreadsheet's column-label
+      // line alone is 52 characters before its first column.
+      {"sse_2x6_semicolon.txt", 2, d7({2, 6}), "sse", 0, 1, d7({ROW, COL}), d7({0, 0}), ";", 0},
+      {"sse_2x6x3_tab.txt", 3, d7({2, 6, 3}), "sse", 0, 1, d7({ROW, COL, SRC}), d7({0, 0, 0}), "\t", 0},
+      {"sse_7_dimensions.txt", 7, d7({2, 2, 2, 2, 2, 2, 2}), "sse", 0, 1, d7({ROW, COL, SRC, ROW, SRC, NUM, COL}),
+       d7({0, 0, 0, 0, 0, 0, 0}), ",", 0},
+      {"sse_unnamed_columns.txt", 2, d7({2, 4}), "sse", 0, 1, d7({ROW, NUM}), d7({0, 0}), ",", 0},
+      {"sse_without_names.txt", 3, d7({2, 10, 2}), "sse", 0, 0, d7({}), d7({}), ",", 0},
+      {"sse_96.txt", 2, d7({2, 6}), "sse", 96, 1, d7({ROW, COL}), d7({0, 0}), ",", 0},
   };
   const bool update = std::getenv("VX_UPDATE_GOLDEN") != nullptr;
   for (const auto& c : cases) {

@@ -207,10 +207,12 @@ TEST_F(number_writers, BadSetsAndPositionsAreInternalErrors) {
 TEST_F(number_writers, SpreadsheetIntegers) {
   std::vector<int32_t> v(13);
   for (int32_t k = 1; k <= 13; ++k) v[k - 1] = k;
+  // MAXLEN 0 puts a whole run on one line, however wide the unit is (the
+  // units here are 80 wide; 13 values take 144 characters).
   const struct {
     int32_t maxlen, num;
     std::vector<int32_t> per_line;
-  } cases[] = {{80, 13, {6, 6, 1}}, {0, 6, {6}}, {5, 13, std::vector<int32_t>(13, 1)}};
+  } cases[] = {{80, 13, {6, 6, 1}}, {0, 6, {6}}, {0, 13, {13}}, {5, 13, std::vector<int32_t>(13, 1)}};
   for (const auto& c : cases) {
     const int32_t unit = create_text();
     vx::ftext e(70);

@@ -2,6 +2,7 @@
 // file, a Command file, the built program started beside its auxiliary
 // files, and what it writes read back with the library's readers.
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -83,6 +84,74 @@ TEST_F(run, SetExpressionsOverASetReadFromAFile) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   }
   EXPECT_EQ(r.out.find("A fatal error has occurred"), std::string::npos) << r.out;
+}
+
+// The labelled spreadsheet layout of arrays of two, three and five
+// dimensions, with each separator: a column-label line with the
+// coefficient's name and argument text before every matrix, each row
+// beginning with its element's name, and the values those of output.har.
+TEST_F(run, LabelledSpreadsheets) {
+  write_inputs(3);
+  write_cmf(
+      "xfile (new, text, sse) c \"vdm.csv\" ;\nxwrite VDM to file c ;\n"
+      "xfile (new, text, sse, separator = \";\") d \"tchk.csv\" ;\nxwrite TRADECHK to file d ;\n"
+      "xfile (new, text, sse, separator = \"tab\") t \"natl.csv\" ;\nxwrite NATIONAL to file t ;\n");
+  const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("A fatal error has occurred"), std::string::npos) << r.out;
+  const std::string vdm = vxtest::read_file("vdm.csv");
+  EXPECT_NE(vdm.find("\n VDM(COM:REG)                                      ,REG1           ,REG2           ,REG3"
+                     "           ,\n"
+                     " food        ,  51.000000    ,  47.000000    ,  65.000000    ,\n"
+                     " mnfcs       ,  67.000000    ,  52.000000    ,  48.000000    ,\n"
+                     " svces       ,  50.000000    ,  68.000000    ,  42.000000    ,\n"
+                     " trans       ,  44.000000    ,  51.000000    ,  58.000000    ,\n"),
+            std::string::npos)
+      << vdm;
+  // Every value line of a file, in order, as its label and its values.
+  const auto rows = [](const std::string& path, char sep) {
+    std::vector<std::pair<std::string, std::vector<float>>> out;
+    std::istringstream in(vxtest::read_file(path));
+    for (std::string line; std::getline(in, line);) {
+      if (line.size() < 14 || line[1] == '!' || line[13] != sep) continue;
+      std::vector<std::string> fields;
+      std::string field;
+      for (char ch : line.substr(1)) {
+        if (ch != sep) {
+          field += ch;
+          continue;
+        }
+        fields.push_back(field);
+        field.clear();
+      }
+      std::vector<float> values;
+      for (std::size_t k = 1; k < fields.size(); ++k) values.push_back(std::stof(fields[k]));
+      out.emplace_back(std::string(vx::rtrim(fields[0])), values);
+    }
+    return out;
+  };
+  const std::vector<std::string> com = {"food", "mnfcs", "svces", "trans"};
+  const std::vector<float> tchk = vxtest::read_reals("output.har", "TCHK", {4, 3, 3});
+  const auto t = rows("tchk.csv", ';');
+  ASSERT_EQ(t.size(), 12u) << vxtest::read_file("tchk.csv");
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    EXPECT_EQ(t[k].first, com[k % 4]);
+    ASSERT_EQ(t[k].second.size(), 3u);
+    for (std::size_t j = 0; j < 3; ++j) EXPECT_EQ(t[k].second[j], tchk[k % 4 + 4 * j + 12 * (k / 4)]) << k << " " << j;
+  }
+  EXPECT_NE(vxtest::read_file("tchk.csv").find("\n TRADECHK(COM,REG,\"REG2\")                          ;REG1"),
+            std::string::npos);
+  const std::vector<float> natl = vxtest::read_reals("output.har", "NATL", {6, 2, 7, 3, 2});
+  const auto n = rows("natl.csv", '\t');
+  ASSERT_EQ(n.size(), 6u * 7 * 3 * 2) << vxtest::read_file("natl.csv");
+  for (std::size_t k = 0; k < n.size(); ++k) {
+    ASSERT_EQ(n[k].second.size(), 2u);
+    for (std::size_t j = 0; j < 2; ++j) EXPECT_EQ(n[k].second[j], natl[k % 6 + 6 * j + 12 * (k / 6)]) << k;
+  }
+  const std::string natl_text = vxtest::read_file("natl.csv");
+  EXPECT_NE(natl_text.find("\n NATIONAL(ALLCOM,SOURCE,\"food\",\"REG1\",\"basic\")     \tdom            \timp"),
+            std::string::npos)
+      << natl_text;
 }
 
 // Runs that end with an error: exit status 1 and the lines that say why.
