@@ -226,7 +226,10 @@ bool cmf_translation::translate_lines() {
     }
     line = record;
     int32_t l = zpsll(line);
-    const int32_t r = before_comment(line, l, errmes);
+    // The limit is checked on the line as read, before it is cut to the
+    // store's length: a line whose statement goes on past that length is
+    // refused, not shortened.
+    const int32_t r = before_comment(record, zpsll(record), errmes);
     if (passup_here()) return false;
     if (r > parameters_max_line_length) {
       line_too_long(line, errmes);

@@ -107,6 +107,17 @@ TEST_F(Parameters, LinesTooLongBeforeOrAfterSubstitution) {
   restart();
   EXPECT_EQ(copy(std::string(501, 'a') + "\n"), "E-Line too long");
   EXPECT_TRUE(printed("The line in question begins with:")) << out();
+
+  // A statement that goes on past the store's 512 characters after blanks
+  // is refused like any other long line, never cut; a long comment is not
+  // counted.
+  for (const std::size_t blanks : {600u, 486u, 5000u}) {
+    restart();
+    EXPECT_EQ(copy("file output = output.har ;" + std::string(blanks, ' ') + "log file = x.log ;\n"), "E-Line too long")
+        << blanks;
+  }
+  restart();
+  EXPECT_EQ(copy("file output = output.har ; !" + std::string(700, 'c') + "\n"), "");
 }
 
 TEST_F(Parameters, AValueLeadingBackToItsOwnTokenIsAnError) {
