@@ -239,6 +239,14 @@ void select_log(choice& c) {
   c.desc.set(mode == 'b' ? "Sending output to a log file (and the terminal)" : "Sending output just to a log file");
   c.logf = 1;
   const std::string_view m(&mode, 1);
+  // The temporary log is copied into the new one only while it is still in
+  // use: the start-up menu ends it when it closes without a log chosen, and
+  // a log chosen later starts afresh with its heading.
+  char logging = 'n';
+  int32_t logging_unit = 0;
+  vxlog(logging, logging_unit, errmes);
+  if (c.failed()) return;
+  if (c.templog && logging == 'n') c.templog = 0;
   if (c.templog) {
     vxplog(vxbopts::st.logun, errmes);
     if (c.failed()) return;

@@ -207,6 +207,26 @@ TEST_F(BasicOptions, ALogFileWithoutTheTemporaryLogGetsItsOwnHeading) {
   EXPECT_NE(log.find("  After the heading."), std::string::npos) << log;
 }
 
+// The caller may still take the temporary log to be in use when it has
+// ended (the start-up menu ends it when it closes without a log): the log
+// chosen then starts with its own heading.
+TEST_F(BasicOptions, ALogChosenAfterTheTemporaryLogEndedGetsItsOwnHeading) {
+  vx::ftext e(70);
+  vxtlog("TEST PROGRAM", e);
+  int32_t active = 1;
+  vxtlg(active, 0, e);
+  ASSERT_TRUE(vxtest::blank(e)) << e.str();
+  s.templog = 1;
+  in.answers = {"late.log"};
+  ASSERT_EQ(choose("+", "log"), "");
+  EXPECT_EQ(description(), "Sending output to a log file (and the terminal)");
+  EXPECT_EQ(s.templog, 0);
+  vxto(" After the heading.", e);
+  const std::string log = vxtest::read_file("late.log");
+  EXPECT_EQ(log.find(" \n This VORANEX log file was created at"), 0u) << log;
+  EXPECT_NE(log.find("  After the heading."), std::string::npos) << log;
+}
+
 TEST_F(BasicOptions, TheLogNamedOnTheCommandLineCannotBeTurnedOff) {
   vxbas1::st.loncml = 1;
   ASSERT_EQ(choose("-", "log"), "");
