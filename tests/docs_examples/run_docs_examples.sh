@@ -334,6 +334,11 @@ echo 'xwrite I002 to file csv ;' >> names.cmf
 run 1 "$build/pilvastu -cmf names.cmf"
 has_line terminal.txt 'Unknown coefficient.'
 says docs/programs.md '(`xwrite I002 to file csv ;` stops the run with "Unknown coefficient.")'
+cp pilvastu.cmf coef.cmf
+echo 'check-on-read coefficients = yes ;' >> coef.cmf
+run 1 "$build/pilvastu -cmf coef.cmf"
+has_line terminal.txt "%% Coefficient name on file is 'I001' but expected 'INP01'."
+says docs/programs.md "with \`check-on-read coefficients = yes ;\` the bundled example stops with \"Coefficient name on file is 'I001' but expected 'INP01'.\""
 # Every array that the page names can be written by an extra statement.
 for p in pilvastu drabe_kint weskahalbin morlak tunderal; do
   cd "$work/run-$p"
