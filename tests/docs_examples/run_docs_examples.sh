@@ -73,6 +73,18 @@ shown_in() {
   done < "$1"
 }
 
+# Page DOC holds TEXT, its lines joined and its blanks squeezed (for a
+# sentence that the page wraps).
+says() {
+  tr '\n' ' ' < "$repo/$1" | tr -s ' ' | grep -qF -- "$2" || fail "$1 does not say '$2'"
+}
+
+# FILE without the array of header NAME (its how-much-data line and
+# values, up to the next blank line), as har_text.py shows it.
+without_header() {
+  awk -v h="header \"$2\"" 'index($0, h) && $0 !~ /^!/ { skip = 1; next } skip && /^$/ { skip = 0 } !skip' "$1"
+}
+
 completed='(The program has completed without error.)'
 
 # ---------------------------------------------------------------------------
@@ -148,6 +160,37 @@ for c in range(4):
     assert vdmc["values"][c] == vdm[c] and vdmc["values"][4 + c] == vdm[12 + c], "VDMC's values"
 EOF
 
+# docs/command_file.md: the separator of a spreadsheet file is a text in
+# double quotes; "tab" is the tab character, and tab without quotes is
+# refused.
+has "$repo/docs/command_file.md" '`separator = "tab"`'
+has "$repo/docs/command_file.md" 'Expecting "<ch>" - SEPARATOR character.'
+for sep in '"tab"' 'tab'; do
+  cp pilvastu.cmf sep.cmf
+  echo "xfile (new, text, spreadsheet, separator = $sep) sheet \"sheet.csv\" ;" >> sep.cmf
+  echo 'xwrite VDM to file sheet ;' >> sep.cmf
+  if [ "$sep" = tab ]; then
+    run 1 "$build/pilvastu -cmf sep.cmf"
+    has_line terminal.txt 'Expecting "<ch>" - SEPARATOR character.'
+  else
+    run 0 "$build/pilvastu -cmf sep.cmf"
+    grep -q "$(printf '51.000000 *\t')" sheet.csv || fail "separator = \"tab\" wrote no tab"
+  fi
+done
+
+# docs/running.md: run from the parent of the inputs' directory, the
+# Display and log files go beside the Command file, but the data files
+# are looked for in the current directory.
+rm -f pilvastu.dis pilvastu.log
+cd "$work"
+run 1 "$(command_in docs/running.md '/path/to/build/pilvastu -cmf four/pilvastu.cmf')"
+has_line terminal.txt "%% UNABLE TO OPEN EXISTING FILE 'basedata.har'."
+has_line "$repo/docs/running.md" "%% UNABLE TO OPEN EXISTING FILE 'basedata.har'."
+[ -s four/pilvastu.dis ] || fail "run from the parent: no four/pilvastu.dis"
+[ -s four/pilvastu.log ] || fail "run from the parent: no four/pilvastu.log"
+[ ! -e pilvastu.dis ] || fail "run from the parent: a Display file in the current directory"
+cd "$work/four"
+
 # README and docs/data_files.md: a region name that differs between REG
 # and an array stops the run and names both.
 mkdir "$work/mismatch"
@@ -159,6 +202,40 @@ run 1 "$build/pilvastu -cmf pilvastu.cmf"
 has_line terminal.txt "is 'west' but expected 'wst'."
 has_line "$repo/docs/data_files.md" "is 'west' but expected 'wst'."
 has_line terminal.txt '(The program terminated with an error.)'
+# docs/data_files.md: an array whose set has another name only warns,
+# and its elements are not compared; "check-on-read sets = yes ;" stops
+# the run.
+regx='set REGX (north, south, east, wst) ;'
+i003=$(grep -F 'header "I003"' "$four/basedata.txt" | sed 's/I003(COM,REG)/I003(COM,REGX)/')
+has_line "$repo/docs/data_files.md" "$regx"
+has_line "$repo/docs/data_files.md" "$i003"
+awk -v a="$regx" -v b="$i003" 'index($0, "header \"I003\"") { print a; print b; next } { print }' \
+  "$four/basedata.txt" > basedata.txt
+python3 "$repo/tools/har_text.py" make basedata.txt basedata.har > /dev/null
+run 0 "$build/pilvastu -cmf pilvastu.cmf"
+has_line terminal.txt "(%%WARNING. Set info mismatch reading from header 'I003')"
+has_line "$repo/docs/data_files.md" "(%%WARNING. Set info mismatch reading from header 'I003')"
+has_line terminal.txt '(There were        1 warnings.)'
+cp pilvastu.cmf strict.cmf
+echo 'check-on-read sets = yes ;' >> strict.cmf
+has "$repo/docs/data_files.md" '`check-on-read sets = yes ;`'
+run 1 "$build/pilvastu -cmf strict.cmf"
+for l in '%% Unexpected set "REGX" on the file.' 'Unexpected since this set is not in the ZEP file.' \
+  "(Set information mismatch reading from header 'I003')"; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/data_files.md" "$l"
+done
+has_line terminal.txt '(E:Check-on-read fatal error)'
+has "$repo/docs/data_files.md" '"(E:Check-on-read fatal error)"'
+# docs/running.md: the reference to the manual as the page shows it.
+for l in '[See Section 22.4 of the VORANEX Manual, "Checking set and element' \
+  'information when reading data".][TopicID:vxk3.4.4]' \
+  'The reference given above is for the version of VXMANUAL.HTM dated' \
+  '02 June 2013. A local copy of VXMANUAL.HTM was not found. Download' 'https://example.org/vxmanual-archive.htm.'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/running.md" "$l"
+done
+
 # A weights file of three values for four regions.
 printf '3 real ;\n1 2 3\n4 real ;\n1 2 3 4\n' > weights.txt
 cp "$work/four/basedata.har" .
@@ -214,8 +291,13 @@ has_line terminal.txt "$completed"
 
 # -h is not an option.
 cd "$work/run-pilvastu"
+rm -f vxxx*.log
 run 1 "$build/pilvastu -h"
 has_line terminal.txt '(E-Options on command line allowed only if also have "-cmf")'
+# docs/running.md: the run keeps what it showed in a temporary log.
+has_line terminal.txt "(Output has also been written to log file 'vxxx1.log'.)"
+has_line "$repo/docs/running.md" "(Output has also been written to log file 'vxxx1.log'.)"
+[ -s vxxx1.log ] || fail "pilvastu -h: no vxxx1.log"
 has_line "$repo/docs/running.md" '(E-Options on command line allowed only if also have "-cmf")'
 run 1 "$build/pilvastu -cmf pilvastu.cmf -h"
 has_line terminal.txt '(E-Unexpected option on command line: h)'
@@ -225,6 +307,140 @@ grep -v 'log file' pilvastu.cmf > yse.cmf
 echo 'log file = yse ;' >> yse.cmf
 run 0 "$build/pilvastu -cmf yse.cmf"
 [ -s yse ] || fail "log file = yse ; wrote no file yse"
+
+# README: a run that asks for a simulation is told that there is none,
+# and a master run starts no servant.
+cd "$work/run-pilvastu"
+for asks in 'simulation = yes ;' 'method = euler ;'; do
+  cp pilvastu.cmf sim.cmf
+  echo "$asks" >> sim.cmf
+  run 0 "$build/pilvastu -cmf sim.cmf"
+  has_line terminal.txt '%%WARNING. This program has no equations, so no simulation is done'
+  has_line terminal.txt 'and the statements asking for one are ignored.'
+  has_line terminal.txt '(There were        1 warnings.)'
+done
+says README.md '"%%WARNING. This program has no equations, so no simulation is done and the statements asking for one are ignored."'
+run 0 "$build/pilvastu -cmf pilvastu.cmf -serv2"
+has terminal.txt '[Will not be a master.]'
+says README.md '("[Will not be a master.]")'
+
+# ---------------------------------------------------------------------------
+# docs/programs.md: the arrays by their names, the headers read only for a
+# display, weskahalbin's S18, and one value of each program by hand.
+cd "$work/run-pilvastu"
+cp pilvastu.cmf names.cmf
+echo 'xfile (new, text) csv "i2.csv" ;' >> names.cmf
+echo 'xwrite I002 to file csv ;' >> names.cmf
+run 1 "$build/pilvastu -cmf names.cmf"
+has_line terminal.txt 'Unknown coefficient.'
+says docs/programs.md '(`xwrite I002 to file csv ;` stops the run with "Unknown coefficient.")'
+cp pilvastu.cmf coef.cmf
+echo 'check-on-read coefficients = yes ;' >> coef.cmf
+run 1 "$build/pilvastu -cmf coef.cmf"
+has_line terminal.txt "%% Coefficient name on file is 'I001' but expected 'INP01'."
+says docs/programs.md "with \`check-on-read coefficients = yes ;\` the bundled example stops with \"Coefficient name on file is 'I001' but expected 'INP01'.\""
+# Every array that the page names can be written by an extra statement.
+for p in pilvastu drabe_kint weskahalbin morlak tunderal; do
+  cd "$work/run-$p"
+  cp "$p.cmf" all.cmf
+  echo 'xfile (new, text) every "every.txt" ;' >> all.cmf
+  # The array column of the tables, and the arrays named in the text as
+  # `NAME` (SETS) or in a list as - `NAME`.
+  sed -n "/^## $p\$/,/^## [a-z]/p" "$repo/docs/programs.md" |
+    grep -o '^| `[A-Z0-9]*` | `[A-Za-z0-9]*`\|^- `[A-Za-z0-9]*`\|`[A-Za-z0-9]*` (' |
+    sed -e 's/^| `[A-Z0-9]*` | //' -e 's/^- //' -e 's/ (//' -e 's/`//g' |
+    grep -v '^[A-Z][0-9][0-9][0-9]$\|^[a-z]*$' | sort -u > names.txt
+  [ -s names.txt ] || fail "programs.md: no arrays found for $p"
+  while read -r n; do echo "xwrite $n to file every ;" >> all.cmf; done < names.txt
+  run 0 "$build/$p -cmf all.cmf"
+done
+# pilvastu: I002 and I017 are read only for the Display file.
+cd "$work/run-pilvastu"
+python3 "$repo/tools/har_text.py" show basedata.har > base.txt
+for h in I002 I017 I003; do
+  without_header base.txt "$h" > cut.txt
+  python3 "$repo/tools/har_text.py" make cut.txt cut.har > /dev/null
+  sed 's/basedata.har/cut.har/' pilvastu.cmf > cut.cmf
+  run 1 "$build/pilvastu -cmf cut.cmf"
+  has_line terminal.txt '(E-HEADER NOT FOUND)'
+  echo 'NDS = yes ;' >> cut.cmf
+  if [ "$h" = I003 ]; then
+    run 1 "$build/pilvastu -cmf cut.cmf"
+  else
+    run 0 "$build/pilvastu -cmf cut.cmf"
+  fi
+done
+says docs/programs.md 'A run with `NDS = yes ;` does not read them, so a file without them runs to the end'
+# weskahalbin reads neither R011 nor R012.
+cd "$work/run-weskahalbin"
+python3 "$repo/tools/har_text.py" show input.har > in.txt
+without_header in.txt R011 | without_header /dev/stdin R012 > cut.txt
+python3 "$repo/tools/har_text.py" make cut.txt cut.har > /dev/null
+sed 's/input.har/cut.har/' weskahalbin.cmf > cut.cmf
+run 0 "$build/weskahalbin -cmf cut.cmf"
+# S18: only its first element counts.
+for els in 'c2' 'c2 c5 x1'; do
+  awk -v els="$els" 'index($0, "header \"S18\"") { n = split(els, e, " "); sub(/^[0-9]+/, n); print; for (i = 1; i <= n; i++) print e[i]; skip = 1; next }
+    skip && /^$/ { skip = 0 } !skip' in.txt > s18.txt
+  python3 "$repo/tools/har_text.py" make s18.txt s18.har > /dev/null
+  sed -e 's/input.har/s18.har/' -e 's/output.har/out-s18.har/' weskahalbin.cmf > s18.cmf
+  run 0 "$build/weskahalbin -cmf s18.cmf"
+  python3 "$repo/tools/har_text.py" show out-s18.har | grep -v '^at ' > "out-$(echo "$els" | tr ' ' _).txt"
+done
+cmp -s out-c2.txt out-c2_c5_x1.txt || fail "weskahalbin: S18 = {c2, c5, x1} differs from S18 = {c2}"
+grep -v '^at ' shown.txt | cmp -s - out-c2.txt && fail "weskahalbin: S18 = {c2} gives the output of {c1}"
+says docs/programs.md 'S18 = {c2, c5, x1} gives the same output as S18 = {c2}'
+# The values worked out by hand.
+python3 - "$repo/tools" "$work" << 'EOF' || fail "programs.md: a value worked out by hand is not in the output"
+import sys
+sys.path.insert(0, sys.argv[1])
+import har_text
+work = sys.argv[2]
+def load(f):
+    return {h["header"]: h for h in har_text.read_file(f)}
+def at(h, *el):
+    pos, stride = 0, 1
+    for d, e in enumerate(el):
+        pos += h["elements"][d].index(e) * stride
+        stride *= len(h["elements"][d])
+    return h["values"][pos]
+def near(got, want, what):
+    if abs(got - want) > 1e-6 * max(1.0, abs(want)):
+        sys.exit(f"{what} is {got}, the page says {want}")
+b, o = load(work + "/run-pilvastu/basedata.har"), load(work + "/run-pilvastu/output.har")
+assert [at(b["I021"], "food", "REG1", d) for d in ("REG1", "REG2", "REG3")] == [5, 8, 11]
+assert [at(b["I016"], "food", k, "REG1") for k in b["I016"]["elements"][1]] == [3, 4, 5, 6, 7, 8, 9]
+assert (at(b["I008"], "food", "REG1"), at(b["I004"], "food", "REG1")) == (2, 7)
+near(at(o["VDM"], "food", "REG1"), 51, "VDM(food,REG1)")
+near(at(o["VOM"], "food", "REG1"), 75, "VOM(food,REG1)")
+b, o = load(work + "/run-drabe_kint/basedata.har"), load(work + "/run-drabe_kint/output.har")
+assert [at(b["D005"], "c1", "v1", n, "r2", "t1") for n in ("n1", "n2")] == [3, 11]
+assert at(b["D012"], "c1", "c3", "r2") == 3
+near(at(o["N009"], "c1", "n1", "r2"), 0.21428573, "sNATd(c1,n1,r2)")
+near(at(o["N013"], "c1", "n1", "r2"), 0.6428572, "EDF(c1,n1,r2)")
+b, o = load(work + "/run-weskahalbin/input.har"), load(work + "/run-weskahalbin/output.har")
+assert [at(b["R002"], "c1", "p1", "c1", "r1", t) for t in ("t1", "t2")] == [4, 8]
+near(at(o["W004"], "c1", "p1", "c1", "r1"), 12, "PUR(c1,p1,c1,r1)")
+near(at(o["W014"], "c1", "r1"), 12, "VDGA(c1,r1)")
+o = load(work + "/run-morlak/output.har")
+near(o["W002"]["values"][0], 0.33333334, "DEFSHR")
+near(o["W004"]["values"][0], 1, "TOT")
+assert set(o["W007"]["values"]) == {o["W007"]["values"][0]}
+near(o["W007"]["values"][0], 0.11111112, "TRADEFOB")
+b, o = load(work + "/run-tunderal/basedata.har"), load(work + "/run-tunderal/output.har")
+assert [at(b["D001"], i, "s1", "g1", "r1", "t1") for i in ("a1", "a2")] == [8, 11]
+assert [at(b["D004"], "x1", n, "r1", "r2") for n in ("n1", "n2", "n3")] == [6, 1, 7]
+assert sum(at(b["D002"], "x1", i, "r1", "r2") for i in ("a1", "a2")) == 15
+near(at(o["N013"], "s1", "g1", "r1", "t1"), 19, "ORGROW(s1,g1,r1,t1)")
+near(at(o["N006"], "x1", "n1", "r1", "r2"), 6.4285717, "TRADE1(x1,n1,r1,r2)")
+EOF
+for l in 'VDM("food","REG1") = 42 + 2 + 7 = 51 and VOM("food","REG1") = 24 + 51 =' \
+  'n1 and 11 for n2, so sNATd("c1","n1","r2") = 3 / 14 = 0.21428573 (N009);' \
+  't1 and 8 for t2, so PUR("c1","p1","c1","r1") = 12 (W004), and with S18 =' \
+  'TIMP is 0.33333334 and every TRADEFOB 0.33333334 × 0.33333334 =' \
+  'so TRADE1("x1","n1","r1","r2") = 6 / 14 × 15 = 6.4285717 (N006).'; do
+  has_line "$repo/docs/programs.md" "$l"
+done
 
 # ---------------------------------------------------------------------------
 # docs/data_files.md: har_text.py gives every bundled Header Array file
