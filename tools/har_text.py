@@ -747,31 +747,34 @@ def parse(name):
         total = 1
         for d in dims:
             total *= d
+        # The sets are checked against the sizes and the values counted at
+        # the how-much-data line, where the sizes stand.
         where = t.where()
-        vals = take_values(t, kind == "integer")
-        if len(vals) != total:
-            raise Failure(f"{where}: {head}: expected {total} values, found {len(vals)}")
-        if order == "row" and len(sizes) > 1:
-            vals = from_row_order(vals, sizes)
-        rec = {"header": head, "longname": h["longname"], "dims": dims, "values": vals}
+        rec = {"header": head, "longname": h["longname"], "dims": dims}
         if kind == "integer":
             rec.update(type="2I", dims=dims[:2])
         elif h["coefficient"]:
             c, args = h["coefficient"]
             # A single value over no set has the size 1 and no sets.
             if (args or sizes != [1]) and len(args) != len(sizes):
-                raise Failure(f"{t.where()}: {head}: {len(sizes)} sizes but {len(args)} sets")
+                raise Failure(f"{where}: {head}: {len(sizes)} sizes but {len(args)} sets")
             elements = []
             for a, n in zip(args, sizes):
                 if a.lower() not in sets:
-                    raise Failure(f"{t.where()}: {head}: set {a} has no set line before it")
+                    raise Failure(f"{where}: {head}: set {a} has no set line before it")
                 sname, el = sets[a.lower()]
                 if len(el) != n:
-                    raise Failure(f"{t.where()}: {head}: set {sname} has {len(el)} elements, the size is {n}")
+                    raise Failure(f"{where}: {head}: set {sname} has {len(el)} elements, the size is {n}")
                 elements.append((sname, el))
             rec.update(type="RE", coefficient=c, sets=elements)
         else:
             rec["type"] = "RL"
+        vals = take_values(t, kind == "integer")
+        if len(vals) != total:
+            raise Failure(f"{where}: {head}: expected {total} values, found {len(vals)}")
+        if order == "row" and len(sizes) > 1:
+            vals = from_row_order(vals, sizes)
+        rec["values"] = vals
         headers.append(rec)
     return headers
 

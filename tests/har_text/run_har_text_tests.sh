@@ -245,6 +245,7 @@ done << 'EOF'
 9s/COM/C-M/|9: the set name C-M holds "-" (only letters, digits, "_" and "@" are allowed)
 9s/COM/2COM/|9: the set name 2COM does not begin with a letter
 1s/east/North_E@st1/|
+7s/^4 real/3 real/|7: I002: set REG has 4 elements, the size is 3
 8s/4 7 10 2/4 7 10/|7: I002: expected 4 values, found 3
 8s/4 7 10 2/4 7 10 2 5/|7: I002: expected 4 values, found 5
 8s/4 7 10 2/4 7 10 2\n5 6/|7: I002: expected 4 values, found 6
