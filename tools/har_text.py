@@ -147,7 +147,7 @@ def counted_strings(recs, width, what):
         out += [f.text(width).rstrip() for _ in range(here)]
         if left <= 1:
             if len(out) != total:
-                raise Damage(f.start, f"{what} holds {len(out)} of {total} strings")
+                raise Damage(f.start, f"the records of {what} hold {len(out)} of {total} strings")
             return out, f.start
         prev = left
 
