@@ -10,6 +10,12 @@ prints, "make" reads back into the same file.  "make" writes the form that
 the programs write themselves: version-1 headers (header at most 4
 characters, long name at most 70, set and element names at most 12) with
 full storage; "show" also reads version-2 headers and sparse storage.
+
+"show" checks the file as the programs do when they read it: on a damaged
+file it prints the headers before the damage, names the header and the byte
+where the damage lies and ends with exit status 1.  "make" refuses the set
+and element names that the programs refuse, and an array whose values are
+more or fewer than its sizes call for, at the array's own line.
 """
 
 import struct
@@ -26,6 +32,26 @@ class Failure(Exception):
 
 
 # ---------------------------------------------------------------- reading
+#
+# The reader holds the file to what the programs' reader checks: the framing
+# of every record, the lead field of four blanks on every record of a
+# header's body, the description's type, storage and sizes, the set record
+# and its element blocks against the sizes, and the data records' counts,
+# sizes and blocks against the description.  What fails a check is damage:
+# it is reported with the header being read and the byte where it lies, and
+# nothing after it is read.
+
+
+class Damage(Exception):
+    """A check of the file that failed at byte AT.  DAMAGED is false for a
+    file that is sound but that this tool cannot show."""
+
+    def __init__(self, at, what, damaged=True):
+        super().__init__(what)
+        self.at, self.what, self.damaged = at, what, damaged
+
+
+BLANKS = "    "
 
 
 class Records:
@@ -44,220 +70,409 @@ class Records:
         return self.data[self.pos + 4 : self.pos + 8]
 
     def next(self):
+        """The next record's fields."""
         d, p = self.data, self.pos
         if p + 4 > len(d):
-            raise Failure(f"{self.name}: the file ends inside a record")
+            raise Damage(p, "a record runs past the end of the file")
         (n,) = struct.unpack_from("<i", d, p)
-        if n < 0 or p + 8 + n > len(d) or struct.unpack_from("<i", d, p + 4 + n)[0] != n:
-            raise Failure(f"{self.name}: not a Header Array file (bad record at byte {p})")
+        if n < 0:
+            raise Damage(p, f"bad record (its length is {n})")
+        if p + 8 + n > len(d):
+            raise Damage(p, "a record runs past the end of the file")
+        if struct.unpack_from("<i", d, p + 4 + n)[0] != n:
+            raise Damage(p, f"bad record (its length {n} is not repeated after it)")
         self.pos = p + 8 + n
-        return d[p + 4 : p + 4 + n]
+        return Fields(d[p + 4 : p + 4 + n], p)
+
+    def body(self):
+        """The next record of a header's body, whose lead field must be four
+        blanks."""
+        f = self.next()
+        if f.text(4) != BLANKS:
+            raise Damage(f.start, "a record of the header does not begin with four blanks")
+        return f
 
 
 class Fields:
-    """Reads the fields of one record in order."""
+    """Reads the fields of one record in order; START is the byte of the
+    record in the file."""
 
-    def __init__(self, payload):
-        self.b, self.p = payload, 0
+    def __init__(self, payload, start):
+        self.b, self.p, self.start = payload, 0, start
+
+    def at(self):
+        """The byte in the file of the next field."""
+        return self.start + 4 + self.p
+
+    def left(self):
+        return len(self.b) - self.p
+
+    def take(self, n):
+        if n < 0 or self.p + n > len(self.b):
+            raise Damage(self.start, "a record is too short for its fields")
+        self.p += n
+        return self.p - n
 
     def text(self, n):
-        if n < 0 or self.p + n > len(self.b):
-            raise ValueError("a record is too short")
-        s = self.b[self.p : self.p + n].decode("latin-1")
-        self.p += n
-        return s
+        k = self.take(n)
+        return self.b[k : k + n].decode("latin-1")
 
     def int(self):
-        (v,) = struct.unpack_from("<i", self.b, self.p)
-        self.p += 4
-        return v
+        return self.ints(1)[0]
 
     def ints(self, n):
-        v = list(struct.unpack_from(f"<{n}i", self.b, self.p))
-        self.p += 4 * n
-        return v
+        k = self.take(4 * n)
+        return list(struct.unpack_from(f"<{n}i", self.b, k))
 
     def reals(self, n):
-        v = list(struct.unpack_from(f"<{n}f", self.b, self.p))
-        self.p += 4 * n
-        return v
+        k = self.take(4 * n)
+        return list(struct.unpack_from(f"<{n}f", self.b, k))
 
 
-def counted_strings(recs, width):
+def counted_strings(recs, width, what):
     """A run of counted records: lead, records left, total, in this record,
     the strings."""
-    out, total = [], None
+    out, total, prev = [], None, None
     while True:
-        f = Fields(recs.next())
-        f.text(4)
-        left, tot, here = f.int(), f.int(), f.int()
-        total = tot if total is None else total
+        f = recs.body()
+        left, tot, here = f.ints(3)
+        if here < 0 or here > tot:
+            raise Damage(f.start, f"a record of {what} holds {here} of {tot} strings")
+        if total is None:
+            total = tot
+        elif left != prev - 1 or tot != total:
+            raise Damage(f.start, f"the records of {what} are out of step")
+        if here * width > f.left():
+            raise Damage(f.start, "a record is too short for its fields")
         out += [f.text(width).rstrip() for _ in range(here)]
         if left <= 1:
-            break
-    if len(out) != total:
-        raise Failure(f"{recs.name}: a run of strings holds {len(out)} of {total}")
-    return out
+            if len(out) != total:
+                raise Damage(f.start, f"the records of {what} hold {len(out)} of {total} strings")
+            return out, f.start
+        prev = left
 
 
-def read_header(recs):
-    f = Fields(recs.next())
+def sizes_text(dims):
+    return " ".join(map(str, dims))
+
+
+def read_header(recs, now):
+    """One header; NOW["header"] names it as soon as it is known."""
+    f = recs.next()
+    if f.left() < 4:
+        raise Damage(f.start, "a header record shorter than 4 bytes")
     head = f.text(4)
-    f = Fields(recs.next())
-    f.text(4)
+    now["header"] = head.rstrip()
+    f = recs.body()
+    desc = f.start
     dtype, storage, longname = f.text(2), f.text(4), f.text(70).rstrip()
+    ndim_at = f.at()
+    ndim = f.int()
+    dims = f.ints(min(max(ndim, 0), 7))
     snl = enl = cnl = NAME
-    if dtype.isdigit():
+    if all(c in "0123456789" for c in dtype):
+        if int(dtype) >= 3:
+            raise Damage(desc, f"description version {dtype} is not known", damaged=False)
         if dtype != "02":
-            raise Failure(f"{recs.name}: header {head.strip()}: description version {dtype} is not known")
-        f = Fields(recs.next())  # R2
-        f.text(4)
-        f.int()
+            raise Damage(desc, f"description version {dtype} is not known")
+        f = recs.body()  # R2: the lengths
+        if f.int() < 5:
+            raise Damage(f.start, "the description gives too few lengths")
         hl, lnl, snl, enl, cnl = f.ints(5)
-        recs.next()  # R3
-        f = Fields(recs.next())  # R4
-        f.text(4)
-        for _ in range(f.int()):
-            recs.next()
-        f = Fields(recs.next())  # R5
-        f.text(4)
-        head = f.text(hl)
-        f = Fields(recs.next())  # R6
-        f.text(4)
+        if hl > 40:
+            raise Damage(f.start, f"the description gives a header of {hl} characters (at most 40)")
+        if lnl > 1024:
+            raise Damage(f.start, f"the description gives a long name of {lnl} characters (at most 1024)")
+        f = recs.body()  # R3: the set and element counts
+        known, n = f.ints(2)
+        if known == 0:
+            raise Damage(f.start, "the description does not mark its set and element counts known")
+        if n < 2:
+            raise Damage(f.start, "the description gives too few set and element counts")
+        f = recs.body()  # R4 and the reserved records
+        for _ in range(max(f.int(), 0)):
+            recs.body()
+        f = recs.body()  # R5
+        head = f.text(max(hl, 0))
+        now["header"] = head.rstrip() or now["header"]
+        f = recs.body()  # R6
         dtype, storage = f.text(2), f.text(4)
-        dims = f.ints(f.int())
-        f = Fields(recs.next())  # R7
-        f.text(4)
-        longname = f.text(lnl).rstrip()
-        recs.next()  # R8
-    else:
-        dims = f.ints(f.int())
+        ndim_at = f.at()
+        ndim = f.int()
+        dims = f.ints(min(max(ndim, 0), 7))
+        desc = f.start
+        f = recs.body()  # R7
+        longname = f.text(max(lnl, 0)).rstrip()
+        recs.body().int()  # R8
     h = {"header": head.rstrip(), "type": dtype, "storage": storage, "longname": longname, "dims": dims}
+    if not 1 <= ndim <= 7:
+        raise Damage(ndim_at, f"the description gives {ndim} dimensions")
+    if dtype not in ("1C", "2R", "2I", "RE", "RL"):
+        raise Damage(desc, f"data type {dtype} is not known")
+    if storage != "FULL" and (storage != "SPSE" or dtype not in ("RE", "RL")):
+        raise Damage(desc, f"storage method {storage} is not known for data type {dtype}")
+    if dtype in ("1C", "2R", "2I") and ndim != 2:
+        raise Damage(ndim_at, f"the description gives {ndim} dimensions to data type {dtype} (2)")
+    if dtype in ("RE", "RL") and ndim != 7:
+        raise Damage(ndim_at, f"the description gives {ndim} dimensions to data type {dtype} (7)")
+    if min(dims) < 0 or (dtype == "1C" and dims[1] < 1):
+        raise Damage(ndim_at, f"the description gives the sizes {sizes_text(dims)}")
     if dtype == "1C":
-        if len(dims) != 2 or not 0 <= dims[1] <= 100000:
-            raise ValueError(f"dimensions {dims}")
-        h["strings"] = counted_strings(recs, dims[1])
+        h["strings"], last = counted_strings(recs, dims[1], "the strings")
+        if len(h["strings"]) != dims[0]:
+            raise Damage(last, f"the header holds {len(h['strings'])} strings, the description says {dims[0]}")
         return h
-    if dtype in ("2R", "2I"):
-        rows, cols = dims[0], dims[1]
-        if rows < 0 or cols < 0 or rows * cols > len(recs.data) // 4:
-            raise ValueError(f"dimensions {dims}")
-        v = [0] * (rows * cols)
-        fmt = "<{}f" if dtype == "2R" else "<{}i"
-        while True:
-            f = Fields(recs.next())
-            f.text(4)
-            left, _, _, r1, r2, c1, c2 = f.ints(7)
-            n = (r2 - r1 + 1) * (c2 - c1 + 1) if rows and cols else 0
-            vals = struct.unpack_from(fmt.format(n), f.b, f.p)
-            k = 0
-            for c in range(c1, c2 + 1):
-                for r in range(r1, r2 + 1):
-                    if k < n:
-                        v[(c - 1) * rows + (r - 1)] = vals[k]
-                        k += 1
-            if left <= 1:
-                break
-        h["values"] = v
-        return h
-    if dtype not in ("RE", "RL"):
-        raise Failure(f"{recs.name}: header {head.strip()}: data type {dtype} is not known")
-    if dtype == "RE":
-        f = Fields(recs.next())
-        f.text(4)
-        nsetel, _dimflag, acdim = f.ints(3)
-        coef = f.text(cnl).rstrip()
-        eltflag = f.int()
-        sets = [f.text(snl).rstrip() for _ in range(acdim)]
-        status = f.text(acdim)
-        f.ints(acdim)
-        fixed = [f.text(enl).rstrip() for _ in range(f.int())] if eltflag else []
-        blocks = [counted_strings(recs, enl) for _ in range(nsetel)] if eltflag else []
-        elements, known, b, fx = [], {}, 0, 0
-        for j in range(acdim):
-            st = status[j] if eltflag else "u"
-            if st == "k":
-                key = sets[j].lower()
-                if key not in known:
-                    known[key] = blocks[b]
-                    b += 1
-                elements.append(known[key])
-            elif st == "e":
-                elements.append([fixed[fx]])
-                fx += 1
-            else:
-                elements.append(None)
-        h.update(coefficient=coef, sets=sets, elements=elements)
     size = 1
     for d in dims:
         size *= d
     # Full storage holds every value in the file; sparse storage is kept
     # to arrays of a size that the text can show.
-    limit = len(recs.data) // 4 if storage != "SPSE" else MAX_ARRAY
-    if len(dims) != 7 or min(dims) < 0 or size > limit:
-        raise ValueError(f"dimensions {dims}")
-    v = [0.0] * size
-    stride = [1] * 7
-    for i in range(1, 7):
-        stride[i] = stride[i - 1] * dims[i - 1]
-    if storage == "SPSE":
-        f = Fields(recs.next())
-        f.text(4)
-        while True:
-            f = Fields(recs.next())
-            f.text(4)
-            left, _nnz, here = f.ints(3)
-            pos = f.ints(here)
-            for p, x in zip(pos, f.reals(here)):
-                v[p - 1] = x
-            if left <= 1:
-                break
-    else:
-        f = Fields(recs.next())
-        f.text(4)
-        nrec = f.int()
-        for _ in range((nrec - 1) // 2):
-            f = Fields(recs.next())
-            f.text(4)
-            f.int()
-            ext = f.ints(14)
-            lo = [ext[2 * i] for i in range(7)]
-            hi = [ext[2 * i + 1] for i in range(7)]
-            f = Fields(recs.next())
-            f.text(4)
-            f.int()
-            n = 1
-            for i in range(7):
-                n *= max(0, hi[i] - lo[i] + 1)
-            vals = f.reals(n)
-            idx = lo[:]
-            for x in vals:
-                v[sum((idx[i] - 1) * stride[i] for i in range(7))] = x
-                for i in range(7):
-                    if idx[i] < hi[i]:
-                        idx[i] += 1
-                        break
-                    idx[i] = lo[i]
-    h["values"] = v
+    if storage == "SPSE" and size > MAX_ARRAY:
+        raise Damage(ndim_at, f"an array of {size} values is too large to show", damaged=False)
+    if storage == "FULL" and size > len(recs.data) // 4:
+        raise Damage(ndim_at, f"the sizes {sizes_text(dims)} call for more values than the file holds")
+    if dtype in ("2R", "2I"):
+        h["values"] = matrix_blocks(recs, dims, dtype)
+        return h
+    if dtype == "RE":
+        h.update(set_information(recs, dims, snl, enl, cnl))
+    h["values"] = sparse_data(recs, dims, size) if storage == "SPSE" else full_data(recs, dims, size)
     return h
 
 
-def read_file(name):
+def same_name(name):
+    """What two names share when they are the same without regard to case
+    (letters A to Z) and trailing blanks."""
+    return name.rstrip(" ").translate(UPPER_TO_LOWER)
+
+
+UPPER_TO_LOWER = str.maketrans("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz")
+
+
+def set_information(recs, dims, snl, enl, cnl):
+    """The set record of an RE header and its element blocks, checked
+    against the sizes."""
+    f = recs.body()
+    nsetel, _dimflag = f.ints(2)
+    acdim_at = f.at()
+    acdim = f.int()
+    if not 0 <= acdim <= 7:
+        raise Damage(acdim_at, f"the set record gives {acdim} sets (at most 7)")
+    coef = f.text(cnl).rstrip()
+    eltflag = f.int()
+    raw = [f.text(snl) for _ in range(acdim)]
+    sets = [x.rstrip() for x in raw]
+    status = f.text(acdim)
+    f.ints(acdim)
+    nfix_at = f.at()
+    nfix = f.int()
+    if not 0 <= nfix <= 7:
+        raise Damage(nfix_at, f"the set record gives {nfix} fixed elements (at most 7)")
+    fixed = [f.text(enl).rstrip() for _ in range(nfix)]
+    elements, first, nblocks, nfixed = [], {}, 0, 0
+    at = f.start
+    for j in range(acdim):
+        st, key = (status[j] if eltflag else "u"), same_name(raw[j])
+        if eltflag and st not in "keu":
+            raise Damage(f.start, f"set {sets[j]} has the status {st!r} (k, e or u)")
+        if st == "k":
+            if key in first:
+                k = first[key]
+                if dims[j] != dims[k]:
+                    raise Damage(f.start, f"set {sets[j]} has {dims[k]} elements in dimension {k + 1}"
+                                 f" but {dims[j]} in dimension {j + 1}")
+                elements.append(elements[k])
+                continue
+            first[key] = j
+            names, at = counted_strings(recs, enl, f"the elements of set {sets[j]}")
+            nblocks += 1
+            if len(names) != dims[j]:
+                raise Damage(at, f"set {sets[j]} has {len(names)} elements, the size is {dims[j]}")
+            elements.append(names)
+        elif st == "e":
+            elements.append([fixed[nfixed]] if nfixed < nfix else None)
+            nfixed += 1
+        else:
+            if eltflag:
+                for k in range(acdim):
+                    if k != j and same_name(raw[k]) == key and status[k] in "ku" and dims[k] != dims[j]:
+                        raise Damage(f.start, f"set {sets[j]} has {dims[k]} elements in dimension {k + 1}"
+                                     f" but {dims[j]} in dimension {j + 1}")
+            elements.append(None)
+    if nblocks != nsetel:
+        raise Damage(at, f"the set record gives {nsetel} element blocks, the header has {nblocks}")
+    if nfixed != nfix:
+        raise Damage(f.start, f"the set record gives {nfix} fixed elements, the header has {nfixed}")
+    return {"coefficient": coef, "sets": sets, "elements": elements}
+
+
+def full_data(recs, dims, size):
+    """Full storage: the dimension record, then pairs of an extent record
+    and a values record, the blocks one after another in the order of the
+    array."""
+    f = recs.body()
+    prev = f.int()
+    ndim_at = f.at()
+    ndim = f.int()
+    if ndim != 7:
+        raise Damage(ndim_at, f"the dimension record gives {ndim} dimensions (7)")
+    sizes_at = f.at()
+    got = f.ints(7)
+    if got != dims:
+        k = next(i for i in range(7) if got[i] != dims[i])
+        raise Damage(sizes_at + 4 * k, f"the dimension record gives the sizes {sizes_text(got)},"
+                     f" the description {sizes_text(dims)}")
+    stride = [1] * 7
+    for i in range(1, 7):
+        stride[i] = stride[i - 1] * dims[i - 1]
+    v, end = [0.0] * size, 0
+    while True:
+        f = recs.body()
+        left = f.int()
+        if left != prev - 1 or left < 2:
+            raise Damage(f.start, "the records-left counts of the data records are out of step")
+        ext = f.ints(14)
+        lo, hi = ext[0::2], ext[1::2]
+        if any(lo[i] < 1 or hi[i] > dims[i] or hi[i] < lo[i] - 1 for i in range(7)):
+            raise Damage(f.start, "a block's extents lie outside the array")
+        count = 1
+        for i in range(7):
+            count *= hi[i] - lo[i] + 1
+        if count > 0:
+            first = 1 + sum((lo[i] - 1) * stride[i] for i in range(7))
+            last = 1 + sum((hi[i] - 1) * stride[i] for i in range(7))
+            if first != end + 1 or last - first + 1 != count:
+                raise Damage(f.start, "the blocks of the array overlap, leave a gap or are out of order")
+        g = recs.body()
+        vleft = g.int()
+        if vleft != left - 1:
+            raise Damage(g.start, "the records-left counts of the data records are out of step")
+        if g.left() != 4 * count:
+            raise Damage(g.start, f"a values record holds {g.left()} bytes, its block {count} values")
+        if count > 0:
+            v[end : end + count] = g.reals(count)
+            end += count
+        if vleft == 1:
+            if end != size:
+                raise Damage(g.start, f"the blocks give values to {end} of the {size} positions of the array")
+            return v
+        prev = vleft
+
+
+def sparse_data(recs, dims, size):
+    """Sparse storage: the head record, then the records of positions and
+    values."""
+    f = recs.body()
+    nnz = f.int()
+    kinds_at = f.at()
+    kinds = f.ints(2)
+    f.text(80)
+    if kinds != [4, 4]:
+        raise Damage(kinds_at, f"the sparse data give integers of {kinds[0]} bytes and reals of {kinds[1]} (4)")
+    v, last, total, prev = [0.0] * size, 0, 0, None
+    while True:
+        f = recs.body()
+        left, tot, here = f.ints(3)
+        if 8 * here > f.left() and here >= 0:
+            raise Damage(f.start, "a record is too short for its fields")
+        if here < 0 or here > tot or (prev is not None and left != prev - 1):
+            raise Damage(f.start, "the records of the sparse data are out of step")
+        if tot != nnz:
+            raise Damage(f.start, f"a record of the sparse data gives {tot} values, the head record {nnz}")
+        pos_at = f.at()
+        pos = f.ints(here)
+        for k, (p, x) in enumerate(zip(pos, f.reals(here))):
+            if p < 1 or p > size:
+                raise Damage(pos_at + 4 * k, f"the position {p} lies outside the array of {size} values")
+            if p <= last:
+                raise Damage(pos_at + 4 * k, f"the position {p} does not come after the position {last}")
+            v[p - 1] = x
+            last = p
+        total += here
+        if left <= 1:
+            if total != nnz:
+                raise Damage(f.start, f"the sparse data hold {total} of their {nnz} values")
+            return v
+        prev = left
+
+
+def matrix_blocks(recs, dims, dtype):
+    """The block records of a 2R or 2I matrix: blocks in any order that
+    cover every position once."""
+    rows, cols = dims
+    v, covered, seen = [0] * (rows * cols), 0, bytearray(rows * cols)
+    fmt = "f" if dtype == "2R" else "i"
+    prev = None
+    while True:
+        f = recs.body()
+        left, nr, nc, r1, r2, c1, c2 = f.ints(7)
+        nrow, ncol = max(0, r2 - r1 + 1), max(0, c2 - c1 + 1)
+        n = nrow * ncol
+        if 4 * n > f.left():
+            raise Damage(f.start, "a record is too short for its fields")
+        if prev is not None and left != prev - 1:
+            raise Damage(f.start, "the records-left counts of the block records are out of step")
+        if r1 < 1 or c1 < 1 or (nr > 0 and r2 < r1) or (nc > 0 and c2 < c1) or r2 > nr or c2 > nc:
+            raise Damage(f.start, "a block lies outside its matrix")
+        if [nr, nc] != dims:
+            raise Damage(f.start, f"the block records give a matrix of {nr} by {nc}, the description {rows} by {cols}")
+        vals = struct.unpack_from(f"<{n}{fmt}", f.b, f.take(4 * n))
+        k = 0
+        for c in range(c1, c1 + ncol):
+            for r in range(r1, r1 + nrow):
+                p = (c - 1) * rows + (r - 1)
+                if seen[p]:
+                    raise Damage(f.start, "the blocks of the matrix overlap")
+                seen[p] = 1
+                v[p] = vals[k]
+                k += 1
+        covered += n
+        if left <= 1:
+            if covered != rows * cols:
+                raise Damage(f.start, f"the blocks give values to {covered} of the {rows * cols}"
+                             " positions of the matrix")
+            return v
+        prev = left
+
+
+def read_headers(name):
+    """The headers of a Header Array file up to any damage, and the Failure
+    that stopped the reading (None when the whole file is sound)."""
     try:
         with open(name, "rb") as f:
             data = f.read()
     except OSError as e:
         raise Failure(f"cannot read {name}: {e.strerror}")
+    if not data:
+        return [], Failure(f"{name}: not a Header Array file (the file is empty)")
     recs, headers = Records(data, name), []
     while recs.more():
         start = recs.pos
         lead = recs.peek_lead()
-        if lead is None or lead == b"    ":
-            raise Failure(f"{name}: not a Header Array file (no header at byte {start})")
+        now = {"header": None}
         try:
-            headers.append(read_header(recs))
-        except (struct.error, IndexError, ValueError, KeyError) as e:
-            raise Failure(f"{name}: the header at byte {start} is damaged ({e})")
+            if lead == b"    ":
+                raise Damage(start, "a record that does not start a header")
+            headers.append(read_header(recs, now))
+        except Damage as e:
+            if not headers and now["header"] is None:
+                kind = "no header" if lead == b"    " else "bad record"
+                return headers, Failure(f"{name}: not a Header Array file ({kind} at byte {start})")
+            if now["header"] is None:
+                where = f"damaged after header '{headers[-1]['header']}' at byte {e.at}"
+            elif e.damaged:
+                where = f"damaged in header '{now['header']}' at byte {e.at}"
+            else:
+                where = f"header '{now['header']}' at byte {e.at}"
+            return headers, Failure(f"{name}: {where}: {e.what}")
+    return headers, None
+
+
+def read_file(name):
+    """Every header of a Header Array file; Failure at any damage."""
+    headers, failure = read_headers(name)
+    if failure:
+        raise failure
     return headers
 
 
@@ -283,9 +498,13 @@ def used_dims(h):
     return d[:last]
 
 
-def show(headers, out):
+def show(headers, out, failure=None):
+    """The headers as text; after FAILURE, the headers read before it."""
     defined = {}
-    out.write(f"! {len(headers)} headers\n")
+    if failure is None:
+        out.write(f"! {len(headers)} headers\n")
+    elif headers:
+        out.write(f"! {len(headers)} headers, then {failure}\n")
     for h in headers:
         out.write("\n")
         head = f'header "{h["header"]}"'
@@ -528,39 +747,70 @@ def parse(name):
         total = 1
         for d in dims:
             total *= d
-        vals = []
-        while len(vals) < total:
-            vals += take_number(t, kind == "integer")
-        if len(vals) > total:
-            raise Failure(f"{t.where()}: {head}: more values than the sizes say")
-        if order == "row" and len(sizes) > 1:
-            vals = from_row_order(vals, sizes)
-        rec = {"header": head, "longname": h["longname"], "dims": dims, "values": vals}
+        # The sets are checked against the sizes and the values counted at
+        # the how-much-data line, where the sizes stand.
+        where = t.where()
+        rec = {"header": head, "longname": h["longname"], "dims": dims}
         if kind == "integer":
             rec.update(type="2I", dims=dims[:2])
         elif h["coefficient"]:
             c, args = h["coefficient"]
             # A single value over no set has the size 1 and no sets.
             if (args or sizes != [1]) and len(args) != len(sizes):
-                raise Failure(f"{t.where()}: {head}: {len(sizes)} sizes but {len(args)} sets")
+                raise Failure(f"{where}: {head}: {len(sizes)} sizes but {len(args)} sets")
             elements = []
             for a, n in zip(args, sizes):
                 if a.lower() not in sets:
-                    raise Failure(f"{t.where()}: {head}: set {a} has no set line before it")
+                    raise Failure(f"{where}: {head}: set {a} has no set line before it")
                 sname, el = sets[a.lower()]
                 if len(el) != n:
-                    raise Failure(f"{t.where()}: {head}: set {sname} has {len(el)} elements, the size is {n}")
+                    raise Failure(f"{where}: {head}: set {sname} has {len(el)} elements, the size is {n}")
                 elements.append((sname, el))
             rec.update(type="RE", coefficient=c, sets=elements)
         else:
             rec["type"] = "RL"
+        vals = take_values(t, kind == "integer")
+        if len(vals) != total:
+            raise Failure(f"{where}: {head}: expected {total} values, found {len(vals)}")
+        if order == "row" and len(sizes) > 1:
+            vals = from_row_order(vals, sizes)
+        rec["values"] = vals
         headers.append(rec)
     return headers
 
 
+# The words that only the set lines and the how-much-data lines hold.
+KEYWORDS = {"set", "real", "integer", "string", "strings", "length", "row_order", "col_order", "header",
+            "longname", "coefficient", ";", "(", ")", "="}
+
+
+def take_values(t, integer):
+    """The values of an array: the numbers of the lines up to the next set
+    line or how-much-data line, or the end of the text."""
+    vals = []
+    while t.fill():
+        if any(w.lower() in KEYWORDS or w.startswith('"') for w in t.words):
+            break
+        while t.words:
+            vals += take_number(t, integer)
+    return vals
+
+
+LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+NAME_CHARACTERS = set(LETTERS + "0123456789_@")
+
+
 def check_name(t, what, name):
+    """The programs' rule for the names of sets and elements: a letter
+    first, at most 12 characters, then only letters, digits, "_" and "@"."""
+    if what in ("set", "element") and name[0] not in LETTERS:
+        raise Failure(f"{t.where()}: the {what} name {name} does not begin with a letter")
     if len(name) > NAME:
         raise Failure(f"{t.where()}: the {what} name {name} has more than {NAME} characters")
+    bad = [c for c in name if c not in NAME_CHARACTERS]
+    if what in ("set", "element") and bad:
+        raise Failure(f'{t.where()}: the {what} name {name} holds "{bad[0]}"'
+                      f' (only letters, digits, "_" and "@" are allowed)')
 
 
 def from_row_order(vals, sizes):
@@ -694,7 +944,10 @@ def write_header(h):
 def main(argv):
     try:
         if len(argv) == 3 and argv[1] == "show":
-            show(read_file(argv[2]), sys.stdout)
+            headers, failure = read_headers(argv[2])
+            show(headers, sys.stdout, failure)
+            if failure:
+                raise failure
             return 0
         if len(argv) == 4 and argv[1] == "make":
             headers = parse(argv[2])

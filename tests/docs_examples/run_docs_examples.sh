@@ -459,7 +459,7 @@ run 1 "python3 '$repo/tools/har_text.py' show weights.txt"
 has_line terminal.txt 'har_text.py: weights.txt: not a Header Array file (bad record at byte 0)'
 head -c 500 "$repo/examples/pilvastu/basedata.har" > cut.har
 run 1 "python3 '$repo/tools/har_text.py' show cut.har"
-has terminal.txt 'har_text.py: cut.har: not a Header Array file'
+has terminal.txt "har_text.py: cut.har: damaged in header 'I001' at byte"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures" >&2

@@ -1,0 +1,262 @@
+#!/bin/sh
+# Checks tools/har_text.py against the programs of a build: "show" reads
+# every file that the programs write and every bundled Header Array file,
+# refuses the damaged copies that the programs refuse, naming the header
+# and the byte of the damage, and shows the headers before the damage;
+# "make" refuses the names and the counts of values that the programs
+# refuse, at the array they belong to.
+#
+#   tests/har_text/run_har_text_tests.sh BUILD_DIR
+set -eu
+if [ $# -ne 1 ]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+for p in pilvastu drabe_kint weskahalbin morlak tunderal; do
+  for f in "$build/$p" "$build/$p.axs" "$build/$p.axt"; do
+    [ -f "$f" ] || { echo "missing $f: build the programs first" >&2; exit 2; }
+  done
+done
+work=$(mktemp -d "${TMPDIR:-/tmp}/har_text.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+har="python3 $repo/tools/har_text.py"
+records="python3 $here/records.py"
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# show FILE STATUS: har_text.py show FILE, its output to shown.txt and its
+# messages to said.txt, must end with STATUS.
+show() {
+  set +e
+  $har show "$1" > shown.txt 2> said.txt
+  status=$?
+  set -e
+  [ "$status" -eq "$2" ] || fail "show $1 ended with $status, not $2: $(cat said.txt)"
+}
+
+# said TEXT: the one message of the last show is TEXT.
+said() {
+  [ "$(cat said.txt)" = "har_text.py: $1" ] || fail "show said '$(cat said.txt)', not 'har_text.py: $1'"
+}
+
+# ---------------------------------------------------------------------------
+# Sound files: what the programs write on their bundled examples and every
+# bundled Header Array file are shown whole, with exit status 0.
+for p in pilvastu drabe_kint weskahalbin morlak tunderal; do
+  cp -R "$repo/examples/$p" "$work/run-$p"
+  cd "$work/run-$p"
+  "$build/$p" -cmf "$p.cmf" > terminal.txt 2>&1 || fail "$p did not run on its example"
+done
+cd "$work"
+for f in "$repo"/examples/*/*.har "$work"/run-*/*.har "$repo"/tests/data/header_arrays/*.har; do
+  show "$f" 0
+  [ ! -s said.txt ] || fail "show $f said: $(cat said.txt)"
+  n=$($records headers "$f" | wc -l)
+  [ "$(head -1 shown.txt)" = "! $n headers" ] || fail "show $f begins '$(head -1 shown.txt)', not '! $n headers'"
+done
+
+# ---------------------------------------------------------------------------
+# Damaged copies.  Each is refused by har_text.py with the header and the
+# byte of the damage, and by pilvastu, which copies every header of the
+# file as an extra Command-file statement.
+base=$repo/examples/pilvastu/basedata.har
+$har show "$base" > intact.txt
+mkdir "$work/program"
+cp "$base" "$repo/examples/pilvastu/weights.txt" "$work/program/"
+cp "$repo/examples/pilvastu/pilvastu.cmf" "$work/program/copy.cmf"
+printf 'xfile (old) damaged "damaged.har" ;\nxfile (new) copy "copy.har" ;\nxtransfer unread from file damaged to file copy ;\n' \
+  >> "$work/program/copy.cmf"
+
+# damaged FILE MESSAGE: show refuses FILE with MESSAGE (its name put in
+# for FILE), and pilvastu refuses it with exit status 1.
+damaged() {
+  show "$1" 1
+  said "$1: $2"
+  cp "$1" "$work/program/damaged.har"
+  set +e
+  (cd "$work/program" && "$build/pilvastu" -cmf copy.cmf > terminal.txt 2>&1)
+  status=$?
+  set -e
+  [ "$status" -eq 1 ] || fail "pilvastu ended with $status, not 1, on $1 ($2)"
+}
+
+# A byte flipped in a dimensions record: the sizes of I004 on its data
+# records are not those of its description.  The headers before it are
+# shown as they are in the intact file.
+$records flip "$base" flip.har I004 5 12
+at=$($records byte "$base" I004 5 12)
+damaged flip.har "damaged in header 'I004' at byte $at: the dimension record gives the sizes 5 3 1 1 1 1 1, the description 4 3 1 1 1 1 1"
+[ "$(head -1 shown.txt)" = "! 4 headers, then $(cat said.txt | sed 's/^har_text.py: //')" ] ||
+  fail "show flip.har begins '$(head -1 shown.txt)'"
+tail -n +2 shown.txt > after.txt
+tail -n +2 intact.txt | head -n "$(wc -l < after.txt)" | cmp -s - after.txt || fail "show flip.har: the sound headers differ"
+grep -qF 'header "I003"' after.txt || fail "show flip.har does not show I003"
+! grep -qF 'header "I004"' after.txt || fail "show flip.har shows I004"
+# pilvastu reading it as its base data names the header too.
+cp flip.har "$work/program/flip.har"
+sed 's/basedata.har/flip.har/' "$repo/examples/pilvastu/pilvastu.cmf" > "$work/program/flip.cmf"
+(cd "$work/program" && "$build/pilvastu" -cmf flip.cmf > terminal.txt 2>&1) && fail "pilvastu read flip.har"
+grep -qF "File 'flip.har' is damaged" "$work/program/terminal.txt" || fail "pilvastu does not call flip.har damaged"
+grep -qF "(found in header 'I004')" "$work/program/terminal.txt" || fail "pilvastu does not name I004"
+
+# One fault of each kind that the reader checks, with the header, the
+# record (0 = the header record), the byte in its payload and the change.
+cp "$repo/tests/data/header_arrays/spr_spse_v1.har" "$repo/tests/data/header_arrays/rek_re_v1.har" \
+  "$repo/tests/data/header_arrays/regional_re_v2.har" "$repo/support/header_arrays/fuzz_seeds/ha_read_fuzz/matrices_short.har" \
+  "$base" .
+while IFS='|' read -r file head k offset change message; do
+  [ -n "$file" ] || continue
+  cp "$file" copy.har
+  for c in $change; do
+    # int=V sets an integer, text=T writes characters (_ for a blank).
+    case $c in
+      int=*) $records int copy.har copy.har "$head" "$k" "$offset" "${c#int=}" ;;
+      text=*) $records text copy.har copy.har "$head" "$k" "$offset" "$(printf '%s' "${c#text=}" | tr _ ' ')" ;;
+      @*) offset=${c#@} ;;
+    esac
+  done
+  # @ in the message is the byte changed, # the first byte of its record.
+  at=$($records byte "$file" "$head" "$k" "$offset")
+  record=$($records byte "$file" "$head" "$k" -4)
+  damaged copy.har "$(printf '%s' "$message" | sed -e "s/@/$at/" -e "s/#/$record/")"
+done << 'EOF'
+basedata.har|I004|6|4|int=5|damaged in header 'I004' at byte #: the records-left counts of the data records are out of step
+basedata.har|I004|6|12|int=3|damaged in header 'I004' at byte #: the blocks of the array overlap, leave a gap or are out of order
+basedata.har|I004|3|8|int=3 @12 int=3|damaged in header 'I004' at byte #: set COM has 3 elements, the size is 4
+basedata.har|I004|2|56|text=x|damaged in header 'I004' at byte #: set COM has the status 'x' (k, e or u)
+basedata.har|I004|1|80|int=6|damaged in header 'I004' at byte @: the description gives 6 dimensions to data type RE (7)
+basedata.har|I004|1|4|text=RX|damaged in header 'I004' at byte #: data type RX is not known
+basedata.har|REG|2|8|int=2 @12 int=2|damaged in header 'REG' at byte #: the header holds 2 strings, the description says 3
+rek_re_v1.har|REK|1|88|int=3|damaged in header 'REK' at byte 132: set com has 2 elements in dimension 1 but 3 in dimension 2
+spr_spse_v1.har|SPR|3|20|int=7|damaged in header 'SPR' at byte @: the position 7 lies outside the array of 6 values
+spr_spse_v1.har|SPR|2|8|int=8|damaged in header 'SPR' at byte @: the sparse data give integers of 8 bytes and reals of 4 (4)
+matrices_short.har|IMAT|2|8|int=1|damaged in header 'IMAT' at byte #: a block lies outside its matrix
+matrices_short.har|IMAT|2|28|int=1|damaged in header 'IMAT' at byte #: the blocks give values to 3 of the 6 positions of the matrix
+matrices_short.har|RMAT|2|8|int=3|damaged in header 'RMAT' at byte #: the block records give a matrix of 3 by 3, the description 2 by 3
+regional_re_v2.har|REGI|3|4|int=0|damaged in header 'REGI' at byte #: the description does not mark its set and element counts known
+EOF
+
+# Faults that pilvastu's copy does not meet (it steps over records of four
+# blanks where a header is expected, and copies sparse positions as they
+# stand), which its reader of an array refuses all the same.
+$records text "$base" copy.har I001 0 0 '    '
+show copy.har 1
+said "copy.har: damaged after header 'REG' at byte $($records byte "$base" I001 0 -4): a record that does not start a header"
+$records int spr_spse_v1.har copy.har SPR 3 20 2
+show copy.har 1
+said "copy.har: damaged in header 'SPR' at byte $($records byte spr_spse_v1.har SPR 3 20): the position 2 does not come after the position 2"
+
+# Cut short: at the end of a header the file is sound and shows the headers
+# before the cut; inside a header it is damaged in that header, at the
+# record that the cut falls in, and the headers before it are shown.
+$records headers "$base" > layout.txt
+total=$(wc -l < layout.txt)
+n=0
+while read -r name first end; do
+  n=$((n + 1))
+  for cut in $((first + 6)) $(((first + end) / 2)) "$end"; do
+    head -c "$cut" "$base" > cut.har
+    if [ "$cut" -eq "$end" ]; then
+      show cut.har 0
+      [ "$(head -1 shown.txt)" = "! $n headers" ] || fail "cut at $cut: '$(head -1 shown.txt)', not '! $n headers'"
+      [ "$n" -ne "$total" ] || cmp -s shown.txt intact.txt || fail "the whole file differs from the intact one"
+      continue
+    fi
+    show cut.har 1
+    before=$((n - 1))
+    if [ "$cut" -eq $((first + 6)) ]; then
+      if [ "$n" -eq 1 ]; then
+        said "cut.har: not a Header Array file (bad record at byte 0)"
+        [ ! -s shown.txt ] || fail "cut at $cut shows something"
+        continue
+      fi
+      said "cut.har: damaged after header '$prev' at byte $first: a record runs past the end of the file"
+    else
+      # The record that the cut falls in.
+      at=$(python3 - "$base" "$cut" << 'EOF'
+import struct, sys
+data, cut, p = open(sys.argv[1], "rb").read(), int(sys.argv[2]), 0
+while p + 8 + struct.unpack_from("<i", data, p)[0] <= cut:
+    p += 8 + struct.unpack_from("<i", data, p)[0]
+print(p)
+EOF
+      )
+      said "cut.har: damaged in header '$name' at byte $at: a record runs past the end of the file"
+    fi
+    [ "$(grep -c '^[0-9].* header "' shown.txt || true)" -eq "$before" ] || fail "cut at $cut does not show $before headers"
+    tail -n +2 shown.txt > after.txt
+    tail -n +2 intact.txt | head -n "$(wc -l < after.txt)" | cmp -s - after.txt || fail "cut at $cut: the sound headers differ"
+  done
+  prev=$name
+done < layout.txt
+
+# An empty file, a file that is no Header Array file.
+: > empty.har
+show empty.har 1
+said "empty.har: not a Header Array file (the file is empty)"
+[ ! -s shown.txt ] || fail "show empty.har printed something"
+cp "$repo/examples/pilvastu/weights.txt" .
+show weights.txt 1
+said "weights.txt: not a Header Array file (bad record at byte 0)"
+
+# ---------------------------------------------------------------------------
+# make: the names of sets and elements as the programs allow them, and
+# the values of each array counted at its own how-much-data line.
+cat > sound.txt << 'EOF'
+set REG (north, south, east, west) ;
+4 strings length 12 header "REG" longname "Regions" ;
+north
+south
+east
+west
+4 real header "I002" longname "Population" coefficient I002(REG) ;
+4 7 10 2
+set COM (food, mnfcs) ;
+2 4 real row_order header "I003" coefficient I003(COM,REG) ;
+11 1 2 3  ! food
+3 4 5 6  ! mnfcs
+EOF
+$har make sound.txt sound.har > said.txt 2>&1 || fail "make sound.txt: $(cat said.txt)"
+while IFS='|' read -r edit message; do
+  [ -n "$edit" ] || continue
+  sed "$edit" sound.txt > edited.txt
+  set +e
+  $har make edited.txt edited.har > said.txt 2>&1
+  status=$?
+  set -e
+  if [ -z "$message" ]; then
+    [ "$status" -eq 0 ] || fail "make refused '$edit': $(cat said.txt)"
+  else
+    [ "$status" -eq 1 ] || fail "make ended with $status on '$edit'"
+    [ "$(cat said.txt)" = "har_text.py: edited.txt:$message" ] || fail "make on '$edit' said '$(cat said.txt)', not 'edited.txt:$message'"
+  fi
+done << 'EOF'
+1s/east/north-east/|1: the element name north-east holds "-" (only letters, digits, "_" and "@" are allowed)
+1s/east/1north/|1: the element name 1north does not begin with a letter
+1s/east/_east/|1: the element name _east does not begin with a letter
+1s/east/ea.st/|1: the element name ea.st holds "." (only letters, digits, "_" and "@" are allowed)
+9s/COM/C-M/|9: the set name C-M holds "-" (only letters, digits, "_" and "@" are allowed)
+9s/COM/2COM/|9: the set name 2COM does not begin with a letter
+1s/east/North_E@st1/|
+7s/^4 real/3 real/|7: I002: set REG has 4 elements, the size is 3
+8s/4 7 10 2/4 7 10/|7: I002: expected 4 values, found 3
+8s/4 7 10 2/4 7 10 2 5/|7: I002: expected 4 values, found 5
+8s/4 7 10 2/4 7 10 2\n5 6/|7: I002: expected 4 values, found 6
+8s/4 7 10 2/2*4 2*10/|
+11s/11 1 2 3/11 1 2/|10: I003: expected 8 values, found 7
+12s/3 4 5 6/3 4 5 6 7/|10: I003: expected 8 values, found 9
+12s/3 4 5 6/3 4 5/|10: I003: expected 8 values, found 7
+EOF
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failures" >&2
+  exit 1
+fi
+echo "har_text.py reads and refuses what the programs do."
