@@ -460,6 +460,26 @@ has_line terminal.txt 'har_text.py: weights.txt: not a Header Array file (bad re
 head -c 500 "$repo/examples/pilvastu/basedata.har" > cut.har
 run 1 "python3 '$repo/tools/har_text.py' show cut.har"
 has terminal.txt "har_text.py: cut.har: damaged in header 'I001' at byte"
+: > empty.har
+run 1 "python3 '$repo/tools/har_text.py' show empty.har"
+has_line terminal.txt 'har_text.py: empty.har: not a Header Array file (the file is empty)'
+
+# make's reports of data_files.md: the set line of four regions over
+# arrays of three, one value of I002 left out, and names the programs
+# refuse.
+python3 "$repo/tools/har_text.py" show "$repo/examples/pilvastu/basedata.har" > basedata.txt
+sed 's/^set REG (REG1, REG2, REG3) ;$/set REG (north, south, east, west) ;/' basedata.txt > four.txt
+run 1 "python3 '$repo/tools/har_text.py' make four.txt four.har"
+has_line terminal.txt 'har_text.py: four.txt:10: I001: set REG has 4 elements, the size is 3'
+sed '16s/^4 7 10$/4 7/' basedata.txt > short.txt
+run 1 "python3 '$repo/tools/har_text.py' make short.txt short.har"
+has_line terminal.txt 'har_text.py: short.txt:14: I002: expected 3 values, found 2'
+for n in north-east 1north; do
+  sed "0,/^set REG (REG1, REG2, REG3) ;\$/s//set REG ($n, south, east) ;/" basedata.txt > name.txt
+  run 1 "python3 '$repo/tools/har_text.py' make name.txt name.har"
+  has terminal.txt "har_text.py: name.txt:9: the element name $n "
+done
+for f in four short name; do [ ! -e $f.har ] || fail "make left $f.har after an error"; done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures" >&2
