@@ -44,7 +44,7 @@ cat <<END
 pilvastu ran on the bundled example. Its files are in build/example/:
   output.har    Header Array file of the computed arrays (TCHK, BAS, PUR, TAX,
                 NATL, TRAD, VFA, VOA, VDM, VOM, VMRP, VMDF, VARP)
-  summary.txt   text file with the regional weights and shares (A035, A036)
+  summary.txt   text file with the regional weights and shares (AUX35, AUX36)
   pilvastu.dis  Display file: the inputs and results the model displays
   pilvastu.log  log of the run
   terminal.txt  what the program wrote to the terminal
