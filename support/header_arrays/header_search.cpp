@@ -124,6 +124,11 @@ std::optional<type_fault> fault_of_type(std::string_view dtype, std::string_view
     if (ndim != 2 || dims[0] < 0 || dims[1] < 0) return type_fault{true, "E-Extents out of range"};
   } else if (vx::same(dtype, "RL") || vx::same(dtype, "RE")) {
     if (!full() && !vx::same(storage, "SPSE")) return type_fault{false, "E-UNEXPECTED STORAGE METHOD"};
+    // No array has a negative extent: every reader and every report of a
+    // size counts on it.
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(ndim, 0)), dims.size());
+    for (std::size_t k = 0; k < n; ++k)
+      if (dims[k] < 0) return type_fault{true, "E-Extents out of range"};
   } else {
     return type_fault{false, "E-UNEXPECTED DATA TYPE: " + std::string(dtype)};
   }

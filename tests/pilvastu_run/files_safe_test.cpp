@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -323,6 +324,29 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
     vx::put_le_i32(r[k + 1].data() + 8, 2);
     write_records("basedata.har", r);
   };
+  // Extents of header I001 (INP01) in its description (the record after the
+  // header record: lead field, type, storage, long name, the number of
+  // dimensions at byte 80 and the extents from byte 84).
+  const auto extents_of = [](const char* header, std::vector<int32_t> extents) {
+    return [header, extents] {
+      auto r = records_of("basedata.har");
+      const std::size_t k = header_record(r, header) + 1;
+      ASSERT_EQ(vx::le_i32(r[k].data() + 80), 7);
+      for (std::size_t j = 0; j < extents.size(); ++j) vx::put_le_i32(r[k].data() + 84 + 4 * j, extents[j]);
+      write_records("basedata.har", r);
+    };
+  };
+  // The records left in the values record of I001 set to the most negative
+  // integer.
+  const auto values_left = [] {
+    auto r = records_of("basedata.har");
+    std::size_t k = header_record(r, "I001");
+    while (k < r.size() && !(r[k].size() == 40 && vx::le_i32(r[k].data() + 8) == 7)) ++k;
+    ASSERT_LT(k + 2, r.size());
+    ASSERT_EQ(vx::le_i32(r[k + 2].data() + 4), 1);
+    vx::put_le_i32(r[k + 2].data() + 4, INT32_MIN);
+    write_records("basedata.har", r);
+  };
   // A header that the program does not read, with its first extent damaged
   // in its description (the description record: lead field, type, storage,
   // long name, the number of dimensions and the extents), copied by an
@@ -367,6 +391,23 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
        late_block,
        "",
        {"%% File 'basedata.har' is damaged", "(found in header 'I001').", "(E-Start pos problem)"}},
+      {"a negative extent in a header's description",
+       extents_of("I001", {1, 3, -1, 3}),
+       "",
+       {"%% File 'basedata.har' is damaged", "(found in header 'I001').", "(E-Extents out of range)"}},
+      {"extents of -65535 and 65535",
+       extents_of("I001", {-65535, 65535}),
+       "",
+       {"%% File 'basedata.har' is damaged", "(found in header 'I001').", "(E-Extents out of range)"}},
+      {"the most negative integer as an extent",
+       extents_of("I002", {INT32_MIN}),
+       "",
+       {"%% File 'basedata.har' is damaged", "(found in header 'I002').", "(E-Extents out of range)"}},
+      {"records left of the most negative integer",
+       values_left,
+       "",
+       {"NREC=-2147483648, KREC=2", "%% File 'basedata.har' is damaged", "(found in header 'I001').",
+        "(E-NREC not as expected)"}},
       {"an extent damaged in a header's description",
        huge_extent,
        copy,
