@@ -250,8 +250,11 @@ step read_description(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, in
   // Final checks: what the description says must be possible.
   if (ndim < 1 || ndim > dimcap) return damaged(unit, errmes, "E-Number of dimensions out of range");
   if (!vx::same(r.lead(), ha::blank_lead)) return damaged(unit, errmes, "E-Expected blanks not found");
-  if (const auto fault = fault_of_type(dtype, storage, ndim, dims))
-    return fault->damaged ? damaged(unit, errmes, fault->message) : plain(errmes, fault->message);
+  if (const auto fault = fault_of_type(dtype, storage, ndim, dims)) {
+    if (fault->damaged) return damaged(unit, errmes, fault->message);
+    vxtun(unit);
+    return plain(errmes, fault->message);
+  }
   if (vx::isE(errmes)) return step::below;
   if (blank_leads) *blank_leads = r.blank_leads();
   if (backspace) {
@@ -474,8 +477,12 @@ void fndarr(int32_t unit, std::string_view header, fstr dtype, int32_t& d1, int3
   if (vx::passup(errmes, name)) return;
   const bool c1 = vx::same(dtype, "1C");
   if (c1 || vx::same(dtype, "2I") || vx::same(dtype, "2R")) {
-    if (!vx::same(storage, "FULL")) return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
+    if (!vx::same(storage, "FULL")) {
+      vxtun(unit);
+      return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
+    }
   } else {
+    vxtun(unit);
     return vx::fail(errmes, "E-UNEXPECTED DATA TYPE", name);
   }
   d1 = dims[0];
