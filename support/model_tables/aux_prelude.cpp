@@ -48,11 +48,11 @@ void prelude_incompatible(int32_t unit, int32_t rqvno, int32_t version, fstr err
   if (vx::passup(errmes, "ZGRAXS")) return;
   vxto1("\\n \\%\\% This AXS/KXS file must have been written by %s.", "a different version of ZEPLA", 0, errmes);
   if (vx::passup(errmes, "ZGRAXS")) return;
-  vxtun(unit);
   vxto1("\\n   It is not compatible with the program you are %s.", "running", 0, errmes);
   if (vx::passup(errmes, "ZGRAXS")) return;
   vxto("\\n You need to rerun the current version of ZEPLA first.", errmes);
   if (vx::passup(errmes, "ZGRAXS")) return;
+  vxtun(unit);
   vx::fail(errmes, "E-Incompatible Auxiliary files", "ZGRAXS");
 }
 
