@@ -210,6 +210,7 @@ void vxtrhd(std::string_view header, int32_t inunit, int32_t outunit, fstr errme
     vxto2("\\n \\%\\% while searching unit number %i,", " unable to find header \"%s\".\\n", header, " ", inunit, 0,
           errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(inunit);
     return vx::fail(errmes, "E-header \"" + std::string(header) + "\" not found", name);
   }
   vx::ftext dtype(2), storage(4), longname(1024);

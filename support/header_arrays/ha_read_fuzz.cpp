@@ -78,3 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vxfiles::close(out, true);
   return 0;
 }
+
+// Mutations try the extreme integers in the fields (anywhere in the file).
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size, unsigned int seed) {
+  return vxfuzz::mutate_with_extremes(data, size, max_size, seed, 0);
+}

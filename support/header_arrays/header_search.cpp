@@ -124,6 +124,11 @@ std::optional<type_fault> fault_of_type(std::string_view dtype, std::string_view
     if (ndim != 2 || dims[0] < 0 || dims[1] < 0) return type_fault{true, "E-Extents out of range"};
   } else if (vx::same(dtype, "RL") || vx::same(dtype, "RE")) {
     if (!full() && !vx::same(storage, "SPSE")) return type_fault{false, "E-UNEXPECTED STORAGE METHOD"};
+    // No array has a negative extent: every reader and every report of a
+    // size counts on it.
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(ndim, 0)), dims.size());
+    for (std::size_t k = 0; k < n; ++k)
+      if (dims[k] < 0) return type_fault{true, "E-Extents out of range"};
   } else {
     return type_fault{false, "E-UNEXPECTED DATA TYPE: " + std::string(dtype)};
   }
@@ -245,8 +250,11 @@ step read_description(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, in
   // Final checks: what the description says must be possible.
   if (ndim < 1 || ndim > dimcap) return damaged(unit, errmes, "E-Number of dimensions out of range");
   if (!vx::same(r.lead(), ha::blank_lead)) return damaged(unit, errmes, "E-Expected blanks not found");
-  if (const auto fault = fault_of_type(dtype, storage, ndim, dims))
-    return fault->damaged ? damaged(unit, errmes, fault->message) : plain(errmes, fault->message);
+  if (const auto fault = fault_of_type(dtype, storage, ndim, dims)) {
+    if (fault->damaged) return damaged(unit, errmes, fault->message);
+    vxtun(unit);
+    return plain(errmes, fault->message);
+  }
   if (vx::isE(errmes)) return step::below;
   if (blank_leads) *blank_leads = r.blank_leads();
   if (backspace) {
@@ -469,8 +477,12 @@ void fndarr(int32_t unit, std::string_view header, fstr dtype, int32_t& d1, int3
   if (vx::passup(errmes, name)) return;
   const bool c1 = vx::same(dtype, "1C");
   if (c1 || vx::same(dtype, "2I") || vx::same(dtype, "2R")) {
-    if (!vx::same(storage, "FULL")) return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
+    if (!vx::same(storage, "FULL")) {
+      vxtun(unit);
+      return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
+    }
   } else {
+    vxtun(unit);
     return vx::fail(errmes, "E-UNEXPECTED DATA TYPE", name);
   }
   d1 = dims[0];

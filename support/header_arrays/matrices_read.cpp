@@ -19,6 +19,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 
@@ -36,6 +37,7 @@ bool find(int32_t unit, std::string_view header, std::string_view name, fstr err
   if (found) return true;
   vxto1("\\n There is no header '%s' on the file.", header, 0, errmes);
   if (vx::passup(errmes, name)) return false;
+  vxtun(unit);
   vx::fail(errmes, "E-HEADER NOT FOUND", name);
   return false;
 }

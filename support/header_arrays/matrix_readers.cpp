@@ -11,6 +11,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 
@@ -43,6 +44,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
   if (!found) {
     vxto1("\\n There is no header '%s' on the file.", header, 0, errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(unit);
     return vx::fail(errmes, "E-HEADER NOT FOUND", name);
   }
   vx::ftext dtype(2), storage(4);

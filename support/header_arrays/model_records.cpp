@@ -475,6 +475,7 @@ void getcvn(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
   if (!found) {
     vxto1("\\n There is no header '%s' on the file.", header, 0, errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(unit);
     return vx::fail(errmes, "E-HEADER NOT FOUND", name);
   }
   n = d1;

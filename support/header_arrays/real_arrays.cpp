@@ -19,6 +19,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 
 using vx::at1;
@@ -50,9 +51,10 @@ bool starts_and_amounts(const ha::dims7& s, const ha::dims7& n, std::string_view
   return true;
 }
 
-bool not_found(std::string_view header, std::string_view name, fstr errmes) {
+bool not_found(int32_t unit, std::string_view header, std::string_view name, fstr errmes) {
   vxto1("\\n There is no header '%s' on the file.", header, 0, errmes);
   if (vx::passup(errmes, name)) return false;
+  vxtun(unit);
   vx::fail(errmes, "E-HEADER NOT FOUND", name);
   return false;
 }
@@ -82,7 +84,7 @@ bool head(int32_t unit, std::string_view header, const ha::dims7& d, const ha::d
   int32_t found = 0;
   ps4bfs(unit, header, found, errmes);
   if (vx::passup(errmes, name)) return false;
-  if (!found) return not_found(header, name, errmes);
+  if (!found) return not_found(unit, header, name, errmes);
   int32_t v2 = 0;
   std::array<int32_t, 7> dims{};
   rdr2hav2(unit, h.dtype, h.storage, 7, h.ndim, dims, longname, header, 0, 0, v2, h.extra, errmes);
@@ -124,6 +126,7 @@ bool head(int32_t unit, std::string_view header, const ha::dims7& d, const ha::d
   if (!h.same) {
     vxto1(" Amount of data at header '%s' is not as expected.", header, 0, errmes);
     if (vx::passup(errmes, name)) return false;
+    vxtun(unit);
     vx::fail(errmes, "E-Unexpected amount of data", name);
     return false;
   }
@@ -259,7 +262,7 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
     ps4bfs(unit, header, found, errmes);
     if (vx::passup(errmes, name)) return (void)vx::passup(errmes, "GRVADE");
     if (!found) {
-      not_found(header, name, errmes);
+      not_found(unit, header, name, errmes);
       return (void)vx::passup(errmes, "GRVADE");
     }
     int32_t ndim = 0, v2 = 0;

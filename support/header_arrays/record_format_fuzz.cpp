@@ -145,3 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* f : {"own.bin", "other.bin", "back.bin"}) std::remove(f);
   return 0;
 }
+
+// Mutations try the extreme integers in the fields (the settings byte is kept).
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size, unsigned int seed) {
+  return vxfuzz::mutate_with_extremes(data, size, max_size, seed, 1);
+}

@@ -94,6 +94,7 @@ bool read_failed(int32_t unit, int32_t status, read_report how, std::string_view
     vxto2("\\n  **STOP since error during read from unit number %i.", "\\n     (IOSTAT value is %i.)", " ", " ", unit,
           status, errmes);
   if (vx::passup(errmes, name)) return false;
+  vxtun(unit);
   vx::fail(errmes, eof ? "E--END OF FILE DURING READ" : "E--READ ERROR", name);
   return false;
 }

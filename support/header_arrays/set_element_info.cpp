@@ -123,6 +123,11 @@ void walk(int32_t unit, bool readblocks, const ha::dims7& dims, const vxbas1::ha
       } else if (readblocks) {
         at1(s.elstart, i) = static_cast<int32_t>(total + 1);
         int32_t count = 0;
+        // A block of element names holds names of at least one character.
+        if (extra.eltnamelen < 1) {
+          ha::damaged(unit, errmes, "E-Name length in set record out of range", rdhse_name);
+          return;
+        }
         xmrcbd(unit, elcap, s.elcapname, work, static_cast<int32_t>(total + 1), extra.eltnamelen, count, ha::blank_lead,
                vxbas1::st.tfilpb, errmes);
         if (vx::passup(errmes, rdhse_name)) return;

@@ -278,6 +278,26 @@ TEST_F(ReadSetInfo, RecordsThatCannotBeTrustedAreRefusedBeforeAnythingIsStored) 
   mode(u, "T", ha::seven({}), s, &v2);
   EXPECT_EQ(err(), "E-Name length in set record out of range");
 
+  // Element names of no characters where a block of them is to be read.
+  vxbas1::haextrainfo v2e = v2;
+  v2e.setnamelen = 12;
+  v2e.eltnamelen = 0;
+  e.fill();
+  {
+    const setrec known = with([](setrec& r) {
+      r.status = {"k"};
+      r.sizes = {2};
+      r.nblocks = 1;
+    });
+    const int32_t uk = unit_on(recdump::frame({known.bytes(), element_block({"x", "y"})}));
+    ha::readsetinfo sk = b.args(1);
+    mode(uk, "T", ha::seven({2}), sk, &v2e);
+    ASSERT_EQ(err(), "");
+    mode(uk, "B", ha::seven({2}), sk, &v2e);
+    EXPECT_EQ(err(), "E-Name length in set record out of range");
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  }
+
   // Capacity and mode.
   e.fill();
   s.capacity = 6;

@@ -18,6 +18,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/memory_status.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_text.h"
 #include "run_frame/vxbas1.h"
 
 using vx::at1;
@@ -122,12 +123,12 @@ class reader {
 
   bool end() {
     if (krec_ != 1) {
-      vxto1("KREC=%i", " ", static_cast<int32_t>(krec_), errmes_);
+      vxto1("KREC=%t", vx::itoa(krec_), 0, errmes_);
       if (vx::passup(errmes_, rd7rbss_name)) return false;
       return fail("E-Expect KREC=1 at end of reading of array");
     }
     if (kind_ == layout_kind::sparse && knz_ != nnz_) {
-      vxto1("KREC=%i", " ", static_cast<int32_t>(krec_), errmes_);
+      vxto1("KREC=%t", vx::itoa(krec_), 0, errmes_);
       if (vx::passup(errmes_, rd7rbss_name)) return false;
       return fail("E-k_NZ/NumNZThisHA problem - sparse case");
     }
@@ -138,13 +139,13 @@ class reader {
   // left and the lead field.
   bool checked(int64_t count, int64_t nrec, std::string_view lead) {
     if (count > dimrealtemparray) {
-      vxto2("NumberThisRecord=%i, DimRealTempArray=%i", "\\x", " ", " ", static_cast<int32_t>(count),
-            static_cast<int32_t>(dimrealtemparray), errmes_);
+      vxto2("NumberThisRecord=%t, DimRealTempArray=%i", "\\x", vx::itoa(count), " ",
+            static_cast<int32_t>(dimrealtemparray), 0, errmes_);
       if (vx::passup(errmes_, rd7rbss_name)) return false;
       return fail("E-DimRealTempArray is too small");
     }
     if (nrec != krec_ - 1) {
-      vxto2("NREC=%i, KREC=%i", "\\x", " ", " ", static_cast<int32_t>(nrec), static_cast<int32_t>(krec_), errmes_);
+      vxto2("NREC=%t, KREC=%t", "\\x", vx::itoa(nrec), vx::itoa(krec_), 0, 0, errmes_);
       if (vx::passup(errmes_, rd7rbss_name)) return false;
       return fail("E-NREC not as expected");
     }

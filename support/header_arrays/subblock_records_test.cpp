@@ -199,6 +199,33 @@ TEST_F(ReadSubblock, SparseHeaders) {
   read(u, big, tb, ha::seven({}), big, big, sparse, nomaps);
   EXPECT_EQ(err(), "E-DimIntTempArray is too small");
   EXPECT_TRUE(printed("NumberThisRecord=5001, DimIntTempArray=5000")) << out();
+
+  // Extreme integers in the head record's kind fields and in the records
+  // left are damage, reported with their values.
+  struct extreme {
+    std::string what;
+    std::vector<std::string> recs;
+    std::string message, shown;
+  };
+  const extreme extremes[] = {
+      {"integer kind", {head(1, INT32_MIN)}, "E - Wrong KIND_INT on file", "Wrong KIND_INT = -2147483648"},
+      {"real kind", {head(1, 4, INT32_MIN)}, "E - Wrong KIND_REAL on file", "Wrong KIND_REAL = -2147483648"},
+      {"records left",
+       {head(1), pairs(INT32_MIN, 1, {1}, {1})},
+       "E-Expect KREC=1 at end of reading of array",
+       "KREC=-2147483648"},
+  };
+  for (const auto& c : extremes) {
+    SCOPED_TRACE(c.what);
+    e.fill();
+    vxbas1::st.vxinternalerroroccurred = 0;
+    refill(u, recdump::frame(c.recs));
+    read(u, ha::seven({3, 4}), t, ha::seven({2, 2}), f, f, sparse, nomaps);
+    EXPECT_EQ(err(), c.message);
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+    EXPECT_TRUE(printed(c.shown)) << out();
+    EXPECT_TRUE(printed("is damaged")) << out();
+  }
 }
 
 TEST_F(ReadSubblock, FullRecordsMustFollowOneAnother) {
@@ -247,6 +274,10 @@ TEST_F(ReadSubblock, FullRecordsMustFollowOneAnother) {
        untouched},
       {"count out of step",
        {first(3, f), extents(2, {{1, 2}, {1, 3}}), values(2, {1, 2, 3, 4, 5, 6})},
+       "E-NREC not as expected",
+       untouched},
+      {"records left of the most negative integer",
+       {first(3, f), extents(2, {{1, 2}, {1, 3}}), values(INT32_MIN, {1, 2, 3, 4, 5, 6})},
        "E-NREC not as expected",
        untouched},
       {"last block ending short of the array",
@@ -390,6 +421,14 @@ TEST_F(ReadSubblock, MatrixRecordsAndEmptySubBlocks) {
   refill(u, recdump::frame({matrix(1, 4, 2, 1, 3, 1, 2, {1, 2, 3, 4, 5, 6})}));
   read(u, f, t, ha::seven({}), f, f, mat, nomaps);
   EXPECT_EQ(err(), "E-TOTROW/TOTCOL problem. 2R case");
+  // A block that ends at row 2^30: more values than a record may hold,
+  // reported with their true count.
+  e.fill();
+  refill(u, recdump::frame({matrix(1, 3, 2, 1, 1 << 30, 1, 2, {1, 2, 3})}));
+  read(u, f, t, ha::seven({}), f, f, mat, nomaps);
+  EXPECT_EQ(err(), "E-DimRealTempArray is too small");
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  EXPECT_TRUE(printed("NumberThisRecord=2147483648, DimRealTempArray=10000")) << out();
 
   // An amount of 0 still reads the header's records, so that the file stands
   // at the next header.

@@ -242,8 +242,13 @@ void vxdt4b(std::string_view action, int32_t unit1, int32_t unit2, int32_t recl,
     int32_t n = 0, l = 0;
     if (!count_record(bin, n, l, errmes)) return;
     nlines = n;
-    if (p.to == side::d && recl < l) return vx::interr(errmes, "E-LLDAF,MAXL problem", vxdt4b_name);
-    if (l > mmline) return vx::interr(errmes, "E-MMLINE is too small", vxdt4b_name);
+    // Lines longer than the records they go to, or than any line taken:
+    // on a file from outside, the user's error.
+    if (p.to == side::d && recl < l) {
+      if (vxfiles::made_by_run(bin)) return vx::interr(errmes, "E-LLDAF,MAXL problem", vxdt4b_name);
+      return vx::fail(errmes, "E-LLDAF,MAXL problem", vxdt4b_name);
+    }
+    if (l > mmline) return ha::damaged(bin, errmes, "E-MMLINE is too small", vxdt4b_name);
     if (copy && (!write_record(unit2, header, errmes) || !write_record(unit2, count_bytes(n, l), errmes))) return;
     for (int32_t k = 1; k <= n; ++k) {
       buf.fill();

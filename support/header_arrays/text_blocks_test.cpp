@@ -200,19 +200,24 @@ TEST_F(TextBlocks, RecordLengths) {
   ASSERT_EQ(move("tto4b", text_file({std::string(100, 'x')}), b, 0, "CMDF", found, n), "");
   const int32_t d = direct_file(80);
   EXPECT_EQ(move("4btod", d, b, 80, "CMDF", found, n), "E-LLDAF,MAXL problem");
-  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  // (What a file from outside holds is the user's error.)
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   // Records above 512 for every action with a direct-access file.
   for (const char* action : {"dto4b", "dtoha", "4btod", "hatod"})
     EXPECT_EQ(move(action, d, b, 600, "CMDF", found, n), "E-MMLINE is too small") << action;
   // Text files have no record length.
   const int32_t t = text_file({});
   EXPECT_EQ(move("4btot", t, b, 600, "CMDF", found, n), "");
-  // A block of lines above 512 characters.
+  // A block of lines above 512 characters: the file is damaged.
+  vxbas1::st.vxinternalerroroccurred = 0;
   const int32_t big = unit_on();
   ASSERT_EQ(vxfiles::write_record(big, "CMDF"), 0);
   ASSERT_EQ(vxfiles::write_record(big, rec().t("    ").i(1).i(600).str()), 0);
   ASSERT_EQ(vxfiles::write_record(big, "    " + std::string(600, 'y')), 0);
   EXPECT_EQ(move("4btot", t, big, 0, "CMDF", found, n), "E-MMLINE is too small");
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  EXPECT_TRUE(printed("is damaged")) << out();
+  EXPECT_TRUE(printed("(found in header 'CMDF').")) << out();
 }
 
 TEST_F(TextBlocks, CopiesBetweenBinaryFiles) {

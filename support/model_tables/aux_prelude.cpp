@@ -43,7 +43,7 @@ bool ints(int32_t unit, std::vector<int32_t>& v, std::size_t n, fstr errmes) {
   return true;
 }
 
-void prelude_incompatible(int32_t rqvno, int32_t version, fstr errmes) {
+void prelude_incompatible(int32_t unit, int32_t rqvno, int32_t version, fstr errmes) {
   vxto2i(" [RQVNO=%i but version number", " on AXS/KXS file is %i.]\\x", rqvno, version, errmes);
   if (vx::passup(errmes, "ZGRAXS")) return;
   vxto1("\\n \\%\\% This AXS/KXS file must have been written by %s.", "a different version of ZEPLA", 0, errmes);
@@ -52,6 +52,7 @@ void prelude_incompatible(int32_t rqvno, int32_t version, fstr errmes) {
   if (vx::passup(errmes, "ZGRAXS")) return;
   vxto("\\n You need to rerun the current version of ZEPLA first.", errmes);
   if (vx::passup(errmes, "ZGRAXS")) return;
+  vxtun(unit);
   vx::fail(errmes, "E-Incompatible Auxiliary files", "ZGRAXS");
 }
 
@@ -70,10 +71,10 @@ void zgraxs(int32_t unit, int32_t rqvno, axsprelude& p, int32_t& cpflag, fstr er
   psfils(unit, "XSVN", lead, found, errmes);
   if (vx::passup(errmes, name)) return;
   // Without a marker no version was read: the report shows 0.
-  if (!found) return prelude_incompatible(rqvno, 0, errmes);
+  if (!found) return prelude_incompatible(unit, rqvno, 0, errmes);
   std::vector<int32_t> v;
   if (!ints(unit, v, 1, errmes)) return;
-  if (v[0] != rqvno) return prelude_incompatible(rqvno, v[0], errmes);
+  if (v[0] != rqvno) return prelude_incompatible(unit, rqvno, v[0], errmes);
 
   if (!after(unit, "BENF", errmes)) return;
   if (!ints(unit, v, 4, errmes)) return;

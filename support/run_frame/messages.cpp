@@ -1,5 +1,7 @@
 #include "run_frame/messages.h"
 
+#include <limits>
+
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
@@ -89,9 +91,16 @@ class engine {
           switch (d) {
             case 'i': {
               if (ni_ >= 2) return internal("E - Too many integer strings");
+              const int32_t v = ints[ni_++];
+              // The most negative integer, which vxaitc refuses, has its
+              // digits too: a report may show a damaged file's field.
+              if (v == std::numeric_limits<int32_t>::min()) {
+                piece = vx::itoa(v);
+                break;
+              }
               ftext t(12);
               int32_t n = 0;
-              vxaitc(ints[ni_++], t, n, errmes_);
+              vxaitc(v, t, n, errmes_);
               if (vx::isE(errmes_)) return callee_failed();
               piece = std::string(t.view().substr(0, static_cast<std::size_t>(n)));
               break;

@@ -55,6 +55,8 @@ std::vector<golden> terminal_cases() {
       {"AllBlankTextGivesOneBlank", "[%t]", "\\x", "\\x", "    ", 0, " [ ]\n"},
       {"SKeepsTrailingBlanks", "[%s]", "\\x", "\\x", "ab        ", 0, " [ab        ]\n"},
       {"IntegersAndEscapes", "%i \\\\ \\% end", "\\x", "\\x", " ", -42, " -42 \\ % end\n"},
+      {"EveryIntegerHasItsDigits", "[%i]", "\\x", "\\x", " ", std::numeric_limits<int32_t>::min(), " [-2147483648]\n"},
+      {"LargestInteger", "[%i]", "\\x", "\\x", " ", std::numeric_limits<int32_t>::max(), " [2147483647]\n"},
       {"TabIsShownAsQuestionMark", "a\\tb", "\\x", "\\x", " ", 0,
        " a?b\n [[1 control characters replaced in above by ?]]\n"},
       {"PartsJoinOnOneLine", "one ", "two ", "three", " ", 0, " one two three\n"},

@@ -25,6 +25,7 @@ template <>
 struct words_of<float> {
   static constexpr std::string_view reading = "\\n (Reading real data from a text file.)";
   static constexpr std::string_view counted = " real numbers but found (at least) ";
+  static constexpr std::string_view plural = " real numbers";
   static constexpr std::string_view again_one = "\\n Please input the number again.";
   static constexpr std::string_view again = "\\n Please input the %i numbers again.";
 };
@@ -32,6 +33,7 @@ template <>
 struct words_of<int32_t> {
   static constexpr std::string_view reading = "\\n (Reading integer data from a text file.)";
   static constexpr std::string_view counted = " integers but found (at least) ";
+  static constexpr std::string_view plural = " integers";
   static constexpr std::string_view again_one = "\\n Please input the integer again.";
   static constexpr std::string_view again = "\\n Please input the %i integers again.";
 };
@@ -181,6 +183,23 @@ void show_too_long(bool terminal, std::string_view reading, std::string_view lin
 
 enum class outcome { read, stopped, wrong };
 
+// After the report of a wrong line of the file on UNIT: the line's number
+// and the file.  With NUM given (0 or more), how many numbers were
+// expected, BEFORE of them found on the lines before this one and ON_LINE
+// on it ahead of the wrong word.
+template <class T>
+void say_where(int32_t unit, int64_t num, int64_t before, int64_t on_line, fstr errmes) {
+  if (unit == 0 || vx::isE(errmes)) return;
+  if (num < 0) return vxtunl(unit);
+  const int64_t line = vxfiles::line_number(unit);
+  const std::string at = line > 0 ? "line " + vx::itoa(line) : "this line";
+  const std::string text = " (Expected " + vx::itoa(num) + std::string(words_of<T>::plural) + "; found " +
+                           vx::itoa(before) + " before " + at +
+                           (on_line > 0 ? " and " + vx::itoa(on_line) + " on it" : std::string()) + ".)";
+  vxto1("%t", text, 0, errmes);
+  if (!vx::isE(errmes)) vxtun(unit);
+}
+
 // One attempt at the NUM numbers of a line reader.
 template <class T>
 outcome read_once(int32_t unit, std::span<T> array, int32_t first, int32_t num, int32_t inc, fstr errmes,
@@ -195,6 +214,7 @@ outcome read_once(int32_t unit, std::span<T> array, int32_t first, int32_t num, 
       const std::string problem =
           "Expecting " + vx::itoa(num) + std::string(words_of<T>::counted) + vx::itoa(count) + ".";
       show_problem(terminal, line, lastwe, lastws, lastwe, problem, errmes);
+      say_where<T>(unit, -1, 0, 0, errmes);
       return vx::passup(errmes, name) ? outcome::stopped : outcome::wrong;
     }
     int32_t found = 0, length = 0;
@@ -202,8 +222,10 @@ outcome read_once(int32_t unit, std::span<T> array, int32_t first, int32_t num, 
     if (vx::passup(errmes, name) || !found) return outcome::stopped;
     if (length > input_max_chars) {
       show_too_long(terminal, words_of<T>::reading, line, errmes);
+      say_where<T>(unit, -1, 0, 0, errmes);
       return vx::passup(errmes, name) ? outcome::stopped : outcome::wrong;
     }
+    const int64_t before = count;
     number_words words(line);
     int32_t ws = 0, we = 0;
     while (words.next(ws, we, errmes)) {
@@ -211,6 +233,7 @@ outcome read_once(int32_t unit, std::span<T> array, int32_t first, int32_t num, 
       if (vx::passup(errmes, name)) return outcome::stopped;
       if (!w.ok) {
         show_problem(terminal, line, ws + w.pos - 1, ws, we, w.problem, errmes);
+        say_where<T>(unit, num, before, count - before, errmes);
         return vx::passup(errmes, name) ? outcome::stopped : outcome::wrong;
       }
       store(array, first, inc, num, count, w.repeat, w.value);

@@ -541,6 +541,25 @@ int64_t position(int32_t unit) {
   return ftello(e->f.fp);
 }
 
+int64_t line_number(int32_t unit) {
+  entry* e = find_entry(unit);
+  if (!e || !e->f.fp || e->map.mapped()) return 0;
+  const int64_t end = ftello(e->f.fp);
+  if (end <= 0) return 0;
+  const int fd = fileno(e->f.fp);
+  int64_t lines = 0, at = 0;
+  char last = '\n';
+  std::vector<char> buf(65536);
+  while (at < end) {
+    const ssize_t n = pread(fd, buf.data(), static_cast<std::size_t>(std::min<int64_t>(end - at, 65536)), at);
+    if (n <= 0) return 0;
+    lines += std::count(buf.data(), buf.data() + n, '\n');
+    last = buf[static_cast<std::size_t>(n - 1)];
+    at += n;
+  }
+  return last == '\n' ? lines : lines + 1;
+}
+
 namespace {
 int32_t close_now(int32_t unit, bool del) {
   auto it = table().find(unit);
@@ -1411,4 +1430,10 @@ void vxtun(int32_t unit) {
   if (!vxfiles::name_of(unit, name)) return;
   vxtowe("t", 0, "x", "  File is: " + vx::padded(name, 512));
   vxtowe("t", 0, "x", " ");
+}
+
+void vxtunl(int32_t unit) {
+  if (const int64_t line = vxfiles::line_number(unit); line > 0)
+    vxtowe("t", 0, "x", " (Line " + vx::itoa(line) + " of the file.)");
+  vxtun(unit);
 }

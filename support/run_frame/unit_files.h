@@ -190,6 +190,11 @@ bool mapped(int32_t unit);
 // The position in the file on the unit, in bytes from its start (-1 with no
 // file).
 int64_t position(int32_t unit);
+// The number of the line of the text file on the unit that was read last
+// (the lines that end before the position, and one more for a last line
+// without its line end); 0 when it is not known.  For the report of a
+// wrong line: it reads the file from its start.
+int64_t line_number(int32_t unit);
 
 // Positioning of sequential files (both forms); rewind also suits streams.
 int32_t rewind(int32_t unit);
@@ -319,3 +324,5 @@ inline void reset() { st.reset(); }
 void vxflatun(int32_t unit, int32_t report, std::string_view kind, int32_t& connected, vx::fstr errmes);
 // Writes the unit's description and file name to the terminal.
 void vxtun(int32_t unit);
+// The same for a text file, after the number of the line read last.
+void vxtunl(int32_t unit);

@@ -11,6 +11,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
 
 namespace {
 
@@ -267,11 +268,12 @@ struct read_check {
 
   // The discrepancy found: a fatal error, or a warning counted and passed
   // on in ERRMES.
-  void report(std::string_view header, int32_t& ok) {
+  void report(int32_t unit, std::string_view header, int32_t& ok) {
     const std::string head(vx::rtrim(header));
     ok = 0;
     if (sev == 1) {
       vxto2("(%t information mismatch reading", " from header '%t')", kind, head, 0, 0, errmes);
+      if (!vx::isE(errmes) && unit != 0) vxtun(unit);
       if (!vx::isE(errmes)) vxto(" You can turn off check-on-read.", errmes);
       if (!vx::isE(errmes)) vxmanref::manreftt("vxk3.4.4", "[See section 4.4 of VXK-3.]", errmes);
       if (vx::passup(errmes, zgcse_name)) return;
@@ -288,7 +290,7 @@ struct read_check {
 
 }  // namespace
 
-void zgcse(std::string_view chel, std::string_view header, const vx::read_arguments& a, int32_t setinf,
+void zgcse(int32_t unit, std::string_view chel, std::string_view header, const vx::read_arguments& a, int32_t setinf,
            const ha::readsetinfo& si, int32_t& ok, fstr errmes) {
   ok = 1;
   const auto at = [&](std::size_t i) { return i < chel.size() ? chel[i] : ' '; };
@@ -307,7 +309,7 @@ void zgcse(std::string_view chel, std::string_view header, const vx::read_argume
   if (setinf && !k.unexpected_set(unexpected)) return;
   for (k.r = 1; k.r <= 2 && k.sev == 0 && setinf && !vx::isE(errmes); ++k.r) k.sweep(unexpected);
   if (vx::isE(errmes)) return (void)vx::passup(errmes, zgcse_name);
-  if (k.sev != 0) k.report(header, ok);
+  if (k.sev != 0) k.report(unit, header, ok);
 }
 
 void zggr7c(int32_t unit, std::string_view header, std::span<float> array, const ha::dims7& decl, const ha::dims7& orig,
@@ -337,6 +339,6 @@ void zggr7c(int32_t unit, std::string_view header, std::span<float> array, const
   // carries no set information.
   const int32_t setinf = si.nsets > 0 || si.logical != 0 || !vx::rtrim(si.coefname).empty() ? 1 : 0;
   int32_t ok = 1;
-  zgcse(chel, header, a, setinf, si, ok, errmes);
+  zgcse(unit, chel, header, a, setinf, si, ok, errmes);
   vx::passup(errmes, name);
 }

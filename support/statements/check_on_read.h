@@ -38,8 +38,9 @@ struct read_arguments {
 // returned with HEADER (SETINF: the header carries such information at all)
 // with the model's side A under the check-on-read code CHEL.  OK 0 after a
 // discrepancy: ERRMES "W-Check-on-read warning" after a counted warning, or
-// "E:Check-on-read fatal error" (trace "ZGCSE").
-void zgcse(std::string_view chel, std::string_view header, const vx::read_arguments& a, int32_t setinf,
+// "E:Check-on-read fatal error" (trace "ZGCSE"), whose report names the
+// file on UNIT (the file the header was read from; 0 for none).
+void zgcse(int32_t unit, std::string_view chel, std::string_view header, const vx::read_arguments& a, int32_t setinf,
            const ha::readsetinfo& si, int32_t& ok, vx::fstr errmes);
 
 // Reads HEADER from UNIT into the block ORIG / EXT of ARRAY (declared

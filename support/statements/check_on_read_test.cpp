@@ -326,7 +326,7 @@ TEST_F(check_on_read, NamesMissingFromTheListRead) {
   si.elcap = 2;
   si.ellist = &ellist;
   int32_t ok = 1;
-  zgcse("wfnn", "VCOM", args({1}, {0}, {2}, "VCOM"), 1, si, ok, e);
+  zgcse(0, "wfnn", "VCOM", args({1}, {0}, {2}, "VCOM"), 1, si, ok, e);
   EXPECT_EQ(ok, 0);
   EXPECT_EQ(err(), "E:Check-on-read fatal error");
   EXPECT_TRUE(printed(" %% Element number 2 in set at argument 1 on file\n   is '' but expected 'manu'.\n")) << out();

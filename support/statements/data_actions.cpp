@@ -228,7 +228,10 @@ bool read_values(vx::rwd_action& a, vx::run_values& rv, bool& read, vx::ftext& l
         if (vx::passup(errmes, data_actions_name)) return false;
         vxchmd(a.ext, ndim, dims, same, exact, errmes);
         if (vx::passup(errmes, data_actions_name)) return false;
-        if (!same) return vx::fail(errmes, "E-Size mismatch", data_actions_name), false;
+        if (!same) {
+          vxtun(rv.rdun);
+          return vx::fail(errmes, "E-Size mismatch", data_actions_name), false;
+        }
         incpar(a.ext(1) * a.ext(2), vxiwk::st.diwork, "DIWORK", errmes);
         if (vx::passup(errmes, data_actions_name)) return false;
         int32_t rows = 0, cols = 0;

@@ -462,7 +462,10 @@ void txphmd(std::string_view acttp, int32_t unit, std::string_view rqdtp, int32_
       vx::FixArr1<int32_t, 7> onfile = found.sizes;
       vxchmd(sizes, found.nsizes, onfile, match, exact, errmes);
       if (vx::passup(errmes, "TXPHMD")) return;
-      if (!match) ok = 0;
+      if (!match) {
+        ok = 0;
+        vxtunl(unit);
+      }
     }
     return;
   }

@@ -9,12 +9,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 
+#include "run_frame/binary_fields.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/terminal.h"
 #include "run_frame/vxbas1.h"
+
+// libFuzzer's own mutation, for a target's custom mutator (absent where
+// the inputs are only replayed).
+extern "C" __attribute__((weak)) size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
 
 namespace vxfuzz {
 
@@ -64,6 +71,25 @@ inline void check(const char* stage, const vx::ftext& e) {
 // until the modules are reset).
 inline void check(const char* stage) {
   if (internal_is_finding && vxbas1::st.vxinternalerroroccurred) finding(stage, "(internal error)");
+}
+
+// The integers that a damaged file's counts and extents most often hold
+// and that random mutation rarely makes.
+inline constexpr int32_t extreme_integers[] = {0, -1, INT32_MIN, int32_t{1} << 30, INT32_MAX};
+
+// A mutation for the targets that read binary files: one time in four one
+// of the extreme integers written as a little-endian field at a random
+// place of the input from byte FROM on (a field of a record, whatever its
+// alignment), else libFuzzer's own mutation.
+inline size_t mutate_with_extremes(uint8_t* data, size_t size, size_t max_size, unsigned seed, size_t from) {
+  std::minstd_rand rng(seed);
+  if (size >= from + 4 && rng() % 4 == 0) {
+    const size_t at = from + rng() % (size - from - 3);
+    const int32_t v = extreme_integers[rng() % std::size(extreme_integers)];
+    vx::put_le_i32(reinterpret_cast<char*>(data + at), v);
+    return size;
+  }
+  return LLVMFuzzerMutate ? LLVMFuzzerMutate(data, size, max_size) : size;
 }
 
 // The private working directory, once enter_workdir has made it.

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -323,6 +324,29 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
     vx::put_le_i32(r[k + 1].data() + 8, 2);
     write_records("basedata.har", r);
   };
+  // Extents of header I001 (INP01) in its description (the record after the
+  // header record: lead field, type, storage, long name, the number of
+  // dimensions at byte 80 and the extents from byte 84).
+  const auto extents_of = [](const char* header, std::vector<int32_t> extents) {
+    return [header, extents] {
+      auto r = records_of("basedata.har");
+      const std::size_t k = header_record(r, header) + 1;
+      ASSERT_EQ(vx::le_i32(r[k].data() + 80), 7);
+      for (std::size_t j = 0; j < extents.size(); ++j) vx::put_le_i32(r[k].data() + 84 + 4 * j, extents[j]);
+      write_records("basedata.har", r);
+    };
+  };
+  // The records left in the values record of I001 set to the most negative
+  // integer.
+  const auto values_left = [] {
+    auto r = records_of("basedata.har");
+    std::size_t k = header_record(r, "I001");
+    while (k < r.size() && !(r[k].size() == 40 && vx::le_i32(r[k].data() + 8) == 7)) ++k;
+    ASSERT_LT(k + 2, r.size());
+    ASSERT_EQ(vx::le_i32(r[k + 2].data() + 4), 1);
+    vx::put_le_i32(r[k + 2].data() + 4, INT32_MIN);
+    write_records("basedata.har", r);
+  };
   // A header that the program does not read, with its first extent damaged
   // in its description (the description record: lead field, type, storage,
   // long name, the number of dimensions and the extents), copied by an
@@ -367,6 +391,23 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
        late_block,
        "",
        {"%% File 'basedata.har' is damaged", "(found in header 'I001').", "(E-Start pos problem)"}},
+      {"a negative extent in a header's description",
+       extents_of("I001", {1, 3, -1, 3}),
+       "",
+       {"%% File 'basedata.har' is damaged", "(found in header 'I001').", "(E-Extents out of range)"}},
+      {"extents of -65535 and 65535",
+       extents_of("I001", {-65535, 65535}),
+       "",
+       {"%% File 'basedata.har' is damaged", "(found in header 'I001').", "(E-Extents out of range)"}},
+      {"the most negative integer as an extent",
+       extents_of("I002", {INT32_MIN}),
+       "",
+       {"%% File 'basedata.har' is damaged", "(found in header 'I002').", "(E-Extents out of range)"}},
+      {"records left of the most negative integer",
+       values_left,
+       "",
+       {"NREC=-2147483648, KREC=2", "%% File 'basedata.har' is damaged", "(found in header 'I001').",
+        "(E-NREC not as expected)"}},
       {"an extent damaged in a header's description",
        huge_extent,
        copy,
@@ -404,6 +445,132 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
     EXPECT_FALSE(fs::exists("output.har"));
     EXPECT_FALSE(fs::exists("copies.har"));
     fs::remove("extra.har");
+    for (const std::string& t : temporaries()) fs::remove(t);
+  }
+}
+
+// An error met while reading an input names the file it was read from (and,
+// for a text data file, the line), after the report of what was wrong.
+TEST_F(files_safe, ReadErrorsNameTheFile) {
+  struct row {
+    const char* what;
+    std::function<void()> damage;
+    std::string extra;  // Command-file lines
+    std::vector<std::string> lines;
+  };
+  // Changes the header I001's description record: BYTES at byte AT.
+  const auto description = [](std::size_t at, std::string bytes) {
+    return [at, bytes] {
+      auto r = records_of("basedata.har");
+      const std::size_t k = header_record(r, "I001") + 1;
+      r[k].replace(at, bytes.size(), bytes);
+      write_records("basedata.har", r);
+    };
+  };
+  const auto cut = [] {
+    auto r = records_of("basedata.har");
+    r.resize(header_record(r, "I003") + 3);
+    write_records("basedata.har", r);
+  };
+  const auto renamed = [] {
+    auto r = records_of("basedata.har");
+    r[header_record(r, "I002")] = "X002";
+    write_records("basedata.har", r);
+  };
+  // The first element name of the first set of I003 (its set record:
+  // lead, records left, the flag, the number of sets, the coefficient name
+  // and so on, the element block after it).
+  const auto element = [] {
+    auto r = records_of("basedata.har");
+    const std::size_t k = header_record(r, "I003") + 3;
+    ASSERT_EQ(r[k].substr(16, 4), "food");
+    r[k].replace(16, 4, "xxxx");
+    write_records("basedata.har", r);
+  };
+  // (Last in the table: the copy stays for the rows after it.)
+  const auto other_version = [] {
+    fs::remove("pilvastu.axs");
+    fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
+    auto r = records_of("pilvastu.axs");
+    std::size_t k = 0;
+    while (k + 1 < r.size() && r[k] != "XSVN") ++k;
+    ASSERT_LT(k + 1, r.size());
+    vx::put_le_i32(r[k + 1].data() + 4, 12345);
+    write_records("pilvastu.axs", r);
+  };
+  // The first array of weights.txt one value short, or declared with 4.
+  const auto weights = [](bool short_of_one) {
+    return [short_of_one] {
+      std::string t = vxtest::read_file("weights.txt");
+      if (short_of_one) {
+        const std::size_t at = t.find("10.000000");
+        ASSERT_NE(at, std::string::npos);
+        t.erase(at, 9);
+      } else {
+        const std::size_t at = t.find(" 3  real ;");
+        ASSERT_NE(at, std::string::npos);
+        t[at + 1] = '4';
+      }
+      std::ofstream("weights.txt") << t;
+    };
+  };
+  const std::string file = "File is: basedata.har";
+  const row rows[] = {
+      {"the file ends inside a header",
+       cut,
+       "",
+       {"**STOP since end of file reached during", "a read statement from unit number", file,
+        "(E--END OF FILE DURING READ)"}},
+      {"a header missing", renamed, "", {"There is no header 'I002' on the file.", file, "(E-HEADER NOT FOUND)"}},
+      {"a header to copy missing",
+       [] {},
+       "xfile extra \"basedata.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
+       "xtransfer \"QQQQ\" from file extra to file copies ;\n",
+       {"while searching unit number", "unable to find header \"QQQQ\".", file, "(E-header \"QQQQ\" not found)"}},
+      {"an element name unlike the model's",
+       element,
+       "",
+       {"Element number 1 in set at argument 1 on file", "is 'xxxx' but expected 'food'.", file,
+        "(E:Check-on-read fatal error)"}},
+      {"an array of another size",
+       description(88, std::string("\4\0\0\0", 4)),
+       "",
+       {"Expecting data of size 3 but found", "data of size 1x4x1x1x1x1x1 on the file.", file,
+        "(E-Unexpected amount of data)"}},
+      {"an unknown storage method", description(6, "XXXX"), "", {file, "(E-UNEXPECTED STORAGE METHOD)"}},
+      {"an unknown data type", description(4, "ZZ"), "", {file, "(E-UNEXPECTED DATA TYPE: ZZ)"}},
+      {"a text array one value short",
+       weights(true),
+       "",
+       {"Expecting one or more real numbers.", "(Expected 3 real numbers; found 2 before line 11 and 1 on it.)",
+        "File is: weights.txt"}},
+      {"a text array of another size",
+       weights(false),
+       "",
+       {"Expecting data of size 3 but found", "data of size 4 on the file.", "(Line 3 of the file.)",
+        "File is: weights.txt"}},
+      {"an Auxiliary Statement file of another version",
+       other_version,
+       "",
+       {"This AXS/KXS file must have been written by", "File is: ", "pilvastu.axs",
+        "(E-Incompatible Auxiliary files)"}},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.what);
+    write_inputs(3);
+    c.damage();
+    write_cmf(c.extra);
+    const auto before = inputs();
+    const vxtest::process_result r = here();
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
+    std::size_t at = 0;
+    for (const std::string& line : c.lines) {
+      at = r.out.find(line, at);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << r.out;
+      if (at == std::string::npos) break;
+    }
+    EXPECT_EQ(inputs(), before);
     for (const std::string& t : temporaries()) fs::remove(t);
   }
 }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -313,6 +314,36 @@ std::string exs_of(const axgen::description& d, bool exs = true) {
   return f.bytes;
 }
 
+// The payloads of the records of a sequential binary file.
+std::vector<std::string> records_of(const std::string& bytes) {
+  std::vector<std::string> r;
+  for (std::size_t at = 0; at + 8 <= bytes.size();) {
+    const auto n = static_cast<std::size_t>(vx::le_i32(bytes.data() + at));
+    r.push_back(bytes.substr(at + 4, n));
+    at += n + 8;
+  }
+  return r;
+}
+
+// The file of the records K to the end (all by default), with the 32-bit
+// fields given (record, byte in it, value) set: the damaged counts and
+// extents that random mutation rarely makes.
+struct field {
+  std::size_t record, at;
+  int32_t value;
+};
+std::string damaged(const std::string& bytes, std::initializer_list<field> fields, std::size_t from = 0) {
+  std::vector<std::string> r = records_of(bytes);
+  for (const field& f : fields) vx::put_le_i32(r.at(f.record).data() + f.at, f.value);
+  std::string out;
+  for (std::size_t k = from; k < r.size(); ++k) {
+    char len[4];
+    vx::put_le_i32(len, static_cast<int32_t>(r[k].size()));
+    out.append(len, 4).append(r[k]).append(len, 4);
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -353,6 +384,22 @@ int main(int argc, char** argv) {
   save(fmt / "other_model_ha.bin", std::string(1, '\0') + other_format(ha));
   save(fmt / "other_model_ha_converted.bin", std::string(1, '\4') + other_format(ha));
   save(fmt / "own_model_4b_lf90.bin", std::string(1, '\1') + b4);
+
+  // Header Array files with impossible numbers: a negative extent and the
+  // most negative one in a description, the records left of a values
+  // record and the integer kind of a sparse header's head record at the
+  // most negative integer, element names of no characters in a version-2
+  // description, and the matrices file from its real matrix on, the
+  // matrix's block ending at row 2^30 (two columns: 2^31 values).
+  const fs::path rd = top / "header_arrays/fuzz_seeds/ha_read_fuzz";
+  const std::string rlf = bytes_of(rd / "rlf_full_v1.har"), spr = bytes_of(rd / "spr_spse_v1.har");
+  constexpr int32_t most_negative = std::numeric_limits<int32_t>::min();
+  save(rd / "rlf_negative_extent.har", damaged(rlf, {{1, 88, -1}}));
+  save(rd / "rlf_most_negative_extent.har", damaged(rlf, {{1, 84, most_negative}}));
+  save(rd / "rlf_records_left_most_negative.har", damaged(rlf, {{4, 4, most_negative}}));
+  save(rd / "spr_kind_most_negative.har", damaged(spr, {{2, 8, most_negative}}));
+  save(rd / "regional_element_names_of_no_length.har", damaged(arrays, {{2, 20, 0}}));
+  save(rd / "matrix_block_end_2_30.har", damaged(mat, {{5, 20, 1 << 30}, {5, 28, 2}}, 3));
 
   // The auxiliary files of the generator's models.
   const fs::path aux = top / "model_tables/fuzz_seeds";
