@@ -221,46 +221,61 @@ TEST_F(files_safe, OutputNameNeverRemovesWhatIsNotAFile) {
   EXPECT_EQ(vxtest::read_file("target.dat"), "the file the link leads to");
 }
 
-// A run that fails leaves an earlier output of the same name as it was,
-// removes its temporary files and says which outputs it did not write; the
-// new file that the run keeps after its error (retained, possibly
-// incomplete) keeps its temporary name, which the log gives.  A run that
-// ends normally replaces the earlier outputs.
+// A run that fails leaves an earlier output of the same name as it was (the
+// Display file of an earlier run too), removes its temporary files and says
+// which outputs it did not write.  A new file that the run keeps after its
+// error (retained, possibly incomplete) is kept only when it holds some of
+// the run's data, under the one name "NAME.incomplete", which the terminal
+// gives and which the next failure replaces; one that holds only its
+// heading is removed.  A run that ends normally replaces the earlier
+// outputs.
 TEST_F(files_safe, FailedRunKeepsEarlierOutputs) {
+  write_cmf("");
+  ASSERT_EQ(here().status, 0);
+  const std::string display = vxtest::read_file("pilvastu.dis");
   std::ofstream("output.har") << "an earlier output";
   std::ofstream("summary.txt") << "an earlier summary";
   // The first region's weight is not a number: the run fails after it has
-  // written part of output.har, at the read of weights.txt.
+  // written part of output.har and shown some arrays, at the read of
+  // weights.txt.
   std::string w = vxtest::read_file("weights.txt");
   w.replace(w.find("4.0000000"), 9, "four     ");
   std::ofstream("weights.txt") << w;
-  write_cmf("");
   const auto before = inputs();
-  vxtest::process_result r = here();
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("Writing 'NATIONAL'"), std::string::npos) << r.out;
-  EXPECT_EQ(vxtest::read_file("output.har"), "an earlier output");
-  EXPECT_EQ(vxtest::read_file("summary.txt"), "an earlier summary");
-  EXPECT_EQ(inputs(), before);
-  const std::string log = vxtest::read_file("pilvastu.log");
-  for (const char* f : {"output.har", "summary.txt"})
-    EXPECT_NE(log.find(std::string("(%%Information. Because of the error, not written: new file '") + f + "'.)"),
-              std::string::npos)
-        << f << "\n"
-        << log;
-  // summary.txt had been made and not yet written: kept, under its
-  // temporary name, as the log says.
-  const std::vector<std::string> kept = temporaries();
-  ASSERT_EQ(kept.size(), 1u) << r.out;
-  EXPECT_EQ(kept[0].rfind("summary.txt.", 0), 0u) << kept[0];
-  // (The name goes on a line of its own when the line would be long.)
-  const std::size_t retained = log.find("(%%Information. Retained (possibly incomplete) file");
-  EXPECT_NE(retained, std::string::npos) << log;
-  EXPECT_NE(log.find("'" + kept[0] + "'.)", retained), std::string::npos) << log;
-  fs::remove(kept[0]);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("failure " + std::to_string(round));
+    const vxtest::process_result r = here();
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Writing 'NATIONAL'"), std::string::npos) << r.out;
+    EXPECT_EQ(vxtest::read_file("output.har"), "an earlier output");
+    EXPECT_EQ(vxtest::read_file("summary.txt"), "an earlier summary");
+    EXPECT_EQ(vxtest::read_file("pilvastu.dis"), display);
+    EXPECT_EQ(inputs(), before);
+    const std::string log = vxtest::read_file("pilvastu.log");
+    for (const char* f : {"output.har", "summary.txt", "pilvastu.dis"})
+      EXPECT_NE(log.find(std::string("(%%Information. Because of the error, not written: new file '") + f + "'.)"),
+                std::string::npos)
+          << f << "\n"
+          << log;
+    // summary.txt had been made and not yet written: removed.  The Display
+    // file had shown arrays: kept, as the terminal says (the name goes on a
+    // line of its own when the line would be long).
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists("summary.txt.incomplete"));
+    ASSERT_TRUE(fs::exists("pilvastu.dis.incomplete"));
+    const std::string kept = vxtest::read_file("pilvastu.dis.incomplete");
+    EXPECT_NE(kept.find("Display of (all of) 'INP01(CGDS,REG)'."), std::string::npos) << kept;
+    const std::size_t retained = r.out.find("(%%Information. Retained (possibly incomplete) file");
+    ASSERT_NE(retained, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("'pilvastu.dis.incomplete'.)", retained), std::string::npos) << r.out;
+    std::size_t incomplete = 0;
+    for (const auto& f : fs::directory_iterator("."))
+      if (f.path().extension() == ".incomplete") ++incomplete;
+    EXPECT_EQ(incomplete, 1u);
+  }
 
   write_inputs(3);
-  r = here();
+  const vxtest::process_result r = here();
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("(Existing file 'output.har' has been deleted.)"), std::string::npos) << r.out;
   EXPECT_NE(vxtest::header_names("output.har").size(), 0u);

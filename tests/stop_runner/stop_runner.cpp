@@ -2,6 +2,7 @@
 // first argument names a scenario, the second (when given) is the final
 // ERRMES.  It runs in the current directory, which the test makes for it,
 // with the clock fixed at 5 June 2013 14:03:09.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "run_frame/arithmetic_checks.h"
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
+#include "run_frame/fault_points.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
@@ -138,6 +140,19 @@ int main(int argc, char** argv) {
     check("vxlfrp");
     vxbas1::st.programfullpathname = "/opt/prog/zgprog";
     vxbas1::st.programfullpathnameknown = 1;
+  } else if (scenario == "temp-log") {
+    // The run stops before it has a log file of its own.
+    vxbas1::st.programfullpathname = "/opt/prog/zgprog";
+    vxbas1::st.programfullpathnameknown = 1;
+    vxtlog("BANNER OF THE TEST PROGRAM", errmes);
+    check("vxtlog");
+    vxto(" Before the log file was named.", errmes);
+    check("vxto");
+  } else if (scenario.rfind("log-fault:", 0) == 0) {
+    // The log on a disk that is full from the N-th fault point of the stop.
+    with_real_log("run.log", false, false);
+    vxfault::st.io_status = ENOSPC;
+    vxfault::arm(std::stoll(scenario.substr(10)), true);
   } else if (scenario == "stored-inputs") {
     const int32_t sti = new_file("answers.sti", "old");
     vxssti('u', sti, errmes);
