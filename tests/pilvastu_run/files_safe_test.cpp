@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -124,8 +125,9 @@ std::size_t header_record(const std::vector<std::string>& r, const std::string& 
   return 0;
 }
 
-// Naming an output after a file the run reads or writes is refused before
-// anything is written: the same name, another path to it, a link to it.
+// Naming an output after a file the run reads or writes (the program itself
+// too) is refused before anything is written: the same name, another path
+// to it, a link to it.
 TEST_F(files_safe, NoOutputReplacesTheRunsOwnFiles) {
   fs::create_directory("sub");
   fs::create_symlink("basedata.har", "alias.har");
@@ -148,6 +150,12 @@ TEST_F(files_safe, NoOutputReplacesTheRunsOwnFiles) {
       {"output named as the Auxiliary Statement file", output_named("pilvastu.axs"),
        ours("the Auxiliary Statement file")},
       {"output named as the Auxiliary Table file", output_named("./pilvastu.axt"), ours("the Auxiliary Table file")},
+      {"output named as the program", output_named("pilvastu"), ours("the program file")},
+      {"output by the program's full path", output_named(fs::absolute("pilvastu").string()), ours("the program file")},
+      {"log file named as the program", pilvastu_inputs::command_file() + "log file = ./pilvastu ;\n",
+       ours("the program file")},
+      {"Display file named as the program", pilvastu_inputs::command_file() + "display file = pilvastu ;\n",
+       ours("the program file")},
       {"log file named as an input", pilvastu_inputs::command_file() + "log file = ./basedata.har ;\n",
        ours("the data file with logical name 'basedata'")},
       {"log file named as the Command file", pilvastu_inputs::command_file() + "log file = pilvastu.cmf ;\n",
@@ -168,11 +176,14 @@ TEST_F(files_safe, NoOutputReplacesTheRunsOwnFiles) {
       cmf.erase(cmf.find(log_line), log_line.size());
     std::ofstream("pilvastu.cmf") << cmf;
     const auto before = inputs();
+    const auto program = fs::last_write_time("pilvastu");
     const vxtest::process_result r = here();
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
     EXPECT_EQ(inputs(), before);
+    EXPECT_EQ(fs::last_write_time("pilvastu"), program);
+    EXPECT_EQ(fs::file_size("pilvastu"), fs::file_size(VX_PILVASTU_PROGRAM));
     EXPECT_TRUE(fs::is_symlink("alias.har"));
     EXPECT_FALSE(fs::exists("output.har"));
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
@@ -318,6 +329,73 @@ TEST_F(files_safe, AFullDiskIsReportedWhereItHappens) {
     EXPECT_NE(r.out.find("'" + kept + "'.)", retained), std::string::npos) << kept;
   }
   EXPECT_EQ(inputs(), before);
+}
+
+// A disk that is full, or fills, while the outputs, the log and the Display
+// file are written: whatever room is left, the closing line and the status
+// agree, a run that says it completed has written everything whole, a log
+// that could not be written in full is said so on the terminal, a file that
+// could not be made is explained by the system's reason, and no temporary
+// file is left.  On a small file system of its own (a tmpfs of 2 MB, which
+// only a user with the privilege can mount; elsewhere the test is skipped).
+TEST_F(files_safe, AFullDiskIsNeverReportedAsSuccess) {
+  fs::create_directory("full");
+  const std::string mounted = fs::absolute("full").string();
+  if (mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=2m") != 0)
+    GTEST_SKIP() << "no small file system could be mounted here: " << std::strerror(errno);
+  struct unmount_at_end {
+    std::string at;
+    ~unmount_at_end() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mounted};
+  std::string cmf = output_named("full/output.har");
+  cmf.replace(cmf.find("summary.txt"), 11, "full/summary.txt");
+  cmf.replace(cmf.find("log file = yes ;"), 16, "log file = full/run.log ;");
+  std::ofstream("pilvastu.cmf") << cmf << "display file = full/run.dis ;\n";
+  const auto before = inputs();
+  int ended_well = 0, failed = 0;
+  for (const int64_t left : {0, 4, 8, 12, 16, 24, 32, 40, 48, 56, 64, 72, 80, 96, 128, 256}) {
+    SCOPED_TRACE(std::to_string(left) + " KB left");
+    for (const auto& f : fs::directory_iterator("full")) fs::remove(f.path());
+    struct statvfs sv;
+    ASSERT_EQ(statvfs("full", &sv), 0);
+    const int64_t room = static_cast<int64_t>(sv.f_bavail) * static_cast<int64_t>(sv.f_frsize);
+    {
+      std::ofstream fill("full/fill", std::ios::binary);
+      const std::string block(1024, 'x');
+      for (int64_t k = 0; k < room / 1024 - left; ++k) fill.write(block.data(), 1024);
+    }
+    const vxtest::process_result r = here();
+    EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
+    const bool completed = r.out.find("(The program has completed without error.)") != std::string::npos;
+    const bool terminated = r.out.find("(The program terminated with an error.)") != std::string::npos;
+    EXPECT_NE(completed, terminated) << r.out;
+    EXPECT_EQ(r.status, completed ? 0 : 1) << r.out;
+    const std::string log = fs::exists("full/run.log") ? vxtest::read_file("full/run.log") : "";
+    const bool log_whole = log.find(" This run ended ") != std::string::npos;
+    if (completed) {
+      ++ended_well;
+      EXPECT_TRUE(log_whole) << log;
+      EXPECT_NE(vxtest::header_names("full/output.har").size(), 0u);
+      EXPECT_TRUE(fs::exists("full/summary.txt"));
+      EXPECT_TRUE(fs::exists("full/run.dis"));
+    } else {
+      ++failed;
+      if (fs::exists("full/run.log") && !log_whole) {
+        EXPECT_NE(r.out.find("(Output could not all be written to log file 'full/run.log'.)"), std::string::npos)
+            << r.out;
+      }
+    }
+    for (std::size_t at = r.out.find("UNABLE TO CREATE NEW FILE"); at != std::string::npos;
+         at = r.out.find("UNABLE TO CREATE NEW FILE", at + 1)) {
+      EXPECT_NE(r.out.find("No space left on device", at), std::string::npos) << r.out.substr(at);
+    }
+    for (const auto& f : fs::directory_iterator("full")) {
+      EXPECT_NE(f.path().extension(), ".tmp") << f.path();
+    }
+    EXPECT_EQ(inputs(), before);
+  }
+  EXPECT_GT(ended_well, 0);
+  EXPECT_GT(failed, 0);
 }
 
 // A damaged Header Array input ends the run as the user's error, with the
