@@ -256,6 +256,18 @@ TEST_F(StopRun, WithoutALogFileTheTemporaryLogIsDeletedUnlessKept) {
   EXPECT_TRUE(contains(file("vxxx1.log"), "  This run ended at 14:03:09 on 05-JUN-2013\n"));
 }
 
+// A file that a failed log-only run keeps is named on the terminal too.
+TEST_F(StopRun, TheTerminalNamesTheFilesKeptAfterAnError) {
+  const result got = run("kept-log-only", "E-Failed");
+  EXPECT_EQ(got.status, 1);
+  EXPECT_FALSE(contains(got.out, "not written: new file"));
+  EXPECT_TRUE(contains(got.out, "(%%Information. Retained (possibly incomplete) file 'out.txt.incomplete'.)"))
+      << got.out;
+  EXPECT_TRUE(contains(file("run.log"), "(%%Information. Retained (possibly incomplete) file 'out.txt.incomplete'.)"));
+  EXPECT_EQ(file("out.txt.incomplete"), "some of the run's data\n");
+  EXPECT_FALSE(exists("out.txt"));
+}
+
 // A run that stops while its log is still the temporary log keeps it
 // under the program's one name for it, which the next such run replaces:
 // no number of such runs leaves more than one file.

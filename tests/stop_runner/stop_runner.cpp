@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "run_frame/arithmetic_checks.h"
+#include "run_frame/close_files.h"
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
 #include "run_frame/fault_points.h"
@@ -19,6 +20,7 @@
 #include "run_frame/stop.h"
 #include "run_frame/terminal.h"
 #include "run_frame/timers.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -140,6 +142,16 @@ int main(int argc, char** argv) {
     check("vxlfrp");
     vxbas1::st.programfullpathname = "/opt/prog/zgprog";
     vxbas1::st.programfullpathnameknown = 1;
+  } else if (scenario == "kept-log-only") {
+    // A log-only run that fails with a new file that holds some data.
+    with_real_log("run.log", true, false);
+    vxopen::staging_new_files staging;
+    const int32_t u = new_file("out.txt", "new");
+    vxfiles::mark_bare("out.txt");
+    vxfiles::write_line(u, "some of the run's data");
+    vxfiles::keep_staged("out.txt");
+    clseq(u, "keep", errmes);
+    check("clseq");
   } else if (scenario == "temp-log") {
     // The run stops before it has a log file of its own.
     vxbas1::st.programfullpathname = "/opt/prog/zgprog";
