@@ -14,6 +14,7 @@
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/startup.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal.h"
 #include "run_frame/timers.h"
@@ -65,8 +66,14 @@ struct held_lines : vxterm::sink {
 // its own, kept under the program's one name for it (replacing what an
 // earlier such run kept there); the name it is kept under.
 std::string keep_temporary_log(const std::string& name) {
-  const std::string kept =
-      vxtlkn(vxbas1::st.programfullpathnameknown ? vx::rtrim(vxbas1::st.programfullpathname) : std::string_view());
+  // The program's name, also when the run stopped before it was shown.
+  vx::ftext path(512);
+  int32_t found = 0, status = 0;
+  if (vxbas1::st.programfullpathnameknown)
+    path = vxbas1::st.programfullpathname.view();
+  else
+    vxstart::st.getprogrampathname(path, found, status);
+  const std::string kept = vxtlkn(vx::rtrim(path));
   std::string what;
   if (vxfiles::check_new(kept, what) != 0) return name;
   std::error_code ec;
