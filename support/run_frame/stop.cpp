@@ -243,7 +243,12 @@ void vxstop(vx::fstr errmes) {
     vxwerr(logunit, ios, e);
     if (!vx::isE(errmes)) errmes.set("E-Log file not written in full");
   };
-  if (logging) log_written(vxfiles::flush(logunit));
+  // (A line of the log may have been lost earlier, its failure unseen.)
+  const auto written_out = [&] {
+    const int32_t ios = vxfiles::flush(logunit);
+    return ios != 0 ? ios : vxfiles::lost_line(logunit);
+  };
+  if (logging) log_written(written_out());
 
   const auto verdict = [&] {
     return std::string(vx::isE(errmes) ? " (The program terminated with an error.)"
@@ -300,7 +305,7 @@ void vxstop(vx::fstr errmes) {
       vxtdc(stamp, st2);
       vxtowe("f", logunit, "x", " ");
       vxtowe("f", logunit, "x", " This run ended " + std::string(vx::rtrim(stamp)));
-      log_written(vxfiles::flush(logunit));
+      log_written(written_out());
     }
     // (Written out already, or known not to be.)
     const bool temporary = vxtlis(logunit);

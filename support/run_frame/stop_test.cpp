@@ -288,30 +288,32 @@ TEST_F(StopRun, AStopBeforeTheLogFileKeepsTheTemporaryLogUnderOneName) {
 }
 
 // A log that cannot be written in full (the disk full from any point of the
-// stop on) is an error of the run: the closing line says so, the status is
+// stop on, or only at that point: a line lost) is an error of the run: the closing line says so, the status is
 // 1 and the terminal says that the log is not complete; a run whose log was
 // written whole says so and ends with status 0.
 TEST_F(StopRun, TheClosingLineAndTheStatusAgreeWhenTheLogCannotBeWritten) {
-  int failures = 0;
-  for (int n = 1;; ++n) {
-    SCOPED_TRACE("fault point " + std::to_string(n));
-    ASSERT_LT(n, 200);
-    std::filesystem::remove("run.log");
-    const result got = run("log-fault:" + std::to_string(n));
-    if (contains(got.out, "(The program has completed without error.)")) {
-      EXPECT_EQ(got.status, 0) << got.out;
-      EXPECT_TRUE(contains(got.out, "(Output has also been written to log file 'run.log'.)")) << got.out;
-      EXPECT_TRUE(contains(file("run.log"), "  This run ended at 14:03:09 on 05-JUN-2013\n"));
-      break;
+  for (const std::string fault : {"log-fault:", "log-fault-once:"}) {
+    int failures = 0;
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(fault + std::to_string(n));
+      ASSERT_LT(n, 200);
+      std::filesystem::remove("run.log");
+      const result got = run(fault + std::to_string(n));
+      if (contains(got.out, "(The program has completed without error.)")) {
+        EXPECT_EQ(got.status, 0) << got.out;
+        EXPECT_TRUE(contains(got.out, "(Output has also been written to log file 'run.log'.)")) << got.out;
+        EXPECT_TRUE(contains(file("run.log"), "  This run ended at 14:03:09 on 05-JUN-2013\n"));
+        break;
+      }
+      ++failures;
+      EXPECT_EQ(got.status, 1) << got.out;
+      EXPECT_TRUE(contains(got.out, "  (The program terminated with an error.)\n")) << got.out;
+      EXPECT_TRUE(contains(got.out, "No space left on device")) << got.out;
+      EXPECT_TRUE(contains(got.out, "(Output could not all be written to log file 'run.log'.)")) << got.out;
+      EXPECT_FALSE(contains(got.out, "(Output has also been written")) << got.out;
     }
-    ++failures;
-    EXPECT_EQ(got.status, 1) << got.out;
-    EXPECT_TRUE(contains(got.out, "  (The program terminated with an error.)\n")) << got.out;
-    EXPECT_TRUE(contains(got.out, "No space left on device")) << got.out;
-    EXPECT_TRUE(contains(got.out, "(Output could not all be written to log file 'run.log'.)")) << got.out;
-    EXPECT_FALSE(contains(got.out, "(Output has also been written")) << got.out;
+    EXPECT_GE(failures, 2);
   }
-  EXPECT_GE(failures, 2);
 }
 
 TEST_F(StopRun, FilesMarkedForDeletionGoOnlyAfterTheirOutcome) {

@@ -54,6 +54,8 @@ struct entry {
   // written whole through this layer, their frames sound, and the file has
   // not changed there since.
   int64_t sound_to = 0;
+  // The status of the first write of a line that failed (0: none).
+  int32_t lost_line = 0;
 };
 
 // What was known of files that were closed and kept (their notes and how
@@ -700,7 +702,17 @@ int32_t write_line_now(int32_t unit, std::string_view line) {
 }
 }  // namespace
 
-int32_t write_line(int32_t unit, std::string_view line) { return watched(unit, write_line_now(unit, line)); }
+int32_t write_line(int32_t unit, std::string_view line) {
+  const int32_t status = write_line_now(unit, line);
+  if (status > 0)
+    if (entry* e = find_entry(unit); e && e->lost_line == 0) e->lost_line = status;
+  return watched(unit, status);
+}
+
+int32_t lost_line(int32_t unit) {
+  const entry* e = find_entry(unit);
+  return e ? e->lost_line : 0;
+}
 
 namespace {
 int32_t read_line_now(int32_t unit, std::string& line) {

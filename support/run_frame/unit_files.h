@@ -137,6 +137,10 @@ bool name_of(int32_t unit, std::string& name);
 
 // Writes one line of a formatted file.  Returns an I/O status.
 int32_t write_line(int32_t unit, std::string_view line);
+// The status of the first write_line to the file on the unit that failed
+// since it was opened (0: none), for files whose lines are written without
+// a look at each status (the log).
+int32_t lost_line(int32_t unit);
 // Reads one line of a formatted file without its line end (a CR before the
 // LF is dropped).  Returns 0, ios_eof at the end of the file, or an error.
 int32_t read_line(int32_t unit, std::string& line);

@@ -160,11 +160,13 @@ int main(int argc, char** argv) {
     check("vxtlog");
     vxto(" Before the log file was named.", errmes);
     check("vxto");
-  } else if (scenario.rfind("log-fault:", 0) == 0) {
-    // The log on a disk that is full from the N-th fault point of the stop.
+  } else if (scenario.rfind("log-fault:", 0) == 0 || scenario.rfind("log-fault-once:", 0) == 0) {
+    // The log on a disk that is full from the N-th fault point of the stop
+    // on, or only at that point.
     with_real_log("run.log", false, false);
     vxfault::st.io_status = ENOSPC;
-    vxfault::arm(std::stoll(scenario.substr(10)), true);
+    const bool once = scenario[9] == '-';
+    vxfault::arm(std::stoll(scenario.substr(once ? 15 : 10)), !once);
   } else if (scenario == "stored-inputs") {
     const int32_t sti = new_file("answers.sti", "old");
     vxssti('u', sti, errmes);
