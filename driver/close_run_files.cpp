@@ -16,6 +16,7 @@
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
 #include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -210,8 +211,11 @@ void close_work_files(closer& c) {
   auto& lg = zglg1::st;
   auto& mw = zgmemwf::st;
   if (lg.display() != 0) {
-    // After a failure the Display file does not take its name.
-    if (!c.failed) c.label(zgun1::st.display(), "Display file is");
+    // A Display file that has not taken its name (the run failed) is not
+    // named as the Display file.
+    std::string given;
+    if (!vxfiles::name_of(zgun1::st.display(), given) || !vxfiles::staged(given))
+      c.label(zgun1::st.display(), "Display file is");
     c.close(zgun1::st.display(), "keep");
     lg.display() = 0;
   }

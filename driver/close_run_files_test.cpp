@@ -126,8 +126,7 @@ TEST_F(CloseRunFiles, EachFileIsKeptOrDeletedByItsKindAndTheRunsEnd) {
     for (int32_t w = 1; w <= zglg1::nflags; ++w) EXPECT_EQ(zglg1::st.w(w), 0) << w << " ending " << how;
     EXPECT_EQ(rdti::st.open + e2wk::st.open + zgslc1::st.open(), 0);
     EXPECT_EQ(mw.fgawkopen + mw.mvwkopen + mw.sol1wkopen + mw.mstsolwkopen + mw.simwkopen, 0);
-    // (After a failure the Display file does not take its name.)
-    EXPECT_EQ(printed("(Display file is '"), how != failed) << out();
+    EXPECT_TRUE(printed("(Display file is '")) << out();
     EXPECT_EQ(err(), how == failed ? "E-Earlier trouble" : "") << how;
     EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   }

@@ -279,6 +279,10 @@ TEST_F(files_safe, FailedRunKeepsEarlierOutputs) {
     const std::size_t retained = r.out.find("(%%Information. Retained (possibly incomplete) file");
     ASSERT_NE(retained, std::string::npos) << r.out;
     EXPECT_NE(r.out.find("'pilvastu.dis.incomplete'.)", retained), std::string::npos) << r.out;
+    // The Display file is named when it is opened, not as one written.
+    const std::size_t named = r.out.find("(Display file is 'pilvastu.dis'.)");
+    EXPECT_NE(named, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("(Display file is 'pilvastu.dis'.)", named + 1), std::string::npos) << r.out;
     std::size_t incomplete = 0;
     for (const auto& f : fs::directory_iterator("."))
       if (f.path().extension() == ".incomplete") ++incomplete;
