@@ -11,10 +11,12 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
+#include "run_frame/interrupts.h"
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
 #include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -107,7 +109,9 @@ void close_statement_files(closer& c, int32_t rdtunit, int32_t& rdtopen) {
     rdtopen = 0;
   }
   if (zgbas1::st.assertfailopen != 0) {
-    c.close(zgbas1::st.assertfailunit, zgbas1::st.numheadassertfailwritten > 0 ? "keep" : "delete");
+    const bool keep = zgbas1::st.numheadassertfailwritten > 0;
+    c.close(zgbas1::st.assertfailunit, keep ? "keep" : "delete");
+    if (keep) vxintr::forget(vx::rtrim(zgbas1::st.assertfailfilename));
     zgbas1::st.assertfailopen = 0;
   }
   if (lg.dwk() != 0) {
@@ -207,7 +211,11 @@ void close_work_files(closer& c) {
   auto& lg = zglg1::st;
   auto& mw = zgmemwf::st;
   if (lg.display() != 0) {
-    c.label(zgun1::st.display(), "Display file is");
+    // A Display file that has not taken its name (the run failed) is not
+    // named as the Display file.
+    std::string given;
+    if (!vxfiles::name_of(zgun1::st.display(), given) || !vxfiles::staged(given))
+      c.label(zgun1::st.display(), "Display file is");
     c.close(zgun1::st.display(), "keep");
     lg.display() = 0;
   }

@@ -29,8 +29,10 @@
 #include "run_frame/file_names.h"
 #include "run_frame/log_files.h"
 #include "run_frame/number_text.h"
+#include "run_frame/open_files.h"
 #include "run_frame/strings.h"
 #include "run_frame/temp_names.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -266,6 +268,7 @@ bool display_file(ondf_context& c) {
     {
       // The data files are not open yet: their names are guarded here.
       const vx::data_files_guarded named(c.run.files.cmf.view());
+      const vxopen::staging_new_files staging;
       opsfpn(unit, vx::rtrim(o.dspname), "new", "formatted", width, used, ok, q.e);
     }
     if (!c.ok()) return false;
@@ -277,6 +280,7 @@ bool display_file(ondf_context& c) {
   } else {
     if (!q.say(" Name of the Display file \\n ------------------------")) return false;
     int32_t used = 0, lusnam = 0;
+    const vxopen::staging_new_files staging;
     opsfl(unit, 0, " ", "new", "formatted", 0, " ", 0, " ", width, used, o.dspname, lusnam, 0, ok, q.e);
     if (!c.ok()) return false;
     if (!ok) return q.refuse("E-Display file not opened");
@@ -287,6 +291,14 @@ bool display_file(ondf_context& c) {
   if (!c.ok()) return false;
   wrcref(unit, c.run.program, "print", q.e);
   if (!c.ok()) return false;
+  // Written under a temporary name, like the data files, and given its own
+  // at the normal end of the run; after a failure it is kept (as an
+  // incomplete file) only when it shows more than its banner.
+  std::string given;
+  if (vxfiles::name_of(unit, given)) {
+    vxfiles::mark_bare(given);
+    vxfiles::keep_staged(given);
+  }
   int32_t u = unit;
   vxunit("w" + vx::itoa(width), u, q.e);
   if (!c.ok()) return false;
@@ -314,6 +326,7 @@ bool rdt_file(ondf_context& c, vx::ftext& name) {
     if (!c.ok()) return false;
     if (ok) {
       rdti::st.open = 1;
+      vxfiles::working(unit);
       return true;
     }
   }
@@ -341,6 +354,7 @@ bool assert_fail_file(ondf_context& c, const vx::ftext& rdtname) {
   if (!c.ok()) return false;
   if (!ok) return q.refuse("E-Unable to open Assert Fail file");
   zgbas1::st.assertfailopen = 1;
+  vxfiles::working(zgbas1::st.assertfailunit);
   return true;
 }
 

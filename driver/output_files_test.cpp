@@ -63,6 +63,11 @@ TEST_F(OutputFiles, RunWithoutSimulationTakesItsUnitsAndOpensItsFiles) {
   vxunit("width", width, e);
   EXPECT_EQ(width, 100);
   close_kept(zgun1::st.display());
+  // Under a temporary name until the run ends normally, like the data files.
+  EXPECT_FALSE(exists("job.dis"));
+  bool replaced = true;
+  ASSERT_EQ(vxfiles::commit_staged("job.dis", replaced), 0);
+  EXPECT_FALSE(replaced);
   const std::string dis = vxtest::read_file("job.dis");
   EXPECT_EQ(dis.rfind(" ! (This Display file is 'job.dis'.)", 0), 0u) << dis;
   EXPECT_NE(dis.find("PROG (test build)"), std::string::npos) << dis;
@@ -129,7 +134,8 @@ TEST_F(OutputFiles, DisplayFileNames) {
     EXPECT_EQ(ondf(c.cmf, c.file), c.err) << out();
     EXPECT_EQ(vx::rtrim(names.dspname), c.name);
     if (!c.name.empty()) {
-      EXPECT_TRUE(exists(c.name));
+      EXPECT_FALSE(exists(c.name));
+      EXPECT_TRUE(exists(vxfiles::staged_file(c.name)));
       EXPECT_EQ(niouf::st.count, 1);
     } else {
       EXPECT_EQ(zglg1::st.display(), 0);
@@ -147,7 +153,7 @@ TEST_F(OutputFiles, DisplayFileAtThePromptWithoutACommandFile) {
   EXPECT_EQ(ondf(nullptr), "");
   EXPECT_TRUE(printed(" Name of the Display file\n  ------------------------\n")) << out();
   EXPECT_EQ(vx::rtrim(names.dspname), "shown.dis");
-  EXPECT_TRUE(exists("shown.dis"));
+  EXPECT_TRUE(exists(vxfiles::staged_file("shown.dis")));
   // The RDT file has a temporary name, and the Assert Fail file follows it.
   std::string rdt;
   ASSERT_TRUE(vxfiles::name_of(rdti::st.unit, rdt));

@@ -42,6 +42,7 @@
 #include "run_frame/close_files.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
+#include "run_frame/interrupts.h"
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/startup.h"
@@ -598,6 +599,8 @@ bool decisions(run& r) {
 }  // namespace
 
 void run_program(const model_layer& layer) {
+  // A run ended by a signal removes its temporary files.
+  vxintr::install();
   run r{layer, vx::ftext(70), 0, 0, 0, {}, {}, 1, 0, 0, vx::ftext(40), {}, {}, {}, false, {}, {}};
   if (!start(r)) return;
   if (!tables(r) || !decisions(r)) {

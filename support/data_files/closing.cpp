@@ -246,14 +246,14 @@ void zgcdfe(int32_t numfl, int32_t rdun, int32_t& lfnord, int32_t wrun, int32_t 
 
   vxsefo(0);
   const int32_t last = std::min(st.mmnfl, numfl + 1);
-  // A new file retained under its temporary name: the line names that
-  // file, and the file of its own name stays as it was.
+  // A new file retained: the file of its own name stays as it was, and the
+  // file is kept under the output's name for an incomplete file when it
+  // holds any of the run's data (vx::drop_unwritten_outputs says so).
   const auto info = [&](int32_t unit) {
     vx::ftext e2(70);
     std::string given;
     if (vxfiles::name_of(unit, given) && vxfiles::staged(given)) {
       vxfiles::keep_staged(given);
-      vx::label_file(0, vxfiles::staged_file(given), "%%Information. Retained (possibly incomplete) file", e2);
       return;
     }
     vxiefn(0, unit, "%%Information. Retained (possibly incomplete) file", e2);
@@ -326,7 +326,8 @@ void zgcdfe(int32_t numfl, int32_t rdun, int32_t& lfnord, int32_t wrun, int32_t 
       }
     }
   }
-  // The new files that did not take their names.
-  vx::drop_unwritten_outputs();
+  // The new files that did not take their names (the Display file, still
+  // open, goes at the stop).
+  vx::drop_unwritten_outputs(false);
   errmes.set(saved);
 }

@@ -428,11 +428,16 @@ bool oadf_after_open(oadf_run& o, int32_t l, int32_t unit, bool old, bool named,
   }
   wrcref(o.wrun, o.run.program, form == 'h' ? "header" : "print", errmes);
   if (vx::passup(errmes, naming_name)) return false;
+  std::string given;
+  vxfiles::name_of(o.wrun, given);
   if (form == 'h')
     clnwhf(o.wrun, "keep", errmes);
   else
     clseq(o.wrun, "keep", errmes);
   if (vx::passup(errmes, naming_name)) return false;
+  // What the new file holds so far is its heading: a run that fails before
+  // it writes more keeps nothing of it.
+  vxfiles::mark_bare(given);
   naming_afs(l, 1).set("d");
   return true;
 }

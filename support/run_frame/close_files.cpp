@@ -364,10 +364,13 @@ void vxdfld(std::string_view directory, fstr errmes) {
   vxsefo(echo);
 }
 
-void vx::drop_unwritten_outputs() {
+void vx::drop_unwritten_outputs(bool open_too) {
   for (const std::string& name : vxfiles::staged_names()) {
+    if (!open_too && vxfiles::staged_open(name)) continue;
     vx::ftext e(70);
     vx::label_file(0, name, "%%Information. Because of the error, not written: new file", e);
-    vxfiles::discard_staged(name);
+    std::string kept;
+    vxfiles::discard_staged(name, &kept);
+    if (!kept.empty()) vx::label_file(0, kept, "%%Information. Retained (possibly incomplete) file", e);
   }
 }

@@ -42,7 +42,10 @@ void vxdfld(std::string_view directory, vx::fstr errmes);
 
 namespace vx {
 // A run that ends without its normal end: every new file still under its
-// temporary name (vxfiles::stage) is removed, unless the run keeps it, and
-// one line for each says that the file of its own name was not written.
-void drop_unwritten_outputs();
+// temporary name (vxfiles::stage) is removed, and one line for each says
+// that the file of its own name was not written.  A file that the run keeps
+// (vxfiles::keep_staged) and that holds some of the run's data is kept
+// under the output's one name for an incomplete file, which a second line
+// gives.  Without OPEN_TOO a file still open on a unit is left for later.
+void drop_unwritten_outputs(bool open_too = true);
 }  // namespace vx

@@ -7,6 +7,7 @@
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
+#include "run_frame/interrupts.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
 #include "run_frame/open_files.h"
@@ -45,11 +46,19 @@ void vxtlog(std::string_view banner, fstr errmes) {
       opened = true;
     else
       avoid = name.view();
+    // A file that was made but could not be written (a full disk): no
+    // other name would do better.
+    if (!ok && vxopen::st.oseq.omess == 3) break;
   }
   if (!opened) {
+    vxsefo(1);
+    if (vxopen::st.oseq.iostat_known) vxtios(vxopen::st.oseq.iostat);
     vx::fail(errmes, "E-Unable to open temporary log file", "VXTLOG");
     return;
   }
+  vxtlogn::st.unit = unit;
+  vxtlogn::st.name = std::string(vx::rtrim(name));
+  vxfiles::working(unit);
   vxsefo(1);
   vxslog(1, unit, "b", errmes);
   if (vx::passup(errmes, "VXTLOG")) return;
@@ -136,6 +145,10 @@ void vxtlg(int32_t& active, int32_t keep, fstr errmes) {
       if (vx::passup(errmes, "VXTLG ")) return;
       vxunit("end", unit, errmes);
       if (vx::passup(errmes, "VXTLG ")) return;
+    } else {
+      // Kept as the run's log, under its own name.
+      vxtlogn::st.unit = 0;
+      vxintr::forget(vxtlogn::st.name);
     }
     active = 0;
   }
@@ -214,4 +227,19 @@ void vxaptf(int32_t target, std::string_view fname, fstr errmes) {
   if (vx::passup(errmes, "VXAPTF")) return;
   vxunit("end", unit, errmes);
   vx::passup(errmes, "VXAPTF");
+}
+
+bool vxtlis(int32_t unit) {
+  std::string name;
+  return unit != 0 && unit == vxtlogn::st.unit && vxfiles::name_of(unit, name) && name == vxtlogn::st.name;
+}
+
+std::string vxtlkn(std::string_view program) {
+  std::string stem(vx::rtrim(program));
+  const std::size_t slash = stem.find_last_of('/');
+  if (slash != std::string::npos) stem.erase(0, slash + 1);
+  const std::size_t dot = stem.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) stem.erase(dot);
+  if (stem.empty()) stem = "vxprogram";
+  return stem + "-stopped.log";
 }

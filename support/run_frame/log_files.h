@@ -9,11 +9,25 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
+
+namespace vxtlogn {
+// The temporary log that vxtlog opened: its unit and name (a run that stops
+// while its log is still this file keeps it under a name of its own).
+struct state {
+  int32_t unit = 0;
+  std::string name;
+};
+inline vx::module_state<state> st{"vxtlogn"};
+inline void reset() { st.reset(); }
+}  // namespace vxtlogn
 
 // Opens the temporary log, logs to it in mode "b" and writes its heading.
+// It is a working file of the run (removed if the run is interrupted).
 void vxtlog(std::string_view banner, vx::fstr errmes);
 // Copies the temporary log into the real log open on realunit and deletes
 // it; logging stops until the caller starts it on the real log.
@@ -27,3 +41,10 @@ void vxlfrp(vx::fstr errmes);
 void vxfnrp(std::string_view label, int32_t unit, vx::fstr errmes);
 // Appends the lines of the text file fname to the file open on target.
 void vxaptf(int32_t target, std::string_view fname, vx::fstr errmes);
+// Is the log open on UNIT the temporary log?
+bool vxtlis(int32_t unit);
+// The name under which a run that stops while its log is the temporary log
+// keeps that log: the program's name (PROGRAM, its directory and suffix
+// left out) and "-stopped.log", in the current directory; the next such
+// run of the program replaces it.
+std::string vxtlkn(std::string_view program);

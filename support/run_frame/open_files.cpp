@@ -248,8 +248,12 @@ pass_end seq_opener::new_pass(int pass) {
   if (!ex || !op) return pass_end::failed_try;
   if (pass == 1) {
     const int32_t w = formatted ? vxfiles::write_line(unit, "OPSEQ2") : vxfiles::write_record(unit, "OPSEQ2");
-    if (w != 0 || vxfiles::close(unit, true) != 0) {
+    const int32_t c = w != 0 ? 0 : vxfiles::close(unit, true);
+    if (w != 0 || c != 0) {
+      // The system's reason goes with the explanation (a full disk).
       vxopen::st.oseq.omess = 3;
+      vxopen::st.oseq.iostat = w != 0 ? w : c;
+      vxopen::st.oseq.iostat_known = 1;
       return pass_end::failed_try;
     }
     created = false;
@@ -298,6 +302,7 @@ void opseq2(int32_t unit, std::string_view fname, std::string_view status, std::
   seq_opener o{unit, name, sw, formatted, reclused, errmes};
   for (int32_t thistry = 1; thistry <= 4; ++thistry) {
     vxopen::st.oseq.omess = 0;
+    vxopen::st.oseq.iostat_known = 0;
     switch (o.one_try()) {
       case pass_end::done:
         ok = 1;

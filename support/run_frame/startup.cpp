@@ -10,6 +10,7 @@
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
 #include "run_frame/timers.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
@@ -221,6 +222,8 @@ void vxpncd(fstr errmes) {
     vx::passup(errmes, "VXPNCD");
     return;
   }
+  // No new file of the run may replace the program itself.
+  vxfiles::guard(vx::rtrim(st.programfullpathname), "the program file");
   vxto1("\\n Full path name of running EXE is: %t", st.programfullpathname, 0, errmes);
   vx::passup(errmes, "VXPNCD");
 }

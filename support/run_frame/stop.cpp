@@ -2,15 +2,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "run_frame/arithmetic_checks.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
+#include "run_frame/interrupts.h"
+#include "run_frame/log_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/startup.h"
 #include "run_frame/strings.h"
+#include "run_frame/terminal.h"
 #include "run_frame/timers.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
@@ -45,6 +51,36 @@ void close_marked(int32_t unit, std::string_view name, bool del, vx::fstr errmes
   } else if (del && !vx::rtrim(name).empty()) {
     vxd1fl(vx::rtrim(name), 0, errmes);
   }
+}
+
+// Lines held back from the terminal.
+struct held_lines : vxterm::sink {
+  std::vector<std::string> lines;
+  int32_t write_line(std::string_view line) override {
+    lines.emplace_back(line);
+    return 0;
+  }
+};
+
+// The temporary log NAME of a run that stops before it has a log file of
+// its own, kept under the program's one name for it (replacing what an
+// earlier such run kept there); the name it is kept under.
+std::string keep_temporary_log(const std::string& name) {
+  // The program's name, also when the run stopped before it was shown.
+  vx::ftext path(512);
+  int32_t found = 0, status = 0;
+  if (vxbas1::st.programfullpathnameknown)
+    path = vxbas1::st.programfullpathname.view();
+  else
+    vxstart::st.getprogrampathname(path, found, status);
+  const std::string kept = vxtlkn(vx::rtrim(path));
+  std::string what;
+  if (vxfiles::check_new(kept, what) != 0) return name;
+  std::error_code ec;
+  std::filesystem::rename(name, kept, ec);
+  if (ec) return name;
+  vxintr::forget(name);
+  return kept;
 }
 
 // The summary of arithmetic problems counted as warnings.
@@ -173,51 +209,123 @@ void vxstop(vx::fstr errmes) {
   // New files that the run did not give their names.
   vx::drop_unwritten_outputs();
 
-  // With a log-only run on a terminal that is not silent, the closing lines
-  // also reach the terminal.
-  vx::ftext st(70);
+  // (A run that failed before its settings were made, as when no file at
+  // all could be made, is not an internal error here.)
+  vx::ftext st(70, errmes.view());
   char mode = 'n';
   int32_t logunit = 0;
   vxlog(mode, logunit, st);
   const bool silent = vxsil(st) != 0;
-  if (mode == 'l' && !silent) vxslog(1, logunit, "b", st);
+  const bool logging = mode == 'l' || mode == 'b';
+  // With a log-only run on a terminal that is not silent, the closing lines
+  // also reach the terminal.
+  const bool on_terminal = mode != 'l' || !silent;
 
-  stop_say(" ");
-  stop_say(vx::isE(errmes) ? " (The program terminated with an error.)"
-                           : " (The program has completed without error.)");
-
-  int32_t nwarn = 0;
-  vxwrn("hm", nwarn);
-  if (nwarn > 0) {
-    stop_say(nwarn <= 999999999 ? " (There were" + vx::rjust(nwarn, 9) + " warnings.)"
-                                : " (There have been warnings.)");
-    stop_say(" (If you have a LOG file, search for '%%W' to see them.)");
-    vx::ftext kind(1);
-    vxapn(kind);
-    if (kind[0] == 'T') stop_say(" (Alternatively, search the Information file for '%%W'.)");
-    if (vx::isW(errmes)) {
-      stop_say(" (The last was:");
-      const std::string_view e = errmes.view();
-      const auto n = static_cast<std::size_t>(zpsll(e));
-      const std::string_view body = n >= 3 ? e.substr(2, n - 2) : std::string_view();
-      stop_say("  '" + std::string(body) + "')");
+  // The files kept after the error: the terminal names them too.
+  if (mode == 'l' && !silent && !vxfiles::st.retained.empty()) {
+    vxslog(0, logunit, "n", st);
+    for (const std::string& kept : vxfiles::st.retained) {
+      vx::ftext e(70);
+      vx::label_file(0, kept, "%%Information. Retained (possibly incomplete) file", e);
     }
+    vxslog(1, logunit, "l", st);
   }
 
-  vxrelaps(" Total elapsed time is:", " ", " ", " ", vxbas1::st.runstartyear, vxbas1::st.runstartdayno,
-           vxbas1::st.runstartsecondsno, errmes);
-  stop_say(" ");
-
-  // The log: the last line, then it is closed and kept.
-  vxlog(mode, logunit, st);
-  if (mode == 'l' || mode == 'b') {
+  // The log is written out before the closing lines, and again after them:
+  // a log that cannot be written in full is an error of the run, which the
+  // closing lines on the terminal (and the status) say.
+  bool log_failed = false;
+  const auto log_written = [&](int32_t ios) {
+    if (ios == 0 || log_failed) return;
+    log_failed = true;
     vxslog(0, logunit, "n", st);
-    if (!silent) vxiefn(0, logunit, "Output has also been written to log file", errmes);
-    vx::ftext stamp(40), st2(70);
-    vxtdc(stamp, st2);
-    vxtowe("f", logunit, "x", " ");
-    vxtowe("f", logunit, "x", " This run ended " + std::string(vx::rtrim(stamp)));
-    close_marked(logunit, " ", false, errmes);
+    vx::ftext e(70);
+    vxwerr(logunit, ios, e);
+    if (!vx::isE(errmes)) errmes.set("E-Log file not written in full");
+  };
+  // (A line of the log may have been lost earlier, its failure unseen.)
+  const auto written_out = [&] {
+    const int32_t ios = vxfiles::flush(logunit);
+    return ios != 0 ? ios : vxfiles::lost_line(logunit);
+  };
+  if (logging) log_written(written_out());
+
+  const auto verdict = [&] {
+    return std::string(vx::isE(errmes) ? " (The program terminated with an error.)"
+                                       : " (The program has completed without error.)");
+  };
+  // The closing lines; VERDICT_AT is where the line that says how the run
+  // ended goes among the lines HELD.
+  std::size_t verdict_at = 0;
+  held_lines held;
+  const auto closing_lines = [&] {
+    stop_say(" ");
+    verdict_at = held.lines.size();
+    stop_say(verdict());
+
+    int32_t nwarn = 0;
+    vxwrn("hm", nwarn);
+    if (nwarn > 0) {
+      stop_say(nwarn <= 999999999 ? " (There were" + vx::rjust(nwarn, 9) + " warnings.)"
+                                  : " (There have been warnings.)");
+      stop_say(" (If you have a LOG file, search for '%%W' to see them.)");
+      vx::ftext kind(1);
+      vxapn(kind);
+      if (kind[0] == 'T') stop_say(" (Alternatively, search the Information file for '%%W'.)");
+      if (vx::isW(errmes)) {
+        stop_say(" (The last was:");
+        const std::string_view e = errmes.view();
+        const auto n = static_cast<std::size_t>(zpsll(e));
+        const std::string_view body = n >= 3 ? e.substr(2, n - 2) : std::string_view();
+        stop_say("  '" + std::string(body) + "')");
+      }
+    }
+
+    vxrelaps(" Total elapsed time is:", " ", " ", " ", vxbas1::st.runstartyear, vxbas1::st.runstartdayno,
+             vxbas1::st.runstartsecondsno, errmes);
+    stop_say(" ");
+  };
+
+  // The log: the closing lines and its last line, then it is closed and
+  // kept.  The terminal's closing lines are held until the log is known to
+  // hold everything, so that they say how the run ended, log included.  A
+  // run that stops while its log is still the temporary log keeps it under
+  // the program's one name for such a log.
+  std::string logname;
+  if (logging) {
+    vxfiles::name_of(logunit, logname);
+    if (!log_failed) {
+      vxterm::sink* const terminal = vxterm::st.out;
+      if (on_terminal) vxterm::st.out = &held;
+      vxslog(1, logunit, on_terminal ? "b" : "l", st);
+      closing_lines();
+      vxterm::st.out = terminal;
+      vxslog(0, logunit, "n", st);
+      vx::ftext stamp(40), st2(70);
+      vxtdc(stamp, st2);
+      vxtowe("f", logunit, "x", " ");
+      vxtowe("f", logunit, "x", " This run ended " + std::string(vx::rtrim(stamp)));
+      log_written(written_out());
+    }
+    // (Written out already, or known not to be.)
+    const bool temporary = vxtlis(logunit);
+    vxfiles::disconnect(logunit);
+    if (temporary && !log_failed) logname = keep_temporary_log(logname);
+  }
+  if (on_terminal) {
+    if (held.lines.empty()) {
+      closing_lines();
+    } else {
+      if (verdict_at < held.lines.size()) held.lines[verdict_at] = " " + verdict();
+      for (const std::string& line : held.lines) vxterm::terminal_out().write_line(line);
+    }
+  }
+  if (logging) {
+    vx::ftext e(70);
+    if (log_failed)
+      vx::label_file(0, logname, "Output could not all be written to log file", e);
+    else if (!silent)
+      vx::label_file(0, logname, "Output has also been written to log file", e);
   }
 
   report_file(errmes);

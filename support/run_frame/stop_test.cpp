@@ -256,6 +256,66 @@ TEST_F(StopRun, WithoutALogFileTheTemporaryLogIsDeletedUnlessKept) {
   EXPECT_TRUE(contains(file("vxxx1.log"), "  This run ended at 14:03:09 on 05-JUN-2013\n"));
 }
 
+// A file that a failed log-only run keeps is named on the terminal too.
+TEST_F(StopRun, TheTerminalNamesTheFilesKeptAfterAnError) {
+  const result got = run("kept-log-only", "E-Failed");
+  EXPECT_EQ(got.status, 1);
+  EXPECT_FALSE(contains(got.out, "not written: new file"));
+  EXPECT_TRUE(contains(got.out, "(%%Information. Retained (possibly incomplete) file 'out.txt.incomplete'.)"))
+      << got.out;
+  EXPECT_TRUE(contains(file("run.log"), "(%%Information. Retained (possibly incomplete) file 'out.txt.incomplete'.)"));
+  EXPECT_EQ(file("out.txt.incomplete"), "some of the run's data\n");
+  EXPECT_FALSE(exists("out.txt"));
+}
+
+// A run that stops while its log is still the temporary log keeps it
+// under the program's one name for it, which the next such run replaces:
+// no number of such runs leaves more than one file.
+TEST_F(StopRun, AStopBeforeTheLogFileKeepsTheTemporaryLogUnderOneName) {
+  for (const char* final : {"", "E-Second"}) {
+    const result got = run("temp-log", final);
+    EXPECT_EQ(got.status, *final ? 1 : 0);
+    EXPECT_TRUE(contains(got.out, "(Output has also been written to log file 'zgprog-stopped.log'.)")) << got.out;
+  }
+  std::vector<std::string> names;
+  for (const auto& f : std::filesystem::directory_iterator(".")) names.push_back(f.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"zgprog-stopped.log"});
+  const std::string log = file("zgprog-stopped.log");
+  EXPECT_TRUE(contains(log, "  Before the log file was named.\n")) << log;
+  EXPECT_TRUE(contains(log, "  (The program terminated with an error.)\n")) << log;
+  EXPECT_FALSE(contains(log, "completed without error")) << log;
+  EXPECT_TRUE(contains(log, "  This run ended at 14:03:09 on 05-JUN-2013\n")) << log;
+}
+
+// A log that cannot be written in full (the disk full from any point of the
+// stop on, or only at that point: a line lost) is an error of the run: the closing line says so, the status is
+// 1 and the terminal says that the log is not complete; a run whose log was
+// written whole says so and ends with status 0.
+TEST_F(StopRun, TheClosingLineAndTheStatusAgreeWhenTheLogCannotBeWritten) {
+  for (const std::string fault : {"log-fault:", "log-fault-once:"}) {
+    int failures = 0;
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(fault + std::to_string(n));
+      ASSERT_LT(n, 200);
+      std::filesystem::remove("run.log");
+      const result got = run(fault + std::to_string(n));
+      if (contains(got.out, "(The program has completed without error.)")) {
+        EXPECT_EQ(got.status, 0) << got.out;
+        EXPECT_TRUE(contains(got.out, "(Output has also been written to log file 'run.log'.)")) << got.out;
+        EXPECT_TRUE(contains(file("run.log"), "  This run ended at 14:03:09 on 05-JUN-2013\n"));
+        break;
+      }
+      ++failures;
+      EXPECT_EQ(got.status, 1) << got.out;
+      EXPECT_TRUE(contains(got.out, "  (The program terminated with an error.)\n")) << got.out;
+      EXPECT_TRUE(contains(got.out, "No space left on device")) << got.out;
+      EXPECT_TRUE(contains(got.out, "(Output could not all be written to log file 'run.log'.)")) << got.out;
+      EXPECT_FALSE(contains(got.out, "(Output has also been written")) << got.out;
+    }
+    EXPECT_GE(failures, 2);
+  }
+}
+
 TEST_F(StopRun, FilesMarkedForDeletionGoOnlyAfterTheirOutcome) {
   const result ok = run("marked");
   EXPECT_EQ(ok.status, 0);

@@ -20,6 +20,7 @@
 #include "run_frame/binary_fields.h"
 #include "run_frame/errors.h"
 #include "run_frame/fault_points.h"
+#include "run_frame/interrupts.h"
 #include "run_frame/mapped_input.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
@@ -53,6 +54,8 @@ struct entry {
   // written whole through this layer, their frames sound, and the file has
   // not changed there since.
   int64_t sound_to = 0;
+  // The status of the first write of a line that failed (0: none).
+  int32_t lost_line = 0;
 };
 
 // What was known of files that were closed and kept (their notes and how
@@ -479,9 +482,14 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
     if (u != unit && e.f.fp && e.have_id && e.dev == st.st_dev && e.ino == st.st_ino) return give_up(ios_already_open);
   std::FILE* fp = fdopen(fd, read_only ? "rb" : "r+b");
   if (!fp) return give_up(err_status());
-  if (made_temp) out->temp = actual;
-  if (opts.status == 'n')
+  if (made_temp) {
+    out->temp = actual;
+    out->bare = -1;
+  }
+  if (opts.status == 'n') {
     vxfiles::st.made.emplace_back(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
+    vxintr::note(actual, made_temp);
+  }
   // Sequential binary files move records of up to tens of kilobytes: a
   // buffer of our own of 256 KiB keeps the number of system calls well below
   // one per record, and files written in large pieces are also read back
@@ -596,6 +604,7 @@ int32_t close_now(int32_t unit, bool del) {
         std::error_code ec;
         std::filesystem::remove(p, ec);
         if (ec) return ec.value() > 0 ? ec.value() : ios_io_error;
+        vxintr::forget(p);
         // A staged output's temporary file deleted: the output is not made.
         for (auto& o : vxfiles::st.outputs)
           if (!o.temp.empty() && key_of(o.temp) == key_of(p)) o.temp.clear();
@@ -712,7 +721,17 @@ int32_t write_line_now(int32_t unit, std::string_view line) {
 }
 }  // namespace
 
-int32_t write_line(int32_t unit, std::string_view line) { return watched(unit, write_line_now(unit, line)); }
+int32_t write_line(int32_t unit, std::string_view line) {
+  const int32_t status = write_line_now(unit, line);
+  if (status > 0)
+    if (entry* e = find_entry(unit); e && e->lost_line == 0) e->lost_line = status;
+  return watched(unit, status);
+}
+
+int32_t lost_line(int32_t unit) {
+  const entry* e = find_entry(unit);
+  return e ? e->lost_line : 0;
+}
 
 namespace {
 int32_t read_line_now(int32_t unit, std::string& line) {
@@ -1367,20 +1386,73 @@ int32_t commit_staged(std::string_view name, bool& replaced) {
   if (vxfault::hit()) return fault_status();
   errno = 0;
   if (std::rename(it->temp.c_str(), it->name.c_str()) != 0) return err_status();
+  vxintr::forget(it->temp);
   outputs.erase(it);
   return 0;
 }
 
-int32_t discard_staged(std::string_view name) {
+namespace {
+// The size of a staged output's temporary file: as the unit that has it
+// open knows it (what is still buffered included), else as the system
+// does; -1 when there is none.
+int64_t temp_size(const state::staged_output& out) {
+  if (out.temp.empty()) return -1;
+  const std::string k = key_of(out.temp);
+  for (auto& [u, e] : table())
+    if (e.f.fp && !e.f.read_only && key_of(e.f.path.empty() ? e.f.name : e.f.path) == k) return e.f.size;
+  struct stat sb;
+  if (::lstat(out.temp.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return -1;
+  return sb.st_size;
+}
+
+bool open_on_unit(const state::staged_output& out) {
+  if (out.temp.empty()) return false;
+  const std::string k = key_of(out.temp);
+  for (auto& [u, e] : table())
+    if (e.f.fp && key_of(e.f.path.empty() ? e.f.name : e.f.path) == k) return true;
+  return false;
+}
+}  // namespace
+
+std::string retained_name(std::string_view name) { return std::string(name) + ".incomplete"; }
+
+void mark_bare(std::string_view name) {
+  if (state::staged_output* out = find_output(name)) out->bare = temp_size(*out);
+}
+
+bool holds_data(std::string_view name) {
+  const state::staged_output* out = find_output(name);
+  return out && temp_size(*out) > std::max<int64_t>(out->bare, 0);
+}
+
+bool staged_open(std::string_view name) {
+  const state::staged_output* out = find_output(name);
+  return out && open_on_unit(*out);
+}
+
+int32_t discard_staged(std::string_view name, std::string* kept_as) {
+  if (kept_as) kept_as->clear();
   auto& outputs = vxfiles::st.outputs;
   const state::staged_output* out = find_output(name);
   if (!out) return 0;
   const auto it = outputs.begin() + (out - outputs.data());
   int32_t status = 0;
-  if (!it->temp.empty() && !it->kept) {
+  if (!it->temp.empty() && it->kept && holds_data(it->name)) {
+    // Kept under the one name of the output's incomplete file, in place of
+    // the one an earlier run kept there; under its temporary name when
+    // that name may not be replaced.
+    std::string kept = it->temp;
+    const std::string r = retained_name(it->name);
+    std::string what;
+    if (check_new(r, what) == 0 && !vxfault::hit() && std::rename(it->temp.c_str(), r.c_str()) == 0) kept = r;
+    vxintr::forget(it->temp);
+    vxfiles::st.retained.push_back(kept);
+    if (kept_as) *kept_as = kept;
+  } else if (!it->temp.empty()) {
     std::error_code ec;
     std::filesystem::remove(it->temp, ec);
     if (ec) status = ec.value() > 0 ? ec.value() : ios_io_error;
+    vxintr::forget(it->temp);
   }
   outputs.erase(it);
   return status;
@@ -1388,6 +1460,10 @@ int32_t discard_staged(std::string_view name) {
 
 void keep_staged(std::string_view name) {
   if (state::staged_output* out = find_output(name)) out->kept = true;
+}
+
+void working(int32_t unit) {
+  if (const entry* e = find_entry(unit); e && e->f.fp) vxintr::note(e->f.path.empty() ? e->f.name : e->f.path, true);
 }
 
 void close_all() {

@@ -137,6 +137,10 @@ bool name_of(int32_t unit, std::string& name);
 
 // Writes one line of a formatted file.  Returns an I/O status.
 int32_t write_line(int32_t unit, std::string_view line);
+// The status of the first write_line to the file on the unit that failed
+// since it was opened (0: none), for files whose lines are written without
+// a look at each status (the log).
+int32_t lost_line(int32_t unit);
 // Reads one line of a formatted file without its line end (a CR before the
 // LF is dropped).  Returns 0, ios_eof at the end of the file, or an error.
 int32_t read_line(int32_t unit, std::string& line);
@@ -272,12 +276,33 @@ std::vector<std::string> staged_names();
 // whether something had the name before.  Returns an I/O status; on
 // failure the temporary file is left.
 int32_t commit_staged(std::string_view name, bool& replaced);
-// Removes the temporary file of staged output NAME (unless it is kept) and
-// forgets the output.  Returns an I/O status.
-int32_t discard_staged(std::string_view name);
-// Keeps the temporary file of staged output NAME when it is discarded: a
-// file that the run keeps after an error, under its temporary name.
+// Removes the temporary file of staged output NAME and forgets the output.
+// An output to be kept (keep_staged) that holds more than its heading is
+// kept instead, under retained_name(NAME) (replacing what an earlier run
+// kept there; under its temporary name when that name reaches a file that
+// may not be replaced), and KEPT_AS, when given, receives the name it is
+// kept under ("" when it was removed); st.retained lists it.  Returns an
+// I/O status.
+int32_t discard_staged(std::string_view name, std::string* kept_as = nullptr);
+// Keeps the temporary file of staged output NAME when it is discarded, if
+// it holds any of the run's data: a file that the run keeps after an error.
 void keep_staged(std::string_view name);
+// The one name under which an output NAME that a failed run keeps is kept:
+// "NAME.incomplete".
+std::string retained_name(std::string_view name);
+// What the temporary file of staged output NAME holds now is its heading
+// only (the creation records of a Header Array file, the banner of a text
+// file), none of the run's data.
+void mark_bare(std::string_view name);
+// Does the temporary file of staged output NAME hold more than what it held
+// when marked (anything at all, when never marked)?
+bool holds_data(std::string_view name);
+// Is the temporary file of staged output NAME open on a unit?
+bool staged_open(std::string_view name);
+
+// The file on the unit is a working file of the run, removed if the run is
+// interrupted (run_frame/interrupts.h).
+void working(int32_t unit);
 
 // Closes every file and empties the table.
 void close_all();
@@ -305,13 +330,19 @@ struct state {
   // The files this run has created (device and inode).
   std::vector<std::pair<uint64_t, uint64_t>> made;
   // The staged outputs (see stage), in the order staged: the absolute name,
-  // the name as given, the temporary file ("" until created) and whether
-  // it is kept when discarded.
+  // the name as given, the temporary file ("" until created), whether it
+  // is kept when discarded and the size of its heading.
   struct staged_output {
     std::string key, name, temp;
     bool kept = false;
+    // The size of the temporary file when it held its heading only (-1:
+    // not known).
+    int64_t bare = -1;
   };
   std::vector<staged_output> outputs;
+  // The files that a failed run has kept (see discard_staged), by the
+  // names they are kept under.
+  std::vector<std::string> retained;
 };
 inline vx::module_state<state> st{"vxfiles", close_all};
 // Closes every file and empties the table.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -545,6 +546,56 @@ TEST_F(Layer, AStagedOutputNotWrittenOutIsNoLongerSound) {
   ASSERT_EQ(vxfiles::close(60, false), 0);
   EXPECT_EQ(vxfiles::discard_staged("s.bin"), 0);
   EXPECT_FALSE(exists("s.bin"));
+}
+
+// A new file that a failed run keeps: kept, under the output's one name for
+// an incomplete file, only when it holds more than its heading; a second
+// failure replaces what the first kept; a name for it that reaches a file of
+// the run's own leaves it under its temporary name.
+TEST_F(Layer, AKeptOutputIsKeptUnderOneNameOnlyWithData) {
+  // Writes the output NAME (its heading, then DATA when not empty) and ends
+  // the run with it kept; the name it was kept under.
+  const auto fail_with = [](const std::string& name, const std::string& data) {
+    vxfiles::stage(name);
+    EXPECT_EQ(vxfiles::open(60, name, opts('n', 's', 'u')), 0);
+    EXPECT_EQ(vxfiles::write_record(60, "head"), 0);
+    vxfiles::mark_bare(name);
+    if (!data.empty()) {
+      EXPECT_EQ(vxfiles::write_record(60, data), 0);
+    }
+    EXPECT_EQ(vxfiles::holds_data(name), !data.empty());
+    EXPECT_EQ(vxfiles::close(60, false), 0);
+    const std::string temp = vxfiles::staged_file(name);
+    vxfiles::keep_staged(name);
+    std::string kept = "?";
+    EXPECT_EQ(vxfiles::discard_staged(name, &kept), 0);
+    EXPECT_FALSE(std::filesystem::exists(temp) && kept != temp);
+    EXPECT_FALSE(vxfiles::staged(name));
+    return kept;
+  };
+  const auto entries = [] {
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(".")) names.push_back(f.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  make_file("o.har", "an earlier output");
+  EXPECT_EQ(fail_with("o.har", "first"), "o.har.incomplete");
+  EXPECT_EQ(fail_with("o.har", "second"), "o.har.incomplete");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"o.har", "o.har.incomplete"}));
+  EXPECT_NE(vxtest::read_file("o.har.incomplete").find("second"), std::string::npos);
+  EXPECT_EQ(vxtest::read_file("o.har"), "an earlier output");
+  EXPECT_EQ(vxfiles::st.retained, (std::vector<std::string>{"o.har.incomplete", "o.har.incomplete"}));
+
+  EXPECT_EQ(fail_with("h.har", ""), "");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"o.har", "o.har.incomplete"}));
+
+  make_file("g.har.incomplete", "the run's own");
+  vxfiles::guard("g.har.incomplete", "the Command file");
+  const std::string kept = fail_with("g.har", "data");
+  EXPECT_EQ(kept.rfind("g.har.", 0), 0u) << kept;
+  EXPECT_EQ(kept.substr(kept.size() - 4), ".tmp") << kept;
+  EXPECT_EQ(vxtest::read_file("g.har.incomplete"), "the run's own");
 }
 
 TEST_F(Layer, AFullDeviceGivesItsErrorNumber) {

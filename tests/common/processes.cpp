@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -40,6 +44,63 @@ process_result run_process(const std::string& program, const std::vector<std::st
   process_result r;
   r.status = spawn_and_wait(program, args, "stdin.txt", "stdout.txt");
   EXPECT_NE(r.status, -1) << program << " could not be started or did not exit";
+  r.out = read_file("stdout.txt");
+  return r;
+}
+
+interrupted_result interrupt_process(const std::string& program, const std::vector<std::string>& args,
+                                     const std::string& input, const std::string& ready, int sig) {
+  interrupted_result r;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return r;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  // The signals at their default in the program, whatever this process does
+  // with them.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t def;
+  sigemptyset(&def);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&def, s);
+  posix_spawnattr_setsigdefault(&attr, &def);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  std::vector<std::string> all = args;
+  std::string path = program;
+  std::vector<char*> argv = {path.data()};
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  close(fds[0]);
+  if (rc != 0) {
+    close(fds[1]);
+    ADD_FAILURE() << program << " could not be started";
+    return r;
+  }
+  if (!input.empty()) {
+    EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  }
+  bool seen = false;
+  for (int k = 0; k < 6000 && !seen; ++k) {
+    seen = read_file("stdout.txt").find(ready) != std::string::npos;
+    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(seen) << "never showed: " << ready << "\n" << read_file("stdout.txt");
+  for (const auto& f : std::filesystem::directory_iterator(".")) r.before.push_back(f.path().filename().string());
+  kill(pid, sig);
+  int wstatus = 0;
+  EXPECT_EQ(waitpid(pid, &wstatus, 0), pid);
+  close(fds[1]);
+  r.by_signal = WIFSIGNALED(wstatus);
+  r.status = r.by_signal ? WTERMSIG(wstatus) : WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   r.out = read_file("stdout.txt");
   return r;
 }

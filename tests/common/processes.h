@@ -25,6 +25,23 @@ int spawn_and_wait(const std::string& program, const std::vector<std::string>& a
 process_result run_process(const std::string& program, const std::vector<std::string>& args,
                            const std::string& input = "");
 
+// What a process ended by a signal showed, and how it ended.
+struct interrupted_result {
+  bool by_signal = false;           // ended by a signal (its number in status)
+  int status = -1;                  // the signal, or the exit status
+  std::string out;                  // what it wrote to standard output and error
+  std::vector<std::string> before;  // the names in the directory just before the signal
+};
+
+// Runs PROGRAM with ARGS in the current directory, INPUT on its standard
+// input (a pipe that stays open, so that the program waits for more), until
+// what it has written (through the file "stdout.txt") contains READY; then
+// sends it the signal SIG (SIGINT, SIGTERM, ... at their default in the
+// process) and waits for it.  Fails the test when READY is not seen within
+// a minute.
+interrupted_result interrupt_process(const std::string& program, const std::vector<std::string>& args,
+                                     const std::string& input, const std::string& ready, int sig);
+
 // Places the built program FROM at TO (a hard link where the file system
 // allows one, else a copy), for tests that run a program beside files of
 // their own: the program finds its auxiliary files by its own path.  A

@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -125,8 +126,9 @@ std::size_t header_record(const std::vector<std::string>& r, const std::string& 
   return 0;
 }
 
-// Naming an output after a file the run reads or writes is refused before
-// anything is written: the same name, another path to it, a link to it.
+// Naming an output after a file the run reads or writes (the program itself
+// too) is refused before anything is written: the same name, another path
+// to it, a link to it.
 TEST_F(files_safe, NoOutputReplacesTheRunsOwnFiles) {
   fs::create_directory("sub");
   fs::create_symlink("basedata.har", "alias.har");
@@ -149,6 +151,12 @@ TEST_F(files_safe, NoOutputReplacesTheRunsOwnFiles) {
       {"output named as the Auxiliary Statement file", output_named("pilvastu.axs"),
        ours("the Auxiliary Statement file")},
       {"output named as the Auxiliary Table file", output_named("./pilvastu.axt"), ours("the Auxiliary Table file")},
+      {"output named as the program", output_named("pilvastu"), ours("the program file")},
+      {"output by the program's full path", output_named(fs::absolute("pilvastu").string()), ours("the program file")},
+      {"log file named as the program", pilvastu_inputs::command_file() + "log file = ./pilvastu ;\n",
+       ours("the program file")},
+      {"Display file named as the program", pilvastu_inputs::command_file() + "display file = pilvastu ;\n",
+       ours("the program file")},
       {"log file named as an input", pilvastu_inputs::command_file() + "log file = ./basedata.har ;\n",
        ours("the data file with logical name 'basedata'")},
       {"log file named as the Command file", pilvastu_inputs::command_file() + "log file = pilvastu.cmf ;\n",
@@ -169,11 +177,14 @@ TEST_F(files_safe, NoOutputReplacesTheRunsOwnFiles) {
       cmf.erase(cmf.find(log_line), log_line.size());
     std::ofstream("pilvastu.cmf") << cmf;
     const auto before = inputs();
+    const auto program = fs::last_write_time("pilvastu");
     const vxtest::process_result r = here();
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
     EXPECT_EQ(inputs(), before);
+    EXPECT_EQ(fs::last_write_time("pilvastu"), program);
+    EXPECT_EQ(fs::file_size("pilvastu"), fs::file_size(VX_PILVASTU_PROGRAM));
     EXPECT_TRUE(fs::is_symlink("alias.har"));
     EXPECT_FALSE(fs::exists("output.har"));
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
@@ -222,46 +233,65 @@ TEST_F(files_safe, OutputNameNeverRemovesWhatIsNotAFile) {
   EXPECT_EQ(vxtest::read_file("target.dat"), "the file the link leads to");
 }
 
-// A run that fails leaves an earlier output of the same name as it was,
-// removes its temporary files and says which outputs it did not write; the
-// new file that the run keeps after its error (retained, possibly
-// incomplete) keeps its temporary name, which the log gives.  A run that
-// ends normally replaces the earlier outputs.
+// A run that fails leaves an earlier output of the same name as it was (the
+// Display file of an earlier run too), removes its temporary files and says
+// which outputs it did not write.  A new file that the run keeps after its
+// error (retained, possibly incomplete) is kept only when it holds some of
+// the run's data, under the one name "NAME.incomplete", which the terminal
+// gives and which the next failure replaces; one that holds only its
+// heading is removed.  A run that ends normally replaces the earlier
+// outputs.
 TEST_F(files_safe, FailedRunKeepsEarlierOutputs) {
+  write_cmf("");
+  ASSERT_EQ(here().status, 0);
+  const std::string display = vxtest::read_file("pilvastu.dis");
   std::ofstream("output.har") << "an earlier output";
   std::ofstream("summary.txt") << "an earlier summary";
   // The first region's weight is not a number: the run fails after it has
-  // written part of output.har, at the read of weights.txt.
+  // written part of output.har and shown some arrays, at the read of
+  // weights.txt.
   std::string w = vxtest::read_file("weights.txt");
   w.replace(w.find("4.0000000"), 9, "four     ");
   std::ofstream("weights.txt") << w;
-  write_cmf("");
   const auto before = inputs();
-  vxtest::process_result r = here();
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("Writing 'NATIONAL'"), std::string::npos) << r.out;
-  EXPECT_EQ(vxtest::read_file("output.har"), "an earlier output");
-  EXPECT_EQ(vxtest::read_file("summary.txt"), "an earlier summary");
-  EXPECT_EQ(inputs(), before);
-  const std::string log = vxtest::read_file("pilvastu.log");
-  for (const char* f : {"output.har", "summary.txt"})
-    EXPECT_NE(log.find(std::string("(%%Information. Because of the error, not written: new file '") + f + "'.)"),
-              std::string::npos)
-        << f << "\n"
-        << log;
-  // summary.txt had been made and not yet written: kept, under its
-  // temporary name, as the log says.
-  const std::vector<std::string> kept = temporaries();
-  ASSERT_EQ(kept.size(), 1u) << r.out;
-  EXPECT_EQ(kept[0].rfind("summary.txt.", 0), 0u) << kept[0];
-  // (The name goes on a line of its own when the line would be long.)
-  const std::size_t retained = log.find("(%%Information. Retained (possibly incomplete) file");
-  EXPECT_NE(retained, std::string::npos) << log;
-  EXPECT_NE(log.find("'" + kept[0] + "'.)", retained), std::string::npos) << log;
-  fs::remove(kept[0]);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("failure " + std::to_string(round));
+    const vxtest::process_result r = here();
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Writing 'NATIONAL'"), std::string::npos) << r.out;
+    EXPECT_EQ(vxtest::read_file("output.har"), "an earlier output");
+    EXPECT_EQ(vxtest::read_file("summary.txt"), "an earlier summary");
+    EXPECT_EQ(vxtest::read_file("pilvastu.dis"), display);
+    EXPECT_EQ(inputs(), before);
+    const std::string log = vxtest::read_file("pilvastu.log");
+    for (const char* f : {"output.har", "summary.txt", "pilvastu.dis"})
+      EXPECT_NE(log.find(std::string("(%%Information. Because of the error, not written: new file '") + f + "'.)"),
+                std::string::npos)
+          << f << "\n"
+          << log;
+    // summary.txt had been made and not yet written: removed.  The Display
+    // file had shown arrays: kept, as the terminal says (the name goes on a
+    // line of its own when the line would be long).
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists("summary.txt.incomplete"));
+    ASSERT_TRUE(fs::exists("pilvastu.dis.incomplete"));
+    const std::string kept = vxtest::read_file("pilvastu.dis.incomplete");
+    EXPECT_NE(kept.find("Display of (all of) 'INP01(CGDS,REG)'."), std::string::npos) << kept;
+    const std::size_t retained = r.out.find("(%%Information. Retained (possibly incomplete) file");
+    ASSERT_NE(retained, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("'pilvastu.dis.incomplete'.)", retained), std::string::npos) << r.out;
+    // The Display file is named when it is opened, not as one written.
+    const std::size_t named = r.out.find("(Display file is 'pilvastu.dis'.)");
+    EXPECT_NE(named, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("(Display file is 'pilvastu.dis'.)", named + 1), std::string::npos) << r.out;
+    std::size_t incomplete = 0;
+    for (const auto& f : fs::directory_iterator("."))
+      if (f.path().extension() == ".incomplete") ++incomplete;
+    EXPECT_EQ(incomplete, 1u);
+  }
 
   write_inputs(3);
-  r = here();
+  const vxtest::process_result r = here();
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("(Existing file 'output.har' has been deleted.)"), std::string::npos) << r.out;
   EXPECT_NE(vxtest::header_names("output.har").size(), 0u);
@@ -304,6 +334,73 @@ TEST_F(files_safe, AFullDiskIsReportedWhereItHappens) {
     EXPECT_NE(r.out.find("'" + kept + "'.)", retained), std::string::npos) << kept;
   }
   EXPECT_EQ(inputs(), before);
+}
+
+// A disk that is full, or fills, while the outputs, the log and the Display
+// file are written: whatever room is left, the closing line and the status
+// agree, a run that says it completed has written everything whole, a log
+// that could not be written in full is said so on the terminal, a file that
+// could not be made is explained by the system's reason, and no temporary
+// file is left.  On a small file system of its own (a tmpfs of 2 MB, which
+// only a user with the privilege can mount; elsewhere the test is skipped).
+TEST_F(files_safe, AFullDiskIsNeverReportedAsSuccess) {
+  fs::create_directory("full");
+  const std::string mounted = fs::absolute("full").string();
+  if (mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=2m") != 0)
+    GTEST_SKIP() << "no small file system could be mounted here: " << std::strerror(errno);
+  struct unmount_at_end {
+    std::string at;
+    ~unmount_at_end() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mounted};
+  std::string cmf = output_named("full/output.har");
+  cmf.replace(cmf.find("summary.txt"), 11, "full/summary.txt");
+  cmf.replace(cmf.find("log file = yes ;"), 16, "log file = full/run.log ;");
+  std::ofstream("pilvastu.cmf") << cmf << "display file = full/run.dis ;\n";
+  const auto before = inputs();
+  int ended_well = 0, failed = 0;
+  for (const int64_t left : {0, 4, 8, 12, 16, 24, 32, 40, 48, 56, 64, 72, 80, 96, 128, 256}) {
+    SCOPED_TRACE(std::to_string(left) + " KB left");
+    for (const auto& f : fs::directory_iterator("full")) fs::remove(f.path());
+    struct statvfs sv;
+    ASSERT_EQ(statvfs("full", &sv), 0);
+    const int64_t room = static_cast<int64_t>(sv.f_bavail) * static_cast<int64_t>(sv.f_frsize);
+    {
+      std::ofstream fill("full/fill", std::ios::binary);
+      const std::string block(1024, 'x');
+      for (int64_t k = 0; k < room / 1024 - left; ++k) fill.write(block.data(), 1024);
+    }
+    const vxtest::process_result r = here();
+    EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
+    const bool completed = r.out.find("(The program has completed without error.)") != std::string::npos;
+    const bool terminated = r.out.find("(The program terminated with an error.)") != std::string::npos;
+    EXPECT_NE(completed, terminated) << r.out;
+    EXPECT_EQ(r.status, completed ? 0 : 1) << r.out;
+    const std::string log = fs::exists("full/run.log") ? vxtest::read_file("full/run.log") : "";
+    const bool log_whole = log.find(" This run ended ") != std::string::npos;
+    if (completed) {
+      ++ended_well;
+      EXPECT_TRUE(log_whole) << log;
+      EXPECT_NE(vxtest::header_names("full/output.har").size(), 0u);
+      EXPECT_TRUE(fs::exists("full/summary.txt"));
+      EXPECT_TRUE(fs::exists("full/run.dis"));
+    } else {
+      ++failed;
+      if (fs::exists("full/run.log") && !log_whole) {
+        EXPECT_NE(r.out.find("(Output could not all be written to log file 'full/run.log'.)"), std::string::npos)
+            << r.out;
+      }
+    }
+    for (std::size_t at = r.out.find("UNABLE TO CREATE NEW FILE"); at != std::string::npos;
+         at = r.out.find("UNABLE TO CREATE NEW FILE", at + 1)) {
+      EXPECT_NE(r.out.find("No space left on device", at), std::string::npos) << r.out.substr(at);
+    }
+    for (const auto& f : fs::directory_iterator("full")) {
+      EXPECT_NE(f.path().extension(), ".tmp") << f.path();
+    }
+    EXPECT_EQ(inputs(), before);
+  }
+  EXPECT_GT(ended_well, 0);
+  EXPECT_GT(failed, 0);
 }
 
 // A damaged Header Array input ends the run as the user's error, with the

@@ -2,14 +2,17 @@
 // first argument names a scenario, the second (when given) is the final
 // ERRMES.  It runs in the current directory, which the test makes for it,
 // with the clock fixed at 5 June 2013 14:03:09.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "run_frame/arithmetic_checks.h"
+#include "run_frame/close_files.h"
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
+#include "run_frame/fault_points.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
@@ -17,6 +20,7 @@
 #include "run_frame/stop.h"
 #include "run_frame/terminal.h"
 #include "run_frame/timers.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -138,6 +142,31 @@ int main(int argc, char** argv) {
     check("vxlfrp");
     vxbas1::st.programfullpathname = "/opt/prog/zgprog";
     vxbas1::st.programfullpathnameknown = 1;
+  } else if (scenario == "kept-log-only") {
+    // A log-only run that fails with a new file that holds some data.
+    with_real_log("run.log", true, false);
+    vxopen::staging_new_files staging;
+    const int32_t u = new_file("out.txt", "new");
+    vxfiles::mark_bare("out.txt");
+    vxfiles::write_line(u, "some of the run's data");
+    vxfiles::keep_staged("out.txt");
+    clseq(u, "keep", errmes);
+    check("clseq");
+  } else if (scenario == "temp-log") {
+    // The run stops before it has a log file of its own.
+    vxbas1::st.programfullpathname = "/opt/prog/zgprog";
+    vxbas1::st.programfullpathnameknown = 1;
+    vxtlog("BANNER OF THE TEST PROGRAM", errmes);
+    check("vxtlog");
+    vxto(" Before the log file was named.", errmes);
+    check("vxto");
+  } else if (scenario.rfind("log-fault:", 0) == 0 || scenario.rfind("log-fault-once:", 0) == 0) {
+    // The log on a disk that is full from the N-th fault point of the stop
+    // on, or only at that point.
+    with_real_log("run.log", false, false);
+    vxfault::st.io_status = ENOSPC;
+    const bool once = scenario[9] == '-';
+    vxfault::arm(std::stoll(scenario.substr(once ? 15 : 10)), !once);
   } else if (scenario == "stored-inputs") {
     const int32_t sti = new_file("answers.sti", "old");
     vxssti('u', sti, errmes);

@@ -1,0 +1,81 @@
+#include "run_frame/interrupts.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace vxintr {
+namespace {
+
+std::string absolute_name(std::string_view name) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(std::string(name), ec);
+  return ec ? std::string(name) : p.lexically_normal().string();
+}
+
+// Only calls that are safe in a signal handler.
+void remove_files() {
+  for (auto& s : st.files) {
+    if (!s.used) continue;
+    const char* name = s.name;
+    struct stat sb;
+    if (s.temporary || (::lstat(name, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_size == 0)) ::unlink(name);
+    s.used = 0;
+  }
+}
+
+void on_signal(int sig) {
+  remove_files();
+  static const char line[] = "\n (The program was interrupted.)\n";
+  [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, line, sizeof line - 1);
+  struct sigaction sa {};
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
+}  // namespace
+
+void install() {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction sa {};
+    sa.sa_handler = on_signal;
+    sigfillset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
+void note(std::string_view name, bool temporary) {
+  const std::string n = absolute_name(name);
+  if (n.empty() || n.size() >= static_cast<std::size_t>(name_room)) return;
+  forget(n);
+  for (auto& s : st.files) {
+    if (s.used) continue;
+    std::memcpy(s.name, n.c_str(), n.size() + 1);
+    s.temporary = temporary ? 1 : 0;
+    s.used = 1;
+    return;
+  }
+}
+
+void forget(std::string_view name) {
+  const std::string n = absolute_name(name);
+  for (auto& s : st.files)
+    if (s.used && n == s.name) s.used = 0;
+}
+
+void remove_noted() { remove_files(); }
+
+}  // namespace vxintr

@@ -1,0 +1,48 @@
+// What a run ended by a signal (Ctrl-C, a termination request, a hang-up)
+// leaves behind.
+//
+// The file layer notes here every file the run creates: its temporary
+// files (the staged outputs, the temporary log, the work files that the
+// run removes at its end) and the others it makes.  When the run is
+// interrupted, the handler removes the temporary files and every other
+// file of the run that is still empty, says that the run was interrupted
+// and ends the process by the same signal, so that the status is not 0.
+// Nothing else is done in the handler: it only removes names, writes one
+// line and ends.
+#pragma once
+
+#include <csignal>
+#include <string_view>
+
+#include "run_frame/module_state.h"
+
+namespace vxintr {
+
+// Installs the handler for SIGINT, SIGTERM and SIGHUP (a signal that the
+// process was started to ignore stays ignored).
+void install();
+// The file of this name was made by the run.  A temporary one is removed
+// when the run is interrupted; another only when it is empty then.
+void note(std::string_view name, bool temporary);
+// The file of this name is no longer the run's to remove (deleted, renamed,
+// or an output that has taken its name).
+void forget(std::string_view name);
+// Removes the files as an interrupt would (without ending the process).
+void remove_noted();
+
+// Room for the names: a slot holds an absolute name; a file whose name does
+// not fit, or made when every slot is in use, is not noted.
+constexpr int slots = 128;
+constexpr int name_room = 1024;
+struct state {
+  struct slot {
+    volatile std::sig_atomic_t used = 0;
+    volatile std::sig_atomic_t temporary = 0;
+    char name[name_room] = {};
+  };
+  slot files[slots];
+};
+inline vx::module_state<state> st{"vxintr", vx::keep_storage};
+inline void reset() { st.reset(); }
+
+}  // namespace vxintr
