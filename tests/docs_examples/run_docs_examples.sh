@@ -186,9 +186,10 @@ cd "$work"
 run 1 "$(command_in docs/running.md '/path/to/build/pilvastu -cmf four/pilvastu.cmf')"
 has_line terminal.txt "%% UNABLE TO OPEN EXISTING FILE 'basedata.har'."
 has_line "$repo/docs/running.md" "%% UNABLE TO OPEN EXISTING FILE 'basedata.har'."
-[ -s four/pilvastu.dis ] || fail "run from the parent: no four/pilvastu.dis"
+has_line terminal.txt "(Display file is 'four/pilvastu.dis'.)"
 [ -s four/pilvastu.log ] || fail "run from the parent: no four/pilvastu.log"
 [ ! -e pilvastu.dis ] || fail "run from the parent: a Display file in the current directory"
+[ ! -e four/pilvastu.dis ] || fail "run from the parent: a failed run wrote four/pilvastu.dis"
 cd "$work/four"
 
 # README and docs/data_files.md: a region name that differs between REG
@@ -202,6 +203,14 @@ run 1 "$build/pilvastu -cmf pilvastu.cmf"
 has_line terminal.txt "is 'west' but expected 'wst'."
 has_line "$repo/docs/data_files.md" "is 'west' but expected 'wst'."
 has_line terminal.txt '(The program terminated with an error.)'
+# docs/data_files.md: a report of a file's fault names the file.
+awk 'index($0, "header \"I023\"") { exit } { print }' "$four/basedata.txt" > basedata.txt
+python3 "$repo/tools/har_text.py" make basedata.txt basedata.har > /dev/null
+run 1 "$build/pilvastu -cmf pilvastu.cmf"
+for l in "There is no header 'I023' on the file." '[Unit is RDUN  ]' 'File is: basedata.har'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/data_files.md" "$l"
+done
 # docs/data_files.md: an array whose set has another name only warns,
 # and its elements are not compared; "check-on-read sets = yes ;" stops
 # the run.
@@ -291,13 +300,16 @@ has_line terminal.txt "$completed"
 
 # -h is not an option.
 cd "$work/run-pilvastu"
-rm -f vxxx*.log
+rm -f vxxx*.log pilvastu-stopped.log
 run 1 "$build/pilvastu -h"
 has_line terminal.txt '(E-Options on command line allowed only if also have "-cmf")'
-# docs/running.md: the run keeps what it showed in a temporary log.
-has_line terminal.txt "(Output has also been written to log file 'vxxx1.log'.)"
-has_line "$repo/docs/running.md" "(Output has also been written to log file 'vxxx1.log'.)"
-[ -s vxxx1.log ] || fail "pilvastu -h: no vxxx1.log"
+# docs/running.md: the run keeps what it showed in a temporary log under
+# one name, which the next such run replaces.
+has_line terminal.txt "(Output has also been written to log file 'pilvastu-stopped.log'.)"
+has_line "$repo/docs/running.md" "(Output has also been written to log file 'pilvastu-stopped.log'.)"
+[ -s pilvastu-stopped.log ] || fail "pilvastu -h: no pilvastu-stopped.log"
+run 1 "$build/pilvastu -h"
+[ "$(ls vxxx*.log pilvastu-stopped*.log 2>/dev/null | wc -l)" -eq 1 ] || fail "pilvastu -h twice: more than one log left"
 has_line "$repo/docs/running.md" '(E-Options on command line allowed only if also have "-cmf")'
 run 1 "$build/pilvastu -cmf pilvastu.cmf -h"
 has_line terminal.txt '(E-Unexpected option on command line: h)'
