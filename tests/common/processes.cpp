@@ -18,6 +18,23 @@ extern char** environ;
 
 namespace vxtest {
 
+namespace {
+
+// The program's name and arguments as posix_spawn takes them (the texts
+// owned here, argv ended by a null pointer).
+struct spawn_args {
+  std::string path;
+  std::vector<std::string> all;
+  std::vector<char*> argv;
+  spawn_args(const std::string& program, const std::vector<std::string>& args) : path(program), all(args) {
+    argv.push_back(path.data());
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+  }
+};
+
+}  // namespace
+
 int spawn_and_wait(const std::string& program, const std::vector<std::string>& args, const std::string& in,
                    const std::string& out) {
   posix_spawn_file_actions_t actions;
@@ -25,13 +42,9 @@ int spawn_and_wait(const std::string& program, const std::vector<std::string>& a
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::vector<std::string> all = args;
-  std::string path = program;
-  std::vector<char*> argv = {path.data()};
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  spawn_args a(program, args);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, a.path.c_str(), &actions, nullptr, a.argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   int wstatus = 0;
@@ -70,13 +83,9 @@ interrupted_result interrupt_process(const std::string& program, const std::vect
   for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&def, s);
   posix_spawnattr_setsigdefault(&attr, &def);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-  std::vector<std::string> all = args;
-  std::string path = program;
-  std::vector<char*> argv = {path.data()};
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  spawn_args a(program, args);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, a.path.c_str(), &actions, &attr, a.argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   close(fds[0]);

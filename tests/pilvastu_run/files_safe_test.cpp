@@ -48,9 +48,7 @@ class files_safe : public pilvastu_test::run {
  protected:
   void SetUp() override {
     run::SetUp();
-    const fs::path program(VX_PILVASTU_PROGRAM);
-    for (const std::string suffix : {"", ".axs", ".axt"})
-      vxtest::place_program(program.string() + suffix, "pilvastu" + suffix);
+    place_program_here();
     write_inputs(3);
   }
   static vxtest::process_result here(const std::string& cmf = "pilvastu.cmf") {
@@ -124,6 +122,29 @@ std::size_t header_record(const std::vector<std::string>& r, const std::string& 
     if (r[k].size() >= 4 && r[k].substr(0, 4) == vx::padded(header, 4)) return k;
   ADD_FAILURE() << "no header " << header;
   return 0;
+}
+
+// OUT holds LINES in their order.
+void expect_in_order(const std::string& out, const std::vector<std::string>& lines) {
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    at = out.find(line, at);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << out;
+    if (at == std::string::npos) break;
+  }
+}
+
+// A copy of the program's Auxiliary Statement file beside the inputs, with
+// the integer after the first record that is MARKER set to VALUE.
+void patch_statement_file(const std::string& marker, int32_t value) {
+  fs::remove("pilvastu.axs");
+  fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
+  auto r = records_of("pilvastu.axs");
+  std::size_t k = 0;
+  while (k + 1 < r.size() && r[k] != marker) ++k;
+  ASSERT_LT(k + 1, r.size());
+  vx::put_le_i32(r[k + 1].data() + 4, value);
+  write_records("pilvastu.axs", r);
 }
 
 // Naming an output after a file the run reads or writes (the program itself
@@ -470,16 +491,7 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
   };
   // The Auxiliary Statement file (a copy of its own) with the number of the
   // first set that it carries out far beyond the model's sets.
-  const auto bad_set_number = [] {
-    fs::remove("pilvastu.axs");
-    fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
-    auto r = records_of("pilvastu.axs");
-    std::size_t k = 0;
-    while (k + 1 < r.size() && r[k] != "    st") ++k;
-    ASSERT_LT(k + 1, r.size());
-    vx::put_le_i32(r[k + 1].data() + 4, 9999);
-    write_records("pilvastu.axs", r);
-  };
+  const auto bad_set_number = [] { patch_statement_file("    st", 9999); };
   const std::string copy =
       "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
       "xtransfer \"XTRA\" from file extra to file copies ;\n";
@@ -529,12 +541,7 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
     const vxtest::process_result r = here();
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
-    std::size_t at = 0;
-    for (const std::string& line : c.lines) {
-      at = r.out.find(line, at);
-      EXPECT_NE(at, std::string::npos) << line << "\n" << r.out;
-      if (at == std::string::npos) break;
-    }
+    expect_in_order(r.out, c.lines);
     EXPECT_EQ(inputs(), before);
     if (!extra.empty()) {
       EXPECT_EQ(vxtest::read_file("extra.har"), extra);
@@ -585,16 +592,7 @@ TEST_F(files_safe, ReadErrorsNameTheFile) {
     write_records("basedata.har", r);
   };
   // (Last in the table: the copy stays for the rows after it.)
-  const auto other_version = [] {
-    fs::remove("pilvastu.axs");
-    fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
-    auto r = records_of("pilvastu.axs");
-    std::size_t k = 0;
-    while (k + 1 < r.size() && r[k] != "XSVN") ++k;
-    ASSERT_LT(k + 1, r.size());
-    vx::put_le_i32(r[k + 1].data() + 4, 12345);
-    write_records("pilvastu.axs", r);
-  };
+  const auto other_version = [] { patch_statement_file("XSVN", 12345); };
   // The first array of weights.txt one value short, or declared with 4.
   const auto weights = [](bool short_of_one) {
     return [short_of_one] {
@@ -661,12 +659,7 @@ TEST_F(files_safe, ReadErrorsNameTheFile) {
     const vxtest::process_result r = here();
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
-    std::size_t at = 0;
-    for (const std::string& line : c.lines) {
-      at = r.out.find(line, at);
-      EXPECT_NE(at, std::string::npos) << line << "\n" << r.out;
-      if (at == std::string::npos) break;
-    }
+    expect_in_order(r.out, c.lines);
     EXPECT_EQ(inputs(), before);
     for (const std::string& t : temporaries()) fs::remove(t);
   }

@@ -17,9 +17,7 @@ class interrupted : public pilvastu_test::run {
  protected:
   void SetUp() override {
     run::SetUp();
-    const fs::path program(VX_PILVASTU_PROGRAM);
-    for (const std::string suffix : {"", ".axs", ".axt"})
-      vxtest::place_program(program.string() + suffix, "pilvastu" + suffix);
+    place_program_here();
     write_inputs(3);
   }
   static std::vector<std::string> names() {

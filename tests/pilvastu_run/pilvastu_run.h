@@ -37,6 +37,13 @@ class run : public vxtest::in_temp_dir {
   static void write_cmf(const std::string& extra, const std::string& name = "pilvastu.cmf") {
     std::ofstream(name) << pilvastu_inputs::command_file() << extra;
   }
+  // The program and its auxiliary files beside the inputs (hard links
+  // where the file system allows them, else copies), so that a run can
+  // name them.
+  static void place_program_here() {
+    for (const std::string suffix : {"", ".axs", ".axt"})
+      vxtest::place_program(std::string(VX_PILVASTU_PROGRAM) + suffix, "pilvastu" + suffix);
+  }
   static vxtest::process_result start(const std::vector<std::string>& args) {
     return vxtest::run_process(VX_PILVASTU_PROGRAM, args);
   }
