@@ -11,6 +11,7 @@
 #include "model_tables/kxinc6.h"
 #include "model_tables/pass_state.h"
 #include "run_frame/errors.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
 #include "run_frame/strings.h"
@@ -28,8 +29,11 @@ namespace {
 using vx::fstr;
 constexpr std::string_view display_paths_name = "ZGSCRS";
 
+// A record of the action that does not fit the model's tables: damage of
+// the statement file when it comes from outside (an internal error when
+// the run wrote the records itself).
 bool paths_refuse(fstr errmes, std::string_view message) {
-  vx::interr(errmes, message, display_paths_name);
+  vx::damaged_input(errmes, message, display_paths_name);
   return false;
 }
 
@@ -108,7 +112,7 @@ bool left_out(const vx::rwd_action& a, const vx::run_values& rv, fstr errmes) {
   if (a.iswr && !m.updmod) {
     if ((rv.frstrd && rv.subcnt == 1) || a.ps3) {
       if (cplog1::st.approxrun() && !cplog7::st.noaccrun() && a.isha) {
-        if (!rv.wtalls) paths_refuse(errmes, "E-Expect WTALLS to be true");
+        if (!rv.wtalls) vx::interr(errmes, "E-Expect WTALLS to be true", display_paths_name);
         return true;
       }
     } else if (!((cplog1::st.accrun() && !cplog1a::st.noallwrites()) || terminal)) {
