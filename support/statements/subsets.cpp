@@ -77,12 +77,14 @@ bool subset_ok(int32_t ssno, std::string_view field, std::string_view name, fstr
   return in_range(ssno, std::min<int64_t>(kxinc5::st.numss, kxinc5::st.ssmpst.size()), field, name, errmes);
 }
 
-// The names of set S lie within STEL.
+// The names of set S lie within STEL.  A statement record that names a set
+// without them (a subset by elements of a set whose elements have no
+// names) is damage of a statement file from outside.
 bool names_ok(int32_t s, std::string_view name, fstr errmes) {
   const int64_t first = kxinc5::st.elad(s), n = kxinc5::st.ssz(s);
   if (n == 0 || (first >= 1 && first + n - 1 <= std::min<int64_t>(kxinc3::st.mmel, kxinc3::st.stel.size())))
     return true;
-  vx::interr(errmes, "E-ELAD,SSZ,STELST not consistent", name);
+  vx::damaged_input(errmes, "E-ELAD,SSZ,STELST not consistent", name);
   return false;
 }
 
