@@ -148,7 +148,7 @@ void zgssel(int32_t litsn, int32_t bigsn, int32_t dimmap, std::span<int32_t> map
   if (dimmap < n) return vx::fail(errmes, "E-DIMMAP is too small", name);
   if (n <= 0) return;
   if (static_cast<int64_t>(map.size()) < n) return vx::interr(errmes, "E-DIMMAP is too small", name);
-  if (!names_ok(litsn, name, errmes)) return;
+  if (!names_ok(litsn, name, errmes) || !names_ok(bigsn, name, errmes)) return;
   const vx::TextArr& stel = kxinc3::st.stel;
   for (int32_t i = 1; i <= n; ++i) {
     const std::string_view element = stel(st.elad(litsn) + i - 1);
