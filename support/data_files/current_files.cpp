@@ -5,6 +5,7 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 
 namespace {
 
@@ -20,7 +21,10 @@ void zgcfn(int32_t mmnfl, const vx::TextArr& afn, int32_t l, int32_t j, vx::fstr
   if (!vx::rtrim(afn(cell(mmnfl, l, j))).empty()) return;
   vxto2i("\\n [AFN(%i,%i) is blank.]", "\\x", l, j, errmes);
   if (vx::passup(errmes, name)) return;
-  vx::interr(errmes, "E-AFN problem", name);
+  // Every file of the model is named before the passes: a statement record
+  // that names one without a name is damage of a statement file from
+  // outside (an internal error when the run wrote the records itself).
+  vx::damaged_input(errmes, "E-AFN problem", name);
 }
 
 void zgcofl(std::string_view name, int32_t unit, int32_t& current, std::string_view prevform, std::string_view mode,

@@ -492,3 +492,11 @@ void fndarr(int32_t unit, std::string_view header, fstr dtype, int32_t& d1, int3
   if (vx::passup(errmes, name)) return;
   found = 1;
 }
+
+bool ha::header_not_found(int32_t unit, std::string_view header, std::string_view name, fstr errmes) {
+  vxto1("\\n There is no header '%s' on the file.", header, 0, errmes);
+  if (vx::passup(errmes, name)) return false;
+  vxtun(unit);
+  vx::fail(errmes, "E-HEADER NOT FOUND", name);
+  return false;
+}

@@ -77,6 +77,10 @@ namespace ha {
 // of DIMS) as sound, the type and storage as they stand on the file (2 and
 // 4 characters, cut or padded)?
 bool description_sound(std::string_view dtype, std::string_view storage, int32_t ndim, std::span<const int32_t> dims);
+// The report of a header that the file on UNIT does not hold: the line that
+// says so, the file's name, and ERRMES "E-HEADER NOT FOUND" with the trace
+// NAME.  Always false.
+bool header_not_found(int32_t unit, std::string_view header, std::string_view name, vx::fstr errmes);
 }  // namespace ha
 
 // Finds a "1C", "2I" or "2R" header and gives its type, its two extents and

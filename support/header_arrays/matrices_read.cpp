@@ -34,12 +34,7 @@ bool find(int32_t unit, std::string_view header, std::string_view name, fstr err
   int32_t found = 0;
   ps4bfs(unit, header, found, errmes);
   if (vx::passup(errmes, name)) return false;
-  if (found) return true;
-  vxto1("\\n There is no header '%s' on the file.", header, 0, errmes);
-  if (vx::passup(errmes, name)) return false;
-  vxtun(unit);
-  vx::fail(errmes, "E-HEADER NOT FOUND", name);
-  return false;
+  return found || ha::header_not_found(unit, header, name, errmes);
 }
 
 // The description of the header just found.

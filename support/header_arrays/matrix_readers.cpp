@@ -41,12 +41,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
   int32_t found = 0;
   ps4bfs(unit, header, found, errmes);
   if (vx::passup(errmes, name)) return;
-  if (!found) {
-    vxto1("\\n There is no header '%s' on the file.", header, 0, errmes);
-    if (vx::passup(errmes, name)) return;
-    vxtun(unit);
-    return vx::fail(errmes, "E-HEADER NOT FOUND", name);
-  }
+  if (!found) return (void)ha::header_not_found(unit, header, name, errmes);
   vx::ftext dtype(2), storage(4);
   int32_t ndim = 0, v2 = 0;
   std::array<int32_t, 7> dims{};

@@ -472,12 +472,7 @@ void getcvn(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
   int32_t d1 = 0, d2 = 0, found = 0;
   fndarr(unit, header, dtype, d1, d2, longname, found, errmes);
   if (vx::passup(errmes, name)) return;
-  if (!found) {
-    vxto1("\\n There is no header '%s' on the file.", header, 0, errmes);
-    if (vx::passup(errmes, name)) return;
-    vxtun(unit);
-    return vx::fail(errmes, "E-HEADER NOT FOUND", name);
-  }
+  if (!found) return (void)ha::header_not_found(unit, header, name, errmes);
   n = d1;
   l = d2;
   // Back before the header record, where the reader finds it at once.

@@ -51,14 +51,6 @@ bool starts_and_amounts(const ha::dims7& s, const ha::dims7& n, std::string_view
   return true;
 }
 
-bool not_found(int32_t unit, std::string_view header, std::string_view name, fstr errmes) {
-  vxto1("\\n There is no header '%s' on the file.", header, 0, errmes);
-  if (vx::passup(errmes, name)) return false;
-  vxtun(unit);
-  vx::fail(errmes, "E-HEADER NOT FOUND", name);
-  return false;
-}
-
 void sparse_echo(std::string_view header, std::string_view name, fstr errmes) {
   if (!vxbas1::st.echosparseheaderreadswrites) return;
   vxto1(" [Reading sparse header \"%t\".]", header, 0, errmes);
@@ -84,7 +76,7 @@ bool head(int32_t unit, std::string_view header, const ha::dims7& d, const ha::d
   int32_t found = 0;
   ps4bfs(unit, header, found, errmes);
   if (vx::passup(errmes, name)) return false;
-  if (!found) return not_found(unit, header, name, errmes);
+  if (!found) return ha::header_not_found(unit, header, name, errmes);
   int32_t v2 = 0;
   std::array<int32_t, 7> dims{};
   rdr2hav2(unit, h.dtype, h.storage, 7, h.ndim, dims, longname, header, 0, 0, v2, h.extra, errmes);
@@ -262,7 +254,7 @@ void grvade(int32_t unit, std::string_view header, std::span<float> work, int32_
     ps4bfs(unit, header, found, errmes);
     if (vx::passup(errmes, name)) return (void)vx::passup(errmes, "GRVADE");
     if (!found) {
-      not_found(unit, header, name, errmes);
+      ha::header_not_found(unit, header, name, errmes);
       return (void)vx::passup(errmes, "GRVADE");
     }
     int32_t ndim = 0, v2 = 0;

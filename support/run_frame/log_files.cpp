@@ -1,5 +1,6 @@
 #include "run_frame/log_files.h"
 
+#include <filesystem>
 #include <string>
 
 #include "run_frame/close_files.h"
@@ -235,11 +236,7 @@ bool vxtlis(int32_t unit) {
 }
 
 std::string vxtlkn(std::string_view program) {
-  std::string stem(vx::rtrim(program));
-  const std::size_t slash = stem.find_last_of('/');
-  if (slash != std::string::npos) stem.erase(0, slash + 1);
-  const std::size_t dot = stem.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) stem.erase(dot);
+  std::string stem = std::filesystem::path(std::string(vx::rtrim(program))).stem().string();
   if (stem.empty()) stem = "vxprogram";
   return stem + "-stopped.log";
 }

@@ -1392,25 +1392,25 @@ int32_t commit_staged(std::string_view name, bool& replaced) {
 }
 
 namespace {
-// The size of a staged output's temporary file: as the unit that has it
-// open knows it (what is still buffered included), else as the system
-// does; -1 when there is none.
-int64_t temp_size(const state::staged_output& out) {
-  if (out.temp.empty()) return -1;
+// The entry of the unit that has a staged output's temporary file open
+// (nullptr when none has).
+const entry* unit_with(const state::staged_output& out) {
+  if (out.temp.empty()) return nullptr;
   const std::string k = key_of(out.temp);
   for (auto& [u, e] : table())
-    if (e.f.fp && !e.f.read_only && key_of(e.f.path.empty() ? e.f.name : e.f.path) == k) return e.f.size;
+    if (e.f.fp && key_of(e.f.path.empty() ? e.f.name : e.f.path) == k) return &e;
+  return nullptr;
+}
+
+// The size of a staged output's temporary file: as the unit that has it
+// open for writing knows it (what is still buffered included), else as the
+// system does; -1 when there is none.
+int64_t temp_size(const state::staged_output& out) {
+  if (out.temp.empty()) return -1;
+  if (const entry* e = unit_with(out); e && !e->f.read_only) return e->f.size;
   struct stat sb;
   if (::lstat(out.temp.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return -1;
   return sb.st_size;
-}
-
-bool open_on_unit(const state::staged_output& out) {
-  if (out.temp.empty()) return false;
-  const std::string k = key_of(out.temp);
-  for (auto& [u, e] : table())
-    if (e.f.fp && key_of(e.f.path.empty() ? e.f.name : e.f.path) == k) return true;
-  return false;
 }
 }  // namespace
 
@@ -1427,7 +1427,7 @@ bool holds_data(std::string_view name) {
 
 bool staged_open(std::string_view name) {
   const state::staged_output* out = find_output(name);
-  return out && open_on_unit(*out);
+  return out && unit_with(*out) != nullptr;
 }
 
 int32_t discard_staged(std::string_view name, std::string* kept_as) {

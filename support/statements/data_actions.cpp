@@ -624,20 +624,6 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   return carry_out_read(p, a, rv, hold, errmes);
 }
 
-// Version J of logical file L has an actual name.  Every file of the model
-// is named before the passes, so a statement record naming a file without
-// one is damage of the statement file when that comes from outside (what
-// zgcfn reports of other values stays its own).
-bool named_file(int32_t l, int32_t j, fstr errmes) {
-  using kxinc5::st;
-  if (l < 1 || l > st.mmnfl || j < 1 || j > 9) return true;
-  const int64_t c = kxinc5::afv(l, j);
-  if (c > st.afn.size() || !vx::rtrim(st.afn(c)).empty()) return true;
-  vxto2i("\\n [AFN(%i,%i) is blank.]", "\\x", l, j, errmes);
-  if (vx::passup(errmes, data_actions_name)) return false;
-  return actions_refuse(errmes, "E-AFN problem");
-}
-
 }  // namespace
 
 namespace vx {
@@ -650,7 +636,6 @@ bool switch_data_file(rwd_action& a, run_values& rv, fstr errmes) {
   if (a.flno <= 0 || (!a.isha && a.unit == 0)) return true;
   const std::string_view form = a.isha ? "h" : "t";
   if (a.isrd && a.flno != rv.lfnord) {
-    if (!named_file(a.flno, rv.rdfsno, errmes)) return false;
     zgcfn(st.mmnfl, st.afn, a.flno, rv.rdfsno, errmes);
     if (vx::passup(errmes, data_actions_name)) return false;
     zgcofl(st.afn(kxinc5::afv(a.flno, rv.rdfsno)), rv.rdun, rv.lfnord, " ", "r", form, a.flno, rv.rdfsno, st.mmnfl,
@@ -660,7 +645,6 @@ bool switch_data_file(rwd_action& a, run_values& rv, fstr errmes) {
   if (a.iswr && a.flno != rv.lfnowr) {
     const bool recl = !a.isha && st.flrls(a.flno) > 0;
     const int32_t ver = recl ? rv.wrfsno : a.wrver;
-    if (!named_file(a.flno, ver, errmes)) return false;
     zgcfn(st.mmnfl, st.afn, a.flno, ver, errmes);
     if (vx::passup(errmes, data_actions_name)) return false;
     zgcofl(st.afn(kxinc5::afv(a.flno, ver)), rv.wrun, rv.lfnowr, std::string_view(&rv.lffowr, 1), "w", form, a.flno,

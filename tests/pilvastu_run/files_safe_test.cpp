@@ -134,6 +134,23 @@ void expect_in_order(const std::string& out, const std::vector<std::string>& lin
   }
 }
 
+// A tmpfs of SIZE mounted on the new directory DIR while it lives (a user
+// without the privilege gets none: mounted false, why the reason).
+struct small_file_system {
+  std::string at, why;
+  bool mounted = false;
+  small_file_system(const std::string& dir, const char* size) : at(fs::absolute(dir).string()) {
+    fs::create_directory(at);
+    mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, size) == 0;
+    if (!mounted) why = std::strerror(errno);
+  }
+  ~small_file_system() {
+    if (mounted) umount2(at.c_str(), MNT_DETACH);
+  }
+  small_file_system(const small_file_system&) = delete;
+  small_file_system& operator=(const small_file_system&) = delete;
+};
+
 // A copy of the program's Auxiliary Statement file beside the inputs, with
 // the integer after the first record that is MARKER set to VALUE.
 void patch_statement_file(const std::string& marker, int32_t value) {
@@ -326,14 +343,8 @@ TEST_F(files_safe, FailedRunKeepsEarlierOutputs) {
 // system of its own, a tmpfs, which only a user with the privilege can
 // mount (elsewhere the test says so and is skipped).
 TEST_F(files_safe, AFullDiskIsReportedWhereItHappens) {
-  fs::create_directory("full");
-  const std::string mounted = fs::absolute("full").string();
-  if (mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=8k") != 0)
-    GTEST_SKIP() << "no small file system could be mounted here: " << std::strerror(errno);
-  struct unmount_at_end {
-    std::string at;
-    ~unmount_at_end() { umount2(at.c_str(), MNT_DETACH); }
-  } unmount{mounted};
+  const small_file_system full("full", "size=8k");
+  if (!full.mounted) GTEST_SKIP() << "no small file system could be mounted here: " << full.why;
   std::ofstream("pilvastu.cmf") << output_named("full/output.har");
   const auto before = inputs();
   const vxtest::process_result r = here();
@@ -365,14 +376,8 @@ TEST_F(files_safe, AFullDiskIsReportedWhereItHappens) {
 // file is left.  On a small file system of its own (a tmpfs of 2 MB, which
 // only a user with the privilege can mount; elsewhere the test is skipped).
 TEST_F(files_safe, AFullDiskIsNeverReportedAsSuccess) {
-  fs::create_directory("full");
-  const std::string mounted = fs::absolute("full").string();
-  if (mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=2m") != 0)
-    GTEST_SKIP() << "no small file system could be mounted here: " << std::strerror(errno);
-  struct unmount_at_end {
-    std::string at;
-    ~unmount_at_end() { umount2(at.c_str(), MNT_DETACH); }
-  } unmount{mounted};
+  const small_file_system full("full", "size=2m");
+  if (!full.mounted) GTEST_SKIP() << "no small file system could be mounted here: " << full.why;
   std::string cmf = output_named("full/output.har");
   cmf.replace(cmf.find("summary.txt"), 11, "full/summary.txt");
   cmf.replace(cmf.find("log file = yes ;"), 16, "log file = full/run.log ;");

@@ -130,24 +130,32 @@ TEST_F(run, LabelledSpreadsheets) {
     }
     return out;
   };
+  // Each file's value lines hold the matrices of its header in order, row
+  // by row; the rows of TCHK begin with the names of COM.
   const std::vector<std::string> com = {"food", "mnfcs", "svces", "trans"};
-  const std::vector<float> tchk = vxtest::read_reals("output.har", "TCHK", {4, 3, 3});
-  const auto t = rows("tchk.csv", ';');
-  ASSERT_EQ(t.size(), 12u) << vxtest::read_file("tchk.csv");
-  for (std::size_t k = 0; k < t.size(); ++k) {
-    EXPECT_EQ(t[k].first, com[k % 4]);
-    ASSERT_EQ(t[k].second.size(), 3u);
-    for (std::size_t j = 0; j < 3; ++j) EXPECT_EQ(t[k].second[j], tchk[k % 4 + 4 * j + 12 * (k / 4)]) << k << " " << j;
+  const struct {
+    const char* path;
+    char sep;
+    const char* header;
+    std::vector<int32_t> dims;
+    bool com_rows;
+  } sheets[] = {{"tchk.csv", ';', "TCHK", {4, 3, 3}, true}, {"natl.csv", '\t', "NATL", {6, 2, 7, 3, 2}, false}};
+  for (const auto& f : sheets) {
+    SCOPED_TRACE(f.path);
+    const std::vector<float> want = vxtest::read_reals("output.har", f.header, f.dims);
+    const std::size_t p = static_cast<std::size_t>(f.dims[0]), q = static_cast<std::size_t>(f.dims[1]);
+    const auto got = rows(f.path, f.sep);
+    ASSERT_EQ(got.size(), want.size() / q) << vxtest::read_file(f.path);
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      if (f.com_rows) {
+        EXPECT_EQ(got[k].first, com[k % p]);
+      }
+      ASSERT_EQ(got[k].second.size(), q);
+      for (std::size_t j = 0; j < q; ++j) EXPECT_EQ(got[k].second[j], want[k % p + p * j + p * q * (k / p)]) << k;
+    }
   }
   EXPECT_NE(vxtest::read_file("tchk.csv").find("\n TRADECHK(COM,REG,\"REG2\")                          ;REG1"),
             std::string::npos);
-  const std::vector<float> natl = vxtest::read_reals("output.har", "NATL", {6, 2, 7, 3, 2});
-  const auto n = rows("natl.csv", '\t');
-  ASSERT_EQ(n.size(), 6u * 7 * 3 * 2) << vxtest::read_file("natl.csv");
-  for (std::size_t k = 0; k < n.size(); ++k) {
-    ASSERT_EQ(n[k].second.size(), 2u);
-    for (std::size_t j = 0; j < 2; ++j) EXPECT_EQ(n[k].second[j], natl[k % 6 + 6 * j + 12 * (k / 6)]) << k;
-  }
   const std::string natl_text = vxtest::read_file("natl.csv");
   EXPECT_NE(natl_text.find("\n NATIONAL(ALLCOM,SOURCE,\"food\",\"REG1\",\"basic\")     \tdom            \timp"),
             std::string::npos)
