@@ -13,11 +13,16 @@ full storage; "show" also reads version-2 headers and sparse storage.
 
 "show" checks the file as the programs do when they read it: on a damaged
 file it prints the headers before the damage, names the header and the byte
-where the damage lies and ends with exit status 1.  "make" refuses the set
-and element names that the programs refuse, and an array whose values are
-more or fewer than its sizes call for, at the array's own line.
+where the damage lies and ends with exit status 1.  A second header of a
+name that an earlier one has, and a header name that holds a character that
+is not printable ASCII, are damage too: the programs find only the first of
+two headers of one name, and no header by a damaged name.  "make" refuses
+the set and element names that the programs refuse, and an array whose
+values are more or fewer than its sizes call for, at the array's own line;
+it writes a strings header that holds one name twice, with a warning.
 """
 
+import signal
 import struct
 import sys
 
@@ -162,7 +167,7 @@ def read_header(recs, now):
     if f.left() < 4:
         raise Damage(f.start, "a header record shorter than 4 bytes")
     head = f.text(4)
-    now["header"] = head.rstrip()
+    now["header"] = head.rstrip(" ")
     f = recs.body()
     desc = f.start
     dtype, storage, longname = f.text(2), f.text(4), f.text(70).rstrip()
@@ -194,7 +199,7 @@ def read_header(recs, now):
             recs.body()
         f = recs.body()  # R5
         head = f.text(max(hl, 0))
-        now["header"] = head.rstrip() or now["header"]
+        now["header"] = head.rstrip(" ") or now["header"]
         f = recs.body()  # R6
         dtype, storage = f.text(2), f.text(4)
         ndim_at = f.at()
@@ -204,7 +209,7 @@ def read_header(recs, now):
         f = recs.body()  # R7
         longname = f.text(max(lnl, 0)).rstrip()
         recs.body().int()  # R8
-    h = {"header": head.rstrip(), "type": dtype, "storage": storage, "longname": longname, "dims": dims}
+    h = {"header": head.rstrip(" "), "type": dtype, "storage": storage, "longname": longname, "dims": dims}
     if not 1 <= ndim <= 7:
         raise Damage(ndim_at, f"the description gives {ndim} dimensions")
     if dtype not in ("1C", "2R", "2I", "RE", "RL"):
@@ -445,7 +450,7 @@ def read_headers(name):
         raise Failure(f"cannot read {name}: {e.strerror}")
     if not data:
         return [], Failure(f"{name}: not a Header Array file (the file is empty)")
-    recs, headers = Records(data, name), []
+    recs, headers, first = Records(data, name), [], {}
     while recs.more():
         start = recs.pos
         lead = recs.peek_lead()
@@ -453,19 +458,42 @@ def read_headers(name):
         try:
             if lead == b"    ":
                 raise Damage(start, "a record that does not start a header")
-            headers.append(read_header(recs, now))
+            h = read_header(recs, now)
+            check_header_name(h["header"], start, first)
+            headers.append(h)
         except Damage as e:
             if not headers and now["header"] is None:
                 kind = "no header" if lead == b"    " else "bad record"
                 return headers, Failure(f"{name}: not a Header Array file ({kind} at byte {start})")
             if now["header"] is None:
-                where = f"damaged after header '{headers[-1]['header']}' at byte {e.at}"
+                where = f"damaged after header '{printable(headers[-1]['header'])}' at byte {e.at}"
             elif e.damaged:
-                where = f"damaged in header '{now['header']}' at byte {e.at}"
+                where = f"damaged in header '{printable(now['header'])}' at byte {e.at}"
             else:
-                where = f"header '{now['header']}' at byte {e.at}"
+                where = f"header '{printable(now['header'])}' at byte {e.at}"
             return headers, Failure(f"{name}: {where}: {e.what}")
     return headers, None
+
+
+def printable(name):
+    """NAME with every character that is not printable ASCII as \\xNN."""
+    return "".join(c if " " <= c <= "~" else f"\\x{ord(c):02x}" for c in name)
+
+
+def check_header_name(head, start, first):
+    """A header read from byte START: its name holds printable ASCII
+    characters only, and no header before it has the same name (FIRST maps
+    the names met so far to their bytes).  A reader that looks a header up
+    by its name finds the first of two, so a second one is damage (one
+    byte changed in a header record makes one)."""
+    for k, c in enumerate(head):
+        if not " " <= c <= "~":
+            at = start + 4 + k if k < 4 else start
+            raise Damage(at, f"the header name holds the byte 0x{ord(c):02x}, not a printable character")
+    key = same_name(head)
+    if key in first:
+        raise Damage(start, f"a second header {head} (the first is at byte {first[key]})")
+    first[key] = start
 
 
 def read_file(name):
@@ -726,6 +754,8 @@ def parse(name):
         head = h["header"]
         if not head or not head.strip() or len(head) > 4:
             raise Failure(f"{t.where()}: every array needs a header of 1 to 4 characters")
+        if printable(head) != head:
+            raise Failure(f"{t.where()}: the header {printable(head)} holds a character that is not printable ASCII")
         if head.lower() in seen:
             raise Failure(f"{t.where()}: header {head} is given twice")
         seen.add(head.lower())
@@ -734,10 +764,20 @@ def parse(name):
         if kind == "strings":
             if len(sizes) != 2:
                 raise Failure(f"{t.where()}: strings take one size: the number of strings")
+            where = t.where()
             strings = [t.string_line() for _ in range(sizes[0])]
             for s in strings:
                 if len(s) > sizes[1]:
                     raise Failure(f"{t.where()}: string {s} is longer than {sizes[1]}")
+            # A strings header need not be a set, so a name given twice is
+            # written; but a program that reads the header as a set stops.
+            met = set()
+            for s in strings:
+                if same_name(s) in met:
+                    print(f"har_text.py: {where}: warning: {head} holds the name {s} twice"
+                          " (a program that reads it as a set stops: \"E-Duplicate names\")", file=sys.stderr)
+                    break
+                met.add(same_name(s))
             headers.append({"header": head, "type": "1C", "longname": h["longname"], "dims": sizes,
                             "strings": strings})
             continue
@@ -967,4 +1007,8 @@ def main(argv):
 
 
 if __name__ == "__main__":
+    # When the reader of the output goes away ("show FILE | head -1") the
+    # tool ends quietly by SIGPIPE, as other programs of a pipe do.
+    if hasattr(signal, "SIGPIPE"):
+        signal.signal(signal.SIGPIPE, signal.SIG_DFL)
     sys.exit(main(sys.argv))

@@ -9,6 +9,8 @@ copies of it, for the checks of tools/har_text.py.
                                              the copy with the integer there set to VALUE
     records.py text FILE OUT HEADER K OFFSET TEXT
                                              the copy with TEXT written there
+    records.py set FILE OUT HEADER K OFFSET VALUE
+                                             the copy with that byte set to VALUE (0 to 255)
 
 Record 0 of a header is its header record, record 1 its first description
 record, and so on.  The file is taken as sound: a record whose lead field is
@@ -62,6 +64,8 @@ def main(argv):
         data[at : at + 4] = struct.pack("<i", int(argv[7]))
     elif argv[1] == "text":
         data[at : at + len(argv[7])] = argv[7].encode("latin-1")
+    elif argv[1] == "set":
+        data[at] = int(argv[7])
     open(argv[3], "wb").write(data)
 
 

@@ -153,6 +153,33 @@ $records int spr_spse_v1.har copy.har SPR 3 20 2
 show copy.har 1
 said "copy.har: damaged in header 'SPR' at byte $($records byte spr_spse_v1.har SPR 3 20): the position 2 does not come after the position 2"
 
+# The header record of I004 changed so that the programs cannot find I004:
+# a name that an earlier or a later header has (letter case apart), of
+# which a program reads only the first, or a byte that is no printable
+# character.  Each is reported at the header where it shows, with the
+# headers before it, and pilvastu, reading the file as its base data, finds
+# no header I004.
+i003=$($records byte "$base" I003 0 -4)
+i004=$($records byte "$base" I004 0 -4)
+i005=$($records byte "$base" I005 0 -4)
+while IFS='|' read -r how offset value before message; do
+  [ -n "$how" ] || continue
+  $records "$how" "$base" copy.har I004 0 "$offset" $value
+  show copy.har 1
+  said "copy.har: $(printf '%s' "$message" | sed -e "s/@/$((i004 + 4 + offset))/" -e "s/#3/$i003/" -e "s/#4/$i004/" -e "s/#5/$i005/")"
+  [ "$(head -1 shown.txt)" = "! $before headers, then $(sed 's/^har_text.py: //' said.txt)" ] ||
+    fail "show copy.har ($message) begins '$(head -1 shown.txt)'"
+  cp copy.har "$work/program/flip.har"
+  (cd "$work/program" && "$build/pilvastu" -cmf flip.cmf > terminal.txt 2>&1) && fail "pilvastu read copy.har ($message)"
+  grep -qF "There is no header 'I004' on the file." "$work/program/terminal.txt" ||
+    fail "pilvastu finds I004 in copy.har ($message)"
+done << 'EOF'
+flip|3||5|damaged in header 'I005' at byte #5: a second header I005 (the first is at byte #4)
+text|0|i003|4|damaged in header 'i003' at byte #4: a second header i003 (the first is at byte #3)
+set|2|207|4|damaged in header 'I0\xcf4' at byte @: the header name holds the byte 0xcf, not a printable character
+set|3|9|4|damaged in header 'I00\x09' at byte @: the header name holds the byte 0x09, not a printable character
+EOF
+
 # Cut short: at the end of a header the file is sound and shows the headers
 # before the cut; inside a header it is damaged in that header, at the
 # record that the cut falls in, and the headers before it are shown.
@@ -253,7 +280,44 @@ done << 'EOF'
 11s/11 1 2 3/11 1 2/|10: I003: expected 8 values, found 7
 12s/3 4 5 6/3 4 5 6 7/|10: I003: expected 8 values, found 9
 12s/3 4 5 6/3 4 5/|10: I003: expected 8 values, found 7
+7s/"I002"/"I0\xcf2"/|7: the header I0\xcf2 holds a character that is not printable ASCII
 EOF
+
+# A strings header that holds one name twice (letter case apart) is
+# written, with a warning on the error output that names the header and the
+# name: a strings header need not be a set.
+while IFS='|' read -r edit message; do
+  [ -n "$edit" ] || continue
+  sed "$edit" sound.txt > edited.txt
+  rm -f edited.har
+  $har make edited.txt edited.har > wrote.txt 2> said.txt || fail "make refused '$edit': $(cat said.txt)"
+  [ "$(cat said.txt)" = "har_text.py: edited.txt:$message" ] || fail "make on '$edit' said '$(cat said.txt)'"
+  [ "$(cat wrote.txt)" = "Wrote edited.har: 3 headers." ] || fail "make on '$edit' answered '$(cat wrote.txt)'"
+  $har show edited.har | sed -n '/header "REG"/,/^$/p' | sed '1d;/^$/d' > strings.txt
+  sed -n '3,6p' edited.txt | cmp -s - strings.txt || fail "make on '$edit' did not write the strings as given"
+done << 'EOF'
+4s/south/north/|2: warning: REG holds the name north twice (a program that reads it as a set stops: "E-Duplicate names")
+6s/west/EAST/|2: warning: REG holds the name EAST twice (a program that reads it as a set stops: "E-Duplicate names")
+EOF
+# weskahalbin reads its header S18 as a set, and stops at such a file.
+cp -R "$repo/examples/weskahalbin" "$work/s18"
+cd "$work/s18"
+$har show input.har | awk 'index($0, "header \"S18\"") { print "2 strings length 12 header \"S18\" ;"; print "c2"; print "c2"; skip = 1; next }
+  skip && /^$/ { skip = 0 } !skip' > s18.txt
+$har make s18.txt input.har > /dev/null 2> said.txt
+grep -qF 'warning: S18 holds the name c2 twice' said.txt || fail "make did not warn of S18 = {c2, c2}: $(cat said.txt)"
+"$build/weskahalbin" -cmf weskahalbin.cmf > terminal.txt 2>&1 && fail "weskahalbin ran on S18 = {c2, c2}"
+grep -qF '(E-Duplicate names)' terminal.txt || fail "weskahalbin did not stop with E-Duplicate names on S18 = {c2, c2}"
+cd "$work"
+
+# show ends quietly when the reader of its output goes away: no traceback,
+# only the line that the reader took (the text of the file is many times
+# what a pipe holds).
+python3 -c 'print("200000 real header \"BIG\" ;"); print("1.5 " * 200000)' > big.txt
+$har make big.txt big.har > /dev/null
+$har show big.har 2> said.txt | head -1 > first.txt
+[ "$(cat first.txt)" = "! 1 headers" ] || fail "show | head -1 gave '$(cat first.txt)'"
+[ ! -s said.txt ] || fail "show | head -1 said: $(cat said.txt)"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures" >&2
