@@ -178,6 +178,127 @@ for sep in '"tab"' 'tab'; do
   fi
 done
 
+# docs/command_file.md: the files for a spreadsheet, as the page shows
+# them (their lines of creation apart, which hold the time).
+cp "$four/sheets.cmf" .
+shown_in sheets.cmf docs/command_file.md
+run 0 "$(command_in docs/command_file.md '/path/to/build/pilvastu -cmf sheets.cmf')"
+has_line terminal.txt "$completed"
+for f in sse.csv sheet.csv; do
+  grep -v 'This file was created at' "$f" > shown.csv
+  shown_in shown.csv docs/command_file.md
+done
+grep -q "^ INP23(\"trans\":COM:REG:\"west\")  *,north  *,south  *,east  *,west  *,\$" sse.csv || fail "sse.csv: no label row of INP23(...,\"west\")"
+# The same with the separator ";", and a tab typed between the quotes.
+sed -e 's/separator = ","/separator = ";"/' -e 's/"sse.csv"/"semi.csv"/' -e 's/"sheet.csv"/"blank.csv"/' sheets.cmf > semi.cmf
+sed -i '/(new, text, spreadsheet/s/separator = ";"/separator = "\t"/' semi.cmf
+run 0 "$build/pilvastu -cmf semi.cmf"
+grep -q '^ VDM(COM,REG)  *;north  *;south  *;east  *;west  *;$' semi.csv || fail "separator \";\": no label VDM(COM,REG)"
+says docs/command_file.md '(`VDM(COM,REG)` with `separator = ";"`)'
+grep -q '^ *51\.000000 *47\.000000 *65\.000000 *50\.000000 *$' blank.csv || fail "a tab typed between the quotes does not give blanks"
+grep -q "$(printf '\t')" blank.csv && fail "a tab typed between the quotes wrote a tab"
+has "$repo/docs/command_file.md" "$(printf '(`separator = "\t"`) does not')"
+# A spreadsheet file is read back as a text data file.
+cp pilvastu.cmf back.cmf
+printf 'xfile (new, text, spreadsheet, separator = ",") w2 "w2.txt" ;\nxwrite AUX35 to file w2 ;\nxwrite AUX36 to file w2 ;\n' >> back.cmf
+run 0 "$build/pilvastu -cmf back.cmf"
+sed -e 's/weights.txt/w2.txt/' -e 's/summary.txt/summary2.txt/' -e 's/output.har/output2.har/' -e '/log file/d' pilvastu.cmf > back2.cmf
+run 0 "$build/pilvastu -cmf back2.cmf"
+grep -v 'created at' summary.txt > s1.txt
+grep -v 'created at' summary2.txt | cmp -s - s1.txt || fail "the weights read back from a spreadsheet file differ"
+# Odd values: -0, large and small ones, an infinite value and a NaN.
+mkdir "$work/odd"
+cd "$work/odd"
+cp "$four/weights.txt" "$four/pilvastu.cmf" .
+awk '/header "I002"/ { i2 = NR } /header "I004"/ { i4 = NR } /header "I008"/ { i8 = NR }
+  i2 && NR == i2 + 2 { $0 = "-0 123456789 0.000012345 -2.5" }
+  (i4 && NR == i4 + 2) || (i8 && NR == i8 + 2) { sub(/^[0-9]+/, "3e38") } { print }' "$four/basedata.txt" > basedata.txt
+python3 "$repo/tools/har_text.py" make basedata.txt basedata.har > /dev/null
+cp pilvastu.cmf odd.cmf
+printf 'arithmetic problems = warn ;\nxfile (new, text, sse, separator = ",") sse "odd.csv" ;\nxwrite INP02 to file sse ;\nxwrite VDM to file sse ;\nxwrite VOMDIF to file sse ;\n' >> odd.cmf
+run 0 "$build/pilvastu -cmf odd.cmf"
+for l in ' north       ,  0.0000000    ,' ' south       , 1.23456792E+08,' ' east        , 1.23450000E-05,' \
+  ' west        , -2.5000000    ,' ' food        ,       Infinity,  47.000000    ,  65.000000    ,  50.000000    ,' \
+  ' food        ,            NaN,  0.0000000    ,  0.0000000    ,  0.0000000    ,'; do
+  has_line odd.csv "$l"
+  has_line "$repo/docs/command_file.md" "$l"
+done
+cd "$work/four"
+
+# docs/command_file.md: "+" joins sets without a common element, letter
+# case apart; "union" joins any two.
+cd "$work"
+cp -R "$repo/examples/morlak" "$work/sets"
+cd "$work/sets"
+for op in + union; do
+  cp morlak.cmf sets.cmf
+  printf 'xset ALLR = REG %s WORLD ;\nxfile (new, text) sets "allr.txt" ;\nxwrite (set) ALLR to file sets ;\n' "$op" >> sets.cmf
+  if [ "$op" = + ]; then
+    run 1 "$build/morlak -cmf sets.cmf"
+    for l in 'Problem forming disjoint union of sets "REG" and "WORLD"' 'since element "USA" is in both sets.' \
+      'Maybe use operator "UNION" here instead of "+"?'; do
+      has_line terminal.txt "$l"
+    done
+    says docs/command_file.md "morlak's \`xset ALLR = REG + WORLD ;\` stops with \"Problem forming disjoint union of sets \"REG\" and \"WORLD\" since element \"USA\" is in both sets.\" and \"Maybe use operator \"UNION\" here instead of \"+\"?\")"
+  else
+    run 0 "$build/morlak -cmf sets.cmf"
+    [ "$(grep -v '^ *!' allr.txt | grep -v '^ *$' | tr '\n' ' ')" = ' 4 strings length 12 ; usa eu jpn ROW ' ] ||
+      fail "REG union WORLD is not usa, eu, jpn, ROW: $(cat allr.txt)"
+    says docs/command_file.md '(`REG union WORLD` is usa, eu, jpn, ROW)'
+  fi
+done
+
+# docs/command_file.md: duplicate headers.  An input that holds I002 twice
+# is read without a word, the first I002 being read, whatever the
+# statement says; a new file that copies it stops the run with delete and
+# keep, and warns with warn and ignore.
+cp -R "$repo/examples/pilvastu" "$work/dup"
+cd "$work/dup"
+python3 "$repo/tools/har_text.py" show basedata.har | awk 'index($0, "header \"I002\"") { print "3 real header \"I002\" coefficient I002(REG) ;"; print "100 200 300"; exit } { print }' > second.txt
+python3 "$repo/tools/har_text.py" make second.txt second.har > /dev/null
+python3 - << 'EOF'
+import struct
+data = open("second.har", "rb").read()
+# The records of the last header of second.har (I002 with other values).
+p, last = 0, 0
+while p < len(data):
+    n = struct.unpack_from("<i", data, p)[0]
+    if data[p + 4 : p + 8] != b"    ":
+        last = p
+    p += 8 + n
+open("dup.har", "wb").write(open("basedata.har", "rb").read() + data[last:])
+EOF
+for policy in '' delete keep warn ignore; do
+  sed 's/basedata.har/dup.har/' pilvastu.cmf > in.cmf
+  [ -z "$policy" ] || echo "duplicate headers = $policy ;" >> in.cmf
+  run 0 "$build/pilvastu -cmf in.cmf"
+  grep -q 'This Header Array file contains two or more\|There have been duplicate headers' terminal.txt &&
+    fail "duplicate headers = $policy: a word on the input's duplicate"
+  has in.dis '4.000000     7.000000    10.000000'
+  cp pilvastu.cmf out.cmf
+  [ -z "$policy" ] || echo "duplicate headers = $policy ;" >> out.cmf
+  printf 'xfile (old) two "dup.har" ;\nxfile (new) cop "copy.har" ;\nxtransfer unread from file two to file cop ;\n' >> out.cmf
+  rm -f copy.har*
+  case ${policy:-delete} in
+    delete | keep)
+      run 1 "$build/pilvastu -cmf out.cmf"
+      has_line terminal.txt '(E-Duplicate headers)'
+      has_line terminal.txt "(%%Information. Because of the error, not written: new file 'copy.har'.)"
+      [ ! -e copy.har ] && [ ! -e copy.har.incomplete ] || fail "duplicate headers = $policy: copy.har kept"
+      [ "$policy" != keep ] || has_line terminal.txt 'This new Header Array file kept despite the above errors.'
+      ;;
+    *)
+      run 0 "$build/pilvastu -cmf out.cmf"
+      has_line terminal.txt '%%WARNING. There have been duplicate headers on at least one file.'
+      [ -s copy.har ] || fail "duplicate headers = $policy: no copy.har"
+      ;;
+  esac
+done
+has_line terminal.txt '%%WARNING. There have been duplicate headers on at least one file.'
+says docs/command_file.md '"%%WARNING. There have been duplicate headers on at least one file."'
+says docs/command_file.md '(with `keep` too, although the run says "This new Header Array file kept despite the above errors.")'
+cd "$work/four"
+
 # docs/running.md: run from the parent of the inputs' directory, the
 # Display and log files go beside the Command file, but the data files
 # are looked for in the current directory.
