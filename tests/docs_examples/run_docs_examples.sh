@@ -419,6 +419,94 @@ has_line terminal.txt "$completed"
 [ -s output.har ] || fail "Stored-input file: no output.har"
 [ ! -e pilvastu.dis ] || fail "Stored-input file: a Display file despite nds"
 
+# docs/running.md: what a failed run keeps.  Only the Display file, as
+# NAME.incomplete; no data output, neither one written in full before the
+# error nor one that the run was writing; and after an arithmetic error the
+# values of the formula's arrays beside the Command file.
+# pilvastu: an overflow in the formula of VDM, after TCHK was written.
+cp -R "$repo/examples/pilvastu" "$work/fail-pilvastu"
+cd "$work/fail-pilvastu"
+python3 "$repo/tools/har_text.py" show basedata.har |
+  awk '/header "I004"/ { i4 = NR } /header "I008"/ { i8 = NR }
+    (i4 && NR == i4 + 2) || (i8 && NR == i8 + 2) { sub(/^[0-9]+/, "3e38") } { print }' > big.txt
+python3 "$repo/tools/har_text.py" make big.txt basedata.har > /dev/null
+run 1 "$build/pilvastu -cmf pilvastu.cmf"
+has_line terminal.txt '(Written real array, size 4x3x3, header "TCHK".)'
+has_line terminal.txt '(E-Arithmetic error)'
+for l in '[Have written Coefficient values to headers "0001" to "0003"' 'of file "pilvastu-assert-arith-fail.har".]' \
+  "(%%Information. Retained (possibly incomplete) file 'pilvastu.dis.incomplete'.)"; do
+  has "$repo/docs/running.md" "$l"
+done
+has terminal.txt 'of file "pilvastu-assert-arith-fail.har".]'
+has_line terminal.txt "(%%Information. Because of the error, not written: new file 'output.har'.)"
+has_line "$repo/docs/running.md" "(%%Information. Because of the error, not written: new file 'output.har'.)"
+[ "$(ls | grep -v '\.cpp$\|\.h$' | tr '\n' ' ')" = 'basedata.har big.txt pilvastu-assert-arith-fail.har pilvastu.cmf pilvastu.dis.incomplete pilvastu.log terminal.txt weights.txt ' ] ||
+  fail "pilvastu's arithmetic error left: $(ls | tr '\n' ' ')"
+python3 "$repo/tools/har_text.py" show pilvastu-assert-arith-fail.har > values.txt
+for l in '4 3 real row_order header "0001" longname "Values of INP04" coefficient INP04(COM,REG) ;' \
+  '4 3 real row_order header "0002" longname "Values of INP08" coefficient INP08(COM,REG) ;' \
+  '4 7 3 real row_order header "0003" longname "Values of INP16" coefficient INP16(COM,DEMD,REG) ;' '3e+38 8 9  ! food'; do
+  has_line values.txt "$l"
+done
+says docs/running.md '`0002`, ..., with the long names "Values of INP04" and so on'
+# drabe_kint: a division by zero in sGWHi after N009 to N019, copies.har
+# complete.
+cp -R "$repo/examples/drabe_kint" "$work/fail-drabe_kint"
+cd "$work/fail-drabe_kint"
+python3 "$repo/tools/har_text.py" show basedata.har |
+  awk 'index($0, "header \"D018\"") { print; zero = 1; next } zero && /^$/ { zero = 0 } zero && !/^!/ { gsub(/[0-9.]+/, "0") } { print }' > zero.txt
+python3 "$repo/tools/har_text.py" make zero.txt basedata.har > /dev/null
+run 1 "$build/drabe_kint -cmf drabe_kint.cmf"
+has_line terminal.txt '(Written real array, size 3, header "T010".)'
+has_line terminal.txt '(Written real array, size 5x3x3, header "N019".)'
+has_line terminal.txt '(E-Division by zero)'
+has_line terminal.txt "(%%Information. Because of the error, not written: new file 'copies.har'.)"
+[ ! -e copies.har ] && [ ! -e copies.har.incomplete ] && [ ! -e output.har ] && [ ! -e output.har.incomplete ] ||
+  fail "drabe_kint's division by zero kept a data output"
+[ -s drabe_kint.dis.incomplete ] && [ -s drabe_kint-assert-arith-fail.har ] || fail "drabe_kint's division by zero: $(ls | tr '\n' ' ')"
+says docs/running.md "(drabe_kint's \`copies.har\` when a division by zero stops it after N009 to N019)"
+# weskahalbin: R002 missing, after W001; no arithmetic error, no file of
+# values.
+cp -R "$repo/examples/weskahalbin" "$work/fail-weskahalbin"
+cd "$work/fail-weskahalbin"
+python3 "$repo/tools/har_text.py" show input.har > in.txt
+without_header in.txt R002 > cut.txt
+python3 "$repo/tools/har_text.py" make cut.txt input.har > /dev/null
+run 1 "$build/weskahalbin -cmf weskahalbin.cmf"
+has_line terminal.txt '(Written real array, size 1, header "W001".)'
+has_line terminal.txt '(E-HEADER NOT FOUND)'
+[ "$(ls | grep -v '\.cpp$\|\.h$\|\.txt$' | tr '\n' ' ')" = 'input.har weskahalbin.cmf weskahalbin.dis.incomplete weskahalbin.log ' ] ||
+  fail "weskahalbin's missing header left: $(ls | tr '\n' ' ')"
+
+# docs/running.md: a run interrupted while it waits for an answer has
+# written out what it showed to its redirected terminal, and its log,
+# nothing of which was written yet, is removed.
+cp -R "$repo/examples/pilvastu" "$work/interrupted"
+cd "$work/interrupted"
+rm pilvastu.cmf
+mkfifo answers
+exec 3<> answers
+"$build/pilvastu" -log run.log < answers > terminal.txt 2>&1 &
+pid=$!
+printf '\npilvastu.dis\nbasedata.har\n' >&3
+n=0
+until grep -qF "ORIGINAL DATA FILE WITH LOGICAL NAME 'weights'" terminal.txt || [ "$n" -ge 600 ]; do
+  sleep 0.1
+  n=$((n + 1))
+done
+kill -TERM "$pid"
+set +e
+wait "$pid"
+status=$?
+set -e
+exec 3>&-
+[ "$status" -eq 143 ] || fail "the interrupted run ended with $status, not 143"
+has_line terminal.txt "(Opened, as header, existing file 'basedata.har'.)"
+[ "$(tail -1 terminal.txt)" = ' (The program was interrupted.)' ] || fail "the interrupted run's terminal ends '$(tail -1 terminal.txt)'"
+[ "$(ls | grep -v '\.cpp$\|\.h$' | tr '\n' ' ')" = 'answers basedata.har terminal.txt weights.txt ' ] ||
+  fail "the interrupted run left: $(ls | tr '\n' ' ')"
+says docs/running.md 'A run interrupted while it waits at the options screen or at a question has written out everything it showed before it.'
+
 # -h is not an option.
 cd "$work/run-pilvastu"
 rm -f vxxx*.log pilvastu-stopped.log
