@@ -663,6 +663,103 @@ for l in 'VDM("food","REG1") = 42 + 2 + 7 = 51 and VOM("food","REG1") = 24 + 51 
   has_line "$repo/docs/programs.md" "$l"
 done
 
+# docs/programs.md: the long name of every header written, as the tables
+# give it; the headers of arrays as read carry the input header's long
+# name, and so do the copies.
+python3 - "$repo/tools" "$repo/docs/programs.md" "$work" << 'EOF' || fail "programs.md: a long name is not the one written"
+import re, sys
+sys.path.insert(0, sys.argv[1])
+import har_text
+page, work = open(sys.argv[2]).read(), sys.argv[3]
+sections = re.split(r"(?m)^## ([a-z_]+)$", page)
+for prog, body in zip(sections[1::2], sections[2::2]):
+    out = {h["header"]: h["longname"] for h in har_text.read_file(f"{work}/run-{prog}/output.har")}
+    rows = re.findall(r'(?m)^\| `([A-Z0-9]+)` \|.* \| (?:"([^"|]*)"|the long name of ([A-Z0-9]+)[^|]*) \|$', body)
+    written = [h for h in out if not h.startswith("XX")]
+    if [r[0] for r in rows] != written:
+        sys.exit(f"{prog}: the page lists {[r[0] for r in rows]}, the file holds {written}")
+    inp = {}
+    if any(r[2] for r in rows):
+        inp = {h["header"]: h["longname"] for h in har_text.read_file(f"{work}/run-{prog}/input.har")}
+    for head, text, source in rows:
+        want = inp[source] if source else text
+        if out[head] != want:
+            sys.exit(f"{prog}: {head} has the long name {out[head]!r}, the page says {want!r}")
+EOF
+# A long name of one's own on an input header read as it is, and on one
+# copied.
+cd "$work/run-weskahalbin"
+python3 "$repo/tools/har_text.py" show input.har | sed 's/header "R008" longname "[^"]*"/header "R008" longname "My endowments"/' > own.txt
+python3 "$repo/tools/har_text.py" make own.txt own.har > /dev/null
+sed -e 's/input.har/own.har/' -e 's/output.har/own-out.har/' weskahalbin.cmf > own.cmf
+run 0 "$build/weskahalbin -cmf own.cmf"
+python3 "$repo/tools/har_text.py" show own-out.har | grep -qF 'header "W008" longname "My endowments"' || fail "W008 does not carry R008's long name"
+cd "$work/run-tunderal"
+python3 "$repo/tools/har_text.py" show extra.har | sed 's/header "T002" longname "[^"]*"/header "T002" longname "Mine"/' > own.txt
+python3 "$repo/tools/har_text.py" make own.txt own.har > /dev/null
+sed -e 's/extra.har/own.har/' -e 's/copies.har/own-copies.har/' -e 's/output.har/own-out.har/' tunderal.cmf > own.cmf
+run 0 "$build/tunderal -cmf own.cmf"
+python3 "$repo/tools/har_text.py" show own-copies.har | grep -qF 'header "T002" longname "Mine"' || fail "the copy of T002 does not carry its long name"
+
+# docs/programs.md: the elements that no formula sets keep the value of
+# "initialise coefficients".
+for p in pilvastu drabe_kint; do
+  cd "$work/run-$p"
+  sed 's/output.har/out7.har/' "$p.cmf" > seven.cmf
+  echo 'initialise coefficients = 7 ;' >> seven.cmf
+  run 0 "$build/$p -cmf seven.cmf"
+done
+python3 - "$repo/tools" "$work" << 'EOF' || fail "programs.md: initialise coefficients = 7 does not give what the page says"
+import sys
+sys.path.insert(0, sys.argv[1])
+import har_text
+work = sys.argv[2]
+def at(h, *el):
+    pos, stride = 0, 1
+    for d, e in enumerate(el):
+        pos += h["elements"][d].index(e) * stride
+        stride *= len(h["elements"][d])
+    return h["values"][pos]
+def load(f):
+    return {h["header"]: h for h in har_text.read_file(f)}
+for name, cgds in (("output.har", 0), ("out7.har", 7)):
+    t = load(f"{work}/run-pilvastu/{name}")["TRAD"]
+    for n in t["elements"][0]:
+        assert at(t, n, "cgds", "REG1", "REG2") == cgds, (name, n)
+    assert at(t, "subsidy", "food", "REG1", "REG2") == 0, name
+o0, o7 = load(f"{work}/run-drabe_kint/output.har"), load(f"{work}/run-drabe_kint/out7.har")
+for r in ("r1", "r3"):
+    assert at(o0["N009"], "c1", "n1", r) == 0 and at(o7["N009"], "c1", "n2", r) == 0.5, r
+    assert at(o0["N011"], "n1", "r2") == 0 and at(o7["N011"], "n1", "r2") == 1 and at(o7["N011"], "n1", "r3") == 1
+for h in ("N013", "N015", "N017", "N019", "N022", "N028", "N030"):
+    assert o0[h]["values"] != o7[h]["values"], h
+for h in ("N020", "N024", "N026"):
+    assert o0[h]["values"] == o7[h]["values"], h
+EOF
+says docs/programs.md '(EDF, EDG, EDP, EXI, EIF, MDF, MIF) change with them'
+
+# docs/programs.md: an extra statement that names VKB or POP reads R011 or
+# R012, which the file must then hold.
+cd "$work/run-weskahalbin"
+python3 "$repo/tools/har_text.py" show input.har > in.txt
+for st in 'xwrite VKB to file vk ;|R011' 'xdisplay VKB ;|R011' 'xwrite POP to file vk ;|R012'; do
+  h=${st#*|}
+  without_header in.txt "$h" > cut.txt
+  python3 "$repo/tools/har_text.py" make cut.txt cut.har > /dev/null
+  for f in input.har cut.har; do
+    sed -e "s/input.har/$f/" -e 's/output.har/vk-out.har/' weskahalbin.cmf > vk.cmf
+    printf 'xfile (new, text) vk "vk.txt" ;\n%s\n' "${st%|*}" >> vk.cmf
+    if [ "$f" = input.har ]; then
+      run 0 "$build/weskahalbin -cmf vk.cmf"
+    else
+      run 1 "$build/weskahalbin -cmf vk.cmf"
+      has_line terminal.txt "There is no header '$h' on the file."
+      has_line terminal.txt '(E-HEADER NOT FOUND)'
+    fi
+  done
+done
+says docs/programs.md "reads R011 or R012, and on a file without that header the run stops with \"There is no header 'R011' on the file.\" and \"E-HEADER NOT FOUND\"."
+
 # ---------------------------------------------------------------------------
 # docs/data_files.md: har_text.py gives every bundled Header Array file
 # back byte for byte.
