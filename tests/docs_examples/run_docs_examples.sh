@@ -799,6 +799,87 @@ for n in north-east 1north; do
 done
 for f in four short name; do [ ! -e $f.har ] || fail "make left $f.har after an error"; done
 
+# docs/data_files.md: what show says of a second header of one name and of
+# a name with a byte that is not printable, and what pilvastu says of them.
+cd "$work"
+for change in '3 1 twice' '2 255 odd'; do
+  set -- $change
+  python3 - "$repo/examples/pilvastu/basedata.har" "$1" "$2" "$3.har" << 'EOF'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+at = data.index(b"I004") + int(sys.argv[2])
+data[at] = data[at] ^ 1 if sys.argv[3] == "1" else 0xCF
+open(sys.argv[4], "wb").write(data)
+EOF
+  run 1 "python3 '$repo/tools/har_text.py' show $3.har"
+  if [ "$3" = twice ]; then
+    has_line terminal.txt "har_text.py: twice.har: damaged in header 'I005' at byte 2079: a second header I005 (the first is at byte 1553)"
+    has_line "$repo/docs/data_files.md" "har_text.py: twice.har: damaged in header 'I005' at byte 2079: a second header I005 (the first is at byte 1553)"
+  else
+    has terminal.txt "damaged in header 'I0\xcf4' at byte 1559: the header name holds the byte 0xcf, not a printable character"
+    says docs/data_files.md "\`damaged in header 'I0\\xcf4' at byte 1559: the header name holds the byte 0xcf, not a printable character\`"
+  fi
+  mkdir "$work/hdr-$3"
+  cp "$3.har" "$work/hdr-$3/basedata.har"
+  cp "$repo/examples/pilvastu/weights.txt" "$repo/examples/pilvastu/pilvastu.cmf" "$work/hdr-$3/"
+  cd "$work/hdr-$3"
+  run 1 "$build/pilvastu -cmf pilvastu.cmf"
+  has_line terminal.txt "There is no header 'I004' on the file."
+  cd "$work"
+done
+python3 "$repo/tools/har_text.py" show "$repo/examples/weskahalbin/input.har" 2> said.txt | head -1 > first.txt
+[ "$(cat first.txt)" = '! 9 headers' ] && [ ! -s said.txt ] || fail "show | head -1: '$(cat first.txt)', '$(cat said.txt)'"
+# make warns of a strings header that holds one name twice, and writes it.
+cp -R "$repo/examples/weskahalbin" "$work/twice"
+cd "$work/twice"
+python3 "$repo/tools/har_text.py" show input.har |
+  awk 'index($0, "header \"S18\"") { print "2 strings length 12 header \"S18\" longname \"Elements of set 18\" ;"; print "c2"; print "c2"; skip = 1; next }
+    skip && /^$/ { skip = 0 } !skip' > input.txt
+python3 "$repo/tools/har_text.py" make input.txt input.har > wrote.txt 2> said.txt || fail "make refused S18 = {c2, c2}"
+has_line wrote.txt 'Wrote input.har: 9 headers.'
+has_line said.txt 'har_text.py: input.txt:3: warning: S18 holds the name c2 twice (a program that reads it as a set stops: "E-Duplicate names")'
+has_line "$repo/docs/data_files.md" 'har_text.py: input.txt:3: warning: S18 holds the name c2 twice (a program that reads it as a set stops: "E-Duplicate names")'
+run 1 "$build/weskahalbin -cmf weskahalbin.cmf"
+has_line terminal.txt "Element numbers 1 and 2 are the same 'c2' (ignoring case)."
+has_line terminal.txt '(E-Duplicate names)'
+# docs/data_files.md: a Header Array file cut short.
+for cut in half end; do
+  mkdir "$work/cut-$cut"
+  cd "$work/cut-$cut"
+  cp "$repo/examples/pilvastu/weights.txt" "$repo/examples/pilvastu/pilvastu.cmf" .
+  size=$(wc -c < "$repo/examples/pilvastu/basedata.har")
+  if [ "$cut" = half ]; then keep=$((size / 2)); else keep=$((size * 95 / 100)); fi
+  head -c "$keep" "$repo/examples/pilvastu/basedata.har" > basedata.har
+  run 1 "$build/pilvastu -cmf pilvastu.cmf"
+  has_line terminal.txt 'File is: basedata.har'
+  has_line terminal.txt '(The program terminated with an error.)'
+  if [ "$cut" = half ]; then
+    for l in '**STOP since error during read from unit number 82.' '(IOSTAT value is 5008.)' '[Unit is RDUN  ]' \
+      'Tried to read past end-of-file record' '%% WARNING. Problem in reading the Creation Information from this file..' \
+      '(Is this file really a Header Array file?)' 'Despite that, continue executing the program.'; do
+      has_line terminal.txt "$l"
+      has_line "$repo/docs/data_files.md" "$l"
+    done
+    has_line terminal.txt '(E-File not opened)'
+    grep -q '^ Reading ' terminal.txt && fail "a file cut in half was read"
+  else
+    has terminal.txt 'STOP since end of file reached during'
+    has_line terminal.txt '(E--END OF FILE DURING READ)'
+    has_line terminal.txt "Reading 'INP22'"
+  fi
+done
+says docs/data_files.md 'and then "(E-File not opened)" and "(The program terminated with an error.)".'
+says docs/data_files.md '"(E--END OF FILE DURING READ)", and the line above them names the array (`Reading '"'INP22'"'`).'
+
+# README: the number of compiler processes reaches the build of both
+# set-up scripts, which give cmake --build no number of their own.
+has "$repo/README.md" '`CMAKE_BUILD_PARALLEL_LEVEL=2 ./scripts/example.sh`'
+for f in build.sh test.sh; do
+  grep -q 'cmake --build' "$repo/scripts/$f" || fail "scripts/$f does not build with cmake --build"
+  grep 'cmake --build' "$repo/scripts/$f" | grep -q -- ' -j\| --parallel' && fail "scripts/$f gives cmake --build a number of jobs"
+done
+grep -q 'scripts/build.sh' "$repo/scripts/example.sh" || fail "scripts/example.sh does not build with scripts/build.sh"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures" >&2
   exit 1
