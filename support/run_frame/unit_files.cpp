@@ -763,8 +763,8 @@ int32_t read_line_now(int32_t unit, std::string& line) {
   if (!any) return ios_eof;
   e->open_line = c == EOF;
   // A UTF-8 byte-order mark that an editor put at the very start of the
-  // file is no part of its first line.  (Only a line that begins with its
-  // first byte asks where the line began.)
+  // file is no part of its first line.  (Where the line began is asked
+  // only of a line that begins with the mark.)
   if (line.size() >= bom.size() && line.compare(0, bom.size(), bom) == 0) {
     const int64_t end = ftello(f->fp);
     if (end >= 0 && end - static_cast<int64_t>(line.size()) - (c == EOF ? 0 : 1) == 0) line.erase(0, bom.size());
