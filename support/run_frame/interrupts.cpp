@@ -28,10 +28,19 @@ void remove_files() {
   }
 }
 
+// The line that says why the run ended: on standard output, or for a
+// closed pipe on the standard error stream, since what reads the output
+// has gone.
+void say_interrupted(int sig) {
+  static const char line[] = "\n (The program was interrupted.)\n";
+  static const char closed[] = "\n (The program was interrupted: its standard output was closed.)\n";
+  [[maybe_unused]] const ssize_t n = sig == SIGPIPE ? ::write(STDERR_FILENO, closed, sizeof closed - 1)
+                                                    : ::write(STDOUT_FILENO, line, sizeof line - 1);
+}
+
 void on_signal(int sig) {
   remove_files();
-  static const char line[] = "\n (The program was interrupted.)\n";
-  [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, line, sizeof line - 1);
+  say_interrupted(sig);
   struct sigaction sa {};
   sa.sa_handler = SIG_DFL;
   sigemptyset(&sa.sa_mask);
@@ -47,7 +56,7 @@ void on_signal(int sig) {
 }  // namespace
 
 void install() {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     struct sigaction old {};
     if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
     struct sigaction sa {};
@@ -77,5 +86,11 @@ void forget(std::string_view name) {
 }
 
 void remove_noted() { remove_files(); }
+
+void output_closed() {
+  remove_files();
+  say_interrupted(SIGPIPE);
+  ::_exit(128 + SIGPIPE);
+}
 
 }  // namespace vxintr

@@ -1,5 +1,5 @@
-// What a run ended by a signal (Ctrl-C, a termination request, a hang-up)
-// leaves behind.
+// What a run ended by a signal (Ctrl-C, a termination request, a hang-up,
+// a write to a pipe that nothing reads any more) leaves behind.
 //
 // The file layer notes here every file the run creates: its temporary
 // files (the staged outputs, the temporary log, the work files that the
@@ -7,6 +7,9 @@
 // interrupted, the handler removes the temporary files and every other
 // file of the run that is still empty, says that the run was interrupted
 // and ends the process by the same signal, so that the status is not 0.
+// A closed pipe on standard output (`pilvastu ... | head -1`) ends the run
+// the same way: by SIGPIPE, or, when the process was started with SIGPIPE
+// ignored, where the write to standard output fails (output_closed).
 // Nothing else is done in the handler: it only removes names, writes one
 // line and ends.
 #pragma once
@@ -18,8 +21,8 @@
 
 namespace vxintr {
 
-// Installs the handler for SIGINT, SIGTERM and SIGHUP (a signal that the
-// process was started to ignore stays ignored).
+// Installs the handler for SIGINT, SIGTERM, SIGHUP and SIGPIPE (a signal
+// that the process was started to ignore stays ignored).
 void install();
 // The file of this name was made by the run.  A temporary one is removed
 // when the run is interrupted; another only when it is empty then.
@@ -29,6 +32,11 @@ void note(std::string_view name, bool temporary);
 void forget(std::string_view name);
 // Removes the files as an interrupt would (without ending the process).
 void remove_noted();
+// Standard output is a pipe that nothing reads any more (a write failed
+// with EPIPE, SIGPIPE being ignored): removes the files, says so on the
+// standard error stream and ends the process with status 141 (128 +
+// SIGPIPE), as the signal would.
+[[noreturn]] void output_closed();
 
 // Room for the names: a slot holds an absolute name; a file whose name does
 // not fit, or made when every slot is in use, is not noted.

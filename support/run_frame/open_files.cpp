@@ -1,5 +1,7 @@
 #include "run_frame/open_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -121,9 +123,37 @@ struct seq_opener {
   }
 };
 
-// An existing file opened (read only for "old").
+// What the existing name is when it is not a regular file (its link
+// followed): "a directory", "a FIFO (named pipe)", ...; empty for a regular
+// file or a name that does not exist.  FIFOS_ONLY asks only for what
+// reading could wait on for ever: a FIFO or a socket.
+std::string not_regular(const std::string& name, bool fifos_only) {
+  struct stat sb;
+  if (::stat(name.c_str(), &sb) != 0 || S_ISREG(sb.st_mode)) return {};
+  if (S_ISFIFO(sb.st_mode)) return "a FIFO (named pipe)";
+  if (S_ISSOCK(sb.st_mode)) return "a socket";
+  if (fifos_only) return {};
+  if (S_ISDIR(sb.st_mode)) return "a directory";
+  if (S_ISCHR(sb.st_mode)) return "a character device";
+  if (S_ISBLK(sb.st_mode)) return "a block device";
+  return "a special file";
+}
+
+// An existing file opened (read only for "old").  A file to read that is
+// not a regular file is refused before anything looks into it: a FIFO
+// would keep the run waiting for a writer, a directory or a device holds
+// no data of a file.  (A file opened to be written, "wro", may be a
+// device, but not a FIFO.)
 pass_end seq_opener::old_pass(int pass) {
   int32_t ex = 0, op = 0;
+  if (pass == 1) {
+    std::string kind = not_regular(name, sw == status_word::wro);
+    if (!kind.empty()) {
+      vxopen::st.oseq.omess = 7;
+      vxopen::st.oseq.kind = std::move(kind);
+      return pass_end::refused;
+    }
+  }
   if (!exists(ex)) return pass_end::inquiry_failed;
   if (!ex) {
     vxopen::st.oseq.omess = 4;
@@ -410,6 +440,9 @@ void explain_failure(status_word sw, std::string_view name, fstr errmes) {
       if (!say1(" It seems that the file may be in use in %s.", "another application") || !closing()) return;
     } else if (omess == 4) {
       if (!say("  It seems that the file does not exist.")) return;
+    } else if (omess == 7) {
+      if (!say1(" It is %t, not a regular file,", vxopen::st.oseq.kind) || !say("  and only regular files are read."))
+        return;
     } else if (omess == 21 || omess == 22) {
       if (!say(" This file is a binary file in the other record format.") ||
           !say("  It must be converted to this program's format before this program can read it."))

@@ -24,6 +24,7 @@ namespace vxopen {
 struct oseqrec {
   int32_t omess = 0;           // reason of the last failed try (see the explanations of opsfpn)
   std::string guarded;         // omess 6: which of the run's files the name reaches
+  std::string kind;            // omess 7: what the existing name is, not a regular file ("a directory")
   int32_t iostat = 0;          // status of the failing open or inquiry
   int32_t iostat_known = 0;    // 1 when iostat holds it
   int32_t inquiry_failed = 0;  // 1 when asking about the file failed

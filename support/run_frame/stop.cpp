@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "run_frame/arithmetic_checks.h"
@@ -322,9 +323,14 @@ void vxstop(vx::fstr errmes) {
   }
   if (logging) {
     vx::ftext e(70);
-    if (log_failed)
+    if (log_failed) {
       vx::label_file(0, logname, "Output could not all be written to log file", e);
-    else if (!silent)
+      // A log that got none of its lines (a disk that the outputs filled)
+      // is said to be empty, so that no one looks in it for the run.
+      std::error_code ec;
+      if (std::filesystem::file_size(logname, ec) == 0 && !ec)
+        vx::label_file(0, logname, "The log is empty: nothing could be written to log file", e);
+    } else if (!silent)
       vx::label_file(0, logname, "Output has also been written to log file", e);
   }
 

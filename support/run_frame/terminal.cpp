@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "run_frame/interrupts.h"
+
 namespace vxterm {
 namespace {
 
@@ -10,13 +12,19 @@ class file_sink final : public sink {
  public:
   explicit file_sink(std::FILE* f) : f_(f) {}
   int32_t write_line(std::string_view line) override {
-    if (!line.empty() && std::fwrite(line.data(), 1, line.size(), f_) != line.size()) return errno ? errno : 5;
-    if (std::fputc('\n', f_) == EOF) return errno ? errno : 5;
-    if (f_ == stderr) std::fflush(f_);
+    if (!line.empty() && std::fwrite(line.data(), 1, line.size(), f_) != line.size()) return failed();
+    if (std::fputc('\n', f_) == EOF) return failed();
+    if (f_ == stderr && std::fflush(f_) == EOF && errno == EPIPE) vxintr::output_closed();
     return 0;
   }
 
  private:
+  // A pipe that nothing reads any more (the process ignores SIGPIPE, which
+  // would otherwise have ended it) ends the run as an interrupt does.
+  static int32_t failed() {
+    if (errno == EPIPE) vxintr::output_closed();
+    return errno ? errno : 5;
+  }
   std::FILE* f_;
 };
 

@@ -465,7 +465,10 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
     fd = create_beside(n, flags, actual);
     made_temp = fd >= 0;
   } else {
-    fd = ::open(actual.c_str(), flags, 0666);
+    // An existing FIFO without a writer is opened without waiting for one
+    // (the openers above refuse a FIFO to read before they open it).
+    fd = ::open(actual.c_str(), flags | (opts.status == 'o' ? O_NONBLOCK : 0), 0666);
+    if (fd >= 0 && opts.status == 'o') ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   if (fd < 0) return err_status();
   // Closes the descriptor after a failure here (and removes the temporary
@@ -734,6 +737,8 @@ int32_t lost_line(int32_t unit) {
 }
 
 namespace {
+constexpr std::string_view bom = "\xEF\xBB\xBF";
+
 int32_t read_line_now(int32_t unit, std::string& line) {
   line.clear();
   int32_t s = 0;
@@ -757,6 +762,13 @@ int32_t read_line_now(int32_t unit, std::string& line) {
   if (c == EOF) std::clearerr(f->fp);
   if (!any) return ios_eof;
   e->open_line = c == EOF;
+  // A UTF-8 byte-order mark that an editor put at the very start of the
+  // file is no part of its first line.  (Where the line began is asked
+  // only of a line that begins with the mark.)
+  if (line.size() >= bom.size() && line.compare(0, bom.size(), bom) == 0) {
+    const int64_t end = ftello(f->fp);
+    if (end >= 0 && end - static_cast<int64_t>(line.size()) - (c == EOF ? 0 : 1) == 0) line.erase(0, bom.size());
+  }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return 0;
 }

@@ -313,10 +313,17 @@ bool work_file_name(std::string_view code, vx::fstr name, fstr errmes) {
   }
   const std::string full = std::string(root.view().substr(0, static_cast<std::size_t>(rootlen))) + suf;
   if (full.size() > name.size()) return false;
-  // An existing file is not replaced: it may be another run's.
+  // An existing file is not replaced: it may be another run's, which the
+  // message says.
   int32_t exists = 0;
   vxflexst(full, exists, errmes);
-  if (exists || vx::isE(errmes)) return false;
+  if (vx::isE(errmes)) return false;
+  if (exists) {
+    vxto1("\\n \\%\\% File \\b'%t' already exists.", full, 0, errmes);
+    if (!vx::isE(errmes)) vxto(" Another run of this Command file may be using it.", errmes);
+    if (!vx::isE(errmes)) vxto("  (If no such run is going on, remove the file and run again.)", errmes);
+    return false;
+  }
   name.set(full);
   return true;
 }

@@ -114,6 +114,59 @@ interrupted_result interrupt_process(const std::string& program, const std::vect
   return r;
 }
 
+piped_result closed_pipe_process(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& input, bool ignore_sigpipe) {
+  piped_result r;
+  std::ofstream("stdin.txt") << input;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return r;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "stdin.txt", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t def;
+  sigemptyset(&def);
+  if (!ignore_sigpipe) sigaddset(&def, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &def);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  // An ignored signal stays ignored in the program started.
+  struct sigaction ign {
+  }, old{};
+  ign.sa_handler = SIG_IGN;
+  sigemptyset(&ign.sa_mask);
+  if (ignore_sigpipe) sigaction(SIGPIPE, &ign, &old);
+  spawn_args a(program, args);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, a.path.c_str(), &actions, &attr, a.argv.data(), environ);
+  if (ignore_sigpipe) sigaction(SIGPIPE, &old, nullptr);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    ADD_FAILURE() << program << " could not be started";
+    return r;
+  }
+  char c = 0;
+  while (read(fds[0], &c, 1) == 1) {
+    r.read.push_back(c);
+    if (c == '\n') break;
+  }
+  close(fds[0]);
+  int wstatus = 0;
+  EXPECT_EQ(waitpid(pid, &wstatus, 0), pid);
+  r.by_signal = WIFSIGNALED(wstatus);
+  r.status = r.by_signal ? WTERMSIG(wstatus) : WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  r.err = read_file("stderr.txt");
+  return r;
+}
+
 void place_program(const std::string& from, const std::string& to) {
   std::error_code ec;
   std::filesystem::create_hard_link(from, to, ec);

@@ -42,6 +42,23 @@ struct interrupted_result {
 interrupted_result interrupt_process(const std::string& program, const std::vector<std::string>& args,
                                      const std::string& input, const std::string& ready, int sig);
 
+// What a process whose standard output was a pipe closed early showed.
+struct piped_result {
+  bool by_signal = false;  // ended by a signal (its number in status)
+  int status = -1;         // the signal, or the exit status
+  std::string read;        // what was read from its standard output before the pipe was closed
+  std::string err;         // what it wrote to standard error
+};
+
+// Runs PROGRAM with ARGS in the current directory, INPUT on its standard
+// input, its standard output a pipe of which the first line is read before
+// the pipe is closed (as `PROGRAM ARGS | head -1` does); its standard error
+// goes through the file "stderr.txt".  With IGNORE_SIGPIPE the program is
+// started with SIGPIPE ignored (as some service managers start programs),
+// else at its default.  Waits for the program to end.
+piped_result closed_pipe_process(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& input, bool ignore_sigpipe);
+
 // Places the built program FROM at TO (a hard link where the file system
 // allows one, else a copy), for tests that run a program beside files of
 // their own: the program finds its auxiliary files by its own path.  A

@@ -414,6 +414,7 @@ TEST_F(files_safe, AFullDiskIsNeverReportedAsSuccess) {
       if (fs::exists("full/run.log") && !log_whole) {
         EXPECT_NE(r.out.find("(Output could not all be written to log file 'full/run.log'.)"), std::string::npos)
             << r.out;
+        EXPECT_EQ(log.empty(), r.out.find("(The log is empty:") != std::string::npos) << r.out;
       }
     }
     for (std::size_t at = r.out.find("UNABLE TO CREATE NEW FILE"); at != std::string::npos;
@@ -427,6 +428,41 @@ TEST_F(files_safe, AFullDiskIsNeverReportedAsSuccess) {
   }
   EXPECT_GT(ended_well, 0);
   EXPECT_GT(failed, 0);
+}
+
+// A disk with room for the outputs and none for the log: the outputs take
+// it all before the log is written out at the end, which then gets none of
+// its lines.  The terminal says that the log is empty, besides that it was
+// not written in full.  (The room is what the outputs of a run with enough
+// of it took; on a small file system of its own, as above.)
+TEST_F(files_safe, ALogThatGotNothingIsSaidToBeEmpty) {
+  const small_file_system full("full", "size=2m");
+  if (!full.mounted) GTEST_SKIP() << "no small file system could be mounted here: " << full.why;
+  std::string cmf = output_named("full/output.har");
+  cmf.replace(cmf.find("summary.txt"), 11, "full/summary.txt");
+  cmf.replace(cmf.find("log file = yes ;"), 16, "log file = full/run.log ;");
+  std::ofstream("pilvastu.cmf") << cmf << "display file = full/run.dis ;\n";
+  ASSERT_EQ(here().status, 0);
+  int64_t outputs = 0;
+  for (const char* f : {"full/output.har", "full/summary.txt", "full/run.dis"}) {
+    struct stat sb;
+    ASSERT_EQ(stat(f, &sb), 0) << f;
+    outputs += static_cast<int64_t>(sb.st_blocks) * 512;
+  }
+  for (const auto& f : fs::directory_iterator("full")) fs::remove(f.path());
+  struct statvfs sv;
+  ASSERT_EQ(statvfs("full", &sv), 0);
+  const int64_t room = static_cast<int64_t>(sv.f_bavail) * static_cast<int64_t>(sv.f_frsize);
+  std::ofstream("full/fill", std::ios::binary) << std::string(static_cast<std::size_t>(room - outputs), 'x');
+  const auto before = inputs();
+  const vxtest::process_result r = here();
+  EXPECT_EQ(r.status, 1) << r.out;
+  ASSERT_TRUE(fs::exists("full/run.log")) << r.out;
+  ASSERT_EQ(fs::file_size("full/run.log"), 0u) << "the log got some room: " << r.out;
+  EXPECT_NE(r.out.find("(Output could not all be written to log file 'full/run.log'.)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(The log is empty: nothing could be written to log file 'full/run.log'.)"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(inputs(), before);
 }
 
 // A damaged Header Array input ends the run as the user's error, with the

@@ -1,6 +1,6 @@
-// A run ended by Ctrl-C or a termination request leaves none of its
-// temporary or empty working files, whatever it was doing, and its status
-// is not 0 (it ends by the signal).
+// A run ended by Ctrl-C, a termination request or a closed pipe leaves
+// none of its temporary or empty working files, whatever it was doing, and
+// its status is not 0 (it ends by the signal).
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -61,6 +61,25 @@ TEST_F(interrupted, AnInterruptedRunRemovesItsWorkingFiles) {
       EXPECT_TRUE(found) << m << " was not made before the signal";
     }
     fs::remove("stdout.txt");
+    EXPECT_EQ(names(), inputs);
+  }
+}
+
+// `pilvastu -cmf pilvastu.cmf | head -1`: the run ends when it next writes
+// to the pipe that nothing reads any more, as an interrupt ends it, and
+// says so on the standard error stream; by SIGPIPE, or with status 141
+// when it was started with SIGPIPE ignored (its write then fails).
+TEST_F(interrupted, AClosedPipeEndsTheRunAsAnInterrupt) {
+  write_cmf("");
+  const std::vector<std::string> inputs = names();
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE at its default");
+    const vxtest::piped_result r = vxtest::closed_pipe_process("./pilvastu", {"-cmf", "pilvastu.cmf"}, "", ignored);
+    EXPECT_EQ(r.by_signal, !ignored) << r.status << "\n" << r.err;
+    EXPECT_EQ(r.status, ignored ? 128 + SIGPIPE : SIGPIPE) << r.err;
+    EXPECT_NE(r.err.find("(The program was interrupted: its standard output was closed.)"), std::string::npos) << r.err;
+    fs::remove("stdin.txt");
+    fs::remove("stderr.txt");
     EXPECT_EQ(names(), inputs);
   }
 }
