@@ -520,15 +520,16 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
   };
   // The second program flag of the statement file's prelude set.
   const auto program_flag = [] { patch_statement_file("BPNF", 1000000, 8); };
-  // The text layout of a write in its main record ("row") overwritten.
-  const auto layout = [](int32_t value) {
-    return [value] {
+  // The text layout of a write in its main record (record K, "row")
+  // overwritten.
+  const auto layout = [](std::size_t k, int32_t value) {
+    return [k, value] {
       fs::remove("pilvastu.axs");
       fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
       auto r = records_of("pilvastu.axs");
-      ASSERT_GT(r.size(), 273u);
-      ASSERT_EQ(r[273].substr(63, 4), "row,");
-      vx::put_le_i32(r[273].data() + 64, value);
+      ASSERT_GT(r.size(), k);
+      ASSERT_EQ(r[k].substr(63, 4), "row,");
+      vx::put_le_i32(r[k].data() + 64, value);
       write_records("pilvastu.axs", r);
     };
   };
@@ -580,11 +581,15 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
        "",
        {"pilvastu.axs' is damaged", "(found in the prelude).", "(E-Program flag inconsistency)"}},
       {"a write's text layout of 10^8",
-       layout(100000000),
+       layout(273, 100000000),
        "",
        {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Unexpected TXOO)"}},
       {"a write's text layout of the largest integer",
-       layout(INT32_MAX),
+       layout(273, INT32_MAX),
+       "",
+       {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Unexpected TXOO)"}},
+      {"another write's text layout of 10^8",
+       layout(276, 100000000),
        "",
        {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Unexpected TXOO)"}},
   };
