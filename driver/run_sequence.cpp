@@ -324,6 +324,8 @@ bool size_run_tables(run& r) {
   if (failed(r)) return false;
   if (!simulation_asked(r)) return false;
   kxinc1::st.pgdsim = r.p.pf(5);
+  zgcaxc(u.axs(), u.axt(), r.p, r.e);
+  if (failed(r)) return false;
   allocate_tables(size_tables(r.p, r.x, sequence_debg(165)), r.e);
   if (vx::isE(r.e)) return false;
   zgiafs(kxinc5::st.mmnfl, kxinc5::st.afs, kxinc5::st.fltempcopy, r.e);
@@ -338,7 +340,7 @@ bool size_run_tables(run& r) {
   zgend::st.filesset = 1;
   zgcgrn(u.axt(), r.e);
   if (failed(r)) return false;
-  if (!go_on(r, check_program_flags(r.p, zgtpri::st.runtss(), r.e))) return false;
+  if (!go_on(r, check_program_flags(r.p, zgtpri::st.runtss(), u.axs(), r.e))) return false;
   kxinc1::st.zdzval = 0;
   kxinc1::st.ndzval = 0;
   zgpf1::st.spareflag() = 0;

@@ -24,6 +24,7 @@
 #include "model_tables/simres0.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
@@ -56,13 +57,16 @@ exit_entry pivot_strategy_notes(fstr errmes) {
   return after(errmes);
 }
 
-exit_entry check_program_flags(const axsprelude& p, int32_t runtss, fstr errmes) {
+exit_entry check_program_flags(const axsprelude& p, int32_t runtss, int32_t axsunit, fstr errmes) {
   const bool lowmem = p.pf(pflag_lowmem) != 0;
   if (lowmem && runtss) return setup_own(errmes, "E-LOWMEM and RUNTSS incompatible");
   bool generated = true;
   for (int32_t k : pflag_kind_clear) generated = generated && p.pf(k) == 0;
   for (int32_t k : pflag_kind_set) generated = generated && p.pf(k) != 0;
-  if (lowmem || (p.pf(2) != 0 && !generated)) return setup_own(errmes, "E-Program flag inconsistency", exit_entry::e4);
+  if (lowmem || (p.pf(2) != 0 && !generated)) {
+    vx::damaged_file(axsunit, "the prelude", errmes, "E-Program flag inconsistency", "ZGPFLG");
+    return exit_entry::e2;
+  }
   return exit_entry::none;
 }
 

@@ -39,10 +39,11 @@ inline constexpr int32_t pflag_kind_set[2] = {10, 11};
 // Debug option 47 with 100 and 148: which strategy of reusing pivots.
 exit_entry pivot_strategy_notes(vx::fstr errmes);
 
-// LOWMEM with RUNTSS is a user error, LOWMEM alone or a model with
-// equations whose program-kind flags are not a generated program's an
-// internal one.
-exit_entry check_program_flags(const axsprelude& p, int32_t runtss, vx::fstr errmes);
+// LOWMEM with RUNTSS is a user error.  LOWMEM alone or a model with
+// equations whose program-kind flags are not a generated program's cannot
+// come from a sound Auxiliary Statement file: damage of the file on
+// AXSUNIT, whose prelude holds the flags (e2).
+exit_entry check_program_flags(const axsprelude& p, int32_t runtss, int32_t axsunit, vx::fstr errmes);
 
 // Whether the variable, equation and complementarity tables are read: the
 // model has equations, or one of the kind flags a generated program keeps

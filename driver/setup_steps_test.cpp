@@ -47,11 +47,12 @@ TEST_F(setup_steps, ProgramFlags) {
   const row rows[] = {
       {{}, 1, exit_entry::none, "", false},
       {{3}, 1, exit_entry::e3, "E-LOWMEM and RUNTSS incompatible", false},
-      {{3}, 0, exit_entry::e4, "E-Program flag inconsistency", false},
+      // Flags that no sound Auxiliary Statement file holds: its damage.
+      {{3}, 0, exit_entry::e2, "E-Program flag inconsistency", false},
       // A model with equations must come with a generated program's kind.
-      {{2}, 1, exit_entry::e4, "E-Program flag inconsistency", true},
+      {{2}, 1, exit_entry::e2, "E-Program flag inconsistency", true},
       {{2, 10, 11}, 1, exit_entry::none, "", true},
-      {{2, 6, 10, 11}, 1, exit_entry::e4, "E-Program flag inconsistency", true},
+      {{2, 6, 10, 11}, 1, exit_entry::e2, "E-Program flag inconsistency", true},
       // Without equations the kind flags are not looked at, but one that a
       // generated program keeps clear asks for the variable tables.
       {{7}, 1, exit_entry::none, "", true},
@@ -60,10 +61,12 @@ TEST_F(setup_steps, ProgramFlags) {
     clean();
     axsprelude p;
     for (int k : r.set) p.pflag[static_cast<std::size_t>(k - 1)] = 1;
-    EXPECT_EQ(vx::check_program_flags(p, r.runtss, e), r.how) << r.set.size();
+    EXPECT_EQ(vx::check_program_flags(p, r.runtss, 0, e), r.how) << r.set.size();
     EXPECT_EQ(err(), r.message);
     EXPECT_EQ(vx::reads_variable_tables(p), r.variable_tables);
-    EXPECT_EQ(out(), "") << "the error exit reports";
+    if (r.how != exit_entry::e2) {
+      EXPECT_EQ(out(), "") << "the error exit reports";
+    }
   }
 }
 

@@ -161,6 +161,14 @@ bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::s
     si.elcap = static_cast<int32_t>(b.ellist.size());
     rdhseb(in, d, extra, si, nblocks, nfix, fixnames, blockcount, blocksizes, nelnames, errmes);
     if (vx::isE(errmes)) return done(false);
+    // With the dimension flag set the sets cover every extent above 1: set
+    // information that says otherwise is damage, which the copy would write.
+    if (si.logical)
+      for (int k = std::max(si.nsets, 0) + 1; k <= 7; ++k)
+        if (d(k) > 1) {
+          ha::damaged(in, errmes, "E-ACDIM,ARDIM problem", name);
+          return done(false);
+        }
   }
   ha::dims7 found;
   if (full) {

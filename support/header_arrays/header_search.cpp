@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "header_arrays/damaged_headers.h"
 #include "header_arrays/ha_format.h"
+#include "header_arrays/ha_read.h"
 #include "header_arrays/header_index.h"
 #include "header_arrays/record_runs.h"
 #include "run_frame/binary_fields.h"
@@ -135,6 +137,20 @@ std::optional<type_fault> fault_of_type(std::string_view dtype, std::string_view
   return std::nullopt;
 }
 
+// The least number of bytes that the data of a sound description of type
+// DTYPE, storage STORAGE and extents DIMS (NDIM of them) take on the file:
+// every string or value of a full array is there (a sparse array's
+// values are counted in its own records, read later).
+int64_t least_data_bytes(std::string_view dtype, std::string_view storage, int32_t ndim,
+                         std::span<const int32_t> dims) {
+  if (!vx::same(storage, "FULL")) return 0;
+  // A string takes its length; a value at least 4 bytes.
+  int64_t bytes = vx::same(dtype, "1C") ? 1 : 4;
+  const std::size_t n = std::min(static_cast<std::size_t>(std::max(ndim, 0)), dims.size());
+  for (std::size_t k = 0; k < n; ++k) bytes = ha::mul_sat(bytes, dims[k]);
+  return bytes;
+}
+
 void long_header_message(std::string_view header40, std::string_view second, int32_t version, fstr errmes) {
   vxto2("\\n \\%\\% Sorry. Header as long as \"%t\" not supported here.\\n%t", second, header40,
         "  You need a more recent version of this software", version, 0, errmes);
@@ -256,6 +272,10 @@ step read_description(int32_t unit, fstr dtype, fstr storage, int32_t dimcap, in
     return plain(errmes, fault->message);
   }
   if (vx::isE(errmes)) return step::below;
+  // A count that the rest of the file cannot hold is damage, found before
+  // any reader takes memory for it.
+  if (const int64_t left = vxfiles::bytes_left(unit); left >= 0 && least_data_bytes(dtype, storage, ndim, dims) > left)
+    return damaged(unit, errmes, "E--END OF FILE DURING READ");
   if (blank_leads) *blank_leads = r.blank_leads();
   if (backspace) {
     vxbsp(unit, v2flag ? nskip + 8 : 1, errmes);

@@ -115,6 +115,9 @@ bool head(int32_t unit, std::string_view header, const ha::dims7& d, const ha::d
   }
   vxchmd(n, h.ndim, h.dims, h.same, h.exact, errmes);
   if (vx::passup(errmes, name)) return false;
+  // Extents of 0 are passed over as those of 1 are: an array without values
+  // on one side and with values on the other is not the same amount.
+  if (h.same && ha::extent_product(n) != ha::extent_product(h.dims)) h.same = 0;
   if (!h.same) {
     vxto1(" Amount of data at header '%s' is not as expected.", header, 0, errmes);
     if (vx::passup(errmes, name)) return false;

@@ -181,16 +181,59 @@ TEST_F(ReadRealArrays, AmountsThatDifferOnlyInExtentsOfOneGoThroughTheWorkArray)
   EXPECT_EQ(err(), "E-DWORK too small");
   EXPECT_TRUE(printed("Must increase dimension of WORK array.")) << out();
 
-  // An amount of 0 where the file's extent is 1: accepted, the records are
-  // read and nothing is placed.
+  // An amount of 0 where the file's extent is 1: the file holds 12 values
+  // where none are asked for, refused (nothing placed).
   e.fill();
   std::fill(t.begin(), t.end(), 0.0f);
   fgr7ce(u, "ONE ", t, d, ha::seven({1, 1, 1}), ha::seven({3, 0, 4}), 0, longname, r, 12, w, 1, e);
-  ASSERT_EQ(err(), "");
+  EXPECT_EQ(err(), "E-Unexpected amount of data");
   EXPECT_EQ(t, std::vector<float>(40, 0.0f));
-  std::string next;
-  ASSERT_EQ(vxfiles::read_record(u, next), 0);
-  EXPECT_EQ(next, "NEXT");
+}
+
+TEST_F(ReadRealArrays, AnExtentOfZeroOnOneSideOnlyIsRefusedByEveryReader) {
+  // Sound headers with an extent 0, full and sparse, read into amounts with
+  // 1 there, and the other direction: each reader refuses them alike,
+  // naming the header and the file, and leaves the target as it was.
+  struct side {
+    const char* header;
+    ha::dims7 file, amounts;
+  };
+  const side sides[] = {
+      {"Z330", ha::seven({3, 3, 0}), ha::seven({3, 3, 1})},
+      {"Z30", ha::seven({3, 0}), ha::seven({3, 1})},
+      {"Z331", ha::seven({3, 3, 1}), ha::seven({3, 3, 0})},
+  };
+  for (const int32_t sparse : {0, 1}) {
+    SCOPED_TRACE(sparse ? "sparse" : "full");
+    e.fill();
+    vxbas1::st.writesparseha = sparse;
+    const int32_t u = ha_unit();
+    const std::vector<float> v(9, 2.0f);
+    for (const side& c : sides) put7r(u, c.header, v, c.file, ha::seven({}), c.file, "x", 0, e);
+    ASSERT_EQ(err(), "");
+    std::string file;
+    ASSERT_TRUE(vxfiles::name_of(u, file));
+    for (const side& c : sides)
+      for (const int reader : {0, 1, 2}) {
+        SCOPED_TRACE(std::string(c.header) + " reader " + std::to_string(reader));
+        e.fill();
+        term.clear();
+        const ha::dims7 d = ha::seven({3, 3, 1});
+        std::vector<float> t(9, -55.0f), w(9, -55.0f);
+        ha::readsetinfo r = sets.args(0);
+        const std::string h = vx::padded(c.header, 4);
+        if (reader == 0)
+          fgr7ce(u, h, t, d, ha::seven({}), c.amounts, 0, longname, r, 9, w, 1, e);
+        else if (reader == 1)
+          fgtr7c(u, h, t, d, ha::seven({}), c.amounts, 0, longname, 9, w, 1, e);
+        else
+          fgr7cess(u, h, t, d, ha::seven({}), c.amounts, ha::dims7{}, {}, {}, {}, {}, 0, longname, r, e);
+        EXPECT_EQ(err(), "E-Unexpected amount of data");
+        EXPECT_TRUE(printed("Amount of data at header '" + h + "' is not as expected.")) << out();
+        EXPECT_NE(out().find(file), std::string::npos) << out();
+        EXPECT_EQ(t, std::vector<float>(9, -55.0f));
+      }
+  }
 }
 
 TEST_F(ReadRealArrays, MatrixWithAStartBeyondTheSecondDimensionIsNeverReadStraight) {

@@ -179,7 +179,11 @@ void load(const uint8_t* data, size_t size) {
   e.fill();
   zgipnv(caller, prognv, axtunit, ident, e);
 
+  // The counts against the Table file before the tables are taken, as the
+  // driver checks them.
   e.fill();
+  zgcaxc(axsunit, axtunit, p, e);
+  if (vx::isE(e)) return;
   allocate(p, e);
   if (vx::isE(e)) return;
   int32_t nucs = 0;

@@ -1,8 +1,11 @@
 #include "model_tables/aux_prelude.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
+#include "header_arrays/header_search.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
 #include "model_tables/kxinc1.h"
@@ -122,6 +125,48 @@ void zgraxs(int32_t unit, int32_t rqvno, axsprelude& p, int32_t& cpflag, fstr er
       vx::fail(errmes, "E-Incompatible Auxiliary files", name);
       return;
     }
+}
+
+void zgcaxc(int32_t axsunit, int32_t axtunit, const axsprelude& p, fstr errmes) {
+  constexpr std::string_view name = "ZGCAXC";
+  // The count, the header of its table and the extent there that it gives
+  // (less ADD).
+  const struct {
+    std::string_view count;
+    int32_t value;
+    std::string_view header;
+    int32_t extent, add;
+  } counts[] = {
+      {"NUMIG", p.numig, "IGTP", 1, 0},   {"DCSRIGM", p.dcsrigm, "CSRI", 1, 0}, {"NUMFM", p.numfm, "FMHR", 1, 0},
+      {"NUMIN", p.numin, "INNM", 1, 0},   {"NUMCS", p.numcs, "CSNM", 1, 0},     {"NCSSTN", p.ncsstn, "CSTN", 1, 0},
+      {"NUMST", p.numst, "STNM", 1, 0},   {"NUMSS", p.numss, "SSLS", 1, 0},     {"NUMFL", p.numfl, "FLUS", 1, 1},
+      {"NUMRD", p.numrd, "RDFN", 1, 0},   {"NUMTR", p.numtr, "TRF1", 1, 0},     {"NUMWR", p.numwr, "WRFN", 1, 0},
+      {"DCSMVC", p.dcsmvc, "CSMV", 1, 0}, {"NUMCP", p.numcp, "CPIN", 2, 0},
+  };
+  for (const auto& c : counts) {
+    int32_t found = 0;
+    ps4bfs(axtunit, c.header, found, errmes);
+    if (vx::passup(errmes, name)) return;
+    // Without its header a count has no table: it must be 0.
+    int64_t held = 0;
+    if (found) {
+      vx::ftext dtype(2), storage(4), longname(1024);
+      int32_t ndim = 0, v2 = 0;
+      std::array<int32_t, 7> dims{};
+      vxbas1::haextrainfo extra;
+      rdr2hav2(axtunit, dtype, storage, 7, ndim, dims, longname, c.header, 0, 0, v2, extra, errmes);
+      if (vx::passup(errmes, name)) return;
+      held = (c.extent <= ndim ? dims[static_cast<std::size_t>(c.extent - 1)] : 1) - int64_t{c.add};
+    }
+    if (held == c.value) continue;
+    const std::string rest =
+        std::to_string(c.value) +
+        (found ? ", but header '" + std::string(c.header) + "' of the AXT file holds " + std::to_string(held) + "."
+               : ", but the AXT file has no header '" + std::string(c.header) + "'.");
+    vxto2("\\n \\%\\% The count %t in the prelude of the AXS file is", " %t", c.count, rest, 0, 0, errmes);
+    if (vx::passup(errmes, name)) return;
+    return vx::damaged_file(axsunit, "the prelude", errmes, "E-Incompatible Auxiliary files", name);
+  }
 }
 
 void zgcaxd(std::string_view caller, std::string_view axsstamp, fstr axtstamp, int32_t axtunit,

@@ -34,6 +34,14 @@ struct axsprelude {
 // are refused as incompatible files.  The file is left after the stamp.
 void zgraxs(int32_t unit, int32_t rqvno, axsprelude& p, int32_t& cpflag, vx::fstr errmes);
 
+// The prelude's counts that size the model's tables (NUMIN, NUMFM, NUMCS,
+// NUMST, NUMRD, NUMWR, NUMTR, NUMCP, DCSMVC, NUMFL, NUMIG, DCSRIGM, NUMSS,
+// NCSSTN) against the Auxiliary Table file on AXTUNIT, before any table is
+// taken: each must be the extent of the header that holds its table, 0
+// when the file has no such header.  A count that disagrees is damage of
+// the Auxiliary Statement file on AXSUNIT.
+void zgcaxc(int32_t axsunit, int32_t axtunit, const axsprelude& p, vx::fstr errmes);
+
 // Keeps the model's counts of the prelude in the model tables, as a run
 // keeps them for the statements: the numbers of statements, sets, subsets,
 // WRITEs and TRANSFERs (kxinc5), of coefficients, READs and coefficient

@@ -552,6 +552,13 @@ int64_t position(int32_t unit) {
   return ftello(e->f.fp);
 }
 
+int64_t bytes_left(int32_t unit) {
+  entry* e = find_entry(unit);
+  if (!e || !e->f.fp) return -1;
+  const int64_t pos = position(unit);
+  return pos < 0 || pos > e->f.size ? 0 : e->f.size - pos;
+}
+
 int64_t line_number(int32_t unit) {
   entry* e = find_entry(unit);
   if (!e || !e->f.fp || e->map.mapped()) return 0;

@@ -194,6 +194,9 @@ bool mapped(int32_t unit);
 // The position in the file on the unit, in bytes from its start (-1 with no
 // file).
 int64_t position(int32_t unit);
+// The bytes of the file on the unit after its position (-1 with no file):
+// the most that a count read there can still announce.
+int64_t bytes_left(int32_t unit);
 // The number of the line of the text file on the unit that was read last
 // (the lines that end before the position, and one more for a last line
 // without its line end); 0 when it is not known.  For the report of a

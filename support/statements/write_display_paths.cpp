@@ -173,7 +173,13 @@ bool text_layout(const vx::rwd_action& a, const vx::run_values& rv, write_contex
   w.recl = a.iswr && a.flno >= 1 ? st.flrls(a.flno) : 0;
   w.opt = m.txoo.view();
   w.sep = std::string(1, m.sepch);
-  if (a.iswr && a.flno == -1 && !m.updmod) w.opt = rv.termtx.view();
+  if (a.iswr && a.flno == -1 && !m.updmod) {
+    w.opt = rv.termtx.view();
+  } else if (a.iswr && a.istx && !m.updmod) {
+    // The layout of a text write comes from its statement record.
+    const std::string_view o = w.opt.view();
+    if (o != "row" && o != "col" && o != "sse" && o != "sso") return paths_refuse(errmes, "E-Unexpected TXOO");
+  }
   if (!(a.iswr && m.updmod && a.istx)) return true;
   if (m.readno < 1 || m.readno > c1.mmnrd || m.readno > c1.rdtxor.size())
     return paths_refuse(errmes, "E-Unexpected READNO");

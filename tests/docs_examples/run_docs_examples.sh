@@ -332,6 +332,21 @@ for l in "There is no header 'I023' on the file." '[Unit is RDUN  ]' 'File is: b
   has_line terminal.txt "$l"
   has_line "$repo/docs/data_files.md" "$l"
 done
+# docs/data_files.md: a set header whose sizes announce more names than
+# the rest of the file holds is damage, found before memory is taken.
+python3 "$repo/tools/har_text.py" make "$four/basedata.txt" basedata.har > /dev/null
+python3 - basedata.har <<'PY'
+import struct, sys
+b = bytearray(open(sys.argv[1], 'rb').read())
+at = b.index(b'    1CFULLRegions')
+struct.pack_into('<i', b, at + 84, 0x60000000)
+open(sys.argv[1], 'wb').write(b)
+PY
+run 1 "$build/pilvastu -cmf pilvastu.cmf"
+for l in "%% File 'basedata.har' is damaged" "(found in header 'REG')." '(E--END OF FILE DURING READ)'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/data_files.md" "$l"
+done
 # docs/data_files.md: an array whose set has another name only warns,
 # and its elements are not compared; "check-on-read sets = yes ;" stops
 # the run.

@@ -98,8 +98,8 @@ void write_records(const std::string& path, const std::vector<std::string>& r) {
   std::ofstream(path, std::ios::binary) << b;
 }
 // extra.har with the header XTRA of six values: a 3 x 2 matrix ("2R"), or
-// an array of seven dimensions ("RL").
-void write_extra(bool matrix) {
+// an array of seven dimensions ("RL", or with RE set "RE" without sets).
+void write_extra(bool matrix, bool re = false) {
   int32_t u = 0, ok = 0;
   vx::ftext e(70);
   vxunit("new", u, e);
@@ -107,6 +107,9 @@ void write_extra(bool matrix) {
   const float v[] = {1, 2, 3, 4, 5, 6};
   if (matrix) {
     putrv(u, "XTRA", v, 6, 1, 3, 2, "Extra values", e);
+  } else if (re) {
+    ha::dims7 d = ha::seven({3, 2});
+    put7re(u, "XTRA", v, d, ha::seven({}), d, 1, ha::setinfo{}, "Extra values", 0, e);
   } else {
     ha::dims7 d = ha::seven({3, 2});
     put7r(u, "XTRA", v, d, ha::seven({}), d, "Extra values", 0, e);
@@ -153,14 +156,21 @@ struct small_file_system {
 
 // A copy of the program's Auxiliary Statement file beside the inputs, with
 // the integer after the first record that is MARKER set to VALUE.
-void patch_statement_file(const std::string& marker, int32_t value) {
+// The program's own Auxiliary Statement file beside it again.
+void sound_statement_file() {
+  fs::remove("pilvastu.axs");
+  vxtest::place_program(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
+}
+
+void patch_statement_file(const std::string& marker, int32_t value, std::size_t at = 4, std::size_t after = 1) {
   fs::remove("pilvastu.axs");
   fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
   auto r = records_of("pilvastu.axs");
   std::size_t k = 0;
-  while (k + 1 < r.size() && r[k] != marker) ++k;
-  ASSERT_LT(k + 1, r.size());
-  vx::put_le_i32(r[k + 1].data() + 4, value);
+  while (k + after < r.size() && r[k] != marker) ++k;
+  ASSERT_LT(k + after, r.size());
+  ASSERT_GE(r[k + after].size(), at + 4);
+  vx::put_le_i32(r[k + after].data() + at, value);
   write_records("pilvastu.axs", r);
 }
 
@@ -533,6 +543,32 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
   // The Auxiliary Statement file (a copy of its own) with the number of the
   // first set that it carries out far beyond the model's sets.
   const auto bad_set_number = [] { patch_statement_file("    st", 9999); };
+  // An "RE" header without sets whose set record says that its sets cover
+  // its dimensions (the flag after the lead field and the count of names).
+  const auto re_flag = [] {
+    write_extra(false, true);
+    auto r = records_of("extra.har");
+    const std::size_t k = header_record(r, "XTRA") + 1;
+    ASSERT_EQ(r[k].substr(4, 2), "RE");
+    ASSERT_EQ(vx::le_i32(r[k + 1].data() + 8), 0);
+    vx::put_le_i32(r[k + 1].data() + 8, 1);
+    write_records("extra.har", r);
+  };
+  // The second program flag of the statement file's prelude set.
+  const auto program_flag = [] { patch_statement_file("BPNF", 1000000, 8); };
+  // The text layout of a write in its main record (record K, "row")
+  // overwritten.
+  const auto layout = [](std::size_t k, int32_t value) {
+    return [k, value] {
+      fs::remove("pilvastu.axs");
+      fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
+      auto r = records_of("pilvastu.axs");
+      ASSERT_GT(r.size(), k);
+      ASSERT_EQ(r[k].substr(63, 4), "row,");
+      vx::put_le_i32(r[k].data() + 64, value);
+      write_records("pilvastu.axs", r);
+    };
+  };
   const std::string copy =
       "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
       "xtransfer \"XTRA\" from file extra to file copies ;\n";
@@ -561,7 +597,7 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
       {"an extent damaged in a header's description",
        huge_extent,
        copy,
-       {"%% File 'extra.har' is damaged", "(found in header 'XTRA').", "(E-Size mismatch)"}},
+       {"%% File 'extra.har' is damaged", "(found in header 'XTRA').", "(E--END OF FILE DURING READ)"}},
       {"a gap between the blocks of a matrix",
        gap,
        copy,
@@ -571,10 +607,32 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
        bad_set_number,
        "",
        {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Unexpected N1)"}},
+      {"an RE header without sets whose dimension flag is set",
+       re_flag,
+       "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
+       "xtransfer unread from file extra to file copies ;\n",
+       {"%% File 'extra.har' is damaged", "(found in header 'XTRA').", "(E-ACDIM,ARDIM problem)"}},
+      {"a program flag that no sound statement file holds",
+       program_flag,
+       "",
+       {"pilvastu.axs' is damaged", "(found in the prelude).", "(E-Program flag inconsistency)"}},
+      {"a write's text layout of 10^8",
+       layout(273, 100000000),
+       "",
+       {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Unexpected TXOO)"}},
+      {"a write's text layout of the largest integer",
+       layout(273, INT32_MAX),
+       "",
+       {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Unexpected TXOO)"}},
+      {"another write's text layout of 10^8",
+       layout(276, 100000000),
+       "",
+       {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Unexpected TXOO)"}},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
     write_inputs(3);
+    sound_statement_file();
     c.damage();
     write_cmf(c.extra);
     const auto before = inputs();
@@ -590,6 +648,84 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
     EXPECT_FALSE(fs::exists("output.har"));
     EXPECT_FALSE(fs::exists("copies.har"));
     fs::remove("extra.har");
+    for (const std::string& t : temporaries()) fs::remove(t);
+  }
+}
+
+// A count read from a file that the file cannot hold, or that disagrees
+// with what the files hold, is damage of that file, found before memory is
+// taken for it: the runs are held to 512 MiB of address space (without the
+// check each would take far more, or fail for want of memory naming no
+// file).  Under AddressSanitizer, whose shadow memory needs more room than
+// that, they run without the limit.
+TEST_F(files_safe, CountsTheFileCannotHoldAreDamage) {
+  struct row {
+    std::string what;
+    std::function<void()> damage;
+    std::vector<std::string> lines;
+  };
+  // The number of strings in the description of the set header REG (the
+  // record after the header record: lead field, type, storage, long name,
+  // the number of dimensions at byte 80, the extents from byte 84).
+  const auto strings_of_reg = [](int32_t n) {
+    return [n] {
+      auto r = records_of("basedata.har");
+      const std::size_t k = header_record(r, "REG") + 1;
+      ASSERT_EQ(r[k].substr(4, 6), "1CFULL");
+      vx::put_le_i32(r[k].data() + 84, n);
+      write_records("basedata.har", r);
+    };
+  };
+  std::vector<row> rows;
+  for (const int32_t n : {0x60000000, 0x77ff3dfa, 0x7ffffff0})
+    rows.push_back({"REG of " + std::to_string(n) + " strings",
+                    strings_of_reg(n),
+                    {"%% File 'basedata.har' is damaged", "(found in header 'REG').", "(E--END OF FILE DURING READ)"}});
+  // The counts of the statement file's prelude that size the tables: the
+  // record after the marker that holds each and its byte there.
+  const struct {
+    const char* count;
+    const char* marker;
+    std::size_t after, at;
+  } counts[] = {{"NUMIG", "BENF", 2, 4},  {"DCSRIGM", "BENF", 2, 8}, {"DCSMVC", "BENF", 2, 12},
+                {"NUMIN", "BENF", 3, 4},  {"NUMFM", "BENF", 4, 4},   {"NUMCS", "BPNF", 2, 4},
+                {"NUMFL", "BPNF", 2, 16}, {"NUMST", "BPNF", 2, 20},  {"NUMSS", "BPNF", 2, 24},
+                {"NUMRD", "BPNF", 2, 28}, {"NUMWR", "BPNF", 2, 32},  {"NCSSTN", "BPNF", 2, 48},
+                {"NUMTR", "BPNF", 2, 56}, {"NUMCP", "BPNF", 2, 60}};
+  for (const auto& c : counts)
+    for (const int32_t v : {100000000, 1})
+      rows.push_back({std::string(c.count) + " of " + std::to_string(v),
+                      [c, v] {
+                        // 1 where the sound count is 0, else one more.
+                        const auto r = records_of(std::string(VX_PILVASTU_PROGRAM) + ".axs");
+                        std::size_t k = 0;
+                        while (k + c.after < r.size() && r[k] != c.marker) ++k;
+                        ASSERT_LT(k + c.after, r.size());
+                        const int32_t sound = vx::le_i32(r[k + c.after].data() + c.at);
+                        patch_statement_file(c.marker, v == 1 ? sound + 1 : v, c.at, c.after);
+                      },
+                      {std::string("%% The count ") + c.count + " in the prelude of the AXS file is",
+                       "pilvastu.axs' is damaged", "(found in the prelude).", "(E-Incompatible Auxiliary files)"}});
+#if defined(__SANITIZE_ADDRESS__)
+  const bool limited = false;
+#else
+  const bool limited = fs::exists("/usr/bin/prlimit");
+#endif
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.what);
+    write_inputs(3);
+    sound_statement_file();
+    c.damage();
+    write_cmf("");
+    const auto before = inputs();
+    const vxtest::process_result r =
+        limited ? vxtest::run_process("/usr/bin/prlimit", {"--as=536870912", "./pilvastu", "-cmf", "pilvastu.cmf"})
+                : here();
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
+    expect_in_order(r.out, c.lines);
+    EXPECT_EQ(inputs(), before);
+    EXPECT_FALSE(fs::exists("output.har"));
     for (const std::string& t : temporaries()) fs::remove(t);
   }
 }

@@ -13,6 +13,7 @@
 #include "examples/weskahalbin/inputs.h"
 #include "ha_files.h"
 #include "processes.h"
+#include "run_frame/binary_fields.h"
 #include "vxtest.h"
 
 namespace {
@@ -190,6 +191,46 @@ TEST_F(run, EmptySet18IsRefused) {
   expect_in_order(r.out, {"Set 'S18' is empty", "(ERROR RETURN FROM ROUTINE: S00006)", "(E-Empty set in formula)",
                           "(ERROR RETURN FROM ROUTINE: M00002)"});
   EXPECT_EQ(r.out.find("Formula for 'VDGM'"), std::string::npos) << r.out;
+}
+
+// The set header S18 whose description says it holds more strings than
+// the rest of the file could: damage of input.har, found before memory is
+// taken for the names (the run is held to 512 MiB of address space where
+// it can be; under AddressSanitizer it runs without the limit).
+TEST_F(run, ACountOfNamesTheFileCannotHoldIsDamage) {
+  for (const int32_t n : {0x60000000, 0x7ffffff0}) {
+    SCOPED_TRACE(n);
+    write_inputs();
+    write_cmf();
+    std::string b = vxtest::read_file("input.har");
+    // The records: a length of 4 bytes before and after each; the
+    // description follows the header record, its first extent at byte 84.
+    bool done = false;
+    for (std::size_t at = 0; at + 8 <= b.size() && !done;) {
+      const auto len = static_cast<std::size_t>(vx::le_i32(b.data() + at));
+      if (len == 4 && b.compare(at + 4, 4, "S18 ") == 0) {
+        const std::size_t d = at + 16;
+        ASSERT_EQ(b.substr(d + 4, 6), "1CFULL");
+        vx::put_le_i32(b.data() + d + 84, n);
+        done = true;
+      }
+      at += len + 8;
+    }
+    ASSERT_TRUE(done);
+    std::ofstream("input.har", std::ios::binary) << b;
+#if defined(__SANITIZE_ADDRESS__)
+    const bool limited = false;
+#else
+    const bool limited = std::ifstream("/usr/bin/prlimit").good();
+#endif
+    const vxtest::process_result r =
+        limited ? vxtest::run_process("/usr/bin/prlimit",
+                                      {"--as=536870912", VX_WESKAHALBIN_PROGRAM, "-cmf", "weskahalbin.cmf"})
+                : start();
+    EXPECT_EQ(r.status, 1) << r.out;
+    expect_in_order(r.out,
+                    {"%% File 'input.har' is damaged", "(found in header 'S18').", "(E--END OF FILE DURING READ)"});
+  }
 }
 
 // TRADE whose sum over set 16 overflows while its elements at s1 and s2

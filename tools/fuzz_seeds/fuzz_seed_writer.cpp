@@ -400,6 +400,10 @@ int main(int argc, char** argv) {
   save(rd / "spr_kind_most_negative.har", damaged(spr, {{2, 8, most_negative}}));
   save(rd / "regional_element_names_of_no_length.har", damaged(arrays, {{2, 20, 0}}));
   save(rd / "matrix_block_end_2_30.har", damaged(mat, {{5, 20, 1 << 30}, {5, 28, 2}}, 3));
+  // A set header whose description says it holds more strings than the
+  // rest of the file could (the count was once allocated before the data
+  // were read).
+  save(rd / "name_1c_count_beyond_the_file.har", damaged(bytes_of(rd / "name_1c_v1.har"), {{1, 84, 0x60000000}}));
 
   // The auxiliary files of the generator's models.
   const fs::path aux = top / "model_tables/fuzz_seeds";
@@ -409,6 +413,16 @@ int main(int argc, char** argv) {
   save(aux / "tiny_kx.aux", aux_pair(axgen::tiny_model(), 4, kxnv));
   save(aux / "pilvastu.aux", aux_pair(axgen::pilvastu_model(), 2, zgnv));
   save(aux / "pilvastu_small_stacks.aux", aux_pair(axgen::pilvastu_model(), 1, zgnv));
+  // pilvastu's pair with the prelude's NUMIN (the index names) at 10^8,
+  // which the Auxiliary Table file does not hold (the tables were once
+  // taken for it before anything was compared).
+  {
+    const axgen::model m = axgen::pilvastu_model();
+    const std::string axs = damaged(m.axs().bytes, {{5, 4, 100000000}}), axt = m.axt().bytes;
+    save(aux / "pilvastu_numin_beyond_the_table_file.aux", std::string(1, '\2') + static_cast<char>(zgnv.size()) +
+                                                               std::string(zgnv) +
+                                                               le32(static_cast<uint32_t>(axs.size())) + axs + axt);
+  }
 
   // Extra-statement files of the generator's models.
   const fs::path exs = top / "statements/fuzz_seeds/statement_records_fuzz";
