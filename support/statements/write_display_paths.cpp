@@ -173,13 +173,7 @@ bool text_layout(const vx::rwd_action& a, const vx::run_values& rv, write_contex
   w.recl = a.iswr && a.flno >= 1 ? st.flrls(a.flno) : 0;
   w.opt = m.txoo.view();
   w.sep = std::string(1, m.sepch);
-  if (a.iswr && a.flno == -1 && !m.updmod) {
-    w.opt = rv.termtx.view();
-  } else if (a.iswr && a.istx && !m.updmod) {
-    // The layout of a text write comes from its statement record.
-    const std::string_view o = w.opt.view();
-    if (o != "row" && o != "col" && o != "sse" && o != "sso") return paths_refuse(errmes, "E-Unexpected TXOO");
-  }
+  if (a.iswr && a.flno == -1 && !m.updmod) w.opt = rv.termtx.view();
   if (!(a.iswr && m.updmod && a.istx)) return true;
   if (m.readno < 1 || m.readno > c1.mmnrd || m.readno > c1.rdtxor.size())
     return paths_refuse(errmes, "E-Unexpected READNO");
@@ -194,6 +188,16 @@ bool text_layout(const vx::rwd_action& a, const vx::run_values& rv, write_contex
     return paths_refuse(errmes, "E-Unexpected RDTXOR");
   }
   return true;
+}
+
+// The layout of an array's text write, which comes from its statement
+// record unless the write goes to the terminal or updates a text file: one
+// that no sound record holds is damage of the record's file.
+bool known_layout(const vx::rwd_action& a, const write_context& w, fstr errmes) {
+  if (a.flno == -1 || a.g.main.updmod) return true;
+  const std::string_view o = w.opt.view();
+  if (o == "row" || o == "col" || o == "sse" || o == "sso") return true;
+  return paths_refuse(errmes, "E-Unexpected TXOO");
 }
 
 // Comment lines before text output.
@@ -315,6 +319,7 @@ void write_reals(vx::rwd_action& a, vx::run_values& rv, write_context& w, bool u
     vx::passup(errmes, display_paths_name);
     return;
   }
+  if (!known_layout(a, w, errmes)) return;
   int32_t ok = 0;
   ha::dims7 sizes = a.ext;
   if (subsets)
@@ -423,6 +428,7 @@ void write_integers(vx::rwd_action& a, vx::run_values& rv, write_context& w, fst
     vx::passup(errmes, display_paths_name);
     return;
   }
+  if (!known_layout(a, w, errmes)) return;
   int32_t ok = 0;
   rwi2tx('w', a.unit, w.opt, m.nind, from, w.sep, w.recl, d1, d2, gather ? 1 : a.orig(1), gather ? 1 : a.orig(2),
          a.ext(1), a.ext(2), 0, 1, w.cname, a.argss(1), a.argss(2), w.labels, w.echo, ok, 0, a.header.view(),

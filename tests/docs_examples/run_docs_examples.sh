@@ -866,11 +866,10 @@ for cut in half end; do
   if [ "$cut" = half ]; then keep=$((size / 2)); else keep=$((size * 95 / 100)); fi
   head -c "$keep" "$repo/examples/pilvastu/basedata.har" > basedata.har
   run 1 "$build/pilvastu -cmf pilvastu.cmf"
-  has_line terminal.txt 'File is: basedata.har'
   has_line terminal.txt '(The program terminated with an error.)'
   if [ "$cut" = half ]; then
-    for l in '**STOP since error during read from unit number 82.' '(IOSTAT value is 5008.)' '[Unit is RDUN  ]' \
-      'Tried to read past end-of-file record' '%% WARNING. Problem in reading the Creation Information from this file..' \
+    for l in "%% File 'basedata.har' is damaged" "(found in header 'I013')." '(E--END OF FILE DURING READ)' \
+      '%% WARNING. Problem in reading the Creation Information from this file..' \
       '(Is this file really a Header Array file?)' 'Despite that, continue executing the program.'; do
       has_line terminal.txt "$l"
       has_line "$repo/docs/data_files.md" "$l"
@@ -878,6 +877,7 @@ for cut in half end; do
     has_line terminal.txt '(E-File not opened)'
     grep -q '^ Reading ' terminal.txt && fail "a file cut in half was read"
   else
+    has_line terminal.txt 'File is: basedata.har'
     has terminal.txt 'STOP since end of file reached during'
     has_line terminal.txt '(E--END OF FILE DURING READ)'
     has_line terminal.txt "Reading 'INP22'"
