@@ -251,7 +251,10 @@ void guard_unit(int32_t unit, std::string_view what);
 // May a new file of this name be made, replacing what has the name now?
 // 0 when nothing has it, or a regular file or a symbolic link (the link
 // itself is what is replaced, never the file it points to) that is not
-// guarded; ios_guarded, with WHAT, when the name reaches a guarded file;
+// guarded; ios_guarded, with WHAT, when the name reaches a guarded file,
+// a file that the run has made and that is still there (by device and
+// inode), or a staged output that has been created (by its name, however
+// spelt: "./x", "sub/../x", the full path, a link to its directory);
 // ios_not_a_file when a directory, a device, a pipe or a socket has it; or
 // the error of the question.
 int32_t check_new(std::string_view name, std::string& what);
