@@ -294,7 +294,10 @@ bool cmf_translation::write_new(vx::ftext& newcmf) {
     }
   }
   clseq(newunit, "keep", errmes);
-  return !passup_here();
+  if (passup_here()) return false;
+  // The run goes on from it: no new file of the run may replace it.
+  vxfiles::guard(vx::rtrim(newcmf), "the Command file");
+  return true;
 }
 
 // What was translated and where the run goes on.

@@ -171,7 +171,7 @@ void opdir(int32_t unit, std::string_view fname, std::string_view status, std::s
     existing.status = 'o';
     existing.read_only = false;
     std::string what;
-    s = vxfiles::check_new(name, what);
+    s = vxfiles::check_new(name, what, unit);
     if (s != 0) {
       opnofh(name, n, s, errmes);
       if (vx::passup(errmes, "OPDIR")) return;
