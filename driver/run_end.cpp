@@ -322,13 +322,14 @@ void error_exit(exit_entry entry, const zgend::calls& c, vx::fstr errmes) {
   if (vx::log_pending()) {
     // The log chosen at the start, not made yet: made now, unless its name
     // reaches a file that the run reads (the data files that the Command
-    // file names among them) or writes.  While that is not known (a
-    // Command file not read yet) a file of its name stays as it is, and the
-    // temporary log is kept as the log of a run that stopped.
+    // file names among them) or writes.  While the files it reads are not
+    // known (no Command file, or one not read yet) a file of its name stays
+    // as it is, and the temporary log is kept as the log of a run that
+    // stopped.
     vx::ftext e(70);
     const int32_t cmf = vxcmdf(e);
     std::error_code ec;
-    if (!cmf || vxcm::st.ncm > 0 || !std::filesystem::exists(vxbopts::st.pending_log, ec)) {
+    if ((cmf && vxcm::st.ncm > 0) || !std::filesystem::exists(vxbopts::st.pending_log, ec)) {
       const vx::data_files_guarded named(vx::rtrim(vxbas1::st.cmdfil.view()));
       vx::open_pending_log(e);
     }

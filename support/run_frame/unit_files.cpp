@@ -645,7 +645,7 @@ int32_t inquire_exists(std::string_view name, int32_t& exists) {
   std::string n(name);
   if (n.empty()) return 0;
   if (n.find('\0') != std::string::npos) return ENOENT;
-  if (const state::staged_output* out = find_output(n)) {
+  if (const state::staged_output* out = find_output(n); out && !out->write_only) {
     if (out->temp.empty()) return 0;
     n = out->temp;
   }
@@ -664,7 +664,7 @@ int32_t inquire_opened(std::string_view name, int32_t& opened, int32_t& unit) {
   unit = 0;
   std::string n(name);
   if (n.empty() || n.find('\0') != std::string::npos) return 0;
-  if (const state::staged_output* out = find_output(n)) {
+  if (const state::staged_output* out = find_output(n); out && !out->write_only) {
     if (out->temp.empty()) return 0;
     n = out->temp;
   }

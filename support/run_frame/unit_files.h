@@ -288,9 +288,9 @@ int32_t commit_staged(std::string_view name, bool& replaced);
 // nothing is renamed.  Otherwise as commit_staged.
 int32_t settle_staged(std::string_view name, std::string& what);
 // The run only writes staged output NAME (a Stored-input file being
-// stored): an open of NAME for reading reaches the file that has the name
-// (a user's input of that name, which settle_staged then refuses to
-// replace), never the temporary file.
+// stored): an open of NAME for reading, and an inquiry, reach the file that
+// has the name (a user's input of that name, which settle_staged then
+// refuses to replace), never the temporary file.
 void write_only(std::string_view name);
 // Removes the temporary file of staged output NAME and forgets the output.
 // An output to be kept (keep_staged) that holds more than its heading is
