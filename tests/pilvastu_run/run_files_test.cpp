@@ -142,6 +142,20 @@ TEST_F(run_files, NoWrittenFileReplacesAFileThatTheRunReads) {
        "basedata.har",
        basedata,
        {}},
+      {"-newcmf= naming an old xfile",
+       with({"-newcmf=w"}),
+       "",
+       "xfile (old) ex \"w.cmf\" ;\n",
+       "w.cmf",
+       "The Command file names this file as 'w.cmf',",
+       {"w.cmf"}},
+      {"-newcmf= naming an old xfile by another path",
+       with({"-newcmf=./w"}),
+       "",
+       "xfile (old) ex \"w.cmf\" ;\n",
+       "./w.cmf",
+       "The Command file names this file as 'w.cmf',",
+       {"w.cmf"}},
       {"log file = run.log where run.log is an old xfile",
        {"-cmf", "run.cmf"},
        "",
@@ -155,6 +169,7 @@ TEST_F(run_files, NoWrittenFileReplacesAFileThatTheRunReads) {
     fresh(c.extra);
     fs::copy_file("pilvastu.cmf", "run.cmf");
     fs::copy_file("basedata.har", "run.log");
+    fs::copy_file("basedata.har", "w.cmf");
     std::ofstream("run.sti") << answers("");
     const auto before = read_files(c.reads);
     const vxtest::process_result r = vxtest::run_process("./pilvastu", c.args, c.input);
