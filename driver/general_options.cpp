@@ -18,6 +18,7 @@
 #include "model_tables/pass_state.h"
 #include "model_tables/zgincf.h"
 #include "model_tables/zgmemwf.h"
+#include "run_frame/basic_options.h"
 #include "run_frame/dates.h"
 #include "run_frame/errors.h"
 #include "run_frame/log_files.h"
@@ -715,4 +716,42 @@ void zgopcf(std::string_view caller, std::string_view banner, int32_t mmcmch, co
   if (!memory_sharing_options(q, caller)) return;
   if (!solve_options(q)) return;
   run_settings(q);
+}
+
+namespace {
+
+// Gives the staged file NAME, which the run wrote before it knew every file
+// it reads, its name; a name that reaches one of the run's files is
+// refused as the opening of a new file of that name would be.
+bool settle_one(std::string_view name, std::string_view message, vx::fstr errmes) {
+  std::string what;
+  const int32_t s = vxfiles::settle_staged(name, what);
+  if (s == 0) return true;
+  vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", name, 0, errmes);
+  if (vx::isE(errmes)) return false;
+  if (s == vxfiles::ios_guarded) {
+    vxto1(" This is %t of this run,", what, 0, errmes);
+    if (!vx::isE(errmes)) vxto("  which the run must not write over: give the new file another name.", errmes);
+  } else {
+    vxtios(s);
+    vxto1("     [IOSTAT value is %i.]", " ", s, errmes);
+  }
+  if (vx::isE(errmes)) return false;
+  vx::fail(errmes, message, "ZGSEF");
+  return false;
+}
+
+}  // namespace
+
+bool vx::settle_early_files(vx::fstr errmes) {
+  std::string sif;
+  if (vxbopts::st.sifun != 0 && vxfiles::name_of(vxbopts::st.sifun, sif) && vxfiles::staged(sif) &&
+      !settle_one(sif, "E-Unable to open Stored-input file", errmes))
+    return false;
+  vx::open_pending_log(errmes);
+  if (vx::isE(errmes)) {
+    peret("ZGSEF");
+    return false;
+  }
+  return true;
 }

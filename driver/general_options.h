@@ -25,3 +25,13 @@
 void zgopcf(std::string_view caller, std::string_view banner, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm,
             vx::Arr1<int32_t>& cmst, const vx::Arr1<int32_t>& cmen, int32_t ncm, const vx::run_names& files,
             vx::fstr errmes);
+
+namespace vx {
+// The files that the run writes before it knows every file it reads (the
+// Stored-input file that "sif" is storing, the log file chosen with "log"
+// or -log, -lon, -los), given their names once it does (the data files
+// open): each is refused, as a new file named after one of the run's files
+// is, when its name reaches a file that the run reads or another file that
+// it writes.  False after a refusal (ERRMES set).
+bool settle_early_files(vx::fstr errmes);
+}  // namespace vx

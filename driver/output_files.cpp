@@ -314,13 +314,15 @@ bool rdt_file(ondf_context& c, vx::ftext& name) {
   auto& q = c.q;
   const int32_t unit = rdti::st.unit;
   for (int32_t attempt = 1; attempt <= 30; ++attempt) {
-    if (c.run.simulation) {
-      name = std::string(vx::solution_root(c)) + ".rdt";
-    } else {
-      vxtmpn(".rdt", name, q.e);
-      if (!c.ok()) return false;
-      if (c.cmf && c.endscmf) name = significant(c.root.view().substr(0, static_cast<std::size_t>(c.rootlen))) + ".rdt";
-    }
+    // Named after the Solution file or the Command file, unless a file has
+    // that name: a user's file is never replaced by a work file.
+    std::string preferred;
+    if (c.run.simulation)
+      preferred = std::string(vx::solution_root(c)) + ".rdt";
+    else if (c.cmf && c.endscmf)
+      preferred = significant(c.root.view().substr(0, static_cast<std::size_t>(c.rootlen))) + ".rdt";
+    vx::work_file_name(preferred, ".rdt", name, q.e);
+    if (!c.ok()) return false;
     int32_t ok = 0;
     opflpn(unit, vx::rtrim(name), "new", "header", ok, q.e);
     if (!c.ok()) return false;
@@ -348,7 +350,10 @@ bool assert_fail_file(ondf_context& c, const vx::ftext& rdtname) {
   }
   std::string b = significant(base);
   if (b.size() + tail.size() + 4 > 512) b.resize(508 - tail.size());
-  zgbas1::st.assertfailfilename = b + tail + ".har";
+  vx::ftext afname(512);
+  vx::work_file_name(b + tail + ".har", tail + ".har", afname, q.e);
+  if (!c.ok()) return false;
+  zgbas1::st.assertfailfilename = afname.view();
   int32_t ok = 0;
   opflpn(zgbas1::st.assertfailunit, vx::rtrim(zgbas1::st.assertfailfilename), "new", "header", ok, q.e);
   if (!c.ok()) return false;

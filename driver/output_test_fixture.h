@@ -49,6 +49,12 @@ class ondf_case : public cmftest::cmf_case {
   // A new case of a table, in the same directory.
   void again() {
     restart();
+    // The work files that the end of a run would have removed: a file of
+    // their names would make the next run name them otherwise.
+    for (const auto& f : std::filesystem::directory_iterator("."))
+      if (f.path().extension() == ".rdt" ||
+          f.path().filename().string().find("-assert-arith-fail") != std::string::npos)
+        std::filesystem::remove(f.path());
     e.fill();
     run = vx::output_run();
     run.program = program;

@@ -268,11 +268,13 @@ TEST_F(DisplayName, ADisplayFileWithoutItsLengthIsAnInternalError) {
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
 }
 
-// Names that differ as text but lead to one file clash once both exist.
+// Names that differ as text but lead to one file clash, before the file
+// exists (one place) and once it does.
 TEST_F(DisplayName, OneFileUnderTwoNamesClashes) {
   name(1, 1, "./out.dis");
   check(1, "out.dis");
-  EXPECT_EQ(err(), "") << "no files yet: the names differ";
+  EXPECT_EQ(err(), "E-Display file is same as for another file") << "no file yet: one place";
+  e = "";
   touch("out.dis");
   check(1, "out.dis");
   EXPECT_EQ(err(), "E-Display file is same as for another file");

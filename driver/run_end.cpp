@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <span>
 #include <string>
 
 #include "command_file/option_blocks.h"
 #include "command_file/solve_switches.h"
+#include "command_file/vxcm.h"
 #include "command_file/zgbas1.h"
 #include "data_files/closing.h"
+#include "data_files/naming.h"
 #include "driver/accuracy_reports.h"
 #include "driver/close_run_files.h"
 #include "driver/run_blocks.h"
@@ -22,6 +25,7 @@
 #include "model_tables/mslave.h"
 #include "model_tables/pass_state.h"
 #include "model_tables/zgmemwf.h"
+#include "run_frame/basic_options.h"
 #include "run_frame/errors.h"
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
@@ -315,6 +319,21 @@ void normal_end(const zgend::calls& c, vx::fstr errmes) {
 
 void error_exit(exit_entry entry, const zgend::calls& c, vx::fstr errmes) {
   auto& z = zgend::st;
+  if (vx::log_pending()) {
+    // The log chosen at the start, not made yet: made now, unless its name
+    // reaches a file that the run reads (the data files that the Command
+    // file names among them) or writes.  While the files it reads are not
+    // known (no Command file, or one not read yet) a file of its name stays
+    // as it is, and the temporary log is kept as the log of a run that
+    // stopped.
+    vx::ftext e(70);
+    const int32_t cmf = vxcmdf(e);
+    std::error_code ec;
+    if ((cmf && vxcm::st.ncm > 0) || !std::filesystem::exists(vxbopts::st.pending_log, ec)) {
+      const vx::data_files_guarded named(vx::rtrim(vxbas1::st.cmdfil.view()));
+      vx::open_pending_log(e);
+    }
+  }
   if (z.templogended != 0) {
     z.skiplognote = 1;
     z.filesset = 1;

@@ -568,6 +568,9 @@ bool decisions(run& r) {
     kxinc1::st.rdtxor(k).set(" ");
   vxseha("off", r.e);
   if (!go_on(r, check_smres(zgtpri::st.runtss(), r.e))) return false;
+  // Every file the run reads is known: the files written before, the log
+  // chosen at the start among them, take their names.
+  if (!settle_early_files(r.e)) return false;
   vxtlg(d.templog, r.keeptlog, r.e);
   zgend::st.templogended = 1;
   if (failed(r)) return false;

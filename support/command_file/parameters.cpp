@@ -1,6 +1,7 @@
 #include "command_file/parameters.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "command_file/statement_queries.h"
@@ -258,6 +259,28 @@ bool cmf_translation::translate_lines() {
 
 // The new Command file, under the name given on the command line (".cmf"
 // added when it has none).
+namespace {
+// A word of the Command file's lines (comments left out) that names the
+// existing file NAME (by any path or link), or "".
+std::string named_in_lines(std::string_view name) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::string(name), ec)) return {};
+  for (int32_t i = 1; i <= vxcm::st.numcmflines && i <= vxcm::st.cmflines.size(); ++i) {
+    std::string line(vx::rtrim(vxcm::st.cmflines(i)));
+    if (const std::size_t bang = line.find('!'); bang != std::string::npos) line.erase(bang);
+    std::size_t at = 0;
+    while (at < line.size()) {
+      const std::size_t end = line.find_first_of(" \t=;\"(),", at);
+      const std::string word = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (!word.empty() && vx::same_file(word, name, 1) && std::filesystem::exists(word, ec)) return word;
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+  }
+  return {};
+}
+}  // namespace
+
 bool cmf_translation::write_new(vx::ftext& newcmf) {
   const std::string_view given = zgbas1::st.newcmfnamecommandline.view();
   const int32_t n = zpsll(given);
@@ -274,6 +297,16 @@ bool cmf_translation::write_new(vx::ftext& newcmf) {
     return false;
   } else {
     newcmf = std::string(given.substr(0, static_cast<std::size_t>(n))) + ".cmf";
+  }
+  // A file that the Command file names (a data file, an xfile) is never
+  // replaced by the new one: the run would read its own Command file there.
+  if (const std::string named = named_in_lines(vx::rtrim(newcmf)); !named.empty()) {
+    vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", vx::rtrim(newcmf), 0, errmes);
+    if (!vx::isE(errmes)) vxto1(" The Command file names this file as '%t',", named, 0, errmes);
+    if (!vx::isE(errmes)) vxto("  which the run must not write over: give the new file another name.", errmes);
+    if (passup_here()) return false;
+    fail_here("E-Could not open new Command file");
+    return false;
   }
   vx::ftext ndesc(6, "NWCMF ");
   vxuni2("new", newunit, ndesc, errmes);
@@ -294,7 +327,10 @@ bool cmf_translation::write_new(vx::ftext& newcmf) {
     }
   }
   clseq(newunit, "keep", errmes);
-  return !passup_here();
+  if (passup_here()) return false;
+  // The run goes on from it: no new file of the run may replace it.
+  vxfiles::guard(vx::rtrim(newcmf), "the Command file");
+  return true;
 }
 
 // What was translated and where the run goes on.

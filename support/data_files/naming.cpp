@@ -141,6 +141,35 @@ vx::data_files_guarded::data_files_guarded(std::string_view cmfname_of_run) : be
   }
   // The statements are zgoadf's to consume.
   for (const int32_t istat : found) vx::cm_restore(istat, vxcm::st.cmst);
+  // The files that old xfiles name: 'xfile (QUALIFIERS) LOGICAL "NAME" ;'
+  // without "new" among the qualifiers.
+  const auto& s = vxcm::st;
+  for (int32_t i = 1; i <= s.ncm && i <= s.cmst.size() && i <= s.cmen.size(); ++i) {
+    const int32_t from = std::abs(s.cmst(i)), to = s.cmen(i);
+    if (from < 1 || to < from || to > s.cmch.size()) continue;
+    std::string t;
+    for (int32_t k = from; k <= to; ++k) t += s.cmch(k);
+    std::size_t at = t.find_first_not_of(' ');
+    if (at == std::string::npos || t.size() < at + 6 || !iccheq(std::string_view(t).substr(at, 5), "xfile") ||
+        (vx::is_letter(t[at + 5]) || vx::is_digit(t[at + 5])))
+      continue;
+    at += 5;
+    bool fresh = false;
+    const std::size_t open = t.find_first_not_of(' ', at);
+    if (open != std::string::npos && t[open] == '(') {
+      const std::size_t close = t.find(')', open);
+      if (close == std::string::npos) continue;
+      std::string q(t, open + 1, close - open - 1);
+      for (char& ch : q) ch = vx::is_letter(ch) ? vx::to_lower(ch) : ' ';
+      fresh = (" " + q + " ").find(" new ") != std::string::npos;
+      at = close + 1;
+    }
+    const std::size_t q1 = t.find('"', at);
+    const std::size_t q2 = q1 == std::string::npos ? q1 : t.find('"', q1 + 1);
+    if (fresh || q2 == std::string::npos) continue;
+    const std::string lname(vx::rtrim(vx::ltrim(std::string_view(t).substr(at, q1 - at))));
+    vxfiles::guard(std::string_view(t).substr(q1 + 1, q2 - q1 - 1), "the xfile with logical name '" + lname + "'");
+  }
 }
 
 vx::data_files_guarded::~data_files_guarded() { vxfiles::st.guarded.resize(before_); }

@@ -163,8 +163,12 @@ TEST_F(naming, CommandFileRefusals) {
        {"  a Header Array file and the other for a text file."}},
       {"file IN = a.har ;\nfile IN2 = a.har ;\nfile OUT = o.har ;\nfile OUT2 = o.har ;\n",
        {{"IN", "old", "h", ""}, {"IN2", "old", "h", ""}, {"OUT", "new", "h", ""}, {"OUT2", "new", "h", ""}},
-       "",
-       {}},
+       "E-File not opened",
+       {"  %% UNABLE TO CREATE NEW FILE 'o.har'.", "  This is the new file 'o.har' of this run,"}},
+      {"file IN = a.har ;\nfile OUT = o.har ;\nfile OUT2 = sub/../o.har ;\n",
+       {{"IN", "old", "h", ""}, {"OUT", "new", "h", ""}, {"OUT2", "new", "h", ""}},
+       "E-File not opened",
+       {"  This is the new file 'o.har' of this run,"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

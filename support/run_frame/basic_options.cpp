@@ -1,6 +1,7 @@
 #include "run_frame/basic_options.h"
 
 #include <string>
+#include <utility>
 
 #include "run_frame/close_files.h"
 #include "run_frame/creation_records.h"
@@ -149,7 +150,15 @@ void select_stored_input(choice& c, bool asi) {
     c.desc.set("Taking inputs from a Stored-input file");
     c.stiletter = 'u';
     if (c.logf) {
-      vxslog(1, vxbopts::st.logun, std::string_view(&mode, 1), errmes);
+      // A log not made yet: its lines go to the temporary log meanwhile.
+      int32_t logging_unit = vxbopts::st.logun;
+      if (!vxbopts::st.pending_log.empty()) {
+        char logging = 'n';
+        vxlog(logging, logging_unit, errmes);
+        if (c.failed()) return;
+        vxbopts::st.pending_mode = mode;
+      }
+      vxslog(1, logging_unit, std::string_view(&mode, 1), errmes);
       if (c.failed()) return;
     }
   }
@@ -167,7 +176,12 @@ void select_store_inputs(choice& c) {
   if (c.failed()) return;
   int32_t ok = 0;
   vx::ftext name(512);
-  vx::opfile_with(vx::plain_creation, vxbopts::st.sifun, "nwk", "formatted", name, ok, errmes);
+  {
+    // Written under a temporary name until the run knows every file it
+    // reads (settle_staged gives it its name).
+    const vxopen::staging_new_files staging;
+    vx::opfile_with(vx::plain_creation, vxbopts::st.sifun, "nwk", "formatted", name, ok, errmes);
+  }
   if (c.failed()) return;
   if (!ok) {
     c.desc.set("(Not storing inputs on a file)");
@@ -176,6 +190,8 @@ void select_store_inputs(choice& c) {
     if (!c.interactive()) c.refuse();
     return;
   }
+  // An input of the same name is the user's file, not this one.
+  if (std::string stored; vxfiles::name_of(vxbopts::st.sifun, stored)) vxfiles::write_only(stored);
   c.desc.set("Storing inputs on a file");
   c.sif = 1;
   vxssif(1, vxbopts::st.sifun);
@@ -210,61 +226,53 @@ void select_log(choice& c) {
     if (c.failed()) return;
   }
 
-  vxbopts::st.logun = new_unit("", errmes);
-  if (c.failed()) return;
-  int32_t ok = 0;
+  // The file is not made yet: until the run knows every file it reads, its
+  // lines go to the temporary log, which open_pending_log moves into it.
+  std::string name;
   if (named) {
+    name = std::string(vx::rtrim(vxbas1::st.logfil));
     vxto1("\\n (Opening log file '%t')", vxbas1::st.logfil, 0, errmes);
     if (c.failed()) return;
-    vx::opflpn_with(vx::plain_creation, vxbopts::st.logun, vx::rtrim(vxbas1::st.logfil), "nwk", "formatted", ok,
-                    errmes);
   } else {
     vxto("\\n FILE TO WRITE OUTPUT TO", errmes);
     if (c.failed()) return;
-    vx::ftext name(512);
-    vx::opfile_with(vx::plain_creation, vxbopts::st.logun, "nwk", "formatted", name, ok, errmes);
-  }
-  if (c.failed()) return;
-  if (!ok) {
-    c.desc.set("(Not sending output to a log file)");
-    release(vxbopts::st.logun, errmes);
+    vxto("\\n Input the full name (INCLUDING suffix) of this file.", errmes);
     if (c.failed()) return;
+    vx::ftext line(512);
+    vxincs(line, errmes);
+    if (c.failed()) return;
+    if (line[0] == ' ' && !vx::rtrim(line).empty()) {
+      vxto(" Filenames should not begin with a blank character.", errmes);
+      if (c.failed()) return;
+    } else {
+      name = std::string(vx::rtrim(line));
+    }
+  }
+  if (name.empty()) {
+    c.desc.set("(Not sending output to a log file)");
     // A silent run (-los) would show its output nowhere.
     const int32_t silent = vxsil(errmes);
     if (c.failed()) return;
     if (!c.interactive() || silent) c.refuse();
     return;
   }
-
-  c.desc.set(mode == 'b' ? "Sending output to a log file (and the terminal)" : "Sending output just to a log file");
-  c.logf = 1;
-  const std::string_view m(&mode, 1);
-  // The temporary log is copied into the new one only while it is still in
-  // use: the start-up menu ends it when it closes without a log chosen, and
-  // a log chosen later starts afresh with its heading.
   char logging = 'n';
   int32_t logging_unit = 0;
   vxlog(logging, logging_unit, errmes);
   if (c.failed()) return;
-  if (c.templog && logging == 'n') c.templog = 0;
-  if (c.templog) {
-    vxplog(vxbopts::st.logun, errmes);
+  if (logging == 'n') {
+    // The temporary log was ended: a new one, with its heading.
+    vxtlog(c.progtext, errmes);
     if (c.failed()) return;
-    c.templog = 0;
-    vxslog(1, vxbopts::st.logun, m, errmes);
-    c.failed();
-    return;
+    vxlog(logging, logging_unit, errmes);
+    if (c.failed()) return;
   }
-  vxslog(1, vxbopts::st.logun, m, errmes);
-  if (c.failed()) return;
-  vx::ftext stamp(40), release_text(70);
-  vxtdc(stamp, errmes);
-  if (c.failed()) return;
-  relinf(release_text, errmes);
-  if (c.failed()) return;
-  vxtog("f", vxbopts::st.logun, "\\n This VORANEX log file was created %t by the program",
-        "\\n  %t\\n which accesses some of the routines in", " the VORANEX software release\\n  %t\\n", stamp,
-        c.progtext, release_text, 0, 0, 0.0f, 0.0f, errmes);
+  vxbopts::st.pending_log = name;
+  vxbopts::st.pending_mode = mode;
+  c.desc.set(mode == 'b' ? "Sending output to a log file (and the terminal)" : "Sending output just to a log file");
+  c.logf = 1;
+  c.templog = 0;
+  vxslog(1, logging_unit, std::string_view(&mode, 1), errmes);
   c.failed();
 }
 
@@ -440,6 +448,17 @@ void deselect(choice& c, std::string_view code) {
     c.desc.set("Not sending output to a log file");
     // Only a log file that selecting log opened is closed and deleted; the
     // temporary log goes on when there is none.
+    if (c.logf && !vxbopts::st.pending_log.empty()) {
+      vxbopts::st.pending_log.clear();
+      char logging = 'n';
+      int32_t logging_unit = 0;
+      vxlog(logging, logging_unit, errmes);
+      if (c.failed()) return;
+      const int32_t silent = vxsil(errmes);
+      if (c.failed()) return;
+      if (logging != 'n') vxslog(1, logging_unit, silent ? "l" : "b", errmes);
+      if (c.failed()) return;
+    }
     if (c.logf && vxbopts::st.logun != 0) {
       vxslog(0, vxbopts::st.logun, "n", errmes);
       if (c.failed()) return;
@@ -629,3 +648,42 @@ void vxdbsl(int32_t n, vx::FixArr1<int32_t, 400>& flags, fstr errmes) {
     }
   }
 }
+
+void vx::open_pending_log(fstr errmes) {
+  auto& b = vxbopts::st;
+  if (b.pending_log.empty()) return;
+  const std::string name = std::exchange(b.pending_log, {});
+  const char mode = b.pending_mode;
+  char logging = 'n';
+  int32_t temporary = 0;
+  vxlog(logging, temporary, errmes);
+  if (vx::passup(errmes, "VXOPNL")) return;
+  if (logging == 'n' || !vxtlis(temporary)) {
+    vx::interr(errmes, "E-Expect the temporary log", "VXOPNL");
+    return;
+  }
+  const int32_t unit = new_unit("", errmes);
+  if (vx::passup(errmes, "VXOPNL")) return;
+  int32_t ok = 0;
+  vx::opflpn_with(vx::plain_creation, unit, name, "nwk", "formatted", ok, errmes);
+  if (vx::passup(errmes, "VXOPNL")) return;
+  if (!ok) {
+    int32_t u = unit;
+    release(u, errmes);
+    vx::fail(errmes, "E-Unable to open log file", "VXOPNL");
+    return;
+  }
+  vxfiles::guard_unit(unit, "the log file");
+  b.logun = unit;
+  // The temporary log, which begins with the heading, moves into the file.
+  const int32_t silent = vxsil(errmes);
+  if (vx::passup(errmes, "VXOPNL")) return;
+  vxslog(1, temporary, silent ? "l" : "b", errmes);
+  if (vx::passup(errmes, "VXOPNL")) return;
+  vxplog(unit, errmes);
+  if (vx::passup(errmes, "VXOPNL")) return;
+  vxslog(1, unit, std::string_view(&mode, 1), errmes);
+  vx::passup(errmes, "VXOPNL");
+}
+
+bool vx::log_pending() { return !vxbopts::st.pending_log.empty(); }

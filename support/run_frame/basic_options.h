@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "run_frame/arrays.h"
@@ -30,10 +31,25 @@ struct state {
   int32_t stiun = 0;
   int32_t sifun = 0;
   int32_t logun = 0;
+  // The log file chosen with "log" (on the command line too), not made
+  // yet, and how it is written ('b' with the terminal, 'l' alone): until
+  // vx::open_pending_log makes it, the temporary log takes its lines.
+  std::string pending_log;
+  char pending_mode = 'b';
 };
 inline vx::module_state<state> st{"vxbopts"};
 inline void reset() { st.reset(); }
 }  // namespace vxbopts
+
+namespace vx {
+// Makes the log file chosen with "log" (vxbopts::st.pending_log), once the
+// run knows every file it reads, and moves the temporary log into it; a name
+// that reaches one of the run's files is refused ("E-Unable to open log
+// file"), and the temporary log goes on.  Nothing when none is pending.
+void open_pending_log(vx::fstr errmes);
+// Is a log file chosen with "log" still to be made?
+bool log_pending();
+}  // namespace vx
 
 // isopt 1 when code (letter case counts, trailing blanks ignored) is one of
 // the fourteen basic option codes.

@@ -11,6 +11,7 @@
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal_input.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
@@ -158,7 +159,9 @@ TEST_F(BasicOptions, StoringInputsWritesTheBatchLineAndTurnsBatchOn) {
   vx::ftext line(80), e(70);
   vxincs(line, e);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(vxtest::read_file("stored.sti"),
+  // Written under a temporary name until the run knows the files it reads.
+  EXPECT_FALSE(std::filesystem::exists("stored.sti"));
+  EXPECT_EQ(vxtest::read_file(vxfiles::staged_file("stored.sti")),
             "bat  !  This runs the program in \"batch\" mode\nan answer ! with its comment\n");
   // Deselecting closes and deletes the file and stops storing.
   ASSERT_EQ(choose("-", "sif"), "");
@@ -181,6 +184,10 @@ TEST_F(BasicOptions, ASecondLogFileIsRefusedAndTheDescriptionStays) {
   ASSERT_EQ(choose("+", "log"), "");
   EXPECT_TRUE(printed(" There is already a log file in use.")) << out();
   EXPECT_EQ(description(), "Sending output to a log file (and the terminal)");
+  // The file is made once the run knows the files it reads.
+  EXPECT_FALSE(std::filesystem::exists("run.log"));
+  vx::open_pending_log(e);
+  ASSERT_TRUE(vxtest::blank(e)) << e.str();
   EXPECT_NE(vxtest::read_file("run.log").find("  On the temporary log."), std::string::npos);
   // Deselecting stops the log and deletes its file.
   ASSERT_EQ(choose("-", "log"), "");
@@ -198,9 +205,11 @@ TEST_F(BasicOptions, ALogFileWithoutTheTemporaryLogGetsItsOwnHeading) {
   EXPECT_EQ(description(), "Sending output just to a log file");
   EXPECT_EQ(recovery(), 1);  // switched off only for the answer
   vx::ftext e(70);
+  vx::open_pending_log(e);
+  ASSERT_TRUE(vxtest::blank(e)) << e.str();
   vxto(" After the heading.", e);
   const std::string log = vxtest::read_file("own.log");
-  EXPECT_EQ(log.find(" \n This VORANEX log file was created at 14:03:09 on 05-JUN-2013 by the program\n"
+  EXPECT_EQ(log.find("\n This VORANEX log file was created at 14:03:09 on 05-JUN-2013 by the program\n"
                      "  TEST PROGRAM\n"),
             0u)
       << log;
@@ -221,9 +230,11 @@ TEST_F(BasicOptions, ALogChosenAfterTheTemporaryLogEndedGetsItsOwnHeading) {
   ASSERT_EQ(choose("+", "log"), "");
   EXPECT_EQ(description(), "Sending output to a log file (and the terminal)");
   EXPECT_EQ(s.templog, 0);
+  vx::open_pending_log(e);
+  ASSERT_TRUE(vxtest::blank(e)) << e.str();
   vxto(" After the heading.", e);
   const std::string log = vxtest::read_file("late.log");
-  EXPECT_EQ(log.find(" \n This VORANEX log file was created at"), 0u) << log;
+  EXPECT_EQ(log.find("\n This VORANEX log file was created at"), 0u) << log;
   EXPECT_NE(log.find("  After the heading."), std::string::npos) << log;
 }
 
@@ -248,7 +259,7 @@ TEST_F(BasicOptions, AddingToAStoredInputFileStopsStoringInputs) {
   make_file("half.sti", "first\n");
   in.answers = {"inputs.sti", "half.sti"};
   ASSERT_EQ(choose("+", "sif"), "");
-  ASSERT_TRUE(std::filesystem::exists("inputs.sti"));
+  ASSERT_TRUE(std::filesystem::exists(vxfiles::staged_file("inputs.sti")));
   ASSERT_EQ(choose("+", "asi"), "");
   EXPECT_EQ(description(), "Adding to incomplete Stored-input file");
   EXPECT_EQ(s.sti, 'a');

@@ -273,6 +273,10 @@ TEST_F(CommandLine, LogOnTheCommandLineOpensTheLogAndCopiesTheTemporaryLog) {
   ASSERT_EQ(parse({"-log", "run.log"}), "");
   vxcbop("TEST PROGRAM", 1, 1, e);
   ASSERT_EQ(trimmed(e), "");
+  // The file is made once the run knows every file it reads.
+  EXPECT_FALSE(std::filesystem::exists("run.log"));
+  vx::open_pending_log(e);
+  ASSERT_EQ(trimmed(e), "");
   EXPECT_TRUE(printed(" (Processing command line options.)\n")) << out();
   EXPECT_TRUE(printed(" (Opening log file 'run.log')")) << out();
   EXPECT_TRUE(printed(" Sending output to a log file (and the terminal)\n")) << out();
@@ -295,6 +299,8 @@ TEST_F(CommandLine, StiOnTheCommandLineTakesInputsFromTheFileInBatch) {
   ASSERT_EQ(parse({"-sti", "job.sti", "-lon", "%sti"}), "");
   vx::ftext e(70);
   vxcbop("TEST PROGRAM", 1, 1, e);
+  ASSERT_EQ(trimmed(e), "");
+  vx::open_pending_log(e);
   ASSERT_EQ(trimmed(e), "");
   // From the log-only mode on, the lines go to the log file only.
   EXPECT_TRUE(printed(" (Opening log file 'job.log')")) << out();

@@ -226,5 +226,17 @@ void vx::label_file(int32_t outunit, std::string_view name, std::string_view lab
 bool vx::same_file(std::string_view a, std::string_view b, int32_t caseflag) {
   if (caseflag ? a == b : iccheq(a, b)) return true;
   std::error_code ec;
-  return std::filesystem::equivalent(std::string(a), std::string(b), ec) && !ec;
+  if (std::filesystem::equivalent(std::string(a), std::string(b), ec) && !ec) return true;
+  // Names of files not made yet: the same absolute name without "." and
+  // "..", the directory reached by any path (a link to it too).
+  namespace fs = std::filesystem;
+  const auto place = [](std::string_view n) {
+    std::error_code e;
+    const fs::path p = fs::absolute(fs::path(std::string(n)), e).lexically_normal();
+    if (e) return fs::path(std::string(n));
+    const fs::path dir = fs::weakly_canonical(p.parent_path(), e);
+    return e ? p : dir / p.filename();
+  };
+  const fs::path pa = place(a), pb = place(b);
+  return caseflag ? pa == pb : iccheq(pa.string(), pb.string());
 }

@@ -17,7 +17,8 @@ std::span<const file_kind> file_kinds();
 // Do the two names (without trailing blanks) name one file: equal as the
 // case flag says (exactly when CASEFLAG is not 0, else ignoring case), or,
 // when both files exist, one file under two names (same device and inode:
-// "./a" and "a", or a link).
+// "./a" and "a", or a link), or, when they do not, one place ("./a",
+// "sub/../a" and the full path of "a"; the directory by any path).
 bool same_file(std::string_view a, std::string_view b, int32_t caseflag);
 }  // namespace vx
 

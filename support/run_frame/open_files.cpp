@@ -193,7 +193,7 @@ pass_end seq_opener::old_pass(int pass) {
 pass_end seq_opener::clear_name(int pass) {
   if (pass == 1) {
     std::string what;
-    const int32_t s = vxfiles::check_new(name, what);
+    const int32_t s = vxfiles::check_new(name, what, unit);
     if (s == vxfiles::ios_not_a_file || s == vxfiles::ios_guarded) {
       vxopen::st.oseq.omess = s == vxfiles::ios_not_a_file ? 5 : 6;
       vxopen::st.oseq.guarded = what;

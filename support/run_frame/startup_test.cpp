@@ -139,29 +139,20 @@ TEST_F(Startup, TheBasicOptionsRunForTheMenuOrForStiLogAndLonOnly) {
   EXPECT_EQ(vxrec(e), 0);
 }
 
-// A log file named on the command line that cannot be opened: the run goes
-// on without it, except a silent run (-los), whose output would go nowhere;
-// that is refused, never an internal error.  (Found by the start-up fuzz
-// target.)
+// A log file named on the command line that cannot be opened is an error
+// when the run comes to make it (once it knows the files it reads), never
+// a run without the log it was asked to write, nor an internal error.
+// (Found by the start-up fuzz target.)
 TEST_F(Startup, ALogFileThatCannotBeOpened) {
-  struct row {
-    const char* key;
-    const char* errmes;
-  };
-  const row rows[] = {
-      {"-log", ""},
-      {"-lon", ""},
-      {"-los", "E-Unexpected input in non-recovery mode"},
-  };
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.key);
+  for (const char* key : {"-log", "-lon", "-los"}) {
+    SCOPED_TRACE(key);
     term.clear();
     vxbas1::st.vxinternalerroroccurred = 0;
-    EXPECT_EQ(start({r.key, "no_such_directory/run.log"}), r.errmes);
+    EXPECT_EQ(start({key, "no_such_directory/run.log"}), "");
+    vx::ftext e(70);
+    vx::open_pending_log(e);
+    EXPECT_EQ(vx::rtrim(e), "E-Unable to open log file");
     EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
-    if (std::string_view(r.key) != "-los") {
-      EXPECT_TRUE(printed("(Not sending output to a log file)")) << out();
-    }
   }
 }
 

@@ -62,6 +62,16 @@ void vxtmn2(std::string_view suffix, std::string_view avoid, fstr name, fstr err
   vx::fail(errmes, "E-Cannot find new temporary file name", "VXTMN2");
 }
 
+void vx::work_file_name(std::string_view preferred, std::string_view suffix, fstr name, fstr errmes) {
+  const std::string p(vx::rtrim(preferred));
+  bool failed = false;
+  if (!p.empty() && p.size() <= name.size() && !entry_exists(p, failed) && !failed) {
+    name.set(p);
+    return;
+  }
+  vxtmpn(suffix, name, errmes);
+}
+
 void vxlahtmn(std::string_view suffix, fstr name, fstr errmes) {
   if (vxbas1::st.envvaluetempknown != 1) {
     vx::ftext value(512);
@@ -160,6 +170,17 @@ void opdir(int32_t unit, std::string_view fname, std::string_view status, std::s
     vxfiles::open_options existing = opts;
     existing.status = 'o';
     existing.read_only = false;
+    std::string what;
+    s = vxfiles::check_new(name, what, unit);
+    if (s != 0) {
+      opnofh(name, n, s, errmes);
+      if (vx::passup(errmes, "OPDIR")) return;
+      if (!what.empty()) vxto1("     (This is %t of this run.)", what, 0, errmes);
+      if (vx::passup(errmes, "OPDIR")) return;
+      vxto1("     (IOSTAT value is %i.)", " ", s, errmes);
+      vx::passup(errmes, "OPDIR");
+      return;
+    }
     if (vxfiles::open(unit, name, existing) == 0) {
       vxfiles::close(unit, true);
       vxto1("\\n  (Existing file \\b'%s'\\b has been deleted.)", name, 0, errmes);

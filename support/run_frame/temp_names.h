@@ -12,6 +12,12 @@ void vxtmpn(std::string_view suffix, vx::fstr name, vx::fstr errmes);
 // The same, never giving the name to avoid (compared ignoring letter case;
 // texts of different lengths always differ).
 void vxtmn2(std::string_view suffix, std::string_view avoid, vx::fstr name, vx::fstr errmes);
+namespace vx {
+// The name of a work file of the run (one it removes at its end): PREFERRED
+// when nothing has that name, else a free name of vxtmpn with SUFFIX, so
+// that a file of the preferred name (a user's) is never replaced.
+void work_file_name(std::string_view preferred, std::string_view suffix, vx::fstr name, vx::fstr errmes);
+}  // namespace vx
 // A name for a temporary converted copy in the directory of TEMP (TMPDIR,
 // then "."), proved usable by creating the file exclusively and deleting it.
 void vxlahtmn(std::string_view suffix, vx::fstr name, vx::fstr errmes);

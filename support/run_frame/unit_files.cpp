@@ -443,6 +443,7 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   if (n.empty() || n.find('\0') != std::string::npos) return ENOENT;
   // A staged output is its temporary file: made now, or made before.
   state::staged_output* out = find_output(n);
+  if (out && out->write_only && opts.status == 'o') out = nullptr;
   std::string actual = n;
   if (out && opts.status == 'o') {
     if (out->temp.empty()) return ENOENT;
@@ -654,7 +655,7 @@ int32_t inquire_exists(std::string_view name, int32_t& exists) {
   std::string n(name);
   if (n.empty()) return 0;
   if (n.find('\0') != std::string::npos) return ENOENT;
-  if (const state::staged_output* out = find_output(n)) {
+  if (const state::staged_output* out = find_output(n); out && !out->write_only) {
     if (out->temp.empty()) return 0;
     n = out->temp;
   }
@@ -673,7 +674,7 @@ int32_t inquire_opened(std::string_view name, int32_t& opened, int32_t& unit) {
   unit = 0;
   std::string n(name);
   if (n.empty() || n.find('\0') != std::string::npos) return 0;
-  if (const state::staged_output* out = find_output(n)) {
+  if (const state::staged_output* out = find_output(n); out && !out->write_only) {
     if (out->temp.empty()) return 0;
     n = out->temp;
   }
@@ -1342,10 +1343,57 @@ void guard_unit(int32_t unit, std::string_view what) {
   vxfiles::st.guarded.push_back({static_cast<uint64_t>(e->dev), static_cast<uint64_t>(e->ino), std::string(what)});
 }
 
-int32_t check_new(std::string_view name, std::string& what) {
+namespace {
+// Do the names A and B (neither need exist) name one place: the same
+// absolute name without "." and "..", or the same last part in one
+// directory reached by two paths (a link to it).
+bool same_place(const std::string& a, const std::string& b) {
+  if (key_of(a) == key_of(b)) return true;
+  const std::filesystem::path pa(key_of(a)), pb(key_of(b));
+  if (pa.filename() != pb.filename()) return false;
+  struct stat da, db;
+  return ::stat(pa.parent_path().c_str(), &da) == 0 && ::stat(pb.parent_path().c_str(), &db) == 0 &&
+         da.st_dev == db.st_dev && da.st_ino == db.st_ino;
+}
+
+// Is the file of SB one that this run made and has open for writing (on a
+// unit other than EXCEPT)?
+bool writing(const struct stat& sb, int32_t except = 0) {
+  bool open = false;
+  for (const auto& [u, e] : table())
+    if (u != except && e.f.fp && !e.f.read_only && e.have_id && e.dev == sb.st_dev && e.ino == sb.st_ino) open = true;
+  if (!open) return false;
+  for (const auto& [dev, ino] : vxfiles::st.made)
+    if (dev == static_cast<uint64_t>(sb.st_dev) && ino == static_cast<uint64_t>(sb.st_ino)) return true;
+  return false;
+}
+
+// The name that the file of SB, made by this run, is known by: that of the
+// unit it is open on, or of the staged output it is, else its path.
+std::string made_name(const struct stat& sb) {
+  for (const auto& [u, e] : table())
+    if (e.f.fp && e.have_id && e.dev == sb.st_dev && e.ino == sb.st_ino) return e.f.name;
+  for (const auto& o : vxfiles::st.outputs) {
+    struct stat tb;
+    if (!o.temp.empty() && ::stat(o.temp.c_str(), &tb) == 0 && tb.st_dev == sb.st_dev && tb.st_ino == sb.st_ino)
+      return o.name;
+  }
+  return "(a file of this run)";
+}
+}  // namespace
+
+int32_t check_new(std::string_view name, std::string& what, int32_t unit) {
   what.clear();
   const std::string n(name);
   if (n.empty() || n.find('\0') != std::string::npos) return 0;
+  // The name of an output that the run writes under a temporary name (and
+  // has begun to write), however it is spelt: two new files in one.
+  for (const auto& o : vxfiles::st.outputs) {
+    struct stat tb;
+    if (o.temp.empty() || ::stat(o.temp.c_str(), &tb) != 0 || !same_place(n, o.name)) continue;
+    what = "the new file '" + o.name + "'";
+    return ios_guarded;
+  }
   struct stat sb;
   errno = 0;
   if (::lstat(n.c_str(), &sb) != 0) return errno == ENOENT || errno == ENOTDIR ? 0 : err_status();
@@ -1357,6 +1405,12 @@ int32_t check_new(std::string_view name, std::string& what) {
       what = g.what;
       return ios_guarded;
     }
+  // A file that this run has made and is writing: another name for it is
+  // another new file of the run in the same file.
+  if (writing(sb, unit)) {
+    what = "the new file '" + made_name(sb) + "'";
+    return ios_guarded;
+  }
   return 0;
 }
 
@@ -1406,8 +1460,45 @@ int32_t commit_staged(std::string_view name, bool& replaced) {
   errno = 0;
   if (std::rename(it->temp.c_str(), it->name.c_str()) != 0) return err_status();
   vxintr::forget(it->temp);
+  // A unit that goes on writing it (an output committed while the run goes
+  // on) has it under its name now.
+  for (auto& [u, e] : table())
+    if (e.f.fp && !e.f.path.empty() && key_of(e.f.path) == temp_key) e.f.path = key_of(it->name);
   outputs.erase(it);
   return 0;
+}
+
+void write_only(std::string_view name) {
+  if (state::staged_output* out = find_output(name)) out->write_only = true;
+}
+
+int32_t settle_staged(std::string_view name, std::string& what) {
+  what.clear();
+  const state::staged_output* out = find_output(name);
+  if (!out) return 0;
+  struct stat sb, tb;
+  const bool have_temp = !out->temp.empty() && ::stat(out->temp.c_str(), &tb) == 0;
+  if (::stat(std::string(name).c_str(), &sb) == 0) {
+    for (const auto& g : vxfiles::st.guarded)
+      if (g.dev == static_cast<uint64_t>(sb.st_dev) && g.ino == static_cast<uint64_t>(sb.st_ino)) {
+        what = g.what;
+        return ios_guarded;
+      }
+    const bool itself = have_temp && tb.st_dev == sb.st_dev && tb.st_ino == sb.st_ino;
+    if (!itself && writing(sb)) {
+      what = "the new file '" + made_name(sb) + "'";
+      return ios_guarded;
+    }
+  }
+  for (const auto& o : vxfiles::st.outputs) {
+    struct stat ob;
+    if (&o == out || o.temp.empty() || ::stat(o.temp.c_str(), &ob) != 0 || !same_place(std::string(name), o.name))
+      continue;
+    what = "the new file '" + o.name + "'";
+    return ios_guarded;
+  }
+  bool replaced = false;
+  return commit_staged(name, replaced);
 }
 
 namespace {

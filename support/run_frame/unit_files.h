@@ -254,10 +254,15 @@ void guard_unit(int32_t unit, std::string_view what);
 // May a new file of this name be made, replacing what has the name now?
 // 0 when nothing has it, or a regular file or a symbolic link (the link
 // itself is what is replaced, never the file it points to) that is not
-// guarded; ios_guarded, with WHAT, when the name reaches a guarded file;
+// guarded; ios_guarded, with WHAT, when the name reaches a guarded file,
+// a file that the run has made and has open for writing (by device and
+// inode), or a staged output that has been created (by its name, however
+// spelt: "./x", "sub/../x", the full path, a link to its directory);
 // ios_not_a_file when a directory, a device, a pipe or a socket has it; or
 // the error of the question.
-int32_t check_new(std::string_view name, std::string& what);
+// A file open on UNIT (the unit that the new file is to be opened on,
+// which is closed first) does not count.
+int32_t check_new(std::string_view name, std::string& what, int32_t unit = 0);
 
 // Outputs written under a temporary name.  After stage(NAME), creating NAME
 // (open with status 'n') creates a file of a temporary name in NAME's
@@ -279,6 +284,17 @@ std::vector<std::string> staged_names();
 // whether something had the name before.  Returns an I/O status; on
 // failure the temporary file is left.
 int32_t commit_staged(std::string_view name, bool& replaced);
+// Gives staged output NAME its name now, while the run goes on writing it
+// (a file that the run writes before it knows every file it reads, once it
+// does): refused with ios_guarded, WHAT saying which, when the name reaches
+// a file that the run guards or another file that it has made, and then
+// nothing is renamed.  Otherwise as commit_staged.
+int32_t settle_staged(std::string_view name, std::string& what);
+// The run only writes staged output NAME (a Stored-input file being
+// stored): an open of NAME for reading, and an inquiry, reach the file that
+// has the name (a user's input of that name, which settle_staged then
+// refuses to replace), never the temporary file.
+void write_only(std::string_view name);
 // Removes the temporary file of staged output NAME and forgets the output.
 // An output to be kept (keep_staged) that holds more than its heading is
 // kept instead, under retained_name(NAME) (replacing what an earlier run
@@ -338,6 +354,8 @@ struct state {
   struct staged_output {
     std::string key, name, temp;
     bool kept = false;
+    // Opens for reading reach the file of the name (see write_only).
+    bool write_only = false;
     // The size of the temporary file when it held its heading only (-1:
     // not known).
     int64_t bare = -1;

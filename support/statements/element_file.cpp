@@ -28,12 +28,14 @@ void zgrfe(int32_t axtunit, int32_t mmnst, int32_t numst, const vx::TextArr& ste
   if (vx::passup(errmes, name)) return;
 
   vx::ftext file(512), root(512);
-  vxtmpn(".el2", file, errmes);
-  if (vx::passup(errmes, name)) return;
   int32_t endscmf = 0, rootlen = 0;
   zgcmrt(endscmf, root, rootlen, errmes);
   if (vx::passup(errmes, name)) return;
-  if (endscmf) file = std::string(root.view().substr(0, static_cast<std::size_t>(rootlen))) + ".el2";
+  // Named after the Command file unless a file has that name.
+  const std::string preferred =
+      endscmf ? std::string(root.view().substr(0, static_cast<std::size_t>(rootlen))) + ".el2" : std::string();
+  vx::work_file_name(preferred, ".el2", file, errmes);
+  if (vx::passup(errmes, name)) return;
 
   vxsefo(0);
   int32_t ok = 0;

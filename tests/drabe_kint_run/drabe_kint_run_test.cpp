@@ -221,3 +221,28 @@ TEST_F(run, ZeroExportsOfARegion) {
 }
 
 }  // namespace
+
+namespace {
+
+// The copies written to the output by another of its names: refused before
+// anything is written (the two would be mixed in one file), under every
+// spelling of the name.
+TEST_F(run, CopiesNamedAsTheOutputAreRefused) {
+  write_inputs();
+  fs::create_directory("sub");
+  for (const std::string& name : {std::string("output.har"), std::string("./output.har"),
+                                  std::string("sub/../output.har"), fs::absolute("output.har").string()}) {
+    SCOPED_TRACE(name);
+    std::string c = in::command_file() + "initialise coefficients = 7 ;\n";
+    c.replace(c.find("copies.har"), 10, name);
+    std::ofstream("drabe_kint.cmf") << c;
+    const vxtest::process_result r = start();
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("UNABLE TO CREATE NEW FILE '" + name + "'."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("This is the new file 'output.har' of this run,"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("(Existing file 'output.har' has been deleted.)"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists("output.har"));
+  }
+}
+
+}  // namespace

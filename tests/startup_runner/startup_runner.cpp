@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "run_frame/basic_options.h"
 #include "run_frame/command_line.h"
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
   const char* menu = std::getenv("VX_STARTUP_MENU");
   const int32_t request = menu != nullptr && std::string_view(menu) == "1" ? 1 : 0;
   vxstrt(banner, "2013", 1, request, "ZGPROG", 7, errmes);
+  if (vx::isE(errmes)) stop();
+  // A log file chosen at start-up is made here, as the driver makes it
+  // once it knows every file that the run reads.
+  vx::open_pending_log(errmes);
   if (vx::isE(errmes)) stop();
   // Without a log file named so far, the temporary log ends here, as the
   // driver ends it when its general options name none.
