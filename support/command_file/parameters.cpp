@@ -330,6 +330,8 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
   newname.fill();
   cmf_translation t{cmfname, errmes};
   if (!t.open_given() || !t.make_room() || !t.translate_lines()) return;
+  // The reports of errors in its statements name the file the lines came from.
+  vxcm::st.source = vx::rtrim(cmfname);
   vx::ftext newcmf(linelen);
   if (zgbas1::st.newcmfsetcommandline && !t.write_new(newcmf)) return;
   // The given file is done with.

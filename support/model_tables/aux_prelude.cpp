@@ -56,6 +56,13 @@ void prelude_incompatible(int32_t unit, int32_t rqvno, int32_t version, fstr err
   vx::fail(errmes, "E-Incompatible Auxiliary files", "ZGRAXS");
 }
 
+// The files of a stamp that does not match: the Auxiliary Statement file
+// (when its unit is known) and the Auxiliary Table file.
+void named(int32_t axsunit, int32_t axtunit) {
+  if (axsunit != 0) vxtun(axsunit);
+  vxtun(axtunit);
+}
+
 bool after(int32_t unit, std::string_view marker, fstr errmes) {
   vx::ftext lead(4);
   posfil(unit, marker, lead, errmes);
@@ -124,7 +131,7 @@ void zgraxs(int32_t unit, int32_t rqvno, axsprelude& p, int32_t& cpflag, fstr er
     }
 }
 
-void zgcaxd(std::string_view caller, std::string_view axsstamp, fstr axtstamp, int32_t axtunit,
+void zgcaxd(std::string_view caller, int32_t axsunit, std::string_view axsstamp, fstr axtstamp, int32_t axtunit,
             std::string_view pgstamp, fstr errmes) {
   constexpr std::string_view name = "ZGCAXD";
   const bool zg = caller == "zg";
@@ -146,6 +153,7 @@ void zgcaxd(std::string_view caller, std::string_view axsstamp, fstr axtstamp, i
             zg ? "\\n AXT was created %t." : "\\n KXT was created %t.", a, t, 0, 0, errmes);
       if (vx::passup(errmes, name)) return;
     }
+    named(axsunit, axtunit);
     vx::fail(errmes, "E-AX date problem", name);
     return;
   }
@@ -154,6 +162,7 @@ void zgcaxd(std::string_view caller, std::string_view axsstamp, fstr axtstamp, i
     vxto2("\\n \\%\\% Program and Auxiliary files were created at different times.\\n Program was created %t ",
           "while\\n AXS,AXT files were created %t.", g, a, 0, 0, errmes);
     if (vx::passup(errmes, name)) return;
+    named(axsunit, axtunit);
     vx::fail(errmes, "E-PG date problem", name);
     return;
   }
