@@ -236,6 +236,7 @@ bool cmf_translation::translate_lines() {
       if (passup_here()) return false;
       vxmanref::manreftt("vxk3.2.7", " ", errmes);
       if (passup_here()) return false;
+      vxcm::name_line(lineno);
       fail_here("E-Line too long");
       return false;
     }
@@ -329,9 +330,9 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
   zgbas1::st.newcmffilewritten = 0;
   newname.fill();
   cmf_translation t{cmfname, errmes};
-  if (!t.open_given() || !t.make_room() || !t.translate_lines()) return;
-  // The reports of errors in its statements name the file the lines came from.
+  // The reports of errors in its lines and statements name the file.
   vxcm::st.source = vx::rtrim(cmfname);
+  if (!t.open_given() || !t.make_room() || !t.translate_lines()) return;
   vx::ftext newcmf(linelen);
   if (zgbas1::st.newcmfsetcommandline && !t.write_new(newcmf)) return;
   // The given file is done with.
