@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   // behind once its inputs are done.
   const std::string mine = "_" + std::to_string(getpid());
   int left = 0;
-  for (const fs::path d : {fs::path("/dev/shm"), fs::temp_directory_path(ec)}) {
+  for (const fs::path& d : {fs::path("/dev/shm"), fs::temp_directory_path(ec)}) {
     if (d.empty() || !fs::is_directory(d, ec)) continue;
     for (const auto& f : fs::directory_iterator(d, ec)) {
       const std::string name = f.path().filename().string();
