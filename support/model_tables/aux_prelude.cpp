@@ -176,6 +176,7 @@ void zgcaxd(std::string_view caller, int32_t axsunit, std::string_view axsstamp,
     vxto("\\n \\%\\% This program was generated as code of the older kind,", errmes);
     vxto("\\n   but it has been linked with libraries of the current kind.", errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(axtunit);
     vx::fail(errmes, "E-Older-kind program linked with current-kind libraries", name);
     return;
   }
@@ -201,6 +202,7 @@ void zgcgrn(int32_t axtunit, fstr errmes) {
     vxto("\\n Please run ZEPLA and then Compile and Link (QRV) again,", errmes);
     vxto1("\\n  ensuring that you use the same release of %t.\\n", "VORANEX for each of these steps", 0, errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(axtunit);
     vx::fail(errmes, "E-ZEPLA and libraries from different VORANEX releases", name);
     return;
   }
@@ -219,6 +221,7 @@ void zgcgrn(int32_t axtunit, fstr errmes) {
     vxto("\\n Please run ZEPLA and then Compile and Link (QRV) again,", errmes);
     vxto1("\\n  ensuring that you use the same compiler %t.\\n", "for each of these steps", 0, errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(axtunit);
     vx::fail(errmes, "E-ZEPLA and EXE built with different compilers", name);
   }
 }

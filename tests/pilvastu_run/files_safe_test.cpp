@@ -672,6 +672,17 @@ TEST_F(files_safe, ReadErrorsNameTheFile) {
     t[at + 4] = '4';
     std::ofstream("pilvastu.axt", std::ios::binary) << t;
   };
+  // A copy of the Auxiliary Table file that says it was written for the
+  // release 0 (the second value of XXPR).
+  const auto table_of_release_0 = [] {
+    fs::remove("pilvastu.axt");
+    fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axt", "pilvastu.axt");
+    auto r = records_of("pilvastu.axt");
+    const std::size_t k = header_record(r, "XXPR") + 2;
+    ASSERT_EQ(r[k].size(), 40u);
+    vx::put_le_i32(r[k].data() + 36, 0);
+    write_records("pilvastu.axt", r);
+  };
   const std::string transfer =
       "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
       "xtransfer \"XTRA\" from file extra to file copies ;\n";
@@ -755,6 +766,11 @@ TEST_F(files_safe, ReadErrorsNameTheFile) {
        {"%% Semantic error in Command file statement number 6 near", "(Line 8 of the file.)", cmf,
         "SEPARATOR \".\" can stand in a written number."}},
       // (The copies of the auxiliary files stay for the rows after them.)
+      {"an Auxiliary Table file of another release",
+       table_of_release_0,
+       "",
+       {"was from a different VORANEX release than", "File is: ", "pilvastu.axt",
+        "(E-ZEPLA and libraries from different VORANEX releases)"}},
       {"auxiliary files made at different times",
        later_table,
        "",
