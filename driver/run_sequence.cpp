@@ -333,7 +333,7 @@ bool size_run_tables(run& r) {
   zgend::st.pgdsimcopy = kxinc1::st.pgdsim;
   vxseha("off", r.e);
   if (!sequence_debg(26)) {
-    zgcaxd("zg", r.p.axsstamp.view(), r.axtstamp, u.axt(), r.layer.stamp, r.e);
+    zgcaxd("zg", u.axs(), r.p.axsstamp.view(), r.axtstamp, u.axt(), r.layer.stamp, r.e);
     zgend::st.filesset = 1;
     if (failed(r)) return false;
   }

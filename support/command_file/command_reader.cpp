@@ -46,6 +46,7 @@ void control_character(bool ctrlz, int32_t pos, int32_t lineno, int32_t code, vx
           0.0f, errmes);
   }
   if (vx::passup(errmes, "CMRDF")) return;
+  vxcm::name_line(lineno);
   vx::fail(errmes, "E-Control character in Command file", "CMRDF");
 }
 
@@ -78,8 +79,9 @@ struct cmf_reader {
   int32_t cur = 0;  // the prototype of the statement being read
   bool ctrlz_seen = false;
   int32_t ctrlz_pos = 0, ctrlz_line = 0;
-  std::string last_word;  // the last word found, for an incomplete last statement
-  int64_t room = 0;       // capacity of the storing pass
+  int32_t statement_line = 0;  // the line where the statement being read began
+  std::string last_word;       // the last word found, for an incomplete last statement
+  int64_t room = 0;            // capacity of the storing pass
   vx::ftext buf{vxcm::linelen}, clean{vxcm::linelen}, match{vxcm::linelen};
   std::string record;
 
@@ -106,10 +108,12 @@ struct cmf_reader {
     at_start = true;
     verbal = false;
   }
-  bool error(std::string_view text, std::string_view word) {
+  // An error in line LINE: its report, then the line and the file.
+  bool error(std::string_view text, std::string_view word, int32_t line) {
     ok = 0;
     statement_error(storing, text, word, errmes);
     if (vx::passup(errmes, "CMRDF")) return false;
+    if (storing) vxcm::name_line(line);
     skipping = true;
     return true;
   }
@@ -148,6 +152,11 @@ bool cmf_reader::setup() {
     if (vx::passup(errmes, "CMRDF")) return false;
   }
   vxcm::st.ncm = 0;
+  if (storing) {
+    vxcm::st.linepos.clear();
+    std::string name;
+    if (unit != 0 && vxfiles::name_of(unit, name)) vxcm::st.source = name;
+  }
   ok = 1;
   room = std::min<int64_t>(vxcm::st.mmcmch, vxcm::st.cmch.size());
   return true;
@@ -198,6 +207,7 @@ bool cmf_reader::controls(vx::fstr line, int32_t l) {
 // The line in BUF: its echo, its comment taken off, then its words.
 bool cmf_reader::one_line() {
   ++lineno;
+  if (storing) vxcm::st.linepos.push_back(static_cast<int32_t>(p));
   const int32_t l = zpsll(buf);
   const vx::fstr line = buf.f().sub(1, l);
   if (!controls(line, l)) return false;
@@ -215,6 +225,7 @@ bool cmf_reader::one_line() {
           "\\n  At most %i characters are allowed in each line.", "\\n The line in question ends with \\n  '%t'.", tail,
           " ", " ", reader_max_line_length, 0, 0.0f, 0.0f, errmes);
     if (vx::passup(errmes, "CMRDF")) return false;
+    vxcm::name_line(lineno);
     vx::fail(errmes, "E-Line too long", "CMRDF");
     return false;
   }
@@ -314,7 +325,7 @@ bool cmf_reader::first_word(std::string_view word) {
   }
   if (ambiguous || cur == 0) {
     cur = 0;
-    return error(ambiguous ? "Ambiguous keyword" : "Unknown keyword", word);
+    return error(ambiguous ? "Ambiguous keyword" : "Unknown keyword", word, lineno);
   }
   {
     int32_t f = 0, a = 0, b = 0;
@@ -324,6 +335,7 @@ bool cmf_reader::first_word(std::string_view word) {
     verbal = vx::same(proto.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1)), "verbal");
   }
   ++vxcm::st.ncm;
+  statement_line = lineno;
   if (storing) {
     incpar(vxcm::st.ncm,
            static_cast<int32_t>(std::min<int64_t>(vxcm::st.mmcm, std::min(vxcm::st.cmst.size(), vxcm::st.cmen.size()))),
@@ -352,7 +364,7 @@ bool cmf_reader::later_word(std::string_view word) {
   int32_t matched = 0, mlen = 0;
   cmmat(word, pw, matched, match, mlen, errmes);
   if (vx::passup(errmes, "CMRDF")) return false;
-  if (!matched) return error("Unexpected input", word);
+  if (!matched) return error("Unexpected input", word, lineno);
   if (!put_char(' ') || !put_text(match.view().substr(0, static_cast<std::size_t>(mlen)))) return false;
   if (word == ";") {
     end_statement();
@@ -369,6 +381,7 @@ void cmf_reader::finish() {
     ok = 0;
     statement_error(storing, "Last command not complete", last_word, errmes);
     if (vx::passup(errmes, "CMRDF")) return;
+    if (storing) vxcm::name_line(statement_line);
   }
   if (!storing) {
     incpar(1, static_cast<int32_t>(std::min<int64_t>(vxcm::st.mmcm, vxcm::st.cmst.size())), "MMCM", errmes);

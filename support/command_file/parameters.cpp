@@ -237,6 +237,7 @@ bool cmf_translation::translate_lines() {
       if (passup_here()) return false;
       vxmanref::manreftt("vxk3.2.7", " ", errmes);
       if (passup_here()) return false;
+      vxcm::name_line(lineno);
       fail_here("E-Line too long");
       return false;
     }
@@ -365,6 +366,8 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
   zgbas1::st.newcmffilewritten = 0;
   newname.fill();
   cmf_translation t{cmfname, errmes};
+  // The reports of errors in its lines and statements name the file.
+  vxcm::st.source = vx::rtrim(cmfname);
   if (!t.open_given() || !t.make_room() || !t.translate_lines()) return;
   vx::ftext newcmf(linelen);
   if (zgbas1::st.newcmfsetcommandline && !t.write_new(newcmf)) return;

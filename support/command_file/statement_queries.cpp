@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "command_file/vxcm.h"
 #include "manual_refs/vxmanref.h"
 #include "run_frame/arrays.h"
 #include "run_frame/errors.h"
@@ -194,7 +195,9 @@ void cmsep(std::string_view type, int32_t istat, int32_t pos, int32_t mmcmch, co
   }
   vxto2(" \\%\\% %t error in Command file statement number %i near", "\\n      character number %i.", what, " ", istat,
         static_cast<int32_t>(p - start + 1), errmes);
-  vx::passup(errmes, "CMSEP");
+  if (vx::passup(errmes, "CMSEP")) return;
+  // The run's own store: the line of the file that holds the position.
+  if (&cmch == &vxcm::st.cmch) vxcm::name_line(vxcm::line_of(p));
 }
 
 void cmexwd(std::string_view expected, int32_t start, int32_t& endpos, int32_t k, int32_t istat, int32_t mmcmch,

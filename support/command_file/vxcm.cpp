@@ -1,6 +1,10 @@
 #include "command_file/vxcm.h"
 
+#include <algorithm>
+
 #include "run_frame/errors.h"
+#include "run_frame/messages.h"
+#include "run_frame/number_text.h"
 #include "run_frame/strings.h"
 
 namespace vxcm {
@@ -44,6 +48,7 @@ void vxalcm(std::string_view action, int32_t nstatements, int32_t nchars, vx::fs
   }
   st.mmcm = nstatements < 0 ? 0 : nstatements;
   st.mmcmch = nchars < 0 ? 0 : nchars;
+  st.linepos.clear();
 }
 
 void vxalcmfl(int32_t nlines, vx::fstr errmes) {
@@ -55,6 +60,20 @@ void vxalcmfl(int32_t nlines, vx::fstr errmes) {
     return;
   }
   st.dimcmflines = nlines < 0 ? 0 : nlines;
+}
+
+int32_t line_of(int64_t pos) {
+  // The last line whose text begins at or before POS: a line that stores
+  // nothing (blank, or a comment) begins where the next one does.
+  const auto after = std::upper_bound(st.linepos.begin(), st.linepos.end(), pos);
+  return static_cast<int32_t>(after - st.linepos.begin());
+}
+
+void name_line(int32_t lineno) {
+  if (st.source.empty() || lineno < 1) return;
+  vxtowe("t", 0, "x", " (Line " + vx::itoa(lineno) + " of the file.)");
+  vxtowe("t", 0, "x", "  File is: " + st.source);
+  vxtowe("t", 0, "x", " ");
 }
 
 }  // namespace vxcm

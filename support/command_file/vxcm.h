@@ -14,7 +14,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
@@ -37,6 +39,13 @@ struct state {
   vx::Arr1<int32_t> cmen;
   int32_t mmcm = 0;  // capacity of cmst and cmen
   int32_t ncm = 0;   // number of stored statements
+
+  // Where the statements came from, for the reports of their errors: the
+  // name of the Command file (empty when unknown), and for each line read
+  // in the storing pass (from line 1) the position in cmch where the
+  // stored text of that line begins.
+  std::string source;
+  std::vector<int32_t> linepos;
 };
 inline vx::module_state<state> st{"vxcm"};
 
@@ -51,5 +60,13 @@ void vxalcm(std::string_view action, int32_t nstatements, int32_t nchars, vx::fs
 
 // Frees cmflines when allocated and allocates it with nlines blank lines.
 void vxalcmfl(int32_t nlines, vx::fstr errmes);
+
+// The line of the Command file that holds position POS of cmch (0 when the
+// lines are not known).
+int32_t line_of(int64_t pos);
+
+// After the report of an error in line LINENO of the Command file: the
+// line's number and the file's name, when the file is known.
+void name_line(int32_t lineno);
 
 }  // namespace vxcm

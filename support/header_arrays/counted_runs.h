@@ -147,7 +147,7 @@ void read_run(int32_t unit, int32_t dim, int32_t start, int32_t& total, const re
         if (vxfiles::made_by_run(unit))
           room(needed, dim, f.capname, errmes);
         else
-          room_for_input(needed, dim, f.capname, errmes);
+          room_for_input(unit, needed, dim, f.capname, errmes);
         return (void)vx::passup(errmes, f.name);
       }
       if (needed > dim) return damaged("E-More items than the array holds");

@@ -40,6 +40,16 @@ const std::string& path(const char* what) {
   return std::string_view(what) == "in" ? in : out;
 }
 
+// Removes the run's two files however the run ends, so that nothing is
+// left in the directory after an input (nor after the last).
+struct files_removed {
+  ~files_removed() {
+    std::error_code ec;
+    std::filesystem::remove(path("in"), ec);
+    std::filesystem::remove(path("out"), ec);
+  }
+};
+
 void start() {
   vx::reset_modules();
   vxfuzz::quiet_terminal();
@@ -52,6 +62,7 @@ void start() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   start();
+  const files_removed removed;
   if (std::FILE* f = std::fopen(path("in").c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);

@@ -6,6 +6,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/vxrun.h"
 
 namespace ha {
@@ -21,10 +22,11 @@ void echo_header(std::string_view first, std::string_view done, std::string_view
   vx::passup(errmes, name);
 }
 
-void wrong_type(std::string_view header, std::string_view line, std::string_view message, bool unknown,
+void wrong_type(int32_t unit, std::string_view header, std::string_view line, std::string_view message, bool unknown,
                 std::string_view name, vx::fstr errmes) {
   vxto2(line, "  at header '%s'.", header, " ", 0, 0, errmes);
   if (vx::passup(errmes, name)) return;
+  vxtun(unit);
   (void)unknown;
   vx::fail(errmes, message, name);
 }

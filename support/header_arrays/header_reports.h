@@ -21,10 +21,11 @@ inline constexpr std::string_view real_matrix_echo = "  (Real matrix with %i row
 void echo_header(std::string_view first, std::string_view done, std::string_view header, int32_t i1, int32_t i2,
                  std::string_view name, vx::fstr errmes);
 
-// A header of the wrong data type: LINE and "  at header 'H'.", then
-// MESSAGE, an error found here (UNKNOWN: a data type that no Header Array
-// file has, so that the file is damaged; the user's error all the same).
-void wrong_type(std::string_view header, std::string_view line, std::string_view message, bool unknown,
+// A header of the wrong data type on UNIT: LINE and "  at header 'H'.",
+// the file's name, then MESSAGE, an error found here (UNKNOWN: a data type
+// that no Header Array file has, so that the file is damaged; the user's
+// error all the same).
+void wrong_type(int32_t unit, std::string_view header, std::string_view line, std::string_view message, bool unknown,
                 std::string_view name, vx::fstr errmes);
 
 }  // namespace ha

@@ -78,19 +78,22 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
 
   if (!vx::same(d.dtype, type)) {
     if (integer && is_real(d.dtype))
-      return ha::wrong_type(header, "\\n Expected integer data, found real data",
+      return ha::wrong_type(unit, header, "\\n Expected integer data, found real data",
                             "E-Expected integer data, found real data", false, name, errmes);
     if (!integer && vx::same(d.dtype, "2I"))
-      return ha::wrong_type(header, "\\n Expected real data, found integer data",
+      return ha::wrong_type(unit, header, "\\n Expected real data, found integer data",
                             "E-Expected real data, found integer data", false, name, errmes);
     if (vx::same(d.dtype, "1C"))
-      return ha::wrong_type(header, std::string("\\n Expected ") + std::string(word) + " data, found character data",
-                            std::string("E-Expected ") + std::string(word) + " data, found character data", false, name,
-                            errmes);
-    return ha::wrong_type(header, "\\n Unexpected data type", "E-Unexpected data type: " + d.dtype.str(), true, name,
-                          errmes);
+      return ha::wrong_type(
+          unit, header, std::string("\\n Expected ") + std::string(word) + " data, found character data",
+          std::string("E-Expected ") + std::string(word) + " data, found character data", false, name, errmes);
+    return ha::wrong_type(unit, header, "\\n Unexpected data type", "E-Unexpected data type: " + d.dtype.str(), true,
+                          name, errmes);
   }
-  if (!vx::same(d.storage, "FULL")) return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
+  if (!vx::same(d.storage, "FULL")) {
+    vxtun(unit);
+    return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
+  }
 
   const int32_t nr = d.dims[0], nc = d.dims[1];
   if (nr != nrows || nc != ncols) {
@@ -102,6 +105,7 @@ void get_sub(std::string_view name, std::string_view word, std::string_view type
       vxto2("  This does not match the specified size of", "\\n    %i rows and %i columns.", " ", " ", nrows, ncols,
             errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(unit);
     return vx::fail(errmes, "E-SIZES DO NOT MATCH", name);
   }
   const int64_t lastrow = int64_t{row1} + nr - 1, lastcol = int64_t{col1} + nc - 1;
@@ -176,15 +180,18 @@ void getivn(int32_t unit, std::string_view header, std::span<int32_t> v, int32_t
   if (!matrices_describe(unit, header, name, d, longname, errmes)) return;
   if (!vx::same(d.dtype, "2I")) {
     if (is_real(d.dtype))
-      return ha::wrong_type(header, "\\n Expected integer data, found real data",
+      return ha::wrong_type(unit, header, "\\n Expected integer data, found real data",
                             "E-Expected integer data, found real data", false, name, errmes);
     if (vx::same(d.dtype, "1C"))
-      return ha::wrong_type(header, "\\n Expected integer data, found character data",
+      return ha::wrong_type(unit, header, "\\n Expected integer data, found character data",
                             "E-Expected integer data, found character data", false, name, errmes);
-    return ha::wrong_type(header, "\\n Unexpected data type", "E-Unexpected data type: " + d.dtype.str(), true, name,
-                          errmes);
+    return ha::wrong_type(unit, header, "\\n Unexpected data type", "E-Unexpected data type: " + d.dtype.str(), true,
+                          name, errmes);
   }
-  if (!vx::same(d.storage, "FULL")) return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
+  if (!vx::same(d.storage, "FULL")) {
+    vxtun(unit);
+    return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
+  }
   const int32_t nr = d.dims[0], nc = d.dims[1];
   if (nr < 0 || nc < 0) return ha::damaged(unit, errmes, "E-Extents out of range", name);
   const int64_t last = int64_t{nr} * nc + start - 1;

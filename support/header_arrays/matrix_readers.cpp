@@ -35,6 +35,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
       vxto2("   you are attempting to read them into memory as ", "    substrings of an array of strings of length %i.",
             " ", " ", elen, 0, errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(unit);
     return vx::fail(errmes, "E-LENGTH ERROR IN SUBROUTINE GETCVC", name);
   }
 
@@ -50,7 +51,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
   if (vx::passup(errmes, name)) return;
 
   const auto wrong_type = [&](std::string_view line, std::string_view message, bool internal) {
-    ha::wrong_type(header, line, message, internal, name, errmes);
+    ha::wrong_type(unit, header, line, message, internal, name, errmes);
   };
   if (vx::same(dtype, "2R") || vx::same(dtype, "RL") || vx::same(dtype, "RE"))
     return wrong_type("\\n Expected character data, found real data", "E-Expected character data, found real data",
@@ -60,7 +61,10 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
                       "E-Expected character data, found integer data", false);
   if (!vx::same(dtype, "1C"))
     return wrong_type("\\n Unexpected data type", "E-Unexpected data type: " + dtype.str(), true);
-  if (!vx::same(storage, "FULL")) return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
+  if (!vx::same(storage, "FULL")) {
+    vxtun(unit);
+    return vx::fail(errmes, "E-UNEXPECTED STORAGE METHOD", name);
+  }
 
   const int32_t nfile = dims[0], lfile = dims[1];
   if (nfile < 0 || lfile < 1) return ha::damaged(unit, errmes, "E-Extents out of range", name);
@@ -71,6 +75,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
       vxto2("  Array on file contains %i strings but", "\\n   number of strings specified is %i.", " ", " ", nfile, n,
             errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(unit);
     return vx::fail(errmes, "E-UNEXPECTED NUMBER OF STRINGS", name);
   }
   if (lfile != l) {
@@ -79,6 +84,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
       vxto2("  The strings on the file have length %i but", "\\n   the length of the strings was specified as %i.", " ",
             " ", lfile, l, errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(unit);
     return vx::fail(errmes, "E-UNEXPECTED LENGTH OF STRINGS", name);
   }
   const int64_t last = int64_t{nfile} + start - 1;
@@ -97,6 +103,7 @@ void getcvc(int32_t unit, std::string_view header, vx::TextArr& strings, int32_t
       vxto1("   (You may be able to do this by increasing one or more\\n%s",
             "    parameter values, as declared in the main program.)", 0, errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(unit);
     return vx::fail(errmes, "E-INSUFFICIENT MEMORY TO READ DATA", name);
   }
 

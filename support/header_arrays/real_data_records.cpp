@@ -387,6 +387,7 @@ void rd7rb1(int32_t unit, std::string_view expected, int32_t worksize, std::span
     if (!vx::isE(e)) vxto1(" Data size is: %t", ha::seven_text(x), 0, e);
     if (!vx::isE(e)) vxto1(" Array size is %i.", " ", worksize, e);
     if (vx::passup(e, name)) return false;
+    vxtun(unit);
     vx::fail(e, "E-Not enough room in array", name);
     return false;
   };
@@ -404,6 +405,7 @@ void rd7rm(int32_t unit, std::string_view access, std::string_view expected, int
     if (ha::block_fits(s, x, d)) return true;
     ha::room_lines(s, x, d, e);
     if (vx::passup(e, name)) return false;
+    vxtun(unit);
     vx::fail(e, "E-Not enough room in array", name);
     return false;
   };
@@ -485,6 +487,7 @@ void rd7rs1(int32_t unit, int32_t worksize, std::span<float> work, const ha::dim
     if (!vx::isE(errmes)) vxto1(" Data size is: %t", ha::seven_text(fin), 0, errmes);
     if (!vx::isE(errmes)) vxto1(" Array size is %i.", " ", worksize, errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(unit);
     return vx::fail(errmes, "E-Not enough room in array", name);
   }
   if (size > 0) std::fill(&at1(work, start), &at1(work, start + size - 1) + 1, 0.0f);
@@ -507,6 +510,7 @@ void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha:
   if (!ha::block_fits(s, n, d)) {
     ha::room_lines(s, n, d, errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(unit);
     return vx::fail(errmes, "E-Not enough room in array", name);
   }
   int32_t nnz = 0;

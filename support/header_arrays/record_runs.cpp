@@ -68,11 +68,12 @@ bool room(int64_t needed, int32_t capacity, std::string_view name, fstr errmes) 
   return false;
 }
 
-bool room_for_input(int64_t needed, int32_t capacity, std::string_view name, fstr errmes) {
+bool room_for_input(int32_t unit, int64_t needed, int32_t capacity, std::string_view name, fstr errmes) {
   if (needed <= capacity) return true;
   vxto2("\\n (Parameter problem with '%t'.)", "\\n (Current value is %i but should be at least %t.)\\n", name,
         vx::itoa(needed), capacity, 0, errmes);
   if (vx::passup(errmes, "INCPAR")) return false;
+  vxtun(unit);
   vx::fail(errmes, "E-Parameter value problem", "INCPAR");
   return false;
 }

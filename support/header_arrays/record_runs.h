@@ -32,8 +32,9 @@ bool eqc(std::string_view a, std::string_view b, std::string_view code, fstr err
 // incpar with the needed size in 64 bits; true when the capacity suffices.
 bool room(int64_t needed, int32_t capacity, std::string_view name, fstr errmes);
 // The same lines for data from outside the program, which hold more than
-// its capacity takes: the user's error, not an internal one.
-bool room_for_input(int64_t needed, int32_t capacity, std::string_view name, fstr errmes);
+// its capacity takes: the user's error, not an internal one.  The file on
+// UNIT, which holds them, is named.
+bool room_for_input(int32_t unit, int64_t needed, int32_t capacity, std::string_view name, fstr errmes);
 
 // How a reader reports a failed read.
 enum class read_report {

@@ -19,6 +19,7 @@
 #include "run_frame/memory_status.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
 
 using vx::at1;
@@ -464,6 +465,7 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
   if (!ha::block_fits(s, n, d)) {
     ha::room_lines(s, n, d, errmes);
     if (vx::passup(errmes, rd7rbss_name)) return;
+    vxtun(unit);
     return vx::fail(errmes, "E-Not enough room in array", rd7rbss_name);
   }
 

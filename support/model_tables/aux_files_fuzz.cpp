@@ -173,7 +173,7 @@ void load(const uint8_t* data, size_t size) {
   zgraxs(axsunit, 62, p, cp, e);
   if (vx::isE(e) || !modest(p)) return;
   vx::ftext axtstamp(40), ident(70);
-  zgcaxd(caller, p.axsstamp, axtstamp, axtunit, p.axsstamp, e);
+  zgcaxd(caller, axsunit, p.axsstamp, axtstamp, axtunit, p.axsstamp, e);
   e.fill();
   zgcgrn(axtunit, e);
   e.fill();

@@ -59,6 +59,13 @@ void prelude_incompatible(int32_t unit, int32_t rqvno, int32_t version, fstr err
   vx::fail(errmes, "E-Incompatible Auxiliary files", "ZGRAXS");
 }
 
+// The files of a stamp that does not match: the Auxiliary Statement file
+// (when its unit is known) and the Auxiliary Table file.
+void named(int32_t axsunit, int32_t axtunit) {
+  if (axsunit != 0) vxtun(axsunit);
+  vxtun(axtunit);
+}
+
 bool after(int32_t unit, std::string_view marker, fstr errmes) {
   vx::ftext lead(4);
   posfil(unit, marker, lead, errmes);
@@ -169,7 +176,7 @@ void zgcaxc(int32_t axsunit, int32_t axtunit, const axsprelude& p, fstr errmes) 
   }
 }
 
-void zgcaxd(std::string_view caller, std::string_view axsstamp, fstr axtstamp, int32_t axtunit,
+void zgcaxd(std::string_view caller, int32_t axsunit, std::string_view axsstamp, fstr axtstamp, int32_t axtunit,
             std::string_view pgstamp, fstr errmes) {
   constexpr std::string_view name = "ZGCAXD";
   const bool zg = caller == "zg";
@@ -191,6 +198,7 @@ void zgcaxd(std::string_view caller, std::string_view axsstamp, fstr axtstamp, i
             zg ? "\\n AXT was created %t." : "\\n KXT was created %t.", a, t, 0, 0, errmes);
       if (vx::passup(errmes, name)) return;
     }
+    named(axsunit, axtunit);
     vx::fail(errmes, "E-AX date problem", name);
     return;
   }
@@ -199,6 +207,7 @@ void zgcaxd(std::string_view caller, std::string_view axsstamp, fstr axtstamp, i
     vxto2("\\n \\%\\% Program and Auxiliary files were created at different times.\\n Program was created %t ",
           "while\\n AXS,AXT files were created %t.", g, a, 0, 0, errmes);
     if (vx::passup(errmes, name)) return;
+    named(axsunit, axtunit);
     vx::fail(errmes, "E-PG date problem", name);
     return;
   }
@@ -212,6 +221,7 @@ void zgcaxd(std::string_view caller, std::string_view axsstamp, fstr axtstamp, i
     vxto("\\n \\%\\% This program was generated as code of the older kind,", errmes);
     vxto("\\n   but it has been linked with libraries of the current kind.", errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(axtunit);
     vx::fail(errmes, "E-Older-kind program linked with current-kind libraries", name);
     return;
   }
@@ -237,6 +247,7 @@ void zgcgrn(int32_t axtunit, fstr errmes) {
     vxto("\\n Please run ZEPLA and then Compile and Link (QRV) again,", errmes);
     vxto1("\\n  ensuring that you use the same release of %t.\\n", "VORANEX for each of these steps", 0, errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(axtunit);
     vx::fail(errmes, "E-ZEPLA and libraries from different VORANEX releases", name);
     return;
   }
@@ -255,6 +266,7 @@ void zgcgrn(int32_t axtunit, fstr errmes) {
     vxto("\\n Please run ZEPLA and then Compile and Link (QRV) again,", errmes);
     vxto1("\\n  ensuring that you use the same compiler %t.\\n", "for each of these steps", 0, errmes);
     if (vx::passup(errmes, name)) return;
+    vxtun(axtunit);
     vx::fail(errmes, "E-ZEPLA and EXE built with different compilers", name);
   }
 }

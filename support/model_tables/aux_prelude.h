@@ -48,9 +48,11 @@ void zgcaxc(int32_t axsunit, int32_t axtunit, const axsprelude& p, vx::fstr errm
 // statements (kxinc1).
 void keep_prelude_counts(const axsprelude& p);
 
-// The creation stamps of the two files and of the program must be equal;
+// The creation stamps of the two files and of the program must be equal
+// (AXSSTAMP was read from the Auxiliary Statement file on AXSUNIT, which a
+// mismatch names with the Auxiliary Table file; 0 when it is not open);
 // for "zg" the 90CD header must say the program is of the current code kind.
-void zgcaxd(std::string_view caller, std::string_view axsstamp, vx::fstr axtstamp, int32_t axtunit,
+void zgcaxd(std::string_view caller, int32_t axsunit, std::string_view axsstamp, vx::fstr axtstamp, int32_t axtunit,
             std::string_view pgstamp, vx::fstr errmes);
 
 // The release in XXPR and the compiler code in XXCP must be this library's.

@@ -134,7 +134,7 @@ TEST_F(auxfiles, StampsMustAgree) {
     const int32_t u = axt(axgen::tiny_model(r.axt));
     vx::ftext got(40);
     e.fill();
-    zgcaxd("zg", r.axs, got, u, r.program, e);
+    zgcaxd("zg", 0, r.axs, got, u, r.program, e);
     EXPECT_EQ(err(), r.want);
     EXPECT_EQ(trimmed(got), r.axt);
     vxfiles::disconnect(u);
@@ -149,7 +149,7 @@ TEST_F(auxfiles, CodeKindReleaseAndCompiler) {
     axgen::add_checks(m, axgen::tiny_stamp, "tiny.zep", "", 112003, "GF32", "x");
     const int32_t u = axt(m);
     vx::ftext got(40);
-    zgcaxd("zg", axgen::tiny_stamp, got, u, axgen::tiny_stamp, e);
+    zgcaxd("zg", 0, axgen::tiny_stamp, got, u, axgen::tiny_stamp, e);
     EXPECT_EQ(err(), "E-Unexpected CH90CD");
     vxfiles::disconnect(u);
   }

@@ -70,7 +70,7 @@ class LoadFaults : public vxtest::in_temp_dir {
     zgoaxf("zg", axsstem, axtstem, axsunit, axtunit, axsopened, axtopened, 0, vxcm::st.mmcmch, vxcm::st.cmch,
            vxcm::st.mmcm, vxcm::st.cmst, vxcm::st.cmen, vxcm::st.ncm, e);
     if (!vx::isE(e)) zgraxs(axsunit, 62, p, cp, e);
-    if (!vx::isE(e)) zgcaxd("zg", p.axsstamp, stamp, axtunit, p.axsstamp, e);
+    if (!vx::isE(e)) zgcaxd("zg", axsunit, p.axsstamp, stamp, axtunit, p.axsstamp, e);
     if (!vx::isE(e)) zgcgrn(axtunit, e);
     if (!vx::isE(e)) auxtest::allocate_families(p, e);
     if (!vx::isE(e)) zgrxt1(axtunit, "zg", p, stamp, nucs, e);

@@ -239,6 +239,7 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, int32_t& length, fstr errme
         vxto("\\n Error reading from file.", errmes);
         if (vx::passup(errmes, "VXINC2")) return;
         if (recover) return;
+        vxtunl(unit);
         vx::fail(errmes, "E-Unexpected input in non-recovery mode", "VXINC2");
         return;
       }

@@ -75,6 +75,16 @@ std::string_view clas_unfinished(int32_t expect, int32_t elemok) {
   }
 }
 
+// An argument past the MAXARG allowed: the list ends here as in error
+// (OK1 and OK2 0), so that no caller reads on and counts more; NARG stays
+// one past the allowed number.
+bool clas_too_many(clas_list& l, int32_t ws, fstr errmes) {
+  l.narg = l.maxarg + 1;
+  l.ok1 = l.ok2 = 0;
+  clas_report(l, ws, "Too many arguments. At most " + vx::itoa(l.maxarg) + " are allowed.", errmes);
+  return false;
+}
+
 // An argument WORD at WS: a quoted element name or a set name (after an
 // element's ":", its set).  False when the list ends here.
 bool clas_argument(clas_list& l, std::string_view word, int32_t ws, int32_t& expect, fstr errmes) {
@@ -93,10 +103,8 @@ bool clas_argument(clas_list& l, std::string_view word, int32_t ws, int32_t& exp
       l.ok2 = 0;
       return clas_report(l, ws, "Element names are restricted to 12 characters.", errmes);
     }
-    if (!l.colon && ++l.narg > l.maxarg) {
-      l.ok2 = 0;
-      return clas_report(l, ws, "Too many arguments. At most " + vx::itoa(l.maxarg) + " are allowed.", errmes);
-    }
+    if (!l.colon && l.narg >= l.maxarg) return clas_too_many(l, ws, errmes);
+    if (!l.colon) ++l.narg;
     vx::at1(l.argset, l.narg) = 0;
     l.argtxt(l.narg).set(element);
     expect = l.colonok != 0 ? 4 : 3;
@@ -118,10 +126,8 @@ bool clas_argument(clas_list& l, std::string_view word, int32_t ws, int32_t& exp
     vx::at1(l.argset, l.narg) = -s;
     l.colon = false;
   } else {
-    if (++l.narg > l.maxarg) {
-      l.ok2 = 0;
-      return clas_report(l, ws, "Too many arguments. At most " + vx::itoa(l.maxarg) + " are allowed.", errmes);
-    }
+    if (l.narg >= l.maxarg) return clas_too_many(l, ws, errmes);
+    ++l.narg;
     vx::at1(l.argset, l.narg) = s;
     l.argtxt(l.narg).fill();
   }

@@ -80,8 +80,17 @@ TEST_F(list_parsers, ArgumentLists) {
        0,
        1,
        {2, 0, 0, 0, -1, {1}, {""}},
-       " (REG,COM)\n      ?\n Too many arguments. At most 1 are allowed.\n (REG,COM)\n         ?\n"
-       " Expecting a set name\n"},
+       " (REG,COM)\n      ?\n Too many arguments. At most 1 are allowed.\n"},
+      // The list ends at the first argument too many: a piece after it
+      // counts no more (a fuzz input once counted on, two past the maximum).
+      {"too many arguments in pieces",
+       {{"s", "(REG,"}, {"c", "\"usa\""}, {"c", "\"usa\":ms(Rsa)"}},
+       1,
+       1,
+       1,
+       {2, 0, 0, 0, -1, {1}, {""}},
+       " \"usa\"\n ?\n Too many arguments. At most 1 are allowed.\n"
+       " \"usa\":ms(Rsa)\n ?\n Too many arguments. At most 1 are allowed.\n"},
       {"no opening parenthesis", {{"w", "REG)"}}, 0, 0, 7, {0, 0, 1, 0, -1, {}, {}}, " REG)\n ?\n Expecting '('.\n"},
       {"no separator",
        {{"w", "(REG COM)"}},

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "command_file/vxcm.h"
 #include "manual_refs/vxmanref.h"
 #include "run_frame/errors.h"
 #include "run_frame/strings.h"
@@ -49,6 +50,11 @@ constexpr std::string_view msg_sep_twice = "Spreadsheet output separator charact
 constexpr std::string_view msg_equals = " Expected '=' following 'SEPARATOR'.";
 constexpr std::string_view msg_sep_text = " SEPARATOR must be one character or \"tab\".";
 constexpr std::string_view msg_sep_kind = " Expecting \"<ch>\" - SEPARATOR character.";
+// A separator that is empty, or that can stand in a written number, leaves
+// values that cannot be told apart from it.
+constexpr std::string_view msg_sep_empty = " SEPARATOR \"\" is empty: the values would not be told apart.";
+constexpr std::string_view msg_sep_number = " SEPARATOR \"%t\" can stand in a written number.";
+constexpr std::string_view number_characters = "0123456789.-+eE";
 constexpr std::string_view msg_comma = " Expected ',' or ')'.";
 constexpr std::string_view msg_file_close = " Expected ')'.";
 constexpr std::string_view msg_actual_twice = " More than one actual file name given. All but the";
@@ -189,9 +195,21 @@ struct file_parser {
 
   fl_state equals() { return t.is_op("=") ? fl_state::separator : wrong(msg_equals); }
 
+  // Was the quoted text empty?  The tokenizer gives "" as one blank; the
+  // store holds the two quotes side by side.
+  bool empty_quote() const {
+    const vx::Arr1<char>& cmch = vxcm::st.cmch;
+    const int64_t at = int64_t{t.pos} + 1;
+    return ctx.extras && t.word() == " " && t.pos >= 1 && at <= cmch.size() && cmch(t.pos) == '"' && cmch(at) == '"';
+  }
+
   fl_state separator_text() {
     if (t.kind != 'q') return wrong(msg_sep_kind);
-    if (t.len == 1)
+    if (t.len == 1 && empty_quote())
+      semantic(msg_sep_empty);
+    else if (t.len == 1 && number_characters.find(t.word()[0]) != std::string_view::npos)
+      semantic(msg_sep_number, "\\x", t.word());
+    else if (t.len == 1)
       flspsp(n).set(t.word());
     else if (iccheq(t.word(), "tab"))
       flspsp(n).set("\t");

@@ -134,6 +134,26 @@ const fl_case file_statements[] = {
       {"Spreadsheet output separator character has already been specified."}}},
     {"xfile (new, text, sse, separator = \"ab\") out ;",
      {"out", "new", "t", "sse", ",", "", "u", "", 1, 0, 0, {" SEPARATOR must be one character or \"tab\"."}}},
+    // A separator that is empty or can stand in a written number: the
+    // values of the file could not be told apart from it.
+    {"xfile (new, text, sse, separator = \"\") out ;",
+     {"out",
+      "new",
+      "t",
+      "sse",
+      ",",
+      "",
+      "u",
+      "",
+      1,
+      0,
+      0,
+      {" SEPARATOR \"\" is empty: the values would not be told apart."}}},
+    {"xfile (new, text, sse, separator = \".\") out ;",
+     {"out", "new", "t", "sse", ",", "", "u", "", 1, 0, 0, {" SEPARATOR \".\" can stand in a written number."}}},
+    {"xfile (new, text, spreadsheet, separator = \"7\") out ;",
+     {"out", "new", "t", "sso", ",", "", "u", "", 1, 0, 0, {" SEPARATOR \"7\" can stand in a written number."}}},
+    {"xfile (new, text, sse, separator = \" \") out ;", {"out", "new", "t", "sse", "", "", "u", "", 2, 2, 0, {}}},
     {"xfile (for_updates) x ;",
      {"x",
       "wuv",
@@ -291,6 +311,18 @@ TEST_F(FileStatement, EdgeCases) {
     const bool good = c.want.lines.empty();
     EXPECT_EQ(zpsdec::st.nsyer + zpsdec::st.nsmer > 0, !good);
     EXPECT_EQ(pflgl::st.allok, good ? 1 : 0);
+  }
+}
+
+// Every character that can stand in a written number is refused as a
+// separator, and the file is not added.
+TEST_F(FileStatement, NumberCharactersAreNoSeparators) {
+  for (const char c : std::string("0123456789.-+eE")) {
+    SCOPED_TRACE(std::string(1, c));
+    const file_entry r = parse("xfile (new, text, sse, separator = \"" + std::string(1, c) + "\") out ;");
+    EXPECT_EQ(r.sp, ",");
+    EXPECT_EQ(r.newfl, 0);
+    EXPECT_EQ(r.lines, (strings{" SEPARATOR \"" + std::string(1, c) + "\" can stand in a written number."}));
   }
 }
 

@@ -142,7 +142,8 @@ TEST_F(Tokenizer, TokensOfStoredStatements) {
 
 // The report of an error: the statement, the marker, the statement's
 // number and the position counted from its first character (the keyword
-// counts), then the tokenizer's line on the terminal and the INF file.
+// counts) with the line of the Command file, then the tokenizer's line on
+// the terminal and the INF file.
 TEST_F(Tokenizer, AnErrorIsShownAtItsPositionInTheStatement) {
   load("cpu = yes ;\nxset  a ? ;\n");
   const vx::statement_context ctx = begin(2);
@@ -150,7 +151,8 @@ TEST_F(Tokenizer, AnErrorIsShownAtItsPositionInTheStatement) {
   EXPECT_EQ(err(), "");
   EXPECT_EQ(term_lines(),
             (strings{"  ", "  xset a ? ;", "         ?", "  %% Semantic error in Command file statement number 2 near",
-                     "       character number 8.", "  Unexpected character '?'.", "    [ICHAR value is 63.]"}));
+                     "       character number 8.", "  (Line 2 of the file.)", "   File is: run.cmf", "  ",
+                     "  Unexpected character '?'.", "    [ICHAR value is 63.]"}));
   EXPECT_EQ(inf_lines(), (strings{" Unexpected character '?'.", "   [ICHAR value is 63.]"}));
   EXPECT_EQ(flags(), (counts{1, 0, 0, 0}));
 

@@ -19,6 +19,7 @@
 #include "run_frame/number_text.h"
 #include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/work_arrays.h"
 #include "statements/coefficient_values.h"
 #include "statements/grow_arrays.h"
@@ -80,9 +81,10 @@ void stem_names(const vx::set_record& r, int32_t setno, int32_t start, fstr errm
   }
 }
 
-// The advice that follows a name refused in the strict style.
-void refuse_strict(const char* line1, const char* line2, int32_t j, std::string_view el, std::string_view ch,
-                   fstr errmes) {
+// The advice that follows a name refused in the strict style; the file on
+// UNIT, which holds the name, is named.
+void refuse_strict(int32_t unit, const char* line1, const char* line2, int32_t j, std::string_view el,
+                   std::string_view ch, fstr errmes) {
   vxtog("t", 0, line1, line2, "\\x", el, ch, " ", j, 0, 0.0f, 0.0f, errmes);
   if (vx::passup(errmes, element_names_name)) return;
   vxtog("t", 0, "\\n If you wish to use this element name, add the statement",
@@ -91,37 +93,40 @@ void refuse_strict(const char* line1, const char* line2, int32_t j, std::string_
   if (vx::passup(errmes, element_names_name)) return;
   vxmanref::manreftt("vxk2.4.6.9", "[See section 4.6.9 of VXK-2.]", errmes);
   if (vx::passup(errmes, element_names_name)) return;
+  vxtun(unit);
   vx::fail(errmes, "E-Illegal element name (ZEPLA style)", element_names_name);
 }
 
-// One name read from a file, checked: not blank and, in the strict style,
-// a letter first and no blank or other character than the allowed ones.
-bool name_ok(std::string_view el, int32_t j, int32_t strict, fstr errmes) {
+// One name read from the file on UNIT, checked: not blank and, in the
+// strict style, a letter first and no blank or other character than the
+// allowed ones.
+bool name_ok(int32_t unit, std::string_view el, int32_t j, int32_t strict, fstr errmes) {
   if (vx::rtrim(el).empty()) {
     vxtog("t", 0, "\\n  Element name number %i is all blanks.", "\\n  This is not allowed.", "\\x", " ", " ", " ", j, 0,
           0.0f, 0.0f, errmes);
     if (vx::passup(errmes, element_names_name)) return false;
+    vxtun(unit);
     vx::fail(errmes, "E-One name blank", element_names_name);
     return false;
   }
   if (!strict) return true;
   const std::string_view shown = vx::rtrim(el);
   if (!vxislt(el[0])) {
-    refuse_strict("\\n Element number %i \"%t\" does not begin with a letter.", "\\n  This is normally not allowed.", j,
-                  shown, " ", errmes);
+    refuse_strict(unit, "\\n Element number %i \"%t\" does not begin with a letter.",
+                  "\\n  This is normally not allowed.", j, shown, " ", errmes);
     return false;
   }
   constexpr std::string_view allowed = "abcdefghijklmnopqrstuvwxyz0123456789_@";
   const auto k = static_cast<std::size_t>(zpsll(el));
   if (shown.substr(0, k).find(' ') != std::string_view::npos) {
-    refuse_strict("\\n Element number %i \"%t\" has a space in its name.",
+    refuse_strict(unit, "\\n Element number %i \"%t\" has a space in its name.",
                   "\\n  Normally characters must be letters, digits, \"_\" or \"@\".", j, shown, " ", errmes);
     return false;
   }
   for (std::size_t i = 0; i < k; ++i) {
     const char c = vx::to_lower(el[i]);
     if (allowed.find(c) != std::string_view::npos) continue;
-    refuse_strict("\\n Element number %i \"%t\" contains character \"%t\".",
+    refuse_strict(unit, "\\n Element number %i \"%t\" contains character \"%t\".",
                   "\\n  Normally characters must be letters, digits, \"_\" or \"@\".", j, shown,
                   std::string_view(&c, 1), errmes);
     return false;
@@ -139,12 +144,14 @@ void file_names(const vx::set_record& r, int32_t setno, int32_t nfound, const vx
     vxtog("t", 0, "\\n  At header '%s' expected at most %i", " names but found %i.", "\\x", r.stelhd, " ", " ", r.szub0,
           nfound, 0.0f, 0.0f, errmes);
     if (vx::passup(errmes, element_names_name)) return;
+    vxtun(rv.rdun);
     return vx::fail(errmes, "E-Too many names", element_names_name);
   }
   if (r.szst != 'e' && n != nfound) {
     vxtog("t", 0, "\\n  At header '%s' expected %i", " names but found %i.", "\\x", r.stelhd, " ", " ", n, nfound, 0.0f,
           0.0f, errmes);
     if (vx::passup(errmes, element_names_name)) return;
+    vxtun(rv.rdun);
     return vx::fail(errmes, "E-Unexpected number of names", element_names_name);
   }
   if (!grow_stel(int64_t{nfound} + st.elad(setno) - 1, errmes)) return;
@@ -159,7 +166,7 @@ void file_names(const vx::set_record& r, int32_t setno, int32_t nfound, const vx
   for (int32_t j = 1; j <= n; ++j) {
     const vx::fstr el = kxinc3::st.stel(st.elad(setno) + j - 1);
     if (len <= 11) el.sub(std::max(len, 0) + 1, 12).fill();
-    if (!name_ok(el, j, rv.sertab, errmes)) return;
+    if (!name_ok(rv.rdun, el, j, rv.sertab, errmes)) return;
     names(j).set(el);
   }
   int32_t found = 0, first = 0, dup = 0;
@@ -168,6 +175,7 @@ void file_names(const vx::set_record& r, int32_t setno, int32_t nfound, const vx
   vxtog("t", 0, "\\n  Element numbers %i and %i are the same '%t' %s.", "\\n  This is not allowed.", "\\x",
         vx::rtrim(names(first)), "(ignoring case)", " ", first, dup, 0.0f, 0.0f, errmes);
   if (vx::passup(errmes, element_names_name)) return;
+  vxtun(rv.rdun);
   vx::fail(errmes, "E-Duplicate names", element_names_name);
 }
 

@@ -320,6 +320,7 @@ class data_line_parser {
   void refuse_printed() {
     vxto1("Line: %t \\n", held_, 0, errmes_);
     if (vx::passup(errmes_, "TXHMDF")) return;
+    vxtunl(unit_);
     r_.accepted = 0;
     r_.noword = 0;  // a line was there, though refused
     r_.order = "xxx";
@@ -451,7 +452,7 @@ void txphmd(std::string_view acttp, int32_t unit, std::string_view rqdtp, int32_
     if (found.noword) {
       vxto("\\n There is no \"how much data\" information on the file.", errmes);
       ok = 0;
-      vx::passup(errmes, "TXPHMD");
+      if (!vx::passup(errmes, "TXPHMD")) vxtunl(unit);
       return;
     }
     if (!ok) return;

@@ -4,6 +4,8 @@
 // Built against the sanitizer build, it keeps the seeds and the inputs that
 // once failed as a test of the readers, and keeps the fuzz targets compiling
 // on machines without the fuzzing compiler.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -46,5 +48,21 @@ int main(int argc, char** argv) {
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
   std::printf("fuzz_replay: %zu inputs replayed\n", inputs.size());
-  return 0;
+  // A target that names its files after the process leaves none of them
+  // behind once its inputs are done.
+  const std::string mine = "_" + std::to_string(getpid());
+  int left = 0;
+  for (const fs::path& d : {fs::path("/dev/shm"), fs::temp_directory_path(ec)}) {
+    if (d.empty() || !fs::is_directory(d, ec)) continue;
+    for (const auto& f : fs::directory_iterator(d, ec)) {
+      const std::string name = f.path().filename().string();
+      const std::size_t at = name.find(mine);
+      if (at == std::string::npos) continue;
+      const std::size_t after = at + mine.size();
+      if (after < name.size() && name[after] >= '0' && name[after] <= '9') continue;  // another process
+      std::fprintf(stderr, "fuzz_replay: file left behind: %s\n", f.path().c_str());
+      ++left;
+    }
+  }
+  return left == 0 ? 0 : 1;
 }

@@ -786,7 +786,80 @@ TEST_F(files_safe, ReadErrorsNameTheFile) {
       std::ofstream("weights.txt") << t;
     };
   };
+  // weights.txt cut after its first LINES lines, or with WORD in place of
+  // the first array's size in its how-much-data line.
+  const auto weights_cut = [](int lines) {
+    return [lines] {
+      const std::string t = vxtest::read_file("weights.txt");
+      std::size_t at = 0;
+      for (int k = 0; k < lines; ++k) at = t.find('\n', at) + 1;
+      ASSERT_NE(at, 0u);
+      std::ofstream("weights.txt") << t.substr(0, at);
+    };
+  };
+  const auto weights_word = [] {
+    std::string t = vxtest::read_file("weights.txt");
+    const std::size_t at = t.find(" 3  real ;");
+    ASSERT_NE(at, std::string::npos);
+    t.replace(at + 1, 1, "3.5");
+    std::ofstream("weights.txt") << t;
+  };
+  // The integer at byte AT of the record OFFSET after HEADER's header record
+  // (the element block of REG's header, I001's set record) set to VALUE.
+  const auto field = [](std::string header, std::size_t offset, std::size_t at, int32_t value) {
+    return [header, offset, at, value] {
+      auto r = records_of("basedata.har");
+      vx::put_le_i32(r[header_record(r, header) + offset].data() + at, value);
+      write_records("basedata.har", r);
+    };
+  };
+  // REG's first element name (in its element block) as NAME.
+  const auto first_region = [](std::string name) {
+    return [name] {
+      auto r = records_of("basedata.har");
+      const std::size_t k = header_record(r, "REG") + 2;
+      ASSERT_EQ(r[k].substr(16, 4), "REG1");
+      r[k].replace(16, 4, name);
+      write_records("basedata.har", r);
+    };
+  };
+  // extra.har whose header XTRA says it has 6 dimensions, not 7: its values
+  // do not fit where they are copied through.
+  const auto extra_dimensions = [] {
+    write_extra(false);
+    auto r = records_of("extra.har");
+    const std::size_t k = header_record(r, "XTRA") + 1;
+    ASSERT_EQ(vx::le_i32(r[k].data() + 80), 7);
+    vx::put_le_i32(r[k].data() + 80, 6);
+    write_records("extra.har", r);
+  };
+  // A copy of the Auxiliary Table file whose creation stamp is an hour later
+  // than the Auxiliary Statement file's.
+  const auto later_table = [] {
+    fs::remove("pilvastu.axt");
+    fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axt", "pilvastu.axt");
+    std::string t = vxtest::read_file("pilvastu.axt");
+    const std::size_t at = t.find("at 13:00:05 on ");
+    ASSERT_NE(at, std::string::npos);
+    t[at + 4] = '4';
+    std::ofstream("pilvastu.axt", std::ios::binary) << t;
+  };
+  // A copy of the Auxiliary Table file that says it was written for the
+  // release 0 (the second value of XXPR).
+  const auto table_of_release_0 = [] {
+    fs::remove("pilvastu.axt");
+    fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axt", "pilvastu.axt");
+    auto r = records_of("pilvastu.axt");
+    const std::size_t k = header_record(r, "XXPR") + 2;
+    ASSERT_EQ(r[k].size(), 40u);
+    vx::put_le_i32(r[k].data() + 36, 0);
+    write_records("pilvastu.axt", r);
+  };
+  const std::string transfer =
+      "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
+      "xtransfer \"XTRA\" from file extra to file copies ;\n";
   const std::string file = "File is: basedata.har";
+  const std::string cmf = "File is: pilvastu.cmf";
   const row rows[] = {
       {"the file ends inside a header",
        cut,
@@ -821,6 +894,60 @@ TEST_F(files_safe, ReadErrorsNameTheFile) {
        "",
        {"Expecting data of size 3 but found", "data of size 4 on the file.", "(Line 3 of the file.)",
         "File is: weights.txt"}},
+      {"a how-much-data line with a word it does not take",
+       weights_word,
+       "",
+       {"encoutered unexpected word '3.5'.", "Line:  3.5  real ;", "(Line 3 of the file.)", "File is: weights.txt",
+        "(E-Unexpected input in non-recovery mode)"}},
+      {"a text file cut before a how-much-data line",
+       weights_cut(8),
+       "",
+       {"There is no \"how much data\" information on the file.", "File is: weights.txt"}},
+      {"a text file cut after a how-much-data line",
+       weights_cut(3),
+       "",
+       {"Error reading from file.", "File is: weights.txt", "(E-Unexpected input in non-recovery mode)"}},
+      {"more element names than the program takes",
+       field("I001", 3, 8, 65536),
+       "",
+       {"(Parameter problem with 'MMRDEL declared in ZGSCRS'.)", "should be at least 65536.)", file,
+        "(E-Parameter value problem)"}},
+      {"element names longer than the program's",
+       field("REG", 1, 88, 13),
+       "",
+       {"The length of the strings to be read is specified as 13 but", file, "(E-LENGTH ERROR IN SUBROUTINE GETCVC)"}},
+      {"an element name that is not a name",
+       first_region("1EG1"),
+       "",
+       {"Element number 1 \"1EG1\" does not begin with a letter.", file, "(E-Illegal element name (ZEPLA style))"}},
+      {"an element name twice",
+       first_region("REG2"),
+       "",
+       {"Element numbers 1 and 2 are the same 'REG2'", file, "(E-Duplicate names)"}},
+      {"values that do not fit where they are copied through",
+       extra_dimensions,
+       transfer,
+       {"Not enough room in array to read data.", "File is: extra.har", "(E-Not enough room in array)"}},
+      {"an unknown keyword in the Command file",
+       [] {},
+       "bogus statement = 3 ;\n",
+       {"%% Unknown keyword 'bogus'", "(Line 8 of the file.)", cmf, "(E-Error in command file input)"}},
+      {"an extra statement in error",
+       [] {},
+       "xfile (new, text, sse, separator = \".\") sheet \"sheet.csv\" ;\n",
+       {"%% Semantic error in Command file statement number 6 near", "(Line 8 of the file.)", cmf,
+        "SEPARATOR \".\" can stand in a written number."}},
+      // (The copies of the auxiliary files stay for the rows after them.)
+      {"an Auxiliary Table file of another release",
+       table_of_release_0,
+       "",
+       {"was from a different VORANEX release than", "File is: ", "pilvastu.axt",
+        "(E-ZEPLA and libraries from different VORANEX releases)"}},
+      {"auxiliary files made at different times",
+       later_table,
+       "",
+       {"%% Auxiliary files were created at different times.", "File is: ", "pilvastu.axs", "File is: ", "pilvastu.axt",
+        "(E-AX date problem)"}},
       {"an Auxiliary Statement file of another version",
        other_version,
        "",

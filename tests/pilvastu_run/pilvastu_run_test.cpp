@@ -191,14 +191,16 @@ TEST_F(run, Failures) {
       {"unknown file",
        pilvastu_inputs::example_value,
        "file nosuch = x.har ;\n",
-       {"%% Unknown logical file name 'nosuch'.", "E-Unknown logical file name"}},
+       {"(Line 8 of the file.)", "File is: pilvastu.cmf", "%% Unknown logical file name 'nosuch'.",
+        "E-Unknown logical file name"}},
       // A statement after 600 blanks on a line is refused with the line,
       // never cut off unseen.
       {"long line",
        pilvastu_inputs::example_value,
        "cpu = yes ;" + std::string(600, ' ') + "log file = x.log ;\n",
        {"%% This line of the new Command file is too long.", "At most 500 characters are allowed in each line.",
-        "The line in question begins with:\n   cpu = yes ;", "(E-Line too long)"}},
+        "The line in question begins with:\n   cpu = yes ;", "(Line 8 of the file.)", "File is: pilvastu.cmf",
+        "(E-Line too long)"}},
   };
   for (const row& c : rows) {
     write_inputs(3, c.value);
