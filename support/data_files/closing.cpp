@@ -14,6 +14,7 @@
 #include "run_frame/file_names.h"
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
+#include "run_frame/terminal.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxrun.h"
@@ -70,6 +71,7 @@ void truncate_at_creation(int32_t unit, std::string_view name, fstr errmes) {
 // name, takes its own name (replacing what had it; the message of a
 // replaced file is the one of the run's other new files).
 void commit_outputs(fstr errmes) {
+  vxterm::flush_before_naming();
   for (const std::string& n : vxfiles::staged_names()) {
     bool replaced = false;
     const int32_t status = vxfiles::commit_staged(n, replaced);

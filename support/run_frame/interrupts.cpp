@@ -39,6 +39,8 @@ void say_interrupted(int sig) {
 }
 
 void on_signal(int sig) {
+  // Past the naming of the outputs the write that raised it just fails.
+  if (sig == SIGPIPE && st.named) return;
   remove_files();
   say_interrupted(sig);
   struct sigaction sa {};
@@ -86,6 +88,9 @@ void forget(std::string_view name) {
 }
 
 void remove_noted() { remove_files(); }
+
+void outputs_named() { st.named = 1; }
+bool past_outputs() { return st.named != 0; }
 
 void output_closed() {
   remove_files();

@@ -37,6 +37,12 @@ void remove_noted();
 // standard error stream and ends the process with status 141 (128 +
 // SIGPIPE), as the signal would.
 [[noreturn]] void output_closed();
+// The run has come to its normal end and begins to give its new files
+// their names: from here a closed pipe on standard output no longer ends
+// it (that would leave some of its outputs named and not others); what it
+// still shows there is lost, and it ends as it would have.
+void outputs_named();
+bool past_outputs();
 
 // Room for the names: a slot holds an absolute name; a file whose name does
 // not fit, or made when every slot is in use, is not noted.
@@ -49,6 +55,7 @@ struct state {
     char name[name_room] = {};
   };
   slot files[slots];
+  volatile std::sig_atomic_t named = 0;
 };
 inline vx::module_state<state> st{"vxintr", vx::keep_storage};
 inline void reset() { st.reset(); }

@@ -47,4 +47,10 @@ sink& terminal_out();
 sink& terminal_err();
 source& terminal_in();
 
+// At the run's normal end, before its new files take their names: what it
+// has shown goes out, so that a pipe on standard output that was closed
+// ends the run before any output is named; a pipe closed after that does
+// not (vxintr::outputs_named).
+void flush_before_naming();
+
 }  // namespace vxterm

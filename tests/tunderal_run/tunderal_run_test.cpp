@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -307,6 +308,46 @@ TEST_F(run, EmptySetN) {
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.out;
   }
   EXPECT_EQ(r.out.find("Reading '"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// `tunderal -cmf tunderal.cmf | head -1`: a run that shows little may reach
+// its end before its next write finds the pipe closed.  Either the closed
+// pipe ends it as an interrupt (nothing of it left, not status 0), or it
+// goes on to its normal end without the lines (status 0, every output
+// whole); never its outputs named with the status of an interrupt.
+TEST_F(run, AClosedPipeLeavesAllOrNothing) {
+  namespace fs = std::filesystem;
+  vxtest::place_program(VX_TUNDERAL_PROGRAM, "tunderal");
+  fs::copy_file(std::string(VX_TUNDERAL_PROGRAM) + ".axs", "tunderal.axs");
+  fs::copy_file(std::string(VX_TUNDERAL_PROGRAM) + ".axt", "tunderal.axt");
+  write_inputs(distinct_value);
+  write_cmf("");
+  ASSERT_EQ(vxtest::run_process("./tunderal", {"-cmf", "tunderal.cmf"}).status, 0);
+  const std::vector<std::string> output = vxtest::header_names("output.har");
+  const std::vector<std::string> copies = vxtest::header_names("copies.har");
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE at its default");
+    for (const char* f : {"output.har", "copies.har", "tunderal.dis", "tunderal.log"}) fs::remove(f);
+    const vxtest::piped_result r = vxtest::closed_pipe_process("./tunderal", {"-cmf", "tunderal.cmf"}, "", ignored);
+    const bool interrupted =
+        r.err.find("(The program was interrupted: its standard output was closed.)") != std::string::npos;
+    if (interrupted) {
+      EXPECT_EQ(r.status, ignored ? 128 + SIGPIPE : SIGPIPE) << r.err;
+      EXPECT_FALSE(fs::exists("output.har"));
+      EXPECT_FALSE(fs::exists("copies.har"));
+    } else {
+      EXPECT_FALSE(r.by_signal) << r.status;
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(vxtest::header_names("output.har"), output);
+      EXPECT_EQ(vxtest::header_names("copies.har"), copies);
+      EXPECT_NE(vxtest::read_file("tunderal.log").find("(The program has completed without error.)"),
+                std::string::npos);
+    }
+  }
 }
 
 }  // namespace
