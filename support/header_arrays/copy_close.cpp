@@ -131,14 +131,9 @@ bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::s
     ha::damaged(in, errmes, "E-Invalid STMETH: " + std::string(storage), name);
     return false;
   }
-  const int64_t nvalues = ha::extent_product(d);  // 0 when an extent is 0
-  const int32_t size = work_size(full ? file_can_hold(in, nvalues, 4) : nvalues);
-  if (size < 0) return copy_no_memory(name, errmes);
-  vxrwk::vxarw(size, errmes);
-  if (vx::passup(errmes, name)) return false;
-  const std::span<float> work(vxrwk::st.rwork.data(), vxrwk::st.rwork.size());
-
-  // The set and element information, element names at 40 characters.
+  // The set and element information, element names at 40 characters,
+  // read before the values take memory: a set of known elements whose
+  // extent the file's names do not give is damage found there.
   ha::setbuffers b(1, ha::name_len_v2, "MMEL");
   ha::readsetinfo si = b.args(1);
   int32_t nblocks = 0, nfix = 0, blockcount = 0, nelnames = 0;
@@ -146,7 +141,7 @@ bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::s
   std::array<int32_t, 7> blocksizes{};
   auto done = [&](bool ok) {
     vx::ftext st(70);
-    vxrwk::vxdrw(ok ? errmes : fstr(st));
+    if (vxrwk::st.rwork.allocated()) vxrwk::vxdrw(ok ? errmes : fstr(st));
     return !vx::passup(errmes, name) && ok;
   };
   if (re) {
@@ -170,6 +165,12 @@ bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::s
           return done(false);
         }
   }
+  const int64_t nvalues = ha::extent_product(d);  // 0 when an extent is 0
+  const int32_t size = work_size(full ? file_can_hold(in, nvalues, 4) : nvalues);
+  if (size < 0) return copy_no_memory(name, errmes);
+  vxrwk::vxarw(size, errmes);
+  if (vx::passup(errmes, name)) return false;
+  const std::span<float> work(vxrwk::st.rwork.data(), vxrwk::st.rwork.size());
   ha::dims7 found;
   if (full) {
     rd7rb1(in, ha::blank_lead, vxrwk::st.drwork, work, 1, found, errmes);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "command_file/parameters.h"
+#include "header_arrays/header_search.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
 #include "model_tables/kxinc3.h"
@@ -13,6 +14,7 @@
 #include "run_frame/direct_records.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/temp_names.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
@@ -56,7 +58,21 @@ void zgrfe(int32_t axtunit, int32_t mmnst, int32_t numst, const vx::TextArr& ste
   int64_t total = 0;
   for (int32_t s = 1; s <= numst; ++s)
     if (stelst(s).front() == 'f') total += std::max(szub(s), 0);
-  if (total > INT32_MAX) return vx::interr(errmes, "E-Unexpected SZUB", name);
+  // The fixed sets' sizes must add up to the element names of header STEL,
+  // which the names are read from: a sum that does not is damage of the
+  // Table file, found before memory is taken for the names.
+  int32_t held = 0, found = 0;
+  ps4bfs(axtunit, "STEL", found, errmes);
+  if (!vx::isE(errmes) && found) hahmd1(axtunit, "STEL", held, errmes);
+  if (vx::passup(errmes, name)) return;
+  if (total != held) {
+    vxto2("\\n \\%\\% The sizes of the fixed sets in header SZUB of the AXT file add up to", " %t names, but %t.",
+          std::to_string(total),
+          found ? "header 'STEL' holds " + std::to_string(held) : std::string("the file has no header 'STEL'"), 0, 0,
+          errmes);
+    if (vx::passup(errmes, name)) return;
+    return vx::damaged_file(axtunit, "header 'SZUB'", errmes, "E-UNEXPECTED NUMBER OF STRINGS", name);
+  }
   const auto ntotal = static_cast<int32_t>(total);
   vx::TextArr buffer;
   if (const int status = buffer.allocate(std::max(ntotal, 1), 12); status != 0) {
@@ -73,7 +89,7 @@ void zgrfe(int32_t axtunit, int32_t mmnst, int32_t numst, const vx::TextArr& ste
     if (int64_t{elad(s)} + szub(s) - 1 > ntotal) {
       vxto2i("\\n \\%\\% Auxiliary Table file header ELAD: entry %i", " is %i, outside the table.", s, elad(s), errmes);
       if (vx::passup(errmes, name)) return;
-      return vx::interr(errmes, "E-Bad index in AXT header ELAD", name);
+      return vx::damaged_file(axtunit, "header 'ELAD'", errmes, "E-Bad index in AXT header ELAD", name);
     }
     for (int32_t j = 1; j <= szub(s); ++j) {
       const int32_t at = elad(s) + j - 1;

@@ -122,12 +122,13 @@ TEST_F(element_file, Refusals) {
 }
 
 TEST_F(element_file, BadAddressAndTheFileLeftBehind) {
-  // ELAD beyond the names the header holds.
+  // ELAD beyond the names the header holds: the Table file is damaged.
   sets("ff", {3, 2});
   table({1, 5}, {"a1", "a2", "a3", "b1", "b2"});
   create();
   EXPECT_EQ(err(), "E-Bad index in AXT header ELAD");
-  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  EXPECT_NE(out().find("(found in header 'ELAD')."), std::string::npos) << out();
   // The error exit deletes the file left behind.
   const std::string left = dir + "/vxxx1.el2";
   EXPECT_TRUE(exists(left));

@@ -174,6 +174,27 @@ void patch_statement_file(const std::string& marker, int32_t value, std::size_t 
   write_records("pilvastu.axs", r);
 }
 
+// The program's own Auxiliary Table file beside it again.
+void sound_table_file() {
+  fs::remove("pilvastu.axt");
+  vxtest::place_program(std::string(VX_PILVASTU_PROGRAM) + ".axt", "pilvastu.axt");
+}
+
+// A copy of the program's Auxiliary Table file beside the inputs, with
+// entry ENTRY of the integer header HEADER set to VALUE (its values record
+// follows the description: lead field, records left, rows, columns, first
+// and last row and column, then the entries from byte 32).
+void patch_table_file(const std::string& header, int32_t entry, int32_t value) {
+  fs::remove("pilvastu.axt");
+  fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axt", "pilvastu.axt");
+  auto r = records_of("pilvastu.axt");
+  const std::size_t k = header_record(r, header) + 2;
+  const std::size_t at = 32 + 4 * static_cast<std::size_t>(entry - 1);
+  ASSERT_GE(r[k].size(), at + 4);
+  vx::put_le_i32(r[k].data() + at, value);
+  write_records("pilvastu.axt", r);
+}
+
 // Naming an output after a file the run reads or writes (the program itself
 // too) is refused before anything is written: the same name, another path
 // to it, a link to it.
@@ -628,11 +649,17 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
        layout(276, 100000000),
        "",
        {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Unexpected TXOO)"}},
+      {"a set's first element beyond the Table file's element names",
+       [] { patch_table_file("ELAD", 2, 100000000); },
+       "",
+       {"%% Auxiliary Table file header ELAD: entry 2 is 100000000, outside the table.", "pilvastu.axt' is damaged",
+        "(found in header 'ELAD').", "(E-Bad index in AXT header ELAD)"}},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
     write_inputs(3);
     sound_statement_file();
+    sound_table_file();
     c.damage();
     write_cmf(c.extra);
     const auto before = inputs();
@@ -663,6 +690,7 @@ TEST_F(files_safe, CountsTheFileCannotHoldAreDamage) {
     std::string what;
     std::function<void()> damage;
     std::vector<std::string> lines;
+    std::string extra = "";  // Command-file lines
   };
   // The number of strings in the description of the set header REG (the
   // record after the header record: lead field, type, storage, long name,
@@ -706,6 +734,37 @@ TEST_F(files_safe, CountsTheFileCannotHoldAreDamage) {
                       },
                       {std::string("%% The count ") + c.count + " in the prelude of the AXS file is",
                        "pilvastu.axs' is damaged", "(found in the prelude).", "(E-Incompatible Auxiliary files)"}});
+  // The sizes of the fixed sets in the Table file (header SZUB), which size
+  // the table of their element names.
+  for (const int32_t v : {100000000, 0x7ffffff0})
+    rows.push_back({"a fixed set of " + std::to_string(v) + " elements",
+                    [v] { patch_table_file("SZUB", 2, v); },
+                    {"%% The sizes of the fixed sets in header SZUB of the AXT file add up to",
+                     "pilvastu.axt' is damaged", "(found in header 'SZUB').", "(E-UNEXPECTED NUMBER OF STRINGS)"}});
+  // The first extent of the sparse header VMDF of an output of the run
+  // (its description: lead field, type, storage, long name, the number of
+  // dimensions at byte 80, the extents from byte 84), a set of 4 known
+  // elements, copied by an extra statement.
+  const std::string copy =
+      "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
+      "xtransfer unread from file extra to file copies ;\n";
+  for (const int32_t v : {100000000, 0x7ffffff0})
+    rows.push_back(
+        {"a sparse header of " + std::to_string(v) + " rows",
+         [v] {
+           write_cmf("");
+           ASSERT_EQ(here().status, 0);
+           fs::rename("output.har", "extra.har");
+           for (const char* f : {"summary.txt", "pilvastu.dis", "pilvastu.log"}) fs::remove(f);
+           auto r = records_of("extra.har");
+           const std::size_t k = header_record(r, "VMDF") + 1;
+           ASSERT_EQ(r[k].substr(4, 6), "RESPSE");
+           ASSERT_EQ(vx::le_i32(r[k].data() + 84), 4);
+           vx::put_le_i32(r[k].data() + 84, v);
+           write_records("extra.har", r);
+         },
+         {"%% File 'extra.har' is damaged", "(found in header 'VMDF').", "(E-Size problem (known elements case))"},
+         copy});
 #if defined(__SANITIZE_ADDRESS__)
   const bool limited = false;
 #else
@@ -715,8 +774,9 @@ TEST_F(files_safe, CountsTheFileCannotHoldAreDamage) {
     SCOPED_TRACE(c.what);
     write_inputs(3);
     sound_statement_file();
+    sound_table_file();
     c.damage();
-    write_cmf("");
+    write_cmf(c.extra);
     const auto before = inputs();
     const vxtest::process_result r =
         limited ? vxtest::run_process("/usr/bin/prlimit", {"--as=536870912", "./pilvastu", "-cmf", "pilvastu.cmf"})
@@ -726,6 +786,8 @@ TEST_F(files_safe, CountsTheFileCannotHoldAreDamage) {
     expect_in_order(r.out, c.lines);
     EXPECT_EQ(inputs(), before);
     EXPECT_FALSE(fs::exists("output.har"));
+    EXPECT_FALSE(fs::exists("copies.har"));
+    fs::remove("extra.har");
     for (const std::string& t : temporaries()) fs::remove(t);
   }
 }

@@ -25,6 +25,7 @@
 #include "description.h"
 #include "header_arrays/chained_records.h"
 #include "header_arrays/counted_records.h"
+#include "header_arrays/header_writers.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/model_records.h"
 #include "header_arrays/model_sets.h"
@@ -228,6 +229,36 @@ std::string matrices_file() {
   return b;
 }
 
+// A sparse "RE" header whose one set, of three known elements, covers its
+// one dimension (the values mostly zero, stored sparsely).
+std::string sparse_re_file() {
+  const std::string name = "sparse_re.har";
+  const int32_t u = open_new(name, 'u', true);
+  vx::ftext e(70);
+  const std::vector<float> v{0.0f, 2.5f, 0.0f};
+  const vx::TextArr stname = texts(12, {"COM"}), stelst = texts(1, {"k"}), stel = texts(12, {"food", "cars", "oil"});
+  const std::vector<int32_t> argint{3}, elad{1};
+  ha::setinfo si;
+  si.dimflag = 1;
+  si.acdim = 1;
+  si.coefname = "SALES";
+  si.eltflag = 1;
+  si.stname = &stname;
+  si.stelst = &stelst;
+  si.argint = argint;
+  si.elad = elad;
+  si.mmel = 3;
+  si.stel = &stel;
+  vxbas1::st.writesparseha = 1;
+  put7re(u, "SPRE", v, ha::seven({3}), ha::seven({}), ha::seven({3}), 1, si, "Sparse with a set", 0, e);
+  vxbas1::st.writesparseha = 0;
+  ok(e, name);
+  close(u);
+  const std::string b = bytes_of(name);
+  fs::remove(name);
+  return b;
+}
+
 // Chained records of a work file: reals, integers and strings.
 std::string chained_file() {
   const std::string name = "chained.bin";
@@ -404,6 +435,12 @@ int main(int argc, char** argv) {
   // rest of the file could (the count was once allocated before the data
   // were read).
   save(rd / "name_1c_count_beyond_the_file.har", damaged(bytes_of(rd / "name_1c_v1.har"), {{1, 84, 0x60000000}}));
+  // A sparse header whose set of known elements has three names but whose
+  // description gives its extent as 10^8 (the copy once took memory for
+  // the values before it read the names).
+  const std::string sre = sparse_re_file();
+  save(rd / "spre_spse_v1.har", sre);
+  save(rd / "spre_extent_beyond_its_names.har", damaged(sre, {{1, 84, 100000000}}));
 
   // The auxiliary files of the generator's models.
   const fs::path aux = top / "model_tables/fuzz_seeds";
