@@ -22,6 +22,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
 #include "run_frame/terminal.h"
 #include "run_frame/unit_files.h"
@@ -381,7 +382,7 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
     getcvn(unit, "ELST", stelst, mmnst, 1, n, l, longname, errmes);
     if (vx::passup(errmes, name)) return;
     numst = n;
-    if (l != 1) return vx::interr(errmes, "E-NCRead problem", name);
+    if (l != 1) return vx::damaged_file(unit, "header 'ELST'", errmes, "E-NCRead problem", name);
   }
   const auto size = [&](int32_t s) { return vx::at1(stsz, s); };
   const auto status = [&](int32_t s) { return stelst(s).first(); };
@@ -405,7 +406,8 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
       } else if (status(s) == 'u') {
         a = 0;
       } else {
-        return vx::interr(errmes, "E-Unexpected STELST:" + std::string(1, status(s)), name);
+        return vx::damaged_file(unit, "header 'ELST'", errmes, "E-Unexpected STELST:" + std::string(1, status(s)),
+                                name);
       }
     }
   }
@@ -428,12 +430,12 @@ void rdste2(int32_t unit, int32_t given, std::string_view wtype, int32_t mmnst, 
       vxto2("NEltExpect=%i, NEltFound=%i", "\\x", " ", " ",
             static_cast<int32_t>(std::min<int64_t>(expect, ha::int32_max)), n, errmes);
       if (vx::passup(errmes, name)) return;
-      return vx::interr(errmes, "E-NEltExpect too large", name);
+      return vx::damaged_file(unit, "header 'STEL'", errmes, "E-NEltExpect too large", name);
     }
     if (n > mmel) {
       vxto2("MMEL=%i, NEltFound=%i", "\\x", " ", " ", mmel, n, errmes);
       if (vx::passup(errmes, name)) return;
-      return vx::interr(errmes, "E-MMEL not large enough", name);
+      return vx::damaged_file(unit, "header 'STEL'", errmes, "E-MMEL not large enough", name);
     }
     vx::ftext longname(70);
     getcvc(unit, "STEL", stel, mmel, 1, n, 12, longname, errmes);
