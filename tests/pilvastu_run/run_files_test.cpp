@@ -32,7 +32,8 @@ class run_files : public pilvastu_test::run {
   static void fresh(const std::string& extra) {
     const std::vector<std::string> program = {"pilvastu", "pilvastu.axs", "pilvastu.axt"};
     for (const auto& f : fs::directory_iterator("."))
-      if (f.is_regular_file() && std::find(program.begin(), program.end(), f.path().filename()) == program.end())
+      if ((f.is_symlink() || f.is_regular_file()) &&
+          std::find(program.begin(), program.end(), f.path().filename()) == program.end())
         fs::remove(f.path());
     write_inputs(3);
     std::string c = pilvastu_inputs::command_file();
@@ -71,7 +72,21 @@ struct clash {
   std::string says;                     // what it clashes with
   std::vector<std::string> reads = {};  // further files that the run reads
   std::string shown_in = "";            // where the message is ("": the terminal)
+  // Made before the run: a symbolic link (second: what it holds), or a hard
+  // link of a file of an earlier run (first: "=" and the name).
+  std::vector<std::pair<std::string, std::string>> links = {};
 };
+
+// Makes the links of row C.
+void make_links(const clash& c) {
+  for (const auto& [name, target] : c.links)
+    if (name.starts_with("=")) {
+      std::ofstream(target) << "an earlier run's file";
+      fs::create_hard_link(target, name.substr(1));
+    } else {
+      fs::create_symlink(target, name);
+    }
+}
 
 // One row: the run ends with status 1 and the message, and leaves every
 // file it reads as it was and no output.
@@ -214,14 +229,47 @@ TEST_F(run_files, NoTwoWrittenFilesAreOneFile) {
       {"sif naming an output", {}, answers("sif\noutput.har\n"), "", "output.har", output("output.har")},
       {"-newcmf= naming the log", with({"-newcmf=new", "-log", "new.cmf"}), "", "", "new.cmf",
        "This is the Command file of this run,"},
+      {"an xfile named by a symbolic link to an output not made yet",
+       cmf,
+       "",
+       "xfile (new,text) xx \"sl.txt\" ;\nxwrite NATIONAL to file xx ;\n",
+       "sl.txt",
+       output("summary.txt"),
+       {},
+       "",
+       {{"sl.txt", "sub/../summary.txt"}}},
+      {"-log naming a symbolic link to the Display file",
+       with({"-log", "sl.dis"}),
+       "",
+       "",
+       "sl.dis",
+       output("pilvastu.dis"),
+       {},
+       "",
+       {{"sl.dis", "pilvastu.dis"}}},
+      {"an xfile named as a hard link of the Display file of an earlier run",
+       cmf,
+       "",
+       "xfile (new) xx \"hl.dis\" ;\nxwrite NATIONAL to file xx header \"NAT1\" ;\n",
+       "hl.dis",
+       output("pilvastu.dis"),
+       {},
+       "",
+       {{"=hl.dis", "pilvastu.dis"}}},
   };
   for (const clash& c : rows) {
     SCOPED_TRACE(c.what);
     fresh(c.extra);
+    make_links(c);
     const auto before = read_files({});
     const vxtest::process_result r = vxtest::run_process("./pilvastu", c.args, c.input);
     expect_refused(c, r);
     EXPECT_EQ(read_files({}), before);
+    for (const auto& [name, target] : c.links)
+      if (name.starts_with("="))
+        EXPECT_EQ(vxtest::read_file(name.substr(1)), "an earlier run's file");
+      else
+        EXPECT_TRUE(fs::is_symlink(name)) << name;
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
   }
 
