@@ -321,4 +321,51 @@ TEST_F(run_files, WorkFilesNeverReplaceAFileOfTheirName) {
   }
 }
 
+// The work files that cannot take another name (run.exs, run.inx for
+// -cmf run.cmf) stop the run when a file has their name; a file of the run
+// or one that the Command file names is said to be that, never another
+// run's to be removed, and stays as it was.
+TEST_F(run_files, AWorkFileNamedAsAUsersFileSaysWhichItIs) {
+  struct row {
+    const char* what;
+    std::string from, to;  // the example's Command file with FROM replaced by TO
+    std::string extra;     // lines after it
+    std::string name;      // the work file's name
+    std::string says;
+    std::string error;
+  };
+  const std::string basedata = "This is the data file with logical name 'basedata' of this run,";
+  const row rows[] = {
+      {"an input named as the EXS file", "basedata.har", "run.exs", "", "run.exs", basedata,
+       "(E-Unable to open EXS file)"},
+      {"an input named as the INX file", "basedata.har", "run.inx", "", "run.inx", basedata,
+       "(E-Unable to open INF file)"},
+      {"an old xfile named as the EXS file", "", "", "xfile (old) ex \"run.exs\" ;\n", "run.exs",
+       "This is the xfile with logical name 'ex' of this run,", "(E-Unable to open EXS file)"},
+      {"an output of an earlier run named as the EXS file", "output.har", "run.exs", "", "run.exs",
+       "This is the data file with logical name 'output' of this run,", "(E-Unable to open EXS file)"},
+      {"a new xfile of an earlier run named as the EXS file", "", "",
+       "xfile (new) xx \"run.exs\" ;\nxwrite NATIONAL to file xx header \"NAT1\" ;\n", "run.exs",
+       "This is the new xfile with logical name 'xx' of this run,", "(E-Unable to open EXS file)"},
+  };
+  for (const row& w : rows) {
+    SCOPED_TRACE(w.what);
+    fresh("");
+    std::string c = vxtest::read_file("pilvastu.cmf");
+    if (!w.from.empty()) c.replace(c.find(w.from), w.from.size(), w.to);
+    std::ofstream("run.cmf") << c << w.extra;
+    fs::copy_file("basedata.har", w.name);
+    const std::string before = vxtest::read_file(w.name);
+    const vxtest::process_result r = vxtest::run_process("./pilvastu", {"-cmf", "run.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::size_t at = r.out.find("%% File '" + w.name + "' already exists.");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(w.says, at), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Another run of this Command file may be using it."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(w.error, at), std::string::npos) << r.out;
+    EXPECT_EQ(vxtest::read_file(w.name), before);
+    EXPECT_FALSE(fs::exists("output.har"));
+  }
+}
+
 }  // namespace
