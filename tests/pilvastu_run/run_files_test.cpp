@@ -71,7 +71,7 @@ struct clash {
   std::string name;                     // the refused name
   std::string says;                     // what it clashes with
   std::vector<std::string> reads = {};  // further files that the run reads
-  std::string shown_in = "";            // where the message is ("": the terminal)
+  std::string also_in = "";             // a file that also shows the message
   // Made before the run: a symbolic link (second: what it holds), or a hard
   // link of a file of an earlier run (first: "=" and the name).
   std::vector<std::pair<std::string, std::string>> links = {};
@@ -88,14 +88,19 @@ void make_links(const clash& c) {
     }
 }
 
-// One row: the run ends with status 1 and the message, and leaves every
+// One row: the run ends with status 1 and the message on the terminal (also
+// with -lon or -los, there being no log to read it in), and leaves every
 // file it reads as it was and no output.
 void expect_refused(const clash& c, const vxtest::process_result& r) {
-  const std::string shown = c.shown_in.empty() ? r.out : vxtest::read_file(c.shown_in);
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(shown.find("UNABLE TO CREATE NEW FILE '" + c.name + "'."), std::string::npos) << shown;
-  EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
-  EXPECT_EQ(shown.find(error_box), std::string::npos) << shown;
+  std::vector<std::string> shown = {r.out};
+  if (!c.also_in.empty()) shown.push_back(vxtest::read_file(c.also_in));
+  for (const std::string& s : shown) {
+    EXPECT_NE(s.find("UNABLE TO CREATE NEW FILE '" + c.name + "'."), std::string::npos) << s;
+    EXPECT_NE(s.find(c.says), std::string::npos) << s;
+    EXPECT_EQ(s.find(error_box), std::string::npos) << s;
+    EXPECT_NE(s.find("(The program terminated with an error.)"), std::string::npos) << s;
+  }
   EXPECT_FALSE(fs::exists("output.har"));
   EXPECT_FALSE(fs::exists("summary.txt"));
 }
@@ -192,6 +197,13 @@ TEST_F(run_files, NoWrittenFileReplacesAFileThatTheRunReads) {
     EXPECT_EQ(read_files(c.reads), before);
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
   }
+
+  // A log that can be made keeps -los's terminal silent.
+  fresh("");
+  const vxtest::process_result r = vxtest::run_process("./pilvastu", with({"-los", "free.log"}));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(vxtest::read_file("free.log").find("(The program has completed without error.)"), std::string::npos);
 }
 
 // Two files that a run writes are never one file: outputs, xfiles, the
