@@ -257,12 +257,17 @@ TEST_F(run, CopiesNamedAsTheOutputAreRefused) {
     EXPECT_NE(r.out.find("This is the new file 'output.har' of this run,"), std::string::npos) << r.out;
     for (const std::string& f : {w.name, std::string("output.har")})
       EXPECT_EQ(r.out.find("(Existing file '" + f + "' has been deleted.)"), std::string::npos) << r.out;
-    if (w.earlier)
+    if (w.earlier) {
       EXPECT_EQ(vxtest::read_file("output.har"), earlier);
-    else
+    } else {
       EXPECT_FALSE(fs::exists("output.har"));
-    if (std::string(w.link) == "symbolic") EXPECT_TRUE(fs::is_symlink(w.name));
-    if (std::string(w.link) == "hard") EXPECT_EQ(fs::hard_link_count(w.name), 2U);
+    }
+    if (std::string(w.link) == "symbolic") {
+      EXPECT_TRUE(fs::is_symlink(w.name));
+    }
+    if (std::string(w.link) == "hard") {
+      EXPECT_EQ(fs::hard_link_count(w.name), 2U);
+    }
   }
 }
 

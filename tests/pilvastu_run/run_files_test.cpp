@@ -278,10 +278,11 @@ TEST_F(run_files, NoTwoWrittenFilesAreOneFile) {
     expect_refused(c, r);
     EXPECT_EQ(read_files({}), before);
     for (const auto& [name, target] : c.links)
-      if (name.starts_with("="))
+      if (name.starts_with("=")) {
         EXPECT_EQ(vxtest::read_file(name.substr(1)), "an earlier run's file");
-      else
+      } else {
         EXPECT_TRUE(fs::is_symlink(name)) << name;
+      }
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
   }
 
