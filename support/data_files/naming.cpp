@@ -111,7 +111,8 @@ bool no_conflict(int32_t l, const vx::TextArr& known, int32_t numfl, int32_t cas
 }
 }  // namespace
 
-vx::data_files_guarded::data_files_guarded(std::string_view cmfname_of_run) : before_(vxfiles::st.guarded.size()) {
+vx::data_files_guarded::data_files_guarded(std::string_view cmfname_of_run, bool new_xfiles)
+    : before_(vxfiles::st.guarded.size()) {
   vx::ftext e(70);
   const int32_t cmf = vxcmdf(e);
   if (vx::isE(e) || !cmf) return;
@@ -142,7 +143,7 @@ vx::data_files_guarded::data_files_guarded(std::string_view cmfname_of_run) : be
   // The statements are zgoadf's to consume.
   for (const int32_t istat : found) vx::cm_restore(istat, vxcm::st.cmst);
   // The files that old xfiles name: 'xfile (QUALIFIERS) LOGICAL "NAME" ;'
-  // without "new" among the qualifiers.
+  // without "new" among the qualifiers (and those of new ones if asked).
   const auto& s = vxcm::st;
   for (int32_t i = 1; i <= s.ncm && i <= s.cmst.size() && i <= s.cmen.size(); ++i) {
     const int32_t from = std::abs(s.cmst(i)), to = s.cmen(i);
@@ -166,9 +167,10 @@ vx::data_files_guarded::data_files_guarded(std::string_view cmfname_of_run) : be
     }
     const std::size_t q1 = t.find('"', at);
     const std::size_t q2 = q1 == std::string::npos ? q1 : t.find('"', q1 + 1);
-    if (fresh || q2 == std::string::npos) continue;
+    if ((fresh && !new_xfiles) || q2 == std::string::npos) continue;
     const std::string lname(vx::rtrim(vx::ltrim(std::string_view(t).substr(at, q1 - at))));
-    vxfiles::guard(std::string_view(t).substr(q1 + 1, q2 - q1 - 1), "the xfile with logical name '" + lname + "'");
+    vxfiles::guard(std::string_view(t).substr(q1 + 1, q2 - q1 - 1),
+                   std::string(fresh ? "the new xfile" : "the xfile") + " with logical name '" + lname + "'");
   }
 }
 

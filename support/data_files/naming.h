@@ -54,10 +54,11 @@ struct data_file_run {
 // CMF (the run's, vx::run_names) name are guarded (vxfiles::guard) besides
 // the run's own: the log file and the Display file are made before the data
 // files are named and opened, and must replace none of them.  Nothing is
-// consumed.
+// consumed.  With NEW_XFILES, the existing files that new xfiles name are
+// guarded too.
 class data_files_guarded {
  public:
-  explicit data_files_guarded(std::string_view cmf);
+  explicit data_files_guarded(std::string_view cmf, bool new_xfiles = false);
   ~data_files_guarded();
   data_files_guarded(const data_files_guarded&) = delete;
   data_files_guarded& operator=(const data_files_guarded&) = delete;

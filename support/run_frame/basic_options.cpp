@@ -1,5 +1,6 @@
 #include "run_frame/basic_options.h"
 
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "run_frame/number_input.h"
 #include "run_frame/number_text.h"
 #include "run_frame/open_files.h"
+#include "run_frame/terminal.h"
 #include "run_frame/terminal_input.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
@@ -664,10 +666,26 @@ void vx::open_pending_log(fstr errmes) {
   }
   const int32_t unit = new_unit("", errmes);
   if (vx::passup(errmes, "VXOPNL")) return;
+  // A log that cannot be made leaves the run's lines in the temporary log
+  // only: what the attempt said, and the closing lines, reach the terminal
+  // too, also where -lon or -los keeps it quiet.
+  const int64_t from = vxfiles::position(temporary);
+  const auto not_made = [&] {
+    vx::ftext e(70);
+    vxssil(0);
+    vxslog(1, temporary, "b", e);
+    if (b.pending_mode == 'b' || from < 0 || vxfiles::flush(temporary) != 0) return;
+    const vxfiles::unitfile* f = vxfiles::find(temporary);
+    std::ifstream said(f && !f->path.empty() ? f->path : f ? f->name : std::string());
+    said.seekg(from);
+    for (std::string line; std::getline(said, line);) vxterm::terminal_out().write_line(line);
+  };
   int32_t ok = 0;
   vx::opflpn_with(vx::plain_creation, unit, name, "nwk", "formatted", ok, errmes);
+  if (vx::isE(errmes)) not_made();
   if (vx::passup(errmes, "VXOPNL")) return;
   if (!ok) {
+    not_made();
     int32_t u = unit;
     release(u, errmes);
     vx::fail(errmes, "E-Unable to open log file", "VXOPNL");

@@ -1356,6 +1356,36 @@ bool same_place(const std::string& a, const std::string& b) {
          da.st_dev == db.st_dev && da.st_ino == db.st_ino;
 }
 
+// Where NAME leads: its absolute name with the directories on the way and
+// every symbolic link followed, to a file not made yet too (a link that
+// leads nowhere yet leads to the name it holds, which a file may take).
+std::string place_of(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::absolute(name, ec), ec);
+  if (ec) return key_of(name);
+  // The system gives up on a chain of links longer than 40; so does this.
+  for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
+    const fs::path t = fs::read_symlink(p, ec);
+    if (ec) break;
+    const fs::path next = fs::weakly_canonical(t.is_absolute() ? t : p.parent_path() / t, ec);
+    if (ec) break;
+    p = next;
+  }
+  return p.string();
+}
+
+// Do NAME and the staged output O, both written by the run, reach one file:
+// by place (however spelt, a symbolic link followed, also to a file not
+// made yet), or by identity where both names have an existing file (a hard
+// link, a symbolic link)?
+bool one_file(const std::string& name, const state::staged_output& o) {
+  if (same_place(name, o.name) || place_of(name) == place_of(o.name)) return true;
+  struct stat a, b;
+  return ::stat(name.c_str(), &a) == 0 && ::stat(o.name.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
 // Is the file of SB one that this run made and has open for writing (on a
 // unit other than EXCEPT)?
 bool writing(const struct stat& sb, int32_t except = 0) {
@@ -1390,7 +1420,7 @@ int32_t check_new(std::string_view name, std::string& what, int32_t unit) {
   // has begun to write), however it is spelt: two new files in one.
   for (const auto& o : vxfiles::st.outputs) {
     struct stat tb;
-    if (o.temp.empty() || ::stat(o.temp.c_str(), &tb) != 0 || !same_place(n, o.name)) continue;
+    if (o.temp.empty() || ::stat(o.temp.c_str(), &tb) != 0 || !one_file(n, o)) continue;
     what = "the new file '" + o.name + "'";
     return ios_guarded;
   }
@@ -1492,8 +1522,7 @@ int32_t settle_staged(std::string_view name, std::string& what) {
   }
   for (const auto& o : vxfiles::st.outputs) {
     struct stat ob;
-    if (&o == out || o.temp.empty() || ::stat(o.temp.c_str(), &ob) != 0 || !same_place(std::string(name), o.name))
-      continue;
+    if (&o == out || o.temp.empty() || ::stat(o.temp.c_str(), &ob) != 0 || !one_file(std::string(name), o)) continue;
     what = "the new file '" + o.name + "'";
     return ios_guarded;
   }

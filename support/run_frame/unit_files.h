@@ -257,7 +257,9 @@ void guard_unit(int32_t unit, std::string_view what);
 // guarded; ios_guarded, with WHAT, when the name reaches a guarded file,
 // a file that the run has made and has open for writing (by device and
 // inode), or a staged output that has been created (by its name, however
-// spelt: "./x", "sub/../x", the full path, a link to its directory);
+// spelt: "./x", "sub/../x", the full path, a link to its directory; by a
+// symbolic link to that name, even while no file has it; by another name,
+// a hard or symbolic link, of the existing file that it replaces);
 // ios_not_a_file when a directory, a device, a pipe or a socket has it; or
 // the error of the question.
 // A file open on UNIT (the unit that the new file is to be opened on,

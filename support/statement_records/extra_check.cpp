@@ -7,6 +7,7 @@
 #include "command_file/parameters.h"
 #include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
+#include "data_files/naming.h"
 #include "header_arrays/file_opening.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
@@ -16,7 +17,9 @@
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
 #include "run_frame/temp_names.h"
+#include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
+#include "run_frame/vxbas1.h"
 #include "run_frame/vxrun.h"
 #include "statement_parser/file_statement.h"
 #include "statement_parser/postsim.h"
@@ -314,14 +317,29 @@ bool work_file_name(std::string_view code, vx::fstr name, fstr errmes) {
   const std::string full = std::string(root.view().substr(0, static_cast<std::size_t>(rootlen))) + suf;
   if (full.size() > name.size()) return false;
   // An existing file is not replaced: it may be another run's, which the
-  // message says.
+  // message says, unless it is one of this run's files or one that the
+  // Command file names (which the user must not be told to remove).
   int32_t exists = 0;
   vxflexst(full, exists, errmes);
   if (vx::isE(errmes)) return false;
   if (exists) {
     vxto1("\\n \\%\\% File \\b'%t' already exists.", full, 0, errmes);
-    if (!vx::isE(errmes)) vxto(" Another run of this Command file may be using it.", errmes);
-    if (!vx::isE(errmes)) vxto("  (If no such run is going on, remove the file and run again.)", errmes);
+    if (vx::isE(errmes)) return false;
+    std::string what;
+    {
+      // The data files and xfiles are not open yet: their names are
+      // guarded here.
+      const vx::data_files_guarded named(vxbas1::st.cmdfil.view(), true);
+      if (vxfiles::check_new(full, what) != vxfiles::ios_guarded) what.clear();
+    }
+    if (what.empty()) {
+      vxto(" Another run of this Command file may be using it.", errmes);
+      if (!vx::isE(errmes)) vxto("  (If no such run is going on, remove the file and run again.)", errmes);
+    } else {
+      vxto1(" This is %t of this run,", what, 0, errmes);
+      if (!vx::isE(errmes)) vxto("  which the run must not write over: give the Command file or this file", errmes);
+      if (!vx::isE(errmes)) vxto("  another name.", errmes);
+    }
     return false;
   }
   name.set(full);

@@ -226,22 +226,48 @@ namespace {
 
 // The copies written to the output by another of its names: refused before
 // anything is written (the two would be mixed in one file), under every
-// spelling of the name.
+// spelling of the name, through a symbolic link (to an output not made yet
+// or to the one that an earlier run made) and as a hard link of the
+// output's existing file.
 TEST_F(run, CopiesNamedAsTheOutputAreRefused) {
   write_inputs();
   fs::create_directory("sub");
-  for (const std::string& name : {std::string("output.har"), std::string("./output.har"),
-                                  std::string("sub/../output.har"), fs::absolute("output.har").string()}) {
-    SCOPED_TRACE(name);
+  struct row {
+    std::string name;
+    const char* link;  // "": a plain name; "symbolic", "hard"
+    bool earlier;      // output.har is there from an earlier run
+  };
+  const row rows[] = {{"output.har", "", false},        {"./output.har", "", false},
+                      {"sub/../output.har", "", false}, {fs::absolute("output.har").string(), "", false},
+                      {"sl.har", "symbolic", false},    {"sl.har", "symbolic", true},
+                      {"hl.har", "hard", true}};
+  const std::string earlier = vxtest::read_file("extra.har");
+  for (const row& w : rows) {
+    SCOPED_TRACE(w.name + " " + w.link + (w.earlier ? " with an earlier output" : ""));
+    for (const char* f : {"output.har", "sl.har", "hl.har"}) fs::remove(f);
+    if (w.earlier) std::ofstream("output.har") << earlier;
+    if (std::string(w.link) == "symbolic") fs::create_symlink("output.har", w.name);
+    if (std::string(w.link) == "hard") fs::create_hard_link("output.har", w.name);
     std::string c = in::command_file() + "initialise coefficients = 7 ;\n";
-    c.replace(c.find("copies.har"), 10, name);
+    c.replace(c.find("copies.har"), 10, w.name);
     std::ofstream("drabe_kint.cmf") << c;
     const vxtest::process_result r = start();
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find("UNABLE TO CREATE NEW FILE '" + name + "'."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("UNABLE TO CREATE NEW FILE '" + w.name + "'."), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("This is the new file 'output.har' of this run,"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("(Existing file 'output.har' has been deleted.)"), std::string::npos) << r.out;
-    EXPECT_FALSE(fs::exists("output.har"));
+    for (const std::string& f : {w.name, std::string("output.har")})
+      EXPECT_EQ(r.out.find("(Existing file '" + f + "' has been deleted.)"), std::string::npos) << r.out;
+    if (w.earlier) {
+      EXPECT_EQ(vxtest::read_file("output.har"), earlier);
+    } else {
+      EXPECT_FALSE(fs::exists("output.har"));
+    }
+    if (std::string(w.link) == "symbolic") {
+      EXPECT_TRUE(fs::is_symlink(w.name));
+    }
+    if (std::string(w.link) == "hard") {
+      EXPECT_EQ(fs::hard_link_count(w.name), 2U);
+    }
   }
 }
 

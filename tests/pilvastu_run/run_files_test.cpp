@@ -32,7 +32,8 @@ class run_files : public pilvastu_test::run {
   static void fresh(const std::string& extra) {
     const std::vector<std::string> program = {"pilvastu", "pilvastu.axs", "pilvastu.axt"};
     for (const auto& f : fs::directory_iterator("."))
-      if (f.is_regular_file() && std::find(program.begin(), program.end(), f.path().filename()) == program.end())
+      if ((f.is_symlink() || f.is_regular_file()) &&
+          std::find(program.begin(), program.end(), f.path().filename()) == program.end())
         fs::remove(f.path());
     write_inputs(3);
     std::string c = pilvastu_inputs::command_file();
@@ -70,17 +71,36 @@ struct clash {
   std::string name;                     // the refused name
   std::string says;                     // what it clashes with
   std::vector<std::string> reads = {};  // further files that the run reads
-  std::string shown_in = "";            // where the message is ("": the terminal)
+  std::string also_in = "";             // a file that also shows the message
+  // Made before the run: a symbolic link (second: what it holds), or a hard
+  // link of a file of an earlier run (first: "=" and the name).
+  std::vector<std::pair<std::string, std::string>> links = {};
 };
 
-// One row: the run ends with status 1 and the message, and leaves every
+// Makes the links of row C.
+void make_links(const clash& c) {
+  for (const auto& [name, target] : c.links)
+    if (name.starts_with("=")) {
+      std::ofstream(target) << "an earlier run's file";
+      fs::create_hard_link(target, name.substr(1));
+    } else {
+      fs::create_symlink(target, name);
+    }
+}
+
+// One row: the run ends with status 1 and the message on the terminal (also
+// with -lon or -los, there being no log to read it in), and leaves every
 // file it reads as it was and no output.
 void expect_refused(const clash& c, const vxtest::process_result& r) {
-  const std::string shown = c.shown_in.empty() ? r.out : vxtest::read_file(c.shown_in);
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(shown.find("UNABLE TO CREATE NEW FILE '" + c.name + "'."), std::string::npos) << shown;
-  EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
-  EXPECT_EQ(shown.find(error_box), std::string::npos) << shown;
+  std::vector<std::string> shown = {r.out};
+  if (!c.also_in.empty()) shown.push_back(vxtest::read_file(c.also_in));
+  for (const std::string& s : shown) {
+    EXPECT_NE(s.find("UNABLE TO CREATE NEW FILE '" + c.name + "'."), std::string::npos) << s;
+    EXPECT_NE(s.find(c.says), std::string::npos) << s;
+    EXPECT_EQ(s.find(error_box), std::string::npos) << s;
+    EXPECT_NE(s.find("(The program terminated with an error.)"), std::string::npos) << s;
+  }
   EXPECT_FALSE(fs::exists("output.har"));
   EXPECT_FALSE(fs::exists("summary.txt"));
 }
@@ -177,6 +197,13 @@ TEST_F(run_files, NoWrittenFileReplacesAFileThatTheRunReads) {
     EXPECT_EQ(read_files(c.reads), before);
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
   }
+
+  // A log that can be made keeps -los's terminal silent.
+  fresh("");
+  const vxtest::process_result r = vxtest::run_process("./pilvastu", with({"-los", "free.log"}));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(vxtest::read_file("free.log").find("(The program has completed without error.)"), std::string::npos);
 }
 
 // Two files that a run writes are never one file: outputs, xfiles, the
@@ -214,14 +241,48 @@ TEST_F(run_files, NoTwoWrittenFilesAreOneFile) {
       {"sif naming an output", {}, answers("sif\noutput.har\n"), "", "output.har", output("output.har")},
       {"-newcmf= naming the log", with({"-newcmf=new", "-log", "new.cmf"}), "", "", "new.cmf",
        "This is the Command file of this run,"},
+      {"an xfile named by a symbolic link to an output not made yet",
+       cmf,
+       "",
+       "xfile (new,text) xx \"sl.txt\" ;\nxwrite NATIONAL to file xx ;\n",
+       "sl.txt",
+       output("summary.txt"),
+       {},
+       "",
+       {{"sl.txt", "sub/../summary.txt"}}},
+      {"-log naming a symbolic link to the Display file",
+       with({"-log", "sl.dis"}),
+       "",
+       "",
+       "sl.dis",
+       output("pilvastu.dis"),
+       {},
+       "",
+       {{"sl.dis", "pilvastu.dis"}}},
+      {"an xfile named as a hard link of the Display file of an earlier run",
+       cmf,
+       "",
+       "xfile (new) xx \"hl.dis\" ;\nxwrite NATIONAL to file xx header \"NAT1\" ;\n",
+       "hl.dis",
+       output("pilvastu.dis"),
+       {},
+       "",
+       {{"=hl.dis", "pilvastu.dis"}}},
   };
   for (const clash& c : rows) {
     SCOPED_TRACE(c.what);
     fresh(c.extra);
+    make_links(c);
     const auto before = read_files({});
     const vxtest::process_result r = vxtest::run_process("./pilvastu", c.args, c.input);
     expect_refused(c, r);
     EXPECT_EQ(read_files({}), before);
+    for (const auto& [name, target] : c.links)
+      if (name.starts_with("=")) {
+        EXPECT_EQ(vxtest::read_file(name.substr(1)), "an earlier run's file");
+      } else {
+        EXPECT_TRUE(fs::is_symlink(name)) << name;
+      }
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
   }
 
@@ -270,6 +331,53 @@ TEST_F(run_files, WorkFilesNeverReplaceAFileOfTheirName) {
       EXPECT_EQ(r.out.find("(Existing file '" + n + "' has been deleted.)"), std::string::npos) << r.out;
     }
     EXPECT_TRUE(fs::exists("output.har"));
+  }
+}
+
+// The work files that cannot take another name (run.exs, run.inx for
+// -cmf run.cmf) stop the run when a file has their name; a file of the run
+// or one that the Command file names is said to be that, never another
+// run's to be removed, and stays as it was.
+TEST_F(run_files, AWorkFileNamedAsAUsersFileSaysWhichItIs) {
+  struct row {
+    const char* what;
+    std::string from, to;  // the example's Command file with FROM replaced by TO
+    std::string extra;     // lines after it
+    std::string name;      // the work file's name
+    std::string says;
+    std::string error;
+  };
+  const std::string basedata = "This is the data file with logical name 'basedata' of this run,";
+  const row rows[] = {
+      {"an input named as the EXS file", "basedata.har", "run.exs", "", "run.exs", basedata,
+       "(E-Unable to open EXS file)"},
+      {"an input named as the INX file", "basedata.har", "run.inx", "", "run.inx", basedata,
+       "(E-Unable to open INF file)"},
+      {"an old xfile named as the EXS file", "", "", "xfile (old) ex \"run.exs\" ;\n", "run.exs",
+       "This is the xfile with logical name 'ex' of this run,", "(E-Unable to open EXS file)"},
+      {"an output of an earlier run named as the EXS file", "output.har", "run.exs", "", "run.exs",
+       "This is the data file with logical name 'output' of this run,", "(E-Unable to open EXS file)"},
+      {"a new xfile of an earlier run named as the EXS file", "", "",
+       "xfile (new) xx \"run.exs\" ;\nxwrite NATIONAL to file xx header \"NAT1\" ;\n", "run.exs",
+       "This is the new xfile with logical name 'xx' of this run,", "(E-Unable to open EXS file)"},
+  };
+  for (const row& w : rows) {
+    SCOPED_TRACE(w.what);
+    fresh("");
+    std::string c = vxtest::read_file("pilvastu.cmf");
+    if (!w.from.empty()) c.replace(c.find(w.from), w.from.size(), w.to);
+    std::ofstream("run.cmf") << c << w.extra;
+    fs::copy_file("basedata.har", w.name);
+    const std::string before = vxtest::read_file(w.name);
+    const vxtest::process_result r = vxtest::run_process("./pilvastu", {"-cmf", "run.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::size_t at = r.out.find("%% File '" + w.name + "' already exists.");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(w.says, at), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Another run of this Command file may be using it."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(w.error, at), std::string::npos) << r.out;
+    EXPECT_EQ(vxtest::read_file(w.name), before);
+    EXPECT_FALSE(fs::exists("output.har"));
   }
 }
 
