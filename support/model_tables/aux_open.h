@@ -13,6 +13,18 @@
 #include "command_file/zgbas1.h"
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
+
+// The unit of the Auxiliary Table file that zgoaxf opened (0 before), for
+// the checks of its tables made after they were read: a table that fails
+// one is damage of the file.
+namespace vxauxunits {
+struct state {
+  int32_t axt = 0;
+};
+inline vx::module_state<state> st{"vxauxunits"};
+inline void reset() { st.reset(); }
+}  // namespace vxauxunits
 
 // Chooses the stem of the two files, opens both on new units described
 // "AXSUN " and "AXTUN " and prints the Table file's creation stamp.  The

@@ -10,6 +10,7 @@
 #include "model_tables/pass_state.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
 
@@ -32,7 +33,7 @@ std::string_view kind(int32_t k) { return static_cast<const vx::TextArr&>(kxinc5
 struct pass {
   bool prelim = false, prerun = false, ps1 = false, ps2 = false, ps3 = false, first = false;
   bool cpl = false, cpla = false;
-  int32_t doall = 0, nucs = 0, nmodelig = 0;
+  int32_t doall = 0, nucs = 0, nmodelig = 0, axtunit = 0;
   int32_t dowrites = 0, dodisplays = 0, doassert = 0, wrallsteps = 0, dsallsteps = 0, dowrites0 = 0, dodisplays0 = 0;
   std::vector<int64_t> start;    // start(k): position of entry 1 of statement k
   std::vector<int32_t> writeno;  // writeno(k): the writes among statements 1 to k
@@ -54,6 +55,16 @@ struct pass {
     if (c >= 1 && c <= kxinc1::st.numcs) return true;
     vx::interr(errmes, std::string("E-Coefficient number out of range in ") + std::string(table), name);
     return false;
+  }
+  // A check of statement K's entries failed.  A statement of the model
+  // has them from the Auxiliary Table file (PART names its headers): damage
+  // of that file; an extra statement has them from the run itself: an
+  // internal error.
+  void bad(int32_t k, std::string_view part, std::string_view message) {
+    if (k >= 1 && k <= nmodelig)
+      vx::damaged_file(axtunit, part, errmes, message, name);
+    else
+      vx::interr(errmes, message, name);
   }
   bool need(int32_t c, std::string_view table) {
     if (!coef_ok(c, table)) return false;
@@ -202,7 +213,7 @@ bool display_or_write(pass& p, int32_t k, bool display) {
   if (t == 'c') {
     if (!p.need(cs, "CSRIG")) return false;
   } else if (t != 'v') {
-    vx::interr(p.errmes, "E-Expect WRVLTP to be c or v", name);
+    p.bad(k, "header 'WRVL'", "E-Expect WRVLTP to be c or v");
     return false;
   }
   put(kxinc5::st.doig, k, 'y');
@@ -247,7 +258,7 @@ bool formula(pass& p, int32_t k) {
   } else if (cs == -100) {
     d = p.doassert && !p.prelim && !p.ps2;
   } else if (cs < 1) {
-    vx::interr(p.errmes, "E-Unexpected CSNO here", name);
+    p.bad(k, "headers 'NCSR' and 'CSRI'", "E-Unexpected CSNO here");
     return false;
   } else if (!p.mapping(cs)) {
     d = p.doall || p.needed(cs, ok);
@@ -284,7 +295,7 @@ bool formula(pass& p, int32_t k) {
       const int32_t e = p.entry(k, j);
       if (e < 1) {
         if (p.ps2 || p.ps3) continue;
-        vx::interr(p.errmes, "E-Expect CSRIG positive except on PostSimPass3 or 2", name);
+        p.bad(k, "headers 'NCSR' and 'CSRI'", "E-Expect CSRIG positive except on PostSimPass3 or 2");
         return false;
       }
       if (!p.need(e, "CSRIG")) return false;
@@ -423,6 +434,7 @@ void zgrftd(int32_t doall, int32_t axtunit, std::string_view csrc, int32_t passn
   p.doall = doall;
   p.nucs = nucs;
   p.nmodelig = nmodelig;
+  p.axtunit = axtunit;
   p.dowrites = dowrites;
   p.dodisplays = dodisplays;
   p.doassert = doassert;

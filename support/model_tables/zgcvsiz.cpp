@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "manual_refs/vxmanref.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/outside_input.h"
 
 namespace vx {
 
@@ -120,7 +122,11 @@ void zgcvsiz(std::string_view kind, int32_t n, int32_t& size, vx::fstr errmes) {
     const int32_t set = (*stn)(pos);
     if (set < 1 || set > kxinc5::st.ssz.size()) return vx::interr(errmes, "E-Unexpected set of argument", name);
     ext(i) = kxinc5::st.ssz(set);
-    if (ext(i) < 0) return vx::interr(errmes, "E-Set size should not be negative", name);
+    // A set not yet sized: the argument list (from the Auxiliary Table
+    // file) names a set that the model defines later.
+    if (ext(i) < 0)
+      return vx::damaged_file(vxauxunits::st.axt, k == "cs" ? "headers 'CNIN' and 'CSTN'" : "headers 'VNIN' and 'VSTN'",
+                              errmes, "E-Set size should not be negative", name);
     prod *= static_cast<uint32_t>(ext(i));
   }
   size = static_cast<int32_t>(prod);

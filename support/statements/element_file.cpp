@@ -13,6 +13,7 @@
 #include "run_frame/direct_records.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/temp_names.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
@@ -56,7 +57,9 @@ void zgrfe(int32_t axtunit, int32_t mmnst, int32_t numst, const vx::TextArr& ste
   int64_t total = 0;
   for (int32_t s = 1; s <= numst; ++s)
     if (stelst(s).front() == 'f') total += std::max(szub(s), 0);
-  if (total > INT32_MAX) return vx::interr(errmes, "E-Unexpected SZUB", name);
+  // ELAD and SZUB are the Auxiliary Table file's: what they cannot hold is
+  // damage of that file.
+  if (total > INT32_MAX) return vx::damaged_file(axtunit, "header 'SZUB'", errmes, "E-Unexpected SZUB", name);
   const auto ntotal = static_cast<int32_t>(total);
   vx::TextArr buffer;
   if (const int status = buffer.allocate(std::max(ntotal, 1), 12); status != 0) {
@@ -73,7 +76,7 @@ void zgrfe(int32_t axtunit, int32_t mmnst, int32_t numst, const vx::TextArr& ste
     if (int64_t{elad(s)} + szub(s) - 1 > ntotal) {
       vxto2i("\\n \\%\\% Auxiliary Table file header ELAD: entry %i", " is %i, outside the table.", s, elad(s), errmes);
       if (vx::passup(errmes, name)) return;
-      return vx::interr(errmes, "E-Bad index in AXT header ELAD", name);
+      return vx::damaged_file(axtunit, "header 'ELAD'", errmes, "E-Bad index in AXT header ELAD", name);
     }
     for (int32_t j = 1; j <= szub(s); ++j) {
       const int32_t at = elad(s) + j - 1;

@@ -174,6 +174,27 @@ void patch_statement_file(const std::string& marker, int32_t value, std::size_t 
   write_records("pilvastu.axs", r);
 }
 
+// The program's own Auxiliary Table file beside it again.
+void sound_table_file() {
+  fs::remove("pilvastu.axt");
+  vxtest::place_program(std::string(VX_PILVASTU_PROGRAM) + ".axt", "pilvastu.axt");
+}
+
+// A copy of the program's Auxiliary Table file beside the inputs, with the
+// integer at byte AT of the values record of HEADER (the record after its
+// description) set to VALUE; AT counts from the record's lead field, and
+// the values of an integer header start at byte 32.
+void patch_table_file(const std::string& header, std::size_t at, int32_t value) {
+  fs::remove("pilvastu.axt");
+  fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axt", "pilvastu.axt");
+  auto r = records_of("pilvastu.axt");
+  const std::size_t k = header_record(r, header) + 2;
+  ASSERT_LT(k, r.size());
+  ASSERT_GE(r[k].size(), at + 4);
+  vx::put_le_i32(r[k].data() + at, value);
+  write_records("pilvastu.axt", r);
+}
+
 // Naming an output after a file the run reads or writes (the program itself
 // too) is refused before anything is written: the same name, another path
 // to it, a link to it.
@@ -628,11 +649,38 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
        layout(276, 100000000),
        "",
        {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Unexpected TXOO)"}},
+      // The Auxiliary Table file's tables, checked where the run uses them.
+      {"the first formula without coefficient entries",
+       [] { patch_table_file("NCSR", 32 + 4 * 101, 0); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in headers 'NCSR' and 'CSRI').", "(E-Unexpected CSNO here)"}},
+      {"a coefficient entry of a formula of the most negative integer",
+       [] { patch_table_file("CSRI", 160, INT32_MIN); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in headers 'NCSR' and 'CSRI').",
+        "(E-Expect CSRIG positive except on PostSimPass3 or 2)"}},
+      {"the value kind of the first write damaged",
+       [] { patch_table_file("WRVL", 20, INT32_MIN); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in header 'WRVL').", "(E-Expect WRVLTP to be c or v)"}},
+      {"a coefficient's argument list shifted onto a set not yet sized",
+       [] { patch_table_file("CNIN", 40, 0); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in headers 'CNIN' and 'CSTN').", "(E-Set size should not be negative)"}},
+      {"a set's elements placed beyond the element table",
+       [] { patch_table_file("ELAD", 44, 100000000); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in header 'ELAD').", "(E-Bad index in AXT header ELAD)"}},
+      {"a set's size bound of the largest integer",
+       [] { patch_table_file("SZUB", 48, INT32_MAX); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in header 'SZUB').", "(E-Unexpected SZUB)"}},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
     write_inputs(3);
     sound_statement_file();
+    sound_table_file();
     c.damage();
     write_cmf(c.extra);
     const auto before = inputs();
