@@ -126,6 +126,7 @@ void zgoaxf(std::string_view caller, fstr axsstem, fstr axtstem, int32_t& axsuni
   desc = "AXTUN ";
   vxuni2("new", axtunit, desc, errmes);
   if (vx::passup(errmes, name)) return;
+  vxauxunits::st.axs = axsunit;
   vxauxunits::st.axt = axtunit;
 
   const bool zg = caller == "zg", kx = caller == "kx";

@@ -15,12 +15,12 @@
 #include "run_frame/fixed_text.h"
 #include "run_frame/module_state.h"
 
-// The unit of the Auxiliary Table file that zgoaxf opened (0 before), for
-// the checks of its tables made after they were read: a table that fails
-// one is damage of the file.
+// The units of the Auxiliary Statement and Table files that zgoaxf opened
+// (0 before), for the checks of their tables made after they were read: a
+// table that fails one is damage of the file.
 namespace vxauxunits {
 struct state {
-  int32_t axt = 0;
+  int32_t axs = 0, axt = 0;
 };
 inline vx::module_state<state> st{"vxauxunits"};
 inline void reset() { st.reset(); }

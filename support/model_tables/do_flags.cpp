@@ -11,6 +11,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/outside_input.h"
+#include "run_frame/strings.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
 
@@ -182,6 +183,16 @@ bool preset(pass& p, int32_t axtunit, std::string_view csrc, int32_t pgdsim, int
 
 // A display or write of the backward pass.
 bool display_or_write(pass& p, int32_t k, bool display) {
+  // One coefficient entry, by the kind of the statement: both from the
+  // Auxiliary Table file for a statement of the model.
+  if (p.ncsiv(k) != 1 && k >= 1 && k <= p.nmodelig) {
+    say_unequal(p.ncsiv(k), 1, p.errmes);
+    if (vx::passup(p.errmes, name)) return false;
+    vx::ftext message(p.errmes.size());
+    dcdev("E 1 110", message);
+    p.bad(k, "headers 'IGTP' and 'NCSR'", vx::rtrim(message.view()));
+    return false;
+  }
   tsteqi(p.ncsiv(k), 1, "E 1 110", p.errmes);
   if (vx::passup(p.errmes, name)) return false;
   if (p.prelim || p.ps1 || p.ps2) return true;

@@ -666,11 +666,28 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
       {"a coefficient's argument list shifted onto a set not yet sized",
        [] { patch_table_file("CNIN", 40, 0); },
        "",
-       {"pilvastu.axt' is damaged", "(found in headers 'CNIN' and 'CSTN').", "(E-Set size should not be negative)"}},
+       {"Coefficient INP17 (set 6) has an argument set without a size yet:", "header 'CSTN'", "pilvastu.axt'",
+        "pilvastu.axs' disagree: one of them is damaged.", "(E-Set size should not be negative)"}},
       {"a set's elements placed beyond the element table",
        [] { patch_table_file("ELAD", 44, 100000000); },
        "",
        {"pilvastu.axt' is damaged", "(found in header 'ELAD').", "(E-Bad index in AXT header ELAD)"}},
+      {"a coefficient statement turned into a display",
+       [] {
+         patch_table_file("IGTP", 36, 0);
+         auto r = records_of("pilvastu.axt");
+         const std::size_t k = header_record(r, "IGTP") + 2;
+         r[k].replace(36, 4, "dsds");
+         write_records("pilvastu.axt", r);
+       },
+       "",
+       {"Two unequal integers should have been equal.", "pilvastu.axt' is damaged",
+        "(found in headers 'IGTP' and 'NCSR').", "(E--TYPE: 1  POSITION: 110)"}},
+      {"a set's postsim flag of the most negative integer",
+       [] { patch_table_file("STPS", 16, INT32_MIN); },
+       "",
+       {"STPOSTSIM(1)=", "pilvastu.axt' is damaged", "(found in header 'STPS').",
+        "(E-Bad ST/SSPOSTSIM - see earlier messages)"}},
       {"a set's size bound of the largest integer",
        [] { patch_table_file("SZUB", 48, INT32_MAX); },
        "",
