@@ -26,6 +26,16 @@ inline vx::module_state<state> st{"vxauxunits"};
 inline void reset() { st.reset(); }
 }  // namespace vxauxunits
 
+namespace vx {
+// What header HEADER of the Auxiliary Table file says and what the
+// statement records of the Auxiliary Statement file say disagree, which no
+// sound pair of files does: one of the two is damaged, and the run cannot
+// tell which.  The lines say WHAT and name both files; ERRMES gets MESSAGE
+// and the trace starts with NAME (a user's error).
+void aux_files_disagree(std::string_view what, std::string_view header, vx::fstr errmes, std::string_view message,
+                        std::string_view name);
+}  // namespace vx
+
 // Chooses the stem of the two files, opens both on new units described
 // "AXSUN " and "AXTUN " and prints the Table file's creation stamp.  The
 // stem is, by the first rule that applies:

@@ -11,8 +11,6 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
-#include "run_frame/strings.h"
-#include "run_frame/unit_files.h"
 
 namespace vx {
 
@@ -92,32 +90,6 @@ void zgtarsz(int32_t ndim, const vx::Arr1<int32_t>& e, std::string_view object, 
   size = static_cast<int32_t>(isize);
 }
 
-namespace {
-
-// The name of the file on UNIT, or its unit when it has none.
-std::string file_on(int32_t unit) {
-  std::string file;
-  if (!vxfiles::name_of(unit, file) || vx::rtrim(file).empty()) return "on unit " + std::to_string(unit);
-  return std::string(vx::rtrim(file));
-}
-
-// The argument list of OBJECT (header HEADER of the Auxiliary Table file)
-// names set SET, which the statement records of the Auxiliary Statement
-// file have not sized before the object needs it: a sound pair of files
-// never does, and either may be the damaged one, so both are named.
-void unsized_argument(std::string_view object, std::string_view header, int32_t set, vx::fstr errmes) {
-  constexpr std::string_view name = "ZGCVSIZ";
-  vx::ftext e(70);
-  vxtog("t", 0, "\\n \\%\\% %t has an argument set without a size yet:",
-        "\\n  its argument list (header '" + std::string(header) + "') in file \\b'%t'",
-        "\\n  and the statement records of file \\b'%t' disagree: one of them is damaged.",
-        std::string(vx::rtrim(object)) + " (set " + std::to_string(set) + ")", file_on(vxauxunits::st.axt),
-        file_on(vxauxunits::st.axs), 0, 0, 0.0f, 0.0f, e);
-  vx::fail(errmes, "E-Set size should not be negative", name);
-}
-
-}  // namespace
-
 void zgcvsiz(std::string_view kind, int32_t n, int32_t& size, vx::fstr errmes) {
   constexpr std::string_view name = "ZGCVSIZ";
   const std::string_view k = vx::rtrim(kind);
@@ -150,7 +122,12 @@ void zgcvsiz(std::string_view kind, int32_t n, int32_t& size, vx::fstr errmes) {
     const int32_t set = (*stn)(pos);
     if (set < 1 || set > kxinc5::st.ssz.size()) return vx::interr(errmes, "E-Unexpected set of argument", name);
     ext(i) = kxinc5::st.ssz(set);
-    if (ext(i) < 0) return unsized_argument(object, k == "cs" ? "CSTN" : "VSTN", set, errmes);
+    // The argument list names a set that the statement records have not
+    // sized before the object needs it.
+    if (ext(i) < 0)
+      return vx::aux_files_disagree(
+          std::string(vx::rtrim(object)) + " has an argument set (set " + std::to_string(set) + ") without a size yet",
+          k == "cs" ? "CSTN" : "VSTN", errmes, "E-Set size should not be negative", name);
     prod *= static_cast<uint32_t>(ext(i));
   }
   size = static_cast<int32_t>(prod);

@@ -7,6 +7,7 @@
 #include "header_arrays/array_data.h"
 #include "header_arrays/header_writers.h"
 #include "header_arrays/matrix_writers.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc4.h"
@@ -20,6 +21,7 @@
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 #include "statements/coefficient_store.h"
 #include "statements/coefficient_values.h"
 #include "statements/display_file.h"
@@ -276,6 +278,13 @@ bool subset_chains(int32_t skippostsimsubsets, int32_t subsetcount, value_block&
     if (!found) {
       vxto2("LocalArgSetNo(i)=%i, FullArgSetNo(i)=%i", "\\x", " ", " ", b.local(i), b.full(i), errmes);
       if (vx::passup(errmes, zgwcvva_name)) return false;
+      // A statement of the model: its sets (the statement records) and the
+      // argument sets (the Auxiliary Table file) come from the auxiliary
+      // files.
+      if (vx::reading_outside_input())
+        return vx::aux_files_disagree("A set of the statement is not a subset of the argument set", "CSTN", errmes,
+                                      "E-Not a subset", zgwcvva_name),
+               false;
       return vx::interr(errmes, "E-Not a subset", zgwcvva_name), false;
     }
     b.depth(i) = k5.sttp(b.local(i))[0] != 'n' ? -d : d;
