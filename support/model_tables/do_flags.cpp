@@ -35,6 +35,7 @@ struct pass {
   bool prelim = false, prerun = false, ps1 = false, ps2 = false, ps3 = false, first = false;
   bool cpl = false, cpla = false;
   int32_t doall = 0, nucs = 0, nmodelig = 0, axtunit = 0;
+  int32_t current = 0;  // the statement whose entries are being looked at
   int32_t dowrites = 0, dodisplays = 0, doassert = 0, wrallsteps = 0, dsallsteps = 0, dowrites0 = 0, dodisplays0 = 0;
   std::vector<int64_t> start;    // start(k): position of entry 1 of statement k
   std::vector<int32_t> writeno;  // writeno(k): the writes among statements 1 to k
@@ -54,7 +55,11 @@ struct pass {
   // error naming the table.
   bool coef_ok(int32_t c, std::string_view table) {
     if (c >= 1 && c <= kxinc1::st.numcs) return true;
-    vx::interr(errmes, std::string("E-Coefficient number out of range in ") + std::string(table), name);
+    const std::string message = std::string("E-Coefficient number out of range in ") + std::string(table);
+    if (table == "CSRIG")
+      bad(current, "headers 'NCSR' and 'CSRI'", message);
+    else
+      vx::interr(errmes, message, name);
     return false;
   }
   // A check of statement K's entries failed.  A statement of the model
@@ -319,6 +324,7 @@ bool formula(pass& p, int32_t k) {
 bool backward(pass& p) {
   for (int32_t k = kxinc5::st.numig; k >= 1; --k) {
     if (p.postsim(k) != p.part()) continue;
+    p.current = k;
     const std::string_view t = kind(k);
     const int32_t n = p.ncsiv(k);
     bool ok = true;
@@ -370,6 +376,7 @@ bool forward(pass& p, bool& changed) {
     const int32_t cs = p.cs(k);
     const bool assertion = t == "fm" && cs == -100;
     if (!assertion && t != "wr") continue;
+    p.current = k;
     const char ps = p.postsim(k);
     if ((p.prelim && ps == 'y') || (p.ps2 && ps == 'n')) {
       set(k, 'n');
