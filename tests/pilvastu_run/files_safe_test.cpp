@@ -649,6 +649,21 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
        layout(276, 100000000),
        "",
        {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Unexpected TXOO)"}},
+      {"the small set of the first subset record one set further",
+       [] {
+         fs::remove("pilvastu.axs");
+         fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
+         auto r = records_of("pilvastu.axs");
+         // The record after the first tag "ss": lead, subset, small set, big set.
+         std::size_t k = 0;
+         while (k + 1 < r.size() && r[k] != "    ss") ++k;
+         ASSERT_LT(k + 1, r.size());
+         ASSERT_EQ(vx::le_i32(r[k + 1].data() + 8), 2);
+         vx::put_le_i32(r[k + 1].data() + 8, 3);
+         write_records("pilvastu.axs", r);
+       },
+       "",
+       {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Subset map out of range)"}},
       // The Auxiliary Table file's tables, checked where the run uses them.
       {"the first formula without coefficient entries",
        [] { patch_table_file("NCSR", 32 + 4 * 101, 0); },
@@ -693,6 +708,10 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
        "",
        {"STPOSTSIM(1)=", "pilvastu.axt' is damaged", "(found in header 'STPS').",
         "(E-Bad ST/SSPOSTSIM - see earlier messages)"}},
+      {"a file's kind of the most negative integer",
+       [] { patch_table_file("FLTP", 16, INT32_MIN); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in header 'FLTP').", "(E-Unexpected FLTYP)"}},
       {"a set's size bound of the largest integer",
        [] { patch_table_file("SZUB", 48, INT32_MAX); },
        "",
