@@ -50,6 +50,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/fixed_text.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 
 namespace vx {
 
@@ -270,9 +271,11 @@ class scope {
     const vx::Arr1<int32_t>& ssmp = kxinc6::st.ssmp;
     if (ssno < 1 || ssno > ssmpst.size()) return internal("E-Subset map out of range");
     const int64_t start = ssmpst(ssno);
-    if (start < 1 || start + used - 1 > ssmp.size()) return internal("E-Subset map out of range");
+    // The maps are built from the subset records: in a block of the model
+    // a map that does not fit the formula is damage of the statement file.
+    if (start < 1 || start + used - 1 > ssmp.size()) return from_records("E-Subset map out of range");
     for (int64_t x = start; x < start + used; ++x)
-      if (ssmp(x) < 1 || ssmp(x) > bound) return internal("E-Subset map out of range");
+      if (ssmp(x) < 1 || ssmp(x) > bound) return from_records("E-Subset map out of range");
     m.base = ssmp.data() + (start - 1);
     return true;
   }
@@ -292,6 +295,12 @@ class scope {
  private:
   bool internal(std::string_view message) {
     vx::interr(errmes_, message, f_.trace);
+    return false;
+  }
+  // What the statement records made does not fit: while they are being
+  // carried out, damage of the file they come from; else an internal error.
+  bool from_records(std::string_view message) {
+    vx::damaged_input(errmes_, message, f_.trace);
     return false;
   }
   // The shape of coefficient CSNO when the store holds it allocated;

@@ -126,6 +126,8 @@ void zgoaxf(std::string_view caller, fstr axsstem, fstr axtstem, int32_t& axsuni
   desc = "AXTUN ";
   vxuni2("new", axtunit, desc, errmes);
   if (vx::passup(errmes, name)) return;
+  vxauxunits::st.axs = axsunit;
+  vxauxunits::st.axt = axtunit;
 
   const bool zg = caller == "zg", kx = caller == "kx";
   vx::ftext sufs(4), suft(4);
@@ -394,4 +396,22 @@ void ssmnth(std::string_view word, int32_t& ismonth, fstr month, fstr) {
       month.set(shown[m]);
       return;
     }
+}
+
+namespace {
+// The name of the file on UNIT, or its unit when it has none.
+std::string aux_file_on(int32_t unit) {
+  std::string file;
+  if (!vxfiles::name_of(unit, file) || vx::rtrim(file).empty()) return "on unit " + std::to_string(unit);
+  return std::string(vx::rtrim(file));
+}
+}  // namespace
+
+void vx::aux_files_disagree(std::string_view what, std::string_view header, fstr errmes, std::string_view message,
+                            std::string_view name) {
+  vx::ftext e(70);
+  vxtog("t", 0, "\\n \\%\\% %t:", "\\n  header '" + std::string(header) + "' of file \\b'%t'",
+        "\\n  and the statement records of file \\b'%t' disagree: one of them is damaged.", what,
+        aux_file_on(vxauxunits::st.axt), aux_file_on(vxauxunits::st.axs), 0, 0, 0.0f, 0.0f, e);
+  vx::fail(errmes, message, name);
 }

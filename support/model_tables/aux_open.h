@@ -13,6 +13,28 @@
 #include "command_file/zgbas1.h"
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
+#include "run_frame/module_state.h"
+
+// The units of the Auxiliary Statement and Table files that zgoaxf opened
+// (0 before), for the checks of their tables made after they were read: a
+// table that fails one is damage of the file.
+namespace vxauxunits {
+struct state {
+  int32_t axs = 0, axt = 0;
+};
+inline vx::module_state<state> st{"vxauxunits"};
+inline void reset() { st.reset(); }
+}  // namespace vxauxunits
+
+namespace vx {
+// What header HEADER of the Auxiliary Table file says and what the
+// statement records of the Auxiliary Statement file say disagree, which no
+// sound pair of files does: one of the two is damaged, and the run cannot
+// tell which.  The lines say WHAT and name both files; ERRMES gets MESSAGE
+// and the trace starts with NAME (a user's error).
+void aux_files_disagree(std::string_view what, std::string_view header, vx::fstr errmes, std::string_view message,
+                        std::string_view name);
+}  // namespace vx
 
 // Chooses the stem of the two files, opens both on new units described
 // "AXSUN " and "AXTUN " and prints the Table file's creation stamp.  The

@@ -14,6 +14,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/outside_input.h"
+#include "run_frame/strings.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
 
@@ -218,6 +219,12 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
         !rd.text("FLAN", kxinc5::st.flanam, n) || !rd.text("FLTO", kxinc5::st.fltoo, n) ||
         !rd.text("FLSP", kxinc5::st.flspsp, n))
       return;
+    // Every file of the model is one to read or one to write.
+    for (int32_t k = 1; k <= n; ++k) {
+      const std::string_view t = vx::rtrim(kxinc5::st.fltyp(k).view());
+      if (t != "old" && t != "new")
+        return vx::damaged_file(axtunit, "header 'FLTP'", errmes, "E-Unexpected FLTYP", name);
+    }
   }
   if (!rd.text("FLUS", kxinc5::st.fludst, p.numfl + 1)) return;
 

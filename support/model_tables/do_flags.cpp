@@ -10,6 +10,8 @@
 #include "model_tables/pass_state.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
+#include "run_frame/strings.h"
 #include "run_frame/vxrun.h"
 #include "run_frame/zgdebg.h"
 
@@ -32,7 +34,8 @@ std::string_view kind(int32_t k) { return static_cast<const vx::TextArr&>(kxinc5
 struct pass {
   bool prelim = false, prerun = false, ps1 = false, ps2 = false, ps3 = false, first = false;
   bool cpl = false, cpla = false;
-  int32_t doall = 0, nucs = 0, nmodelig = 0;
+  int32_t doall = 0, nucs = 0, nmodelig = 0, axtunit = 0;
+  int32_t current = 0;  // the statement whose entries are being looked at
   int32_t dowrites = 0, dodisplays = 0, doassert = 0, wrallsteps = 0, dsallsteps = 0, dowrites0 = 0, dodisplays0 = 0;
   std::vector<int64_t> start;    // start(k): position of entry 1 of statement k
   std::vector<int32_t> writeno;  // writeno(k): the writes among statements 1 to k
@@ -52,8 +55,22 @@ struct pass {
   // error naming the table.
   bool coef_ok(int32_t c, std::string_view table) {
     if (c >= 1 && c <= kxinc1::st.numcs) return true;
-    vx::interr(errmes, std::string("E-Coefficient number out of range in ") + std::string(table), name);
+    const std::string message = std::string("E-Coefficient number out of range in ") + std::string(table);
+    if (table == "CSRIG")
+      bad(current, "headers 'NCSR' and 'CSRI'", message);
+    else
+      vx::interr(errmes, message, name);
     return false;
+  }
+  // A check of statement K's entries failed.  A statement of the model
+  // has them from the Auxiliary Table file (PART names its headers): damage
+  // of that file; an extra statement has them from the run itself: an
+  // internal error.
+  void bad(int32_t k, std::string_view part, std::string_view message) {
+    if (k >= 1 && k <= nmodelig)
+      vx::damaged_file(axtunit, part, errmes, message, name);
+    else
+      vx::interr(errmes, message, name);
   }
   bool need(int32_t c, std::string_view table) {
     if (!coef_ok(c, table)) return false;
@@ -171,6 +188,16 @@ bool preset(pass& p, int32_t axtunit, std::string_view csrc, int32_t pgdsim, int
 
 // A display or write of the backward pass.
 bool display_or_write(pass& p, int32_t k, bool display) {
+  // One coefficient entry, by the kind of the statement: both from the
+  // Auxiliary Table file for a statement of the model.
+  if (p.ncsiv(k) != 1 && k >= 1 && k <= p.nmodelig) {
+    say_unequal(p.ncsiv(k), 1, p.errmes);
+    if (vx::passup(p.errmes, name)) return false;
+    vx::ftext message(p.errmes.size());
+    dcdev("E 1 110", message);
+    p.bad(k, "headers 'IGTP' and 'NCSR'", vx::rtrim(message.view()));
+    return false;
+  }
   tsteqi(p.ncsiv(k), 1, "E 1 110", p.errmes);
   if (vx::passup(p.errmes, name)) return false;
   if (p.prelim || p.ps1 || p.ps2) return true;
@@ -202,7 +229,7 @@ bool display_or_write(pass& p, int32_t k, bool display) {
   if (t == 'c') {
     if (!p.need(cs, "CSRIG")) return false;
   } else if (t != 'v') {
-    vx::interr(p.errmes, "E-Expect WRVLTP to be c or v", name);
+    p.bad(k, "header 'WRVL'", "E-Expect WRVLTP to be c or v");
     return false;
   }
   put(kxinc5::st.doig, k, 'y');
@@ -247,7 +274,7 @@ bool formula(pass& p, int32_t k) {
   } else if (cs == -100) {
     d = p.doassert && !p.prelim && !p.ps2;
   } else if (cs < 1) {
-    vx::interr(p.errmes, "E-Unexpected CSNO here", name);
+    p.bad(k, "headers 'NCSR' and 'CSRI'", "E-Unexpected CSNO here");
     return false;
   } else if (!p.mapping(cs)) {
     d = p.doall || p.needed(cs, ok);
@@ -284,7 +311,7 @@ bool formula(pass& p, int32_t k) {
       const int32_t e = p.entry(k, j);
       if (e < 1) {
         if (p.ps2 || p.ps3) continue;
-        vx::interr(p.errmes, "E-Expect CSRIG positive except on PostSimPass3 or 2", name);
+        p.bad(k, "headers 'NCSR' and 'CSRI'", "E-Expect CSRIG positive except on PostSimPass3 or 2");
         return false;
       }
       if (!p.need(e, "CSRIG")) return false;
@@ -297,6 +324,7 @@ bool formula(pass& p, int32_t k) {
 bool backward(pass& p) {
   for (int32_t k = kxinc5::st.numig; k >= 1; --k) {
     if (p.postsim(k) != p.part()) continue;
+    p.current = k;
     const std::string_view t = kind(k);
     const int32_t n = p.ncsiv(k);
     bool ok = true;
@@ -348,6 +376,7 @@ bool forward(pass& p, bool& changed) {
     const int32_t cs = p.cs(k);
     const bool assertion = t == "fm" && cs == -100;
     if (!assertion && t != "wr") continue;
+    p.current = k;
     const char ps = p.postsim(k);
     if ((p.prelim && ps == 'y') || (p.ps2 && ps == 'n')) {
       set(k, 'n');
@@ -423,6 +452,7 @@ void zgrftd(int32_t doall, int32_t axtunit, std::string_view csrc, int32_t passn
   p.doall = doall;
   p.nucs = nucs;
   p.nmodelig = nmodelig;
+  p.axtunit = axtunit;
   p.dowrites = dowrites;
   p.dodisplays = dodisplays;
   p.doassert = doassert;

@@ -346,6 +346,9 @@ struct error_case {
   run r;
   const char* message;
   void (*spoil)() = nullptr;
+  // The entries of a statement of the model come from the Auxiliary Table
+  // file: what no sound file holds is its damage, not an internal error.
+  bool damage = false;
 };
 
 class Refusals : public DoFlags, public ::testing::WithParamInterface<error_case> {};
@@ -357,17 +360,26 @@ TEST_P(Refusals, AreInternalErrors) {
   call(c.p, c.r);
   EXPECT_EQ(err(), c.message);
   EXPECT_NE(out().find("(ERROR RETURN FROM ROUTINE: ZGRFTD)"), std::string::npos);
-  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 1);
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, c.damage ? 0 : 1);
+  EXPECT_EQ(out().find("is damaged") != std::string::npos, c.damage) << out();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusals,
     ::testing::Values(
         error_case{"every read in the preliminary pass", chain, pass::prelim, {.doall = 1}, "E-PRELIM/DOALLI problem"},
-        error_case{"display of two entries", {{stmt{"ds", {1, 1}}}, 1}, pass::first, {}, "E--TYPE: 1  POSITION: 110"},
-        error_case{"write of no entry", {{stmt{"wr", {}}}, 1}, pass::first, {}, "E--TYPE: 1  POSITION: 110"},
+        error_case{"display of two entries",
+                   {{stmt{"ds", {1, 1}}}, 1},
+                   pass::first,
+                   {},
+                   "E--TYPE: 1  POSITION: 110",
+                   nullptr,
+                   true},
+        error_case{
+            "write of no entry", {{stmt{"wr", {}}}, 1}, pass::first, {}, "E--TYPE: 1  POSITION: 110", nullptr, true},
         error_case{"zd of two entries", {{stmt{"zd", {1, 1}}}, 1}, pass::first, {}, "E-NCSIV/zd problem"},
-        error_case{"formula of coefficient -5", {{fm({-5})}, 1}, pass::first, {}, "E-Unexpected CSNO here"},
+        error_case{
+            "formula of coefficient -5", {{fm({-5})}, 1}, pass::first, {}, "E-Unexpected CSNO here", nullptr, true},
         error_case{"RAS of 6 entries",
                    {{fm({1, 2, 3, 4, 5, 6}, 'n', 'y')}, 6},
                    pass::first,
@@ -377,15 +389,43 @@ INSTANTIATE_TEST_SUITE_P(
                    {{fm({1, 0}), ds(1)}, 1},
                    pass::first,
                    {},
-                   "E-Expect CSRIG positive except on PostSimPass3 or 2"},
-        error_case{
-            "write of another kind", {{rd({1}), wr(1, 'x')}, 1}, pass::first, {}, "E-Expect WRVLTP to be c or v"},
+                   "E-Expect CSRIG positive except on PostSimPass3 or 2",
+                   nullptr,
+                   true},
+        error_case{"write of another kind",
+                   {{rd({1}), wr(1, 'x')}, 1},
+                   pass::first,
+                   {},
+                   "E-Expect WRVLTP to be c or v",
+                   nullptr,
+                   true},
         error_case{"entry above NUMCS",
                    {{fm({1, 9}), ds(1)}, 1},
                    pass::first,
                    {},
+                   "E-Coefficient number out of range in CSRIG",
+                   nullptr,
+                   true},
+        // The same statements as extra statements: the run made them.
+        error_case{"extra display of two entries",
+                   {{stmt{"ds", {1, 1}}}, 1, {}, {}, 0},
+                   pass::first,
+                   {},
+                   "E--TYPE: 1  POSITION: 110"},
+        error_case{
+            "extra formula of coefficient -5", {{fm({-5})}, 1, {}, {}, 0}, pass::first, {}, "E-Unexpected CSNO here"},
+        error_case{"extra entry above NUMCS",
+                   {{fm({1, 9}), ds(1)}, 1, {}, {}, 0},
+                   pass::first,
+                   {},
                    "E-Coefficient number out of range in CSRIG"},
-        error_case{"display above NUMCS", {{ds(2)}, 1}, pass::first, {}, "E-Coefficient number out of range in CSRIG"},
+        error_case{"display above NUMCS",
+                   {{ds(2)}, 1},
+                   pass::first,
+                   {},
+                   "E-Coefficient number out of range in CSRIG",
+                   nullptr,
+                   true},
         error_case{"levels coefficient above NUMCS",
                    {{rd({1})}, 1, {}, {{.lev = 3}}},
                    pass::first,

@@ -336,7 +336,9 @@ TEST_F(coefficient_sizes, Failures) {
       {"cs", 5, "E - csno out of range", true},
       {"vc", 4, "E - vcno out of range", true},
       {"xx", 1, "E-bad csvctp (cs/vc)", true},
-      {"cs", 4, "E-Set size should not be negative", true},
+      // An argument set that the statement records have not sized: the
+      // auxiliary files disagree, the user's error.
+      {"cs", 4, "E-Set size should not be negative", false},
       {"cs", 3, "E-One array too large", false},
       {"vc", 3, "E-One array too large", false},
   };

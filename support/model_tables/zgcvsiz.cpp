@@ -1,8 +1,10 @@
 #include "model_tables/zgcvsiz.h"
 
 #include <algorithm>
+#include <string>
 
 #include "manual_refs/vxmanref.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "run_frame/constants.h"
@@ -120,7 +122,12 @@ void zgcvsiz(std::string_view kind, int32_t n, int32_t& size, vx::fstr errmes) {
     const int32_t set = (*stn)(pos);
     if (set < 1 || set > kxinc5::st.ssz.size()) return vx::interr(errmes, "E-Unexpected set of argument", name);
     ext(i) = kxinc5::st.ssz(set);
-    if (ext(i) < 0) return vx::interr(errmes, "E-Set size should not be negative", name);
+    // The argument list names a set that the statement records have not
+    // sized before the object needs it.
+    if (ext(i) < 0)
+      return vx::aux_files_disagree(
+          std::string(vx::rtrim(object)) + " has an argument set (set " + std::to_string(set) + ") without a size yet",
+          k == "cs" ? "CSTN" : "VSTN", errmes, "E-Set size should not be negative", name);
     prod *= static_cast<uint32_t>(ext(i));
   }
   size = static_cast<int32_t>(prod);

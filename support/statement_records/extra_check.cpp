@@ -9,12 +9,14 @@
 #include "command_file/vxcm.h"
 #include "data_files/naming.h"
 #include "header_arrays/file_opening.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
 #include "run_frame/temp_names.h"
 #include "run_frame/unit_files.h"
@@ -410,8 +412,10 @@ const extra_kind* kind_of(std::string_view word) {
 }
 
 // Every postsim flag of the sets and subsets is "y" or "n"; each bad one
-// is reported.
-bool postsim_flags_good(fstr errmes) {
+// is reported.  The flags of the model's sets and subsets (the first
+// MODELST and MODELSS) are the Auxiliary Table file's: HEADER gets the
+// header of the first bad one of those (blank when all are good).
+bool postsim_flags_good(int32_t modelst, int32_t modelss, std::string& header, fstr errmes) {
   const kxinc5::state& k = kxinc5::st;
   const auto bad = [](const vx::TextArr& a, int32_t i) {
     const char f = a(i)[0];
@@ -421,6 +425,7 @@ bool postsim_flags_good(fstr errmes) {
   for (int32_t s = 1; s <= k.numst; ++s) {
     if (!bad(k.stpostsim, s)) continue;
     all = false;
+    if (s <= modelst && header.empty()) header = "STPS";
     vxtog("t", 0, " \\n \\%\\% STPOSTSIM(%i)=\"%t\" - bad value - STNAM here is \"%t\"", "\\x", "\\x", k.stpostsim(s),
           k.stnm(s), " ", s, 0, 0.0f, 0.0f, errmes);
     if (vx::isE(errmes)) return false;
@@ -428,6 +433,7 @@ bool postsim_flags_good(fstr errmes) {
   for (int32_t s = 1; s <= k.numss; ++s) {
     if (!bad(k.sspostsim, s)) continue;
     all = false;
+    if (s <= modelss && header.empty()) header = "SSPS";
     const int32_t lit = k.ssltsn(s), big = k.ssbgsn(s);
     const std::string_view none = " ";
     vxtog("t", 0, " \\n \\%\\% SSPOSTSIM(%i)=\"%t\" - bad value", " STNAM(LITSN)=\"%t\" and STNAM(BIGSN)=\"%t\" here",
@@ -474,6 +480,8 @@ void zgpeac(int32_t& exsun, int32_t& exsopen, int32_t& hasactions, int32_t allow
 
   kxinc5::state& k = kxinc5::st;
   const vxcm::state& s = vxcm::st;
+  // The model's sets and subsets, before the extra statements add theirs.
+  const int32_t modelst = k.numst, modelss = k.numss;
   std::string warning;
   for (int32_t i = 1; i <= s.ncm; ++i) {
     if (s.cmst(i) < 0) continue;
@@ -548,9 +556,14 @@ void zgpeac(int32_t& exsun, int32_t& exsopen, int32_t& hasactions, int32_t allow
 
   zgpend(exsun, hasactions, infun, infopen, errmes);
   if (vx::passup(errmes, me)) return error_exit();
-  if (!postsim_flags_good(errmes)) {
+  std::string bad_header;
+  if (!postsim_flags_good(modelst, modelss, bad_header, errmes)) {
     if (vx::passup(errmes, me)) return;
-    vx::interr(errmes, "E-Bad ST/SSPOSTSIM - see earlier messages", me);
+    if (!bad_header.empty())
+      vx::damaged_file(vxauxunits::st.axt, "header '" + bad_header + "'", errmes,
+                       "E-Bad ST/SSPOSTSIM - see earlier messages", me);
+    else
+      vx::interr(errmes, "E-Bad ST/SSPOSTSIM - see earlier messages", me);
     return;
   }
   vxto1("\\n [Finished checking \"extra\" statements %t.]\\n", "on the Command file", 0, errmes);

@@ -364,7 +364,10 @@ TEST_F(ExtraCheck, BadStoredPostsimFlagsAreAllReported) {
   EXPECT_EQ(check(), "E-Bad ST/SSPOSTSIM - see earlier messages");
   EXPECT_EQ(count("%% STPOSTSIM(3)=\"x\" - bad value - STNAM here is \"B\""), 1) << out();
   EXPECT_EQ(count("%% SSPOSTSIM(2)=\"x\" - bad value STNAM(LITSN)=\"U\" and STNAM(BIGSN)=\"COM\" here"), 1) << out();
-  EXPECT_NE(vxbas1::st.vxinternalerroroccurred, 0);
+  // The flags of the model's sets come from the Auxiliary Table file: its
+  // damage, the user's error.
+  EXPECT_EQ(count("(found in header 'STPS')."), 1) << out();
+  EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
 }
 
 TEST_F(ExtraCheck, DisplayAfterPostsimBegin) {

@@ -5,6 +5,7 @@
 
 #include "header_arrays/array_data.h"
 #include "header_arrays/real_data_records.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc4.h"
 #include "model_tables/kxinc5.h"
@@ -185,6 +186,11 @@ void zgcuvtv(std::string_view caller, std::string_view csvctp, int32_t csvcno, i
     if (!ok) return;
   }
   const int64_t held = integer ? static_cast<int64_t>(ivals.size()) : static_cast<int64_t>(rvals.size());
+  // The store's array is made for the arguments of a sound Auxiliary Table
+  // file: in a statement of the model, a smaller one is that file's damage.
+  if (held < n && vx::reading_outside_input())
+    return vx::damaged_file(vxauxunits::st.axt, "headers 'CNIN' and 'CSTN'", errmes, "E-Array smaller than its sets",
+                            name);
   if (held < n) return vx::interr(errmes, "E-Array smaller than its sets", name);
 
   if (!integer) {

@@ -126,6 +126,7 @@ TEST_F(element_file, BadAddressAndTheFileLeftBehind) {
   sets("ff", {3, 2});
   table({1, 5}, {"a1", "a2", "a3", "b1", "b2"});
   create();
+  // Damage of the Auxiliary Table file, the user's error.
   EXPECT_EQ(err(), "E-Bad index in AXT header ELAD");
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   EXPECT_NE(out().find("(found in header 'ELAD')."), std::string::npos) << out();

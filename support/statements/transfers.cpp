@@ -81,12 +81,17 @@ void zgtrhd(std::string_view caller, vx::run_values& rv, fstr errmes) {
   if (!rv.fstpas || (upd && !rv.doud) || (!upd && !rv.dowr)) return;
   if (cplog1::st.approxrun() != 0 && cplog7::st.noaccrun() == 0) return;
 
-  if (st.flfm(fln1)[0] != 'h') return vx::interr(errmes, "E-FLFM(FLN1) problem", zgtrhd_name);
+  // The files that the record names must be a header file to read and a
+  // new header file to write: a model's record (from the statement file)
+  // that names others is that file's damage.
+  if (st.flfm(fln1)[0] != 'h') return vx::damaged_input(errmes, "E-FLFM(FLN1) problem", zgtrhd_name);
   if (fln2 > 0) {
-    if (st.flfm(fln2)[0] != 'h') return vx::interr(errmes, "E-FLFM(FLN2) problem", zgtrhd_name);
-    if (st.fltyp(fln2).view().substr(0, 3) != "new") return vx::interr(errmes, "E-FLTYP(FLN2) problem", zgtrhd_name);
+    if (st.flfm(fln2)[0] != 'h') return vx::damaged_input(errmes, "E-FLFM(FLN2) problem", zgtrhd_name);
+    if (st.fltyp(fln2).view().substr(0, 3) != "new")
+      return vx::damaged_input(errmes, "E-FLTYP(FLN2) problem", zgtrhd_name);
   }
-  if (st.fltyp(fln1).view().substr(0, 3) != "old") return vx::interr(errmes, "E-FLTYP(FLN1) problem", zgtrhd_name);
+  if (st.fltyp(fln1).view().substr(0, 3) != "old")
+    return vx::damaged_input(errmes, "E-FLTYP(FLN1) problem", zgtrhd_name);
   const std::string_view head = r.trhead.view();
   const bool unread = head == " % r", unwritten = head == " % w";
   // A blank header is refused whether or not progress is shown; the

@@ -7,6 +7,7 @@
 #include "header_arrays/array_data.h"
 #include "header_arrays/header_writers.h"
 #include "header_arrays/matrix_writers.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc4.h"
@@ -20,6 +21,7 @@
 #include "run_frame/constants.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 #include "statements/coefficient_store.h"
 #include "statements/coefficient_values.h"
 #include "statements/display_file.h"
@@ -77,6 +79,16 @@ std::string variable_longname(int32_t vcno) {
   return t;
 }
 
+// The store's array of the coefficient does not fit its arguments.  In a
+// statement of the model the arguments (their number and sets) are the
+// Auxiliary Table file's, and the program's store is made for a sound one:
+// damage of that file.  Otherwise an internal error.
+void store_mismatch(std::string_view message, vx::fstr errmes) {
+  if (vx::reading_outside_input())
+    return vx::damaged_file(vxauxunits::st.axt, "headers 'CNIN' and 'CSTN'", errmes, message, zgwcvva_name);
+  vx::interr(errmes, message, zgwcvva_name);
+}
+
 // The current (or updated) real values of the object from the store or the
 // memories: at least N values, dimension 1 fastest with the declared
 // extents.  False after the error is reported.
@@ -89,7 +101,7 @@ bool real_values(bool zg, bool cs, int32_t no, bool updated, int64_t n, std::spa
       ssctp(no, out, errmes);
       if (vx::passup(errmes, zgwcvva_name)) return false;
       if (!out.real(rank).associated()) {
-        vx::interr(errmes, "E-No array in the store for this coefficient", zgwcvva_name);
+        store_mismatch("E-No array in the store for this coefficient", errmes);
         return false;
       }
       vals = out.real(rank).values();
@@ -125,7 +137,7 @@ bool real_values(bool zg, bool cs, int32_t no, bool updated, int64_t n, std::spa
     if (!ok) return false;
   }
   if (static_cast<int64_t>(vals.size()) < n) {
-    vx::interr(errmes, "E-Array smaller than its sets", zgwcvva_name);
+    store_mismatch("E-Array smaller than its sets", errmes);
     return false;
   }
   return true;
@@ -140,7 +152,7 @@ bool integer_values(bool zg, int32_t no, int64_t n, std::span<int32_t>& vals, vx
     ssctp(no, out, errmes);
     if (vx::passup(errmes, zgwcvva_name)) return false;
     if (!out.integer(rank).associated()) {
-      vx::interr(errmes, "E-No array in the store for this coefficient", zgwcvva_name);
+      store_mismatch("E-No array in the store for this coefficient", errmes);
       return false;
     }
     vals = out.integer(rank).values();
@@ -153,7 +165,7 @@ bool integer_values(bool zg, int32_t no, int64_t n, std::span<int32_t>& vals, vx
     if (!ok) return false;
   }
   if (static_cast<int64_t>(vals.size()) < n) {
-    vx::interr(errmes, "E-Array smaller than its sets", zgwcvva_name);
+    store_mismatch("E-Array smaller than its sets", errmes);
     return false;
   }
   return true;
@@ -276,6 +288,13 @@ bool subset_chains(int32_t skippostsimsubsets, int32_t subsetcount, value_block&
     if (!found) {
       vxto2("LocalArgSetNo(i)=%i, FullArgSetNo(i)=%i", "\\x", " ", " ", b.local(i), b.full(i), errmes);
       if (vx::passup(errmes, zgwcvva_name)) return false;
+      // A statement of the model: its sets (the statement records) and the
+      // argument sets (the Auxiliary Table file) come from the auxiliary
+      // files.
+      if (vx::reading_outside_input())
+        return vx::aux_files_disagree("A set of the statement is not a subset of the argument set", "CSTN", errmes,
+                                      "E-Not a subset", zgwcvva_name),
+               false;
       return vx::interr(errmes, "E-Not a subset", zgwcvva_name), false;
     }
     b.depth(i) = k5.sttp(b.local(i))[0] != 'n' ? -d : d;

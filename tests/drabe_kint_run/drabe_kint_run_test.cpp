@@ -15,6 +15,7 @@
 #include "examples/drabe_kint/inputs.h"
 #include "ha_files.h"
 #include "processes.h"
+#include "run_frame/binary_fields.h"
 #include "vxtest.h"
 
 namespace {
@@ -268,6 +269,49 @@ TEST_F(run, CopiesNamedAsTheOutputAreRefused) {
     if (std::string(w.link) == "hard") {
       EXPECT_EQ(fs::hard_link_count(w.name), 2U);
     }
+  }
+}
+
+// The program beside a copy of its Auxiliary Statement file whose first
+// TRANSFER record names as the file to write one that is no new header file
+// (file 1, the input; file 5, a text file): the damage of that file, the
+// user's error, not the internal-error box.
+TEST_F(run, ATransferToAFileOfTheWrongKindIsDamageOfTheStatementFile) {
+  write_inputs();
+  write_cmf();
+  vxtest::place_program(VX_DRABE_KINT_PROGRAM, "drabe_kint");
+  fs::copy_file(std::string(VX_DRABE_KINT_PROGRAM) + ".axt", "drabe_kint.axt");
+  const std::string sound = vxtest::read_file(std::string(VX_DRABE_KINT_PROGRAM) + ".axs");
+  const struct {
+    int32_t file;
+    std::string message;
+  } rows[] = {{1, "(E-FLTYP(FLN2) problem)"}, {5, "(E-FLFM(FLN2) problem)"}};
+  for (const auto& c : rows) {
+    SCOPED_TRACE(c.message);
+    // The records: a length of 4 bytes before and after each; the transfer
+    // record (lead, header, file to read, file to write) follows the tag
+    // record "tr".
+    std::string b = sound;
+    bool done = false;
+    for (std::size_t at = 0; at + 8 <= b.size() && !done;) {
+      const auto len = static_cast<std::size_t>(vx::le_i32(b.data() + at));
+      if (len == 6 && b.compare(at + 4, 6, "    tr") == 0) {
+        const std::size_t t = at + len + 8 + 4;
+        ASSERT_EQ(vx::le_i32(b.data() + t + 12), 4);
+        vx::put_le_i32(b.data() + t + 12, c.file);
+        done = true;
+      }
+      at += len + 8;
+    }
+    ASSERT_TRUE(done);
+    fs::remove("drabe_kint.axs");
+    std::ofstream("drabe_kint.axs", std::ios::binary) << b;
+    const vxtest::process_result r = vxtest::run_process("./drabe_kint", {"-cmf", "drabe_kint.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.find("A fatal error has occurred"), std::string::npos) << r.out;
+    for (const std::string& line :
+         {std::string("drabe_kint.axs' is damaged"), std::string("(found in the statement records)."), c.message})
+      EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   }
 }
 

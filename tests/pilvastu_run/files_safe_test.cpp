@@ -180,16 +180,16 @@ void sound_table_file() {
   vxtest::place_program(std::string(VX_PILVASTU_PROGRAM) + ".axt", "pilvastu.axt");
 }
 
-// A copy of the program's Auxiliary Table file beside the inputs, with
-// entry ENTRY of the integer header HEADER set to VALUE (its values record
-// follows the description: lead field, records left, rows, columns, first
-// and last row and column, then the entries from byte 32).
-void patch_table_file(const std::string& header, int32_t entry, int32_t value) {
+// A copy of the program's Auxiliary Table file beside the inputs, with the
+// integer at byte AT of the values record of HEADER (the record after its
+// description) set to VALUE; AT counts from the record's lead field, and
+// the values of an integer header start at byte 32.
+void patch_table_file(const std::string& header, std::size_t at, int32_t value) {
   fs::remove("pilvastu.axt");
   fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axt", "pilvastu.axt");
   auto r = records_of("pilvastu.axt");
   const std::size_t k = header_record(r, header) + 2;
-  const std::size_t at = 32 + 4 * static_cast<std::size_t>(entry - 1);
+  ASSERT_LT(k, r.size());
   ASSERT_GE(r[k].size(), at + 4);
   vx::put_le_i32(r[k].data() + at, value);
   write_records("pilvastu.axt", r);
@@ -649,11 +649,82 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
        layout(276, 100000000),
        "",
        {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Unexpected TXOO)"}},
-      {"a set's first element beyond the Table file's element names",
-       [] { patch_table_file("ELAD", 2, 100000000); },
+      {"the small set of the first subset record one set further",
+       [] {
+         fs::remove("pilvastu.axs");
+         fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
+         auto r = records_of("pilvastu.axs");
+         // The record after the first tag "ss": lead, subset, small set, big set.
+         std::size_t k = 0;
+         while (k + 1 < r.size() && r[k] != "    ss") ++k;
+         ASSERT_LT(k + 1, r.size());
+         ASSERT_EQ(vx::le_i32(r[k + 1].data() + 8), 2);
+         vx::put_le_i32(r[k + 1].data() + 8, 3);
+         write_records("pilvastu.axs", r);
+       },
        "",
-       {"%% Auxiliary Table file header ELAD: entry 2 is 100000000, outside the table.", "pilvastu.axt' is damaged",
-        "(found in header 'ELAD').", "(E-Bad index in AXT header ELAD)"}},
+       {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Subset map out of range)"}},
+      // The Auxiliary Table file's tables, checked where the run uses them.
+      {"the first formula without coefficient entries",
+       [] { patch_table_file("NCSR", 32 + 4 * 101, 0); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in headers 'NCSR' and 'CSRI').", "(E-Unexpected CSNO here)"}},
+      {"a coefficient entry of a formula of the most negative integer",
+       [] { patch_table_file("CSRI", 160, INT32_MIN); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in headers 'NCSR' and 'CSRI').",
+        "(E-Expect CSRIG positive except on PostSimPass3 or 2)"}},
+      {"the value kind of the first write damaged",
+       [] { patch_table_file("WRVL", 20, INT32_MIN); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in header 'WRVL').", "(E-Expect WRVLTP to be c or v)"}},
+      {"a coefficient's argument list shifted onto a set not yet sized",
+       [] { patch_table_file("CNIN", 40, 0); },
+       "",
+       {"Coefficient INP17 has an argument set (set 6) without a size yet:", "header 'CSTN' of file", "pilvastu.axt'",
+        "pilvastu.axs' disagree: one of them is damaged.", "(E-Set size should not be negative)"}},
+      {"a coefficient's argument set that a write's set is no subset of",
+       [] { patch_table_file("CSTN", 260, 1); },
+       "",
+       {"A set of the statement is not a subset of the argument set:", "header 'CSTN' of file", "pilvastu.axt'",
+        "pilvastu.axs' disagree: one of them is damaged.", "(E-Not a subset)"}},
+      {"a set's elements placed beyond the element table",
+       [] { patch_table_file("ELAD", 44, 100000000); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in header 'ELAD').", "(E-Bad index in AXT header ELAD)"}},
+      {"a coefficient statement turned into a display",
+       [] {
+         patch_table_file("IGTP", 36, 0);
+         auto r = records_of("pilvastu.axt");
+         const std::size_t k = header_record(r, "IGTP") + 2;
+         r[k].replace(36, 4, "dsds");
+         write_records("pilvastu.axt", r);
+       },
+       "",
+       {"Two unequal integers should have been equal.", "pilvastu.axt' is damaged",
+        "(found in headers 'IGTP' and 'NCSR').", "(E--TYPE: 1  POSITION: 110)"}},
+      {"a set's postsim flag of the most negative integer",
+       [] { patch_table_file("STPS", 16, INT32_MIN); },
+       "",
+       {"STPOSTSIM(1)=", "pilvastu.axt' is damaged", "(found in header 'STPS').",
+        "(E-Bad ST/SSPOSTSIM - see earlier messages)"}},
+      {"a coefficient's argument count that the program's store does not hold",
+       [] { patch_table_file("CNIN", 184, 0); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in headers 'CNIN' and 'CSTN').",
+        "(E-No array in the store for this coefficient)"}},
+      {"a coefficient's argument set larger than the program's store holds",
+       [] { patch_table_file("CSTN", 36, 2); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in headers 'CNIN' and 'CSTN').", "(E-Array smaller than its sets)"}},
+      {"a file's kind of the most negative integer",
+       [] { patch_table_file("FLTP", 16, INT32_MIN); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in header 'FLTP').", "(E-Unexpected FLTYP)"}},
+      {"a set's size bound of the largest integer",
+       [] { patch_table_file("SZUB", 48, INT32_MAX); },
+       "",
+       {"pilvastu.axt' is damaged", "(found in header 'SZUB').", "(E-Unexpected SZUB)"}},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
@@ -738,7 +809,7 @@ TEST_F(files_safe, CountsTheFileCannotHoldAreDamage) {
   // the table of their element names.
   for (const int32_t v : {100000000, 0x7ffffff0})
     rows.push_back({"a fixed set of " + std::to_string(v) + " elements",
-                    [v] { patch_table_file("SZUB", 2, v); },
+                    [v] { patch_table_file("SZUB", 36, v); },
                     {"%% The sizes of the fixed sets in header SZUB of the AXT file add up to",
                      "pilvastu.axt' is damaged", "(found in header 'SZUB').", "(E-UNEXPECTED NUMBER OF STRINGS)"}});
   // The first extent of the sparse header VMDF of an output of the run

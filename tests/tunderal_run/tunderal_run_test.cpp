@@ -15,6 +15,7 @@
 #include "examples/tunderal/inputs.h"
 #include "ha_files.h"
 #include "processes.h"
+#include "run_frame/binary_fields.h"
 #include "tunderal_model.h"
 #include "vxtest.h"
 
@@ -308,6 +309,44 @@ TEST_F(run, EmptySetN) {
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.out;
   }
   EXPECT_EQ(r.out.find("Reading '"), std::string::npos) << r.out;
+}
+
+// A coefficient entry of a statement (the eighth entry of header CSRI of
+// the Auxiliary Table file) of the most negative integer: damage of that
+// file, the user's error, not the internal-error box.
+TEST_F(run, ACoefficientEntryOutOfRangeIsDamageOfTheTableFile) {
+  vxtest::place_program(VX_TUNDERAL_PROGRAM, "tunderal");
+  const axgen::model m = axgen::tunderal_model({});
+  ASSERT_TRUE(m.axs().save("tunderal.axs") && m.axt().save("tunderal.axt"));
+  std::string b = vxtest::read_file("tunderal.axt");
+  // The records: a length of 4 bytes before and after each; the values
+  // record of a header is the second after its header record, the values
+  // of an integer header from its byte 32.
+  bool done = false;
+  for (std::size_t at = 0, after = 0; at + 8 <= b.size() && !done;) {
+    const auto len = static_cast<std::size_t>(vx::le_i32(b.data() + at));
+    if (len == 4 && b.compare(at + 4, 4, "CSRI") == 0)
+      after = 1;
+    else if (after > 0 && ++after == 3) {
+      ASSERT_EQ(vx::le_i32(b.data() + at + 4 + 32 + 28), 3);
+      vx::put_le_i32(b.data() + at + 4 + 32 + 28, INT32_MIN);
+      done = true;
+    }
+    at += len + 8;
+  }
+  ASSERT_TRUE(done);
+  std::ofstream("tunderal.axt", std::ios::binary) << b;
+  write_inputs(distinct_value);
+  write_cmf("");
+  const vxtest::process_result r = vxtest::run_process("./tunderal", {"-cmf", "tunderal.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.out.find("A fatal error has occurred"), std::string::npos) << r.out;
+  std::size_t at = 0;
+  for (const std::string line : {"tunderal.axt' is damaged", "(found in headers 'NCSR' and 'CSRI').",
+                                 "(E-Coefficient number out of range in CSRIG)"}) {
+    at = r.out.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.out;
+  }
 }
 
 }  // namespace

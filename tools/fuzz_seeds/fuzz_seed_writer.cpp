@@ -461,6 +461,17 @@ int main(int argc, char** argv) {
                                                                le32(static_cast<uint32_t>(axs.size())) + axs + axt);
   }
 
+  // pilvastu's pair with the kind of its first logical file (header FLTP
+  // of the Table file, "old" or "new") overwritten: once found only where
+  // the file was opened, as an internal error.
+  {
+    const axgen::model m = axgen::pilvastu_model();
+    const std::string axs = m.axs().bytes, axt = damaged(m.axt().bytes, {{176, 16, most_negative}});
+    save(aux / "pilvastu_file_kind_neither_old_nor_new.aux", std::string(1, '\2') + static_cast<char>(zgnv.size()) +
+                                                                 std::string(zgnv) +
+                                                                 le32(static_cast<uint32_t>(axs.size())) + axs + axt);
+  }
+
   // Extra-statement files of the generator's models.
   const fs::path exs = top / "statements/fuzz_seeds/statement_records_fuzz";
   save(exs / "tiny.exs", exs_of(axgen::tiny_description()));
