@@ -724,7 +724,8 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
       {"a set's size bound of the largest integer",
        [] { patch_table_file("SZUB", 48, INT32_MAX); },
        "",
-       {"pilvastu.axt' is damaged", "(found in header 'SZUB').", "(E-Unexpected SZUB)"}},
+       {"%% The sizes of the fixed sets in header SZUB of the AXT file add up to", "pilvastu.axt' is damaged",
+        "(found in header 'SZUB').", "(E-UNEXPECTED NUMBER OF STRINGS)"}},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
