@@ -123,6 +123,11 @@ piped_result closed_pipe_process(const std::string& program, const std::vector<s
     ADD_FAILURE() << "no pipe";
     return r;
   }
+  // The smallest pipe (one page): a program that shows more than that
+  // waits at its next write until the first line is read and the pipe
+  // closed, so the write meets the closed pipe however slowly this process
+  // runs (with a larger pipe the whole output may be written before).
+  fcntl(fds[0], F_SETPIPE_SZ, 4096);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "stdin.txt", O_RDONLY, 0);
