@@ -351,7 +351,25 @@ bool assert_fail_file(ondf_context& c, const vx::ftext& rdtname) {
   std::string b = significant(base);
   if (b.size() + tail.size() + 4 > 512) b.resize(508 - tail.size());
   vx::ftext afname(512);
-  vx::work_file_name(b + tail + ".har", tail + ".har", afname, q.e);
+  const std::string preferred = b + tail + ".har";
+  // With a Command file the file of a failed formula's values is named
+  // after it, and a file of that name that the run does not name is the
+  // one an earlier run of it left: it is replaced, so that failed runs
+  // leave one such file, not one more each time.  A file that the Command
+  // file names (an input, an xfile, an output) is never replaced: the work
+  // file takes another name.  Without a Command file the name is a
+  // temporary one, and the files the run reads are not known yet: a file
+  // that has it stays.
+  bool named = !c.cmf;
+  if (c.cmf) {
+    const vx::data_files_guarded files(c.run.files.cmf.view(), true);
+    std::string what;
+    named = vxfiles::check_new(preferred, what) != 0;
+  }
+  if (named)
+    vxtmpn(tail + ".har", afname, q.e);
+  else
+    afname = std::string_view(preferred);
   if (!c.ok()) return false;
   zgbas1::st.assertfailfilename = afname.view();
   int32_t ok = 0;

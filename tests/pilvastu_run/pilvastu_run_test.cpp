@@ -219,6 +219,15 @@ TEST_F(run, Failures) {
       EXPECT_EQ(vxtest::read_reals("pilvastu-assert-arith-fail.har", "0001", {4, 3}).at(0), 3.0e38f);
       EXPECT_EQ(vxtest::read_reals("pilvastu-assert-arith-fail.har", "0002", {4, 3}).at(0), 3.0e38f);
       EXPECT_EQ(vxtest::read_reals("pilvastu-assert-arith-fail.har", "0003", {4, 7, 3}).size(), 84u);
+      // The same failure again replaces the file of the first: failed runs
+      // leave one such file, not one more each time.
+      EXPECT_EQ(start({"-cmf", "pilvastu.cmf"}).status, 1);
+      std::vector<std::string> kept;
+      for (const auto& f : std::filesystem::directory_iterator("."))
+        if (f.path().filename().string().find("assert-arith-fail") != std::string::npos)
+          kept.push_back(f.path().filename().string());
+      EXPECT_EQ(kept, std::vector<std::string>{"pilvastu-assert-arith-fail.har"});
+      EXPECT_EQ(vxtest::read_reals("pilvastu-assert-arith-fail.har", "0001", {4, 3}).at(0), 3.0e38f);
     }
   }
 }

@@ -313,12 +313,14 @@ TEST_F(run_files, NoTwoWrittenFilesAreOneFile) {
 
 // The work files named after the Command file (or, without one, the first
 // free temporary name) take another name when a user's file has theirs,
-// and leave that file as it was.
+// and leave that file as it was; the file of a failed formula's values
+// does so when the Command file names a file of its name (an earlier
+// run's file of values, which the run does not name, it replaces).
 TEST_F(run_files, WorkFilesNeverReplaceAFileOfTheirName) {
-  const std::string mine = "a user's file";
   for (const bool with_cmf : {true, false}) {
     SCOPED_TRACE(with_cmf ? "with a Command file" : "at the questions");
-    fresh("");
+    fresh(with_cmf ? "xfile (old) af \"pilvastu-assert-arith-fail.har\" ;\n" : "");
+    const std::string mine = vxtest::read_file("basedata.har");
     const std::vector<std::string> names =
         with_cmf ? std::vector<std::string>{"pilvastu.rdt", "pilvastu.el2", "pilvastu-assert-arith-fail.har"}
                  : std::vector<std::string>{"vxxx1-assert-arith-fail.har"};
