@@ -38,6 +38,10 @@ inline void read_everything(int32_t unit, int32_t outunit) {
     e.fill();
     getnextheaderon4bfile(unit, 1, found, header, count, eof, e);
     if (eof || vx::isE(e)) break;
+    // A name once: the readers and the copy find the first header of a
+    // name, or the next one from where the file stands, which the size
+    // check below would not have seen.
+    if (std::find(headers.begin(), headers.end(), header.view()) != headers.end()) continue;
     headers.emplace_back(header.view());
   }
   for (const std::string& h : headers) {
@@ -102,6 +106,10 @@ inline void read_everything(int32_t unit, int32_t outunit) {
              blockcount, blocksizes, nelnames, 1, e);
     }
     if (outunit != 0 && short_header) {
+      // From the start, so that the copy takes the header whose size was
+      // checked above, not a later one of the same name.
+      e.fill();
+      vxrew(unit, e);
       e.fill();
       vxtrhd(h4, unit, outunit, e);
     }

@@ -74,6 +74,11 @@ void start() {
   vx::ftext e(70);
   vxrun::start_defaults(1, "ZGPROG", e);
   vxssil(0);
+  // A file of the other kind of binary records is converted to a temporary
+  // copy, named from the day of the year as start-up reads it.
+  vxbas1::st.envvaluetempasstring = vxfuzz::workdir;
+  vxbas1::st.envvaluetempknown = 1;
+  vxrun::st.vxruni(49) = 156;
 }
 
 void write(const char* name, std::string_view bytes) {

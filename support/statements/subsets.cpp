@@ -190,6 +190,9 @@ void zgssen(int32_t flno, vx::run_values& rv, std::string_view header, int32_t n
             std::span<int32_t> map, fstr errmes) {
   constexpr std::string_view name = "ZGSSEN";
   using kxinc5::st;
+  // The file comes from the subset's record: one beyond the model's files
+  // is damage of the statement file when that comes from outside.
+  if (flno < 1 || flno > st.mmnfl) return vx::damaged_input(errmes, "E-ARG1 problem", name);
   if (flno != rv.lfnord) {
     zgcfn(st.mmnfl, st.afn, flno, rv.rdfsno, errmes);
     if (vx::passup(errmes, name)) return;
