@@ -37,6 +37,27 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(inputs.begin(), inputs.end());
+  // A target that names its files after the process leaves none of them
+  // behind once its inputs are done.  A file of this number that was there
+  // before (left by an earlier process of the same number that was killed)
+  // does not count.
+  const std::string mine = "_" + std::to_string(getpid());
+  const auto named_after_me = [&] {
+    std::vector<fs::path> found;
+    for (const fs::path& d : {fs::path("/dev/shm"), fs::temp_directory_path(ec)}) {
+      if (d.empty() || !fs::is_directory(d, ec)) continue;
+      for (const auto& f : fs::directory_iterator(d, ec)) {
+        const std::string name = f.path().filename().string();
+        const std::size_t at = name.find(mine);
+        if (at == std::string::npos) continue;
+        const std::size_t after = at + mine.size();
+        if (after < name.size() && name[after] >= '0' && name[after] <= '9') continue;  // another process
+        found.push_back(f.path());
+      }
+    }
+    return found;
+  };
+  const std::vector<fs::path> before = named_after_me();
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   for (const auto& f : inputs) {
     std::ifstream in(f, std::ios::binary);
@@ -48,21 +69,11 @@ int main(int argc, char** argv) {
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
   std::printf("fuzz_replay: %zu inputs replayed\n", inputs.size());
-  // A target that names its files after the process leaves none of them
-  // behind once its inputs are done.
-  const std::string mine = "_" + std::to_string(getpid());
   int left = 0;
-  for (const fs::path& d : {fs::path("/dev/shm"), fs::temp_directory_path(ec)}) {
-    if (d.empty() || !fs::is_directory(d, ec)) continue;
-    for (const auto& f : fs::directory_iterator(d, ec)) {
-      const std::string name = f.path().filename().string();
-      const std::size_t at = name.find(mine);
-      if (at == std::string::npos) continue;
-      const std::size_t after = at + mine.size();
-      if (after < name.size() && name[after] >= '0' && name[after] <= '9') continue;  // another process
-      std::fprintf(stderr, "fuzz_replay: file left behind: %s\n", f.path().c_str());
-      ++left;
-    }
+  for (const fs::path& f : named_after_me()) {
+    if (std::find(before.begin(), before.end(), f) != before.end()) continue;
+    std::fprintf(stderr, "fuzz_replay: file left behind: %s\n", f.c_str());
+    ++left;
   }
   return left == 0 ? 0 : 1;
 }
