@@ -67,6 +67,10 @@ class files_safe : public pilvastu_test::run {
       if (fs::exists(f)) m[f] = vxtest::read_file(f);
     return m;
   }
+  // A run on inputs damaged by DAMAGE (after sound auxiliary files are put
+  // back), with EXTRA added to the Command file; see its definition.
+  void expect_damage(const std::function<void()>& damage, const std::string& extra,
+                     const std::vector<std::string>& lines, bool limited = false);
   // The names in the directory that end in ".tmp" (temporary outputs).
   static std::vector<std::string> temporaries() {
     std::vector<std::string> t;
@@ -198,6 +202,35 @@ void patch_table_file(const std::string& header, std::size_t at, int32_t value) 
 // Naming an output after a file the run reads or writes (the program itself
 // too) is refused before anything is written: the same name, another path
 // to it, a link to it.
+// The run stops as on damaged input: status 1, the LINES in order, no
+// internal-error box, every input as it was (extra.har too, when a row
+// writes one) and no output.  With LIMITED the run is held to 512 MiB of
+// address space.  The files the row made and the temporaries are removed.
+void files_safe::expect_damage(const std::function<void()>& damage, const std::string& extra,
+                               const std::vector<std::string>& lines, bool limited) {
+  write_inputs(3);
+  sound_statement_file();
+  sound_table_file();
+  damage();
+  write_cmf(extra);
+  const auto before = inputs();
+  const std::string extra_har = fs::exists("extra.har") ? vxtest::read_file("extra.har") : "";
+  const vxtest::process_result r =
+      limited ? vxtest::run_process("/usr/bin/prlimit", {"--as=536870912", "./pilvastu", "-cmf", "pilvastu.cmf"})
+              : here();
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
+  expect_in_order(r.out, lines);
+  EXPECT_EQ(inputs(), before);
+  if (!extra_har.empty()) {
+    EXPECT_EQ(vxtest::read_file("extra.har"), extra_har);
+  }
+  EXPECT_FALSE(fs::exists("output.har"));
+  EXPECT_FALSE(fs::exists("copies.har"));
+  fs::remove("extra.har");
+  for (const std::string& t : temporaries()) fs::remove(t);
+}
+
 TEST_F(files_safe, NoOutputReplacesTheRunsOwnFiles) {
   fs::create_directory("sub");
   fs::create_symlink("basedata.har", "alias.har");
@@ -729,25 +762,7 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
-    write_inputs(3);
-    sound_statement_file();
-    sound_table_file();
-    c.damage();
-    write_cmf(c.extra);
-    const auto before = inputs();
-    const std::string extra = fs::exists("extra.har") ? vxtest::read_file("extra.har") : "";
-    const vxtest::process_result r = here();
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
-    expect_in_order(r.out, c.lines);
-    EXPECT_EQ(inputs(), before);
-    if (!extra.empty()) {
-      EXPECT_EQ(vxtest::read_file("extra.har"), extra);
-    }
-    EXPECT_FALSE(fs::exists("output.har"));
-    EXPECT_FALSE(fs::exists("copies.har"));
-    fs::remove("extra.har");
-    for (const std::string& t : temporaries()) fs::remove(t);
+    expect_damage(c.damage, c.extra, c.lines);
   }
 }
 
@@ -844,23 +859,7 @@ TEST_F(files_safe, CountsTheFileCannotHoldAreDamage) {
 #endif
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
-    write_inputs(3);
-    sound_statement_file();
-    sound_table_file();
-    c.damage();
-    write_cmf(c.extra);
-    const auto before = inputs();
-    const vxtest::process_result r =
-        limited ? vxtest::run_process("/usr/bin/prlimit", {"--as=536870912", "./pilvastu", "-cmf", "pilvastu.cmf"})
-                : here();
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
-    expect_in_order(r.out, c.lines);
-    EXPECT_EQ(inputs(), before);
-    EXPECT_FALSE(fs::exists("output.har"));
-    EXPECT_FALSE(fs::exists("copies.har"));
-    fs::remove("extra.har");
-    for (const std::string& t : temporaries()) fs::remove(t);
+    expect_damage(c.damage, c.extra, c.lines, limited);
   }
 }
 
@@ -1090,16 +1089,7 @@ TEST_F(files_safe, ReadErrorsNameTheFile) {
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
-    write_inputs(3);
-    c.damage();
-    write_cmf(c.extra);
-    const auto before = inputs();
-    const vxtest::process_result r = here();
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_EQ(r.out.find(internal_box), std::string::npos) << r.out;
-    expect_in_order(r.out, c.lines);
-    EXPECT_EQ(inputs(), before);
-    for (const std::string& t : temporaries()) fs::remove(t);
+    expect_damage(c.damage, c.extra, c.lines);
   }
 }
 
