@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <span>
 #include <string>
 
@@ -328,8 +327,7 @@ void error_exit(exit_entry entry, const zgend::calls& c, vx::fstr errmes) {
     // stopped.
     vx::ftext e(70);
     const int32_t cmf = vxcmdf(e);
-    std::error_code ec;
-    if ((cmf && vxcm::st.ncm > 0) || !std::filesystem::exists(vxbopts::st.pending_log, ec)) {
+    if (vx::pending_log_made_at_stop(cmf && vxcm::st.ncm > 0)) {
       const vx::data_files_guarded named(vx::rtrim(vxbas1::st.cmdfil.view()));
       vx::open_pending_log(e);
     }

@@ -166,7 +166,7 @@ bool cmf_reader::setup() {
 int cmf_reader::next_line(int32_t next) {
   if (unit == 0) {
     if (next > vxcm::st.numcmflines) return 0;
-    buf = vxcm::st.cmflines(next);
+    buf = vxcm::cmfline(next);
     return 1;
   }
   const int32_t ios = vxfiles::read_line(unit, record);
@@ -280,6 +280,8 @@ bool cmf_reader::words(std::string_view text, int32_t r) {
       if (pos <= r && !blank(text.substr(static_cast<std::size_t>(pos - 1)))) {
         ok = 0;
         skipping = true;
+        // (Shown in both passes: each names the line and the file.)
+        vxcm::name_line(lineno);
       }
       return true;
     }

@@ -7,8 +7,8 @@
 #include "run_frame/fixed_text.h"
 
 // Reads the Command file and checks every statement against the nproto
-// prototype commands of protos.  unit 0 takes the lines from
-// vxcm::st.cmflines; any other unit is an open formatted file, rewound first
+// prototype commands of protos.  unit 0 takes the lines stored in
+// vxcm::st; any other unit is an open formatted file, rewound first
 // and closed (kept) at the end of the storing pass.
 //
 // Counting pass (counting not 0): measures the store; vxcm::st.ncm is the

@@ -37,7 +37,7 @@ class Reader : public cmf_case {
       EXPECT_EQ(e, "");
       EXPECT_EQ(statements(), c.stored);
       expect_good_store();
-      EXPECT_FALSE(vxcm::st.cmflines.allocated());  // freed after a good storing pass
+      EXPECT_FALSE(vxcm::lines_allocated());  // freed after a good storing pass
     } else {
       EXPECT_EQ(e, bad_input);
       EXPECT_EQ(error_lines(), c.errors);

@@ -252,6 +252,7 @@ void zgcxo1(int32_t batch, char stiletter, int32_t& dws, int32_t& twc, int32_t& 
     if (!accepted) {
       vxto("\\n Invalid option code", errmes);
       if (vx::passup(errmes, "ZGCXO1")) return;
+      vx::name_stored_input_line();
       if (batch == 1 || stiletter != 'n') {
         vx::fail(errmes, "E-Unexpected input in non-recovery mode", "ZGCXO1");
         return;

@@ -417,6 +417,7 @@ bool cop_menu::run() {
       case cop_step::invalid:
         vxto("\\n Invalid option code", errmes);
         if (vx::passup(errmes, "ZGCOP")) return false;
+        vx::name_stored_input_line();
         if (batch == 1 || stiletter != 'n') {
           vx::fail(errmes, "E-Unexpected input in non-recovery mode", "ZGCOP");
           return false;

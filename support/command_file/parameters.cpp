@@ -143,6 +143,7 @@ bool cmf_translation::make_room() {
   if (passup_here()) return false;
   std::string record;
   int32_t nlines = 0;
+  int64_t nchars = 0;  // what the lines keep of the file's characters
   while (true) {
     const int32_t ios = vxfiles::read_line(unit, record);
     if (ios == vxfiles::ios_eof) break;
@@ -156,10 +157,11 @@ bool cmf_translation::make_room() {
       return false;
     }
     ++nlines;
+    nchars += std::min<int64_t>(static_cast<int64_t>(vx::rtrim(record).size()), static_cast<int64_t>(linelen));
   }
   vxrew(unit, errmes);
   if (passup_here()) return false;
-  vxcm::vxalcmfl(nlines, errmes);
+  vxcm::vxalcmfl(nlines, nchars, errmes);
   if (passup_here()) return false;
   vxcm::st.numcmflines = 0;
   return true;
@@ -244,13 +246,8 @@ bool cmf_translation::translate_lines() {
     int32_t replacements = 0;
     if (!replace_tokens(line, l, lineno, replacements)) return false;
     if (!new_line_checked(line, l)) return false;
-    if (vxcm::st.numcmflines >= vxcm::st.dimcmflines) {
-      release(unit);
-      vx::interr(errmes, "E-DimCMFLines too small", "ZGRWCMF");
-      return false;
-    }
-    ++vxcm::st.numcmflines;
-    vxcm::st.cmflines(vxcm::st.numcmflines).set(line.view().substr(0, static_cast<std::size_t>(l)));
+    vxcm::add_line(line.view().substr(0, static_cast<std::size_t>(l)), errmes);
+    if (passup_here()) return false;
     if (replacements > 0) {
       vxto1("ZGRWCMF. Translated line=\"%t\"", line.view().substr(0, static_cast<std::size_t>(l)), 0, errmes);
       if (passup_here()) return false;
@@ -266,8 +263,8 @@ namespace {
 std::string named_in_lines(std::string_view name) {
   std::error_code ec;
   if (!std::filesystem::exists(std::string(name), ec)) return {};
-  for (int32_t i = 1; i <= vxcm::st.numcmflines && i <= vxcm::st.cmflines.size(); ++i) {
-    std::string line(vx::rtrim(vxcm::st.cmflines(i)));
+  for (int32_t i = 1; i <= vxcm::st.numcmflines; ++i) {
+    std::string line(vxcm::cmfline(i));
     if (const std::size_t bang = line.find('!'); bang != std::string::npos) line.erase(bang);
     std::size_t at = 0;
     while (at < line.size()) {
@@ -320,7 +317,7 @@ bool cmf_translation::write_new(vx::ftext& newcmf) {
     return false;
   }
   for (int32_t i = 1; i <= vxcm::st.numcmflines; ++i) {
-    const int32_t ios = vxfiles::write_line(newunit, vx::rtrim(vxcm::st.cmflines(i)));
+    const int32_t ios = vxfiles::write_line(newunit, vxcm::cmfline(i));
     if (ios != 0) {
       vxwerr(newunit, ios, errmes);
       passup_here();

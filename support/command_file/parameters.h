@@ -16,7 +16,7 @@
 // holds a value that contains its own token.
 constexpr int32_t max_param_replacements = 1000;
 
-// Copies the named Command file into vxcm::st.cmflines with its parameter
+// Copies the named Command file into the lines of vxcm::st with its parameter
 // tokens replaced.  When -newcmf= was given, writes the lines as the new
 // Command file, returns its name in newname (blank otherwise) and sets
 // zgbas1::st.newcmffilewritten.

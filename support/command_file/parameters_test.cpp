@@ -32,7 +32,7 @@ class Parameters : public cmf_case {
   }
   static strings lines() {
     strings v;
-    for (int32_t i = 1; i <= vxcm::st.numcmflines; ++i) v.emplace_back(vx::rtrim(vxcm::st.cmflines(i)));
+    for (int32_t i = 1; i <= vxcm::st.numcmflines; ++i) v.emplace_back(vxcm::cmfline(i));
     return v;
   }
 };

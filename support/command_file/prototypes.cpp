@@ -7,6 +7,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
 #include "run_frame/messages.h"
+#include "run_frame/stop.h"
 #include "run_frame/vxrun.h"
 
 namespace {
@@ -147,14 +148,12 @@ void zgrcmf(int32_t counting, vx::fstr errmes) {
   if (counting != 0) return;
 
   if (ok) {
-    if (!vxcm::st.cmflines.allocated()) {
+    if (!vxcm::lines_allocated()) {
       vxderr(1, errmes);
       vx::passup(errmes, "ZGRCMF");
       return;
     }
-    vxcm::st.cmflines.deallocate();
-    vxcm::st.dimcmflines = 0;
-    vxcm::st.numcmflines = 0;
+    vxcm::free_lines();
     return;
   }
 
@@ -165,7 +164,10 @@ void zgrcmf(int32_t counting, vx::fstr errmes) {
   vxlog(mode, logunit, errmes);
   if (vx::passup(errmes, "ZGRCMF")) return;
   if (mode != 'n') {
-    vxiefn(0, logunit, "To see the error(s), look at the LOG file", errmes);
+    // The run stops here: a log that is still the temporary one is named
+    // as the stop leaves it.
+    vx::label_file(0, vx::log_name_at_stop(logunit, vxcm::st.ncm > 0), "To see the error(s), look at the LOG file",
+                   errmes);
     if (vx::passup(errmes, "ZGRCMF")) return;
     vxto("(Search for \\%\\% in this LOG file.)", errmes);
     if (vx::passup(errmes, "ZGRCMF")) return;

@@ -14,7 +14,7 @@ constexpr std::size_t scmdlen = 256;  // length of one prototype command
 // or 1 when the memory could not be had and scmd is left as it was).
 int zgscmd(vx::TextArr& scmd);
 
-// Reads the Command file of vxcm::st.cmflines against the prototype commands:
+// Reads the Command file's lines stored in vxcm::st against the prototype commands:
 // with counting 1 the counting pass, with 0 the storing pass, which frees
 // the lines and turns any statement error into "E-Error in command file
 // input".

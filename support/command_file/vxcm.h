@@ -1,8 +1,11 @@
 // Module vxcm: the Command-file store.
 //
 // The Command file is read once at start-up.  Its lines, with the
-// command-line parameters already put in, are kept in cmflines until the
-// reader has turned them into checked statements; the statements are then
+// command-line parameters already put in, are kept until the reader has
+// turned them into checked statements: their characters one after another
+// in cmfchars, without their trailing blanks, and where each begins in
+// cmfstart, so that the store takes about the file's size (a blank line
+// costs the 4 bytes of its start).  The statements are then
 // kept for the whole run as characters in cmch, one statement after
 // another, with the position of the first character of each statement in
 // cmst and of its last character (the ";") in cmen.  A query that reads a
@@ -27,9 +30,11 @@ namespace vxcm {
 constexpr std::size_t linelen = 512;  // length of one Command-file line
 
 struct state {
-  // The Command file's lines after parameter substitution.
-  vx::TextArr cmflines;
-  int32_t dimcmflines = 0;  // allocated number of lines
+  // The Command file's lines after parameter substitution: line i is
+  // cmfchars(cmfstart(i) .. cmfstart(i + 1) - 1).
+  vx::Arr1<char> cmfchars;
+  vx::Arr1<int32_t> cmfstart;
+  int32_t dimcmflines = 0;  // room for lines
   int32_t numcmflines = 0;  // number of lines in use
 
   // The statements.
@@ -58,8 +63,22 @@ inline void reset() { st.reset(); }
 // Contents are not kept.
 void vxalcm(std::string_view action, int32_t nstatements, int32_t nchars, vx::fstr errmes);
 
-// Frees cmflines when allocated and allocates it with nlines blank lines.
-void vxalcmfl(int32_t nlines, vx::fstr errmes);
+// Frees the store of the Command file's lines when allocated and allocates
+// it with room for nlines lines and, to begin with, nchars characters
+// (more are taken when the lines need them).
+void vxalcmfl(int32_t nlines, int64_t nchars, vx::fstr errmes);
+
+// Adds TEXT (its trailing blanks left out) as the next line.
+void add_line(std::string_view text, vx::fstr errmes);
+
+// Line I (1 to numcmflines) without its trailing blanks.
+std::string_view cmfline(int32_t i);
+
+// Are the lines stored?
+bool lines_allocated();
+
+// Frees the store of the lines.
+void free_lines();
 
 // The line of the Command file that holds position POS of cmch (0 when the
 // lines are not known).

@@ -473,6 +473,16 @@ bool oadf_after_open(oadf_run& o, int32_t l, int32_t unit, bool old, bool named,
   return true;
 }
 
+// The Command file that names no data file of that name: whether it holds
+// any statement, and its name.
+void command_file_named() {
+  const vxcm::state& cm = vxcm::st;
+  if (cm.ncm == 0)
+    vxtowe("t", 0, "x",
+           cm.linepos.empty() ? " (The Command file is empty.)" : " (The Command file holds no statements.)");
+  if (!cm.source.empty()) vxtowe("t", 0, "x", "  File is: " + cm.source);
+}
+
 // Names and opens original or new data file L.
 bool oadf_one_file(oadf_run& o, int32_t l, fstr errmes) {
   using kxinc5::st;
@@ -491,6 +501,7 @@ bool oadf_one_file(oadf_run& o, int32_t l, fstr errmes) {
       vxtog("t", 0, " (Put a statement of the form", "\\n  \"file %t = <file_name> ;\"", "\\n in your Command file.)",
             lname, " ", " ", 0, 0, 0.0f, 0.0f, errmes);
       if (vx::passup(errmes, naming_name)) return false;
+      command_file_named();
       vx::fail(errmes, "E-One data file not named", naming_name);
       return false;
     }

@@ -174,6 +174,7 @@ row_end versions::prompt_name(fstr target) {
     return row_end::done;
   }
   if (!say(" Filenames should not begin with a blank character.")) return row_end::error;
+  vx::name_stored_input_line();
   int32_t another = 0;
   vxdfnm(another, e_);
   if (vx::passup(e_, versions_name)) return row_end::error;

@@ -332,9 +332,16 @@ void clnwhf(int32_t unit, std::string_view status, fstr errmes) {
     if (vx::isE(errmes)) {
       const bool del = vx::same(policy, "d");
       vx::ftext said(70);
-      vxto(del ? "This new Header Array file deleted because of the above errors."
-               : "This new Header Array file kept despite the above errors.",
-           said);
+      // A new file that takes its name only at the normal end of the run
+      // is not written after an error, whatever the policy: it is not said
+      // to be kept (the end of the run names it among the files not
+      // written).
+      std::string given;
+      const bool staged = vxfiles::name_of(unit, given) && vxfiles::staged(given);
+      if (del)
+        vxto("This new Header Array file deleted because of the above errors.", said);
+      else if (!staged)
+        vxto("This new Header Array file kept despite the above errors.", said);
       clseq(unit, del ? "delete" : "keep", errmes);
       peret(name);
       return;

@@ -1,5 +1,6 @@
 #include "run_frame/basic_options.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -246,6 +247,7 @@ void select_log(choice& c) {
     if (line[0] == ' ' && !vx::rtrim(line).empty()) {
       vxto(" Filenames should not begin with a blank character.", errmes);
       if (c.failed()) return;
+      vx::name_stored_input_line();
     } else {
       name = std::string(vx::rtrim(line));
     }
@@ -705,3 +707,9 @@ void vx::open_pending_log(fstr errmes) {
 }
 
 bool vx::log_pending() { return !vxbopts::st.pending_log.empty(); }
+
+bool vx::pending_log_made_at_stop(bool statements_read) {
+  if (!log_pending()) return false;
+  std::error_code ec;
+  return statements_read || !std::filesystem::exists(vxbopts::st.pending_log, ec);
+}

@@ -49,6 +49,10 @@ namespace vx {
 void open_pending_log(vx::fstr errmes);
 // Is a log file chosen with "log" still to be made?
 bool log_pending();
+// Is the log file still to be made made when the run stops now?  It is
+// when the run has read the statements of its Command file (which name the
+// files that it reads), or when no file has its name.
+bool pending_log_made_at_stop(bool statements_read);
 }  // namespace vx
 
 // isopt 1 when code (letter case counts, trailing blanks ignored) is one of

@@ -12,6 +12,7 @@
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
 #include "run_frame/open_files.h"
+#include "run_frame/startup.h"
 #include "run_frame/temp_names.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/unit_pool.h"
@@ -36,10 +37,12 @@ void vxtlog(std::string_view banner, fstr errmes) {
 
   vxsefo(0);
   vx::ftext name(512), avoid(512);
+  std::string first;  // the first name tried
   bool opened = false;
   for (int t = 1; t <= temp_log_tries && !opened; ++t) {
     vxtmn2(suffix.view().substr(0, static_cast<std::size_t>(suflen)), avoid, name, errmes);
     if (vx::passup(errmes, "VXTLOG")) return;
+    if (t == 1) first = vx::rtrim(name);
     int32_t used = 0, ok = 0;
     opseq2(unit, vx::rtrim(name), "nwk", "formatted", 0, used, ok, 0, errmes);
     if (vx::passup(errmes, "VXTLOG")) return;
@@ -54,6 +57,13 @@ void vxtlog(std::string_view banner, fstr errmes) {
   if (!opened) {
     vxsefo(1);
     if (vxopen::st.oseq.iostat_known) vxtios(vxopen::st.oseq.iostat);
+    // The log is made in the current directory (the other names tried
+    // failed alike).
+    if (!first.empty()) vxtowe("t", 0, "x", "  File is: " + first);
+    vx::ftext dir(512);
+    int32_t found = 0;
+    vxstart::st.getcurrentdirectory(dir, found);
+    if (found && !vx::rtrim(dir).empty()) vxtowe("t", 0, "x", "  Current directory is: " + std::string(vx::rtrim(dir)));
     vx::fail(errmes, "E-Unable to open temporary log file", "VXTLOG");
     return;
   }

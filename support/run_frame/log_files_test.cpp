@@ -1,5 +1,6 @@
 #include "run_frame/log_files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "run_frame/errors.h"
+#include "run_frame/fault_points.h"
 #include "run_frame/messages.h"
 #include "run_frame/open_files.h"
 #include "run_frame/unit_files.h"
@@ -87,6 +89,27 @@ TEST_F(Logs, TheTemporaryLogTakesTheFirstFreeName) {
   EXPECT_TRUE(blank(e));
   EXPECT_TRUE(exists("vxxx2.log"));
   EXPECT_EQ(content("vxxx1.log"), "someone else's\n");
+}
+
+// A current directory where no file can be made (a read-only file system):
+// the report of the file layer's status, then the name tried and the
+// directory, and nothing made.
+TEST_F(Logs, ATemporaryLogThatCannotBeMadeIsNamedWithTheDirectory) {
+  vxfault::st.io_status = EROFS;
+  vxfault::arm(1, true);
+  vx::ftext e(70);
+  vxtlog("BANNER", e);
+  vxfault::disarm();
+  EXPECT_EQ(trimmed(e), "E-Unable to open temporary log file");
+  const std::string o = out();
+  const std::size_t layer = o.find("Read-only file system"), file = o.find("File is: vxxx1.log\n"),
+                    dir = o.find("Current directory is: " + std::filesystem::current_path().string() + "\n");
+  EXPECT_NE(layer, std::string::npos) << o;
+  EXPECT_NE(file, std::string::npos) << o;
+  EXPECT_NE(dir, std::string::npos) << o;
+  EXPECT_LT(layer, file);
+  EXPECT_LT(file, dir);
+  EXPECT_FALSE(exists("vxxx1.log"));
 }
 
 TEST_F(Logs, TheTemporaryLogIsCopiedIntoTheRealLogAndDeleted) {

@@ -621,6 +621,7 @@ void opsfl_with(creation_reader read_creation, int32_t unit, int32_t usegiven, s
       } else if (!offer_default && line[0] == ' ') {
         vxto(" Filenames should not begin with a blank character.", errmes);
         if (vx::passup(errmes, "OPSFL")) return;
+        vx::name_stored_input_line();
         failed = true;
       } else {
         name = std::string(line.view().substr(0, static_cast<std::size_t>(zpsll(line))));

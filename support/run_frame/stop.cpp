@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run_frame/arithmetic_checks.h"
+#include "run_frame/basic_options.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
@@ -63,10 +64,9 @@ struct held_lines : vxterm::sink {
   }
 };
 
-// The temporary log NAME of a run that stops before it has a log file of
-// its own, kept under the program's one name for it (replacing what an
-// earlier such run kept there); the name it is kept under.
-std::string keep_temporary_log(const std::string& name) {
+// The name under which the temporary log of a run that stops is kept: the
+// program's one name for it, or "" when that name may not be made.
+std::string temporary_log_kept_as() {
   // The program's name, also when the run stopped before it was shown.
   vx::ftext path(512);
   int32_t found = 0, status = 0;
@@ -74,9 +74,18 @@ std::string keep_temporary_log(const std::string& name) {
     path = vxbas1::st.programfullpathname.view();
   else
     vxstart::st.getprogrampathname(path, found, status);
-  const std::string kept = vxtlkn(vx::rtrim(path));
+  std::string kept = vxtlkn(vx::rtrim(path));
   std::string what;
-  if (vxfiles::check_new(kept, what) != 0) return name;
+  if (vxfiles::check_new(kept, what) != 0) return {};
+  return kept;
+}
+
+// The temporary log NAME of a run that stops before it has a log file of
+// its own, kept under the program's one name for it (replacing what an
+// earlier such run kept there); the name it is kept under.
+std::string keep_temporary_log(const std::string& name) {
+  const std::string kept = temporary_log_kept_as();
+  if (kept.empty()) return name;
   std::error_code ec;
   std::filesystem::rename(name, kept, ec);
   if (ec) return name;
@@ -131,6 +140,15 @@ void report_file(vx::fstr errmes) {
 }
 
 }  // namespace
+
+std::string vx::log_name_at_stop(int32_t logunit, bool statements_read) {
+  std::string name;
+  vxfiles::name_of(logunit, name);
+  if (!vxtlis(logunit)) return name;
+  if (vx::pending_log_made_at_stop(statements_read)) return vxbopts::st.pending_log;
+  const std::string kept = temporary_log_kept_as();
+  return kept.empty() ? name : kept;
+}
 
 void vxstop(vx::fstr errmes) {
   // A stop entered again from one of its own steps ends at once.

@@ -118,6 +118,7 @@ typed_end typed_line(std::string& raw, char& state, int32_t& count, int& failed_
       vxto2("\\n  ** END OF FILE reached during a read from", "\\n    the Stored-input file on unit number %i.", " ",
             " ", stiunit, 0, errmes);
       if (vx::passup(errmes, "VXINC2")) return typed_end::stop;
+      vxtun(stiunit);
       vx::fail(errmes, "E--END OF FILE DURING READ", "VXINC2");
       return typed_end::stop;
     }
@@ -147,6 +148,7 @@ void control_character_found(char c, char ctrlz, std::string_view src, std::stri
             static_cast<int32_t>(static_cast<unsigned char>(c)), errmes);
   }
   if (vx::passup(errmes, "VXINC2")) return;
+  vx::name_stored_input_line();
   vx::fail(errmes, "E-Control character in Stored-input file/terminal input", "VXINC2");
 }
 
@@ -165,6 +167,7 @@ bool typed_line_checked(vx::ftext& buf, char state, char tab, char ctrlz, fstr e
     if (!vx::isE(errmes)) vxto2("\\n   at character position %i in line %i.", "\\x", " ", " ", rpos, rline, errmes);
     if (!vx::isE(errmes)) control_z_note(errmes);
     if (vx::passup(errmes, "VXINC2")) return false;
+    vx::name_stored_input_line();
     vx::fail(errmes, "E-Control character in Stored-input file/terminal input", "VXINC2");
     return false;
   }
@@ -200,6 +203,15 @@ bool typed_line_checked(vx::ftext& buf, char state, char tab, char ctrlz, fstr e
 }
 
 }  // namespace
+
+void vx::name_stored_input_line() {
+  char state = 'n';
+  int32_t unit = 0;
+  vx::ftext e(70);
+  vxsti(state, unit, e);
+  if (vx::isE(e) || state == 'n' || !vxfiles::connected(unit)) return;
+  vxtunl(unit);
+}
 
 void vxcpmt(fstr errmes) {
   vx::ftext word(7);

@@ -42,3 +42,10 @@ void vxpaus(vx::fstr line, vx::fstr errmes);
 void vxcpmt(vx::fstr errmes);
 // One integer from the terminal.
 void vxinnt(int32_t& value, vx::fstr errmes);
+
+namespace vx {
+// After the report of an answer that was refused: when the answers come
+// from a Stored-input file, the number of the line last read from it and
+// the file's name ("(Line N of the file.)", "File is: NAME").
+void name_stored_input_line();
+}  // namespace vx

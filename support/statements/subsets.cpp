@@ -109,6 +109,21 @@ bool map_of(int32_t ssno, int32_t litsn, std::string_view name, fstr errmes, std
   return true;
 }
 
+// After the report of a set that is not a subset: the header and file
+// that set SETNO took its elements from, when it read them from a file.
+void elements_from_file(int32_t setno, int32_t rdfsno) {
+  using kxinc5::st;
+  if (setno < 1 || setno > st.stelfn.size() || setno > st.stelhd.size()) return;
+  const int32_t l = st.stelfn(setno);
+  if (l < 1 || l > st.mmnfl || rdfsno < 1 || rdfsno > 9 || kxinc5::afv(l, rdfsno) > st.afn.size()) return;
+  const std::string_view file = vx::rtrim(st.afn(kxinc5::afv(l, rdfsno)));
+  if (file.empty()) return;
+  vxtowe("t", 0, "x",
+         "  (Elements of set '" + std::string(vx::rtrim(st.stnm(setno))) + "' read from header '" +
+             std::string(vx::rtrim(st.stelhd(setno))) + "'.)");
+  vxtowe("t", 0, "x", "  File is: " + std::string(file));
+}
+
 }  // namespace
 
 void zgniss(std::string_view caller, int32_t ssno, vx::run_values& rv, fstr errmes) {
@@ -133,14 +148,14 @@ void zgniss(std::string_view caller, int32_t ssno, vx::run_values& rv, fstr errm
   if (!map_of(ssno, r.litsn, name, errmes, map)) return;
   const int32_t n = st.ssz(r.litsn);
   if (r.sstp == 'e') {
-    zgssel(r.litsn, r.bigsn, n, map, errmes);
+    zgssel(r.litsn, r.bigsn, n, map, rv.rdfsno, errmes);
   } else {
     zgssen(r.ssenfn, rv, r.ssenhd, n, st.ssz(r.bigsn), n, map, errmes);
   }
   vx::passup(errmes, name);
 }
 
-void zgssel(int32_t litsn, int32_t bigsn, int32_t dimmap, std::span<int32_t> map, fstr errmes) {
+void zgssel(int32_t litsn, int32_t bigsn, int32_t dimmap, std::span<int32_t> map, int32_t rdfsno, fstr errmes) {
   constexpr std::string_view name = "ZGSSEL";
   using kxinc5::st;
   if (!set_ok(litsn, "LITSN", name, errmes) || !set_ok(bigsn, "BIGSN", name, errmes)) return;
@@ -182,6 +197,8 @@ void zgssel(int32_t litsn, int32_t bigsn, int32_t dimmap, std::span<int32_t> map
       vxmanref::manreftt("vxk2.4.2.4", "[See section 4.2.4 of VXK-2.]", errmes);
       if (vx::passup(errmes, name)) return;
     }
+    elements_from_file(litsn, rdfsno);
+    elements_from_file(bigsn, rdfsno);
     return vx::fail(errmes, "E-Subset declaration not satisfied", name);
   }
 }

@@ -20,9 +20,11 @@
 void zgniss(std::string_view caller, int32_t ssno, vx::run_values& rv, vx::fstr errmes);
 
 // MAP(1..SSZ(LITSN)) := the position in set BIGSN of each element of set
-// LITSN, names compared ignoring case.  DIMMAP is the room in MAP.  Trace
-// "ZGSSEL".
-void zgssel(int32_t litsn, int32_t bigsn, int32_t dimmap, std::span<int32_t> map, vx::fstr errmes);
+// LITSN, names compared ignoring case.  DIMMAP is the room in MAP.  RDFSNO
+// is the version of the data files that the pass reads (the report of an
+// element not found names the file of a set whose elements were read from
+// one).  Trace "ZGSSEL".
+void zgssel(int32_t litsn, int32_t bigsn, int32_t dimmap, std::span<int32_t> map, int32_t rdfsno, vx::fstr errmes);
 
 // MAP(1..NSMALL) := the integers of HEADER on logical file FLNO (switching
 // the current read file of RV to it when needed): a vector of NSMALL

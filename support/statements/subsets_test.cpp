@@ -211,7 +211,7 @@ TEST_F(subsets, NamesNotInTheBigSet) {
     SCOPED_TRACE(c.litsn);
     clean();
     std::vector<int32_t> map(3, -1);
-    zgssel(c.litsn, 1, 3, map, e);
+    zgssel(c.litsn, 1, 3, map, 1, e);
     EXPECT_EQ(err(), "E-Subset declaration not satisfied");
     for (const auto& l : c.lines) EXPECT_TRUE(printed(l + "\n")) << l << "\n" << out();
     EXPECT_EQ(printed(" Please note that the set 's@food' is probably a set"), c.note) << out();
@@ -221,11 +221,11 @@ TEST_F(subsets, NamesNotInTheBigSet) {
   // No room, and an empty small set.
   clean();
   std::vector<int32_t> map(1, -1);
-  zgssel(2, 1, 1, map, e);
+  zgssel(2, 1, 1, map, 1, e);
   EXPECT_EQ(err(), "E-DIMMAP is too small");
   EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
   clean();
-  zgssel(3, 1, 0, {}, e);
+  zgssel(3, 1, 0, {}, 1, e);
   EXPECT_EQ(err(), "");
 }
 

@@ -285,7 +285,11 @@ for policy in '' delete keep warn ignore; do
       has_line terminal.txt '(E-Duplicate headers)'
       has_line terminal.txt "(%%Information. Because of the error, not written: new file 'copy.har'.)"
       [ ! -e copy.har ] && [ ! -e copy.har.incomplete ] || fail "duplicate headers = $policy: copy.har kept"
-      [ "$policy" != keep ] || has_line terminal.txt 'This new Header Array file kept despite the above errors.'
+      if [ "$policy" = keep ]; then
+        ! grep -q 'kept despite' terminal.txt || fail "duplicate headers = keep: said to be kept"
+      else
+        has_line terminal.txt 'This new Header Array file deleted because of the above errors.'
+      fi
       ;;
     *)
       run 0 "$build/pilvastu -cmf out.cmf"
@@ -296,7 +300,7 @@ for policy in '' delete keep warn ignore; do
 done
 has_line terminal.txt '%%WARNING. There have been duplicate headers on at least one file.'
 says docs/command_file.md '"%%WARNING. There have been duplicate headers on at least one file."'
-says docs/command_file.md '(with `keep` too, although the run says "This new Header Array file kept despite the above errors.")'
+says docs/command_file.md 'with `delete` the run says "This new Header Array file deleted because of the above errors.", with `keep` it says nothing of it there'
 cd "$work/four"
 
 # docs/running.md: run from the parent of the inputs' directory, the
@@ -885,6 +889,53 @@ for cut in half end; do
 done
 says docs/data_files.md 'and then "(E-File not opened)" and "(The program terminated with an error.)".'
 says docs/data_files.md '"(E--END OF FILE DURING READ)", and the line above them names the array (`Reading '"'INP22'"'`).'
+
+# docs/command_file.md and running.md: the messages of a Command file or a
+# Stored-input file that stops the run name the file and the line, and the
+# log that the list of errors points at is there.
+cp -R "$repo/examples/pilvastu" "$work/messages"
+cd "$work/messages"
+sed 's/^file output = output.har ;$/file output = "output.har ;/' pilvastu.cmf > run.cmf
+run 1 "$build/pilvastu -cmf run.cmf"
+for l in 'file output = "output.har ;' '%% No matching quote for quote in position 15.' '(Line 5 of the file.)' \
+  'File is: run.cmf' "(To see the error(s), look at the LOG file 'pilvastu-stopped.log'.)"; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/command_file.md" "$l"
+done
+[ "$(grep -c '%% No matching quote for quote in position 15.' terminal.txt)" = 2 ] ||
+  fail "the unmatched quote is not shown in both passes"
+has pilvastu-stopped.log '%% No matching quote for quote in position 15.'
+says docs/command_file.md 'which is shown while the lines are counted and again while they are read'
+: > run.cmf
+run 1 "$build/pilvastu -cmf run.cmf"
+for l in "%% No name has been given to data file with logical name 'basedata'." '(The Command file is empty.)' \
+  'File is: run.cmf'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/command_file.md" "$l"
+done
+printf '! nothing yet\n\n' > run.cmf
+run 1 "$build/pilvastu -cmf run.cmf"
+has_line terminal.txt '(The Command file holds no statements.)'
+says docs/command_file.md '("(The Command file holds no statements.)" when it has lines)'
+cp pilvastu.cmf run.cmf
+printf 'xset XX (nowhere) ;\nxsubset XX is subset of REG ;\n' >> run.cmf
+run 1 "$build/pilvastu -cmf run.cmf"
+for l in "(Elements of set 'REG' read from header 'REG'.)" 'File is: basedata.har' '(E-Subset declaration not satisfied)'; do
+  has_line terminal.txt "$l"
+done
+says docs/command_file.md "\"(Elements of set 'REG' read from header 'REG'.)\" and \"File is: basedata.har\""
+printf 'nds\nzzz\n' > pilvastu.sti
+run 1 "$build/pilvastu -sti pilvastu.sti"
+for l in 'Invalid option code' '(Line 2 of the file.)' 'File is: pilvastu.sti' '(E-Unexpected input in non-recovery mode)'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/running.md" "$l"
+done
+printf 'nds\n \nbasedata.har\n' > pilvastu.sti
+run 1 "$build/pilvastu -sti pilvastu.sti"
+has_line terminal.txt '** END OF FILE reached during a read from'
+has_line terminal.txt 'the Stored-input file on unit number 52.'
+has_line terminal.txt 'File is: pilvastu.sti'
+says docs/running.md 'stops it with "** END OF FILE reached during a read from the Stored-input file on unit number 52." and the file'"'"'s name ("File is: pilvastu.sti")'
 
 # README: the number of compiler processes reaches the build of both
 # set-up scripts, which give cmake --build no number of their own.
