@@ -750,6 +750,10 @@ DIGITS = "0123456789"
 EXPONENT_LETTERS = "EeDd"
 MAX_INT = 2**31 - 1
 
+# A word of many digits is read whole, as the programs read it.
+if hasattr(sys, "set_int_max_str_digits"):
+    sys.set_int_max_str_digits(0)
+
 
 def digits_only(w):
     return w != "" and all(c in DIGITS for c in w)
