@@ -356,6 +356,17 @@ $har make shown.txt again.har > /dev/null 2>&1 || fail "make refused what show p
 $har show again.har | cmp -s - shown.txt || fail "output.har with nort-east does not come back through make"
 cd "$work"
 
+# Bytes that are no ASCII come back as they were: show writes the file's
+# texts byte for byte, as make reads them (the e with an accent of
+# Latin-1 in an element name, a long name and a string).
+printf 'set S (caf\351, b) ;\n2 real header "A" coefficient A(S) ;\n1 2\n1 strings length 8 header "T" longname "na\357ve" ;\ncaf\351\n' > latin.txt
+$har make latin.txt latin.har > /dev/null 2>&1 || fail "make refused latin.txt"
+$har show latin.har > latin-shown.txt
+for l in 'set S (caf\351, b) ;' 'caf\351' '1 strings length 8 header "T" longname "na\357ve" ;'; do
+  LC_ALL=C grep -qxF "$(printf "$l")" latin-shown.txt || fail "show does not print the bytes of latin.har: $l"
+done
+$har make latin-shown.txt again.har > /dev/null 2>&1 && cmp -s latin.har again.har || fail "latin.har does not come back through show and make"
+
 # show ends quietly when the reader of its output goes away: no traceback,
 # only the line that the reader took (the text of the file is many times
 # what a pipe holds).
