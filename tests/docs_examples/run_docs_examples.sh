@@ -939,6 +939,43 @@ for n in north-east 1north; do
 done
 says docs/data_files.md 'warning: the element name north-east holds "-" (a program reads it into a set only with "set elements read style = flexible ;")`'
 
+# docs/data_files.md: the words of the table of numbers.  The reals that
+# it shows are read by pilvastu from its weights and by make, the others
+# refused by both; and the two values that the page works out.
+cp -R "$repo/examples/pilvastu" "$work/numbers"
+cd "$work/numbers"
+printf 'WHS = no ;\nxfile (new) probe "probe.har" ;\nxwrite AUX35 to file probe header "W" ;\n' >> pilvastu.cmf
+python3 - "$repo" "$build" << 'EOF' || fail "docs/data_files.md: a word of the table of numbers is not read as it says"
+import os, re, struct, subprocess, sys
+repo, build = sys.argv[1], sys.argv[2]
+sys.path.insert(0, os.path.join(repo, "tools"))
+import har_text
+row = next(l for l in open(os.path.join(repo, "docs", "data_files.md")) if l.startswith("| a real |"))
+shown, refused = row.split("|")[3].split("; not ")
+cases = [(w, True) for w in re.findall(r"`([^`]+)`", shown)] + [(w, False) for w in re.findall(r"`([^`]+)`", refused)]
+cases += [("269538320.0000000149", 269538336.0), ("3.4028235677973365e38", struct.unpack("<f", bytes.fromhex("ffff7f7f"))[0])]
+bad = 0
+for word, want in cases:
+    with open("weights.txt", "w") as f:
+        f.write(f"3 real ;\n{word} 1 1\n3 real ;\n1 1 1\n")
+    with open("word.txt", "w") as f:
+        f.write(f'3 real header "W" ;\n{word} 1 1\n')
+    ran = subprocess.run([os.path.join(build, "pilvastu"), "-cmf", "pilvastu.cmf"], capture_output=True).returncode == 0
+    made = subprocess.run([sys.executable, os.path.join(repo, "tools", "har_text.py"), "make", "word.txt", "word.har"],
+                          capture_output=True).returncode == 0
+    if ran != bool(want) or made != bool(want):
+        print(f"FAIL: '{word}': pilvastu {'read' if ran else 'refused'} it, make {'read' if made else 'refused'} it",
+              file=sys.stderr)
+        bad += 1
+    elif want is not True and want is not False:
+        got = [h for h in har_text.read_file("probe.har") if h["header"] == "W"][0]["values"][0]
+        mine = har_text.read_file("word.har")[0]["values"][0]
+        if got != want or mine != want:
+            print(f"FAIL: '{word}' is read as {got} by pilvastu, {mine} by make, not {want}", file=sys.stderr)
+            bad += 1
+sys.exit(1 if bad else 0)
+EOF
+
 # docs/data_files.md: what show says of a second header of one name and of
 # a name with a byte that is not printable, and what pilvastu says of them.
 cd "$work"
