@@ -585,6 +585,7 @@ want = [struct.unpack("<f", struct.pack("<f", x))[0] for x in (6 / 14, 1 / 14, 7
 sys.exit(0 if tw["longname"] == "Trade weights" and got == want else 1)
 EOF
 says docs/programs.md '(0.42857143, 0.071428575, 0.5) for n1, n2 and n3, under D004'"'"'s long name "Trade weights"'
+says docs/programs.md 'With `xfile (new) wgt "wgt.har" ;` and `xwrite TRADEWGT to file wgt header "TW" ;` in the Command file'
 python3 "$repo/tools/har_text.py" show basedata.har > base.txt
 sed 's/longname "Trade weights"/longname "My own weights"/' base.txt > renamed.txt
 python3 "$repo/tools/har_text.py" make renamed.txt basedata.har > /dev/null
