@@ -16,10 +16,14 @@ file it prints the headers before the damage, names the header and the byte
 where the damage lies and ends with exit status 1.  A second header of a
 name that an earlier one has, and a header name that holds a character that
 is not printable ASCII, are damage too: the programs find only the first of
-two headers of one name, and no header by a damaged name.  "make" refuses
-the set and element names that the programs refuse, and an array whose
-values are more or fewer than its sizes call for, at the array's own line;
-it writes a strings header that holds one name twice, with a warning.
+two headers of one name, and no header by a damaged name.  "make" reads
+the numbers that the programs read from a text data file, and no others,
+and rounds them as the programs do; it refuses the set names that the
+programs refuse, the element names that no program can hold, and an array
+whose values are more or fewer than its sizes call for, at the array's own
+line.  It writes, with a warning, an element name that a program reads into
+a set only in the flexible style and a strings header that holds one name
+twice.
 """
 
 import signal
@@ -149,7 +153,7 @@ def counted_strings(recs, width, what):
             raise Damage(f.start, f"the records of {what} are out of step")
         if here * width > f.left():
             raise Damage(f.start, "a record is too short for its fields")
-        out += [f.text(width).rstrip() for _ in range(here)]
+        out += [f.text(width).rstrip(" ") for _ in range(here)]
         if left <= 1:
             if len(out) != total:
                 raise Damage(f.start, f"the records of {what} hold {len(out)} of {total} strings")
@@ -170,7 +174,7 @@ def read_header(recs, now):
     now["header"] = head.rstrip(" ")
     f = recs.body()
     desc = f.start
-    dtype, storage, longname = f.text(2), f.text(4), f.text(70).rstrip()
+    dtype, storage, longname = f.text(2), f.text(4), f.text(70).rstrip(" ")
     ndim_at = f.at()
     ndim = f.int()
     dims = f.ints(min(max(ndim, 0), 7))
@@ -207,7 +211,7 @@ def read_header(recs, now):
         dims = f.ints(min(max(ndim, 0), 7))
         desc = f.start
         f = recs.body()  # R7
-        longname = f.text(max(lnl, 0)).rstrip()
+        longname = f.text(max(lnl, 0)).rstrip(" ")
         recs.body().int()  # R8
     h = {"header": head.rstrip(" "), "type": dtype, "storage": storage, "longname": longname, "dims": dims}
     if not 1 <= ndim <= 7:
@@ -263,17 +267,17 @@ def set_information(recs, dims, snl, enl, cnl):
     acdim = f.int()
     if not 0 <= acdim <= 7:
         raise Damage(acdim_at, f"the set record gives {acdim} sets (at most 7)")
-    coef = f.text(cnl).rstrip()
+    coef = f.text(cnl).rstrip(" ")
     eltflag = f.int()
     raw = [f.text(snl) for _ in range(acdim)]
-    sets = [x.rstrip() for x in raw]
+    sets = [x.rstrip(" ") for x in raw]
     status = f.text(acdim)
     f.ints(acdim)
     nfix_at = f.at()
     nfix = f.int()
     if not 0 <= nfix <= 7:
         raise Damage(nfix_at, f"the set record gives {nfix} fixed elements (at most 7)")
-    fixed = [f.text(enl).rstrip() for _ in range(nfix)]
+    fixed = [f.text(enl).rstrip(" ") for _ in range(nfix)]
     elements, first, nblocks, nfixed = [], {}, 0, 0
     at = f.start
     for j in range(acdim):
@@ -535,12 +539,12 @@ def show(headers, out, failure=None):
         out.write(f"! {len(headers)} headers, then {failure}\n")
     for h in headers:
         out.write("\n")
-        head = f'header "{h["header"]}"'
-        lname = f' longname "{h["longname"]}"' if h["longname"] else ""
+        head = f'header {quote(h["header"])}'
+        lname = f' longname {quote(h["longname"])}' if h["longname"] else ""
         if h["type"] == "1C":
             out.write(f'{h["dims"][0]} strings length {h["dims"][1]} {head}{lname} ;\n')
             for s in h["strings"]:
-                out.write(s + "\n")
+                out.write(shown_string(s) + "\n")
             continue
         dims = used_dims(h)
         labels = [None] * len(dims)
@@ -553,7 +557,7 @@ def show(headers, out, failure=None):
                 labels[j] = el
                 if defined.get(s.lower()) != el:
                     defined[s.lower()] = el
-                    out.write(f"set {s} ({', '.join(el)}) ;\n")
+                    out.write(f"set {s} ({', '.join(map(shown_name, el))}) ;\n")
             args = f'({",".join(h["sets"])})' if h["sets"] else ""
             coef = f' coefficient {h["coefficient"]}{args}'
         kind = "integer" if h["type"] == "2I" else "real"
@@ -561,6 +565,24 @@ def show(headers, out, failure=None):
         sizes = " ".join(map(str, dims or [1]))
         out.write(f"{sizes} {kind}{order} {head}{lname}{coef} ;\n")
         write_values(h["values"], dims or [1], labels or [None], h["type"] == "2I", out)
+
+
+# A name in a set line is a plain word unless it holds a character that
+# ends or separates words; a string stands alone on its line unless "make"
+# would cut it there.  Either is then a text in double quotes.
+NOT_IN_WORDS = ' \t,\r;()="!'
+
+
+def shown_name(e):
+    if e and all(c not in NOT_IN_WORDS and " " < c != "\x7f" for c in e):
+        return e
+    return quote(e)
+
+
+def shown_string(s):
+    if s and s[0] not in ' \t"' and s[-1] not in "\t\r" and "!" not in s:
+        return s
+    return quote(s)
 
 
 def write_values(v, dims, labels, integer, out):
@@ -603,8 +625,10 @@ def write_values(v, dims, labels, integer, out):
 
 class Text:
     """The words of the text with the line of each.  A text in double quotes
-    is one word; ";", "(", ")" and "=" are words of their own; blanks, tabs
-    and commas separate words; "!" outside double quotes starts a comment."""
+    is one word, in which two double quotes stand for one; ";", "(", ")",
+    "=" and "," are words of their own; blanks and tabs separate words; "!"
+    outside double quotes starts a comment.  Commas separate words too:
+    only the values of an array see them (word() passes over them)."""
 
     def __init__(self, name):
         try:
@@ -617,23 +641,32 @@ class Text:
     def where(self):
         return f"{self.name}:{self.row}"
 
+    def quoted_end(self, text, k):
+        """The position after the text in double quotes that starts at K."""
+        j = k + 1
+        while True:
+            end = text.find('"', j)
+            if end < 0:
+                raise Failure(f"{self.where()}: a text in double quotes must end on its line")
+            if text[end + 1 : end + 2] != '"':
+                return end + 1
+            j = end + 2
+
     def split(self, text):
         words, k = [], 0
         while k < len(text):
             ch = text[k]
             if ch == "!":
                 break
-            if ch in " \t,\r":
+            if ch in " \t\r":
                 k += 1
-            elif ch in ";()=":
+            elif ch in ";()=,":
                 words.append(ch)
                 k += 1
             elif ch == '"':
-                end = text.find('"', k + 1)
-                if end < 0:
-                    raise Failure(f"{self.where()}: a text in double quotes must end on its line")
-                words.append(text[k : end + 1])
-                k = end + 1
+                end = self.quoted_end(text, k)
+                words.append(text[k:end])
+                k = end
             else:
                 j = k
                 while j < len(text) and text[j] not in ' \t,\r;()="!':
@@ -649,15 +682,18 @@ class Text:
         return bool(self.words)
 
     def word(self):
-        if not self.fill():
-            raise Failure(f"{self.where()}: the text ends too early")
-        return self.words.pop(0)
+        while True:
+            if not self.fill():
+                raise Failure(f"{self.where()}: the text ends too early")
+            w = self.words.pop(0)
+            if w != ",":
+                return w
 
     def quoted(self):
         w = self.word()
         if len(w) < 2 or not w.startswith('"'):
             raise Failure(f"{self.where()}: expected a text in double quotes, found {w}")
-        return w[1:-1]
+        return unquote(w)
 
     def end_of_line(self):
         """What follows on the line is not read."""
@@ -665,31 +701,161 @@ class Text:
 
     def string_line(self):
         """The next line that is not blank or a comment, without its
-        surrounding blanks (one string)."""
+        surrounding blanks, or the text in double quotes that it holds (one
+        string)."""
         self.words = []
         while self.row < len(self.lines):
-            text = self.lines[self.row].split("!", 1)[0].strip()
+            line = self.lines[self.row]
             self.row += 1
+            start = line.lstrip(" \t")
+            if start.startswith('"'):
+                end = self.quoted_end(start, 0)
+                rest = start[end:].strip(" \t\r")
+                if rest and not rest.startswith("!"):
+                    raise Failure(f"{self.where()}: {rest} follows the string in double quotes")
+                return unquote(start[:end])
+            text = line.split("!", 1)[0].strip(" \t\r")
             if text:
                 return text
         raise Failure(f"{self.where()}: the text ends before all strings were given")
 
 
-def take_number(t, integer):
-    w = t.word()
+def unquote(w):
+    """The text of the word W in double quotes."""
+    return w[1:-1].replace('""', '"')
+
+
+def quote(s):
+    return '"' + s.replace('"', '""') + '"'
+
+
+# ---------------------------------------------------------------- numbers
+#
+# The words of numbers are read as the programs read a text data file: a
+# word is a number, or a repeat count, "*" and a number ("3*1.5" is three
+# values 1.5).  The count is digits only (0 and up to 2147483647).
+#
+# A real is an optional sign, digits with at most one ".", then optionally
+# an exponent: one of the letters E, e, D, d, an optional sign and digits.
+# The part before the exponent and the exponent must each hold a digit
+# ("1.", ".5", "1.5d0" and "-2E+3" are reals; "1_000", "1.5.", "e5", "1e",
+# "inf" and "0x10" are not).  The decimal is rounded once, to the nearest
+# single-precision real (to the even one at a tie); a decimal of 10**39 or
+# more, or one that rounds beyond the largest real, is refused; one below
+# 10**-47 is zero (with its sign).
+#
+# An integer is an optional "-" and digits, at most 2147483647 in size.
+
+DIGITS = "0123456789"
+EXPONENT_LETTERS = "EeDd"
+MAX_INT = 2**31 - 1
+
+# A word of many digits is read whole, as the programs read it.
+if hasattr(sys, "set_int_max_str_digits"):
+    sys.set_int_max_str_digits(0)
+
+
+def digits_only(w):
+    return w != "" and all(c in DIGITS for c in w)
+
+
+def real_value(w):
+    """The single-precision value of the real word W, or None when the
+    programs refuse it."""
+    n = len(w)
+    if n == 0 or (n == 1 and w in "+-"):
+        return None
+    npoint = nexp = ppoint = pexp = 0
+    for i, c in enumerate(w, 1):
+        if i == 1 and c in "+-":
+            continue
+        if c == ".":
+            npoint, ppoint = npoint + 1, i
+        elif c in EXPONENT_LETTERS:
+            nexp, pexp = nexp + 1, i
+        elif c in "+-" and pexp > 0 and i == pexp + 1:
+            continue
+        elif c not in DIGITS:
+            return None
+    if npoint > 1 or nexp > 1 or (npoint and nexp and ppoint > pexp) or (nexp and pexp == n):
+        return None
+    mantissa, exponent = (w[: pexp - 1], w[pexp:]) if nexp else (w, "")
+    if not any(c in DIGITS for c in mantissa) or (nexp and not any(c in DIGITS for c in exponent)):
+        return None
+    negative = w[0] == "-"
+    if mantissa[0] in "+-":
+        mantissa = mantissa[1:]
+    whole, _, fraction = mantissa.partition(".")
+    digits = (whole + fraction).lstrip("0")
+    if not digits:
+        return -0.0 if negative else 0.0
+    # The decimal order of magnitude (value = 0.d... x 10**order), from an
+    # exponent held at most 1000000 in size, decides overflow and underflow
+    # before the value is worked out.
+    expo, e = 0, exponent.lstrip("+-")
+    for c in e:
+        expo = min(expo * 10 + int(c), 1000000)
+    if exponent.startswith("-"):
+        expo = -expo
+    intdigits = len(whole.lstrip("0"))
+    leadzeros = len(fraction) - len(fraction.lstrip("0"))
+    order = (intdigits if intdigits > 0 else -leadzeros) + expo
+    if order > 39:
+        return None
+    if order < -46:
+        return -0.0 if negative else 0.0
+    bits = binary32(int(digits), int(e or "0") * (-1 if exponent.startswith("-") else 1) - len(fraction))
+    if bits is None:
+        return None
+    if negative:
+        bits |= 1 << 31
+    return struct.unpack("<f", struct.pack("<I", bits))[0]
+
+
+def binary32(m, k):
+    """The bits of the single-precision real nearest to m * 10**k (m > 0),
+    the even one at a tie, or None beyond the largest real."""
+    num, den = (m * 10**k, 1) if k >= 0 else (m, 10**-k)
+    # e: 2**e <= num/den < 2**(e+1)
+    e = num.bit_length() - den.bit_length()
+    if (num < den << e) if e >= 0 else (num << -e < den):
+        e -= 1
+    # The unit in the last place: 2**-149 for the subnormals, else 2**(e-23).
+    ulp = max(e, -126) - 23
+    if ulp < 0:
+        num <<= -ulp
+    else:
+        den <<= ulp
+    q, r = divmod(num, den)
+    if 2 * r > den or (2 * r == den and q & 1):
+        q += 1
+    if e < -126:
+        return q  # a subnormal, or the smallest normal when q is 2**23
+    if q == 1 << 24:
+        q, e = 1 << 23, e + 1
+    if e > 127:
+        return None
+    return ((e + 127) << 23) | (q - (1 << 23))
+
+
+def integer_value(w):
+    """The value of the integer word W, or None when the programs refuse it."""
+    body = w[1:] if w.startswith("-") else w
+    if not digits_only(body) or int(body) > MAX_INT:
+        return None
+    return -int(body) if w.startswith("-") else int(body)
+
+
+def number_word(w, integer):
+    """The repeat count and value of the word W, or None."""
     count = 1
-    if "*" in w:
-        c, w = w.split("*", 1)
-        if not c.isdigit():
-            raise Failure(f"{t.where()}: bad repeat count {c}")
-        count = int(c)
-    try:
-        x = int(w) if integer else struct.unpack("<f", struct.pack("<f", float(w)))[0]
-    except (ValueError, OverflowError):
-        x = None
-    if x is None or x != x or x in (float("inf"), float("-inf")):
-        raise Failure(f"{t.where()}: {w} is not a number (reals are at most about 3.4e38)")
-    return [x] * count
+    star = w.find("*")
+    if star >= 0:
+        if not digits_only(w[:star]) or int(w[:star]) > MAX_INT:
+            return None
+        count, w = int(w[:star]), w[star + 1 :]
+    x = integer_value(w) if integer else real_value(w)
+    return None if x is None else (count, x)
 
 
 def parse(name):
@@ -706,14 +872,11 @@ def parse(name):
             if t.word() != ";":
                 raise Failure(f"{t.where()}: expected ; after the elements of set {s}")
             check_name(t, "set", s)
-            for e in el:
-                check_name(t, "element", e)
-            if len({e.lower() for e in el}) != len(el):
-                raise Failure(f"{t.where()}: set {s} names an element twice")
+            el = element_names(t, s, el)
             sets[s.lower()] = (s, el)
             continue
         sizes = []
-        while w.isdigit():
+        while digits_only(w):
             sizes.append(int(w))
             w = t.word()
         if not sizes:
@@ -729,7 +892,7 @@ def parse(name):
                 if t.word().lower() != "length":
                     raise Failure(f"{t.where()}: expected the word length after strings")
                 n = t.word()
-                if not n.isdigit():
+                if not digits_only(n):
                     raise Failure(f"{t.where()}: expected the length of the strings")
                 sizes.append(int(n))
             elif lw in ("row_order", "col_order"):
@@ -809,9 +972,9 @@ def parse(name):
             rec.update(type="RE", coefficient=c, sets=elements)
         else:
             rec["type"] = "RL"
-        vals = take_values(t, kind == "integer")
-        if len(vals) != total:
-            raise Failure(f"{where}: {head}: expected {total} values, found {len(vals)}")
+        vals, count = take_values(t, kind == "integer", total)
+        if count != total:
+            raise Failure(f"{where}: {head}: expected {total} values, found {count}")
         if order == "row" and len(sizes) > 1:
             vals = from_row_order(vals, sizes)
         rec["values"] = vals
@@ -824,33 +987,87 @@ KEYWORDS = {"set", "real", "integer", "string", "strings", "length", "row_order"
             "longname", "coefficient", ";", "(", ")", "="}
 
 
-def take_values(t, integer):
+def take_values(t, integer, total):
     """The values of an array: the numbers of the lines up to the next set
-    line or how-much-data line, or the end of the text."""
-    vals = []
+    line or how-much-data line, or the end of the text; their count and,
+    when it is TOTAL, the values.  A comma may follow a number (blanks
+    between them allowed), once; any other comma is refused, as by the
+    programs.  Values past TOTAL are only counted."""
+    vals, count = [], 0
     while t.fill():
         if any(w.lower() in KEYWORDS or w.startswith('"') for w in t.words):
             break
+        after_number = False
         while t.words:
-            vals += take_number(t, integer)
-    return vals
+            w = t.words.pop(0)
+            if w == "," and after_number:
+                after_number = False
+                continue
+            if w == ",":
+                raise Failure(f"{t.where()}: a comma that does not follow a number")
+            got = number_word(w, integer)
+            if got is None:
+                what = "an integer (at most 2147483647 in size)" if integer else "a number (reals are at most about 3.4e38)"
+                raise Failure(f"{t.where()}: {w} is not {what}")
+            n, x = got
+            if count + n <= total:
+                vals += [x] * n
+            count += n
+            after_number = True
+    return vals, count
+
 
 
 LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
 NAME_CHARACTERS = set(LETTERS + "0123456789_@")
 
 
+def strict_fault(what, name):
+    """Why the WHAT name NAME breaks the rule of the model's names (a letter
+    first, then only letters, digits, "_" and "@"), or None."""
+    if name[0] not in LETTERS:
+        return f"the {what} name {name} does not begin with a letter"
+    bad = [c for c in name if c not in NAME_CHARACTERS]
+    if bad:
+        return f'the {what} name {name} holds "{bad[0]}"'
+    return None
+
+
 def check_name(t, what, name):
-    """The programs' rule for the names of sets and elements: a letter
-    first, at most 12 characters, then only letters, digits, "_" and "@"."""
-    if what in ("set", "element") and name[0] not in LETTERS:
-        raise Failure(f"{t.where()}: the {what} name {name} does not begin with a letter")
+    """Set names keep the rule of the model's names, at most 12 characters;
+    a coefficient name is at most 12 characters."""
     if len(name) > NAME:
         raise Failure(f"{t.where()}: the {what} name {name} has more than {NAME} characters")
-    bad = [c for c in name if c not in NAME_CHARACTERS]
-    if what in ("set", "element") and bad:
-        raise Failure(f'{t.where()}: the {what} name {name} holds "{bad[0]}"'
-                      f' (only letters, digits, "_" and "@" are allowed)')
+    fault = strict_fault(what, name) if what == "set" else None
+    if fault and " holds " in fault:
+        fault += ' (only letters, digits, "_" and "@" are allowed)'
+    if fault:
+        raise Failure(f"{t.where()}: {fault}")
+
+
+def element_names(t, s, words):
+    """The element names of the set line of set S: plain words or texts in
+    double quotes.  The programs hold every name that is not blank, at most
+    12 characters, no two alike (letter case apart): with "set elements
+    read style = flexible ;" they read such names into their sets and write
+    them.  A name that the default style refuses is written with a
+    warning (the first of the line)."""
+    names = [(unquote(w) if w.startswith('"') else w).rstrip(" ") for w in words]
+    warned = False
+    for e in names:
+        if e.strip(" ") == "":
+            raise Failure(f"{t.where()}: set {s} has an element name that is blank")
+        if len(e) > NAME:
+            raise Failure(f"{t.where()}: the element name {e} has more than {NAME} characters")
+        fault = strict_fault("element", e)
+        if fault and not warned:
+            warned = True
+            print(f"har_text.py: {t.where()}: warning: {fault}"
+                  ' (a program reads it into a set only with "set elements read style = flexible ;")',
+                  file=sys.stderr)
+    if len({same_name(e) for e in names}) != len(names):
+        raise Failure(f"{t.where()}: set {s} names an element twice")
+    return names
 
 
 def from_row_order(vals, sizes):
@@ -985,6 +1202,9 @@ def main(argv):
     try:
         if len(argv) == 3 and argv[1] == "show":
             headers, failure = read_headers(argv[2])
+            # The bytes of the file's texts, as they are: "make" reads
+            # the text as Latin-1 too.
+            sys.stdout.reconfigure(encoding="latin-1")
             show(headers, sys.stdout, failure)
             if failure:
                 raise failure

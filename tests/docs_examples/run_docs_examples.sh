@@ -497,6 +497,121 @@ has_line terminal.txt '(E-HEADER NOT FOUND)'
 [ "$(ls | grep -v '\.cpp$\|\.h$\|\.txt$' | tr '\n' ' ')" = 'input.har weskahalbin.cmf weskahalbin.dis.incomplete weskahalbin.log ' ] ||
   fail "weskahalbin's missing header left: $(ls | tr '\n' ' ')"
 
+# docs/running.md: "(Existing file ... has been deleted.)".  A second run
+# names each file that it replaces: the log as it opens it, the Display
+# file and the outputs at its end.  A failed run replaces its log, and
+# no output: they stay as the earlier run left them.
+cp -R "$repo/examples/pilvastu" "$work/replace"
+cd "$work/replace"
+run 0 "$build/pilvastu -cmf pilvastu.cmf"
+cp output.har first.har
+run 0 "$build/pilvastu -cmf pilvastu.cmf"
+for f in pilvastu.log pilvastu.dis output.har summary.txt; do
+  has_line terminal.txt "(Existing file '$f' has been deleted.)"
+done
+[ "$(grep -n "has been deleted" terminal.txt | head -1 | cut -d: -f2-)" = "   (Existing file 'pilvastu.log' has been deleted.)" ] ||
+  fail "the second run does not replace its log first"
+[ "$(grep -A1 "(Existing file 'summary.txt' has been deleted.)" terminal.txt | tail -1 | sed 's/^ *//')" = "(Display file is 'pilvastu.dis'.)" ] ||
+  fail "the second run does not name the replaced outputs at its end"
+cp pilvastu.log second.log
+cp summary.txt second.txt
+sed -i '0,/4\.0000000/s//x4/' weights.txt
+run 1 "$build/pilvastu -cmf pilvastu.cmf"
+! grep -q "(Existing file '\(output.har\|summary.txt\|pilvastu.dis\)' has been deleted.)" terminal.txt ||
+  fail "a failed run says it replaced an output"
+has_line terminal.txt "(Existing file 'pilvastu.log' has been deleted.)"
+cmp -s output.har first.har && cmp -s summary.txt second.txt || fail "a failed run replaced an output"
+cmp -s pilvastu.log second.log && fail "a failed run kept the earlier log"
+says docs/running.md 'temporary names and replace the earlier files only when the run ends without error'
+
+# docs/running.md: the range test of initial values, said in every run,
+# changes nothing in these programs; docs/command_file.md: "initialise
+# coefficients = no" gives the results of yes, and a number is the start
+# of every array.
+has_line "$work/replace/second.log" '(Range test of initial values will produce warnings.)'
+cp -R "$repo/examples/drabe_kint" "$work/initial"
+cd "$work/initial"
+run 0 "$build/drabe_kint -cmf drabe_kint.cmf"
+python3 "$repo/tools/har_text.py" show output.har | grep -v '^at ' > default.txt
+for s in 'range test initial values = no' 'initialise coefficients = no' 'initialise coefficients = 7' \
+  'initialise coefficients = 3e10'; do
+  { cat drabe_kint.cmf; echo "$s ;"; } > other.cmf
+  case $s in
+    *3e10) run 1 "$build/drabe_kint -cmf other.cmf"; has_line terminal.txt '(E-Initial value outside the range of integers)'; continue ;;
+    range*) run 0 "$build/drabe_kint -cmf other.cmf"; has_line terminal.txt '(Will not range test initial values.)' ;;
+    *'= no') run 0 "$build/drabe_kint -cmf other.cmf"; has_line terminal.txt '(Will not initialise coefficients.)' ;;
+    *) run 0 "$build/drabe_kint -cmf other.cmf"; has_line terminal.txt '(Will initialise all coefficients to 7.)' ;;
+  esac
+  python3 "$repo/tools/har_text.py" show output.har | grep -v '^at ' > other.txt
+  if [ "${s%= 7}" = "$s" ]; then
+    cmp -s default.txt other.txt || fail "'$s ;' changes drabe_kint's output"
+  else
+    cmp -s default.txt other.txt && fail "'$s ;' leaves drabe_kint's output as it was"
+  fi
+done
+says docs/command_file.md 'which in these programs is zero too, so that `no` gives the results of `yes`'
+
+# docs/command_file.md: DPN = yes is the default; weskahalbin's example
+# has 32 page breaks, 34 with DPN = no.
+says docs/command_file.md '| `DPN = yes|no ;` | yes |'
+cp -R "$repo/examples/weskahalbin" "$work/pages"
+cd "$work/pages"
+run 0 "$build/weskahalbin -cmf weskahalbin.cmf"
+[ "$(tr -cd '\f' < weskahalbin.dis | wc -c)" -eq 32 ] || fail "weskahalbin.dis: not 32 page breaks"
+has_line weskahalbin.dis 'Page 2 of this Display file'
+{ cat weskahalbin.cmf; echo 'DPN = no ;'; } > pages.cmf
+run 0 "$build/weskahalbin -cmf pages.cmf"
+[ "$(tr -cd '\f' < pages.dis | wc -c)" -eq 34 ] || fail "pages.dis: not 34 page breaks"
+has_line pages.dis "Page 1 of Display of (all of) 'VERNUM'."
+says docs/command_file.md "weskahalbin's example has 32 page breaks, 34 with \`DPN = no ;\`"
+
+# docs/running.md and docs/programs.md: tunderal with a nonzero weight of
+# D009 over a zero total stops with "(E-Unexpected division of nonzero by
+# zero)" and leaves the values of ROWWGT and ROWTOT; with -newcmf=other
+# the file, the Display file and the log are named after other.
+# docs/programs.md: the weights that an extra statement writes are the
+# divided ones, under the input header's long name.
+cp -R "$repo/examples/tunderal" "$work/weights"
+cd "$work/weights"
+cat >> tunderal.cmf << 'EOF'
+xfile (new) wgt "wgt.har" ;
+xwrite TRADEWGT to file wgt header "TW" ;
+EOF
+run 0 "$build/tunderal -cmf tunderal.cmf"
+python3 - "$repo/tools" << 'EOF' || fail "TW is not D004 divided by its totals, under D004's long name"
+import struct, sys
+sys.path.insert(0, sys.argv[1])
+import har_text
+tw = {h["header"]: h for h in har_text.read_file("wgt.har")}["TW"]
+# TRADEWGT("x1",n,"r1","r2"): first index fastest over X(2), N(3), R(3), R(3)
+got = [tw["values"][2 * n + 18] for n in range(3)]
+want = [struct.unpack("<f", struct.pack("<f", x))[0] for x in (6 / 14, 1 / 14, 7 / 14)]
+sys.exit(0 if tw["longname"] == "Trade weights" and got == want else 1)
+EOF
+says docs/programs.md '(0.42857143, 0.071428575, 0.5) for n1, n2 and n3, under D004'"'"'s long name "Trade weights"'
+says docs/programs.md 'With `xfile (new) wgt "wgt.har" ;` and `xwrite TRADEWGT to file wgt header "TW" ;` in the Command file'
+python3 "$repo/tools/har_text.py" show basedata.har > base.txt
+sed 's/longname "Trade weights"/longname "My own weights"/' base.txt > renamed.txt
+python3 "$repo/tools/har_text.py" make renamed.txt basedata.har > /dev/null
+run 0 "$build/tunderal -cmf tunderal.cmf"
+python3 "$repo/tools/har_text.py" show wgt.har | grep -qF 'header "TW" longname "My own weights"' ||
+  fail "TW does not carry the long name of D004"
+awk 'index($0, "header \"D009\"") { d9 = NR } d9 && NR == d9 + 3 { $1 = 1; $2 = 7 } d9 && NR == d9 + 4 { $1 = -1 }
+  d9 && NR == d9 + 5 { $1 = 0 } { print }' base.txt > zero.txt
+python3 "$repo/tools/har_text.py" make zero.txt basedata.har > /dev/null
+run 1 "$build/tunderal -cmf tunderal.cmf"
+has_line terminal.txt '(E-Unexpected division of nonzero by zero)'
+has terminal.txt 'of file "tunderal-assert-arith-fail.har".]'
+python3 "$repo/tools/har_text.py" show tunderal-assert-arith-fail.har > values.txt
+has values.txt 'header "0001" longname "Values of ROWWGT"'
+has values.txt 'header "0002" longname "Values of ROWTOT"'
+says docs/running.md '"(E-Unexpected division of nonzero by zero)" when a weight of ROWWGT,'
+run 1 "$build/tunderal -cmf tunderal.cmf -newcmf=other"
+has terminal.txt 'of file "other-assert-arith-fail.har".]'
+[ -s other-assert-arith-fail.har ] && [ -s other.log ] && [ -s other.dis.incomplete ] && [ -s other.cmf ] ||
+  fail "-newcmf=other: $(ls | tr '\n' ' ')"
+says docs/running.md '`-newcmf=NAME` every file named after the Command file is named after NAME instead'
+
 # docs/running.md: a run interrupted while it waits for an answer has
 # written out what it showed to its redirected terminal, and its log,
 # nothing of which was written yet, is removed.
@@ -802,8 +917,9 @@ run 1 "python3 '$repo/tools/har_text.py' show empty.har"
 has_line terminal.txt 'har_text.py: empty.har: not a Header Array file (the file is empty)'
 
 # make's reports of data_files.md: the set line of four regions over
-# arrays of three, one value of I002 left out, and names the programs
-# refuse.
+# arrays of three, one value of I002 left out, a word that is no number,
+# a set name the programs refuse, and element names that a program reads
+# only in the flexible style (written, with a warning).
 python3 "$repo/tools/har_text.py" show "$repo/examples/pilvastu/basedata.har" > basedata.txt
 sed 's/^set REG (REG1, REG2, REG3) ;$/set REG (north, south, east, west) ;/' basedata.txt > four.txt
 run 1 "python3 '$repo/tools/har_text.py' make four.txt four.har"
@@ -811,12 +927,59 @@ has_line terminal.txt 'har_text.py: four.txt:10: I001: set REG has 4 elements, t
 sed '16s/^4 7 10$/4 7/' basedata.txt > short.txt
 run 1 "python3 '$repo/tools/har_text.py' make short.txt short.har"
 has_line terminal.txt 'har_text.py: short.txt:14: I002: expected 3 values, found 2'
+sed '16s/^4 /1_000 /' basedata.txt > word.txt
+run 1 "python3 '$repo/tools/har_text.py' make word.txt word.har"
+has_line terminal.txt 'har_text.py: word.txt:16: 1_000 is not a number (reals are at most about 3.4e38)'
+says docs/data_files.md '`har_text.py: basedata.txt:16: 1_000 is not a number (reals are at most about 3.4e38)`'
+sed 's/^set COM (/set C-M (/; s/coefficient \(I0[0-9]*\)(COM/coefficient \1(C-M/' basedata.txt > set.txt
+run 1 "python3 '$repo/tools/har_text.py' make set.txt set.har"
+has terminal.txt 'the set name C-M holds "-" (only letters, digits, "_" and "@" are allowed)'
+says docs/data_files.md '(`the set name C-M holds "-" (only letters, digits, "_" and "@" are allowed)`)'
+for f in four short word set; do [ ! -e $f.har ] || fail "make left $f.har after an error"; done
 for n in north-east 1north; do
   sed "0,/^set REG (REG1, REG2, REG3) ;\$/s//set REG ($n, south, east) ;/" basedata.txt > name.txt
-  run 1 "python3 '$repo/tools/har_text.py' make name.txt name.har"
-  has terminal.txt "har_text.py: name.txt:9: the element name $n "
+  run 0 "python3 '$repo/tools/har_text.py' make name.txt name.har"
+  has terminal.txt "har_text.py: name.txt:9: warning: the element name $n "
+  has terminal.txt '(a program reads it into a set only with "set elements read style = flexible ;")'
 done
-for f in four short name; do [ ! -e $f.har ] || fail "make left $f.har after an error"; done
+says docs/data_files.md 'warning: the element name north-east holds "-" (a program reads it into a set only with "set elements read style = flexible ;")`'
+
+# docs/data_files.md: the words of the table of numbers.  The reals that
+# it shows are read by pilvastu from its weights and by make, the others
+# refused by both; and the two values that the page works out.
+cp -R "$repo/examples/pilvastu" "$work/numbers"
+cd "$work/numbers"
+printf 'WHS = no ;\nxfile (new) probe "probe.har" ;\nxwrite AUX35 to file probe header "W" ;\n' >> pilvastu.cmf
+python3 - "$repo" "$build" << 'EOF' || fail "docs/data_files.md: a word of the table of numbers is not read as it says"
+import os, re, struct, subprocess, sys
+repo, build = sys.argv[1], sys.argv[2]
+sys.path.insert(0, os.path.join(repo, "tools"))
+import har_text
+row = next(l for l in open(os.path.join(repo, "docs", "data_files.md")) if l.startswith("| a real |"))
+shown, refused = row.split("|")[3].split("; not ")
+cases = [(w, True) for w in re.findall(r"`([^`]+)`", shown)] + [(w, False) for w in re.findall(r"`([^`]+)`", refused)]
+cases += [("269538320.0000000149", 269538336.0), ("3.4028235677973365e38", struct.unpack("<f", bytes.fromhex("ffff7f7f"))[0])]
+bad = 0
+for word, want in cases:
+    with open("weights.txt", "w") as f:
+        f.write(f"3 real ;\n{word} 1 1\n3 real ;\n1 1 1\n")
+    with open("word.txt", "w") as f:
+        f.write(f'3 real header "W" ;\n{word} 1 1\n')
+    ran = subprocess.run([os.path.join(build, "pilvastu"), "-cmf", "pilvastu.cmf"], capture_output=True).returncode == 0
+    made = subprocess.run([sys.executable, os.path.join(repo, "tools", "har_text.py"), "make", "word.txt", "word.har"],
+                          capture_output=True).returncode == 0
+    if ran != bool(want) or made != bool(want):
+        print(f"FAIL: '{word}': pilvastu {'read' if ran else 'refused'} it, make {'read' if made else 'refused'} it",
+              file=sys.stderr)
+        bad += 1
+    elif want is not True and want is not False:
+        got = [h for h in har_text.read_file("probe.har") if h["header"] == "W"][0]["values"][0]
+        mine = har_text.read_file("word.har")[0]["values"][0]
+        if got != want or mine != want:
+            print(f"FAIL: '{word}' is read as {got} by pilvastu, {mine} by make, not {want}", file=sys.stderr)
+            bad += 1
+sys.exit(1 if bad else 0)
+EOF
 
 # docs/data_files.md: what show says of a second header of one name and of
 # a name with a byte that is not printable, and what pilvastu says of them.

@@ -234,8 +234,14 @@ show weights.txt 1
 said "weights.txt: not a Header Array file (bad record at byte 0)"
 
 # ---------------------------------------------------------------------------
+# make: the numbers that the programs read, and no others, rounded as they
+# round them (a table of lines of values against pilvastu).
+python3 "$here/number_words.py" "$build" "$repo" || fail "make reads numbers that pilvastu does not read alike"
+
 # make: the names of sets and elements as the programs allow them, and
-# the values of each array counted at its own how-much-data line.
+# the values of each array counted at its own how-much-data line.  An
+# element name that only "set elements read style = flexible ;" lets a
+# program read is written with a warning.
 cat > sound.txt << 'EOF'
 set REG (north, south, east, west) ;
 4 strings length 12 header "REG" longname "Regions" ;
@@ -260,15 +266,27 @@ while IFS='|' read -r edit message; do
   set -e
   if [ -z "$message" ]; then
     [ "$status" -eq 0 ] || fail "make refused '$edit': $(cat said.txt)"
+    [ -z "$(grep -v '^Wrote ' said.txt)" ] || fail "make on '$edit' said '$(cat said.txt)'"
+  elif [ "${message#*: warning: }" != "$message" ]; then
+    [ "$status" -eq 0 ] || fail "make refused '$edit': $(cat said.txt)"
+    [ "$(grep -v '^Wrote ' said.txt)" = "har_text.py: edited.txt:$message" ] ||
+      fail "make on '$edit' said '$(cat said.txt)', not 'edited.txt:$message'"
   else
     [ "$status" -eq 1 ] || fail "make ended with $status on '$edit'"
     [ "$(cat said.txt)" = "har_text.py: edited.txt:$message" ] || fail "make on '$edit' said '$(cat said.txt)', not 'edited.txt:$message'"
   fi
 done << 'EOF'
-1s/east/north-east/|1: the element name north-east holds "-" (only letters, digits, "_" and "@" are allowed)
-1s/east/1north/|1: the element name 1north does not begin with a letter
-1s/east/_east/|1: the element name _east does not begin with a letter
-1s/east/ea.st/|1: the element name ea.st holds "." (only letters, digits, "_" and "@" are allowed)
+1s/east/north-east/|1: warning: the element name north-east holds "-" (a program reads it into a set only with "set elements read style = flexible ;")
+1s/east/1north/|1: warning: the element name 1north does not begin with a letter (a program reads it into a set only with "set elements read style = flexible ;")
+1s/east/_east/|1: warning: the element name _east does not begin with a letter (a program reads it into a set only with "set elements read style = flexible ;")
+1s/east, west/"ea.st", "we st"/|1: warning: the element name ea.st holds "." (a program reads it into a set only with "set elements read style = flexible ;")
+1s/east/"e ""a"" !"/|1: warning: the element name e "a" ! holds " " (a program reads it into a set only with "set elements read style = flexible ;")
+1s/east/" "/|1: set REG has an element name that is blank
+1s/east/""/|1: set REG has an element name that is blank
+1s/east/"north"/|1: set REG names an element twice
+1s/east/NORTH/|1: set REG names an element twice
+1s/east/east678901234/|1: the element name east678901234 has more than 12 characters
+1s/east/"east  "/|
 9s/COM/C-M/|9: the set name C-M holds "-" (only letters, digits, "_" and "@" are allowed)
 9s/COM/2COM/|9: the set name 2COM does not begin with a letter
 1s/east/North_E@st1/|
@@ -309,6 +327,45 @@ grep -qF 'warning: S18 holds the name c2 twice' said.txt || fail "make did not w
 "$build/weskahalbin" -cmf weskahalbin.cmf > terminal.txt 2>&1 && fail "weskahalbin ran on S18 = {c2, c2}"
 grep -qF '(E-Duplicate names)' terminal.txt || fail "weskahalbin did not stop with E-Duplicate names on S18 = {c2, c2}"
 cd "$work"
+
+# Names and texts that only a text in double quotes can give: pilvastu,
+# reading its regions in the flexible style, holds the names nort-east and
+# a "b" !, and copies a strings header of texts that a plain line cannot
+# give; show prints its output file so that make writes it back.
+cp -R "$repo/examples/pilvastu" "$work/flexible"
+cd "$work/flexible"
+$har show basedata.har | sed -e 's/^REG2$/nort-east/' -e 's/^REG3$/"a ""b"" !"/' \
+  -e 's/^set REG (REG1, REG2, REG3) ;$/set REG (REG1, nort-east, "a ""b"" !") ;/' > flexible.txt
+cat >> flexible.txt << 'EOF'
+4 strings length 20 header "NOTE" longname "a ""note"" ! here" ;
+""
+"  lead"  ! a comment
+"a ! b"
+"""q"""
+EOF
+$har make flexible.txt basedata.har > /dev/null 2> said.txt || fail "make refused flexible.txt: $(cat said.txt)"
+grep -qF 'flexible.txt:9: warning: the element name nort-east holds "-"' said.txt || fail "make did not warn of nort-east: $(cat said.txt)"
+printf 'set elements read style = flexible ;\nxtransfer unread from file basedata to file output ;\n' >> pilvastu.cmf
+"$build/pilvastu" -cmf pilvastu.cmf > terminal.txt 2>&1 || fail "pilvastu did not run on nort-east"
+$har show output.har > shown.txt
+grep -qxF 'set REG (REG1, nort-east, "a ""b"" !") ;' shown.txt || fail "show does not print REG of output.har as given"
+sed -n '/header "NOTE"/,/^$/p' shown.txt > note.txt
+printf '%s\n' '4 strings length 20 header "NOTE" longname "a ""note"" ! here" ;' '""' '"  lead"' '"a ! b"' '"""q"""' |
+  cmp -s - note.txt || fail "show prints NOTE as $(cat note.txt)"
+$har make shown.txt again.har > /dev/null 2>&1 || fail "make refused what show printed of output.har"
+$har show again.har | cmp -s - shown.txt || fail "output.har with nort-east does not come back through make"
+cd "$work"
+
+# Bytes that are no ASCII come back as they were: show writes the file's
+# texts byte for byte, as make reads them (the e with an accent of
+# Latin-1 in an element name, a long name and a string).
+printf 'set S (caf\351, b) ;\n2 real header "A" coefficient A(S) ;\n1 2\n1 strings length 8 header "T" longname "na\357ve" ;\ncaf\351\n' > latin.txt
+$har make latin.txt latin.har > /dev/null 2>&1 || fail "make refused latin.txt"
+$har show latin.har > latin-shown.txt
+for l in 'set S (caf\351, b) ;' 'caf\351' '1 strings length 8 header "T" longname "na\357ve" ;'; do
+  LC_ALL=C grep -qxF "$(printf "$l")" latin-shown.txt || fail "show does not print the bytes of latin.har: $l"
+done
+$har make latin-shown.txt again.har > /dev/null 2>&1 && cmp -s latin.har again.har || fail "latin.har does not come back through show and make"
 
 # show ends quietly when the reader of its output goes away: no traceback,
 # only the line that the reader took (the text of the file is many times
