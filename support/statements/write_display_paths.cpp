@@ -326,8 +326,8 @@ void write_reals(vx::rwd_action& a, vx::run_values& rv, write_context& w, bool u
   ha::dims7 sizes = a.ext;
   if (subsets)
     rwr7tx('w', a.unit, 'v', 1, 0, m.nind, a.decl, {}, a.orig, vxrwk::st.drwork, "DRWORK", work, 1, sizes, w.opt, w.sep,
-           0, w.recl, w.nolabels, 1, w.cname, a.argss, a.elpos, w.labels, w.echo, ok, 0, a.header.view(), a.long_name.view(),
-           errmes);
+           0, w.recl, w.nolabels, 1, w.cname, a.argss, a.elpos, w.labels, w.echo, ok, 0, a.header.view(),
+           a.long_name.view(), errmes);
   else
     rwr7tx('w', a.unit, 'a', 1, 0, m.nind, a.decl, values, a.orig, vxrwk::st.drwork, "DRWORK", work, 1, sizes, w.opt,
            w.sep, 0, w.recl, w.nolabels, 1, w.cname, a.argss, a.elpos, w.labels, w.echo, ok, 0, a.header.view(),
