@@ -593,6 +593,7 @@ bool decisions(run& r) {
   rv.dsprow = zgdspl::st.rows1d();
   rv.termtx = std::string_view(d.tworder.view());
   rv.sertab = d.zeplasyntax;
+  rv.nolabels = d.noelab;
   ps.kzero1 = d.kzero1;
   ps.kzero2 = d.kzero2;
   ps.actp = std::string_view("1 ");

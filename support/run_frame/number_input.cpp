@@ -274,43 +274,83 @@ void read_numbers(int32_t unit, std::string_view style, int32_t dim, std::span<T
   }
 }
 
+// After the report of a spreadsheet row that the file on UNIT ends in:
+// how many numbers were expected and found, and the file.
+template <class T>
+void say_end(int32_t unit, int64_t num, int64_t found, fstr errmes) {
+  if (vx::isE(errmes)) return;
+  vxto1("%t",
+        " (Expected " + vx::itoa(num) + std::string(words_of<T>::plural) + "; found " + vx::itoa(found) +
+            " before the end of the file.)",
+        0, errmes);
+  if (!vx::isE(errmes)) vxtun(unit);
+}
+
 template <class T>
 void read_row_of(int32_t unit, int32_t dim, std::span<T> array, int32_t first, int32_t num, int32_t inc, int32_t& ok,
                  fstr errmes) {
   constexpr std::string_view name = "READ_ROW";
   ok = 0;
   if (!positions_fit(dim, array.size(), first, num, inc, errmes, name)) return;
+  // The first line of the report of a failed read.
   const auto failed = [&](std::string_view what) {
     vxto1(what, "data from a text file.", 0, errmes);
-    vx::passup(errmes, name);
+    return !vx::isE(errmes);
   };
+  constexpr std::string_view read_error = "\\n  There was an error reading %s";
   int64_t count = 0;
   std::string raw;
   while (count < num) {
     const int32_t status = vxfiles::read_line(unit, raw);
-    if (status == vxfiles::ios_eof) return failed("\\n  End of file reached unexpectedly while reading %s");
-    if (status != 0) return failed("\\n  There was an error reading %s");
+    if (status == vxfiles::ios_eof) {
+      if (failed("\\n  End of file reached unexpectedly while reading %s")) say_end<T>(unit, num, count, errmes);
+      vx::passup(errmes, name);
+      return;
+    }
+    if (status != 0) {
+      if (failed(read_error)) vxtunl(unit);
+      vx::passup(errmes, name);
+      return;
+    }
     vx::ftext line(std::max<std::size_t>(raw.size(), 1), raw);
     int32_t length = 0;
     vxisex(line, length, errmes);
     if (vx::passup(errmes, name)) return;
+    // A row may be of any length: a spreadsheet of many columns is written
+    // with each of its rows on one line.
     const std::string_view text = line.view().substr(0, static_cast<std::size_t>(length));
-    if (static_cast<int32_t>(vx::rtrim(text).size()) > input_max_chars) {
-      show_too_long(false, words_of<T>::reading, text, errmes);
+    const int64_t before = count;
+    number_words words(text, vx::sheet_separators);
+    int32_t ws = 0, we = 0, lastws = 1, lastwe = 1;
+    // The whole line is taken: what follows the row's last value on its
+    // last line must be no more than separators or a comment.
+    while (words.next(ws, we, errmes)) {
+      const number_word<T> w = parse_word(words.word(ws, we), static_cast<T*>(nullptr), errmes);
+      if (vx::passup(errmes, name)) return;
+      if (!w.ok) {
+        if (failed(read_error)) {
+          show_problem(false, text, ws + w.pos - 1, ws, we, w.problem, errmes);
+          say_where<T>(unit, num, before, count - before, errmes);
+        }
+        vx::passup(errmes, name);
+        return;
+      }
+      store(array, first, inc, num, count, w.repeat, w.value);
+      count += w.repeat;
+      lastws = ws;
+      lastwe = we;
+    }
+    if (vx::passup(errmes, name)) return;
+    if (count > num) {
+      if (failed(read_error)) {
+        const std::string problem =
+            "Expecting " + vx::itoa(num) + std::string(words_of<T>::counted) + vx::itoa(count) + ".";
+        show_problem(false, text, lastwe, lastws, lastwe, problem, errmes);
+        say_where<T>(unit, -1, 0, 0, errmes);
+      }
       vx::passup(errmes, name);
       return;
     }
-    // A spreadsheet's values may be kept apart by semicolons as by commas.
-    number_words words(text, ",;");
-    int32_t ws = 0, we = 0;
-    while (count < num && words.next(ws, we, errmes)) {
-      const number_word<T> w = parse_word(words.word(ws, we), static_cast<T*>(nullptr), errmes);
-      if (vx::passup(errmes, name)) return;
-      if (!w.ok) return failed("\\n  There was an error reading %s");
-      store(array, first, inc, num, count, w.repeat, w.value);
-      count += w.repeat;
-    }
-    if (vx::passup(errmes, name)) return;
   }
   ok = 1;
 }

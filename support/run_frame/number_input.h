@@ -44,15 +44,26 @@ void vxinia(int32_t dim, vx::Arr1<int32_t>& array, int32_t first, int32_t num, i
 
 namespace vx {
 
+// The characters that part the values of a spreadsheet row besides blanks
+// and tabs: each is a word of its own, and one of them right after a
+// number is passed over, as a comma is on a number line.
+inline constexpr std::string_view sheet_separators = ",;";
+// Does the spreadsheet reader take C as a separator between values (a
+// blank, a tab or one of sheet_separators)?  Only such a character can
+// be written between the values of a spreadsheet that is read back.
+constexpr bool parts_sheet_values(char c) {
+  return c == ' ' || c == '\t' || sheet_separators.find(c) != std::string_view::npos;
+}
+
 // One row of a spreadsheet layout from the text file on UNIT: NUM values into
 // ARRAY(FIRST), ARRAY(FIRST+INC), ... (DIM elements).  The row begins on the
 // next line that holds a word and goes on over further lines until it has
-// its values; the rest of its last line is passed over.  Values are
-// separated by blanks, tabs and one comma or semicolon after a number (the
-// separators that spreadsheets are written with), n*v works as in
-// the line readers; an empty value, "/" or any other bad word, a line that
-// is too long, a read error or the end of the file prints why and gives
-// OK 0 with ERRMES blank.
+// its values; a line may be of any length.  Values are separated as
+// parts_sheet_values says, n*v works as in the line readers.  What follows
+// the row's last value on its last line must be separators or a comment.
+// An empty value, "/" or any other bad word, more values than NUM, a read
+// error or the end of the file prints why (the line with a "?" under the
+// fault, the line's number and the file) and gives OK 0 with ERRMES blank.
 void read_row(int32_t unit, int32_t dim, std::span<float> array, int32_t first, int32_t num, int32_t inc, int32_t& ok,
               vx::fstr errmes);
 void read_row(int32_t unit, int32_t dim, std::span<int32_t> array, int32_t first, int32_t num, int32_t inc, int32_t& ok,

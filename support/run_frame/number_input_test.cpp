@@ -317,17 +317,64 @@ struct row_case {
 
 TEST_F(NumberInput, StrictSpreadsheetRows) {
   const std::string bad = "\n   There was an error reading data from a text file.\n";
+  // The report of a bad line: the heading, the line with the mark, the
+  // problem, then where (the line and the file).
+  const auto shown = [&](const std::string& line, const std::string& mark, const std::string& problem,
+                         const std::string& where) {
+    return bad + "  \n " + line + "\n " + mark + "\n " + problem + "\n  " + where + "\n   File is: ";
+  };
+  const std::string real_bad = "Expecting one or more real numbers.";
+  const std::string wide(600, ' ');
   const row_case cases[] = {
       {"1 2 3\n", 3, {1, 2, 3}, ""},
-      {"1,2,3, and the rest is passed over\n", 3, {1, 2, 3}, ""},
+      {"1,2,3,\n", 3, {1, 2, 3}, ""},
+      {"1;2;3; ! and a comment\n", 3, {1, 2, 3}, ""},
       {"1,\t2\n! a comment line\n\n3\n", 3, {1, 2, 3}, ""},
       {"2*5,1\n", 3, {5, 5, 1}, ""},
-      {"3*5\n", 2, {5, 5}, ""},
-      {"1,,2\n", 2, {}, bad},  // no empty value
-      {",1,2\n", 2, {}, bad},
-      {"1 / 2\n", 2, {}, bad},  // no "/" that ends the row early
-      {"1 2\n", 3, {}, "\n   End of file reached unexpectedly while reading data from a text file.\n"},
-      {"1 " + std::string(600, ' ') + "2\n", 2, {}, "Line is too long."},
+      {"3*5\n", 3, {5, 5, 5}, ""},
+      // A row may be longer than a number line.
+      {"1 " + wide + "2\n", 2, {1, 2}, ""},
+      // More values than the row has, as values or by a repeat count.
+      {"1 2\n",
+       1,
+       {},
+       shown("1 2", "  ?", "Expecting 1 real numbers but found (at least) 2.", "(Line 1 of the file.)")},
+      {"1 2 3 4*5\n",
+       3,
+       {},
+       shown("1 2 3 4*5", "        ?", "Expecting 3 real numbers but found (at least) 7.", "(Line 1 of the file.)")},
+      {"3*5\n",
+       2,
+       {},
+       shown("3*5", "  ?", "Expecting 2 real numbers but found (at least) 3.", "(Line 1 of the file.)")},
+      // What follows the last value on its line is not passed over.
+      {"1,2,3, and the rest\n",
+       3,
+       {},
+       shown("1,2,3, and the rest", "       ?", real_bad,
+             "(Expected 3 real numbers; found 0 before line 1 and 3 on it.)")},
+      {"1 2 3x\n",
+       3,
+       {},
+       shown("1 2 3x", "    ?", real_bad, "(Expected 3 real numbers; found 0 before line 1 and 2 on it.)")},
+      {"1,,2\n",
+       2,
+       {},
+       shown("1,,2", "  ?", real_bad, "(Expected 2 real numbers; found 0 before line 1 and 1 on it.)")},
+      {",1,2\n", 2, {}, shown(",1,2", "?", real_bad, "(Expected 2 real numbers; found 0 before line 1.)")},
+      // No "/" that ends the row early.
+      {"1\n/ 2\n", 2, {}, shown("/ 2", "?", real_bad, "(Expected 2 real numbers; found 1 before line 2.)")},
+      {"1 2*\n",
+       2,
+       {},
+       shown("1 2*", "   ?", real_bad, "(Expected 2 real numbers; found 0 before line 1 and 1 on it.)")},
+      // A long line: the bad word alone.
+      {"1 " + wide + "2x\n", 2, {}, bad + " 2x\n  ?\n " + real_bad + "\n  (Expected 2 real numbers;"},
+      {"1 2\n",
+       3,
+       {},
+       "\n   End of file reached unexpectedly while reading data from a text file.\n"
+       "  (Expected 3 real numbers; found 2 before the end of the file.)\n   File is: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -347,7 +394,7 @@ TEST_F(NumberInput, StrictSpreadsheetRows) {
     close(unit);
   }
   // Each row begins on a new line; integers alike.
-  const int32_t unit = open_text("1 2 9\n3,4,\n");
+  const int32_t unit = open_text("1 2\n3,4,\n");
   std::vector<int32_t> m(4, 0);
   int32_t ok = 0;
   vx::read_row(unit, 4, m, 1, 2, 2, ok, e);

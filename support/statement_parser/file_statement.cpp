@@ -5,6 +5,7 @@
 #include "command_file/vxcm.h"
 #include "manual_refs/vxmanref.h"
 #include "run_frame/errors.h"
+#include "run_frame/number_input.h"
 #include "run_frame/strings.h"
 
 using vx::fstr;
@@ -50,11 +51,16 @@ constexpr std::string_view msg_sep_twice = "Spreadsheet output separator charact
 constexpr std::string_view msg_equals = " Expected '=' following 'SEPARATOR'.";
 constexpr std::string_view msg_sep_text = " SEPARATOR must be one character or \"tab\".";
 constexpr std::string_view msg_sep_kind = " Expecting \"<ch>\" - SEPARATOR character.";
-// A separator that is empty, or that can stand in a written number, leaves
-// values that cannot be told apart from it.
+// A separator that is empty, that can stand in a written number, or that
+// the spreadsheet reader does not take as one leaves a file whose values
+// cannot be read back apart.
 constexpr std::string_view msg_sep_empty = " SEPARATOR \"\" is empty: the values would not be told apart.";
 constexpr std::string_view msg_sep_number = " SEPARATOR \"%t\" can stand in a written number.";
-constexpr std::string_view number_characters = "0123456789.-+eE";
+constexpr std::string_view msg_sep_unread =
+    " SEPARATOR \"%t\" would not be read back: use \",\", \";\", \" \" or \"tab\".";
+// The characters of a written real: digits, signs, the point and the
+// exponent letters.
+constexpr std::string_view number_characters = "0123456789.-+eEdD";
 constexpr std::string_view msg_comma = " Expected ',' or ')'.";
 constexpr std::string_view msg_file_close = " Expected ')'.";
 constexpr std::string_view msg_actual_twice = " More than one actual file name given. All but the";
@@ -209,6 +215,8 @@ struct file_parser {
       semantic(msg_sep_empty);
     else if (t.len == 1 && number_characters.find(t.word()[0]) != std::string_view::npos)
       semantic(msg_sep_number, "\\x", t.word());
+    else if (t.len == 1 && !vx::parts_sheet_values(t.word()[0]))
+      semantic(msg_sep_unread, "\\x", t.word());
     else if (t.len == 1)
       flspsp(n).set(t.word());
     else if (iccheq(t.word(), "tab"))

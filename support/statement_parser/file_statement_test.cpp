@@ -2,6 +2,7 @@
 #include "statement_parser/file_statement.h"
 
 #include <string>
+#include <string_view>
 
 #include "model_tables/kxinc5.h"
 #include "parser_fixture.h"
@@ -93,7 +94,7 @@ const fl_case file_statements[] = {
       0,
       0,
       {" This is only valid for a NEW, TEXT file with SPREADSHEET or SSE order."}}},
-    {"xfile (new,text,spreadsheet,separator=\"|\") out ;", {"out", "new", "t", "sso", "|", "", "u", "", 2, 2, 0, {}}},
+    {"xfile (new,text,spreadsheet,separator=\";\") out ;", {"out", "new", "t", "sso", ";", "", "u", "", 2, 2, 0, {}}},
     {"xfile out \"out.har\" #The results# ;", {"out", "old", "h", "", "", "out.har", "a", "The results", 2, 2, 0, {}}},
     {"xfile out #The results# \"out.har\" ;", {"out", "old", "h", "", "", "out.har", "a", "The results", 2, 2, 0, {}}},
     {"xfile out_2 \"" + name40 + "\" ;", {"out_2", "old", "h", "", "", name40, "a", "", 2, 2, 0, {}}},
@@ -119,12 +120,12 @@ const fl_case file_statements[] = {
       0,
       0,
       {"Text file output order [COL_ORDER/ROW_ORDER/SPREADSHEET/SSE]", " has already been specified."}}},
-    {"xfile (new, text, Spreadsheet, separator = \";\", separator = \"x\") out ;",
+    {"xfile (new, text, Spreadsheet, separator = \";\", separator = \" \") out ;",
      {"out",
       "new",
       "t",
       "sso",
-      "x",
+      "",
       "",
       "u",
       "",
@@ -245,8 +246,8 @@ const fl_case file_statements[] = {
     {"xfile (new) \"x\" ;", {"", "new", "u", "", "", "", "", "", 1, 0, 0, {" Expected logical file name."}}},
     {"xfile (bogus) out ;", {"", "und", "u", "", "", "", "", "", 1, 0, 0, {qualifier_line1, qualifier_line2}}},
     {"xfile (new out) ;", {"", "new", "u", "", "", "", "", "", 1, 0, 0, {" Expected ',' or ')'."}}},
-    {"xfile (new, text, sse, separator = \"x\" out ;",
-     {"", "new", "t", "sse", "x", "", "", "", 1, 0, 0, {" Expected ')'."}}},
+    {"xfile (new, text, sse, separator = \";\" out ;",
+     {"", "new", "t", "sse", ";", "", "", "", 1, 0, 0, {" Expected ')'."}}},
     {"xfile (new, separator \"x\") out ;",
      {"",
       "new",
@@ -314,15 +315,28 @@ TEST_F(FileStatement, EdgeCases) {
   }
 }
 
-// Every character that can stand in a written number is refused as a
-// separator, and the file is not added.
-TEST_F(FileStatement, NumberCharactersAreNoSeparators) {
-  for (const char c : std::string("0123456789.-+eE")) {
+// A separator is taken only when the spreadsheet reader parts values at
+// it, so that the file is read back: every other printable character is
+// refused, one that can stand in a written number (the exponent letters D
+// and d too) with its own message; the file is not added.  ("!" begins a
+// comment of the Command file before the statement is parsed.)
+TEST_F(FileStatement, OnlySeparatorsThatAreReadBack) {
+  for (char c = '!' + 1; c <= '~'; ++c) {
+    if (c == '"') continue;
     SCOPED_TRACE(std::string(1, c));
     const file_entry r = parse("xfile (new, text, sse, separator = \"" + std::string(1, c) + "\") out ;");
+    if (c == ',' || c == ';') {
+      EXPECT_EQ(r.sp, std::string(1, c));
+      EXPECT_EQ(r.newfl, 2);
+      EXPECT_EQ(r.lines, strings{});
+      continue;
+    }
     EXPECT_EQ(r.sp, ",");
     EXPECT_EQ(r.newfl, 0);
-    EXPECT_EQ(r.lines, (strings{" SEPARATOR \"" + std::string(1, c) + "\" can stand in a written number."}));
+    const bool number = std::string_view("0123456789.-+eEdD").find(c) != std::string_view::npos;
+    EXPECT_EQ(r.lines, (strings{" SEPARATOR \"" + std::string(1, c) +
+                                (number ? "\" can stand in a written number."
+                                        : "\" would not be read back: use \",\", \";\", \" \" or \"tab\".")}));
   }
 }
 

@@ -88,6 +88,7 @@ struct run_values {
   // Options.
   ftext termtx{3};              // text layout of writes to the terminal
   int32_t sertab = 1;           // element names read from files checked strictly
+  int32_t nolabels = 0;         // NEL: no element labels on row- and column-order text files
   int32_t put7r_value = 0;      // passed unchanged to the writer of recorded terminal data
   int32_t text_file_value = 0;  // passed unchanged to the text-file routines
 

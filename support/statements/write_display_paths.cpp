@@ -164,6 +164,7 @@ struct write_context {
   std::string_view cname;
   int32_t echo = 0;
   std::span<const int32_t> chain;
+  int32_t nolabels = 0;  // no element labels (NEL), on text files only
 };
 
 bool text_layout(const vx::rwd_action& a, const vx::run_values& rv, write_context& w, fstr errmes) {
@@ -173,6 +174,7 @@ bool text_layout(const vx::rwd_action& a, const vx::run_values& rv, write_contex
   w.recl = a.iswr && a.flno >= 1 ? st.flrls(a.flno) : 0;
   w.opt = m.txoo.view();
   w.sep = std::string(1, m.sepch);
+  w.nolabels = a.unit != 0 && rv.nolabels ? 1 : 0;
   if (a.iswr && a.flno == -1 && !m.updmod) w.opt = rv.termtx.view();
   if (!(a.iswr && m.updmod && a.istx)) return true;
   if (m.readno < 1 || m.readno > c1.mmnrd || m.readno > c1.rdtxor.size())
@@ -324,11 +326,11 @@ void write_reals(vx::rwd_action& a, vx::run_values& rv, write_context& w, bool u
   ha::dims7 sizes = a.ext;
   if (subsets)
     rwr7tx('w', a.unit, 'v', 1, 0, m.nind, a.decl, {}, a.orig, vxrwk::st.drwork, "DRWORK", work, 1, sizes, w.opt, w.sep,
-           0, w.recl, 0, 1, w.cname, a.argss, a.elpos, w.labels, w.echo, ok, 0, a.header.view(), a.long_name.view(),
-           errmes);
+           0, w.recl, w.nolabels, 1, w.cname, a.argss, a.elpos, w.labels, w.echo, ok, 0, a.header.view(),
+           a.long_name.view(), errmes);
   else
     rwr7tx('w', a.unit, 'a', 1, 0, m.nind, a.decl, values, a.orig, vxrwk::st.drwork, "DRWORK", work, 1, sizes, w.opt,
-           w.sep, 0, w.recl, 0, 1, w.cname, a.argss, a.elpos, w.labels, w.echo, ok, 0, a.header.view(),
+           w.sep, 0, w.recl, w.nolabels, 1, w.cname, a.argss, a.elpos, w.labels, w.echo, ok, 0, a.header.view(),
            a.long_name.view(), errmes);
   if (vx::passup(errmes, display_paths_name)) return;
   if (!ok) vx::fail(errmes, "E-Stop because of RWR7TX error", display_paths_name);
@@ -431,7 +433,7 @@ void write_integers(vx::rwd_action& a, vx::run_values& rv, write_context& w, fst
   if (!known_layout(a, w, errmes)) return;
   int32_t ok = 0;
   rwi2tx('w', a.unit, w.opt, m.nind, from, w.sep, w.recl, d1, d2, gather ? 1 : a.orig(1), gather ? 1 : a.orig(2),
-         a.ext(1), a.ext(2), 0, 1, w.cname, a.argss(1), a.argss(2), w.labels, w.echo, ok, 0, a.header.view(),
+         a.ext(1), a.ext(2), w.nolabels, 1, w.cname, a.argss(1), a.argss(2), w.labels, w.echo, ok, 0, a.header.view(),
          a.long_name.view(), errmes);
   if (vx::passup(errmes, display_paths_name)) return;
   if (!ok) vx::fail(errmes, "E-Stop because of RWI2TX error", display_paths_name);

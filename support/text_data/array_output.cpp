@@ -449,8 +449,12 @@ void rwr7tx(char acttp, int32_t unit, char avch, int32_t knowsz, int32_t keeppos
 
   int32_t reading = 0, writing = 0, terminal = 0, nsizes = 0, exact = 0;
   ha::dims7 filesizes(1), positions(0);
+  // NAMES tells txphmd of the labels; without element labels (NOLABELS) a
+  // row- or column-order line holds five values, which its comment line
+  // then says.
+  const int32_t labelled_lines = sheet || lab != 0 ? names : 0;
   txphmd(std::string(1, acttp), unit, "r", knowsz, keeppos, dftopt, sep, solutions, showsize, orsz, reading, writing,
-         terminal, filesizes, nsizes, positions, names, exact, ok, headgiven, header, longname, errmes);
+         terminal, filesizes, nsizes, positions, labelled_lines, exact, ok, headgiven, header, longname, errmes);
   if (vx::passup(errmes, name) || ok == 0) return;
   if (acttp == 'r' && knowsz == 0)
     for (int k = 1; k <= 7; ++k) orsz(k) = k <= nsizes ? filesizes(k) : 1;

@@ -198,14 +198,44 @@ says docs/command_file.md '(`VDM(COM,REG)` with `separator = ";"`)'
 grep -q '^ *51\.000000 *47\.000000 *65\.000000 *50\.000000 *$' blank.csv || fail "a tab typed between the quotes does not give blanks"
 grep -q "$(printf '\t')" blank.csv && fail "a tab typed between the quotes wrote a tab"
 has "$repo/docs/command_file.md" "$(printf '(`separator = "\t"`) does not')"
-# A spreadsheet file is read back as a text data file.
-cp pilvastu.cmf back.cmf
-printf 'xfile (new, text, spreadsheet, separator = ",") w2 "w2.txt" ;\nxwrite AUX35 to file w2 ;\nxwrite AUX36 to file w2 ;\n' >> back.cmf
-run 0 "$build/pilvastu -cmf back.cmf"
-sed -e 's/weights.txt/w2.txt/' -e 's/summary.txt/summary2.txt/' -e 's/output.har/output2.har/' -e '/log file/d' pilvastu.cmf > back2.cmf
-run 0 "$build/pilvastu -cmf back2.cmf"
-grep -v 'created at' summary.txt > s1.txt
-grep -v 'created at' summary2.txt | cmp -s - s1.txt || fail "the weights read back from a spreadsheet file differ"
+# A spreadsheet file is read back as a text data file, with "," and ";".
+says docs/command_file.md 'with each separator that `xfile` takes (`;` as well as `,`, a blank or a tab)'
+for sep in ',' ';'; do
+  cp pilvastu.cmf back.cmf
+  printf 'xfile (new, text, spreadsheet, separator = "%s") w2 "w2.txt" ;\nxwrite AUX35 to file w2 ;\nxwrite AUX36 to file w2 ;\n' "$sep" >> back.cmf
+  run 0 "$build/pilvastu -cmf back.cmf"
+  grep -q "^ *4\.0000000 *$sep\$" w2.txt || fail "separator \"$sep\": w2.txt holds no value 4 followed by it"
+  sed -e 's/weights.txt/w2.txt/' -e 's/summary.txt/summary2.txt/' -e 's/output.har/output2.har/' -e '/log file/d' pilvastu.cmf > back2.cmf
+  run 0 "$build/pilvastu -cmf back2.cmf"
+  grep -v 'created at' summary.txt > s1.txt
+  grep -v 'created at' summary2.txt | cmp -s - s1.txt || fail "the weights read back from a spreadsheet file with \"$sep\" differ"
+done
+# A separator that is not read back is refused.
+for sep in D '|'; do
+  cp pilvastu.cmf sep.cmf
+  printf 'xfile (new, text, spreadsheet, separator = "%s") sheet "sheet.csv" ;\nxwrite VDM to file sheet ;\n' "$sep" >> sep.cmf
+  run 1 "$build/pilvastu -cmf sep.cmf"
+  if [ "$sep" = D ]; then l='SEPARATOR "D" can stand in a written number.'; else l='SEPARATOR "|" would not be read back: use ",", ";", " " or "tab".'; fi
+  has_line terminal.txt "$l"
+  has "$repo/docs/command_file.md" "\"$l\""
+done
+# A label longer than its field, with a region named northeastern.
+mkdir "$work/longlabel"
+cd "$work/longlabel"
+sed 's/north/northeastern/g' "$four/basedata.txt" > basedata.txt
+python3 "$repo/tools/har_text.py" make basedata.txt basedata.har > /dev/null
+cp "$four/weights.txt" "$four/pilvastu.cmf" .
+cp pilvastu.cmf long.cmf
+printf 'xfile (new, text, sse) sse "long.csv" ;\nxwrite NATIONAL to file sse ;\n' >> long.cmf
+run 0 "$build/pilvastu -cmf long.cmf"
+grep -q '^ NATIONAL(ALLCOM:SOURCE:"food":"northeastern":"b\.\. ,dom  *,imp  *,$' long.csv || fail "long.csv: no cut label"
+has_line long.csv '! The matrix NATIONAL(%1:%2:"food":"northeastern":"basic")'
+has_line long.csv '!  with %1 in ALLCOM and %2 in SOURCE. ++++++++++++++++++++++++++++++++++++++'
+for t in '`NATIONAL(ALLCOM:SOURCE:"food":"northeastern":"b..`' '`! The matrix NATIONAL(%1:%2:"food":"northeastern":"basic")`'; do
+  says docs/command_file.md "$t"
+done
+has "$repo/docs/command_file.md" '`!  with %1 in ALLCOM and %2 in SOURCE.`'
+cd "$work/four"
 # Odd values: -0, large and small ones, an infinite value and a NaN.
 mkdir "$work/odd"
 cd "$work/odd"
@@ -391,6 +421,48 @@ cp "$work/four/basedata.har" .
 run 1 "$build/pilvastu -cmf pilvastu.cmf"
 has_line terminal.txt 'Expecting data of size 4 but found'
 has_line terminal.txt '(E-Stop because of RWR7TX error)'
+
+# docs/data_files.md: a spreadsheet row with more values than the matrix
+# has columns, a word that is no number and a file that ends inside a row
+# name the line and the file.
+cp -R "$repo/examples/pilvastu" "$work/sheetread"
+cd "$work/sheetread"
+printf ' 3 1 real spreadsheet ;\n1 2\n3 4\n5 6\n 3 real ;\n 11 3 6\n' > weights.txt
+says docs/data_files.md 'as `3 1 real spreadsheet ;` with the rows `1 2`, `3 4` and `5 6` give'
+run 1 "$build/pilvastu -cmf pilvastu.cmf"
+for l in 'There was an error reading data from a text file.' '1 2' 'Expecting 1 real numbers but found (at least) 2.' \
+  '(Line 2 of the file.)' '[Unit is RDUN  ]' 'File is: weights.txt' '(E-Stop because of RWR7TX error)'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/data_files.md" "$l"
+done
+printf ' 3 real spreadsheet ;\n1 2 3x\n 3 real ;\n 11 3 6\n' > weights.txt
+run 1 "$build/pilvastu -cmf pilvastu.cmf"
+has_line terminal.txt '(Expected 3 real numbers; found 0 before line 2 and 2 on it.)'
+says docs/data_files.md '"(Expected 3 real numbers; found 0 before line 2 and 2 on it.)"'
+printf ' 3 real spreadsheet ;\n1 2\n' > weights.txt
+run 1 "$build/pilvastu -cmf pilvastu.cmf"
+has_line terminal.txt 'End of file reached unexpectedly while reading data from a text file.'
+has_line terminal.txt '(Expected 3 real numbers; found 2 before the end of the file.)'
+has_line terminal.txt 'File is: weights.txt'
+says docs/data_files.md '"End of file reached unexpectedly while reading data from a text file." and "(Expected 3 real numbers; found 2 before the end of the file.)"'
+# docs/data_files.md and command_file.md: NEL = yes leaves the labels
+# out of the summary, which reads back as the weights alike.
+cp "$repo/examples/pilvastu/weights.txt" .
+run 0 "$build/pilvastu -cmf pilvastu.cmf"
+grep -v 'created at' summary.txt > labelled.txt
+grep -q 'REG2' labelled.txt || fail "summary.txt without NEL has no element labels"
+cp pilvastu.cmf nel.cmf
+echo 'NEL = yes ;' >> nel.cmf
+run 0 "$build/pilvastu -cmf nel.cmf"
+has_line terminal.txt '(No element labels will be written on text files.)'
+grep -q 'REG2' summary.txt && fail "NEL = yes: summary.txt still has element labels"
+has_line summary.txt '4.0000000       7.0000000       10.000000'
+says docs/data_files.md '`NEL = yes ;` leaves these labels out of the files written in row or column order'
+sed -e 's/weights.txt/nolabels.txt/' -e 's/summary.txt/summary2.txt/' pilvastu.cmf > back.cmf
+mv summary.txt nolabels.txt
+run 0 "$build/pilvastu -cmf back.cmf"
+grep -v 'created at' summary2.txt | cmp -s - labelled.txt || fail "the summary written with NEL = yes does not read back"
+cd "$work/four"
 
 # ---------------------------------------------------------------------------
 # docs/running.md: the bundled examples by hand, from their folders.
