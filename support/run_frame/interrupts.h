@@ -15,6 +15,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <string_view>
 
 #include "run_frame/module_state.h"
@@ -44,14 +45,18 @@ void remove_noted();
 void outputs_named();
 bool past_outputs();
 
-// Room for the names: a slot holds an absolute name; a file whose name does
-// not fit, or made when every slot is in use, is not noted.
+// Room for the names: a slot holds a name as the run gave it (relative to
+// the current directory or absolute) and the device and inode of the file
+// when it was noted; a file whose name does not fit, or made when every
+// slot is in use, is not noted.
 constexpr int slots = 128;
 constexpr int name_room = 1024;
 struct state {
   struct slot {
     volatile std::sig_atomic_t used = 0;
     volatile std::sig_atomic_t temporary = 0;
+    volatile std::sig_atomic_t known = 0;
+    uint64_t dev = 0, ino = 0;
     char name[name_room] = {};
   };
   slot files[slots];
