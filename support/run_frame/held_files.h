@@ -32,8 +32,8 @@
 
 namespace vxheld {
 struct state {
-  int fd = -1;         // the file held, open and locked (-1: none)
-  std::string name;    // its name as the run gave it
+  int fd = -1;       // the file held, open and locked (-1: none)
+  std::string name;  // its name as the run gave it
   uint64_t dev = 0, ino = 0;
   bool refused = false;  // the run was refused because another run holds its file
 };

@@ -27,8 +27,9 @@ void remove_files() {
     if (!s.used) continue;
     const char* name = s.name;
     struct stat sb;
-    const bool same = ::lstat(name, &sb) == 0 && S_ISREG(sb.st_mode) &&
-                      (!s.known || (static_cast<uint64_t>(sb.st_dev) == s.dev && static_cast<uint64_t>(sb.st_ino) == s.ino));
+    const bool same =
+        ::lstat(name, &sb) == 0 && S_ISREG(sb.st_mode) &&
+        (!s.known || (static_cast<uint64_t>(sb.st_dev) == s.dev && static_cast<uint64_t>(sb.st_ino) == s.ino));
     if (same && (s.temporary || sb.st_size == 0)) ::unlink(name);
     s.used = 0;
   }

@@ -1662,7 +1662,8 @@ void keep_staged(std::string_view name) {
 }
 
 void working(int32_t unit) {
-  if (const entry* e = find_entry(unit); e && e->f.fp) vxintr::note(e->f.opened.empty() ? e->f.name : e->f.opened, true);
+  if (const entry* e = find_entry(unit); e && e->f.fp)
+    vxintr::note(e->f.opened.empty() ? e->f.name : e->f.opened, true);
 }
 
 void close_all() {
