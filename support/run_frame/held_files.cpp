@@ -173,6 +173,9 @@ hold_answer hold_work_file(std::string_view name, std::string_view mark, int& er
     error = ENOENT;
     return hold_answer::failed;
   }
+  // The files made here are noted for the interrupt handler before a
+  // signal can reach the run.
+  const vxintr::signals_held held;
   // A few rounds: a file removed or made by another run between two steps
   // here is looked at again.
   for (int round = 0; round < 20; ++round) {

@@ -1,5 +1,6 @@
 #include "run_frame/interrupts.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +99,15 @@ void forget(std::string_view name) {
   for (auto& s : st.files)
     if (s.used && (name == s.name || n == absolute_name(s.name))) s.used = 0;
 }
+
+signals_held::signals_held() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&set, sig);
+  pthread_sigmask(SIG_BLOCK, &set, &old_);
+}
+
+signals_held::~signals_held() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
 void remove_noted() { remove_files(); }
 

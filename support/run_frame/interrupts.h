@@ -31,6 +31,19 @@ void note(std::string_view name, bool temporary);
 // The file of this name is no longer the run's to remove (deleted, renamed,
 // or an output that has taken its name).
 void forget(std::string_view name);
+// While one lives, the signals that the handler takes wait: a file that is
+// made and then noted is either not made yet or noted when the handler
+// runs, never made and not noted.
+class signals_held {
+ public:
+  signals_held();
+  ~signals_held();
+  signals_held(const signals_held&) = delete;
+  signals_held& operator=(const signals_held&) = delete;
+
+ private:
+  sigset_t old_{};
+};
 // Removes the files as an interrupt would (without ending the process).
 void remove_noted();
 // Standard output is a pipe that nothing reads any more (a write failed

@@ -80,6 +80,7 @@ std::string keep_temporary_log(const std::string& name) {
   const std::string kept = vxtlkn(vx::rtrim(path));
   std::string what;
   if (vxfiles::check_new(kept, what) != 0) return name;
+  const vxintr::signals_held held;
   std::error_code ec;
   std::filesystem::rename(name, kept, ec);
   if (ec) return name;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -472,6 +473,10 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   errno = 0;
   int fd = -1;
   bool made_temp = false;
+  // A new file is noted for the interrupt handler before a signal can
+  // reach the run.
+  std::optional<vxintr::signals_held> held;
+  if (opts.status == 'n') held.emplace();
   if (out && opts.status == 'n') {
     struct stat sb;
     if (!out->temp.empty() && ::stat(out->temp.c_str(), &sb) == 0) return EEXIST;

@@ -419,8 +419,8 @@ bool work_file_name(std::string_view code, vx::fstr name, bool& held, fstr errme
       if (vxfiles::check_new(full, what) != vxfiles::ios_guarded) what.clear();
     }
     if (what.empty()) {
-      vxto(" It is not a work file of a run of these programs, so the run leaves it as it is:", errmes);
-      if (!vx::isE(errmes)) vxto("  give the Command file or this file another name.", errmes);
+      vxto(" It is not a work file of a run of these programs, so the run leaves it", errmes);
+      if (!vx::isE(errmes)) vxto("  as it is: give the Command file or this file another name.", errmes);
     } else {
       vxto1(" This is %t of this run,", what, 0, errmes);
       if (!vx::isE(errmes)) vxto("  which the run must not write over: give the Command file or this file", errmes);

@@ -282,6 +282,7 @@ TEST_F(runs_meet, AnInterruptedRunLeavesNoWorkFile) {
     SCOPED_TRACE(sig);
     held_run r({"-cmf", "pilvastu.cmf"});
     ASSERT_TRUE(appears("pilvastu.exs"));
+    ASSERT_TRUE(r.wait_blocked());
     r.signal(sig);
     r.finish();
     EXPECT_TRUE(r.by_signal) << r.status << "\n" << r.out;
