@@ -503,6 +503,10 @@ void zgexs(const zgpcalls::table& c, fstr errmes) {
       s.actno = setno;
     } else if (code == "dn") {
       return;
+    } else if (code == "mk") {
+      // The mark at the head of a Command file's EXS file (a work file of
+      // the run, held while it goes on): no action.
+      continue;
     } else {
       return internal(errmes, "E-Unexpected ThisACTP on extra (EXS) file");
     }

@@ -165,6 +165,11 @@ bool start(run& r) {
       clseq(r.cmfunit, "keep", r.e);
       if (failed(r)) return stop_with(exit_entry::e2, r), false;
     }
+    // Before the run makes, replaces or deletes any file of its own (the new
+    // Command file, the log, the Display file, the outputs): the work file
+    // of the Command file it runs from, which another run of it may hold.
+    zgpelk(zgbas1::st.newcmfsetcommandline ? new_command_file_name() : std::string(vx::rtrim(vxbas1::st.cmdfil)), r.e);
+    if (failed(r)) return stop_with(exit_entry::e2, r), false;
     vx::ftext newname(512);
     zgrwcmf(vx::rtrim(vxbas1::st.cmdfil.view()), newname, r.e);
     if (failed(r)) return stop_with(exit_entry::e2, r), false;

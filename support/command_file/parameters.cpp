@@ -359,6 +359,16 @@ bool cmf_translation::report(const vx::ftext& newcmf) {
 
 }  // namespace
 
+std::string vx::new_command_file_name() {
+  const std::string_view given = vx::rtrim(zgbas1::st.newcmfnamecommandline.view());
+  vx::ftext e(70);
+  int32_t endscmf = 0;
+  if (given.size() >= 4) icceq2(given.substr(given.size() - 4, 4), ".cmf", endscmf, e);
+  if (endscmf) return std::string(given);
+  if (given.size() > linelen - 4) return {};
+  return std::string(given) + ".cmf";
+}
+
 void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
   zgbas1::st.newcmffilewritten = 0;
   newname.fill();

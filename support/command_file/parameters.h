@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "run_frame/fixed_text.h"
@@ -21,6 +22,11 @@ constexpr int32_t max_param_replacements = 1000;
 // Command file, returns its name in newname (blank otherwise) and sets
 // zgbas1::st.newcmffilewritten.
 void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes);
+namespace vx {
+// The name of the new Command file that -newcmf= asks for, which zgrwcmf
+// writes (".cmf" added when it has none); "" when it would be too long.
+std::string new_command_file_name();
+}  // namespace vx
 
 // The root of the Command file's name (vxbas1::st.cmdfil): its name less
 // ".cmf".  endscmf is 0, the root blank and its length 0 when the name does

@@ -1,5 +1,6 @@
 #include "run_frame/interrupts.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,13 +18,20 @@ std::string absolute_name(std::string_view name) {
   return ec ? std::string(name) : p.lexically_normal().string();
 }
 
-// Only calls that are safe in a signal handler.
+// Only calls that are safe in a signal handler.  A name is removed only
+// while it is still the file that was noted: another file that has taken
+// it since is left alone.  The names are kept as the run gave them, so a
+// name relative to the current directory still reaches its file after the
+// directory was renamed (the run never changes its current directory).
 void remove_files() {
   for (auto& s : st.files) {
     if (!s.used) continue;
     const char* name = s.name;
     struct stat sb;
-    if (s.temporary || (::lstat(name, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_size == 0)) ::unlink(name);
+    const bool same =
+        ::lstat(name, &sb) == 0 && S_ISREG(sb.st_mode) &&
+        (!s.known || (static_cast<uint64_t>(sb.st_dev) == s.dev && static_cast<uint64_t>(sb.st_ino) == s.ino));
+    if (same && (s.temporary || sb.st_size == 0)) ::unlink(name);
     s.used = 0;
   }
 }
@@ -69,13 +77,18 @@ void install() {
 }
 
 void note(std::string_view name, bool temporary) {
-  const std::string n = absolute_name(name);
-  if (n.empty() || n.size() >= static_cast<std::size_t>(name_room)) return;
+  const std::string n(name);
+  if (n.empty() || n.size() >= static_cast<std::size_t>(name_room) || n.find('\0') != std::string::npos) return;
   forget(n);
+  struct stat sb;
+  const bool known = ::lstat(n.c_str(), &sb) == 0;
   for (auto& s : st.files) {
     if (s.used) continue;
     std::memcpy(s.name, n.c_str(), n.size() + 1);
     s.temporary = temporary ? 1 : 0;
+    s.known = known ? 1 : 0;
+    s.dev = known ? static_cast<uint64_t>(sb.st_dev) : 0;
+    s.ino = known ? static_cast<uint64_t>(sb.st_ino) : 0;
     s.used = 1;
     return;
   }
@@ -84,8 +97,17 @@ void note(std::string_view name, bool temporary) {
 void forget(std::string_view name) {
   const std::string n = absolute_name(name);
   for (auto& s : st.files)
-    if (s.used && n == s.name) s.used = 0;
+    if (s.used && (name == s.name || n == absolute_name(s.name))) s.used = 0;
 }
+
+signals_held::signals_held() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&set, sig);
+  pthread_sigmask(SIG_BLOCK, &set, &old_);
+}
+
+signals_held::~signals_held() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
 void remove_noted() { remove_files(); }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <string_view>
 
 #include "run_frame/module_state.h"
@@ -30,6 +31,19 @@ void note(std::string_view name, bool temporary);
 // The file of this name is no longer the run's to remove (deleted, renamed,
 // or an output that has taken its name).
 void forget(std::string_view name);
+// While one lives, the signals that the handler takes wait: a file that is
+// made and then noted is either not made yet or noted when the handler
+// runs, never made and not noted.
+class signals_held {
+ public:
+  signals_held();
+  ~signals_held();
+  signals_held(const signals_held&) = delete;
+  signals_held& operator=(const signals_held&) = delete;
+
+ private:
+  sigset_t old_{};
+};
 // Removes the files as an interrupt would (without ending the process).
 void remove_noted();
 // Standard output is a pipe that nothing reads any more (a write failed
@@ -44,14 +58,18 @@ void remove_noted();
 void outputs_named();
 bool past_outputs();
 
-// Room for the names: a slot holds an absolute name; a file whose name does
-// not fit, or made when every slot is in use, is not noted.
+// Room for the names: a slot holds a name as the run gave it (relative to
+// the current directory or absolute) and the device and inode of the file
+// when it was noted; a file whose name does not fit, or made when every
+// slot is in use, is not noted.
 constexpr int slots = 128;
 constexpr int name_room = 1024;
 struct state {
   struct slot {
     volatile std::sig_atomic_t used = 0;
     volatile std::sig_atomic_t temporary = 0;
+    volatile std::sig_atomic_t known = 0;
+    uint64_t dev = 0, ino = 0;
     char name[name_room] = {};
   };
   slot files[slots];

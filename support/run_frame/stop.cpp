@@ -12,6 +12,7 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
+#include "run_frame/held_files.h"
 #include "run_frame/interrupts.h"
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
@@ -38,6 +39,8 @@ namespace {
 void stop_say(std::string_view line) { vxtowe("t", 0, "x", line); }
 
 [[noreturn]] void end_process(std::string_view errmes) {
+  // The work file that the run holds goes with it.
+  vx::release_work_file();
   const int32_t status = vx_exit_status(errmes);
   std::fflush(stdout);
   std::fflush(stderr);
@@ -86,10 +89,14 @@ std::string temporary_log_kept_as() {
 std::string keep_temporary_log(const std::string& name) {
   const std::string kept = temporary_log_kept_as();
   if (kept.empty()) return name;
+  const vxintr::signals_held held;
   std::error_code ec;
   std::filesystem::rename(name, kept, ec);
   if (ec) return name;
   vxintr::forget(name);
+  // Until the run has ended it is still removed by an interrupt, as when
+  // the closing lines meet a closed pipe.
+  vxintr::note(kept, true);
   return kept;
 }
 
@@ -311,6 +318,9 @@ void vxstop(vx::fstr errmes) {
   // run that stops while its log is still the temporary log keeps it under
   // the program's one name for such a log.
   std::string logname;
+  // A run refused because another run holds its work file leaves no file,
+  // not even its temporary log.
+  bool dropped = false;
   if (logging) {
     vxfiles::name_of(logunit, logname);
     if (!log_failed) {
@@ -329,7 +339,14 @@ void vxstop(vx::fstr errmes) {
     // (Written out already, or known not to be.)
     const bool temporary = vxtlis(logunit);
     vxfiles::disconnect(logunit);
-    if (temporary && !log_failed) logname = keep_temporary_log(logname);
+    if (temporary && !log_failed && vx::refused_for_another_run_seen()) {
+      std::error_code ec;
+      std::filesystem::remove(logname, ec);
+      vxintr::forget(logname);
+      dropped = !ec;
+    } else if (temporary && !log_failed) {
+      logname = keep_temporary_log(logname);
+    }
   }
   if (on_terminal) {
     if (held.lines.empty()) {
@@ -348,7 +365,7 @@ void vxstop(vx::fstr errmes) {
       std::error_code ec;
       if (std::filesystem::file_size(logname, ec) == 0 && !ec)
         vx::label_file(0, logname, "The log is empty: nothing could be written to log file", e);
-    } else if (!silent)
+    } else if (!silent && !dropped)
       vx::label_file(0, logname, "Output has also been written to log file", e);
   }
 

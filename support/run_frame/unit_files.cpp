@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -155,10 +156,23 @@ int32_t fault_status() { return vxfault::st.io_status != 0 ? vxfault::st.io_stat
 
 // The name as the staged outputs are known by: absolute, without "." and
 // "..".
+// The absolute name of NAME, a relative name taken from the current
+// directory as it was named when the file layer first looked (the run
+// never changes its current directory): the same key for a file before and
+// after its directory is renamed while the run goes on.
 std::string key_of(std::string_view name) {
-  std::error_code ec;
-  const std::filesystem::path p = std::filesystem::absolute(std::string(name), ec);
-  return ec ? std::string(name) : p.lexically_normal().string();
+  const std::filesystem::path given{std::string(name)};
+  if (given.is_absolute()) return given.lexically_normal().string();
+  std::string& here = vxfiles::st.start_directory;
+  if (here.empty()) {
+    std::error_code ec;
+    here = std::filesystem::current_path(ec).string();
+    if (ec) {
+      here.clear();
+      return std::string(name);
+    }
+  }
+  return (std::filesystem::path(here) / given).lexically_normal().string();
 }
 
 state::staged_output* find_output(std::string_view name) {
@@ -459,6 +473,10 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   errno = 0;
   int fd = -1;
   bool made_temp = false;
+  // A new file is noted for the interrupt handler before a signal can
+  // reach the run.
+  std::optional<vxintr::signals_held> held;
+  if (opts.status == 'n') held.emplace();
   if (out && opts.status == 'n') {
     struct stat sb;
     if (!out->temp.empty() && ::stat(out->temp.c_str(), &sb) == 0) return EEXIST;
@@ -516,6 +534,7 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   std::error_code ec;
   const std::filesystem::path abs = std::filesystem::absolute(actual, ec);
   if (!ec) f.path = abs.string();
+  f.opened = actual;
   const bool mappable = read_only && opts.form == 'u' && opts.access == 's' && S_ISREG(st.st_mode) && st.st_size > 0;
   connect(unit, std::move(f));
   // A file opened again for its records, unchanged since it was closed, is
@@ -538,6 +557,49 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
     entry& e = *find_entry(unit);
     if (e.f.size == st.st_size && e.map.map(fd, st.st_size)) e.mpos = 0;
   }
+  return 0;
+}
+
+int32_t open_held(int32_t unit, std::string_view name, int fd, const open_options& opts) {
+  if (opts.status != 'n' || opts.access != 's' || fd < 0) return ios_bad_option;
+  if (find_entry(unit)) {
+    const int32_t s = disconnect(unit);
+    if (s != 0) return s;
+  }
+  if (vxfault::hit()) return fault_status();
+  struct stat st;
+  if (fstat(fd, &st) != 0) return err_status();
+  for (auto& [u, e] : table())
+    if (u != unit && e.f.fp && e.have_id && e.dev == st.st_dev && e.ino == st.st_ino) return ios_already_open;
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return err_status();
+  if (::lseek(copy, 0, SEEK_SET) != 0) {
+    const int32_t s = err_status();
+    ::close(copy);
+    return s;
+  }
+  std::FILE* fp = fdopen(copy, "r+b");
+  if (!fp) {
+    const int32_t s = err_status();
+    ::close(copy);
+    return s;
+  }
+  const std::string n(name);
+  vxfiles::st.made.emplace_back(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
+  unitfile f;
+  constexpr std::size_t bufsize = std::size_t{1} << 18;
+  f.buffer.reset(new (std::nothrow) char[bufsize]);
+  if (f.buffer) std::setvbuf(fp, f.buffer.get(), _IOFBF, bufsize);
+  f.name = n;
+  f.fp = fp;
+  f.form = opts.form;
+  f.access = opts.access;
+  f.opened = n;
+  std::error_code ec;
+  const std::filesystem::path abs = std::filesystem::absolute(n, ec);
+  if (!ec) f.path = abs.string();
+  connect(unit, std::move(f));
+  vxintr::note(n, true);
   return 0;
 }
 
@@ -605,21 +667,24 @@ int32_t close_now(int32_t unit, bool del) {
     if (keep) keep_closed(std::move(c));
   }
   if (del) {
-    const std::string& p = e.f.path.empty() ? e.f.name : e.f.path;
+    std::string p = e.f.path.empty() ? e.f.name : e.f.path;
     struct stat st;
-    if (!p.empty() && lstat(p.c_str(), &st) == 0) {
-      // Only the file that was opened is removed; another that has taken its
-      // name since is left alone.
-      const bool same_file = !e.have_id || (st.st_dev == e.dev && st.st_ino == e.ino);
-      if (same_file) {
-        std::error_code ec;
-        std::filesystem::remove(p, ec);
-        if (ec) return ec.value() > 0 ? ec.value() : ios_io_error;
-        vxintr::forget(p);
-        // A staged output's temporary file deleted: the output is not made.
-        for (auto& o : vxfiles::st.outputs)
-          if (!o.temp.empty() && key_of(o.temp) == key_of(p)) o.temp.clear();
-      }
+    // Only the file that was opened is removed; another that has taken its
+    // name since is left alone.
+    const auto reaches = [&](const std::string& n) {
+      return !n.empty() && lstat(n.c_str(), &st) == 0 && (!e.have_id || (st.st_dev == e.dev && st.st_ino == e.ino));
+    };
+    // The name it was opened under, when the absolute name no longer
+    // reaches it (its directory renamed while the run went on).
+    if (!reaches(p) && !e.f.opened.empty() && e.f.opened != p && reaches(e.f.opened)) p = e.f.opened;
+    if (reaches(p)) {
+      std::error_code ec;
+      std::filesystem::remove(p, ec);
+      if (ec) return ec.value() > 0 ? ec.value() : ios_io_error;
+      vxintr::forget(p);
+      // A staged output's temporary file deleted: the output is not made.
+      for (auto& o : vxfiles::st.outputs)
+        if (!o.temp.empty() && key_of(o.temp) == key_of(p)) o.temp.clear();
     }
   }
   erase_entry(it);
@@ -1602,7 +1667,8 @@ void keep_staged(std::string_view name) {
 }
 
 void working(int32_t unit) {
-  if (const entry* e = find_entry(unit); e && e->f.fp) vxintr::note(e->f.path.empty() ? e->f.name : e->f.path, true);
+  if (const entry* e = find_entry(unit); e && e->f.fp)
+    vxintr::note(e->f.opened.empty() ? e->f.name : e->f.opened, true);
 }
 
 void close_all() {

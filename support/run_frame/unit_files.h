@@ -92,6 +92,10 @@ struct unitfile {
   int64_t size = 0;    // bytes in the file as this layer knows it
   bool read_only = false;
   std::string path;  // absolute name, for deleting at close (empty: the name)
+  // The name it was opened under, as given (the temporary file of a staged
+  // output): relative to the current directory, it still reaches the file
+  // after that directory was renamed, where the absolute name does not.
+  std::string opened;
   // The stream's buffer when the layer gives it one; it is shared by the
   // copies of this record and outlives the stream.
   std::shared_ptr<char[]> buffer;
@@ -117,6 +121,13 @@ void connect(int32_t unit, unitfile f);
 // closed (kept) first; a file connected to another unit is not opened again.
 // Returns an I/O status; on failure nothing is connected.
 int32_t open(int32_t unit, std::string_view name, const open_options& opts);
+// Connects the unit to the file NAME that the run already has open on the
+// descriptor FD (a work file that it holds, run_frame/held_files.h), as a
+// file made by the run (status 'n', sequential), at its start, for reading
+// and writing.  The unit gets a copy of the descriptor: closing the unit
+// leaves FD open.  It is a working file (removed if the run is
+// interrupted).  Returns an I/O status; on failure nothing is connected.
+int32_t open_held(int32_t unit, std::string_view name, int fd, const open_options& opts);
 // Closes the file on the unit, keeping it or (del) deleting it, and forgets
 // it.  A unit with no file is no error.  When the data cannot be written out
 // or the file cannot be deleted the unit stays connected, so that the close
@@ -366,6 +377,9 @@ struct state {
   // The files that a failed run has kept (see discard_staged), by the
   // names they are kept under.
   std::vector<std::string> retained;
+  // The current directory's name when the file layer first took a
+  // relative name to an absolute one (its keys of staged outputs).
+  std::string start_directory;
 };
 inline vx::module_state<state> st{"vxfiles", close_all};
 // Closes every file and empties the table.

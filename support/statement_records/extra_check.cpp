@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "command_file/parameters.h"
@@ -12,9 +14,11 @@
 #include "model_tables/aux_open.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
+#include "run_frame/binary_fields.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
+#include "run_frame/held_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
@@ -301,26 +305,106 @@ void zgpetr(int32_t exsun, int32_t& hasactions, int32_t numfl, const vx::stateme
 
 namespace {
 
-// The name of the check's file of kind CODE ("exs" or "inx"): the Command
-// file's root with the suffix, or a temporary name.  False when that name
-// would be too long to open.
-bool work_file_name(std::string_view code, vx::fstr name, fstr errmes) {
+// The first record of the EXS file of a Command file: a tag record of its
+// own ("mk", which the driver passes over) and a text.  A run tells by it
+// a work file of these programs (held by a living run, or left by one that
+// was killed) from a user's file of the same name.
+std::string exs_mark() {
+  const std::string body = "    mkVORANEX extra-statement work file of a run; removed when the run ends";
+  char len[4];
+  vx::put_le_i32(len, static_cast<int32_t>(body.size()));
+  return std::string(len, 4) + body + std::string(len, 4);
+}
+// The first line of the INF file, to the same end.
+constexpr std::string_view inx_mark = " VORANEX work file: messages of the check of extra statements";
+
+vx::hold_answer hold_exs(std::string_view name) {
+  int error = 0;
+  return vx::hold_work_file(name, exs_mark(), error);
+}
+
+// The refusal of a run whose EXS file another living run holds.  The run
+// leaves no log: what it says reaches the terminal, also where -lon or
+// -los keeps it quiet.
+void say_in_use(std::string_view name, fstr errmes) {
+  vx::refused_for_another_run();
+  char mode = 'n';
+  int32_t unit = 0;
+  vxlog(mode, unit, errmes);
+  if (vx::isE(errmes)) return;
+  if (mode == 'l') {
+    vxssil(0);
+    vxslog(1, unit, "b", errmes);
+    if (vx::isE(errmes)) return;
+  }
+  vxto1("\\n \\%\\% File \\b'%t' already exists.", name, 0, errmes);
+  if (!vx::isE(errmes)) vxto(" Another run of this Command file is using it, and two runs of one Command", errmes);
+  if (!vx::isE(errmes)) vxto("  file cannot go on at once in one directory: run this one when it has ended.", errmes);
+}
+
+// The name of the check's file of kind CODE ("exs" or "inx") for the
+// Command file CMF: its root with the suffix; "" when CMF does not end in
+// ".cmf" (the file then gets a temporary name).
+std::string named_work_file(std::string_view cmf, std::string_view code, fstr errmes) {
   vx::ftext suffix(4), root(max_name);
   int32_t suflen = 0, endscmf = 0, rootlen = 0;
   vxsuf(code, suffix, suflen, errmes);
+  if (vx::isE(errmes)) return {};
+  zgcmrt2(vx::rtrim(cmf), endscmf, root, rootlen, errmes);
+  if (vx::isE(errmes) || !endscmf) return {};
+  return std::string(root.view().substr(0, static_cast<std::size_t>(rootlen))) +
+         std::string(suffix.view().substr(0, static_cast<std::size_t>(suflen)));
+}
+
+// Is NAME an INF file that a run of this Command file left (it begins with
+// the mark)?  Only the run that holds the EXS file asks: no other run can
+// be using it.
+bool left_inx_file(const std::string& name) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(name, ec))) return false;
+  std::ifstream in(name, std::ios::binary);
+  std::string first;
+  return std::getline(in, first) && first == inx_mark;
+}
+
+// The name of the check's file of kind CODE ("exs" or "inx"): the Command
+// file's root with the suffix, or a temporary name.  False when that name
+// would be too long to open.  HELD is set when it is the EXS file that the
+// run holds.
+bool work_file_name(std::string_view code, vx::fstr name, bool& held, fstr errmes) {
+  held = false;
+  const std::string full = named_work_file(vxbas1::st.cmdfil.view(), code, errmes);
   if (vx::isE(errmes)) return false;
-  const std::string suf(suffix.view().substr(0, static_cast<std::size_t>(suflen)));
-  zgcmrt(endscmf, root, rootlen, errmes);
-  if (vx::isE(errmes)) return false;
-  if (!endscmf) {
-    vxtmpn(suf, name, errmes);
+  if (full.empty()) {
+    vx::ftext suffix(4);
+    int32_t suflen = 0;
+    vxsuf(code, suffix, suflen, errmes);
+    if (vx::isE(errmes)) return false;
+    vxtmpn(suffix.view().substr(0, static_cast<std::size_t>(suflen)), name, errmes);
     return !vx::isE(errmes);
   }
-  const std::string full = std::string(root.view().substr(0, static_cast<std::size_t>(rootlen))) + suf;
   if (full.size() > name.size()) return false;
-  // An existing file is not replaced: it may be another run's, which the
-  // message says, unless it is one of this run's files or one that the
-  // Command file names (which the user must not be told to remove).
+  // The EXS file of a run of the programs is this run's (taken when the run
+  // began, or now): the INF file is then this run's too, and one that an
+  // earlier run of the Command file left is removed.
+  if (code == "exs") {
+    const vx::hold_answer a = hold_exs(full);
+    if (a == vx::hold_answer::in_use) {
+      say_in_use(full, errmes);
+      return false;
+    }
+    held = a == vx::hold_answer::held;
+  } else if (vx::holds_work_file(named_work_file(vxbas1::st.cmdfil.view(), "exs", errmes)) && left_inx_file(full)) {
+    std::error_code ec;
+    std::filesystem::remove(full, ec);
+  }
+  if (held) {
+    name.set(full);
+    return true;
+  }
+  // An existing file is not replaced: it is one of this run's files, one
+  // that the Command file names, or one that a run of these programs did
+  // not make (a work file that another run holds stopped the run before).
   int32_t exists = 0;
   vxflexst(full, exists, errmes);
   if (vx::isE(errmes)) return false;
@@ -335,8 +419,8 @@ bool work_file_name(std::string_view code, vx::fstr name, fstr errmes) {
       if (vxfiles::check_new(full, what) != vxfiles::ios_guarded) what.clear();
     }
     if (what.empty()) {
-      vxto(" Another run of this Command file may be using it.", errmes);
-      if (!vx::isE(errmes)) vxto("  (If no such run is going on, remove the file and run again.)", errmes);
+      vxto(" It is not a work file of a run of these programs, so the run leaves it", errmes);
+      if (!vx::isE(errmes)) vxto("  as it is: give the Command file or this file another name.", errmes);
     } else {
       vxto1(" This is %t of this run,", what, 0, errmes);
       if (!vx::isE(errmes)) vxto("  which the run must not write over: give the Command file or this file", errmes);
@@ -349,6 +433,20 @@ bool work_file_name(std::string_view code, vx::fstr name, fstr errmes) {
 }
 
 }  // namespace
+
+void zgpelk(std::string_view cmf, fstr errmes) {
+  constexpr std::string_view me = "ZGPELK";
+  const std::string name = named_work_file(cmf, "exs", errmes);
+  if (vx::passup(errmes, me)) return;
+  if (name.empty() || name.size() > max_name) return;
+  // Only another living run stops the run here; a file of the name that is
+  // not a work file of these programs is reported by zgpebg, which can say
+  // which of the run's files it is.
+  if (hold_exs(name) != vx::hold_answer::in_use) return;
+  say_in_use(name, errmes);
+  if (vx::passup(errmes, me)) return;
+  vx::fail(errmes, "E-Unable to open EXS file", me);
+}
 
 void zgpebg(int32_t& exsun, int32_t& exsopen, int32_t infun, int32_t& infopen, fstr errmes) {
   constexpr std::string_view me = "ZGPEBG";
@@ -364,14 +462,39 @@ void zgpebg(int32_t& exsun, int32_t& exsopen, int32_t infun, int32_t& infopen, f
   vxuni2("new", exsun, desc, errmes);
   if (vx::isE(errmes)) return fail("");
   int32_t ok = 0;
-  if (work_file_name("exs", name, errmes)) opflpn(exsun, vx::rtrim(name), "new", "unformatted", ok, errmes);
+  bool held = false;
+  if (work_file_name("exs", name, held, errmes)) {
+    if (held) {
+      // The file held since the run began, past its mark (what a killed
+      // run left after it is cut off).
+      vxfiles::open_options o;
+      o.status = 'n';
+      o.form = 'u';
+      std::string mark;
+      ok = vxfiles::open_held(exsun, vx::rtrim(name), vx::held_descriptor(), o) == 0 &&
+                   vxfiles::read_record(exsun, mark) == 0 && vxfiles::endfile(exsun) == 0
+               ? 1
+               : 0;
+      if (!ok) vxfiles::disconnect(exsun);
+    } else {
+      opflpn(exsun, vx::rtrim(name), "new", "unformatted", ok, errmes);
+      // Removed, like the run's other work files, if the run is interrupted.
+      if (ok && !vx::isE(errmes)) vxfiles::working(exsun);
+    }
+  }
   if (vx::isE(errmes) || !ok) return fail("E-Unable to open EXS file");
   exsopen = 1;
   ok = 0;
   name.fill();
-  if (work_file_name("inx", name, errmes)) opflpn(infun, vx::rtrim(name), "new", "formatted", ok, errmes);
+  if (work_file_name("inx", name, held, errmes)) opflpn(infun, vx::rtrim(name), "new", "formatted", ok, errmes);
   if (vx::isE(errmes) || !ok) return fail("E-Unable to open INF file");
   infopen = 1;
+  vxfiles::working(infun);
+  if (const int32_t ios = vxfiles::write_line(infun, inx_mark); ios != 0) {
+    vxsefo(1);
+    vxwerr(infun, ios, errmes);
+    return fail("");
+  }
   vxsefo(1);
   pflgl::st.semchk = 1;
   pflgl::st.allok = 1;

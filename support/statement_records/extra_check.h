@@ -13,7 +13,11 @@
 // The EXS file and the INF file (which receives every parser message
 // beside the terminal) are named from the Command file's root, ROOT.exs and
 // ROOT.inx, when its name ends in ".cmf", else they get temporary names.
-// The INF file is deleted at the end of the check.  The EXS file ends with
+// A run holds ROOT.exs from its start (zgpelk): the file begins with a mark
+// record ("mk", passed over by the driver), and ROOT.inx with a mark line,
+// so that one that a killed run left is known and taken over.  Both are
+// removed if the run is interrupted.  The INF file is deleted at the end
+// of the check.  The EXS file ends with
 // the dn action and is rewound when at least one action was written; the
 // driver reads it only then, and deletes it at the end of the run.
 //
@@ -26,6 +30,15 @@
 
 #include "run_frame/fixed_text.h"
 #include "statement_parser/zpsdec.h"
+
+// Takes the EXS file of the Command file CMF (ROOT.exs for ROOT.cmf) for
+// this run and holds it until the run ends (run_frame/held_files.h), before
+// the run makes, replaces or deletes any other file.  When another living
+// run holds it, says so and stops with "E-Unable to open EXS file",
+// having changed no file.  A file of the name that is not a work file of
+// these programs is left to zgpebg to report; a Command file whose name
+// does not end in ".cmf" has none.
+void zgpelk(std::string_view cmf, vx::fstr errmes);
 
 // Opens the EXS file (unformatted) and the INF file (formatted), both new,
 // on units taken from the pool (EXSUN) and given (INFUN).  A name that would

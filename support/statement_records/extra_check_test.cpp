@@ -34,10 +34,13 @@ struct action {
   strings data;
 };
 
-// Splits the records of an EXS file into actions at their tag records.
+// Splits the records of an EXS file into actions at their tag records,
+// after the mark that a Command file's EXS file begins with.
 std::vector<action> actions_of(const strings& recs) {
   std::vector<action> v;
-  for (const std::string& r : recs) {
+  for (std::size_t k = 0; k < recs.size(); ++k) {
+    const std::string& r = recs[k];
+    if (k == 0 && r.rfind("    mk", 0) == 0) continue;
     const bool tag = r.size() == 6 && r.substr(0, 4) == "    " &&
                      (r.substr(4) == "st" || r.substr(4) == "ss" || r.substr(4) == "tr" || r.substr(4) == "3t" ||
                       r.substr(4) == "dn");
@@ -151,7 +154,7 @@ TEST_F(ExtraCheck, WorkFilesAreNamedFromTheCommandFile) {
   EXPECT_EQ(exsopen, 1);
   EXPECT_EQ(has, 0);
   EXPECT_TRUE(fs::exists("RUN.exs"));
-  EXPECT_EQ(fs::file_size("RUN.exs"), 0u);  // empty and open, no dn
+  EXPECT_TRUE(exs().empty());  // its mark only, and open: no dn
   EXPECT_FALSE(fs::exists("RUN.inx"));
   EXPECT_EQ(count("[Starting to check \"extra\" statements on the Command file.]"), 1);
   EXPECT_EQ(count("[Finished checking \"extra\" statements on the Command file.]"), 1);
@@ -170,7 +173,7 @@ TEST_F(ExtraCheck, WorkFilesAreNamedFromTheCommandFile) {
 }
 
 TEST_F(ExtraCheck, LeftoverFilesAndLongNamesAreRefused) {
-  // A leftover EXS file of a crashed run.
+  // A file of the EXS file's name that no run of the programs made.
   store("cpu = yes ;\n");
   write("RUN.exs", "x");
   EXPECT_EQ(check(), "E-Unable to open EXS file");

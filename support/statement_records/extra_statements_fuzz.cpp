@@ -231,6 +231,8 @@ bool whole_actions(const std::string& path) {
     recs.push_back(bytes.substr(at + 4, n));
     at += n + 8;
   }
+  // The mark that a Command file's EXS file begins with.
+  if (!recs.empty() && recs.front().compare(0, 6, "    mk") == 0) recs.erase(recs.begin());
   if (recs.empty()) return false;
   const auto is_tag = [](const std::string& r) {
     if (r.size() != 6 || r.compare(0, 4, "    ") != 0) return false;

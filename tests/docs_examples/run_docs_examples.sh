@@ -713,6 +713,85 @@ has_line terminal.txt "(Opened, as header, existing file 'basedata.har'.)"
   fail "the interrupted run left: $(ls | tr '\n' ' ')"
 says docs/running.md 'A run interrupted while it waits at the options screen or at a question has written out everything it showed before it.'
 
+# docs/running.md: a second run of a running Command file is refused and
+# changes no file; the work file of a run killed with kill -9 stops no
+# later run; a user's file of its name stays.  The first run is held by
+# its standard output, a pipe of one page that is read only after the
+# second run.
+cp -R "$repo/examples/pilvastu" "$work/meet"
+cd "$work/meet"
+cat > held.py << 'END'
+import fcntl, os, signal, subprocess, sys, time
+program, how = sys.argv[1], sys.argv[2]
+r, w = os.pipe()
+fcntl.fcntl(r, 1031, 4096)  # F_SETPIPE_SZ
+first = subprocess.Popen([program, "-cmf", "pilvastu.cmf"], stdout=w, stderr=w)
+os.close(w)
+for _ in range(6000):
+    if os.path.exists("pilvastu.exs"):
+        break
+    time.sleep(0.01)
+if how == "kill":
+    first.send_signal(signal.SIGKILL)
+    print("killed", first.wait())
+    sys.exit(0)
+time.sleep(1)
+def files():
+    return {n: open(n, "rb").read() for n in os.listdir(".") if os.path.isfile(n) and n != "terminal.txt"}
+before = files()
+second = subprocess.run([program, "-cmf", "pilvastu.cmf"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+open("terminal.txt", "wb").write(second.stdout)
+after = files()
+while os.read(r, 65536):
+    pass
+print("second", second.returncode, "first", first.wait(), "same" if after == before else "changed")
+END
+said=$(python3 held.py "$build/pilvastu" second)
+[ "$said" = 'second 1 first 0 same' ] || fail "a second run of a running Command file: $said"
+has_line terminal.txt "%% File 'pilvastu.exs' already exists."
+has_line "$repo/docs/running.md" "%% File 'run.exs' already exists."
+for l in 'Another run of this Command file is using it, and two runs of one Command' \
+  'file cannot go on at once in one directory: run this one when it has ended.' '(E-Unable to open EXS file)'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/running.md" "$l"
+done
+grep -q 'Output has also been written' terminal.txt && fail "the refused run named a log"
+has_line pilvastu.log '(The program has completed without error.)'
+grep -q 'already exists' pilvastu.log && fail "the first run's log is the refused run's"
+[ ! -e pilvastu.exs ] && [ ! -e pilvastu-stopped.log ] || fail "the runs that met left: $(ls | tr '\n' ' ')"
+says docs/running.md 'stops at once with status 1 and changes no file at all'
+[ "$(python3 held.py "$build/pilvastu" kill)" = "killed -9" ] || fail "the run to be killed was not killed"
+[ -e pilvastu.exs ] || fail "a run killed with kill -9 left no pilvastu.exs"
+run 0 "$build/pilvastu -cmf pilvastu.cmf"
+[ ! -e pilvastu.exs ] || fail "the run after a killed one left pilvastu.exs"
+says docs/running.md 'machine that lost power, stops no later run'
+echo "the user's" > pilvastu.exs
+run 1 "$build/pilvastu -cmf pilvastu.cmf"
+for l in 'It is not a work file of a run of these programs, so the run leaves it' \
+  'as it is: give the Command file or this file another name.'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/running.md" "$l"
+done
+[ "$(cat pilvastu.exs)" = "the user's" ] || fail "the user's pilvastu.exs was changed"
+rm pilvastu.exs
+# A closed pipe at the options screen leaves no file.
+rm pilvastu.cmf
+before=$(ls | tr '\n' ' ')
+set +e
+sh -c "sleep 1 | '$build/pilvastu' | head -c 100 > /dev/null" 2> said.txt
+set -e
+has_line said.txt '(The program was interrupted: its standard output was closed.)'
+rm said.txt
+[ "$(ls | tr '\n' ' ')" = "$before" ] || fail "a closed pipe at the options screen left: $(ls | tr '\n' ' ')"
+says docs/running.md 'as `sleep 3 | pilvastu | head -c 100` does at the options screen, keeps no `PROGRAM-stopped.log`'
+# docs/command_file.md: a closed pipe leaves no extra.exs.
+cd "$work/four"
+set +e
+sh -c "'$build/pilvastu' -cmf extra.cmf | head -1 > /dev/null" 2> /dev/null
+set -e
+[ ! -e extra.exs ] || fail "pilvastu -cmf extra.cmf | head -1 left extra.exs"
+says docs/command_file.md '(`pilvastu -cmf extra.cmf | head -1` leaves no `extra.exs`)'
+
 # -h is not an option.
 cd "$work/run-pilvastu"
 rm -f vxxx*.log pilvastu-stopped.log

@@ -1,7 +1,7 @@
 // Inputs that are not what a run expects of a file: a name that is a FIFO,
 // a directory or a device is refused unread, a file that an editor saved
-// with a byte-order mark reads as without it, and a work file of another
-// run of the same Command file is named when it stops this one.
+// with a byte-order mark reads as without it, and a user's file with the
+// name of the Command file's work file is named when it stops the run.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,16 +150,17 @@ TEST_F(unusual_inputs, AByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_NE(r.out.find("Unknown keyword"), std::string::npos) << r.out;
 }
 
-// The work file that another run of the same Command file in the same
-// directory has made (here left as such a run leaves it while it goes on)
-// stops this run, which names it and says why, and leaves it alone.
+// A file with the name of the Command file's work file that no run of the
+// programs made (it lacks their mark: here a user's) stops the run, which
+// names it and says why, and leaves it alone.  (Another run's work file:
+// runs_meet_test.cpp.)
 TEST_F(unusual_inputs, AnotherRunsWorkFileIsNamed) {
   std::ofstream("pilvastu.exs") << "another run's";
   const vxtest::process_result r = timed({"-cmf", "pilvastu.cmf"});
   EXPECT_EQ(r.status, 1) << r.out;
   const std::size_t at = r.out.find("%% File 'pilvastu.exs' already exists.");
   ASSERT_NE(at, std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Another run of this Command file may be using it.", at), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("It is not a work file of a run of these programs", at), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("(E-Unable to open EXS file)", at), std::string::npos) << r.out;
   EXPECT_EQ(vxtest::read_file("pilvastu.exs"), "another run's");
 }
