@@ -145,11 +145,12 @@ TEST_F(ReadCopyClose, SparseHeadersAreCopiedAsTheirValues) {
                                     recdump::rec().t("    ").i(nnz).i(4).i(4).t(std::string(80, ' ')), pos};
   };
   std::vector<std::string> records;
-  for (const auto& h : {sparse("MIXD", {3, 4, 1, 1, 1, 1, 1}, 5, {{7, 1.5f}, {2, -3.0f}, {7, 2.5f}, {9, 0.0f}, {12, 4.0f}}),
-                        sparse("HUGE", {1000, 1000, 2000, 1, 1, 1, 1}, 2, {{1, 1.0f}, {2000000000, 2.0f}}),
-                        sparse("WIDE", {2000, 1000, 2000, 1, 1, 1, 1}, 1, {{1, 1.0f}}),
-                        sparse("AWAY", {3, 4, 1, 1, 1, 1, 1}, 1, {{13, 1.0f}}),
-                        sparse("MANY", {3, 4, 1, 1, 1, 1, 1}, 500000000, {{1, 1.0f}})})
+  for (const auto& h :
+       {sparse("MIXD", {3, 4, 1, 1, 1, 1, 1}, 5, {{7, 1.5f}, {2, -3.0f}, {7, 2.5f}, {9, 0.0f}, {12, 4.0f}}),
+        sparse("HUGE", {1000, 1000, 2000, 1, 1, 1, 1}, 2, {{1, 1.0f}, {2000000000, 2.0f}}),
+        sparse("WIDE", {2000, 1000, 2000, 1, 1, 1, 1}, 1, {{1, 1.0f}}),
+        sparse("AWAY", {3, 4, 1, 1, 1, 1, 1}, 1, {{13, 1.0f}}),
+        sparse("MANY", {3, 4, 1, 1, 1, 1, 1}, 500000000, {{1, 1.0f}})})
     records.insert(records.end(), h.begin(), h.end());
   const int32_t in = ha_unit(recdump::frame(records)), to = ha_unit();
   vxbas1::st.writesparseha = 0;

@@ -390,6 +390,9 @@ void put7rpairs(int32_t unit, std::string_view header, std::span<const ha::spars
                 int32_t reflag, const ha::setinfo& si, std::string_view longname, int32_t echo, fstr errmes) {
   constexpr std::string_view name = "PUT7RPAIRS";
   const int64_t size = ha::product(d);
+  // Positions are 32-bit integers on the file.
+  if (size > std::numeric_limits<int32_t>::max())
+    return vx::interr(errmes, "E-Array too large for sparse storage", name);
   int32_t last = 0;
   for (const ha::sparse_pair& p : pairs) {
     if (p.pos <= last || p.pos > size || p.val == 0.0f) return vx::interr(errmes, "E-Sparse pairs out of order", name);

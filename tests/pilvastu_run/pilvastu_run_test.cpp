@@ -232,4 +232,39 @@ TEST_F(run, Failures) {
   }
 }
 
+// Headers copied by xtransfer, by name and as "unread", come out as they
+// are stored, byte for byte: sparse headers stay sparse (a dense one too),
+// a full one with a single value stays full.  A sparse header of 2 x 10^9
+// cells holding 10 values (RL, and RE without sets) is copied in the
+// memory of its values, under an address-space limit of 1 GB.
+TEST_F(run, CopiesKeepTheirHeadersAsStoredInTheMemoryOfTheirValues) {
+  write_inputs(3);
+  place_program_here();
+  std::vector<std::pair<int32_t, float>> ten;
+  for (int32_t k = 0; k < 10; ++k) ten.emplace_back(1 + k * 199999999, static_cast<float>(k) + 1.5f);
+  const std::vector<vxtest::real_header> heads{
+      {"ZBR", {1000, 1000, 2000}, true, false, ten},
+      {"ZBE", {1000, 1000, 2000}, true, true, ten},
+      {"DNSP", {3, 2}, true, false, {{1, 1.0f}, {2, 2.0f}, {3, 3.0f}, {4, 4.0f}, {5, 5.0f}, {6, 6.0f}}},
+      {"FLSP", {3, 4}, false, true, {{5, -2.5f}}},
+  };
+  vxtest::write_real_headers("extra.har", heads);
+  write_cmf(
+      "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
+      "xtransfer \"ZBR\" from file extra to file copies ;\n"
+      "xtransfer unread from file extra to file copies ;\n");
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit;  // the sanitizer reserves more address space than that
+#else
+  const std::string limit = "ulimit -v 1048576 && ";
+#endif
+  const vxtest::process_result r = vxtest::run_process("/bin/sh", {"-c", limit + "exec ./pilvastu -cmf pilvastu.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const vxtest::real_header& h : heads) {
+    const std::vector<std::string> copied = vxtest::header_records("copies.har", h.name);
+    EXPECT_GE(copied.size(), 4u) << h.name;
+    EXPECT_EQ(copied, vxtest::header_records("extra.har", h.name)) << h.name;
+  }
+}
+
 }  // namespace
