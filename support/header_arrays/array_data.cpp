@@ -644,6 +644,28 @@ class sparse_writer {
   ha::nonzeros::way way_ = ha::nonzeros::fastest();
 };
 
+// The first "SPSE" record, of NNZ nonzero values, and the number of pairs
+// a record holds.  False after a failure (trace begun with NAME).
+bool sparse_first(int32_t unit, int32_t nnz, int32_t mmrlr, int64_t& per, std::string_view name, fstr errmes) {
+  if (nnz < 0) {
+    say(" Bad count of non-zero values: " + vx::itoa(nnz) + ".");
+    vx::interr(errmes, "E-Bad NUMNZThisHA count", name);
+    return false;
+  }
+  int32_t mmrli = 0;
+  vxbnf1("mmrli", mmrli, errmes);
+  if (vx::passup(errmes, name)) return false;
+  per = std::min(mmrli, mmrlr) / 2 - 4;
+  if (!vx::runs::le(1, per, "E 1 150", errmes)) return !vx::passup(errmes, name);
+  vx::recbuf head;
+  head.text(ha::blank_lead);
+  head.i32(nnz);
+  head.i32(4);
+  head.i32(4);
+  head.text("", 80);
+  return vx::runs::write(unit, head.bytes(), name, errmes);
+}
+
 int forced_cut() {
   for (int k = 214; k <= 218; ++k)
     if (zgdebg::st.debg(k) != 0) return k - 213;
@@ -795,22 +817,8 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
       return vx::interr(errmes, "E-Array too large for sparse storage", name);
     }
     const int32_t nnz = numnz;
-    if (nnz < 0) {
-      say(" Bad count of non-zero values: " + vx::itoa(nnz) + ".");
-      return vx::interr(errmes, "E-Bad NUMNZThisHA count", name);
-    }
-    int32_t mmrli = 0;
-    vxbnf1("mmrli", mmrli, errmes);
-    if (vx::passup(errmes, name)) return;
-    const int64_t per = std::min(mmrli, mmrlr) / 2 - 4;  // pairs a record
-    if (!vx::runs::le(1, per, "E 1 150", errmes)) return (void)vx::passup(errmes, name);
-    vx::recbuf head;
-    head.text(ha::blank_lead);
-    head.i32(nnz);
-    head.i32(4);
-    head.i32(4);
-    head.text("", 80);
-    if (!vx::runs::write(unit, head.bytes(), name, errmes)) return;
+    int64_t per = 0;  // pairs a record
+    if (!sparse_first(unit, nnz, mmrlr, per, name, errmes)) return;
     sparse_writer w(unit, nnz, per, name, errmes);
     if (!w.plan()) return;
     // A column whose first dimension is not mapped is one run of the array.
@@ -831,6 +839,25 @@ void wr7rbss(int32_t unit, std::string_view access, const dims7& ld, std::span<c
   full_writer w(unit, 's', ha::blank_lead, 0, name, errmes);
   if (!w.plan(d, c, forced_cut()) || !w.start() || !stream_block(g, a, w)) return;
   w.finish();
+}
+
+bool ha::write_sparse_pairs(int32_t unit, std::span<const sparse_pair> pairs, std::string_view name, fstr errmes) {
+  if (static_cast<int64_t>(pairs.size()) > int32_max) {
+    say(" " + vx::itoa(static_cast<int64_t>(pairs.size())) + " nonzero values.");
+    vx::interr(errmes, "E-Too many nonzero values", name);
+    return false;
+  }
+  int32_t mmrlr = 0;
+  vxbnf1("mmrlr", mmrlr, errmes);
+  if (vx::passup(errmes, name)) return false;
+  const int32_t nnz = static_cast<int32_t>(pairs.size());
+  int64_t per = 0;
+  if (!sparse_first(unit, nnz, mmrlr, per, name, errmes)) return false;
+  sparse_writer w(unit, nnz, per, name, errmes);
+  if (!w.plan()) return false;
+  for (const sparse_pair& p : pairs)
+    if (!w.take(&p.val, 1, int64_t{p.pos} - 1)) return false;
+  return w.finish();
 }
 
 void wr7rm(int32_t unit, std::string_view access, std::string_view filpb, int32_t firstrec, const dims7& ld,

@@ -67,6 +67,13 @@ void wr7rbss(int32_t unit, std::string_view access, const ha::dims7& ld, std::sp
              const ha::dims7& ld7, const ha::submaps& sm, int32_t countflag, int32_t sparseflag, int32_t& numnz,
              vx::fstr errmes);
 
+namespace ha {
+// The "SPSE" data records of the nonzero values PAIRS (positions rising,
+// each once): the first record and the pair records, cut as wr7rbss cuts
+// them.  False after a failure (trace begun with NAME).
+bool write_sparse_pairs(int32_t unit, std::span<const sparse_pair> pairs, std::string_view name, vx::fstr errmes);
+}  // namespace ha
+
 // The older "FULL" writer, with the record length MMRECL as an argument.
 // Access "seq": the records of storage "FULL" with FILPB as lead field and
 // MMRECL - 4 values per value record.  Access "dir": direct-access records

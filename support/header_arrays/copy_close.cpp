@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "header_arrays/block_records.h"
 #include "header_arrays/counted_records.h"
@@ -165,32 +166,8 @@ bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::s
           return done(false);
         }
   }
-  const int64_t nvalues = ha::extent_product(d);  // 0 when an extent is 0
-  const int32_t size = work_size(full ? file_can_hold(in, nvalues, 4) : nvalues);
-  if (size < 0) return copy_no_memory(name, errmes);
-  vxrwk::vxarw(size, errmes);
-  if (vx::passup(errmes, name)) return false;
-  const std::span<float> work(vxrwk::st.rwork.data(), vxrwk::st.rwork.size());
-  ha::dims7 found;
-  if (full) {
-    rd7rb1(in, ha::blank_lead, vxrwk::st.drwork, work, 1, found, errmes);
-  } else {
-    if (vxbas1::st.echosparseheaderreadswrites) vxto1(" [Reading sparse header \"%t\".]", header, 0, errmes);
-    if (!vx::isE(errmes)) rd7rs1(in, vxrwk::st.drwork, work, d, 1, found, errmes);
-  }
-  if (vx::isE(errmes)) return done(false);
-  // The data must fill the extents that the description gives, which the
-  // copy is written with.
-  if (full)
-    for (int k = 1; k <= 7; ++k)
-      if (found(k) != d(k)) {
-        ha::damaged(in, errmes, "E-Size mismatch", name);
-        return done(false);
-      }
-
-  const std::span<const float> values(work);
+  ha::setinfo w;
   if (re) {
-    ha::setinfo w;
     w.dimflag = si.logical;
     w.acdim = si.nsets;
     w.coefname = b.coefname.view();
@@ -201,10 +178,37 @@ bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::s
     w.elad = b.elstart;
     w.mmel = static_cast<int32_t>(b.ellist.size());
     w.stel = &b.ellist;
-    put7re(out, header, values, ld, f1, d, 1, w, longname, 1, errmes);
-  } else {
-    put7r(out, header, values, ld, f1, d, longname, 1, errmes);
   }
+  const int32_t reflag = re ? 1 : 0;
+
+  // A sparse header is copied as the pairs of its values, in memory and on
+  // the new file alike: its extents may be far beyond what memory holds.
+  if (sparse) {
+    if (vxbas1::st.echosparseheaderreadswrites) vxto1(" [Reading sparse header \"%t\".]", header, 0, errmes);
+    if (vx::isE(errmes)) return done(false);
+    std::vector<ha::sparse_pair> pairs;
+    if (!ha::sparse_pairs(in, d, pairs, "RDSPARSE", errmes)) return done(false);
+    put7rpairs(out, header, pairs, d, reflag, w, longname, 1, errmes);
+    return done(!vx::isE(errmes));
+  }
+
+  const int64_t nvalues = ha::extent_product(d);  // 0 when an extent is 0
+  const int32_t size = work_size(file_can_hold(in, nvalues, 4));
+  if (size < 0) return copy_no_memory(name, errmes);
+  vxrwk::vxarw(size, errmes);
+  if (vx::passup(errmes, name)) return false;
+  const std::span<float> work(vxrwk::st.rwork.data(), vxrwk::st.rwork.size());
+  ha::dims7 found;
+  rd7rb1(in, ha::blank_lead, vxrwk::st.drwork, work, 1, found, errmes);
+  if (vx::isE(errmes)) return done(false);
+  // The data must fill the extents that the description gives, which the
+  // copy is written with.
+  for (int k = 1; k <= 7; ++k)
+    if (found(k) != d(k)) {
+      ha::damaged(in, errmes, "E-Size mismatch", name);
+      return done(false);
+    }
+  put7rfull(out, header, std::span<const float>(work), ld, f1, d, reflag, w, longname, 1, errmes);
   return done(!vx::isE(errmes));
 }
 

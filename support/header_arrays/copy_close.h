@@ -10,11 +10,13 @@
 #include "run_frame/fixed_text.h"
 
 // Copies HEADER (at most 4 significant characters) of any data type and
-// storage from the file on INUNIT to the file on OUTUNIT.  The array is read
-// into one of the shared work arrays and written anew by the writers, so the
-// copy follows the current write settings (storage and description version),
-// not the source file's.  Strings longer than 1024 characters cannot be
-// copied.
+// storage from the file on INUNIT to the file on OUTUNIT, written anew by
+// the writers with the same values and the same storage: a real array
+// stored "FULL" is read into one of the shared work arrays and written
+// "FULL", one stored "SPSE" is held as the pairs of its nonzero values
+// (memory for the values, not for the extents) and written "SPSE".  The
+// description version follows the current write settings.  Strings longer
+// than 1024 characters cannot be copied.
 void vxtrhd(std::string_view header, int32_t inunit, int32_t outunit, vx::fstr errmes);
 
 // ACTION "i" clears the accuracy-summary lines of vxaccsum; "w" writes them

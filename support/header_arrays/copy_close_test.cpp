@@ -78,11 +78,15 @@ TEST_F(ReadCopyClose, HeadersOfEveryTypeAreCopied) {
   put7r(in, "RLAR", dense, ha::seven({3, 4, 5}), ha::seven({}), ha::seven({3, 4, 5}), "Array", 0, e);
   put7re(in, "REAR", dense, ha::seven({3, 20}), ha::seven({}), ha::seven({3, 20}), 1, si, "With sets", 0, e);
   put7r(in, "ZERO", std::vector<float>(12, 0.0f), ha::seven({12}), ha::seven({}), ha::seven({12}), "Zeros", 0, e);
+  // A dense array stored sparsely.
+  std::vector<ha::sparse_pair> pairs;
+  for (std::size_t k = 0; k < dense.size(); ++k) pairs.push_back({static_cast<int32_t>(k + 1), dense[k]});
+  put7rpairs(in, "DNSP", pairs, ha::seven({3, 4, 5}), 0, ha::setinfo{}, "Dense", 0, e);
   ASSERT_EQ(err(), "");
 
-  // The copy follows the settings of now: sparse storage allowed.
+  // The copy keeps each header's storage, whatever the settings of now.
   vxbas1::st.writesparseha = 1;
-  for (const char* h : {"CHAR", "NONE", "INTS", "REAL", "RLAR", "REAR", "ZERO"}) {
+  for (const char* h : {"CHAR", "NONE", "INTS", "REAL", "RLAR", "REAR", "ZERO", "DNSP"}) {
     vxtrhd(h, in, to, e);
     ASSERT_EQ(err(), "") << h;
   }
@@ -101,25 +105,96 @@ TEST_F(ReadCopyClose, HeadersOfEveryTypeAreCopied) {
   ASSERT_EQ(err(), "");
 
   ha::setbuffers b(10, 12);
-  for (const char* h : {"RLAR", "REAR"}) {
+  for (const char* h : {"RLAR", "DNSP", "REAR"}) {
     std::vector<float> t(60), w(61);
     ha::readsetinfo r = b.args(1);
-    const ha::dims7 x = std::string_view(h) == "RLAR" ? ha::seven({3, 4, 5}) : ha::seven({3, 20});
+    const ha::dims7 x = std::string_view(h) == "REAR" ? ha::seven({3, 20}) : ha::seven({3, 4, 5});
     fgr7ce(to, h, t, x, ha::seven({}), x, 0, longname, r, 61, w, 1, e);
     ASSERT_EQ(err(), "") << h;
     EXPECT_EQ(t, dense) << h;
-    EXPECT_EQ(vx::rtrim(longname.view()), std::string_view(h) == "RLAR" ? "Array" : "With sets");
+    EXPECT_EQ(vx::rtrim(longname.view()), std::string_view(h) == "RLAR"   ? "Array"
+                                          : std::string_view(h) == "REAR" ? "With sets"
+                                                                          : "Dense");
   }
   EXPECT_EQ(vx::rtrim(b.coefname.view()), "SALES");
   EXPECT_EQ(vx::rtrim(b.ellist(3).view()), "oil");
   EXPECT_EQ(b.status(2).view(), "u");
-  EXPECT_EQ(described(to, "ZERO").first, "SPSE");
-  EXPECT_EQ(described(in, "ZERO").first, "FULL");
+  EXPECT_EQ(described(to, "ZERO").first, "FULL");
+  EXPECT_EQ(described(to, "DNSP").first, "SPSE");
 
   // No work array is left allocated.
   EXPECT_FALSE(vxiwk::st.iwork.allocated());
   EXPECT_FALSE(vxrwk::st.rwork.allocated());
   EXPECT_FALSE(vxcwk::st.cwork.allocated());
+}
+
+TEST_F(ReadCopyClose, SparseHeadersAreCopiedAsTheirValues) {
+  // Sparse data as another writer may leave them: positions out of order,
+  // one position twice (the readers keep the last value) and a zero.  The
+  // copy holds the values that a reader of the source finds, sparse, its
+  // positions in order.
+  const auto sparse = [](const std::string& header, const std::vector<int32_t>& d, int32_t nnz,
+                         const std::vector<std::pair<int32_t, float>>& pairs) {
+    recdump::rec desc, pos;
+    desc.t("    RLSPSE").t(std::string(70, ' ')).i(7);
+    for (int32_t x : d) desc.i(x);
+    pos.t("    ").i(1).i(nnz).i(static_cast<int32_t>(pairs.size()));
+    for (const auto& p : pairs) pos.i(p.first);
+    for (const auto& p : pairs) pos.r(p.second);
+    return std::vector<std::string>{recdump::rec().t(header), desc,
+                                    recdump::rec().t("    ").i(nnz).i(4).i(4).t(std::string(80, ' ')), pos};
+  };
+  std::vector<std::string> records;
+  for (const auto& h :
+       {sparse("MIXD", {3, 4, 1, 1, 1, 1, 1}, 5, {{7, 1.5f}, {2, -3.0f}, {7, 2.5f}, {9, 0.0f}, {12, 4.0f}}),
+        sparse("HUGE", {1000, 1000, 2000, 1, 1, 1, 1}, 2, {{1, 1.0f}, {2000000000, 2.0f}}),
+        sparse("WIDE", {2000, 1000, 2000, 1, 1, 1, 1}, 1, {{1, 1.0f}}),
+        sparse("AWAY", {3, 4, 1, 1, 1, 1, 1}, 1, {{13, 1.0f}}),
+        sparse("MANY", {3, 4, 1, 1, 1, 1, 1}, 500000000, {{1, 1.0f}})})
+    records.insert(records.end(), h.begin(), h.end());
+  const int32_t in = ha_unit(recdump::frame(records)), to = ha_unit();
+  vxbas1::st.writesparseha = 0;
+  for (const char* h : {"MIXD", "HUGE"}) {
+    vxtrhd(h, in, to, e);
+    ASSERT_EQ(err(), "") << h;
+  }
+  for (const char* h : {"MIXD", "HUGE"}) EXPECT_EQ(described(to, h).first, "SPSE") << h;
+  ha::setbuffers b(1, 12);
+  ha::readsetinfo r = b.args(0);
+  // The source read as the contiguous reader reads it (by way of the work
+  // array: the amounts are 3 x 1 x 4), the copy straight into the array.
+  std::vector<float> source(12, -1.0f), copy(12, -1.0f), w(12);
+  const ha::dims7 x = ha::seven({3, 4});
+  fgr7ce(in, "MIXD", source, ha::seven({3, 1, 4}), ha::seven({}), ha::seven({3, 1, 4}), 0, longname, r, 12, w, 1, e);
+  fgr7ce(to, "MIXD", copy, x, ha::seven({}), x, 0, longname, r, 12, w, 1, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(copy, source);
+  EXPECT_EQ(source, std::vector<float>({0, -3, 0, 0, 0, 0, 2.5f, 0, 0, 0, 0, 4}));
+  // The copy's pairs, in order and without the zero: 3 of them.
+  const std::string copied = bytes(to);
+  EXPECT_NE(copied.find(recdump::rec().t("    ").i(3).i(4).i(4).t(std::string(80, ' ')).str()), std::string::npos);
+  EXPECT_NE(copied.find(recdump::rec().t("    ").i(1).i(3).i(3).i(2).i(7).i(12).r(-3).r(2.5f).r(4).str()),
+            std::string::npos);
+
+  // Damage of the file, named: extents beyond 32-bit positions, a position
+  // beyond the extents, a count of values that the file cannot hold.
+  struct bad {
+    const char* header;
+    const char* message;
+    const char* line;
+  };
+  for (const bad& c : {bad{"WIDE", "E-Sparse array too large for its positions",
+                           "Sparse data of 4000000000 values: 32-bit positions reach at most 2147483647."},
+                       bad{"AWAY", "E-Sparse position out of range", "is damaged"},
+                       bad{"MANY", "E-Sparse data records out of step", "is damaged"}}) {
+    e.fill();
+    term.clear();
+    vxtrhd(c.header, in, to, e);
+    EXPECT_EQ(err(), c.message) << c.header;
+    EXPECT_TRUE(printed(c.line)) << out();
+    EXPECT_TRUE(printed("(found in header '" + std::string(c.header) + "').")) << out();
+    EXPECT_EQ(vxbas1::st.vxinternalerroroccurred, 0);
+  }
 }
 
 TEST_F(ReadCopyClose, HeadersThatCannotBeCopied) {

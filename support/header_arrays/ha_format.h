@@ -70,6 +70,13 @@ inline int64_t product(const dims7& d) {
   return p;
 }
 
+// A value of a sparse array and its 1-based linear position (dimension 1
+// fastest).
+struct sparse_pair {
+  int32_t pos = 0;
+  float val = 0.0f;
+};
+
 // The rows of a block of up to seven dimensions, in the order of the
 // values on the file: every combination of the positions of dimensions 2
 // to 7, dimension 2 fastest and 7 slowest, dimension k running from

@@ -306,35 +306,17 @@ void writeseteltinfo(int32_t unit, std::string_view header, int32_t version, con
   vx::passup(errmes, name);
 }
 
-void put7ress(int32_t unit, std::string_view header, const ha::copy_mode& cp, std::span<const float> array,
-              const dims7& ld, const dims7& f, const dims7& d, const ha::submaps& sm, int32_t reflag,
-              const ha::setinfo& si, std::string_view longname, int32_t echo, fstr errmes) {
-  constexpr std::string_view name = "PUT7RESS";
-  int32_t numnz = 0;
-  if (cp.copy) {
-    wr7rbss(unit, "seq", ld, array, f, d, cp, 0, {}, ld, sm, 0, 0, numnz, errmes);
-    vx::passup(errmes, name);
-    return;
-  }
-  const ha::copy_mode nocopy{};
+namespace {
+
+// The header record, the description, the set information of an "RE"
+// header (REFLAG set) and then the data records that DATA writes, in
+// storage "SPSE" (SPARSE) or "FULL"; the echo of the header written.
+template <class Data>
+void put_header(int32_t unit, std::string_view header, const dims7& d, bool sparse, int32_t reflag,
+                const ha::setinfo& si, std::string_view longname, int32_t echo, std::string_view name, fstr errmes,
+                Data data) {
   const std::string_view dtype = reflag ? "RE" : "RL";
-
-  // Storage: "SPSE" when at most the allowed fraction of values is nonzero,
-  // the fraction being worked out in single precision as the format's
-  // readers expect; never when positions would not fit in 32 bits.
-  bool sparse = false;
-  if (vxbas1::st.writesparseha) {
-    const int64_t size = ha::product(d);
-    float s = 1.0f;
-    for (int i = 1; i <= 7; ++i) s *= static_cast<float>(d(i));
-    if (size <= std::numeric_limits<int32_t>::max()) {
-      wr7rbss(unit, "seq", ld, array, f, d, nocopy, 0, {}, ld, sm, 1, 0, numnz, errmes);
-      if (vx::passup(errmes, name)) return;
-      sparse = s != 0.0f && static_cast<float>(numnz) / s <= vxbas1::st.sparsehamaxfraction && s < 2147483648.0f;
-    }
-  }
   const std::string_view storage = sparse ? "SPSE" : "FULL";
-
   int32_t nsetel = 0, nelt = 0, snl = 1, enl = 1, version = 0;
   if (reflag) {
     writeseteltinfo(unit, header, 1, d, si, 0, nsetel, nelt, snl, enl, errmes);
@@ -351,13 +333,73 @@ void put7ress(int32_t unit, std::string_view header, const ha::copy_mode& cp, st
     vxto1(" [Writing sparse header \"%t\".]", header, 0, errmes);
     if (vx::passup(errmes, name)) return;
   }
-  wr7rbss(unit, "seq", ld, array, f, d, nocopy, 0, {}, ld, sm, 0, sparse ? 1 : 0, numnz, errmes);
-  if (vx::passup(errmes, name)) return;
+  if (!data()) return;
   if (!vx::runs::flush(unit, name, errmes)) return;
   if (echo) {
     rprwhs("w", "r", 7, std::span<const int32_t>(&d(1), 7), 1, header, 78, errmes);
     vx::passup(errmes, name);
   }
+}
+
+}  // namespace
+
+void put7ress(int32_t unit, std::string_view header, const ha::copy_mode& cp, std::span<const float> array,
+              const dims7& ld, const dims7& f, const dims7& d, const ha::submaps& sm, int32_t reflag,
+              const ha::setinfo& si, std::string_view longname, int32_t echo, fstr errmes) {
+  constexpr std::string_view name = "PUT7RESS";
+  int32_t numnz = 0;
+  if (cp.copy) {
+    wr7rbss(unit, "seq", ld, array, f, d, cp, 0, {}, ld, sm, 0, 0, numnz, errmes);
+    vx::passup(errmes, name);
+    return;
+  }
+  const ha::copy_mode nocopy{};
+
+  // Storage: "SPSE" when at most the allowed fraction of values is nonzero,
+  // the fraction being worked out in single precision as the format's
+  // readers expect; never when positions would not fit in 32 bits.
+  bool sparse = false;
+  if (vxbas1::st.writesparseha) {
+    const int64_t size = ha::product(d);
+    float s = 1.0f;
+    for (int i = 1; i <= 7; ++i) s *= static_cast<float>(d(i));
+    if (size <= std::numeric_limits<int32_t>::max()) {
+      wr7rbss(unit, "seq", ld, array, f, d, nocopy, 0, {}, ld, sm, 1, 0, numnz, errmes);
+      if (vx::passup(errmes, name)) return;
+      sparse = s != 0.0f && static_cast<float>(numnz) / s <= vxbas1::st.sparsehamaxfraction && s < 2147483648.0f;
+    }
+  }
+  put_header(unit, header, d, sparse, reflag, si, longname, echo, name, errmes, [&] {
+    wr7rbss(unit, "seq", ld, array, f, d, nocopy, 0, {}, ld, sm, 0, sparse ? 1 : 0, numnz, errmes);
+    return !vx::passup(errmes, name);
+  });
+}
+
+void put7rfull(int32_t unit, std::string_view header, std::span<const float> array, const dims7& ld, const dims7& f,
+               const dims7& d, int32_t reflag, const ha::setinfo& si, std::string_view longname, int32_t echo,
+               fstr errmes) {
+  constexpr std::string_view name = "PUT7RFULL";
+  put_header(unit, header, d, false, reflag, si, longname, echo, name, errmes, [&] {
+    int32_t numnz = 0;
+    wr7rbss(unit, "seq", ld, array, f, d, ha::copy_mode{}, 0, {}, ld, ha::submaps{}, 0, 0, numnz, errmes);
+    return !vx::passup(errmes, name);
+  });
+}
+
+void put7rpairs(int32_t unit, std::string_view header, std::span<const ha::sparse_pair> pairs, const dims7& d,
+                int32_t reflag, const ha::setinfo& si, std::string_view longname, int32_t echo, fstr errmes) {
+  constexpr std::string_view name = "PUT7RPAIRS";
+  const int64_t size = ha::product(d);
+  // Positions are 32-bit integers on the file.
+  if (size > std::numeric_limits<int32_t>::max())
+    return vx::interr(errmes, "E-Array too large for sparse storage", name);
+  int32_t last = 0;
+  for (const ha::sparse_pair& p : pairs) {
+    if (p.pos <= last || p.pos > size || p.val == 0.0f) return vx::interr(errmes, "E-Sparse pairs out of order", name);
+    last = p.pos;
+  }
+  put_header(unit, header, d, true, reflag, si, longname, echo, name, errmes,
+             [&] { return ha::write_sparse_pairs(unit, pairs, name, errmes); });
 }
 
 void put7re(int32_t unit, std::string_view header, std::span<const float> array, const dims7& ld, const dims7& f,

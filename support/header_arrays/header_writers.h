@@ -79,6 +79,15 @@ void put7ress(int32_t unit, std::string_view header, const ha::copy_mode& cp, st
 void put7re(int32_t unit, std::string_view header, std::span<const float> array, const ha::dims7& ld,
             const ha::dims7& f, const ha::dims7& d, int32_t reflag, const ha::setinfo& si, std::string_view longname,
             int32_t echo, vx::fstr errmes);
+// put7re in storage "FULL", whatever the write settings.
+void put7rfull(int32_t unit, std::string_view header, std::span<const float> array, const ha::dims7& ld,
+               const ha::dims7& f, const ha::dims7& d, int32_t reflag, const ha::setinfo& si, std::string_view longname,
+               int32_t echo, vx::fstr errmes);
+// put7re of an array of extents D in storage "SPSE", whatever the write
+// settings, from its nonzero values PAIRS (positions rising, each once,
+// none beyond D1 x ... x D7).
+void put7rpairs(int32_t unit, std::string_view header, std::span<const ha::sparse_pair> pairs, const ha::dims7& d,
+                int32_t reflag, const ha::setinfo& si, std::string_view longname, int32_t echo, vx::fstr errmes);
 // put7re of an "RL" header (no set information).
 void put7r(int32_t unit, std::string_view header, std::span<const float> array, const ha::dims7& ld, const ha::dims7& f,
            const ha::dims7& d, std::string_view longname, int32_t echo, vx::fstr errmes);

@@ -115,9 +115,15 @@ bool head(int32_t unit, std::string_view header, const ha::dims7& d, const ha::d
   }
   vxchmd(n, h.ndim, h.dims, h.same, h.exact, errmes);
   if (vx::passup(errmes, name)) return false;
-  // Extents of 0 are passed over as those of 1 are: an array without values
-  // on one side and with values on the other is not the same amount.
-  if (h.same && ha::extent_product(n) != ha::extent_product(h.dims)) h.same = 0;
+  // Extents of 0 are passed over as those of 1 are.  A file without values
+  // where values are asked for is not the same amount.  An amount of 0
+  // where the file's extent is 1 is: the data records are read and nothing
+  // is placed.  An amount of 0 against any other extent is not.
+  if (h.same && ha::extent_product(n) != ha::extent_product(h.dims)) {
+    if (ha::extent_product(h.dims) == 0) h.same = 0;
+    for (int64_t k = 1; k <= 7; ++k)
+      if (n(k) == 0 && h.dims(k) != 1) h.same = 0;
+  }
   if (!h.same) {
     vxto1(" Amount of data at header '%s' is not as expected.", header, 0, errmes);
     if (vx::passup(errmes, name)) return false;

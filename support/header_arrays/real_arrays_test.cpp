@@ -181,45 +181,59 @@ TEST_F(ReadRealArrays, AmountsThatDifferOnlyInExtentsOfOneGoThroughTheWorkArray)
   EXPECT_EQ(err(), "E-DWORK too small");
   EXPECT_TRUE(printed("Must increase dimension of WORK array.")) << out();
 
-  // An amount of 0 where the file's extent is 1: the file holds 12 values
-  // where none are asked for, refused (nothing placed).
+  // An amount of 0 where the file's extent is 1: accepted, the records are
+  // read and nothing is placed.
   e.fill();
   std::fill(t.begin(), t.end(), 0.0f);
   fgr7ce(u, "ONE ", t, d, ha::seven({1, 1, 1}), ha::seven({3, 0, 4}), 0, longname, r, 12, w, 1, e);
-  EXPECT_EQ(err(), "E-Unexpected amount of data");
+  ASSERT_EQ(err(), "");
   EXPECT_EQ(t, std::vector<float>(40, 0.0f));
+  std::string next;
+  ASSERT_EQ(vxfiles::read_record(u, next), 0);
+  EXPECT_EQ(next, "NEXT");
 }
 
-TEST_F(ReadRealArrays, AnExtentOfZeroOnOneSideOnlyIsRefusedByEveryReader) {
-  // Sound headers with an extent 0, full and sparse, read into amounts with
-  // 1 there, and the other direction: each reader refuses them alike,
-  // naming the header and the file, and leaves the target as it was.
+TEST_F(ReadRealArrays, AnExtentOfZeroOnOneSideIsReadByEveryReaderInOneDirectionOnly) {
+  // Sound headers with an extent 0 or 1, full and sparse.  A file without
+  // values where the reader asks for some is refused, naming the header and
+  // the file; an amount of 0 where the file's extent is 1 is read (the
+  // records are read, nothing is placed); an amount of 0 where the file's
+  // extent is above 1 is refused.  The target is left as it was.
   struct side {
     const char* header;
     ha::dims7 file, amounts;
+    bool read;
   };
   const side sides[] = {
-      {"Z330", ha::seven({3, 3, 0}), ha::seven({3, 3, 1})},
-      {"Z30", ha::seven({3, 0}), ha::seven({3, 1})},
-      {"Z331", ha::seven({3, 3, 1}), ha::seven({3, 3, 0})},
+      {"Z330", ha::seven({3, 3, 0}), ha::seven({3, 3, 1}), false},
+      {"Z30", ha::seven({3, 0}), ha::seven({3, 1}), false},
+      {"Z331", ha::seven({3, 3, 1}), ha::seven({3, 3, 0}), true},
+      {"Z131", ha::seven({1, 3, 1}), ha::seven({0, 3, 0}), true},
+      {"Z313", ha::seven({3, 1, 3}), ha::seven({0, 3, 3}), false},
   };
-  for (const int32_t sparse : {0, 1}) {
+  for (const bool sparse : {false, true}) {
     SCOPED_TRACE(sparse ? "sparse" : "full");
     e.fill();
-    vxbas1::st.writesparseha = sparse;
     const int32_t u = ha_unit();
     const std::vector<float> v(9, 2.0f);
-    for (const side& c : sides) put7r(u, c.header, v, c.file, ha::seven({}), c.file, "x", 0, e);
+    const std::vector<ha::sparse_pair> pairs{{1, 2.0f}, {3, 4.0f}};
+    for (const side& c : sides)
+      if (sparse && ha::product(c.file) > 0)
+        put7rpairs(u, c.header, pairs, c.file, 0, ha::setinfo{}, "x", 0, e);
+      else
+        put7rfull(u, c.header, v, c.file, ha::seven({}), c.file, 0, ha::setinfo{}, "x", 0, e);
+    put7r(u, "END", v, ha::seven({2}), ha::seven({}), ha::seven({2}), "x", 0, e);
     ASSERT_EQ(err(), "");
     std::string file;
     ASSERT_TRUE(vxfiles::name_of(u, file));
-    for (const side& c : sides)
+    for (std::size_t k = 0; k < std::size(sides); ++k)
       for (const int reader : {0, 1, 2}) {
+        const side& c = sides[k];
         SCOPED_TRACE(std::string(c.header) + " reader " + std::to_string(reader));
         e.fill();
         term.clear();
-        const ha::dims7 d = ha::seven({3, 3, 1});
-        std::vector<float> t(9, -55.0f), w(9, -55.0f);
+        const ha::dims7 d = ha::seven({3, 3, 3});
+        std::vector<float> t(27, -55.0f), w(9, -55.0f);
         ha::readsetinfo r = sets.args(0);
         const std::string h = vx::padded(c.header, 4);
         if (reader == 0)
@@ -228,10 +242,17 @@ TEST_F(ReadRealArrays, AnExtentOfZeroOnOneSideOnlyIsRefusedByEveryReader) {
           fgtr7c(u, h, t, d, ha::seven({}), c.amounts, 0, longname, 9, w, 1, e);
         else
           fgr7cess(u, h, t, d, ha::seven({}), c.amounts, ha::dims7{}, {}, {}, {}, {}, 0, longname, r, e);
+        EXPECT_EQ(t, std::vector<float>(27, -55.0f));
+        if (c.read) {
+          ASSERT_EQ(err(), "");
+          std::string next;
+          ASSERT_EQ(vxfiles::read_record(u, next), 0);
+          EXPECT_EQ(next, vx::padded(k + 1 < std::size(sides) ? sides[k + 1].header : "END", 4));
+          continue;
+        }
         EXPECT_EQ(err(), "E-Unexpected amount of data");
         EXPECT_TRUE(printed("Amount of data at header '" + h + "' is not as expected.")) << out();
         EXPECT_NE(out().find(file), std::string::npos) << out();
-        EXPECT_EQ(t, std::vector<float>(9, -55.0f));
       }
   }
 }

@@ -504,6 +504,60 @@ void rd7rs1(int32_t unit, int32_t worksize, std::span<float> work, const ha::dim
   }
 }
 
+bool ha::sparse_pairs(int32_t unit, const dims7& fin, std::vector<sparse_pair>& pairs, std::string_view name,
+                      fstr errmes) {
+  pairs.clear();
+  const int64_t size = extent_product(fin);
+  if (size > int32_max) {
+    vxto1("\\n Sparse data of %t values: 32-bit positions reach at most 2147483647.", vx::itoa(size), 0, errmes);
+    if (vx::passup(errmes, name)) return false;
+    ha::damaged(unit, errmes, "E-Sparse array too large for its positions", name);
+    return false;
+  }
+  int32_t nnz = 0;
+  if (!ha::sparse_head(unit, name, nnz, errmes)) return false;
+  // Each pair takes 8 bytes of the file: a count that the file cannot hold
+  // takes no more memory than the file could fill.
+  int64_t room = std::max(nnz, 0);
+  if (const vxfiles::unitfile* f = vxfiles::find(unit)) room = std::min(room, f->size / 8);
+  pair_reader reader(unit, name, nnz, errmes);
+  const char* pp = nullptr;
+  const char* vp = nullptr;
+  int32_t m = 0;
+  bool rising = true;
+  try {
+    pairs.reserve(static_cast<std::size_t>(room));
+    while (reader.next_run(pp, vp, m)) {
+      for (int32_t i = 0; i < m; ++i) {
+        const int32_t pos = le_i32(pp + 4 * static_cast<std::size_t>(i));
+        if (pos < 1 || pos > size) {
+          ha::damaged(unit, errmes, "E-Sparse position out of range", name);
+          return false;
+        }
+        rising = rising && (pairs.empty() || pos > pairs.back().pos);
+        pairs.push_back({pos, le_f32(vp + 4 * static_cast<std::size_t>(i))});
+      }
+    }
+    if (vx::isE(errmes)) return false;
+    if (!rising)
+      std::stable_sort(pairs.begin(), pairs.end(),
+                       [](const sparse_pair& a, const sparse_pair& b) { return a.pos < b.pos; });
+  } catch (const std::bad_alloc&) {
+    pairs = {};
+    vxaerr(5014, errmes);
+    peretm(name, errmes);
+    return false;
+  }
+  // The last value of each position, where it is not zero.
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    if (k + 1 < pairs.size() && pairs[k + 1].pos == pairs[k].pos) continue;
+    if (pairs[k].val != 0.0f) pairs[kept++] = pairs[k];
+  }
+  pairs.resize(kept);
+  return true;
+}
+
 void rd7rsp(int32_t unit, const ha::dims7& d, std::span<float> target, const ha::dims7& s, const ha::dims7& n,
             fstr errmes) {
   constexpr std::string_view name = "RD7RSP";

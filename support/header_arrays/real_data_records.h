@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "header_arrays/ha_format.h"
 #include "run_frame/fixed_text.h"
@@ -62,4 +63,13 @@ bool block_fits(const dims7& s, const dims7& n, const dims7& d);
 // the number of nonzero values.  False after a failure (trace begun with
 // NAME).
 bool sparse_head(int32_t unit, std::string_view name, int32_t& nnz, vx::fstr errmes);
+// The "SPSE" records of a header of extents FIN as the pairs of its values
+// (rd7rs1 without the array): positions rising, each once (a position given
+// twice keeps its last value, as the readers place them), zeros left out.
+// Memory is taken for the pairs that the file holds, never for the
+// extents.  An array of more than 2^31 - 1 values, which positions of 32
+// bits cannot address, is damage of the file.  False after a failure
+// (trace begun with NAME).
+bool sparse_pairs(int32_t unit, const dims7& fin, std::vector<sparse_pair>& pairs, std::string_view name,
+                  vx::fstr errmes);
 }  // namespace ha

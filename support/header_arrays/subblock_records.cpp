@@ -109,6 +109,30 @@ class reader {
     return false;
   }
 
+  // The records of a sub-block without points whose file array has values
+  // (an amount of 0 where the file's extent is 1): every record read and
+  // checked as a read that places the values checks it, none placed.
+  bool skip() {
+    const run_finder nowhere = [](int64_t) -> float* { return nullptr; };
+    const int64_t size = ha::extent_product(f_);
+    int64_t last = 0;
+    for (;;) {
+      if (!next(nowhere)) return false;
+      if (kind_ == layout_kind::sparse) {
+        for (int64_t k = 0; k < unused_; ++k) {
+          const int64_t pos = le_i32(pos_ + 4 * k);
+          if (pos < 1 || pos > size) return fail("E-Sparse position out of range");
+          if (pos <= last) return fail("E-k_NZ/NumNZThisHA problem - sparse case");
+          last = pos;
+        }
+        knz_ += unused_;
+      }
+      unused_ = 0;
+      // A "2R" matrix is read whole at once.
+      if (kind_ == layout_kind::matrix || krec_ <= 1) return true;
+    }
+  }
+
   // The records of an empty sub-block.
   bool empty() {
     switch (kind_) {
@@ -475,7 +499,7 @@ void rd7rbss(int32_t unit, std::string_view access, const ha::dims7& d, std::spa
   if (!subset_offsets(r, d, s, n, m, maplist, ssmp, ssmpst, ssios, offsets, errmes)) return;
 
   if (ha::extent_product(n) == 0) {
-    if (!r.empty()) return;
+    if (!(ha::extent_product(f) > 0 ? r.skip() : r.empty())) return;
     r.end();
     return;
   }

@@ -117,6 +117,55 @@ for l in '4 4 real row_order header "VDM" longname "Domestic sales" coefficient 
   has_line "$repo/README.md" "$l"
 done
 has_line output.txt 'set REG (north, south, east, west) ;'
+# docs/data_files.md, the bytes of a sparse header: VMDF read by the page's
+# description alone (records, description, set record and element blocks,
+# the count record, the position and value records), against what
+# har_text.py shows of it.
+python3 - output.har output.txt << 'EOF' || fail "data_files.md: VMDF read by the description of a sparse header differs"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+recs, p = [], 0
+while p < len(data):
+    n = struct.unpack_from("<i", data, p)[0]
+    recs.append(data[p + 4:p + 4 + n])
+    assert struct.unpack_from("<i", data, p + 4 + n)[0] == n
+    p += n + 8
+k = recs.index(b"VMDF")
+d = recs[k + 1]
+assert d[4:10] == b"RESPSE", d[4:10]
+assert struct.unpack_from("<i", d, 80)[0] == 7
+dims = struct.unpack_from("<7i", d, 84)
+blocks = struct.unpack_from("<i", recs[k + 2], 4)[0]
+j = k + 3
+for _ in range(blocks):  # each block counts its records down to 1
+    while struct.unpack_from("<i", recs[j], 4)[0] > 1:
+        j += 1
+    j += 1
+head = recs[j]
+nnz, ik, rk = struct.unpack_from("<3i", head, 4)
+assert head[:4] == b"    " and (ik, rk) == (4, 4) and head[16:] == b" " * 80, head
+j += 1
+size = 1
+for x in dims:
+    size *= x
+values, left, last, seen = [0.0] * size, 2, 0, 0
+while left > 1:
+    r = recs[j]
+    j += 1
+    left, total, n = struct.unpack_from("<3i", r, 4)
+    assert r[:4] == b"    " and total == nnz and len(r) == 16 + 8 * n
+    for q, v in zip(struct.unpack_from("<%di" % n, r, 16), struct.unpack_from("<%df" % n, r, 16 + 4 * n)):
+        assert last < q <= size
+        values[q - 1], last, seen = v, q, seen + 1
+assert seen == nnz > 0
+# The rows that har_text.py shows: element i1 of the first set, the second
+# set along the row.
+shown = open(sys.argv[2]).read().split('header "VMDF"')[1].split("\n")[2:2 + dims[0]]
+assert len(shown) == dims[0]
+for i, line in enumerate(shown):
+    row = [float(x) for x in line.split("!")[0].split()]
+    assert row == [values[i + c * dims[0]] for c in range(dims[1])], (row, i)
+EOF
 # The domestic sales as the program's formula makes them from the inputs:
 # VDM(c,r) = sum(k,DEMD,INP16(c,k,r)) + INP08(c,r) + INP04(c,r).
 python3 - "$repo/tools" << 'EOF' || fail "four regions: VDM is not what the inputs give"
@@ -876,7 +925,16 @@ for h in I002 I017 I003; do
     run 0 "$build/pilvastu -cmf cut.cmf"
   fi
 done
-says docs/programs.md 'A run with `NDS = yes ;` does not read them, so a file without them runs to the end'
+says docs/programs.md 'A run with `NDS = yes ;` does not read them (it reads REG and the other 21 headers, INP01 to INP23 but INP02 and INP17), so a file without them runs to the end'
+# ... and "xtransfer unread" copies neither of them.
+cp pilvastu.cmf unread.cmf
+printf '%s\n' 'NDS = yes ;' 'xfile (new) copies "copies.har" ;' 'xtransfer unread from file basedata to file copies ;' >> unread.cmf
+run 0 "$build/pilvastu -cmf unread.cmf"
+[ "$(grep -c "^ Reading 'INP" terminal.txt)" = 21 ] || fail "programs.md: a run with NDS = yes does not read 21 arrays"
+grep -q "Reading 'INP02'\|Reading 'INP17'" terminal.txt && fail "programs.md: a run with NDS = yes reads INP02 or INP17"
+python3 "$repo/tools/har_text.py" show copies.har > copies.txt
+grep 'header "' copies.txt | grep -qv 'header "XX' && fail "programs.md: xtransfer unread with NDS = yes copied a header"
+says docs/programs.md 'in a run with `NDS = yes ;` it copies neither I002 nor I017 (from the bundled `basedata.har`, no header at all).'
 # weskahalbin reads neither R011 nor R012.
 cd "$work/run-weskahalbin"
 python3 "$repo/tools/har_text.py" show input.har > in.txt
@@ -1176,12 +1234,16 @@ run 1 "$build/weskahalbin -cmf weskahalbin.cmf"
 has_line terminal.txt "Element numbers 1 and 2 are the same 'c2' (ignoring case)."
 has_line terminal.txt '(E-Duplicate names)'
 # docs/data_files.md: a Header Array file cut short.
-for cut in half end; do
+for cut in half end record; do
   mkdir "$work/cut-$cut"
   cd "$work/cut-$cut"
   cp "$repo/examples/pilvastu/weights.txt" "$repo/examples/pilvastu/pilvastu.cmf" .
   size=$(wc -c < "$repo/examples/pilvastu/basedata.har")
-  if [ "$cut" = half ]; then keep=$((size / 2)); else keep=$((size * 95 / 100)); fi
+  case $cut in
+    half) keep=$((size / 2)) ;;
+    end) keep=$((size * 95 / 100)) ;;
+    *) keep=719 ;;
+  esac
   head -c "$keep" "$repo/examples/pilvastu/basedata.har" > basedata.har
   run 1 "$build/pilvastu -cmf pilvastu.cmf"
   has_line terminal.txt '(The program terminated with an error.)'
@@ -1194,13 +1256,21 @@ for cut in half end; do
     done
     has_line terminal.txt '(E-File not opened)'
     grep -q '^ Reading ' terminal.txt && fail "a file cut in half was read"
-  else
+  elif [ "$cut" = end ]; then
     has_line terminal.txt 'File is: basedata.har'
     has terminal.txt 'STOP since end of file reached during'
     has_line terminal.txt '(E--END OF FILE DURING READ)'
     has_line terminal.txt "Reading 'INP22'"
+  else
+    for l in '**STOP since error during read from unit number 82.' 'File is: basedata.har' \
+      'Tried to read past end-of-file record' '(E-Read error)' '(E-File not opened)'; do
+      has_line terminal.txt "$l"
+    done
+    grep -q 'found in header' terminal.txt && fail "a file cut inside a record names a header"
   fi
 done
+says docs/data_files.md 'With the file cut to its first 719 bytes, inside the description of a header, the opening stops with "STOP since error during read from unit number 82.", the file'"'"'s name (`File is: basedata.har`), "Tried to read past end-of-file record" and "(E-Read error)", without a header, then "(E-File not opened)".'
+
 says docs/data_files.md 'and then "(E-File not opened)" and "(The program terminated with an error.)".'
 says docs/data_files.md '"(E--END OF FILE DURING READ)", and the line above them names the array (`Reading '"'INP22'"'`).'
 
@@ -1250,6 +1320,51 @@ has_line terminal.txt '** END OF FILE reached during a read from'
 has_line terminal.txt 'the Stored-input file on unit number 52.'
 has_line terminal.txt 'File is: pilvastu.sti'
 says docs/running.md 'stops it with "** END OF FILE reached during a read from the Stored-input file on unit number 52." and the file'"'"'s name ("File is: pilvastu.sti")'
+
+# docs/data_files.md: a sparse header of 1000x1000x2000 values, 10 of them
+# not zero, written by the page's description of the bytes, is copied
+# sparse by a run of less than 1 GB of address space; with 2000x1000x2000
+# values it is damage of its file.
+for cells in 1000 2000; do
+  mkdir "$work/sparse-$cells"
+  cd "$work/sparse-$cells"
+  cp "$repo/examples/pilvastu/basedata.har" "$repo/examples/pilvastu/weights.txt" "$repo/examples/pilvastu/pilvastu.cmf" .
+  python3 - "$cells" << 'EOF'
+import struct, sys
+def rec(b):
+    return struct.pack("<i", len(b)) + b + struct.pack("<i", len(b))
+pos = [1 + k * 199999999 for k in range(10)]
+val = [k + 0.5 for k in range(10)]
+out = rec(b"ZBR ") + rec(b"    RLSPSE" + b"Ten values".ljust(70) + struct.pack("<8i", 7, int(sys.argv[1]), 1000, 2000, 1, 1, 1, 1))
+out += rec(b"    " + struct.pack("<3i", 10, 4, 4) + b" " * 80)
+out += rec(b"    " + struct.pack("<3i", 1, 10, 10) + struct.pack("<10i", *pos) + struct.pack("<10f", *val))
+open("extra.har", "wb").write(out)
+EOF
+  printf '%s\n' 'xfile extra "extra.har" ;' 'xfile (new) copies "copies.har" ;' \
+    'xtransfer "ZBR" from file extra to file copies ;' >> pilvastu.cmf
+  if [ "$cells" = 1000 ]; then
+    run 0 "ulimit -v 1048576 && $build/pilvastu -cmf pilvastu.cmf"
+    python3 - << 'EOF' || fail "data_files.md: the sparse header is not copied unchanged"
+def records(path):
+    import struct
+    b, r, p = open(path, "rb").read(), [], 0
+    while p < len(b):
+        n = struct.unpack_from("<i", b, p)[0]
+        r.append(b[p + 4:p + 4 + n])
+        p += n + 8
+    return r[r.index(b"ZBR "):][:4]
+assert records("copies.har") == records("extra.har")
+EOF
+  else
+    run 1 "$build/pilvastu -cmf pilvastu.cmf"
+    for l in 'Sparse data of 4000000000 values: 32-bit positions reach at most 2147483647.' \
+      "%% File 'extra.har' is damaged" "(found in header 'ZBR')." '(E-Sparse array too large for its positions)'; do
+      has_line terminal.txt "$l"
+    done
+    says docs/data_files.md '"Sparse data of 4000000000 values: 32-bit positions reach at most 2147483647.", the file and the header named, and "(E-Sparse array too large for its positions)".'
+  fi
+done
+says docs/data_files.md 'one of 1000x1000x2000 values of which 10 are not zero is copied by a run of a few megabytes.'
 
 # README: the number of compiler processes reaches the build of both
 # set-up scripts, which give cmake --build no number of their own.

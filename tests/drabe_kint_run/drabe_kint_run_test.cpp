@@ -315,4 +315,35 @@ TEST_F(run, ATransferToAFileOfTheWrongKindIsDamageOfTheStatementFile) {
   }
 }
 
+// The model's TRANSFER statements copy T001 to T010 as they are stored,
+// byte for byte, T001 a sparse header of 2 x 10^9 cells holding 10 values,
+// in the memory of its values: under an address-space limit of 1 GB.
+TEST_F(run, TransfersCopyASparseHeaderInTheMemoryOfItsValues) {
+  write_inputs();
+  write_cmf();
+  vxtest::place_program(VX_DRABE_KINT_PROGRAM, "drabe_kint");
+  for (const char* suffix : {".axs", ".axt"})
+    fs::copy_file(std::string(VX_DRABE_KINT_PROGRAM) + suffix, std::string("drabe_kint") + suffix);
+  std::vector<std::pair<int32_t, float>> ten;
+  for (int32_t k = 0; k < 10; ++k) ten.emplace_back(1 + k * 199999999, static_cast<float>(k) - 4.5f);
+  std::vector<vxtest::real_header> heads{{"T001", {1000, 1000, 2000}, true, false, ten}};
+  for (int32_t k = 2; k <= 10; ++k)
+    heads.push_back(
+        {"T0" + std::string(k < 10 ? "0" : "") + std::to_string(k), {3, 2}, k % 2 == 0, true, {{k % 6 + 1, 1.0f}}});
+  vxtest::write_real_headers("extra.har", heads);
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit;  // the sanitizer reserves more address space than that
+#else
+  const std::string limit = "ulimit -v 1048576 && ";
+#endif
+  const vxtest::process_result r =
+      vxtest::run_process("/bin/sh", {"-c", limit + "exec ./drabe_kint -cmf drabe_kint.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const vxtest::real_header& h : heads) {
+    const std::vector<std::string> copied = vxtest::header_records("copies.har", h.name);
+    EXPECT_GE(copied.size(), 4u) << h.name;
+    EXPECT_EQ(copied, vxtest::header_records("extra.har", h.name)) << h.name;
+  }
+}
+
 }  // namespace

@@ -852,6 +852,23 @@ TEST_F(files_safe, CountsTheFileCannotHoldAreDamage) {
          },
          {"%% File 'extra.har' is damaged", "(found in header 'VMDF').", "(E-Size problem (known elements case))"},
          copy});
+  // A sparse header of 2000 x 1000 x 2000 cells, more than its 32-bit
+  // positions can address (written as 1000 x 1000 x 2000, its first extent
+  // then doubled), copied by name.
+  rows.push_back(
+      {"a sparse header of more than 2^31 - 1 cells",
+       [] {
+         vxtest::write_real_headers("extra.har", {{"XTRA", {1000, 1000, 2000}, true, false, {{7, 1.0f}}}});
+         auto r = records_of("extra.har");
+         const std::size_t k = header_record(r, "XTRA") + 1;
+         ASSERT_EQ(r[k].substr(4, 6), "RLSPSE");
+         vx::put_le_i32(r[k].data() + 84, 2000);
+         write_records("extra.har", r);
+       },
+       {"Sparse data of 4000000000 values: 32-bit positions reach at most 2147483647.",
+        "%% File 'extra.har' is damaged", "(found in header 'XTRA').", "(E-Sparse array too large for its positions)"},
+       "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
+       "xtransfer \"XTRA\" from file extra to file copies ;\n"});
 #if defined(__SANITIZE_ADDRESS__)
   const bool limited = false;
 #else

@@ -1,7 +1,10 @@
 // pilvastu as a user runs it: inputs on a Header Array file and a text data
 // file, a Command file, the built program started beside its auxiliary
 // files, and what it writes read back with the library's readers.
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -9,7 +12,13 @@
 #include <vector>
 
 #include "ha_files.h"
+#include "header_arrays/file_opening.h"
+#include "header_arrays/matrix_writers.h"
 #include "pilvastu_run.h"
+#include "recdump.h"
+#include "run_frame/close_files.h"
+#include "run_frame/strings.h"
+#include "run_frame/unit_pool.h"
 
 namespace {
 
@@ -228,6 +237,104 @@ TEST_F(run, Failures) {
           kept.push_back(f.path().filename().string());
       EXPECT_EQ(kept, std::vector<std::string>{"pilvastu-assert-arith-fail.har"});
       EXPECT_EQ(vxtest::read_reals("pilvastu-assert-arith-fail.har", "0001", {4, 3}).at(0), 3.0e38f);
+    }
+  }
+}
+
+// Headers copied by xtransfer, by name and as "unread", come out as they
+// are stored, byte for byte: sparse headers stay sparse (a dense one too),
+// a full one with a single value stays full.  A sparse header of 2 x 10^9
+// cells holding 10 values (RL, and RE without sets) is copied in the
+// memory of its values, under an address-space limit of 1 GB.
+TEST_F(run, CopiesKeepTheirHeadersAsStoredInTheMemoryOfTheirValues) {
+  write_inputs(3);
+  place_program_here();
+  std::vector<std::pair<int32_t, float>> ten;
+  for (int32_t k = 0; k < 10; ++k) ten.emplace_back(1 + k * 199999999, static_cast<float>(k) + 1.5f);
+  const std::vector<vxtest::real_header> heads{
+      {"ZBR", {1000, 1000, 2000}, true, false, ten},
+      {"ZBE", {1000, 1000, 2000}, true, true, ten},
+      {"DNSP", {3, 2}, true, false, {{1, 1.0f}, {2, 2.0f}, {3, 3.0f}, {4, 4.0f}, {5, 5.0f}, {6, 6.0f}}},
+      {"FLSP", {3, 4}, false, true, {{5, -2.5f}}},
+  };
+  vxtest::write_real_headers("extra.har", heads);
+  write_cmf(
+      "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
+      "xtransfer \"ZBR\" from file extra to file copies ;\n"
+      "xtransfer unread from file extra to file copies ;\n");
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit;  // the sanitizer reserves more address space than that
+#else
+  const std::string limit = "ulimit -v 1048576 && ";
+#endif
+  const vxtest::process_result r = vxtest::run_process("/bin/sh", {"-c", limit + "exec ./pilvastu -cmf pilvastu.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const vxtest::real_header& h : heads) {
+    const std::vector<std::string> copied = vxtest::header_records("copies.har", h.name);
+    EXPECT_GE(copied.size(), 4u) << h.name;
+    EXPECT_EQ(copied, vxtest::header_records("extra.har", h.name)) << h.name;
+  }
+}
+
+// A header of size 1 in a dimension where the program's array has size 0
+// (over REG of no regions) is read and gives the array nothing: the run
+// ends without error.  A header of size 0 where the program asks for
+// values (I001 over REG of one region) stops the run, naming the header
+// and the file.
+TEST_F(run, AnExtentOfZeroIsReadInOneDirectionOnly) {
+  // HEADER of basedata.har replaced by the header of that name on FROM.
+  const auto replace = [](const std::string& header, const std::string& from) {
+    std::vector<std::string> all = recdump::split(vxtest::read_file("basedata.har"));
+    const std::vector<std::string> old = vxtest::header_records("basedata.har", header);
+    const auto at = std::find(all.begin(), all.end(), vx::padded(header, 4));
+    ASSERT_NE(at, all.end()) << header;
+    const auto first = all.erase(at, at + static_cast<std::ptrdiff_t>(old.size()));
+    const std::vector<std::string> now = vxtest::header_records(from, header);
+    ASSERT_FALSE(now.empty()) << header;
+    all.insert(first, now.begin(), now.end());
+    std::ofstream("basedata.har", std::ios::binary) << recdump::frame(all);
+  };
+  struct row {
+    const char* what;
+    std::function<void()> change;
+    int status;
+    std::vector<std::string> lines;
+  };
+  const row rows[] = {
+      {"REG of no regions, every header of one",
+       [] {
+         int32_t u = 0, ok = 0;
+         vx::ftext e(70);
+         vxunit("new", u, e);
+         opflpn(u, "empty.har", "new", "header", ok, e);
+         putcv(u, "REG", vx::TextArr(1, 12), 1, 1, 0, 12, "Regions", e);
+         clseq(u, "keep", e);
+         vxunit("end", u, e);
+         ASSERT_EQ(vx::rtrim(e), "");
+       },
+       0,
+       {"Reading 'INP01'", "Reading 'INP23'", "(The program has completed without error.)"}},
+      {"I001 of no values over REG of one region",
+       [] {
+         vxtest::write_real_headers("empty.har", {{"I001", {4, 0}, false, false, {}}});
+       },
+       1,
+       {"Amount of data at header 'I001' is not as expected.", "File is: basedata.har",
+        "(E-Unexpected amount of data)"}},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.what);
+    write_inputs(1);
+    std::filesystem::remove("empty.har");
+    c.change();
+    replace(c.status == 0 ? "REG" : "I001", "empty.har");
+    write_cmf("");
+    const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
+    EXPECT_EQ(r.status, c.status) << r.out;
+    std::size_t at = 0;
+    for (const std::string& line : c.lines) {
+      at = r.out.find(line, at);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << r.out;
     }
   }
 }
