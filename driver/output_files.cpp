@@ -136,7 +136,15 @@ bool cvl_file(ondf_context& c) {
   o.cvlname = significant(name) + ".cvl";
   const int32_t unit = zgslc1::st.unit();
   int32_t ok = 0;
-  opflpn(unit, vx::rtrim(o.cvlname), "new", "header", ok, q.e);
+  {
+    // The data files are not open yet: their names are guarded here.  The
+    // file is written under a temporary name and takes its own at the
+    // normal end of the run, so that a failed run leaves a file of that
+    // name as it was.
+    const vx::data_files_guarded named(c.run.files.cmf.view());
+    const vxopen::staging_new_files staging;
+    opflpn(unit, vx::rtrim(o.cvlname), "new", "header", ok, q.e);
+  }
   if (!c.ok()) return false;
   if (!ok) return q.refuse("E-Unable to open CVL file");
   zgslc1::st.open() = 1;
