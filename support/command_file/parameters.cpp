@@ -279,8 +279,7 @@ std::string named_in_lines(std::string_view name) {
       const std::size_t end = line.find_first_of(" \t=;\"(),", at);
       const std::string word = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
       if (!word.empty() && vx::same_file(word, name, 1) && std::filesystem::exists(word, ec)) return word;
-      if (link && !word.empty() && vxfiles::linked_names(word, name))
-        return word;
+      if (link && !word.empty() && vxfiles::linked_names(word, name)) return word;
       if (end == std::string::npos) break;
       at = end + 1;
     }
