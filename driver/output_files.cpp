@@ -137,11 +137,8 @@ bool cvl_file(ondf_context& c) {
   const int32_t unit = zgslc1::st.unit();
   int32_t ok = 0;
   {
-    // The data files are not open yet: their names are guarded here.  The
-    // file is written under a temporary name and takes its own at the
-    // normal end of the run, so that a failed run leaves a file of that
-    // name as it was.
-    const vx::data_files_guarded named(c.run.files.cmf.view());
+    // Written under a temporary name, taking its own at the normal end of
+    // the run, so that a failed run leaves a file of that name as it was.
     const vxopen::staging_new_files staging;
     opflpn(unit, vx::rtrim(o.cvlname), "new", "header", ok, q.e);
   }
@@ -415,6 +412,12 @@ bool set_up(ondf_context& c) {
   }
   if (!vx::range_test_statements(c)) return false;
 
+  // The data files are named and opened after these files are made: while
+  // they are, the files that the Command file names are guarded, so that
+  // no new file here (the Equations, Solution, SLC, UDC, AVC, CVL and
+  // Extrapolation Accuracy files, the Display file, the work files) takes
+  // the name of an input.
+  const vx::data_files_guarded named(r.files.cmf.view());
   if (r.eqform && !vx::equations_files(c)) return false;
   if (r.simulation) {
     if (!vx::solution_file(c) || !vx::coefficient_files(c)) return false;
