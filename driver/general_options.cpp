@@ -757,6 +757,13 @@ bool vx::settle_early_files(vx::fstr errmes) {
     }
     if (!settle_one(sif, "E-Unable to open Stored-input file", errmes)) return false;
   }
+  // The report file chosen at the options screen, likewise.
+  vx::ftext scratch(70);
+  int32_t rptunit = 0;
+  std::string rpt;
+  if (vxrpt(rptunit, scratch) && vxfiles::name_of(rptunit, rpt) && vxfiles::staged(rpt) &&
+      !settle_one(rpt, "E-Unable to open report file", errmes))
+    return false;
   vx::open_pending_log(errmes);
   if (vx::isE(errmes)) {
     peret("ZGSEF");

@@ -1,7 +1,7 @@
 // The names of the files that a run writes which reach a file it reads or
-// another file it writes only by a way round: the CVL file (named before
-// the data files are opened) over an input, and two written names of one
-// file through a symbolic or hard link.  Each is refused with status 1 and
+// another file it writes only by a way round: the CVL file and the report
+// file (named before the data files are opened) over an input, and two
+// written names of one file through a symbolic or hard link.  Each is refused with status 1 and
 // a message that names both, and leaves the files it named as they were.
 #include <filesystem>
 #include <fstream>
@@ -149,6 +149,14 @@ TEST_F(written_names, AreRefusedBeforeAnyFileChanges) {
        screen_answers("log\na.log\nsif\nsl.sif\n"),
        "sl.sif",
        "This is the log file 'a.log' of this run,",
+       {"pilvastu-stopped.log"}},
+      {"rpt at the options screen naming an input",
+       [] {},
+       "",
+       {},
+       screen_answers("rpt\nbasedata.har\n"),
+       "basedata.har",
+       "This is the original file with logical name 'basedata' of this run,",
        {"pilvastu-stopped.log"}},
       {"log a symbolic link to the Display file",
        [&] { fs::create_symlink("pilvastu.dis", "sl.log"); },
