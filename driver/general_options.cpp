@@ -745,8 +745,24 @@ bool settle_one(std::string_view name, std::string_view message, vx::fstr errmes
 
 bool vx::settle_early_files(vx::fstr errmes) {
   std::string sif;
-  if (vxbopts::st.sifun != 0 && vxfiles::name_of(vxbopts::st.sifun, sif) && vxfiles::staged(sif) &&
-      !settle_one(sif, "E-Unable to open Stored-input file", errmes))
+  if (vxbopts::st.sifun != 0 && vxfiles::name_of(vxbopts::st.sifun, sif) && vxfiles::staged(sif)) {
+    // The log file, made next, is not another name of it (a link).
+    if (const std::string& log = vxbopts::st.pending_log; vxfiles::linked_names(sif, log)) {
+      vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", sif, 0, errmes);
+      if (!vx::isE(errmes)) vxto1(" This is the log file '%t' of this run,", log, 0, errmes);
+      if (!vx::isE(errmes)) vxto("  which the run must not write over: give the new file another name.", errmes);
+      if (vx::isE(errmes)) return false;
+      vx::fail(errmes, "E-Unable to open Stored-input file", "ZGSEF");
+      return false;
+    }
+    if (!settle_one(sif, "E-Unable to open Stored-input file", errmes)) return false;
+  }
+  // The report file chosen at the options screen, likewise.
+  vx::ftext scratch(70);
+  int32_t rptunit = 0;
+  std::string rpt;
+  if (vxrpt(rptunit, scratch) && vxfiles::name_of(rptunit, rpt) && vxfiles::staged(rpt) &&
+      !settle_one(rpt, "E-Unable to open report file", errmes))
     return false;
   vx::open_pending_log(errmes);
   if (vx::isE(errmes)) {

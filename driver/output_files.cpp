@@ -136,7 +136,12 @@ bool cvl_file(ondf_context& c) {
   o.cvlname = significant(name) + ".cvl";
   const int32_t unit = zgslc1::st.unit();
   int32_t ok = 0;
-  opflpn(unit, vx::rtrim(o.cvlname), "new", "header", ok, q.e);
+  {
+    // Written under a temporary name, taking its own at the normal end of
+    // the run, so that a failed run leaves a file of that name as it was.
+    const vxopen::staging_new_files staging;
+    opflpn(unit, vx::rtrim(o.cvlname), "new", "header", ok, q.e);
+  }
   if (!c.ok()) return false;
   if (!ok) return q.refuse("E-Unable to open CVL file");
   zgslc1::st.open() = 1;
@@ -407,6 +412,12 @@ bool set_up(ondf_context& c) {
   }
   if (!vx::range_test_statements(c)) return false;
 
+  // The data files are named and opened after these files are made: while
+  // they are, the files that the Command file names are guarded, so that
+  // no new file here (the Equations, Solution, SLC, UDC, AVC, CVL and
+  // Extrapolation Accuracy files, the Display file, the work files) takes
+  // the name of an input.
+  const vx::data_files_guarded named(r.files.cmf.view());
   if (r.eqform && !vx::equations_files(c)) return false;
   if (r.simulation) {
     if (!vx::solution_file(c) || !vx::coefficient_files(c)) return false;

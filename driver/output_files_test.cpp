@@ -215,7 +215,9 @@ TEST_F(OutputFiles, CvlFileNames) {
       EXPECT_TRUE(printed("  (Will write CVL file).")) << out();
       EXPECT_EQ(vx::rtrim(names.cvlname), c.name);
       EXPECT_EQ(names.wrcvl, 1);
-      EXPECT_TRUE(exists(c.name));
+      // Written under a temporary name until the normal end of the run.
+      EXPECT_TRUE(exists(vxfiles::staged_file(c.name)));
+      EXPECT_FALSE(exists(c.name));
     }
   }
 }
@@ -224,6 +226,8 @@ TEST_F(OutputFiles, CvlFileHeadingRecordsReadBack) {
   ASSERT_EQ(ondf("CVL file = yes ;\n", "base.cmf"), "");
   ASSERT_EQ(zgslc1::st.open(), 1);
   close_kept(zgslc1::st.unit());
+  bool replaced = false;
+  ASSERT_EQ(vxfiles::commit_staged("base.cvl", replaced), 0);
   EXPECT_EQ(headers("base.cvl"),
             (Lines{"XXTD", "XXWT", "XXNB", "XXCR", "XXCD", "XXCP", "XXHS", "ZPFL", "XXTT", "TSFN", "CMDF", "CMFN"}));
 
@@ -268,6 +272,8 @@ TEST_F(OutputFiles, CvlFileNeedsTheStampOfTheAuxiliaryTableFile) {
   prepare(true, false, false);
   EXPECT_EQ(ondf("CVL file = yes ;\n", "base.cmf"), "");
   close_kept(zgslc1::st.unit());
+  bool replaced = false;
+  ASSERT_EQ(vxfiles::commit_staged("base.cvl", replaced), 0);
   EXPECT_EQ(headers("base.cvl"),
             (Lines{"XXTD", "XXWT", "XXNB", "XXCR", "XXCD", "XXCP", "XXHS", "XXTT", "CMDF", "CMFN"}));
 }

@@ -504,6 +504,38 @@ TEST_F(SimulationFiles, ExtrapolationAccuracyFile) {
   EXPECT_EQ(sim("steps = 2 4 6 ;\nextrapolation accuracy file = yes ;\n"), "E-Could not open XAC file");
 }
 
+// The files of a simulation are made before the data files are opened:
+// none of them takes the name of a file that the Command file names (an
+// input, an old xfile), and the file of that name stays as it was.
+TEST_F(SimulationFiles, NoneTakesTheNameOfAnInput) {
+  const struct {
+    std::string cmf, input, says;
+  } cases[] = {
+      {"solution file = base ;\nfile basedata = base.sl4 ;", "base.sl4",
+       "This is the data file with logical name 'basedata' of this run,"},
+      {"solution file = sol ;\nfile basedata = sol.slc ;", "sol.slc",
+       "This is the data file with logical name 'basedata' of this run,"},
+      {"UDC file = yes ;\nxfile (old) prev \"job.udc\" ;", "job.udc",
+       "This is the xfile with logical name 'prev' of this run,"},
+      {"equations file = base ;\nfile basedata = ./base.eq4 ;", "base.eq4",
+       "This is the data file with logical name 'basedata' of this run,"},
+      {"steps = 2 4 6 ;\nextrapolation accuracy file = yes ;\nfile basedata = job.xac ;", "job.xac",
+       "This is the data file with logical name 'basedata' of this run,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cmf);
+    again();
+    std::ofstream(c.input) << "the user's input";
+    const std::string cmf = c.cmf.starts_with("steps") ? c.cmf : "method = euler ;\nsteps = 4 ;\n" + c.cmf;
+    if (c.cmf.starts_with("equations")) run.eqform = 1;
+    EXPECT_NE(sim(cmf.c_str()).substr(0, 2), "") << out();
+    EXPECT_TRUE(printed("UNABLE TO CREATE NEW FILE")) << out();
+    EXPECT_TRUE(printed(c.says)) << out();
+    EXPECT_FALSE(printed("(Existing file '" + c.input + "' has been deleted.)")) << out();
+    EXPECT_EQ(vxtest::read_file(c.input), "the user's input");
+  }
+}
+
 TEST_F(SimulationFiles, WorkFiles) {
   const struct {
     std::string cmf;

@@ -10,6 +10,7 @@
 #include "header_arrays/file_opening.h"
 #include "manual_refs/vxmanref.h"
 #include "run_frame/arrays.h"
+#include "run_frame/basic_options.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
@@ -262,7 +263,11 @@ namespace {
 // existing file NAME (by any path or link), or "".
 std::string named_in_lines(std::string_view name) {
   std::error_code ec;
-  if (!std::filesystem::exists(std::string(name), ec)) return {};
+  // A symbolic link of the name, to a file not made yet too, is replaced
+  // by the new file: a name of the Command file that the link leads to
+  // would be a second name of the new file.
+  const bool link = std::filesystem::is_symlink(std::string(name), ec);
+  if (!std::filesystem::exists(std::string(name), ec) && !link) return {};
   for (int32_t i = 1; i <= vxcm::st.numcmflines; ++i) {
     std::string line(vxcm::cmfline(i));
     if (const std::size_t bang = line.find('!'); bang != std::string::npos) line.erase(bang);
@@ -271,6 +276,7 @@ std::string named_in_lines(std::string_view name) {
       const std::size_t end = line.find_first_of(" \t=;\"(),", at);
       const std::string word = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
       if (!word.empty() && vx::same_file(word, name, 1) && std::filesystem::exists(word, ec)) return word;
+      if (link && !word.empty() && vxfiles::linked_names(word, name)) return word;
       if (end == std::string::npos) break;
       at = end + 1;
     }
@@ -301,6 +307,16 @@ bool cmf_translation::write_new(vx::ftext& newcmf) {
   if (const std::string named = named_in_lines(vx::rtrim(newcmf)); !named.empty()) {
     vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", vx::rtrim(newcmf), 0, errmes);
     if (!vx::isE(errmes)) vxto1(" The Command file names this file as '%t',", named, 0, errmes);
+    if (!vx::isE(errmes)) vxto("  which the run must not write over: give the new file another name.", errmes);
+    if (passup_here()) return false;
+    fail_here("E-Could not open new Command file");
+    return false;
+  }
+  // Nor is it another name of the log file named on the command line,
+  // which is made later.
+  if (const std::string& log = vxbopts::st.pending_log; vxfiles::linked_names(vx::rtrim(newcmf), log)) {
+    vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", vx::rtrim(newcmf), 0, errmes);
+    if (!vx::isE(errmes)) vxto1(" This is the log file '%t' of this run,", log, 0, errmes);
     if (!vx::isE(errmes)) vxto("  which the run must not write over: give the new file another name.", errmes);
     if (passup_here()) return false;
     fail_here("E-Could not open new Command file");

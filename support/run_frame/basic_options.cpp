@@ -295,7 +295,12 @@ void select_report(choice& c) {
   if (c.failed()) return;
   int32_t ok = 0;
   vx::ftext name(512);
-  vx::opfile_with(vx::plain_creation, unit, "nwk", "formatted", name, ok, errmes);
+  {
+    // Written under a temporary name until the run knows every file it
+    // reads (settle_staged gives it its name).
+    const vxopen::staging_new_files staging;
+    vx::opfile_with(vx::plain_creation, unit, "nwk", "formatted", name, ok, errmes);
+  }
   if (c.failed()) return;
   if (!ok) {
     c.desc.set("(Not writing a report file)");
@@ -303,6 +308,8 @@ void select_report(choice& c) {
     c.failed();
     return;
   }
+  // An input of the same name is the user's file, not this one.
+  if (std::string written; vxfiles::name_of(unit, written)) vxfiles::write_only(written);
   c.desc.set("Writing a report file");
   c.rpt = 1;
   vxtow("f", unit, "a", "[Result]", errmes);

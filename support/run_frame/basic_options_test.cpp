@@ -286,11 +286,15 @@ TEST_F(BasicOptions, TheReportFileBeginsWithTheVersionsAndGetsTheReleaseAtTheEnd
   EXPECT_EQ(description(), "Is already a report file open");
   vxsbop(0, 0, e);
   ASSERT_EQ(trimmed(e), "");
-  EXPECT_EQ(vxtest::read_file("report.txt"),
+  // Written under a temporary name until the run knows the files it reads.
+  EXPECT_FALSE(std::filesystem::exists("report.txt"));
+  const std::string temp = vxfiles::staged_file("report.txt");
+  EXPECT_EQ(vxtest::read_file(temp),
             "[Result]\nVXVer Large = 112003\nPRVer Integer = 1\nCompiler code = GF32\n"
             "Release = 11.2.003   June 2013>\n");
   ASSERT_EQ(choose("-", "rpt"), "");
   EXPECT_FALSE(std::filesystem::exists("report.txt"));
+  EXPECT_FALSE(std::filesystem::exists(temp));
   int32_t unit = 0;
   EXPECT_EQ(vxrpt(unit, e), 0);
 }

@@ -444,6 +444,12 @@ void connect(int32_t unit, unitfile f) {
   table()[unit] = std::move(e);
 }
 
+namespace {
+// Records the new file of the device and inode given, made under NAME (see
+// state::written).
+void note_written(const std::string& name, uint64_t dev, uint64_t ino);
+}  // namespace
+
 int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   if (opts.status != 'o' && opts.status != 'n') return ios_bad_option;
   if (opts.access != 's' && opts.access != 'd' && opts.access != 't') return ios_bad_option;
@@ -511,6 +517,7 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   if (opts.status == 'n') {
     vxfiles::st.made.emplace_back(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
     vxintr::note(actual, made_temp);
+    if (!out) note_written(n, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
   }
   // Sequential binary files move records of up to tens of kilobytes: a
   // buffer of our own of 256 KiB keeps the number of system calls well below
@@ -1451,6 +1458,83 @@ bool one_file(const std::string& name, const state::staged_output& o) {
          a.st_ino == b.st_ino;
 }
 
+// Where NAME leads now and the file it reaches (its links followed).
+state::checked_name look(const std::string& name) {
+  state::checked_name c;
+  c.key = key_of(name);
+  c.place = place_of(name);
+  struct stat sb;
+  if (::stat(name.c_str(), &sb) == 0) {
+    c.had_old = true;
+    c.old_dev = static_cast<uint64_t>(sb.st_dev);
+    c.old_ino = static_cast<uint64_t>(sb.st_ino);
+  }
+  return c;
+}
+
+// Keeps what a name that check_new allows leads to before anything
+// replaces it: a symbolic link of the name is removed before the new file
+// is made, and the file that had the name is deleted.
+void note_checked(const std::string& name) {
+  state::checked_name c = look(name);
+  auto& checked = vxfiles::st.checked;
+  std::erase_if(checked, [&](const state::checked_name& k) { return k.key == c.key; });
+  checked.push_back(std::move(c));
+}
+
+void note_written(const std::string& name, uint64_t dev, uint64_t ino) {
+  const std::string key = key_of(name);
+  state::written_file w;
+  w.key = key;
+  w.name = name;
+  w.place = place_of(name);
+  for (const auto& c : vxfiles::st.checked)
+    if (c.key == key) {
+      w.place = c.place;
+      w.had_old = c.had_old;
+      w.old_dev = c.old_dev;
+      w.old_ino = c.old_ino;
+    }
+  w.dev = dev;
+  w.ino = ino;
+  auto& written = vxfiles::st.written;
+  std::erase_if(written, [&](const state::written_file& k) { return k.key == key; });
+  written.push_back(std::move(w));
+}
+
+// Does NAME reach a file that the run has made under another name, which
+// still has it: the place that name led to when the file was made (a
+// symbolic link that the new file replaced), the file that had that name
+// before (a hard link of it), or the new file itself?  WHAT names it.  A
+// file open on UNIT does not count.
+bool written_clash(const std::string& name, std::string& what, int32_t unit = 0) {
+  auto& written = vxfiles::st.written;
+  if (written.empty()) [[likely]]
+    return false;
+  const std::string key = key_of(name), place = place_of(name);
+  struct stat sb;
+  const bool exists = ::stat(name.c_str(), &sb) == 0;
+  const entry* on_unit = unit != 0 ? find_entry(unit) : nullptr;
+  for (const auto& w : written) {
+    if (w.key == key) continue;
+    struct stat wb;
+    if (::lstat(w.name.c_str(), &wb) != 0 || !S_ISREG(wb.st_mode) || static_cast<uint64_t>(wb.st_dev) != w.dev ||
+        static_cast<uint64_t>(wb.st_ino) != w.ino)
+      continue;
+    if (on_unit && on_unit->f.fp && on_unit->have_id && static_cast<uint64_t>(on_unit->dev) == w.dev &&
+        static_cast<uint64_t>(on_unit->ino) == w.ino)
+      continue;
+    const auto is = [&](uint64_t dev, uint64_t ino) {
+      return exists && static_cast<uint64_t>(sb.st_dev) == dev && static_cast<uint64_t>(sb.st_ino) == ino;
+    };
+    if (place == w.place || (w.had_old && is(w.old_dev, w.old_ino)) || is(w.dev, w.ino)) {
+      what = "the new file '" + w.name + "'";
+      return true;
+    }
+  }
+  return false;
+}
+
 // Is the file of SB one that this run made and has open for writing (on a
 // unit other than EXCEPT)?
 bool writing(const struct stat& sb, int32_t except = 0) {
@@ -1477,6 +1561,26 @@ std::string made_name(const struct stat& sb) {
 }
 }  // namespace
 
+bool linked_names(std::string_view a, std::string_view b) {
+  const std::string na(a), nb(b);
+  if (na.empty() || nb.empty() || key_of(na) == key_of(nb)) return false;
+  if (place_of(na) == place_of(nb)) return true;
+  struct stat sa, sb;
+  return ::stat(na.c_str(), &sa) == 0 && ::stat(nb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+namespace {
+// The last test of check_new on NAME, which nothing else refuses: another
+// name of a file that the run has made (see written_clash).  A name that
+// passes is noted (note_checked).
+int32_t allowed(const std::string& name, std::string& what, int32_t unit) {
+  if (written_clash(name, what, unit)) return ios_guarded;
+  note_checked(name);
+  return 0;
+}
+}  // namespace
+
 int32_t check_new(std::string_view name, std::string& what, int32_t unit) {
   what.clear();
   const std::string n(name);
@@ -1491,10 +1595,10 @@ int32_t check_new(std::string_view name, std::string& what, int32_t unit) {
   }
   struct stat sb;
   errno = 0;
-  if (::lstat(n.c_str(), &sb) != 0) return errno == ENOENT || errno == ENOTDIR ? 0 : err_status();
+  if (::lstat(n.c_str(), &sb) != 0) return errno == ENOENT || errno == ENOTDIR ? allowed(n, what, unit) : err_status();
   if (!S_ISREG(sb.st_mode) && !S_ISLNK(sb.st_mode)) return ios_not_a_file;
   // A link that leads nowhere: only the link would be replaced.
-  if (S_ISLNK(sb.st_mode) && ::stat(n.c_str(), &sb) != 0) return 0;
+  if (S_ISLNK(sb.st_mode) && ::stat(n.c_str(), &sb) != 0) return allowed(n, what, unit);
   for (const auto& g : vxfiles::st.guarded)
     if (g.dev == static_cast<uint64_t>(sb.st_dev) && g.ino == static_cast<uint64_t>(sb.st_ino)) {
       what = g.what;
@@ -1506,7 +1610,7 @@ int32_t check_new(std::string_view name, std::string& what, int32_t unit) {
     what = "the new file '" + made_name(sb) + "'";
     return ios_guarded;
   }
-  return 0;
+  return allowed(n, what, unit);
 }
 
 void stage(std::string_view name) {
@@ -1552,9 +1656,16 @@ int32_t commit_staged(std::string_view name, bool& replaced) {
   struct stat sb;
   replaced = ::lstat(it->name.c_str(), &sb) == 0;
   if (vxfault::hit()) return fault_status();
+  const state::checked_name before = look(it->name);
   errno = 0;
   if (std::rename(it->temp.c_str(), it->name.c_str()) != 0) return err_status();
   vxintr::forget(it->temp);
+  if (::lstat(it->name.c_str(), &sb) == 0) {
+    auto& checked = vxfiles::st.checked;
+    std::erase_if(checked, [&](const state::checked_name& k) { return k.key == before.key; });
+    checked.push_back(before);
+    note_written(it->name, static_cast<uint64_t>(sb.st_dev), static_cast<uint64_t>(sb.st_ino));
+  }
   // A unit that goes on writing it (an output committed while the run goes
   // on) has it under its name now.
   for (auto& [u, e] : table())
@@ -1591,6 +1702,7 @@ int32_t settle_staged(std::string_view name, std::string& what) {
     what = "the new file '" + o.name + "'";
     return ios_guarded;
   }
+  if (written_clash(std::string(name), what)) return ios_guarded;
   bool replaced = false;
   return commit_staged(name, replaced);
 }

@@ -271,11 +271,21 @@ void guard_unit(int32_t unit, std::string_view what);
 // spelt: "./x", "sub/../x", the full path, a link to its directory; by a
 // symbolic link to that name, even while no file has it; by another name,
 // a hard or symbolic link, of the existing file that it replaces);
-// ios_not_a_file when a directory, a device, a pipe or a socket has it; or
-// the error of the question.
+// another name of a file that the run has made under its own name and
+// that still has it (a symbolic link that led to that name when the file
+// was made, before the file replaced the link, also to a file not made
+// yet; a hard or symbolic link of the file that had that name before, or
+// of the new file); ios_not_a_file when a directory, a device, a pipe or
+// a socket has it; or the error of the question.
 // A file open on UNIT (the unit that the new file is to be opened on,
 // which is closed first) does not count.
 int32_t check_new(std::string_view name, std::string& what, int32_t unit = 0);
+
+// Do the names A and B, two names that are not one spelling of one name,
+// reach one file: where they lead with their symbolic links followed
+// (also to a file not made yet), or the existing file of each (device and
+// inode)?
+bool linked_names(std::string_view a, std::string_view b);
 
 // Outputs written under a temporary name.  After stage(NAME), creating NAME
 // (open with status 'n') creates a file of a temporary name in NAME's
@@ -361,6 +371,27 @@ struct state {
   std::vector<guarded_file> guarded;
   // The files this run has created (device and inode).
   std::vector<std::pair<uint64_t, uint64_t>> made;
+  // Where a name that check_new allowed led when it was checked, before
+  // anything replaced what had it: the absolute name, the place (its
+  // symbolic links followed, also to a file not made yet) and the file it
+  // reached (device and inode), if any.
+  struct checked_name {
+    std::string key, place;
+    bool had_old = false;
+    uint64_t old_dev = 0, old_ino = 0;
+  };
+  std::vector<checked_name> checked;
+  // The files this run has made under their own names (created as new
+  // files, or staged outputs given their names): the absolute name, the
+  // name as given, the place and the file that the name reached before
+  // (as checked), and the new file (device and inode).  check_new refuses
+  // another name of one of them while it still has its name.
+  struct written_file {
+    std::string key, name, place;
+    bool had_old = false;
+    uint64_t old_dev = 0, old_ino = 0, dev = 0, ino = 0;
+  };
+  std::vector<written_file> written;
   // The staged outputs (see stage), in the order staged: the absolute name,
   // the name as given, the temporary file ("" until created), whether it
   // is kept when discarded and the size of its heading.

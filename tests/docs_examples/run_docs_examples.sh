@@ -1366,6 +1366,62 @@ EOF
 done
 says docs/data_files.md 'one of 1000x1000x2000 values of which 10 are not zero is copied by a run of a few megabytes.'
 
+# docs/command_file.md: a CVL file named as a file that the run reads is
+# refused before anything is written, in every program: the first input
+# that the Command file names (morlak, which reads none, an old xfile).
+for p in pilvastu drabe_kint weskahalbin morlak tunderal; do
+  cp -R "$repo/examples/$p" "$work/cvl-$p"
+  cd "$work/cvl-$p"
+  input=$(sed -n 's/^file [a-z]* = \([a-z_]*\.har\) ;$/\1/p' "$p.cmf" | while read -r f; do
+    [ -f "$f" ] && echo "$f"
+  done | head -n 1)
+  if [ -n "$input" ]; then
+    cp "$input" w.cvl
+    sed "s/= $input ;/= w.cvl ;/" "$p.cmf" > run.cmf
+    says="This is the data file with logical name"
+  else
+    cp "$p.cmf" w.cvl
+    { cat "$p.cmf"; echo 'xfile (old) prev "w.cvl" ;'; } > run.cmf
+    says="This is the xfile with logical name 'prev' of this run,"
+  fi
+  echo 'CVL file = w ;' >> run.cmf
+  cp w.cvl w.cvl.before
+  run 1 "$build/$p -cmf run.cmf"
+  has_line terminal.txt "%% UNABLE TO CREATE NEW FILE 'w.cvl'."
+  has terminal.txt "$says"
+  has_line terminal.txt '(E-Unable to open CVL file)'
+  cmp -s w.cvl w.cvl.before || fail "$p: CVL file = w ; changed the input w.cvl"
+  grep -q 'has been deleted' terminal.txt && fail "$p: CVL file = w ; deleted a file"
+done
+cd "$work/cvl-pilvastu"
+sed 's/= weights.txt ;/= w.cvl ;/' pilvastu.cmf > w.cmf
+cp weights.txt w.cvl
+echo 'CVL file = w ;' >> w.cmf
+run 1 "$build/pilvastu -cmf w.cmf"
+has_line terminal.txt "%% UNABLE TO CREATE NEW FILE 'w.cvl'."
+has_line terminal.txt "This is the data file with logical name 'weights' of this run,"
+cmp -s w.cvl weights.txt || fail "CVL file = w ; changed the input w.cvl"
+says docs/command_file.md "with \`file weights = w.cvl ;\`, \`CVL file = w ;\` stops the run with status 1 (\"%% UNABLE TO CREATE NEW FILE 'w.cvl'. This is the data file with logical name 'weights' of this run,\") and \`w.cvl\` is left as it was."
+# A sound run with "CVL file = yes ;" names it after the Command file.
+cp pilvastu.cmf yes.cmf
+echo 'CVL file = yes ;' >> yes.cmf
+run 0 "$build/pilvastu -cmf yes.cmf"
+[ -s yes.cvl ] || fail "CVL file = yes ; in yes.cmf wrote no yes.cvl"
+says docs/command_file.md '`CVL file = yes ;` names it `<cmf>.cvl`'
+
+# docs/running.md: a new Command file that is a link to the log named on
+# the command line is refused before either is written.
+cd "$work/cvl-pilvastu"
+grep -v 'log file' pilvastu.cmf > run.cmf
+ln -s same.cmf lnk.cmf
+run 1 "$build/pilvastu -cmf run.cmf -log same.cmf -newcmf=lnk"
+for l in "%% UNABLE TO CREATE NEW FILE 'lnk.cmf'." "This is the log file 'same.cmf' of this run,"; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/running.md" "$l"
+done
+[ "$(readlink lnk.cmf)" = same.cmf ] || fail "-newcmf=lnk replaced the link lnk.cmf"
+says docs/running.md 'With `ln -s same.cmf lnk.cmf`, `pilvastu -cmf run.cmf -log same.cmf -newcmf=lnk` stops with status 1 before it writes `lnk.cmf`:'
+
 # README: the number of compiler processes reaches the build of both
 # set-up scripts, which give cmake --build no number of their own.
 has "$repo/README.md" '`CMAKE_BUILD_PARALLEL_LEVEL=2 ./scripts/example.sh`'
