@@ -1343,7 +1343,11 @@ EOF
   printf '%s\n' 'xfile extra "extra.har" ;' 'xfile (new) copies "copies.har" ;' \
     'xtransfer "ZBR" from file extra to file copies ;' >> pilvastu.cmf
   if [ "$cells" = 1000 ]; then
-    run 0 "ulimit -v 1048576 && $build/pilvastu -cmf pilvastu.cmf"
+    # AddressSanitizer reserves more address space than the limit allows:
+    # its build runs the copy without the limit.
+    limit="ulimit -v 1048576 && "
+    grep -q '^VX_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && limit=""
+    run 0 "$limit$build/pilvastu -cmf pilvastu.cmf"
     python3 - << 'EOF' || fail "data_files.md: the sparse header is not copied unchanged"
 def records(path):
     import struct
