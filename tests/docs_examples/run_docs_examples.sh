@@ -625,8 +625,8 @@ has_line terminal.txt '(E-HEADER NOT FOUND)'
 cp -R "$repo/examples/pilvastu" "$work/replace"
 cd "$work/replace"
 run 0 "$build/pilvastu -cmf pilvastu.cmf"
-cp output.har first.har
 run 0 "$build/pilvastu -cmf pilvastu.cmf"
+cp output.har first.har
 for f in pilvastu.log pilvastu.dis output.har summary.txt; do
   has_line terminal.txt "(Existing file '$f' has been deleted.)"
 done
