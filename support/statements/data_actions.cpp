@@ -517,6 +517,8 @@ bool take_arguments(vx::rwd_action& a, fstr errmes) {
     if (a.ieint(i) > 0 && a.nssmap(i) != 0) return actions_refuse(errmes, "E-IEINT,NSSMAP error");
     total += std::abs(a.nssmap(i));
   }
+  // The statement file's counts that do not add up are its damage.
+  if (vx::reading_outside_input() && total != a.nmpsk) return actions_refuse(errmes, "E-Unexpected NSSMAP");
   tsteqi(total, a.nmpsk, "E 1 123", errmes);
   if (vx::passup(errmes, data_actions_name)) return false;
   int32_t at = 0;
@@ -532,6 +534,7 @@ bool take_arguments(vx::rwd_action& a, fstr errmes) {
     at += count;
     if (a.ieint(i) == 0) own += count;
   }
+  if (vx::reading_outside_input() && own != a.nmpsk) return actions_refuse(errmes, "E-Unexpected NSSMAP");
   tsteqi(own, a.nmpsk, "E 1 154", errmes);
   return !vx::passup(errmes, data_actions_name);
 }
