@@ -272,6 +272,10 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
     if (!rd.ints2("RDAG", kxinc1::st.rdarg, n, 7) || !rd.text("RDIN", kxinc1::st.rdinit, n) ||
         !rd.text("RDHD", kxinc1::st.rdhd, n) || !rd.text("RDLN", kxinc1::st.rdlnm, n))
       return;
+    // Whether a read gives initial values: "y" or "n".
+    for (int32_t k = 1; k <= n; ++k)
+      if (!is(kxinc1::st.rdinit(k), "y") && !is(kxinc1::st.rdinit(k), "n"))
+        return vx::damaged_file(axtunit, "header 'RDIN'", errmes, "E-Unexpected RDINIT", name);
   }
   // The coefficient of each read: the first entry of its statement.
   {

@@ -912,7 +912,35 @@ TEST_F(files_safe, DamagedStatementFieldsAreDamage) {
        {"%% Auxiliary Table file header ELAD: entry 3 is", "but the sizes of the fixed sets in header SZUB place it at",
         "pilvastu.axt' is damaged", "(found in headers 'SZUB' and 'ELAD').", "(E-Bad index in AXT header ELAD)"}},
   };
+  // Letters of a text header of the Table file: its values record (two
+  // records after the header record) holds the strings from byte 16.
+  const auto table_text = [](const std::string& header, std::size_t at, const std::string& text) {
+    return [=] {
+      fs::remove("pilvastu.axt");
+      fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axt", "pilvastu.axt");
+      auto r = records_of("pilvastu.axt");
+      const std::size_t k = header_record(r, header) + 2;
+      ASSERT_LE(16 + at + text.size(), r[k].size());
+      r[k].replace(16 + at, text.size(), text);
+      write_records("pilvastu.axt", r);
+    };
+  };
+  const std::vector<row> table = {
+      {"a statement's postsim letter",
+       table_text("IGPS", 57, "q"),
+       {"pilvastu.axt' is damaged", "(found in header 'IGPS').", "(E-Unexpected IGPOSTSIM)"}},
+      {"a read's initial-values letter",
+       table_text("RDIN", 0, "Y"),
+       {"pilvastu.axt' is damaged", "(found in header 'RDIN').", "(E-Unexpected RDINIT)"}},
+      // Statement 104, a formula.
+      {"a formula's kind of statement",
+       table_text("IGTP", 2 * 103, "qm"),
+       {"%% The count NUMFM in the prelude of the AXS file is",
+        "54, but header 'IGTP' of the AXT file lists 53 formulas.", "Header 'IGTP' of file", "pilvastu.axt'",
+        "(E-Incompatible Auxiliary files)"}},
+  };
   rows.insert(rows.end(), more.begin(), more.end());
+  rows.insert(rows.end(), table.begin(), table.end());
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
     for (const char* f : {"summary.txt", "pilvastu.dis"}) fs::remove(f);
