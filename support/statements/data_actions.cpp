@@ -130,6 +130,9 @@ bool model_group_ok(const vx::rwd_group& g, fstr errmes) {
         return false;
     }
     if (g.has_mapping) {
+      // The mapping is the coefficient: its name is the coefficient's.
+      const std::string_view mpname = g.mapping.mpname.view();
+      if (!group_agrees(mpname == name, k, "MPNAME", vx::rtrim(mpname), vx::rtrim(name), "CSNM", errmes)) return false;
       if (!group_agrees(g.mapping.mpdom == c1.csmpdm(cs), k, "MPDOM", vx::itoa(g.mapping.mpdom),
                         vx::itoa(c1.csmpdm(cs)), "CSMD", errmes) ||
           !group_agrees(g.mapping.mpcod == c1.csmpcd(cs), k, "MPCOD", vx::itoa(g.mapping.mpcod),
