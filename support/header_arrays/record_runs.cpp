@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "header_arrays/damaged_headers.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
@@ -70,6 +71,15 @@ bool room(int64_t needed, int32_t capacity, std::string_view name, fstr errmes) 
 
 bool room_for_input(int32_t unit, int64_t needed, int32_t capacity, std::string_view name, fstr errmes) {
   if (needed <= capacity) return true;
+  if (name == header_sizes) {
+    // The capacity is what the header's own sizes take: a file that holds
+    // more there is damaged.
+    vxto2("\\n (The file gives %t items here, where the header's sizes take %i.)", "\\x", vx::itoa(needed), " ",
+          capacity, 0, errmes);
+    if (vx::passup(errmes, "INCPAR")) return false;
+    ha::damaged(unit, errmes, "E-More items than the header's sizes take", "INCPAR");
+    return false;
+  }
   vxto2("\\n (Parameter problem with '%t'.)", "\\n (Current value is %i but should be at least %t.)\\n", name,
         vx::itoa(needed), capacity, 0, errmes);
   if (vx::passup(errmes, "INCPAR")) return false;

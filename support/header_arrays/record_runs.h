@@ -34,6 +34,9 @@ bool room(int64_t needed, int32_t capacity, std::string_view name, fstr errmes);
 // The same lines for data from outside the program, which hold more than
 // its capacity takes: the user's error, not an internal one.  The file on
 // UNIT, which holds them, is named.
+// With the capacity name header_sizes the capacity is what the header's own
+// sizes take, and more is damage of the file (named with its header).
+inline constexpr std::string_view header_sizes = "the sizes of the header";
 bool room_for_input(int32_t unit, int64_t needed, int32_t capacity, std::string_view name, fstr errmes);
 
 // How a reader reports a failed read.

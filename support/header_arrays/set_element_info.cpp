@@ -128,8 +128,12 @@ void walk(int32_t unit, bool readblocks, const ha::dims7& dims, const vxbas1::ha
           ha::damaged(unit, errmes, "E-Name length in set record out of range", rdhse_name);
           return;
         }
-        xmrcbd(unit, elcap, s.elcapname, work, static_cast<int32_t>(total + 1), extra.eltnamelen, count, ha::blank_lead,
-               vxbas1::st.tfilpb, errmes);
+        // The block holds the names of dimension i: more than its extent is
+        // damage of the file, not a limit of the program.
+        const bool sized = dims(i) >= 0 && total + dims(i) <= elcap;
+        xmrcbd(unit, sized ? static_cast<int32_t>(total + dims(i)) : elcap,
+               sized ? vx::runs::header_sizes : s.elcapname, work, static_cast<int32_t>(total + 1), extra.eltnamelen,
+               count, ha::blank_lead, vxbas1::st.tfilpb, errmes);
         if (vx::passup(errmes, rdhse_name)) return;
         for (int64_t p = total + 1; p <= total + count; ++p) (*s.ellist)(p).set(work(p));
         ++blockcount;

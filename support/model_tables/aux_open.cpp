@@ -415,3 +415,12 @@ void vx::aux_files_disagree(std::string_view what, std::string_view header, fstr
         aux_file_on(vxauxunits::st.axt), aux_file_on(vxauxunits::st.axs), 0, 0, 0.0f, 0.0f, e);
   vx::fail(errmes, message, name);
 }
+
+void vx::aux_prelude_disagrees(std::string_view header, fstr errmes, std::string_view message, std::string_view name) {
+  vx::ftext e(70);
+  vxtog("t", 0, "\\n  Header '" + std::string(header) + "' of file \\b'%t'",
+        "\\n  and the prelude of file \\b'%t' disagree: one of them is damaged,",
+        "\\n  or they are not the two files of one program.", aux_file_on(vxauxunits::st.axt),
+        aux_file_on(vxauxunits::st.axs), " ", 0, 0, 0.0f, 0.0f, e);
+  vx::fail(errmes, message, name);
+}

@@ -34,6 +34,12 @@ namespace vx {
 // and the trace starts with NAME (a user's error).
 void aux_files_disagree(std::string_view what, std::string_view header, vx::fstr errmes, std::string_view message,
                         std::string_view name);
+// A count of the prelude of the Auxiliary Statement file and the extent of
+// header HEADER of the Auxiliary Table file that holds its table disagree:
+// one of the two files is damaged, or the Table file is another program's.
+// The lines name both files; ERRMES gets MESSAGE and the trace starts with
+// NAME (a user's error).
+void aux_prelude_disagrees(std::string_view header, vx::fstr errmes, std::string_view message, std::string_view name);
 }  // namespace vx
 
 // Chooses the stem of the two files, opens both on new units described

@@ -8,6 +8,7 @@
 #include "header_arrays/header_search.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "run_frame/binary_fields.h"
@@ -172,7 +173,8 @@ void zgcaxc(int32_t axsunit, int32_t axtunit, const axsprelude& p, fstr errmes) 
                : ", but the AXT file has no header '" + std::string(c.header) + "'.");
     vxto2("\\n \\%\\% The count %t in the prelude of the AXS file is", " %t", c.count, rest, 0, 0, errmes);
     if (vx::passup(errmes, name)) return;
-    return vx::damaged_file(axsunit, "the prelude", errmes, "E-Incompatible Auxiliary files", name);
+    static_cast<void>(axsunit);
+    return vx::aux_prelude_disagrees(c.header, errmes, "E-Incompatible Auxiliary files", name);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/family_alloc.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
@@ -131,11 +132,46 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
   if (!rd.text("IGTP", kxinc5::st.igtp, numig) || !rd.ints("IGLN", kxinc5::st.iglno, numig) ||
       !rd.ints("NCSR", kxinc5::st.ncsrig, numig))
     return;
+  // Every statement of a kind that the prelude counts is one of that
+  // count: a kind changed into another makes two counts disagree with the
+  // list (and a run would skip the statement, or do nothing for a count of
+  // 0).
+  {
+    const struct {
+      std::string_view kind, count;
+      int32_t value;
+      std::string_view what;
+    } kinds[] = {{"fl", "NUMFL", p.numfl, "files"},
+                 {"st", "NUMST", p.numst, "sets"},
+                 {"ss", "NUMSS", p.numss, "subsets"},
+                 {"rd", "NUMRD", p.numrd, "reads"},
+                 {"wr", "NUMWR", p.numwr, "writes"},
+                 {"wr", "NWRITES", p.nwrites, "writes"},
+                 {"ds", "NDISPLAYS", p.ndisplays, "displays"},
+                 {"tr", "NUMTR", p.numtr, "transfers"},
+                 {"fm", "NUMFM", p.numfm, "formulas"}};
+    for (const auto& c : kinds) {
+      int32_t listed = 0;
+      for (int32_t k = 1; k <= numig; ++k) listed += is(kxinc5::st.igtp(k), c.kind) ? 1 : 0;
+      if (listed == c.value) continue;
+      vxto2("\\n \\%\\% The count %t in the prelude of the AXS file is", " %t", c.count,
+            std::to_string(c.value) + ", but header 'IGTP' of the AXT file lists " + std::to_string(listed) + " " +
+                std::string(c.what) + ".",
+            0, 0, errmes);
+      if (!vx::passup(errmes, name)) vx::aux_prelude_disagrees("IGTP", errmes, "E-Incompatible Auxiliary files", name);
+      return;
+    }
+  }
   if (!rd.counts_within("NCSR", kxinc5::st.ncsrig, numig, p.dcsrigm)) return;
   if (!rd.ints("CSRI", kxinc5::st.csrig, p.dcsrigm)) return;
   // Positive entries are coefficient numbers.
   if (!rd.all_within("CSRI", kxinc5::st.csrig, p.dcsrigm, INT32_MIN, p.numcs)) return;
   if (!rd.text("IGPS", kxinc5::st.igpostsim, numig) || !rd.ints("IGTN", kxinc5::st.igtbn, numig)) return;
+  // A statement belongs to the part before the simulation ("n") or after
+  // it ("y"); with another letter no pass would carry it out.
+  for (int32_t k = 1; k <= numig; ++k)
+    if (!is(kxinc5::st.igpostsim(k), "n") && !is(kxinc5::st.igpostsim(k), "y"))
+      return vx::damaged_file(axtunit, "header 'IGPS'", errmes, "E-Unexpected IGPOSTSIM", name);
   for (int32_t k = 1; k <= numig; ++k)
     if (is(kxinc5::st.igtp(k), "fm") && !rd.index("IGTN", k, kxinc5::st.igtbn(k), 1, p.numfm)) return;
   if (!rd.text("FMHR", kxinc5::st.fmhasras, p.numfm) || !rd.text("INNM", kxinc5::st.innam, p.numin)) return;
@@ -236,6 +272,10 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
     if (!rd.ints2("RDAG", kxinc1::st.rdarg, n, 7) || !rd.text("RDIN", kxinc1::st.rdinit, n) ||
         !rd.text("RDHD", kxinc1::st.rdhd, n) || !rd.text("RDLN", kxinc1::st.rdlnm, n))
       return;
+    // Whether a read gives initial values: "y" or "n".
+    for (int32_t k = 1; k <= n; ++k)
+      if (!is(kxinc1::st.rdinit(k), "y") && !is(kxinc1::st.rdinit(k), "n"))
+        return vx::damaged_file(axtunit, "header 'RDIN'", errmes, "E-Unexpected RDINIT", name);
   }
   // The coefficient of each read: the first entry of its statement.
   {

@@ -403,8 +403,9 @@ TEST_F(axtables, DamagedTablesAreRefused) {
        "E-Bad index in AXT header CSRI"},
       {"formula number beyond the formulas", [](axgen::model& m) { m.find("IGTN")->ints[8] = 2; },
        "E-Bad index in AXT header IGTN"},
+      // One read more than the prelude counts.
       {"a second read statement", [](axgen::model& m) { m.find("IGTP")->strings[8] = "rd"; },
-       "E-Bad index in AXT header IGTP"},
+       "E-Incompatible Auxiliary files"},
       {"read file beyond the files", [](axgen::model& m) { m.find("RDFN")->ints[0] = 3; },
        "E-Bad index in AXT header RDFN"},
       {"write file beyond the files", [](axgen::model& m) { m.find("WRFN")->ints[0] = 3; },

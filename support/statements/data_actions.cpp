@@ -10,6 +10,7 @@
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_writers.h"
 #include "header_arrays/record_runs.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc4.h"
@@ -46,6 +47,140 @@ constexpr std::string_view data_actions_name = "ZGSCRS";
 bool actions_refuse(fstr errmes, std::string_view message) {
   vx::damaged_input(errmes, message, data_actions_name);
   return false;
+}
+
+// The group of a READ, WRITE or DISPLAY of the model, read from the
+// Auxiliary Statement file, against what its fields may hold and what the
+// Auxiliary Table file says of its statement.  A field whose value no sound
+// file holds (a letter outside its set, a logical other than false where
+// the model has nothing it could be true for) is damage of the statement
+// file; a field that disagrees with the tables of its statement (its kind,
+// object, file, header, arguments) is damage of one of the two files.  A
+// value that is valid and agrees with the tables cannot be told from the
+// one the translator wrote.
+std::string_view text_of(const vx::TextArr& t, int64_t k) { return t(k); }
+
+bool group_field(bool ok, std::string_view field, fstr errmes) {
+  if (ok) return true;
+  vx::damaged_input(errmes, "E-Unexpected " + std::string(field), data_actions_name);
+  return false;
+}
+
+// FIELD of the records of statement K holds GOT where header HEADER of
+// the table file holds WANT.
+bool group_agrees(bool ok, int32_t k, std::string_view field, std::string_view got, std::string_view want,
+                  std::string_view header, fstr errmes) {
+  if (ok) return true;
+  vx::aux_files_disagree("Statement " + vx::itoa(k) + ": " + std::string(field) + " is '" + std::string(got) +
+                             "' in its records but '" + std::string(want) + "' in its table",
+                         header, errmes, "E-Unexpected " + std::string(field), data_actions_name);
+  return false;
+}
+
+bool in_letters(char c, std::string_view letters) { return letters.find(c) != std::string_view::npos; }
+
+bool model_group_ok(const vx::rwd_group& g, fstr errmes) {
+  using kxinc5::st;
+  const auto& c1 = kxinc1::st;
+  const vx::main_record& m = g.main;
+  const std::string_view actp = g.tag.actp.view();
+  const int32_t k = g.tag.k;
+  // The letters of the main record.
+  if (!group_field(in_letters(m.cstp, "risS"), "CSTP", errmes) ||
+      !group_field(in_letters(m.flform, "htg "), "FLFORM", errmes) ||
+      !group_field(in_letters(m.prelrd, "yn"), "PRELRD", errmes) ||
+      !group_field(in_letters(m.csiufm, "yn"), "CSIUFM", errmes) ||
+      !group_field(in_letters(m.ifhex, "yn"), "IFHEX", errmes))
+    return false;
+  const std::string_view txoo = m.txoo.view();
+  if (!group_field(txoo == "row" || txoo == "col" || txoo == "sse" || txoo == "sso", "TXOO", errmes)) return false;
+  // Update mode writes the values that UPDATE statements changed.
+  if (!group_field(!m.updmod || c1.numud > 0, "UPDMOD", errmes)) return false;
+  if (!group_field(!m.isvc || c1.numvc > 0, "ISVC", errmes)) return false;
+  if (g.has_mapping && !group_field(in_letters(g.mapping.mpstyl, "cn"), "MPSTYL", errmes)) return false;
+
+  // The statement's entry in the tables.
+  if (k < 1 || k > st.numig || k > st.igtp.size() || k > st.igtbn.size() || k > st.ncsrig.size())
+    return group_field(false, "statement number", errmes);
+  const std::string_view kind = actp == "wm" ? "wr" : actp;
+  const std::string_view listed = text_of(st.igtp, k);
+  if (!group_agrees(listed == kind, k, "ACTP", kind, listed, "IGTP", errmes)) return false;
+  const int32_t tbn = st.igtbn(k);
+  int64_t first = 1;
+  for (int32_t j = 1; j < k; ++j) first += st.ncsrig(j);
+  const bool coefficient = m.cstp == 'r' || m.cstp == 'i';
+  if (coefficient) {
+    const int32_t cs = st.ncsrig(k) >= 1 && first <= st.csrig.size() ? st.csrig(first) : 0;
+    if (!group_agrees(m.csno == cs, k, "CSNO", vx::itoa(m.csno), vx::itoa(cs), "CSRI", errmes)) return false;
+    if (!group_field(cs >= 1 && cs <= c1.numcs && cs <= c1.cstp.size(), "CSNO", errmes)) return false;
+    const std::string_view tp = text_of(c1.cstp, cs).substr(0, 1);
+    if (!group_agrees(tp.size() == 1 && tp[0] == m.cstp, k, "CSTP", std::string(1, m.cstp), tp, "CSTP", errmes))
+      return false;
+    const std::string_view name = text_of(c1.csnam, cs), cvname = m.cvname.view().substr(0, 12);
+    if (!group_agrees(name == cvname, k, "CVNAME", vx::rtrim(cvname), vx::rtrim(name), "CSNM", errmes)) return false;
+    const std::string_view iu = text_of(c1.csiufm, cs).substr(0, 1);
+    if (!group_agrees(iu.size() == 1 && iu[0] == m.csiufm, k, "CSIUFM", std::string(1, m.csiufm), iu, "CSIU", errmes))
+      return false;
+    if (!group_agrees(m.nind == c1.csnind(cs), k, "NIND", vx::itoa(m.nind), vx::itoa(c1.csnind(cs)), "CNIN", errmes))
+      return false;
+    for (int32_t i = 1; i <= m.nind; ++i) {
+      const int64_t at = int64_t{c1.csstnp(cs)} + i - 1;
+      const int32_t s = at >= 1 && at <= c1.csstn.size() ? c1.csstn(at) : 0;
+      if (!group_agrees(m.argset(i) == s, k, "ARGSET", vx::itoa(m.argset(i)), vx::itoa(s), "CSTN", errmes))
+        return false;
+    }
+    if (g.has_mapping) {
+      // The mapping is the coefficient: its name is the coefficient's.
+      const std::string_view mpname = g.mapping.mpname.view();
+      if (!group_agrees(mpname == name, k, "MPNAME", vx::rtrim(mpname), vx::rtrim(name), "CSNM", errmes)) return false;
+      if (!group_agrees(g.mapping.mpdom == c1.csmpdm(cs), k, "MPDOM", vx::itoa(g.mapping.mpdom),
+                        vx::itoa(c1.csmpdm(cs)), "CSMD", errmes) ||
+          !group_agrees(g.mapping.mpcod == c1.csmpcd(cs), k, "MPCOD", vx::itoa(g.mapping.mpcod),
+                        vx::itoa(c1.csmpcd(cs)), "CSMC", errmes))
+        return false;
+    }
+  } else {
+    // The elements of a set, or all sets: only a WRITE writes them.
+    if (!group_field(kind == "wr" && m.csno < 0 && !g.has_mapping, "CSTP", errmes)) return false;
+    if (m.cstp == 's') {
+      if (!group_field(kxinc5::known_set(-int64_t{m.csno}), "CSNO", errmes)) return false;
+      const std::string_view name = text_of(st.stnm, -m.csno), cvname = m.cvname.view().substr(0, 12);
+      if (!group_agrees(name == cvname, k, "CVNAME", vx::rtrim(cvname), vx::rtrim(name), "STNM", errmes)) return false;
+    }
+  }
+  // The file and the header of a READ and a WRITE.
+  if (kind == "rd") {
+    if (!group_agrees(m.readno == tbn, k, "READNO", vx::itoa(m.readno), vx::itoa(tbn), "IGTN", errmes)) return false;
+    if (!group_field(tbn >= 1 && tbn <= c1.numrd && tbn <= c1.rdfln.size() && tbn <= c1.rdhd.size(), "READNO", errmes))
+      return false;
+    if (!group_agrees(m.flno == c1.rdfln(tbn), k, "FLNO", vx::itoa(m.flno), vx::itoa(c1.rdfln(tbn)), "RDFN", errmes))
+      return false;
+    const std::string_view hd = text_of(c1.rdhd, tbn);
+    if (m.flform == 'h' && !group_agrees(m.header.view() == hd, k, "HEADER", m.header.view(), hd, "RDHD", errmes))
+      return false;
+    int32_t code[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (int32_t i = 1; i <= m.nind; ++i)
+      code[i] = g.args.ieint(i) > 0 ? -g.args.ieint(i) : m.argknd == 'S' ? g.args.argss(i) : m.argset(i);
+    for (int32_t i = 1; i <= vx::mxind; ++i)
+      if (!group_agrees(code[i] == c1.rdarg(tbn, i), k, "argument code", vx::itoa(code[i]), vx::itoa(c1.rdarg(tbn, i)),
+                        "RDAG", errmes))
+        return false;
+  } else if (kind == "wr") {
+    if (!group_field(tbn >= 1 && tbn <= st.numwr && tbn <= st.wrfln.size() && tbn <= st.wrhd.size(), "statement number",
+                     errmes))
+      return false;
+    if (!group_agrees(m.flno == st.wrfln(tbn), k, "FLNO", vx::itoa(m.flno), vx::itoa(st.wrfln(tbn)), "WRFN", errmes))
+      return false;
+    const std::string_view hd = text_of(st.wrhd, tbn);
+    if (m.flform == 'h' && !group_agrees(m.header.view() == hd, k, "HEADER", m.header.view(), hd, "WRHD", errmes))
+      return false;
+  }
+  if (kind != "ds" && m.flno >= 1 && m.flno <= st.flfm.size()) {
+    const std::string_view fm = text_of(st.flfm, m.flno).substr(0, 1);
+    if (!group_agrees(fm.size() == 1 && fm[0] == m.flform, k, "FLFORM", std::string(1, m.flform), fm, "FLFM", errmes))
+      return false;
+  }
+  return true;
 }
 
 // What an action holds while it runs and must give back however it ends:
@@ -385,6 +520,8 @@ bool take_arguments(vx::rwd_action& a, fstr errmes) {
     if (a.ieint(i) > 0 && a.nssmap(i) != 0) return actions_refuse(errmes, "E-IEINT,NSSMAP error");
     total += std::abs(a.nssmap(i));
   }
+  // The statement file's counts that do not add up are its damage.
+  if (vx::reading_outside_input() && total != a.nmpsk) return actions_refuse(errmes, "E-Unexpected NSSMAP");
   tsteqi(total, a.nmpsk, "E 1 123", errmes);
   if (vx::passup(errmes, data_actions_name)) return false;
   int32_t at = 0;
@@ -400,6 +537,7 @@ bool take_arguments(vx::rwd_action& a, fstr errmes) {
     at += count;
     if (a.ieint(i) == 0) own += count;
   }
+  if (vx::reading_outside_input() && own != a.nmpsk) return actions_refuse(errmes, "E-Unexpected NSSMAP");
   tsteqi(own, a.nmpsk, "E 1 154", errmes);
   return !vx::passup(errmes, data_actions_name);
 }
@@ -606,6 +744,7 @@ bool one_action(std::string_view caller, std::string_view chel, vx::run_values& 
   a.chel = chel;
   const vx::record_source src{rv.axsun, vx::runs::read_report::common, data_actions_name};
   if (!vx::read_rwd_group(src, a.g, errmes)) return false;
+  if (vx::reading_outside_input() && !model_group_ok(a.g, errmes)) return false;
   if (!take_tag_and_main(rv, a, errmes) || !take_arguments(a, errmes)) return false;
 
   const vx::action_plan p = vx::plan_action(a, rv, vx::tables_of(a));

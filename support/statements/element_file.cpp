@@ -73,6 +73,24 @@ void zgrfe(int32_t axtunit, int32_t mmnst, int32_t numst, const vx::TextArr& ste
     if (vx::passup(errmes, name)) return;
     return vx::damaged_file(axtunit, "header 'SZUB'", errmes, "E-UNEXPECTED NUMBER OF STRINGS", name);
   }
+  // The names of the fixed sets lie one set after another in set order:
+  // each set's first name follows the sizes of the fixed sets before it.
+  // Sizes changed with their sum kept put the names of one set into
+  // another: damage of the Table file too.
+  int64_t next = 1;
+  for (int32_t s = 1; s <= numst; ++s) {
+    if (stelst(s).front() != 'f') continue;
+    // A first name outside the table is reported below.
+    const bool inside = elad(s) <= 0 || int64_t{elad(s)} + szub(s) - 1 <= total;
+    if (inside && elad(s) != next) {
+      vxto2("\\n \\%\\% Auxiliary Table file header ELAD: entry %i is %i,",
+            " but the sizes of the fixed sets in header SZUB place it at %t.", std::to_string(next), " ", s, elad(s),
+            errmes);
+      if (vx::passup(errmes, name)) return;
+      return vx::damaged_file(axtunit, "headers 'SZUB' and 'ELAD'", errmes, "E-Bad index in AXT header ELAD", name);
+    }
+    next += std::max(szub(s), 0);
+  }
   const auto ntotal = static_cast<int32_t>(total);
   vx::TextArr buffer;
   if (const int status = buffer.allocate(std::max(ntotal, 1), 12); status != 0) {

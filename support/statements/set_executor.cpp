@@ -7,6 +7,7 @@
 #include "command_file/zgbas1.h"
 #include "data_files/current_files.h"
 #include "header_arrays/matrices_read.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc4.h"
@@ -14,9 +15,11 @@
 #include "model_tables/kxinc6.h"
 #include "model_tables/pass_state.h"
 #include "model_tables/psimmod2.h"
+#include "model_tables/zgcvsiz.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_text.h"
 #include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
 #include "statements/coefficient_values.h"
@@ -271,6 +274,16 @@ bool read_set_statement(bool zg, const vx::run_values& rv, int32_t& setno, vx::s
   }
   if (setno < 1 || setno > std::min<int64_t>(st.numst, st.ssz.size()))
     return vx::damaged_input(errmes, "E-Unexpected N1", set_executor_name), false;
+  // The coefficients of an intertemporal set's first and last elements are
+  // those of the Auxiliary Table file (headers STIS and STIE).
+  if (zg && vx::reading_outside_input() && setno <= st.stiscn.size() && setno <= st.stiecn.size() &&
+      (cn.iscn != st.stiscn(setno) || cn.iecn != st.stiecn(setno))) {
+    vx::aux_files_disagree("Set " + vx::itoa(setno) + ": ISCN and IECN are " + vx::itoa(cn.iscn) + " and " +
+                               vx::itoa(cn.iecn) + " in its record but " + vx::itoa(st.stiscn(setno)) + " and " +
+                               vx::itoa(st.stiecn(setno)) + " in its table",
+                           "STIS", errmes, "E-Unexpected ISCN", set_executor_name);
+    return false;
+  }
   return true;
 }
 
@@ -291,6 +304,14 @@ bool fetch_coefficient_values(bool zg, const vx::set_record& r, const pass& p, c
     if (f.c <= 0) continue;
     if (f.c > kxinc1::st.numcs)
       return vx::damaged_input(errmes, "E-Unexpected " + std::string(f.field), set_executor_name), false;
+    // The value is that of an integer coefficient of one value.
+    if (vx::reading_outside_input()) {
+      int32_t n = 0;
+      zgcvsiz("cs", f.c, n, errmes);
+      if (vx::passup(errmes, set_executor_name)) return false;
+      if (n != 1 || kxinc1::st.cstp(f.c).first() != 'i')
+        return vx::damaged_input(errmes, "E-Unexpected " + std::string(f.field), set_executor_name), false;
+    }
     const std::span<int32_t> into(kxinc4::st.icmem.data() + (word - 1), 1);
     ssctri(st.mmnst, st.ssz, f.c, 0, {}, 1, into, errmes);
     if (vx::passup(errmes, set_executor_name)) return false;

@@ -7,6 +7,7 @@
 #include "data_files/current_files.h"
 #include "header_arrays/matrices_read.h"
 #include "manual_refs/vxmanref.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/kxinc6.h"
@@ -14,6 +15,7 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_text.h"
 #include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
 #include "statements/grow_arrays.h"
@@ -39,7 +41,7 @@ bool caller_and_tag(std::string_view caller, int32_t unit, std::string_view name
   vx::ftext actp(2);
   if (!vx::read_tag(source(unit, name), actp, errmes)) return false;
   if (actp.view() != "ss") {
-    vx::interr(errmes, "E-Expected SS", name);
+    vx::damaged_input(errmes, "E-Expected SS", name);
     return false;
   }
   return true;
@@ -88,6 +90,30 @@ bool names_ok(int32_t s, std::string_view name, fstr errmes) {
   return false;
 }
 
+// A subset record of the model, read from the Auxiliary Statement file:
+// its postsim letter is "n" or "y", and its subset's small and big sets are
+// the ones that the Auxiliary Table file gives the subset (headers SSLS
+// and SSBS).  A record of the run's own extra statements is not checked
+// here.
+bool model_subset_ok(int32_t ssno, int32_t litsn, int32_t bigsn, char sspostsim, std::string_view name, fstr errmes) {
+  if (!vx::reading_outside_input()) return true;
+  if (sspostsim != 'n' && sspostsim != 'y') {
+    vx::damaged_input(errmes, "E-Unexpected SSPOSTSIM", name);
+    return false;
+  }
+  if (!subset_ok(ssno, "SSNO", name, errmes)) return false;
+  const auto agrees = [&](int32_t got, const vx::Arr1<int32_t>& table, std::string_view field,
+                          std::string_view header) {
+    const int32_t want = ssno <= table.size() ? table(ssno) : 0;
+    if (got == want) return true;
+    vx::aux_files_disagree("Subset " + vx::itoa(ssno) + ": " + std::string(field) + " is '" + vx::itoa(got) +
+                               "' in its record but '" + vx::itoa(want) + "' in its table",
+                           header, errmes, "E-Unexpected " + std::string(field), name);
+    return false;
+  };
+  return agrees(litsn, kxinc5::st.ssltsn, "LITSN", "SSLS") && agrees(bigsn, kxinc5::st.ssbgsn, "BIGSN", "SSBS");
+}
+
 // The room of SSMP: its capacity, or what is allocated if that is less.
 int64_t ssmp_room() { return std::min<int64_t>(kxinc6::st.dssmp, kxinc6::st.ssmp.size()); }
 
@@ -132,6 +158,8 @@ void zgniss(std::string_view caller, int32_t ssno, vx::run_values& rv, fstr errm
   if (!caller_and_tag(caller, rv.axsun, name, errmes)) return;
   vx::subset_record r;
   if (!vx::read_subset_record(source(rv.axsun, name), r, errmes)) return;
+  if (r.n1 != ssno && vx::reading_outside_input()) return vx::damaged_input(errmes, "E-Unexpected N1", name);
+  if (!model_subset_ok(ssno, r.litsn, r.bigsn, r.sspostsim, name, errmes)) return;
   if (!runs_now(r.sspostsim, rv.fstpas)) return;
   announce(r.small_name, r.big_name, errmes);
   if (vx::passup(errmes, name)) return;
@@ -286,6 +314,8 @@ void zgiss(std::string_view caller, int32_t ssno, vx::run_values& rv, fstr errme
   if (!caller_and_tag(caller, rv.axsun, name, errmes)) return;
   vx::intertemporal_subset_record r;
   if (!vx::read_intertemporal_subset_record(source(rv.axsun, name), r, errmes)) return;
+  if (r.n1 != ssno && vx::reading_outside_input()) return vx::damaged_input(errmes, "E-N1 unexpected value", name);
+  if (!model_subset_ok(ssno, r.litsn, r.bigsn, r.sspostsim, name, errmes)) return;
   if (!runs_now(r.sspostsim, rv.fstpas)) return;
   announce(r.small_name, r.big_name, errmes);
   if (vx::passup(errmes, name)) return;

@@ -1,5 +1,7 @@
 #include "statements/transfers.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "data_files/current_files.h"
@@ -7,12 +9,14 @@
 #include "header_arrays/file_opening.h"
 #include "header_arrays/header_listing.h"
 #include "header_arrays/matrices_read.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/pass_state.h"
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/number_text.h"
 #include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_pool.h"
@@ -60,6 +64,30 @@ bool open_destination(int32_t fln2, vx::run_values& rv, fstr errmes) {
   return true;
 }
 
+// A TRANSFER record of the model, read from the Auxiliary Statement file:
+// its IfHeaderExists letter is "y" or "n", and the transfer is one of those
+// of the Auxiliary Table file (headers TRF1, TRF2, TRHD and TRIH).  The
+// record does not carry its transfer's number, so that a record that
+// another transfer of the table matches cannot be told from its own.
+bool model_transfer_ok(const vx::transfer_record& r, fstr errmes) {
+  using kxinc5::st;
+  if (r.ifheaderexists != 'y' && r.ifheaderexists != 'n') {
+    vx::damaged_input(errmes, "E-Unexpected IFHEADEREXISTS", zgtrhd_name);
+    return false;
+  }
+  const int64_t n =
+      std::min<int64_t>({st.numtr, st.trfln1.size(), st.trfln2.size(), st.trhd.size(), st.trifheaderexists.size()});
+  const vx::TextArr &hd = st.trhd, &ih = st.trifheaderexists;
+  for (int64_t t = 1; t <= n; ++t)
+    if (st.trfln1(t) == r.fln1 && st.trfln2(t) == r.fln2 && hd(t) == r.trhead.view() &&
+        ih(t).substr(0, 1) == std::string_view(&r.ifheaderexists, 1))
+      return true;
+  vx::aux_files_disagree("The transfer of \"" + std::string(r.trhead.view()) + "\" from file " + vx::itoa(r.fln1) +
+                             " to file " + vx::itoa(r.fln2) + " is none of those of the table",
+                         "TRHD", errmes, "E-Unexpected TRANSFER", zgtrhd_name);
+  return false;
+}
+
 }  // namespace
 
 void zgtrhd(std::string_view caller, vx::run_values& rv, fstr errmes) {
@@ -73,6 +101,7 @@ void zgtrhd(std::string_view caller, vx::run_values& rv, fstr errmes) {
   vx::transfer_record r;
   if (!vx::read_transfer_record(src, r, errmes)) return;
   const int32_t fln1 = r.fln1, fln2 = r.fln2;
+  if (vx::reading_outside_input() && !model_transfer_ok(r, errmes)) return;
   // Logical file numbers index the file tables: within 1..MMNFL.
   if (fln1 <= 0 || fln1 > st.mmnfl) return vx::damaged_input(errmes, "E-FLN1 problem", zgtrhd_name);
   const bool upd = fln2 == -fln1;

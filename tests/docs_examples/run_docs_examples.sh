@@ -1426,6 +1426,31 @@ done
 [ "$(readlink lnk.cmf)" = same.cmf ] || fail "-newcmf=lnk replaced the link lnk.cmf"
 says docs/running.md 'With `ln -s same.cmf lnk.cmf`, `pilvastu -cmf run.cmf -log same.cmf -newcmf=lnk` stops with status 1 before it writes `lnk.cmf`:'
 
+# docs/data_files.md: a flag of the Auxiliary Statement file outside its
+# set (the preliminary-pass flag of the READ of INP01, 19 bytes after its
+# object name) is damage of that file.
+mkdir "$work/aux-flag"
+cd "$work/aux-flag"
+cp "$repo/examples/pilvastu/basedata.har" "$repo/examples/pilvastu/weights.txt" "$repo/examples/pilvastu/pilvastu.cmf" .
+cp "$build/pilvastu" "$build/pilvastu.axt" .
+python3 - "$build/pilvastu.axs" pilvastu.axs << 'EOF' || fail "no READ of INP01 in pilvastu.axs"
+import sys
+b = bytearray(open(sys.argv[1], "rb").read())
+at = b.find(b"INP01          \0\0\0\0yrow")
+assert at > 0
+b[at + 19] = ord("q")
+open(sys.argv[2], "wb").write(b)
+EOF
+run 1 "./pilvastu -cmf pilvastu.cmf"
+has terminal.txt "pilvastu.axs' is damaged"
+has "$repo/docs/data_files.md" "%% File '/path/to/work/pilvastu.axs' is damaged"
+for l in '(found in the statement records).' '(E-Unexpected PRELRD)'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/data_files.md" "$l"
+done
+[ -e output.har ] && fail "a run on a damaged statement file wrote output.har"
+grep -q "Reading 'INP01'" terminal.txt && fail "the READ with a damaged flag was carried out"
+
 # README: the number of compiler processes reaches the build of both
 # set-up scripts, which give cmake --build no number of their own.
 has "$repo/README.md" '`CMAKE_BUILD_PARALLEL_LEVEL=2 ./scripts/example.sh`'

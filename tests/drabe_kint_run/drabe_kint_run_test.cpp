@@ -274,20 +274,28 @@ TEST_F(run, CopiesNamedAsTheOutputAreRefused) {
 
 // The program beside a copy of its Auxiliary Statement file whose first
 // TRANSFER record names as the file to write one that is no new header file
-// (file 1, the input; file 5, a text file): the damage of that file, the
-// user's error, not the internal-error box.
-TEST_F(run, ATransferToAFileOfTheWrongKindIsDamageOfTheStatementFile) {
+// (file 1, the input, with the Table file saying the same: the damage of
+// the statement file; file 5, which no transfer of the Table file writes:
+// the two files disagree), the user's error, not the internal-error box.
+TEST_F(run, ATransferToAFileOfTheWrongKindIsDamage) {
   write_inputs();
   write_cmf();
   vxtest::place_program(VX_DRABE_KINT_PROGRAM, "drabe_kint");
-  fs::copy_file(std::string(VX_DRABE_KINT_PROGRAM) + ".axt", "drabe_kint.axt");
   const std::string sound = vxtest::read_file(std::string(VX_DRABE_KINT_PROGRAM) + ".axs");
+  const std::string sound_table = vxtest::read_file(std::string(VX_DRABE_KINT_PROGRAM) + ".axt");
   const struct {
     int32_t file;
-    std::string message;
-  } rows[] = {{1, "(E-FLTYP(FLN2) problem)"}, {5, "(E-FLFM(FLN2) problem)"}};
+    bool table;  // the Table file says the same
+    std::vector<std::string> lines;
+  } rows[] = {
+      {1, true, {"drabe_kint.axs' is damaged", "(found in the statement records).", "(E-FLTYP(FLN2) problem)"}},
+      // No model file of that number: no sound Table file can agree.
+      {5,
+       false,
+       {"%% The transfer of \"T001\" from file 2 to file 5 is none of those of the table:", "header 'TRHD' of file",
+        "drabe_kint.axs' disagree: one of them is damaged.", "(E-Unexpected TRANSFER)"}}};
   for (const auto& c : rows) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.file);
     // The records: a length of 4 bytes before and after each; the transfer
     // record (lead, header, file to read, file to write) follows the tag
     // record "tr".
@@ -306,12 +314,29 @@ TEST_F(run, ATransferToAFileOfTheWrongKindIsDamageOfTheStatementFile) {
     ASSERT_TRUE(done);
     fs::remove("drabe_kint.axs");
     std::ofstream("drabe_kint.axs", std::ios::binary) << b;
+    // The Table file says the same of the first transfer (header TRF2: its
+    // values record, two records after the header record, holds the values
+    // from byte 32), so that the two files agree and the file's kind is
+    // what is wrong.
+    std::string t = sound_table;
+    done = !c.table;
+    for (std::size_t at = 0, k = 0, found = 0; at + 8 <= t.size() && !done; ++k) {
+      const auto len = static_cast<std::size_t>(vx::le_i32(t.data() + at));
+      if (len == 4 && t.compare(at + 4, 4, "TRF2") == 0) found = k;
+      if (found != 0 && k == found + 2) {
+        ASSERT_EQ(vx::le_i32(t.data() + at + 4 + 32), 4);
+        vx::put_le_i32(t.data() + at + 4 + 32, c.file);
+        done = true;
+      }
+      at += len + 8;
+    }
+    ASSERT_TRUE(done);
+    fs::remove("drabe_kint.axt");
+    std::ofstream("drabe_kint.axt", std::ios::binary) << t;
     const vxtest::process_result r = vxtest::run_process("./drabe_kint", {"-cmf", "drabe_kint.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(r.out.find("A fatal error has occurred"), std::string::npos) << r.out;
-    for (const std::string& line :
-         {std::string("drabe_kint.axs' is damaged"), std::string("(found in the statement records)."), c.message})
-      EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    for (const std::string& line : c.lines) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "ha_files.h"
 #include "processes.h"
+#include "run_frame/binary_fields.h"
 #include "run_frame/strings.h"
 #include "vxtest.h"
 
@@ -168,6 +169,52 @@ TEST_F(run, ASimulationAskedOfAProgramWithoutEquations) {
       echo += (p == c.statements || p[-1] == '\n' ? " " : "") + std::string(1, *p);
     EXPECT_EQ(plain(r.out, {echo, warning, summary}), plain(base.out, {}));
     EXPECT_EQ(out(21, {3, 2, 2, 3, 2}), w21);
+  }
+}
+
+// The set record of ALL (a fixed set) in a copy of the Auxiliary Statement
+// file beside a copy of the program, with the coefficient that gives its
+// size (SZCN, 43 bytes into the record) or its first element (ISCN, 47)
+// set to 1, the mapping UMAP: no sound file names a coefficient there that
+// holds no single integer, or another than the Table file's (header STIS).
+// The run stops as on damage, where it ended in the internal-error box.
+TEST_F(run, ASetRecordNamingTheWrongCoefficientIsDamage) {
+  write_cmf();
+  vxtest::place_program(VX_MORLAK_PROGRAM, "morlak");
+  std::filesystem::copy_file(std::string(VX_MORLAK_PROGRAM) + ".axt", "morlak.axt");
+  const std::string sound = vxtest::read_file(std::string(VX_MORLAK_PROGRAM) + ".axs");
+  const struct {
+    std::size_t at;
+    std::vector<std::string> lines;
+  } rows[] = {
+      {43, {"morlak.axs' is damaged", "(found in the statement records).", "(E-Unexpected SZCN)"}},
+      {47,
+       {"%% Set 19: ISCN and IECN are 1 and 0 in its record but 0 and 0 in its table:", "header 'STIS' of file",
+        "morlak.axs' disagree: one of them is damaged.", "(E-Unexpected ISCN)"}},
+  };
+  for (const auto& c : rows) {
+    SCOPED_TRACE(c.at);
+    std::string b = sound;
+    // The records: a length of 4 bytes before and after each.
+    const std::string name = "ALL         ";
+    bool done = false;
+    for (std::size_t at = 0; at + 8 <= b.size() && !done;) {
+      const auto len = static_cast<std::size_t>(vx::le_i32(b.data() + at));
+      if (len == 75 && b.compare(at + 4 + 8, name.size(), name) == 0) {
+        ASSERT_EQ(vx::le_i32(b.data() + at + 4 + c.at), 0);
+        vx::put_le_i32(b.data() + at + 4 + c.at, 1);
+        done = true;
+      }
+      at += len + 8;
+    }
+    ASSERT_TRUE(done);
+    std::filesystem::remove("morlak.axs");
+    std::ofstream("morlak.axs", std::ios::binary) << b;
+    const vxtest::process_result r = vxtest::run_process("./morlak", {"-cmf", "morlak.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.find("A fatal error has occurred"), std::string::npos) << r.out;
+    for (const std::string& line : c.lines) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_FALSE(std::filesystem::exists("output.har"));
   }
 }
 

@@ -696,7 +696,8 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
          write_records("pilvastu.axs", r);
        },
        "",
-       {"pilvastu.axs' is damaged", "(found in the statement records).", "(E-Subset map out of range)"}},
+       {"Subset 1: LITSN is '3' in its record but '2' in its table:", "header 'SSLS' of file", "pilvastu.axt'",
+        "pilvastu.axs' disagree: one of them is damaged.", "(E-Unexpected LITSN)"}},
       // The Auxiliary Table file's tables, checked where the run uses them.
       {"the first formula without coefficient entries",
        [] { patch_table_file("NCSR", 32 + 4 * 101, 0); },
@@ -719,8 +720,8 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
       {"a coefficient's argument set that a write's set is no subset of",
        [] { patch_table_file("CSTN", 260, 1); },
        "",
-       {"A set of the statement is not a subset of the argument set:", "header 'CSTN' of file", "pilvastu.axt'",
-        "pilvastu.axs' disagree: one of them is damaged.", "(E-Not a subset)"}},
+       {"Statement 168: ARGSET is '16' in its records but '1' in its table:", "header 'CSTN' of file", "pilvastu.axt'",
+        "pilvastu.axs' disagree: one of them is damaged.", "(E-Unexpected ARGSET)"}},
       {"a set's elements placed beyond the element table",
        [] { patch_table_file("ELAD", 44, 100000000); },
        "",
@@ -732,6 +733,8 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
          const std::size_t k = header_record(r, "IGTP") + 2;
          r[k].replace(36, 4, "dsds");
          write_records("pilvastu.axt", r);
+         // The prelude counts the two displays more.
+         patch_statement_file("BPNF", 12, 8, 3);
        },
        "",
        {"Two unequal integers should have been equal.", "pilvastu.axt' is damaged",
@@ -744,12 +747,13 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
       {"a coefficient's argument count that the program's store does not hold",
        [] { patch_table_file("CNIN", 184, 0); },
        "",
-       {"pilvastu.axt' is damaged", "(found in headers 'CNIN' and 'CSTN').",
-        "(E-No array in the store for this coefficient)"}},
+       {"Statement 201: NIND is '2' in its records but '0' in its table:", "header 'CNIN' of file", "pilvastu.axt'",
+        "pilvastu.axs' disagree: one of them is damaged.", "(E-Unexpected NIND)"}},
       {"a coefficient's argument set larger than the program's store holds",
        [] { patch_table_file("CSTN", 36, 2); },
        "",
-       {"pilvastu.axt' is damaged", "(found in headers 'CNIN' and 'CSTN').", "(E-Array smaller than its sets)"}},
+       {"Statement 58: ARGSET is '1' in its records but '2' in its table:", "header 'CSTN' of file", "pilvastu.axt'",
+        "pilvastu.axs' disagree: one of them is damaged.", "(E-Unexpected ARGSET)"}},
       {"a file's kind of the most negative integer",
        [] { patch_table_file("FLTP", 16, INT32_MIN); },
        "",
@@ -763,6 +767,186 @@ TEST_F(files_safe, DamagedInputsAreTheUsersError) {
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
     expect_damage(c.damage, c.extra, c.lines);
+  }
+}
+
+// A field of a statement record whose value no sound Auxiliary Statement
+// file holds (a letter outside its set, a logical set that the model has no
+// use for), or that disagrees with what the Auxiliary Table file says of
+// the statement (its kind, object, file, header, sets), stops the run as
+// damage, where without the check the statement was skipped or changed and
+// the run ended without error: status 1, the file (or both files) named,
+// and no output written.
+TEST_F(files_safe, DamagedStatementFieldsAreDamage) {
+  struct row {
+    std::string what;
+    std::function<void()> damage;
+    std::vector<std::string> lines;
+  };
+  // Where a field lies in a group: in its tag record, at a byte of its main
+  // record, or at a byte from the main record's object name CVNAME (the
+  // file number 26 bytes before it, the form 18, the header 17, the value
+  // type 5; UPDMOD 15 bytes after it, PRELRD 19, TXOO 20, CSIUFM 28, IFHEX
+  // 114).
+  enum class in { tag, main, name };
+  // The group whose tag is TAG and whose object is NAME with BYTES put
+  // into the field at AT.
+  const auto group = [](const std::string& tag, const std::string& name, in where, long at, const std::string& bytes) {
+    return [=] {
+      fs::remove("pilvastu.axs");
+      fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
+      auto r = records_of("pilvastu.axs");
+      const std::string cvname = vx::padded(name, 15);
+      std::size_t k = 1;
+      while (k < r.size() && !(r[k - 1].substr(4, 2) == tag && r[k].find(cvname) != std::string::npos)) ++k;
+      ASSERT_LT(k, r.size()) << tag << " " << name;
+      const long base = where == in::name ? static_cast<long>(r[k].find(cvname)) : 0;
+      std::string& rec = where == in::tag ? r[k - 1] : r[k];
+      ASSERT_GE(base + at, 4);
+      ASSERT_LE(static_cast<std::size_t>(base + at) + bytes.size(), rec.size());
+      rec.replace(static_cast<std::size_t>(base + at), bytes.size(), bytes);
+      write_records("pilvastu.axs", r);
+    };
+  };
+  const auto i4 = [](int32_t v) {
+    std::string b(4, '\0');
+    vx::put_le_i32(b.data(), v);
+    return b;
+  };
+  const auto damaged = [](const std::string& message) {
+    return std::vector<std::string>{"pilvastu.axs' is damaged", "(found in the statement records).", message};
+  };
+  // The statement file and the table file disagree over HEADER.
+  const auto disagree = [](const std::string& says, const std::string& header, const std::string& message) {
+    return std::vector<std::string>{says, "header '" + header + "' of file", "pilvastu.axt'",
+                                    "pilvastu.axs' disagree: one of them is damaged.", message};
+  };
+  std::vector<row> rows = {
+      // Letters and logicals outside their sets.
+      {"the preliminary-pass flag of a READ 'q'", group("rd", "INP01", in::name, 19, "q"),
+       damaged("(E-Unexpected PRELRD)")},
+      {"the preliminary-pass flag of a READ 'Y'", group("rd", "INP01", in::name, 19, "Y"),
+       damaged("(E-Unexpected PRELRD)")},
+      {"the preliminary-pass flag of a READ '0'", group("rd", "INP01", in::name, 19, "0"),
+       damaged("(E-Unexpected PRELRD)")},
+      {"the update-formula flag of a READ", group("rd", "INP02", in::name, 28, "q"), damaged("(E-Unexpected CSIUFM)")},
+      {"the if-header-exists flag of a READ", group("rd", "INP03", in::name, 114, "q"),
+       damaged("(E-Unexpected IFHEX)")},
+      {"the text layout of a READ", group("rd", "INP04", in::name, 20, "rox"), damaged("(E-Unexpected TXOO)")},
+      {"the value type of a DISPLAY", group("ds", "INP17", in::name, -5, "q"), damaged("(E-Unexpected CSTP)")},
+      {"the preliminary-pass flag of a WRITE", group("wr", "TRADECHK", in::name, 19, "q"),
+       damaged("(E-Unexpected PRELRD)")},
+      {"a WRITE in update mode in a model without UPDATE statements", group("wr", "TRADECHK", in::name, 15, i4(1)),
+       damaged("(E-Unexpected UPDMOD)")},
+      {"a DISPLAY's update-mode word of -1", group("ds", "VOM", in::name, 15, i4(-1)),
+       damaged("(E-Unexpected UPDMOD)")},
+      {"a DISPLAY's form letter", group("ds", "VOM", in::name, -18, "q"), damaged("(E-Unexpected FLFORM)")},
+      // Fields that disagree with the tables of their statement.
+      {"a READ's statement number one more", group("rd", "INP02", in::tag, 6, i4(60)),
+       disagree("Statement 60: CSNO is '2' in its records but '3' in its table", "CSRI", "(E-Unexpected CSNO)")},
+      {"a READ's kind of statement", group("rd", "INP02", in::tag, 4, "ds"),
+       disagree("Statement 59: ACTP is 'ds' in its records but 'rd' in its table", "IGTP", "(E-Unexpected ACTP)")},
+      {"a READ's file form turned to text", group("rd", "INP05", in::name, -18, "t"),
+       disagree("FLFORM is 't' in its records but 'h' in its table", "FLFM", "(E-Unexpected FLFORM)")},
+      {"a READ's header", group("rd", "INP06", in::name, -17, "I007"),
+       disagree("HEADER is 'I007' in its records but 'I006' in its table", "RDHD", "(E-Unexpected HEADER)")},
+      {"a READ's coefficient", group("rd", "INP03", in::main, 5, i4(4)),
+       disagree("CSNO is '4' in its records but '3' in its table", "CSRI", "(E-Unexpected CSNO)")},
+      {"a WRITE to another file", group("wr", "VFA", in::name, -26, i4(1)),
+       disagree("FLNO is '1' in its records but '3' in its table", "WRFN", "(E-Unexpected FLNO)")},
+      {"a WRITE under another header", group("wr", "VOA", in::name, -17, "VOB "),
+       disagree("HEADER is 'VOB ' in its records but 'VOA ' in its table", "WRHD", "(E-Unexpected HEADER)")},
+      {"a WRITE's first set one further", group("wr", "TRADECHK", in::main, 13, i4(3)),
+       disagree("ARGSET is '3' in its records but '2' in its table", "CSTN", "(E-Unexpected ARGSET)")},
+      {"a DISPLAY of another coefficient", group("ds", "INP02", in::main, 5, i4(1)),
+       disagree("CSNO is '1' in its records but '2' in its table", "CSRI", "(E-Unexpected CSNO)")},
+      {"a DISPLAY's object name", group("ds", "INP17", in::name, 0, "INQ17"),
+       disagree("CVNAME is 'INQ17' in its records but 'INP17' in its table", "CSNM", "(E-Unexpected CVNAME)")},
+  };
+  // Subset records, the prelude's counts of the statements, and Table
+  // files that do not go with the statement file.
+  // The first subset's tag "qs", or (TAG false) its postsim letter "q"
+  // (the last byte of its record).
+  static const auto subset_tag_or_letter = [](bool tag) {
+    fs::remove("pilvastu.axs");
+    fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
+    auto r = records_of("pilvastu.axs");
+    std::size_t k = 0;
+    while (k + 1 < r.size() && r[k] != "    ss") ++k;
+    ASSERT_LT(k + 1, r.size());
+    if (tag)
+      r[k] = "    qs";
+    else
+      r[k + 1].back() = 'q';
+    write_records("pilvastu.axs", r);
+  };
+  const std::vector<row> more = {
+      {"a subset's tag", [] { subset_tag_or_letter(true); }, damaged("(E-Expected SS)")},
+      {"a subset's small set one further", [] { patch_statement_file("    ss", 3, 8); },
+       disagree("Subset 1: LITSN is '3' in its record but '2' in its table", "SSLS", "(E-Unexpected LITSN)")},
+      {"a subset's small set that its map has no room for", [] { patch_statement_file("    ss", 2, 8, 3); },
+       disagree("Subset 2: LITSN is '2' in its record but '4' in its table", "SSLS", "(E-Unexpected LITSN)")},
+      {"a subset's postsim letter", [] { subset_tag_or_letter(false); }, damaged("(E-Unexpected SSPOSTSIM)")},
+      {"no displays in the prelude",
+       [] { patch_statement_file("BPNF", 0, 8, 3); },
+       {"%% The count NDISPLAYS in the prelude of the AXS file is",
+        "0, but header 'IGTP' of the AXT file lists 10 displays.", "Header 'IGTP' of file", "pilvastu.axt'",
+        "and the prelude of file", "pilvastu.axs' disagree: one of them is damaged,",
+        "(E-Incompatible Auxiliary files)"}},
+      {"the Table file of another program",
+       [] {
+         fs::remove("pilvastu.axt");
+         fs::copy_file(VX_TUNDERAL_TABLE_FILE, "pilvastu.axt");
+       },
+       {"%% The count NUMIG in the prelude of the AXS file is", "Header 'IGTP' of file", "pilvastu.axt'",
+        "and the prelude of file", "pilvastu.axs' disagree: one of them is damaged,",
+        "or they are not the two files of one program.", "(E-Incompatible Auxiliary files)"}},
+      {"the sizes of two fixed sets changed with their sum kept",
+       [] {
+         patch_table_file("SZUB", 36, 3);
+         auto r = records_of("pilvastu.axt");
+         const std::size_t k = header_record(r, "SZUB") + 2;
+         vx::put_le_i32(r[k].data() + 40, 2);
+         write_records("pilvastu.axt", r);
+       },
+       {"%% Auxiliary Table file header ELAD: entry 3 is", "but the sizes of the fixed sets in header SZUB place it at",
+        "pilvastu.axt' is damaged", "(found in headers 'SZUB' and 'ELAD').", "(E-Bad index in AXT header ELAD)"}},
+  };
+  // Letters of a text header of the Table file: its values record (two
+  // records after the header record) holds the strings from byte 16.
+  const auto table_text = [](const std::string& header, std::size_t at, const std::string& text) {
+    return [=] {
+      fs::remove("pilvastu.axt");
+      fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axt", "pilvastu.axt");
+      auto r = records_of("pilvastu.axt");
+      const std::size_t k = header_record(r, header) + 2;
+      ASSERT_LE(16 + at + text.size(), r[k].size());
+      r[k].replace(16 + at, text.size(), text);
+      write_records("pilvastu.axt", r);
+    };
+  };
+  const std::vector<row> table = {
+      {"a statement's postsim letter",
+       table_text("IGPS", 57, "q"),
+       {"pilvastu.axt' is damaged", "(found in header 'IGPS').", "(E-Unexpected IGPOSTSIM)"}},
+      {"a read's initial-values letter",
+       table_text("RDIN", 0, "Y"),
+       {"pilvastu.axt' is damaged", "(found in header 'RDIN').", "(E-Unexpected RDINIT)"}},
+      // Statement 104, a formula.
+      {"a formula's kind of statement",
+       table_text("IGTP", 2 * 103, "qm"),
+       {"%% The count NUMFM in the prelude of the AXS file is",
+        "54, but header 'IGTP' of the AXT file lists 53 formulas.", "Header 'IGTP' of file", "pilvastu.axt'",
+        "(E-Incompatible Auxiliary files)"}},
+  };
+  rows.insert(rows.end(), more.begin(), more.end());
+  rows.insert(rows.end(), table.begin(), table.end());
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.what);
+    for (const char* f : {"summary.txt", "pilvastu.dis"}) fs::remove(f);
+    expect_damage(c.damage, "", c.lines);
+    EXPECT_FALSE(fs::exists("summary.txt"));
+    EXPECT_FALSE(fs::exists("pilvastu.dis"));
   }
 }
 
@@ -802,11 +986,12 @@ TEST_F(files_safe, CountsTheFileCannotHoldAreDamage) {
     const char* count;
     const char* marker;
     std::size_t after, at;
-  } counts[] = {{"NUMIG", "BENF", 2, 4},  {"DCSRIGM", "BENF", 2, 8}, {"DCSMVC", "BENF", 2, 12},
-                {"NUMIN", "BENF", 3, 4},  {"NUMFM", "BENF", 4, 4},   {"NUMCS", "BPNF", 2, 4},
-                {"NUMFL", "BPNF", 2, 16}, {"NUMST", "BPNF", 2, 20},  {"NUMSS", "BPNF", 2, 24},
-                {"NUMRD", "BPNF", 2, 28}, {"NUMWR", "BPNF", 2, 32},  {"NCSSTN", "BPNF", 2, 48},
-                {"NUMTR", "BPNF", 2, 56}, {"NUMCP", "BPNF", 2, 60}};
+    const char* header;  // of the table the count sizes
+  } counts[] = {{"NUMIG", "BENF", 2, 4, "IGTP"},  {"DCSRIGM", "BENF", 2, 8, "CSRI"}, {"DCSMVC", "BENF", 2, 12, "CSMV"},
+                {"NUMIN", "BENF", 3, 4, "INNM"},  {"NUMFM", "BENF", 4, 4, "FMHR"},   {"NUMCS", "BPNF", 2, 4, "CSNM"},
+                {"NUMFL", "BPNF", 2, 16, "FLUS"}, {"NUMST", "BPNF", 2, 20, "STNM"},  {"NUMSS", "BPNF", 2, 24, "SSLS"},
+                {"NUMRD", "BPNF", 2, 28, "RDFN"}, {"NUMWR", "BPNF", 2, 32, "WRFN"},  {"NCSSTN", "BPNF", 2, 48, "CSTN"},
+                {"NUMTR", "BPNF", 2, 56, "TRF1"}, {"NUMCP", "BPNF", 2, 60, "CPIN"}};
   for (const auto& c : counts)
     for (const int32_t v : {100000000, 1})
       rows.push_back({std::string(c.count) + " of " + std::to_string(v),
@@ -820,7 +1005,9 @@ TEST_F(files_safe, CountsTheFileCannotHoldAreDamage) {
                         patch_statement_file(c.marker, v == 1 ? sound + 1 : v, c.at, c.after);
                       },
                       {std::string("%% The count ") + c.count + " in the prelude of the AXS file is",
-                       "pilvastu.axs' is damaged", "(found in the prelude).", "(E-Incompatible Auxiliary files)"}});
+                       std::string("Header '") + c.header + "' of file", "pilvastu.axt'", "and the prelude of file",
+                       "pilvastu.axs' disagree: one of them is damaged,",
+                       "or they are not the two files of one program.", "(E-Incompatible Auxiliary files)"}});
   // The sizes of the fixed sets in the Table file (header SZUB), which size
   // the table of their element names.
   for (const int32_t v : {100000000, 0x7ffffff0})
@@ -1057,11 +1244,11 @@ TEST_F(files_safe, ReadErrorsNameTheFile) {
        weights_cut(3),
        "",
        {"Error reading from file.", "File is: weights.txt", "(E-Unexpected input in non-recovery mode)"}},
-      {"more element names than the program takes",
+      {"more element names than the header's sizes",
        field("I001", 3, 8, 65536),
        "",
-       {"(Parameter problem with 'MMRDEL declared in ZGSCRS'.)", "should be at least 65536.)", file,
-        "(E-Parameter value problem)"}},
+       {"(The file gives 65536 items here, where the header's sizes take 1.)", "%% File 'basedata.har' is damaged",
+        "(found in header 'I001').", "(E-More items than the header's sizes take)"}},
       {"element names longer than the program's",
        field("REG", 1, 88, 13),
        "",

@@ -349,6 +349,46 @@ TEST_F(run, ACoefficientEntryOutOfRangeIsDamageOfTheTableFile) {
   }
 }
 
+// The DISPLAY of DEFSHR, a coefficient without arguments, with its
+// argument kind "S" (subsets) in the Auxiliary Statement file: the record
+// read as its argument record (the next formula's) gives a count of
+// subset-map entries that its arguments do not hold.  Damage of that file,
+// not the internal-error box.
+TEST_F(run, ADisplayOfSubsetsWithoutTheirEntriesIsDamage) {
+  vxtest::place_program(VX_TUNDERAL_PROGRAM, "tunderal");
+  const axgen::model m = axgen::tunderal_model({});
+  ASSERT_TRUE(m.axs().save("tunderal.axs") && m.axt().save("tunderal.axt"));
+  std::string b = vxtest::read_file("tunderal.axs");
+  // The records: a length of 4 bytes before and after each; the main
+  // record of the DISPLAY follows its tag "ds", its argument kind at byte 4.
+  const std::string name = "DEFSHR         ";
+  bool done = false;
+  for (std::size_t at = 0, prev = 0; at + 8 <= b.size() && !done;) {
+    const auto len = static_cast<std::size_t>(vx::le_i32(b.data() + at));
+    if (b.compare(prev + 4 + 4, 2, "ds") == 0 && b.find(name, at + 4) < at + 4 + len) {
+      ASSERT_EQ(b[at + 4 + 4], 's');
+      b[at + 4 + 4] = 'S';
+      done = true;
+    }
+    prev = at;
+    at += len + 8;
+  }
+  ASSERT_TRUE(done);
+  std::ofstream("tunderal.axs", std::ios::binary) << b;
+  write_inputs(distinct_value);
+  write_cmf("");
+  const vxtest::process_result r = vxtest::run_process("./tunderal", {"-cmf", "tunderal.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.out.find("A fatal error has occurred"), std::string::npos) << r.out;
+  std::size_t at = 0;
+  for (const std::string line :
+       {"tunderal.axs' is damaged", "(found in the statement records).", "(E-Unexpected NSSMAP)"}) {
+    at = r.out.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists("output.har"));
+}
+
 }  // namespace
 
 namespace {
