@@ -342,6 +342,22 @@ void say_in_use(std::string_view name, fstr errmes) {
   if (!vx::isE(errmes)) vxto("  file cannot go on at once in one directory: run this one when it has ended.", errmes);
 }
 
+// The refusal of a run for the file NAME of its work file's name that is
+// not a work file of these programs: WHAT says which file of the run it
+// is ("" when none).
+void say_not_ours(std::string_view name, const std::string& what, fstr errmes) {
+  vxto1("\\n \\%\\% File \\b'%t' already exists.", name, 0, errmes);
+  if (vx::isE(errmes)) return;
+  if (what.empty()) {
+    vxto(" It is not a work file of a run of these programs, so the run leaves it", errmes);
+    if (!vx::isE(errmes)) vxto("  as it is: give the Command file or this file another name.", errmes);
+  } else {
+    vxto1(" %t", what, 0, errmes);
+    if (!vx::isE(errmes)) vxto("  which the run must not write over: give the Command file or this file", errmes);
+    if (!vx::isE(errmes)) vxto("  another name.", errmes);
+  }
+}
+
 // The name of the check's file of kind CODE ("exs" or "inx") for the
 // Command file CMF: its root with the suffix; "" when CMF does not end in
 // ".cmf" (the file then gets a temporary name).
@@ -409,8 +425,6 @@ bool work_file_name(std::string_view code, vx::fstr name, bool& held, fstr errme
   vxflexst(full, exists, errmes);
   if (vx::isE(errmes)) return false;
   if (exists) {
-    vxto1("\\n \\%\\% File \\b'%t' already exists.", full, 0, errmes);
-    if (vx::isE(errmes)) return false;
     std::string what;
     {
       // The data files and xfiles are not open yet: their names are
@@ -418,14 +432,7 @@ bool work_file_name(std::string_view code, vx::fstr name, bool& held, fstr errme
       const vx::data_files_guarded named(vxbas1::st.cmdfil.view(), true);
       if (vxfiles::check_new(full, what) != vxfiles::ios_guarded) what.clear();
     }
-    if (what.empty()) {
-      vxto(" It is not a work file of a run of these programs, so the run leaves it", errmes);
-      if (!vx::isE(errmes)) vxto("  as it is: give the Command file or this file another name.", errmes);
-    } else {
-      vxto1(" This is %t of this run,", what, 0, errmes);
-      if (!vx::isE(errmes)) vxto("  which the run must not write over: give the Command file or this file", errmes);
-      if (!vx::isE(errmes)) vxto("  another name.", errmes);
-    }
+    say_not_ours(full, what.empty() ? std::string() : "This is " + what + " of this run,", errmes);
     return false;
   }
   name.set(full);
@@ -439,11 +446,26 @@ void zgpelk(std::string_view cmf, fstr errmes) {
   const std::string name = named_work_file(cmf, "exs", errmes);
   if (vx::passup(errmes, me)) return;
   if (name.empty() || name.size() > max_name) return;
-  // Only another living run stops the run here; a file of the name that is
-  // not a work file of these programs is reported by zgpebg, which can say
-  // which of the run's files it is.
-  if (hold_exs(name) != vx::hold_answer::in_use) return;
-  say_in_use(name, errmes);
+  const vx::hold_answer a = hold_exs(name);
+  if (a == vx::hold_answer::in_use) {
+    say_in_use(name, errmes);
+  } else if (a == vx::hold_answer::not_ours) {
+    // The run needs the name for its EXS file (zgpebg): refused now, before
+    // it writes a file.
+    std::error_code ec;
+    const auto kind = std::filesystem::symlink_status(name, ec).type();
+    if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::symlink) {
+      vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", name, 0, errmes);
+      if (!vx::isE(errmes)) vxto(" The name is that of a directory, a device, a pipe or a socket,", errmes);
+      if (!vx::isE(errmes)) vxto("  which is never replaced by a new file.", errmes);
+    } else {
+      const std::string named = vx::named_in_lines(name);
+      say_not_ours(name, named.empty() ? std::string() : "The Command file names this file as '" + named + "',",
+                   errmes);
+    }
+  } else {
+    return;
+  }
   if (vx::passup(errmes, me)) return;
   vx::fail(errmes, "E-Unable to open EXS file", me);
 }
