@@ -360,7 +360,7 @@ bool cmf_translation::report(const vx::ftext& newcmf) {
 
 }  // namespace
 
-std::string vx::named_in_lines(std::string_view name) {
+std::string vx::named_in_lines(std::string_view name, std::string* in_line) {
   std::error_code ec;
   // A symbolic link of the name, to a file not made yet too, is replaced
   // by the new file: a name of the Command file that the link leads to
@@ -374,8 +374,11 @@ std::string vx::named_in_lines(std::string_view name) {
     while (at < line.size()) {
       const std::size_t end = line.find_first_of(" \t=;\"(),", at);
       const std::string word = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
-      if (!word.empty() && vx::same_file(word, name, 1) && std::filesystem::exists(word, ec)) return word;
-      if (link && !word.empty() && vxfiles::linked_names(word, name)) return word;
+      if (!word.empty() && ((vx::same_file(word, name, 1) && std::filesystem::exists(word, ec)) ||
+                            (link && vxfiles::linked_names(word, name)))) {
+        if (in_line) *in_line = line;
+        return word;
+      }
       if (end == std::string::npos) break;
       at = end + 1;
     }

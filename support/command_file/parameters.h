@@ -29,8 +29,9 @@ void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes,
 namespace vx {
 // A word of the Command file's lines (comments left out) that names the
 // existing file NAME (by any path or link), or a symbolic link NAME's file
-// (made or not); "" when none does.
-std::string named_in_lines(std::string_view name);
+// (made or not); "" when none does.  IN_LINE, when given, receives the
+// line of the word (its comment left out).
+std::string named_in_lines(std::string_view name, std::string* in_line = nullptr);
 // Another name of the file NAME (a symbolic link to it, or a hard link of
 // it, or where its own symbolic link leads), not NAME as spelt, among the
 // words of the Command file's lines and the names that the run gives files

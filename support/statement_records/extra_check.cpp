@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "command_file/parameters.h"
 #include "command_file/statement_queries.h"
@@ -358,6 +359,35 @@ void say_not_ours(std::string_view name, const std::string& what, fstr errmes) {
   }
 }
 
+// Which file of the run the Command file's line LINE names as WORD: the
+// data file of a file statement on one line ('file LOGICAL = NAME ;'),
+// the xfile of an xfile statement ('xfile (QUALIFIERS) LOGICAL "NAME" ;'),
+// else only the name the Command file gives it.
+std::string named_as(const std::string& word, const std::string& line) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t end = std::min(line.find_first_of(" \t=;\"(),", at), line.size());
+    if (end > at) words.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  const auto is = [&](std::size_t k, std::string_view w) { return words.size() > k && iccheq(words[k], w); };
+  if (is(0, "file") && words.size() >= 3 && words[2] == word)
+    return "This is the data file with logical name '" + words[1] + "' of this run,";
+  const std::size_t open = line.find('('), close = line.find(')');
+  if (is(0, "xfile") && open != std::string::npos && close != std::string::npos && open < close) {
+    std::string q = line.substr(open + 1, close - open - 1);
+    for (char& ch : q) ch = vx::is_letter(ch) ? vx::to_lower(ch) : ' ';
+    const bool fresh = (" " + q + " ").find(" new ") != std::string::npos;
+    const std::string after = line.substr(close + 1);
+    const std::size_t q1 = after.find('"');
+    const std::string lname(vx::rtrim(vx::ltrim(std::string_view(after).substr(0, q1))));
+    if (q1 != std::string::npos && !lname.empty())
+      return std::string(fresh ? "This is the new xfile" : "This is the xfile") + " with logical name '" + lname +
+             "' of this run,";
+  }
+  return "The Command file names this file as '" + word + "',";
+}
+
 // The name of the check's file of kind CODE ("exs" or "inx") for the
 // Command file CMF: its root with the suffix; "" when CMF does not end in
 // ".cmf" (the file then gets a temporary name).
@@ -459,9 +489,9 @@ void zgpelk(std::string_view cmf, fstr errmes) {
       if (!vx::isE(errmes)) vxto(" The name is that of a directory, a device, a pipe or a socket,", errmes);
       if (!vx::isE(errmes)) vxto("  which is never replaced by a new file.", errmes);
     } else {
-      const std::string named = vx::named_in_lines(name);
-      say_not_ours(name, named.empty() ? std::string() : "The Command file names this file as '" + named + "',",
-                   errmes);
+      std::string line;
+      const std::string named = vx::named_in_lines(name, &line);
+      say_not_ours(name, named.empty() ? std::string() : named_as(named, line), errmes);
     }
   } else {
     return;

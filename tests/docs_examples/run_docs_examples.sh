@@ -834,8 +834,8 @@ says docs/running.md 'before it writes a file of its own (no log of `log file =`
 sed 's/= weights.txt/= named.exs/' pilvastu.cmf > named.cmf
 cp weights.txt named.exs
 run 1 "$build/pilvastu -cmf named.cmf"
-has_line terminal.txt "The Command file names this file as 'named.exs',"
-says docs/running.md "the run says so (\"The Command file names this file as 'run.exs',\")"
+has_line terminal.txt "This is the data file with logical name 'weights' of this run,"
+says docs/running.md "the run says which of its files it is (\"This is the data file with logical name 'basedata' of this run,\")"
 cmp -s named.exs weights.txt && [ ! -e named.log ] || fail "the run over named.exs changed a file"
 rm pilvastu.exs again.exs named.exs named.cmf log.before pilvastu-stopped.log
 # docs/running.md: the new Command file and the log are refused before

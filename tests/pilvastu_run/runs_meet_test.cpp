@@ -96,6 +96,21 @@ class held_run {
     }
     return false;
   }
+  // Waits (at most a minute) until the run has ended, not yet reaped, or
+  // waits to write to its full pipe.
+  bool wait_blocked_or_ended() const {
+    for (int k = 0; k < 6000; ++k) {
+      const std::string stat = vxtest::read_file("/proc/" + std::to_string(pid_) + "/stat");
+      const std::size_t paren = stat.rfind(')');
+      if (paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z') return true;
+      int queued = 0;
+      const std::string wchan = vxtest::read_file("/proc/" + std::to_string(pid_) + "/wchan");
+      if (ioctl(out_fd_, FIONREAD, &queued) == 0 && queued >= capacity_ && wchan.find("pipe_write") != std::string::npos)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
   // Sends the signal SIG.
   void signal(int sig) const { kill(pid_, sig); }
   // Reads what the run writes until it ends, and waits for it.
@@ -262,6 +277,11 @@ TEST_F(runs_meet, OfTwoRunsStartedAtOnceOneIsRefused) {
   for (int round = 1; round <= 5; ++round) {
     SCOPED_TRACE(round);
     held_run a({"-cmf", "pilvastu.cmf"}), b({"-cmf", "pilvastu.cmf"});
+    // Neither pipe is read until each run has ended or waits at its full
+    // pipe: the run that took the work file holds it there, however
+    // slowly the other started.
+    EXPECT_TRUE(a.wait_blocked_or_ended());
+    EXPECT_TRUE(b.wait_blocked_or_ended());
     finish_both(a, b);
     const held_run& ran = a.status == 0 ? a : b;
     const held_run& refused = a.status == 0 ? b : a;
@@ -340,7 +360,7 @@ TEST_F(runs_meet, AUsersFileNamedLikeTheWorkFileIsKept) {
   const std::string not_ours = "It is not a work file of a run of these programs, so the run leaves it";
   for (const row& c : {row{"a file", 'f', not_ours}, row{"a symbolic link", 'l', not_ours},
                        row{"a directory", 'd', "The name is that of a directory, a device, a pipe or a socket,"},
-                       row{"an input of the Command file", 'n', "The Command file names this file as 'named.exs',"}}) {
+                       row{"an input of the Command file", 'n', "This is the data file with logical name 'weights' of this run,"}}) {
     SCOPED_TRACE(c.what);
     const std::string exs = c.kind == 'n' ? "named.exs" : "pilvastu.exs";
     if (c.kind == 'f') std::ofstream("pilvastu.exs") << "the user's\n";
@@ -383,6 +403,9 @@ TEST_F(runs_meet, ARunWhoseDirectoryIsRenamedLeavesNoWorkFile) {
   const std::string moved = dir + "-moved";
   held_run r({"-cmf", "pilvastu.cmf"});
   ASSERT_TRUE(appears("pilvastu.exs"));
+  // Renamed once the run has found its program's files (by their full
+  // names), which it does before it waits at its full pipe.
+  ASSERT_TRUE(r.wait_blocked());
   fs::rename(dir, moved);
   r.finish();
   EXPECT_EQ(r.status, 0) << r.out;
