@@ -105,7 +105,8 @@ class held_run {
       if (paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z') return true;
       int queued = 0;
       const std::string wchan = vxtest::read_file("/proc/" + std::to_string(pid_) + "/wchan");
-      if (ioctl(out_fd_, FIONREAD, &queued) == 0 && queued >= capacity_ && wchan.find("pipe_write") != std::string::npos)
+      if (ioctl(out_fd_, FIONREAD, &queued) == 0 && queued >= capacity_ &&
+          wchan.find("pipe_write") != std::string::npos)
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -358,9 +359,10 @@ TEST_F(runs_meet, AUsersFileNamedLikeTheWorkFileIsKept) {
     std::string says;
   };
   const std::string not_ours = "It is not a work file of a run of these programs, so the run leaves it";
-  for (const row& c : {row{"a file", 'f', not_ours}, row{"a symbolic link", 'l', not_ours},
-                       row{"a directory", 'd', "The name is that of a directory, a device, a pipe or a socket,"},
-                       row{"an input of the Command file", 'n', "This is the data file with logical name 'weights' of this run,"}}) {
+  for (const row& c :
+       {row{"a file", 'f', not_ours}, row{"a symbolic link", 'l', not_ours},
+        row{"a directory", 'd', "The name is that of a directory, a device, a pipe or a socket,"},
+        row{"an input of the Command file", 'n', "This is the data file with logical name 'weights' of this run,"}}) {
     SCOPED_TRACE(c.what);
     const std::string exs = c.kind == 'n' ? "named.exs" : "pilvastu.exs";
     if (c.kind == 'f') std::ofstream("pilvastu.exs") << "the user's\n";
