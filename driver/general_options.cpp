@@ -105,6 +105,21 @@ bool log_statements(queries& q, std::string_view cmf, int32_t endscmf, std::stri
   {
     // The data files are not open yet: their names are guarded here.
     const vx::data_files_guarded named(cmf);
+    // Nor is the log another name (a hard or symbolic link) of a file that
+    // the run writes later, which the log would replace before that file
+    // is refused.
+    std::string what;
+    const std::string other = vxfiles::check_new(vx::rtrim(logfil), what) == 0
+                                  ? vx::linked_in_run(vx::rtrim(logfil), endscmf ? vx::rtrim(root) : "")
+                                  : std::string();
+    if (!other.empty()) {
+      release();
+      if (!q.say1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", vx::rtrim(logfil)) ||
+          !q.say1(" This is another name of '%t', a file that this run writes,", other) ||
+          !q.say("  which the run must not write over: give the log file another name."))
+        return false;
+      return q.refuse("E-Unable to open log file");
+    }
     opflpn(unit, vx::rtrim(logfil), "nwk", "formatted", opened, q.e);
   }
   if (!q.ok()) {
@@ -764,6 +779,9 @@ bool vx::settle_early_files(vx::fstr errmes) {
   if (vxrpt(rptunit, scratch) && vxfiles::name_of(rptunit, rpt) && vxfiles::staged(rpt) &&
       !settle_one(rpt, "E-Unable to open report file", errmes))
     return false;
+  // The files to delete at the end, chosen at the options screen: not a
+  // file that the run reads.
+  if (!vx::check_files_to_delete(errmes)) return false;
   vx::open_pending_log(errmes);
   if (vx::isE(errmes)) {
     peret("ZGSEF");

@@ -166,12 +166,13 @@ bool start(run& r) {
       if (failed(r)) return stop_with(exit_entry::e2, r), false;
     }
     // Before the run makes, replaces or deletes any file of its own (the new
-    // Command file, the log, the Display file, the outputs): the work file
-    // of the Command file it runs from, which another run of it may hold.
-    zgpelk(zgbas1::st.newcmfsetcommandline ? new_command_file_name() : std::string(vx::rtrim(vxbas1::st.cmdfil)), r.e);
-    if (failed(r)) return stop_with(exit_entry::e2, r), false;
+    // Command file, the log, the Display file, the outputs), once the
+    // Command file's lines are read: the work file of the Command file it
+    // runs from, which another run of it may hold.
+    const std::string runs_from =
+        zgbas1::st.newcmfsetcommandline ? new_command_file_name() : std::string(vx::rtrim(vxbas1::st.cmdfil));
     vx::ftext newname(512);
-    zgrwcmf(vx::rtrim(vxbas1::st.cmdfil.view()), newname, r.e);
+    zgrwcmf(vx::rtrim(vxbas1::st.cmdfil.view()), newname, r.e, [&](vx::fstr e) { zgpelk(runs_from, e); });
     if (failed(r)) return stop_with(exit_entry::e2, r), false;
     if (zgbas1::st.newcmffilewritten) vxbas1::st.cmdfil = std::string_view(newname.view());
   } else if (zgbas1::st.newcmfsetcommandline) {

@@ -1,8 +1,10 @@
 #include "command_file/parameters.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "command_file/statement_queries.h"
 #include "command_file/vxcm.h"
@@ -256,35 +258,6 @@ bool cmf_translation::translate_lines() {
   }
 }
 
-// The new Command file, under the name given on the command line (".cmf"
-// added when it has none).
-namespace {
-// A word of the Command file's lines (comments left out) that names the
-// existing file NAME (by any path or link), or "".
-std::string named_in_lines(std::string_view name) {
-  std::error_code ec;
-  // A symbolic link of the name, to a file not made yet too, is replaced
-  // by the new file: a name of the Command file that the link leads to
-  // would be a second name of the new file.
-  const bool link = std::filesystem::is_symlink(std::string(name), ec);
-  if (!std::filesystem::exists(std::string(name), ec) && !link) return {};
-  for (int32_t i = 1; i <= vxcm::st.numcmflines; ++i) {
-    std::string line(vxcm::cmfline(i));
-    if (const std::size_t bang = line.find('!'); bang != std::string::npos) line.erase(bang);
-    std::size_t at = 0;
-    while (at < line.size()) {
-      const std::size_t end = line.find_first_of(" \t=;\"(),", at);
-      const std::string word = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
-      if (!word.empty() && vx::same_file(word, name, 1) && std::filesystem::exists(word, ec)) return word;
-      if (link && !word.empty() && vxfiles::linked_names(word, name)) return word;
-      if (end == std::string::npos) break;
-      at = end + 1;
-    }
-  }
-  return {};
-}
-}  // namespace
-
 bool cmf_translation::write_new(vx::ftext& newcmf) {
   const std::string_view given = zgbas1::st.newcmfnamecommandline.view();
   const int32_t n = zpsll(given);
@@ -304,7 +277,7 @@ bool cmf_translation::write_new(vx::ftext& newcmf) {
   }
   // A file that the Command file names (a data file, an xfile) is never
   // replaced by the new one: the run would read its own Command file there.
-  if (const std::string named = named_in_lines(vx::rtrim(newcmf)); !named.empty()) {
+  if (const std::string named = vx::named_in_lines(vx::rtrim(newcmf)); !named.empty()) {
     vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", vx::rtrim(newcmf), 0, errmes);
     if (!vx::isE(errmes)) vxto1(" The Command file names this file as '%t',", named, 0, errmes);
     if (!vx::isE(errmes)) vxto("  which the run must not write over: give the new file another name.", errmes);
@@ -317,6 +290,18 @@ bool cmf_translation::write_new(vx::ftext& newcmf) {
   if (const std::string& log = vxbopts::st.pending_log; vxfiles::linked_names(vx::rtrim(newcmf), log)) {
     vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", vx::rtrim(newcmf), 0, errmes);
     if (!vx::isE(errmes)) vxto1(" This is the log file '%t' of this run,", log, 0, errmes);
+    if (!vx::isE(errmes)) vxto("  which the run must not write over: give the new file another name.", errmes);
+    if (passup_here()) return false;
+    fail_here("E-Could not open new Command file");
+    return false;
+  }
+  // Nor another name of a file that the run makes after it under a name
+  // of its own (a symbolic link to it, made or not, or a hard link of it):
+  // the run would stop there with the new Command file written.
+  const std::string_view made = vx::rtrim(newcmf);
+  if (const std::string other = vx::linked_in_run(made, made.substr(0, made.size() - 4)); !other.empty()) {
+    vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", made, 0, errmes);
+    if (!vx::isE(errmes)) vxto1(" This is another name of '%t', a file that this run writes,", other, 0, errmes);
     if (!vx::isE(errmes)) vxto("  which the run must not write over: give the new file another name.", errmes);
     if (passup_here()) return false;
     fail_here("E-Could not open new Command file");
@@ -375,6 +360,70 @@ bool cmf_translation::report(const vx::ftext& newcmf) {
 
 }  // namespace
 
+std::string vx::named_in_lines(std::string_view name, std::string* in_line) {
+  std::error_code ec;
+  // A symbolic link of the name, to a file not made yet too, is replaced
+  // by the new file: a name of the Command file that the link leads to
+  // would be a second name of the new file.
+  const bool link = std::filesystem::is_symlink(std::string(name), ec);
+  if (!std::filesystem::exists(std::string(name), ec) && !link) return {};
+  for (int32_t i = 1; i <= vxcm::st.numcmflines; ++i) {
+    std::string line(vxcm::cmfline(i));
+    if (const std::size_t bang = line.find('!'); bang != std::string::npos) line.erase(bang);
+    std::size_t at = 0;
+    while (at < line.size()) {
+      const std::size_t end = line.find_first_of(" \t=;\"(),", at);
+      const std::string word = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (!word.empty() && ((vx::same_file(word, name, 1) && std::filesystem::exists(word, ec)) ||
+                            (link && vxfiles::linked_names(word, name)))) {
+        if (in_line) *in_line = line;
+        return word;
+      }
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+  }
+  return {};
+}
+
+std::string vx::linked_in_run(std::string_view name, std::string_view root) {
+  // The lines, or once they are stored as statements (and the lines
+  // freed), the statements' texts.
+  std::vector<std::string> texts;
+  for (int32_t i = 1; i <= vxcm::st.numcmflines; ++i) {
+    std::string line(vxcm::cmfline(i));
+    if (const std::size_t bang = line.find('!'); bang != std::string::npos) line.erase(bang);
+    texts.push_back(std::move(line));
+  }
+  const auto& s = vxcm::st;
+  const bool from_lines = !texts.empty();
+  for (int32_t i = 1; !from_lines && i <= s.ncm && i <= s.cmst.size() && i <= s.cmen.size(); ++i) {
+    const int32_t from = std::abs(s.cmst(i)), to = s.cmen(i);
+    if (from < 1 || to < from || to > s.cmch.size()) continue;
+    std::string t;
+    for (int32_t k = from; k <= to; ++k) t += s.cmch(k);
+    texts.push_back(std::move(t));
+  }
+  for (const std::string& line : texts) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+      const std::size_t end = line.find_first_of(" \t=;\"(),", at);
+      const std::string word = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (!word.empty() && vxfiles::linked_names(word, name)) return word;
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+  }
+  if (root.empty()) return {};
+  // The files named after the Command file: each kind's suffix, and the
+  // Display, CVL, results-table and SLC files'.
+  std::vector<std::string> suffixes = {".dis", ".cvl", ".rdt", ".slc"};
+  for (const vx::file_kind& k : vx::file_kinds()) suffixes.emplace_back(k.suffix);
+  for (const std::string& suffix : suffixes)
+    if (const std::string other = std::string(root) + suffix; vxfiles::linked_names(other, name)) return other;
+  return {};
+}
+
 std::string vx::new_command_file_name() {
   const std::string_view given = vx::rtrim(zgbas1::st.newcmfnamecommandline.view());
   vx::ftext e(70);
@@ -385,13 +434,18 @@ std::string vx::new_command_file_name() {
   return std::string(given) + ".cmf";
 }
 
-void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes) {
+void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes,
+             const std::function<void(vx::fstr)>& lines_read) {
   zgbas1::st.newcmffilewritten = 0;
   newname.fill();
   cmf_translation t{cmfname, errmes};
   // The reports of errors in its lines and statements name the file.
   vxcm::st.source = vx::rtrim(cmfname);
   if (!t.open_given() || !t.make_room() || !t.translate_lines()) return;
+  if (lines_read) {
+    lines_read(errmes);
+    if (vx::isE(errmes)) return;
+  }
   vx::ftext newcmf(linelen);
   if (zgbas1::st.newcmfsetcommandline && !t.write_new(newcmf)) return;
   // The given file is done with.

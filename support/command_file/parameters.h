@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,23 @@ constexpr int32_t max_param_replacements = 1000;
 // Copies the named Command file into the lines of vxcm::st with its parameter
 // tokens replaced.  When -newcmf= was given, writes the lines as the new
 // Command file, returns its name in newname (blank otherwise) and sets
-// zgbas1::st.newcmffilewritten.
-void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes);
+// zgbas1::st.newcmffilewritten.  LINES_READ, when given, is called once the
+// lines are in vxcm::st, before the new Command file is written; an error
+// it gives stops the run there.
+void zgrwcmf(std::string_view cmfname, vx::fstr newname, vx::fstr errmes,
+             const std::function<void(vx::fstr)>& lines_read = {});
 namespace vx {
+// A word of the Command file's lines (comments left out) that names the
+// existing file NAME (by any path or link), or a symbolic link NAME's file
+// (made or not); "" when none does.  IN_LINE, when given, receives the
+// line of the word (its comment left out).
+std::string named_in_lines(std::string_view name, std::string* in_line = nullptr);
+// Another name of the file NAME (a symbolic link to it, or a hard link of
+// it, or where its own symbolic link leads), not NAME as spelt, among the
+// words of the Command file's lines and the names that the run gives files
+// after the Command file ROOT.cmf (ROOT with the suffix of each kind of
+// file; none when ROOT is ""): that name, or "".
+std::string linked_in_run(std::string_view name, std::string_view root);
 // The name of the new Command file that -newcmf= asks for, which zgrwcmf
 // writes (".cmf" added when it has none); "" when it would be too long.
 std::string new_command_file_name();

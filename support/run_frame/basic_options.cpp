@@ -1,5 +1,7 @@
 #include "run_frame/basic_options.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -355,8 +357,30 @@ void select_delete_file(choice& c, bool after_ok) {
     c.failed();
     return;
   }
+  // The file is not held open (a run that reads it reads it as any
+  // input): it is known by its device and inode, and checked like a file
+  // that the run writes, now and once the run knows every file it reads.
+  std::string opened(vx::rtrim(name));
+  vxfiles::name_of(unit, opened);
+  struct stat sb;
+  const bool known = ::stat(opened.c_str(), &sb) == 0;
+  clseq(unit, "keep", errmes);
+  if (c.failed()) return;
+  release(unit, errmes);
+  if (c.failed()) return;
+  if (!known) {
+    c.desc.set("(Could not open file to delete)");
+    return;
+  }
+  if (!vx::file_to_delete_allowed(opened, errmes)) {
+    c.failed();
+    return;
+  }
+  auto& d = vxbopts::st.to_delete[after_ok ? 0 : 1];
+  d = {static_cast<uint64_t>(sb.st_dev), static_cast<uint64_t>(sb.st_ino), false};
   c.desc.set(after_ok ? "Deleting specified file if run ok" : "Deleting specified file if run with error");
   chosen = 1;
+  name = opened;
   vxdfro(after_ok ? "so" : "se", chosen, unit, name, errmes);
   c.failed();
 }
@@ -719,4 +743,49 @@ bool vx::pending_log_made_at_stop(bool statements_read) {
   if (!log_pending()) return false;
   std::error_code ec;
   return statements_read || !std::filesystem::exists(vxbopts::st.pending_log, ec);
+}
+
+bool vx::file_to_delete_allowed(std::string_view name, vx::fstr errmes) {
+  std::string what;
+  if (vxfiles::check_new(name, what) != vxfiles::ios_guarded) return true;
+  vxto1("\\n \\%\\% FILE TO DELETE \\b'%t' IS NOT DELETED.", name, 0, errmes);
+  if (!vx::isE(errmes)) vxto1(" This is %t of this run,", what, 0, errmes);
+  if (!vx::isE(errmes)) vxto("  which the run must not delete: name another file to delete.", errmes);
+  if (vx::isE(errmes)) return false;
+  vx::fail(errmes, "E-File to delete is a file of the run", "VXDFRC");
+  return false;
+}
+
+bool vx::check_files_to_delete(vx::fstr errmes) {
+  for (const bool after_ok : {true, false}) {
+    int32_t chosen = 0, unit = 0;
+    vx::ftext name(512);
+    vxdfro(after_ok ? "?o" : "?e", chosen, unit, name, errmes);
+    if (vx::isE(errmes)) return false;
+    if (!chosen) continue;
+    if (!file_to_delete_allowed(vx::rtrim(name), errmes)) {
+      // Neither file is deleted when the run stops for it.
+      for (const char* off : {"so", "se"}) {
+        int32_t no = 0, none = -100;
+        vx::ftext blank(1), e(70);
+        vxdfro(off, no, none, blank, e);
+      }
+      return false;
+    }
+    // No file that the run makes from here on may take its name.
+    vxfiles::guard(vx::rtrim(name), "the file to delete at the end");
+    vxbopts::st.to_delete[after_ok ? 0 : 1].checked = true;
+  }
+  return true;
+}
+
+std::string vx::keep_file_to_delete(std::string_view name, bool after_ok) {
+  const auto& d = vxbopts::st.to_delete[after_ok ? 0 : 1];
+  if (!d.checked) return "the run ended before it knew every file it reads";
+  const std::string n(name);
+  struct stat sb;
+  if (::stat(n.c_str(), &sb) != 0) return "no file has the name now";
+  if (static_cast<uint64_t>(sb.st_dev) != d.dev || static_cast<uint64_t>(sb.st_ino) != d.ino)
+    return "the name reaches another file now";
+  return {};
 }

@@ -36,6 +36,13 @@ struct state {
   // vx::open_pending_log makes it, the temporary log takes its lines.
   std::string pending_log;
   char pending_mode = 'b';
+  // The files to delete at the end (dro, then dre): the file named, and
+  // whether it was checked once the run knew every file it reads.
+  struct file_to_delete {
+    uint64_t dev = 0, ino = 0;
+    bool checked = false;
+  };
+  file_to_delete to_delete[2];
 };
 inline vx::module_state<state> st{"vxbopts"};
 inline void reset() { st.reset(); }
@@ -53,6 +60,22 @@ bool log_pending();
 // when the run has read the statements of its Command file (which name the
 // files that it reads), or when no file has its name.
 bool pending_log_made_at_stop(bool statements_read);
+// May the run delete the file NAME that dro or dre names?  Not when it is
+// a file that the run reads or writes, guarded as for a file that the run
+// writes (vxfiles::check_new): then says so, naming both, and fails with
+// "E-File to delete is a file of the run".
+bool file_to_delete_allowed(std::string_view name, vx::fstr errmes);
+// Checks the files that dro and dre name once the run knows every file it
+// reads (a file that the run reads, or an output it has begun, is
+// refused), before it makes a file of its own; a refusal leaves neither
+// file to be deleted.  A file that passes is guarded: no new file of the
+// run may take its name.
+bool check_files_to_delete(vx::fstr errmes);
+// Why the file NAME that dro (AFTER_OK) or dre names is kept at the end
+// although the run asks for it to be deleted ("" when it may be deleted):
+// only the file that was named (the same device and inode), when it
+// passed check_files_to_delete.
+std::string keep_file_to_delete(std::string_view name, bool after_ok);
 }  // namespace vx
 
 // isopt 1 when code (letter case counts, trailing blanks ignored) is one of

@@ -203,19 +203,34 @@ void vxstop(vx::fstr errmes) {
     }
   }
 
-  // Files to delete after success, and after an error.
+  // Files to delete after success, and after an error.  One chosen at the
+  // options screen is not open: it is deleted by its name, when it is
+  // still the file named (or one the run made under its name) and not a
+  // file of the run (keep_file_to_delete says why not).
   {
+    const auto settle = [&](int32_t unit, const vx::ftext& name, bool del, bool after_ok) {
+      if (vxfiles::connected(unit)) return close_marked(unit, name, del, errmes);
+      if (!del) return;
+      const std::string n(vx::rtrim(name));
+      if (const std::string why = vx::keep_file_to_delete(n, after_ok); !why.empty()) {
+        stop_say("(The file is kept: " + why + ".)");
+        return;
+      }
+      std::error_code ec;
+      std::filesystem::remove(n, ec);
+      if (ec) stop_say("(The file could not be deleted: " + ec.message() + ".)");
+    };
     int32_t del = 0, unit = 0;
     vx::ftext name(512);
     vxdfro("?o", del, unit, name, errmes);
     if (del) {
       if (vx::isE(errmes)) {
-        close_marked(unit, name, false, errmes);
+        settle(unit, name, false, true);
       } else {
         stop_say(" ");
         stop_say("(Ran ok so deleting specified file)");
         stop_say("(Specified file is " + std::string(vx::rtrim(name)));
-        close_marked(unit, name, true, errmes);
+        settle(unit, name, true, true);
       }
     }
     del = 0;
@@ -225,9 +240,9 @@ void vxstop(vx::fstr errmes) {
         stop_say(" ");
         stop_say("(Ran with error so deleting specified file)");
         stop_say("(Specified file is " + std::string(vx::rtrim(name)));
-        close_marked(unit, name, true, errmes);
+        settle(unit, name, true, false);
       } else {
-        close_marked(unit, name, false, errmes);
+        settle(unit, name, false, false);
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "header_arrays/file_opening.h"
 #include "model_tables/mslave.h"
@@ -191,11 +192,22 @@ void masterdeleteslaveworkfiles(int32_t k) {
   if (!valid(k)) return;
   const std::string dir(vx::rtrim(st.slaveworkdir(k)));
   if (dir.empty()) return;
-  vx::ftext ignored(70);
-  vxdfld(dir, ignored);
-  // The emptied directory itself, through the file system, never a shell.
+  // Only the files that the master and its servant make there: every name
+  // of theirs begins "servant-" or "master-".  A file of any other name is
+  // the user's (the directory may have been there before the run), and is
+  // left with the directory.  Through the file system, never a shell.
+  namespace fs = std::filesystem;
+  std::vector<fs::path> ours;
   std::error_code ec;
-  std::filesystem::remove(dir, ec);
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code e2;
+    const std::string n = it->path().filename().string();
+    if (it->symlink_status(e2).type() == fs::file_type::directory || e2) continue;
+    if (n.rfind("servant-", 0) == 0 || n.rfind("master-", 0) == 0) ours.push_back(it->path());
+  }
+  for (const fs::path& p : ours) fs::remove(p, ec);
+  // The directory itself, when that leaves it empty.
+  fs::remove(dir, ec);
 }
 
 }  // namespace mslave

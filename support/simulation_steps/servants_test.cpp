@@ -1,5 +1,6 @@
 #include "simulation_steps/servants.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -381,6 +382,25 @@ TEST_F(servants, DeletingServantDirectoriesStartsNoShell) {
   mslave::masterdeleteslaveworkfiles(1);
   EXPECT_FALSE(fs::exists(dir_of(1)));
   EXPECT_FALSE(fs::exists("pwned3"));
+}
+
+// A directory of a servant's name that was there before the run, holding
+// a file of the user's: only the servants' files are deleted, and the
+// directory is left with the user's file.
+TEST_F(servants, DeletingAServantDirectoryKeepsTheUsersFiles) {
+  master();
+  fs::create_directory(dir_of(1));
+  write(file(mslave::st.slavejobinfofile, 1), "job");
+  write(file(mslave::st.slavelogfile, 1), "log");
+  write(dir_of(1) + "/master-stop", "stop");
+  write(dir_of(1) + "/results.har", "the user's");
+  fs::create_directory(dir_of(1) + "/keep");
+  mslave::masterdeleteslaveworkfiles(1);
+  std::vector<std::string> left;
+  for (const auto& f : fs::directory_iterator(dir_of(1))) left.push_back(f.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"keep", "results.har"}));
+  EXPECT_EQ(vxtest::read_file(dir_of(1) + "/results.har"), "the user's");
 }
 
 TEST_F(servants, AFaultAnywhereInTheStopHandlingGivesBackEveryUnit) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "command_file/parameters.h"
 #include "command_file/statement_queries.h"
@@ -342,6 +343,51 @@ void say_in_use(std::string_view name, fstr errmes) {
   if (!vx::isE(errmes)) vxto("  file cannot go on at once in one directory: run this one when it has ended.", errmes);
 }
 
+// The refusal of a run for the file NAME of its work file's name that is
+// not a work file of these programs: WHAT says which file of the run it
+// is ("" when none).
+void say_not_ours(std::string_view name, const std::string& what, fstr errmes) {
+  vxto1("\\n \\%\\% File \\b'%t' already exists.", name, 0, errmes);
+  if (vx::isE(errmes)) return;
+  if (what.empty()) {
+    vxto(" It is not a work file of a run of these programs, so the run leaves it", errmes);
+    if (!vx::isE(errmes)) vxto("  as it is: give the Command file or this file another name.", errmes);
+  } else {
+    vxto1(" %t", what, 0, errmes);
+    if (!vx::isE(errmes)) vxto("  which the run must not write over: give the Command file or this file", errmes);
+    if (!vx::isE(errmes)) vxto("  another name.", errmes);
+  }
+}
+
+// Which file of the run the Command file's line LINE names as WORD: the
+// data file of a file statement on one line ('file LOGICAL = NAME ;'),
+// the xfile of an xfile statement ('xfile (QUALIFIERS) LOGICAL "NAME" ;'),
+// else only the name the Command file gives it.
+std::string named_as(const std::string& word, const std::string& line) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t end = std::min(line.find_first_of(" \t=;\"(),", at), line.size());
+    if (end > at) words.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  const auto is = [&](std::size_t k, std::string_view w) { return words.size() > k && iccheq(words[k], w); };
+  if (is(0, "file") && words.size() >= 3 && words[2] == word)
+    return "This is the data file with logical name '" + words[1] + "' of this run,";
+  const std::size_t open = line.find('('), close = line.find(')');
+  if (is(0, "xfile") && open != std::string::npos && close != std::string::npos && open < close) {
+    std::string q = line.substr(open + 1, close - open - 1);
+    for (char& ch : q) ch = vx::is_letter(ch) ? vx::to_lower(ch) : ' ';
+    const bool fresh = (" " + q + " ").find(" new ") != std::string::npos;
+    const std::string after = line.substr(close + 1);
+    const std::size_t q1 = after.find('"');
+    const std::string lname(vx::rtrim(vx::ltrim(std::string_view(after).substr(0, q1))));
+    if (q1 != std::string::npos && !lname.empty())
+      return std::string(fresh ? "This is the new xfile" : "This is the xfile") + " with logical name '" + lname +
+             "' of this run,";
+  }
+  return "The Command file names this file as '" + word + "',";
+}
+
 // The name of the check's file of kind CODE ("exs" or "inx") for the
 // Command file CMF: its root with the suffix; "" when CMF does not end in
 // ".cmf" (the file then gets a temporary name).
@@ -409,8 +455,6 @@ bool work_file_name(std::string_view code, vx::fstr name, bool& held, fstr errme
   vxflexst(full, exists, errmes);
   if (vx::isE(errmes)) return false;
   if (exists) {
-    vxto1("\\n \\%\\% File \\b'%t' already exists.", full, 0, errmes);
-    if (vx::isE(errmes)) return false;
     std::string what;
     {
       // The data files and xfiles are not open yet: their names are
@@ -418,14 +462,7 @@ bool work_file_name(std::string_view code, vx::fstr name, bool& held, fstr errme
       const vx::data_files_guarded named(vxbas1::st.cmdfil.view(), true);
       if (vxfiles::check_new(full, what) != vxfiles::ios_guarded) what.clear();
     }
-    if (what.empty()) {
-      vxto(" It is not a work file of a run of these programs, so the run leaves it", errmes);
-      if (!vx::isE(errmes)) vxto("  as it is: give the Command file or this file another name.", errmes);
-    } else {
-      vxto1(" This is %t of this run,", what, 0, errmes);
-      if (!vx::isE(errmes)) vxto("  which the run must not write over: give the Command file or this file", errmes);
-      if (!vx::isE(errmes)) vxto("  another name.", errmes);
-    }
+    say_not_ours(full, what.empty() ? std::string() : "This is " + what + " of this run,", errmes);
     return false;
   }
   name.set(full);
@@ -439,11 +476,26 @@ void zgpelk(std::string_view cmf, fstr errmes) {
   const std::string name = named_work_file(cmf, "exs", errmes);
   if (vx::passup(errmes, me)) return;
   if (name.empty() || name.size() > max_name) return;
-  // Only another living run stops the run here; a file of the name that is
-  // not a work file of these programs is reported by zgpebg, which can say
-  // which of the run's files it is.
-  if (hold_exs(name) != vx::hold_answer::in_use) return;
-  say_in_use(name, errmes);
+  const vx::hold_answer a = hold_exs(name);
+  if (a == vx::hold_answer::in_use) {
+    say_in_use(name, errmes);
+  } else if (a == vx::hold_answer::not_ours) {
+    // The run needs the name for its EXS file (zgpebg): refused now, before
+    // it writes a file.
+    std::error_code ec;
+    const auto kind = std::filesystem::symlink_status(name, ec).type();
+    if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::symlink) {
+      vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", name, 0, errmes);
+      if (!vx::isE(errmes)) vxto(" The name is that of a directory, a device, a pipe or a socket,", errmes);
+      if (!vx::isE(errmes)) vxto("  which is never replaced by a new file.", errmes);
+    } else {
+      std::string line;
+      const std::string named = vx::named_in_lines(name, &line);
+      say_not_ours(name, named.empty() ? std::string() : named_as(named, line), errmes);
+    }
+  } else {
+    return;
+  }
   if (vx::passup(errmes, me)) return;
   vx::fail(errmes, "E-Unable to open EXS file", me);
 }

@@ -36,8 +36,10 @@
 // the run makes, replaces or deletes any other file.  When another living
 // run holds it, says so and stops with "E-Unable to open EXS file",
 // having changed no file.  A file of the name that is not a work file of
-// these programs is left to zgpebg to report; a Command file whose name
-// does not end in ".cmf" has none.
+// these programs (a user's) stops the run here too, with the same error,
+// saying which file of the Command file it is when the Command file names
+// it: the Command file's lines are read by then (zgrwcmf), and nothing is
+// written yet.  A Command file whose name does not end in ".cmf" has none.
 void zgpelk(std::string_view cmf, vx::fstr errmes);
 
 // Opens the EXS file (unformatted) and the INF file (formatted), both new,

@@ -815,6 +815,7 @@ run 0 "$build/pilvastu -cmf pilvastu.cmf"
 [ ! -e pilvastu.exs ] || fail "the run after a killed one left pilvastu.exs"
 says docs/running.md 'machine that lost power, stops no later run'
 echo "the user's" > pilvastu.exs
+cp pilvastu.log log.before
 run 1 "$build/pilvastu -cmf pilvastu.cmf"
 for l in 'It is not a work file of a run of these programs, so the run leaves it' \
   'as it is: give the Command file or this file another name.'; do
@@ -822,7 +823,65 @@ for l in 'It is not a work file of a run of these programs, so the run leaves it
   has_line "$repo/docs/running.md" "$l"
 done
 [ "$(cat pilvastu.exs)" = "the user's" ] || fail "the user's pilvastu.exs was changed"
-rm pilvastu.exs
+cmp -s pilvastu.log log.before || fail "a run refused for a user's pilvastu.exs wrote pilvastu.log"
+echo "the user's" > again.exs
+run 1 "$build/pilvastu -cmf pilvastu.cmf -newcmf=again"
+has_line terminal.txt "%% File 'again.exs' already exists."
+cmp -s pilvastu.log log.before && [ ! -e again.cmf ] && [ ! -e again.log ] ||
+  fail "a run refused for a user's work-file name wrote: $(ls | tr '\n' ' ')"
+[ -e pilvastu-stopped.log ] || fail "the refused run kept no pilvastu-stopped.log"
+says docs/running.md 'before it writes a file of its own (no log of `log file =`, no new Command file of `-newcmf=`; it keeps only `PROGRAM-stopped.log`)'
+sed 's/= weights.txt/= named.exs/' pilvastu.cmf > named.cmf
+cp weights.txt named.exs
+run 1 "$build/pilvastu -cmf named.cmf"
+has_line terminal.txt "This is the data file with logical name 'weights' of this run,"
+says docs/running.md "the run says which of its files it is (\"This is the data file with logical name 'basedata' of this run,\")"
+cmp -s named.exs weights.txt && [ ! -e named.log ] || fail "the run over named.exs changed a file"
+rm pilvastu.exs again.exs named.exs named.cmf log.before pilvastu-stopped.log
+# docs/running.md: the new Command file and the log are refused before
+# they are made when they are another name of a file the run writes.
+ln -s new.dis new.cmf
+run 1 "$build/pilvastu -cmf pilvastu.cmf -newcmf=new"
+has_line terminal.txt "%% UNABLE TO CREATE NEW FILE 'new.cmf'."
+has_line terminal.txt "This is another name of 'new.dis', a file that this run writes,"
+[ -L new.cmf ] && [ ! -e new.dis ] && [ ! -e new.log ] || fail "-newcmf= through a link wrote: $(ls | tr '\n' ' ')"
+says docs/running.md 'With `ln -s new.dis new.cmf`, `-newcmf=new` stops before it writes `new.cmf`'
+rm new.cmf pilvastu-stopped.log
+sed 's/^log file = yes ;/log file = a.log ;\ndisplay file = b.dis ;/' pilvastu.cmf > hard.cmf
+echo "an earlier log" > a.log
+ln a.log b.dis
+run 1 "$build/pilvastu -cmf hard.cmf"
+for l in "%% UNABLE TO CREATE NEW FILE 'a.log'." "This is another name of 'b.dis', a file that this run writes," \
+  'which the run must not write over: give the log file another name.'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/running.md" "$l"
+done
+[ "$(cat a.log)" = "an earlier log" ] && [ "$(cat b.dis)" = "an earlier log" ] || fail "the log through a hard link wrote a.log"
+says docs/running.md 'the run stops before it writes `a.log`, and both names keep the earlier file'
+rm hard.cmf a.log b.dis pilvastu-stopped.log
+# docs/running.md: dro and dre at the options screen.
+cp basedata.har basedata.before
+printf 'dre\nbasedata.har\n\npilvastu.dis\nbasedata.har\nweights.txt\noutput.har\nsummary.txt\n' > answers
+run 1 "$build/pilvastu < answers"
+for l in "%% FILE TO DELETE 'basedata.har' IS NOT DELETED." \
+  "This is the original file with logical name 'basedata' of this run," \
+  'which the run must not delete: name another file to delete.'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/running.md" "$l"
+done
+cmp -s basedata.har basedata.before || fail "dre basedata.har changed basedata.har"
+echo flag > flag.txt
+printf 'dro\nflag.txt\n\npilvastu.dis\nbasedata.har\nweights.txt\noutput.har\nsummary.txt\n' > answers
+run 0 "$build/pilvastu < answers"
+has_line terminal.txt '(Ran ok so deleting specified file)'
+[ ! -e flag.txt ] || fail "dro did not delete flag.txt after a sound run"
+echo flag > flag.txt
+printf 'dre\nflag.txt\n\npilvastu.dis\nbasedata.har\nweights.txt\noutput.har\nweights.txt\n' > answers
+run 1 "$build/pilvastu < answers"
+has_line terminal.txt '(The file is kept: the run ended before it knew every file it reads.)'
+has_line "$repo/docs/running.md" '("(The file is kept: the run ended before it knew every file it'
+[ -e flag.txt ] || fail "dre deleted flag.txt after a run that ended before it knew its files"
+rm flag.txt answers basedata.before pilvastu-stopped.log
 # A closed pipe at the options screen leaves no file.
 rm pilvastu.cmf
 before=$(ls | tr '\n' ' ')

@@ -96,6 +96,22 @@ class held_run {
     }
     return false;
   }
+  // Waits (at most a minute) until the run has ended, not yet reaped, or
+  // waits to write to its full pipe.
+  bool wait_blocked_or_ended() const {
+    for (int k = 0; k < 6000; ++k) {
+      const std::string stat = vxtest::read_file("/proc/" + std::to_string(pid_) + "/stat");
+      const std::size_t paren = stat.rfind(')');
+      if (paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z') return true;
+      int queued = 0;
+      const std::string wchan = vxtest::read_file("/proc/" + std::to_string(pid_) + "/wchan");
+      if (ioctl(out_fd_, FIONREAD, &queued) == 0 && queued >= capacity_ &&
+          wchan.find("pipe_write") != std::string::npos)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
   // Sends the signal SIG.
   void signal(int sig) const { kill(pid_, sig); }
   // Reads what the run writes until it ends, and waits for it.
@@ -262,6 +278,11 @@ TEST_F(runs_meet, OfTwoRunsStartedAtOnceOneIsRefused) {
   for (int round = 1; round <= 5; ++round) {
     SCOPED_TRACE(round);
     held_run a({"-cmf", "pilvastu.cmf"}), b({"-cmf", "pilvastu.cmf"});
+    // Neither pipe is read until each run has ended or waits at its full
+    // pipe: the run that took the work file holds it there, however
+    // slowly the other started.
+    EXPECT_TRUE(a.wait_blocked_or_ended());
+    EXPECT_TRUE(b.wait_blocked_or_ended());
     finish_both(a, b);
     const held_run& ran = a.status == 0 ? a : b;
     const held_run& refused = a.status == 0 ? b : a;
@@ -323,38 +344,56 @@ TEST_F(runs_meet, ARunAfterAKilledOneRunsNormally) {
 }
 
 // A user's file with the work file's name, which no run made (a text, a
-// symbolic link, a directory), stops the run and stays as it was, as does
-// what a link points to.
+// symbolic link, a directory, an input that the Command file names), stops
+// the run before it writes a file (its log and its new Command file
+// included) and stays as it was, as does what a link points to.
 TEST_F(runs_meet, AUsersFileNamedLikeTheWorkFileIsKept) {
   write_cmf(extra_statements);
+  std::string named = vxtest::read_file("pilvastu.cmf");
+  named.replace(named.find("= weights.txt"), 13, "= named.exs");
+  std::ofstream("named.cmf") << named;
   std::ofstream("mine.txt") << "the user's\n";
   struct row {
     const char* what;
-    char kind;  // 'f' a file, 'l' a symbolic link to mine.txt, 'd' a directory
+    char kind;  // 'f' a file, 'l' a symbolic link to mine.txt, 'd' a directory, 'n' the Command file's input
+    std::string says;
   };
-  for (const row& c : {row{"a file", 'f'}, row{"a symbolic link", 'l'}, row{"a directory", 'd'}}) {
+  const std::string not_ours = "It is not a work file of a run of these programs, so the run leaves it";
+  for (const row& c :
+       {row{"a file", 'f', not_ours}, row{"a symbolic link", 'l', not_ours},
+        row{"a directory", 'd', "The name is that of a directory, a device, a pipe or a socket,"},
+        row{"an input of the Command file", 'n', "This is the data file with logical name 'weights' of this run,"}}) {
     SCOPED_TRACE(c.what);
+    const std::string exs = c.kind == 'n' ? "named.exs" : "pilvastu.exs";
     if (c.kind == 'f') std::ofstream("pilvastu.exs") << "the user's\n";
     if (c.kind == 'l') fs::create_symlink("mine.txt", "pilvastu.exs");
     if (c.kind == 'd') fs::create_directory("pilvastu.exs");
+    if (c.kind == 'n') fs::copy_file("weights.txt", "named.exs");
     const std::map<std::string, std::string> before = files();
-    const vxtest::process_result r = vxtest::run_process("./pilvastu", {"-cmf", "pilvastu.cmf"});
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find(c.kind == 'd' ? "%% UNABLE TO CREATE NEW FILE 'pilvastu.exs'."
-                                       : "%% File 'pilvastu.exs' already exists."),
-              std::string::npos)
-        << r.out;
-    EXPECT_EQ(r.out.find("Another run of this Command file is using it"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("(E-Unable to open EXS file)"), std::string::npos) << r.out;
-    std::map<std::string, std::string> after = files();
-    after.erase("pilvastu-stopped.log");
-    after.erase("pilvastu.log");
-    std::map<std::string, std::string> was = before;
-    was.erase("pilvastu.log");
-    EXPECT_EQ(changed(after, was), std::vector<std::string>{});
+    const std::string cmf = c.kind == 'n' ? "named.cmf" : "pilvastu.cmf";
+    for (const bool newcmf : {false, true}) {
+      SCOPED_TRACE(newcmf ? "with -newcmf=" : "");
+      std::vector<std::string> args = {"-cmf", cmf};
+      if (newcmf) args.push_back(c.kind == 'n' ? "-newcmf=named" : "-newcmf=pilvastu");
+      const vxtest::process_result r = vxtest::run_process("./pilvastu", args);
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_NE(r.out.find(c.kind == 'd' ? "%% UNABLE TO CREATE NEW FILE '" + exs + "'."
+                                         : "%% File '" + exs + "' already exists."),
+                std::string::npos)
+          << r.out;
+      EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("Another run of this Command file is using it"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("(E-Unable to open EXS file)"), std::string::npos) << r.out;
+      // Nothing changed but the log that a stopped run keeps.
+      std::map<std::string, std::string> after = files();
+      after.erase("pilvastu-stopped.log");
+      std::map<std::string, std::string> was = before;
+      was.erase("pilvastu-stopped.log");
+      EXPECT_EQ(changed(after, was), std::vector<std::string>{});
+    }
     EXPECT_EQ(c.kind == 'l', fs::is_symlink("pilvastu.exs"));
     EXPECT_EQ(vxtest::read_file("mine.txt"), "the user's\n");
-    fs::remove_all("pilvastu.exs");
+    fs::remove_all(exs);
   }
 }
 
@@ -366,6 +405,9 @@ TEST_F(runs_meet, ARunWhoseDirectoryIsRenamedLeavesNoWorkFile) {
   const std::string moved = dir + "-moved";
   held_run r({"-cmf", "pilvastu.cmf"});
   ASSERT_TRUE(appears("pilvastu.exs"));
+  // Renamed once the run has found its program's files (by their full
+  // names), which it does before it waits at its full pipe.
+  ASSERT_TRUE(r.wait_blocked());
   fs::rename(dir, moved);
   r.finish();
   EXPECT_EQ(r.status, 0) << r.out;

@@ -1,7 +1,9 @@
 // The names of the files that a run writes which reach a file it reads or
 // another file it writes only by a way round: the CVL file and the report
-// file (named before the data files are opened) over an input, and two
-// written names of one file through a symbolic or hard link.  Each is refused with status 1 and
+// file (named before the data files are opened) over an input, the files
+// to delete that dro and dre name, and two written names of one file
+// through a symbolic or hard link (the new Command file and the log are
+// refused before they are made).  Each is refused with status 1 and
 // a message that names both, and leaves the files it named as they were.
 #include <filesystem>
 #include <fstream>
@@ -72,6 +74,8 @@ struct written_refusal {
   // The names whose files the run may make or replace although refused:
   // the run's log and the temporary log it keeps.
   std::vector<std::string> written = {"run.log", "pilvastu-stopped.log"};
+  // The refusal's first line ("" for the refusal of a new file NAME).
+  std::string refusal = {};
 };
 
 void copy_as(const std::string& from, const std::string& to) { fs::copy_file(from, to); }
@@ -174,26 +178,84 @@ TEST_F(written_names, AreRefusedBeforeAnyFileChanges) {
        "log file = a.log ;\ndisplay file = b.dis ;\n",
        cmf,
        "",
-       "b.dis",
-       "This is the new file 'a.log' of this run,",
-       {"a.log"}},
+       "a.log",
+       "This is another name of 'b.dis', a file that this run writes,",
+       {"pilvastu-stopped.log"}},
+      {"log file = yes a hard link of the Display file of the Command file's name",
+       [&] {
+         std::ofstream("run.dis") << "an earlier run's Display file";
+         fs::create_hard_link("run.dis", "run.log");
+       },
+       log_yes,
+       cmf,
+       "",
+       "run.log",
+       "This is another name of 'run.dis', a file that this run writes,",
+       {"pilvastu-stopped.log"}},
       {"log file a symbolic link to the new Command file's name",
        [&] { fs::create_symlink("made.cmf", "lnk.log"); },
        "log file = lnk.log ;\n",
        with({"-newcmf=made"}),
        "",
-       "lnk.log",
-       "This is the Command file of this run,",
-       {"made.cmf", "pilvastu-stopped.log"}},
+       "made.cmf",
+       "This is another name of 'lnk.log', a file that this run writes,",
+       {"pilvastu-stopped.log"}},
+      {"-newcmf= a symbolic link to its Display file, not made yet",
+       [&] { fs::create_symlink("new.dis", "new.cmf"); },
+       "",
+       with({"-newcmf=new"}),
+       "",
+       "new.cmf",
+       "This is another name of 'new.dis', a file that this run writes,",
+       {"pilvastu-stopped.log"}},
+      {"-newcmf= a symbolic link to an xfile not made yet",
+       [&] { fs::create_symlink("x.har", "new.cmf"); },
+       "xfile (new) xx \"x.har\" ;\nxwrite NATIONAL to file xx header \"NAT1\" ;\n",
+       with({"-newcmf=new"}),
+       "",
+       "new.cmf",
+       "The Command file names this file as 'x.har',",
+       {"pilvastu-stopped.log"}},
+      {"dre naming the Auxiliary Statement file",
+       [] {},
+       "",
+       {},
+       screen_answers("dre\npilvastu.axs\n"),
+       "pilvastu.axs",
+       "This is the Auxiliary Statement file of this run,",
+       {"pilvastu-stopped.log"},
+       "FILE TO DELETE 'pilvastu.axs' IS NOT DELETED."},
+      {"dro naming an input",
+       [] {},
+       "",
+       {},
+       screen_answers("dro\nbasedata.har\n"),
+       "basedata.har",
+       "This is the original file with logical name 'basedata' of this run,",
+       {"pilvastu-stopped.log"},
+       "FILE TO DELETE 'basedata.har' IS NOT DELETED."},
+      {"dre naming an output",
+       [] { std::ofstream("summary.txt") << "an earlier run's summary"; },
+       "",
+       {},
+       screen_answers("dre\nsummary.txt\n"),
+       "summary.txt",
+       "This is the new file 'summary.txt' of this run,",
+       {"pilvastu-stopped.log"},
+       "FILE TO DELETE 'summary.txt' IS NOT DELETED."},
   };
   for (const written_refusal& c : rows) {
     SCOPED_TRACE(c.what);
     fresh(c.extra);
     c.setup();
     auto before = contents();
+    const std::string axs = vxtest::read_file("pilvastu.axs"), axt = vxtest::read_file("pilvastu.axt");
     const vxtest::process_result r = vxtest::run_process("./pilvastu", c.args, c.input);
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find("UNABLE TO CREATE NEW FILE '" + c.name + "'."), std::string::npos) << r.out;
+    const std::string refusal = c.refusal.empty() ? "UNABLE TO CREATE NEW FILE '" + c.name + "'." : c.refusal;
+    EXPECT_NE(r.out.find(refusal), std::string::npos) << r.out;
+    EXPECT_EQ(vxtest::read_file("pilvastu.axs"), axs);
+    EXPECT_EQ(vxtest::read_file("pilvastu.axt"), axt);
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("A fatal error has occurred"), std::string::npos) << r.out;
     auto after = contents();
@@ -222,6 +284,40 @@ TEST_F(written_names, ACvlFileReplacesOnlyAtTheEndOfASoundRun) {
   r = vxtest::run_process("./pilvastu", {"-cmf", "run.cmf"});
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_EQ(vxtest::read_file("run.cvl"), "an earlier run's file");
+}
+
+// The files to delete that dro and dre name at the options screen are not
+// held open: the run reads its inputs as ever, deletes the file named after
+// the run it names (dro after a sound run, dre after a failed one) and
+// keeps it otherwise, also when a run fails before it knows every file it
+// reads (what the file is cannot be told then).
+TEST_F(written_names, AFileToDeleteIsDeletedOnlyByItsOwnEnd) {
+  struct row {
+    const char* what;
+    std::string option, summary;  // the option and the name given for the summary file
+    bool deleted;
+    std::string says;
+  };
+  const row rows[] = {
+      {"dro after a sound run", "dro", "summary.txt", true, "(Ran ok so deleting specified file)"},
+      {"dre after a sound run", "dre", "summary.txt", false, ""},
+      {"dre after a run that fails on a name", "dre", "weights.txt", false,
+       "(The file is kept: the run ended before it knew every file it reads.)"},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.what);
+    fresh("");
+    std::ofstream("flag.txt") << "the user's flag";
+    const vxtest::process_result r = vxtest::run_process(
+        "./pilvastu", {},
+        c.option + "\nflag.txt\n\npilvastu.dis\nbasedata.har\nweights.txt\noutput.har\n" + c.summary + "\n");
+    EXPECT_EQ(r.status, c.summary == "summary.txt" ? 0 : 1) << r.out;
+    EXPECT_EQ(fs::exists("flag.txt"), !c.deleted);
+    if (!c.says.empty()) {
+      EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(vxtest::header_names("basedata.har").empty());
+  }
 }
 
 }  // namespace
