@@ -1463,8 +1463,12 @@ state::checked_name look(const std::string& name) {
   state::checked_name c;
   c.key = key_of(name);
   c.place = place_of(name);
-  struct stat sb;
-  if (::stat(name.c_str(), &sb) == 0) {
+  // The file that has the name is kept only where it outlives the new
+  // file's taking the name: behind a symbolic link, or with another hard
+  // link.  A file that the new one replaces is deleted, and the file
+  // system gives its inode to the next file made, which is not this one.
+  struct stat sb, lb;
+  if (::stat(name.c_str(), &sb) == 0 && ::lstat(name.c_str(), &lb) == 0 && (S_ISLNK(lb.st_mode) || sb.st_nlink > 1)) {
     c.had_old = true;
     c.old_dev = static_cast<uint64_t>(sb.st_dev);
     c.old_ino = static_cast<uint64_t>(sb.st_ino);

@@ -548,6 +548,45 @@ TEST_F(Layer, AStagedOutputNotWrittenOutIsNoLongerSound) {
   EXPECT_FALSE(exists("s.bin"));
 }
 
+// An output that replaced an earlier file frees that file's inode, which the
+// file system gives to the next file made: a file made after it (here by
+// someone else) is not the output under another name, and the run may
+// write it.  A hard link of the earlier file keeps it, and stays refused.
+TEST_F(Layer, AReplacedFilesInodeGivenToAnotherFileIsNotTheRunsFile) {
+  const auto inode = [](const char* name) {
+    struct stat sb;
+    return ::stat(name, &sb) == 0 ? sb.st_ino : 0;
+  };
+  make_file("x.bin", "an earlier output");
+  const auto freed = inode("x.bin");
+  vxfiles::stage("x.bin");
+  ASSERT_EQ(vxfiles::open(60, "x.bin", opts('n', 's', 'u')), 0);
+  ASSERT_EQ(vxfiles::write_record(60, "new"), 0);
+  ASSERT_EQ(vxfiles::close(60, false), 0);
+  bool replaced = false;
+  ASSERT_EQ(vxfiles::commit_staged("x.bin", replaced), 0);
+  ASSERT_TRUE(replaced);
+  ASSERT_NE(inode("x.bin"), freed);
+  std::string reused;
+  for (int k = 0; k < 200 && reused.empty(); ++k) {
+    const std::string name = "other" + std::to_string(k) + ".bin";
+    make_file(name, "");
+    if (inode(name.c_str()) == freed) reused = name;
+  }
+  if (reused.empty()) GTEST_SKIP() << "the file system gave the freed inode to none of 200 new files";
+  std::string what;
+  EXPECT_EQ(vxfiles::check_new(reused, what), 0) << what;
+
+  make_file("y.bin", "an earlier output");
+  std::filesystem::create_hard_link("y.bin", "y-link.bin");
+  vxfiles::stage("y.bin");
+  ASSERT_EQ(vxfiles::open(61, "y.bin", opts('n', 's', 'u')), 0);
+  ASSERT_EQ(vxfiles::close(61, false), 0);
+  ASSERT_EQ(vxfiles::commit_staged("y.bin", replaced), 0);
+  EXPECT_EQ(vxfiles::check_new("y-link.bin", what), vxfiles::ios_guarded);
+  EXPECT_EQ(what, "the new file 'y.bin'");
+}
+
 // A new file that a failed run keeps: kept, under the output's one name for
 // an incomplete file, only when it holds more than its heading; a second
 // failure replaces what the first kept; a name for it that reaches a file of
