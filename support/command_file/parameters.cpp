@@ -275,38 +275,30 @@ bool cmf_translation::write_new(vx::ftext& newcmf) {
   } else {
     newcmf = std::string(given.substr(0, static_cast<std::size_t>(n))) + ".cmf";
   }
+  // The new Command file refused before it is made: WHY (with %t for
+  // OTHER) says which file of the run it would be.
+  const auto refuse_new = [&](std::string_view why, std::string_view other) {
+    vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", vx::rtrim(newcmf), 0, errmes);
+    if (!vx::isE(errmes)) vxto1(why, other, 0, errmes);
+    if (!vx::isE(errmes)) vxto("  which the run must not write over: give the new file another name.", errmes);
+    if (passup_here()) return false;
+    fail_here("E-Could not open new Command file");
+    return false;
+  };
   // A file that the Command file names (a data file, an xfile) is never
   // replaced by the new one: the run would read its own Command file there.
-  if (const std::string named = vx::named_in_lines(vx::rtrim(newcmf)); !named.empty()) {
-    vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", vx::rtrim(newcmf), 0, errmes);
-    if (!vx::isE(errmes)) vxto1(" The Command file names this file as '%t',", named, 0, errmes);
-    if (!vx::isE(errmes)) vxto("  which the run must not write over: give the new file another name.", errmes);
-    if (passup_here()) return false;
-    fail_here("E-Could not open new Command file");
-    return false;
-  }
+  if (const std::string named = vx::named_in_lines(vx::rtrim(newcmf)); !named.empty())
+    return refuse_new(" The Command file names this file as '%t',", named);
   // Nor is it another name of the log file named on the command line,
   // which is made later.
-  if (const std::string& log = vxbopts::st.pending_log; vxfiles::linked_names(vx::rtrim(newcmf), log)) {
-    vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", vx::rtrim(newcmf), 0, errmes);
-    if (!vx::isE(errmes)) vxto1(" This is the log file '%t' of this run,", log, 0, errmes);
-    if (!vx::isE(errmes)) vxto("  which the run must not write over: give the new file another name.", errmes);
-    if (passup_here()) return false;
-    fail_here("E-Could not open new Command file");
-    return false;
-  }
+  if (const std::string& log = vxbopts::st.pending_log; vxfiles::linked_names(vx::rtrim(newcmf), log))
+    return refuse_new(" This is the log file '%t' of this run,", log);
   // Nor another name of a file that the run makes after it under a name
   // of its own (a symbolic link to it, made or not, or a hard link of it):
   // the run would stop there with the new Command file written.
   const std::string_view made = vx::rtrim(newcmf);
-  if (const std::string other = vx::linked_in_run(made, made.substr(0, made.size() - 4)); !other.empty()) {
-    vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", made, 0, errmes);
-    if (!vx::isE(errmes)) vxto1(" This is another name of '%t', a file that this run writes,", other, 0, errmes);
-    if (!vx::isE(errmes)) vxto("  which the run must not write over: give the new file another name.", errmes);
-    if (passup_here()) return false;
-    fail_here("E-Could not open new Command file");
-    return false;
-  }
+  if (const std::string other = vx::linked_in_run(made, made.substr(0, made.size() - 4)); !other.empty())
+    return refuse_new(" This is another name of '%t', a file that this run writes,", other);
   vx::ftext ndesc(6, "NWCMF ");
   vxuni2("new", newunit, ndesc, errmes);
   if (passup_here()) return false;

@@ -93,6 +93,17 @@ vx::hold_answer make_new(const std::string& name, std::string_view mark, int& er
     error = e;
     return vx::hold_answer::failed;
   };
+  // The file made under its name, locked and marked, kept as held.
+  const auto keep_made = [&] {
+    struct stat sb;
+    if (::fstat(fd, &sb) != 0) {
+      error = errno;
+      ::unlink(name.c_str());
+      ::close(fd);
+      return vx::hold_answer::failed;
+    }
+    return keep(name, fd, sb);
+  };
   int e = 0;
   if (!lock(fd, e)) return give_up(e);
   if (!write_all(fd, mark)) return give_up(errno != 0 ? errno : EIO);
@@ -119,25 +130,11 @@ vx::hold_answer make_new(const std::string& name, std::string_view mark, int& er
       error = e != 0 ? e : EIO;
       return vx::hold_answer::failed;
     }
-    struct stat sb;
-    if (::fstat(fd, &sb) != 0) {
-      error = errno;
-      ::unlink(name.c_str());
-      ::close(fd);
-      return vx::hold_answer::failed;
-    }
-    return keep(name, fd, sb);
+    return keep_made();
   }
   ::unlink(temp.c_str());
   vxintr::forget(temp);
-  struct stat sb;
-  if (::fstat(fd, &sb) != 0) {
-    error = errno;
-    ::unlink(name.c_str());
-    ::close(fd);
-    return vx::hold_answer::failed;
-  }
-  return keep(name, fd, sb);
+  return keep_made();
 }
 
 }  // namespace
