@@ -302,7 +302,11 @@ void write_reals(vx::rwd_action& a, vx::run_values& rv, write_context& w, bool u
   if (!vx::staged(a, values, errmes)) return;
   std::span<float> work(vxrwk::st.rwork.data(), static_cast<std::size_t>(vxrwk::st.rwork.size()));
   const bool subsets = m.argknd == 'S';
-  if (subsets) {
+  // The table writer prints in place only a whole array: a display of a
+  // part with fixed elements is gathered into the work array first, as a
+  // part over subsets is.
+  const bool gather = subsets || (a.isds && m.argknd == 'c');
+  if (gather) {
     zgtrss("f", vxrwk::st.drwork, "DRWORK", work, a.ext, a.decl, values, a.orig, kxinc6::st.dssmp, kxinc6::st.ssmp,
            a.nssmap, 0, w.chain, st.mmnss, st.ssios, errmes);
     if (vx::passup(errmes, display_paths_name)) return;
@@ -311,8 +315,8 @@ void write_reals(vx::rwd_action& a, vx::run_values& rv, write_context& w, bool u
     const ha::dims7 ones(1);
     ha::dims7 least(1);
     for (int32_t i = 1; i <= 7; ++i) least(i) = std::max(a.ext(i), 1);
-    return display_values(a, rv, w, 'r', subsets ? std::span<const float>(work) : std::span<const float>(values), {},
-                          subsets ? least : a.decl, ones, subsets ? ones : a.orig, errmes);
+    return display_values(a, rv, w, 'r', gather ? std::span<const float>(work) : std::span<const float>(values), {},
+                          gather ? least : a.decl, ones, gather ? ones : a.orig, errmes);
   }
   if (m.flform == 'g' && !subsets) {
     vx::ftext marks(1);
