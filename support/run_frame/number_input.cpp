@@ -323,8 +323,12 @@ void read_row_of(int32_t unit, int32_t dim, std::span<T> array, int32_t first, i
     number_words words(text, vx::sheet_separators);
     int32_t ws = 0, we = 0, lastws = 1, lastwe = 1;
     // The whole line is taken: what follows the row's last value on its
-    // last line must be no more than separators or a comment.
+    // last line must be no more than separators (the empty cells with
+    // which spreadsheet programs end rows) or a comment.  Before the row's
+    // last value a separator that follows no number is an empty cell,
+    // which is refused.
     while (words.next(ws, we, errmes)) {
+      if (count >= num && ws == we && vx::sheet_separators.find(vx::at1(text, ws)) != std::string_view::npos) continue;
       const number_word<T> w = parse_word(words.word(ws, we), static_cast<T*>(nullptr), errmes);
       if (vx::passup(errmes, name)) return;
       if (!w.ok) {

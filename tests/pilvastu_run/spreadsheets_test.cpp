@@ -211,3 +211,54 @@ TEST_F(run, NoElementLabelsOnTextFiles) {
 }
 
 }  // namespace
+
+// Rows ended with empty cells, as spreadsheet programs export them, are
+// read: after a row's last value its line may hold any separators.  An
+// empty cell before the row's last value, and a value or a word after the
+// separators that end a row, are refused with the line and the file.
+TEST_F(run, RowsEndedByEmptyCellsAreRead) {
+  const struct {
+    const char* what;
+    const char* rows;
+  } read[] = {{"semicolons", "1 ;\n2 ;\n3 ;;\n"},
+              {"commas", "1\n2\n3 ,,\n"},
+              {"a comma and a semicolon", "1\n2\n3 , ;\n"},
+              {"empty cells and a comment", "1 ;;;\n2,,,\n3 ; , ; ! the last row\n"}};
+  for (const auto& c : read) {
+    SCOPED_TRACE(c.what);
+    write_inputs(3);
+    std::ofstream("weights.txt") << " 3 1 real spreadsheet ;\n" << c.rows << second_weights;
+    write_cmf("xfile (new) back \"back.har\" ;\nxwrite AUX35 to file back header \"AU35\" ;\n");
+    const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(vxtest::read_reals("back.har", "AU35", {3}), (std::vector<float>{1, 2, 3}));
+  }
+  const std::string bad = "There was an error reading data from a text file.";
+  const std::string file = "File is: weights.txt";
+  const struct {
+    const char* what;
+    std::string weights;
+    std::vector<std::string> lines;
+  } refused[] = {
+      {"an empty cell between two values",
+       " 3 real spreadsheet ;\n1 ;; 2 ; 3\n",
+       {bad, "\n 1 ;; 2 ; 3\n    ?\n", "Expecting one or more real numbers.",
+        "(Expected 3 real numbers; found 0 before line 2 and 1 on it.)", file}},
+      {"a value after the empty cells",
+       " 3 1 real spreadsheet ;\n1\n2\n3 ;; 4\n",
+       {bad, "\n 3 ;; 4\n      ?\n", "Expecting 1 real numbers but found (at least) 2.", "(Line 4 of the file.)",
+        file}},
+      {"a word after the empty cells",
+       " 3 1 real spreadsheet ;\n1\n2\n3 ;; x\n",
+       {bad, "\n 3 ;; x\n      ?\n", "Expecting one or more real numbers.", file}},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    write_inputs(3);
+    std::ofstream("weights.txt") << c.weights << second_weights;
+    write_cmf("");
+    const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    expect_shown_in_order(r.out, c.lines);
+  }
+}
