@@ -200,6 +200,19 @@ void say_where(int32_t unit, int64_t num, int64_t before, int64_t on_line, fstr 
   if (!vx::isE(errmes)) vxtun(unit);
 }
 
+// The report of a read that the file on UNIT ends in: that the end came
+// early, how many numbers were expected and found, and the file.
+template <class T>
+void say_file_ended(int32_t unit, int64_t num, int64_t found, fstr errmes) {
+  vxto1("\\n  End of file reached unexpectedly while reading %s", "data from a text file.", 0, errmes);
+  if (vx::isE(errmes)) return;
+  vxto1("%t",
+        " (Expected " + vx::itoa(num) + std::string(words_of<T>::plural) + "; found " + vx::itoa(found) +
+            " before the end of the file.)",
+        0, errmes);
+  if (!vx::isE(errmes)) vxtun(unit);
+}
+
 // One attempt at the NUM numbers of a line reader.
 template <class T>
 outcome read_once(int32_t unit, std::span<T> array, int32_t first, int32_t num, int32_t inc, fstr errmes,
@@ -218,7 +231,19 @@ outcome read_once(int32_t unit, std::span<T> array, int32_t first, int32_t num, 
       return vx::passup(errmes, name) ? outcome::stopped : outcome::wrong;
     }
     int32_t found = 0, length = 0;
-    vxinc2(unit, line, found, length, errmes);
+    if (terminal) {
+      vxinc2(unit, line, found, length, errmes);
+    } else {
+      // A file that ends before the NUM numbers: the read ends with OK 0,
+      // as a spreadsheet row's does.
+      bool at_end = false;
+      vxinc2(unit, line, found, length, at_end, errmes);
+      if (!vx::isE(errmes) && at_end) {
+        say_file_ended<T>(unit, num, count, errmes);
+        vx::passup(errmes, name);
+        return outcome::stopped;
+      }
+    }
     if (vx::passup(errmes, name) || !found) return outcome::stopped;
     if (length > input_max_chars) {
       show_too_long(terminal, words_of<T>::reading, line, errmes);
@@ -274,18 +299,6 @@ void read_numbers(int32_t unit, std::string_view style, int32_t dim, std::span<T
   }
 }
 
-// After the report of a spreadsheet row that the file on UNIT ends in:
-// how many numbers were expected and found, and the file.
-template <class T>
-void say_end(int32_t unit, int64_t num, int64_t found, fstr errmes) {
-  if (vx::isE(errmes)) return;
-  vxto1("%t",
-        " (Expected " + vx::itoa(num) + std::string(words_of<T>::plural) + "; found " + vx::itoa(found) +
-            " before the end of the file.)",
-        0, errmes);
-  if (!vx::isE(errmes)) vxtun(unit);
-}
-
 template <class T>
 void read_row_of(int32_t unit, int32_t dim, std::span<T> array, int32_t first, int32_t num, int32_t inc, int32_t& ok,
                  fstr errmes) {
@@ -303,7 +316,7 @@ void read_row_of(int32_t unit, int32_t dim, std::span<T> array, int32_t first, i
   while (count < num) {
     const int32_t status = vxfiles::read_line(unit, raw);
     if (status == vxfiles::ios_eof) {
-      if (failed("\\n  End of file reached unexpectedly while reading %s")) say_end<T>(unit, num, count, errmes);
+      say_file_ended<T>(unit, num, count, errmes);
       vx::passup(errmes, name);
       return;
     }

@@ -104,7 +104,7 @@ TEST_F(NumberInput, NumberLines) {
       // Comments, blank lines and CRLF line ends.
       {'r', "! heading\n\n1 2 ! two\r\n3\r\n", 3, {1, 2, 3}, ""},
       // The end of the file.
-      {'r', "1 2\n", 3, {}, "\n  Error reading from file.\n"},
+      {'r', "1 2\n", 3, {}, "(Expected 3 real numbers; found 2 before the end of the file.)"},
       {'r', "", 0, {}, ""},
   };
   for (const auto& c : cases) {
@@ -225,8 +225,10 @@ TEST_F(NumberInput, FileReadsWithRecoveryOff) {
   EXPECT_EQ(read_numbers('i', "1 x\n", 2, got), 0);
   EXPECT_EQ(err(), "E-Unexpected input in non-recovery mode");
   e.fill();
+  // A file that ends early ends the read with OK 0, as in recovery mode:
+  // the caller stops on it.
   EXPECT_EQ(read_numbers('r', "1\n", 2, got), 0);
-  EXPECT_EQ(err(), "E-Unexpected input in non-recovery mode");
+  EXPECT_EQ(err(), "");
 }
 
 TEST_F(NumberInput, InternalErrors) {

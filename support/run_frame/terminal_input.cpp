@@ -226,7 +226,10 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, fstr errmes) {
   vxinc2(unit, line, found, length, errmes);
 }
 
-void vxinc2(int32_t unit, fstr line, int32_t& found, int32_t& length, fstr errmes) {
+namespace {
+
+// A line of vxinc2; AT_END, when given, is told of the end of a file.
+void next_line(int32_t unit, fstr line, int32_t& found, int32_t& length, bool* at_end, fstr errmes) {
   found = 0;
   length = 0;
   int32_t tabcode = 0, ctrlzcode = 0;
@@ -247,7 +250,12 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, int32_t& length, fstr errme
     char state = 'n';
     int32_t count = 0;  // number of this line in its source
     if (!terminal) {
-      if (vxfiles::read_line(unit, raw) != 0) {
+      const int32_t status = vxfiles::read_line(unit, raw);
+      if (status == vxfiles::ios_eof && at_end != nullptr) {
+        *at_end = true;
+        return;
+      }
+      if (status != 0) {
         vxto("\\n Error reading from file.", errmes);
         if (vx::passup(errmes, "VXINC2")) return;
         if (recover) return;
@@ -293,6 +301,17 @@ void vxinc2(int32_t unit, fstr line, int32_t& found, int32_t& length, fstr errme
     found = 1;
     return;
   }
+}
+
+}  // namespace
+
+void vxinc2(int32_t unit, fstr line, int32_t& found, int32_t& length, fstr errmes) {
+  next_line(unit, line, found, length, nullptr, errmes);
+}
+
+void vxinc2(int32_t unit, fstr line, int32_t& found, int32_t& length, bool& at_end, fstr errmes) {
+  at_end = false;
+  next_line(unit, line, found, length, &at_end, errmes);
 }
 
 void vxincs(fstr line, fstr errmes) {

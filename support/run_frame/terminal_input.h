@@ -28,6 +28,9 @@ void vxinc2(int32_t unit, vx::fstr line, int32_t& found, vx::fstr errmes);
 // longer than line, line holds its beginning and length tells how far the
 // text went on.
 void vxinc2(int32_t unit, vx::fstr line, int32_t& found, int32_t& length, vx::fstr errmes);
+// The same for a text file whose end the caller reports itself: at the end
+// of the file AT_END becomes true, found 0 and nothing is printed.
+void vxinc2(int32_t unit, vx::fstr line, int32_t& found, int32_t& length, bool& at_end, vx::fstr errmes);
 // One terminal line.
 void vxincs(vx::fstr line, vx::fstr errmes);
 // A one-character answer that must be one of the letters of choices (letter

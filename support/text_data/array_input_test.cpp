@@ -90,7 +90,7 @@ TEST_F(ArrayInput, VectorsZeroSizesAndFailedReads) {
       {"sso", {3}, "1,2,\n3,\n", 1, {1, 2, 3}, ""},
       {"col", {3, 0}, "", 1, {-1}, ""},
       {"row", {2, 3}, "1 2\n3 4 5\n", 0, {}, "Expecting 3 real numbers but found (at least) 5."},
-      {"col", {2, 3}, "1 2\n3 4\n", 0, {}, "\n  Error reading from file."},
+      {"col", {2, 3}, "1 2\n3 4\n", 0, {}, "(Expected 2 real numbers; found 0 before the end of the file.)"},
       {"sso", {2, 3}, "1 2 3\n", 0, {}, "End of file reached unexpectedly while reading data from a text file."},
   };
   for (const auto& c : cases) {

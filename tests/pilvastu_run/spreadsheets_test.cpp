@@ -2,7 +2,8 @@
 // writes them: the rows of its weights in spreadsheet order, refused with
 // the file and the line when they are wrong; the separators that a
 // spreadsheet file may have, each read back, wide rows included; and
-// NEL = yes, which leaves the element labels out of its text files.
+// NEL = yes, which leaves the element labels out of its text files; a
+// list in row order that the file ends in.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -260,5 +261,36 @@ TEST_F(run, RowsEndedByEmptyCellsAreRead) {
     const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
     expect_shown_in_order(r.out, c.lines);
+  }
+}
+
+// A list or a matrix in row or column order that the file ends in: the
+// run says how many numbers the list (or the row or column being read)
+// needed and how many it found, and names the file, as for a spreadsheet
+// row; status 1.
+TEST_F(run, ListsThatTheFileEndsInSayWhatWasFound) {
+  const struct {
+    const char* what;
+    std::string weights;
+    std::string found;
+  } cases[] = {
+      {"inside the first list", " 3 real ;\n1 2\n", "(Expected 3 real numbers; found 2 before the end of the file.)"},
+      {"after a how-much-data line, with comments", " 3 real ;\n\n! no values\n",
+       "(Expected 3 real numbers; found 0 before the end of the file.)"},
+      {"inside the second list", " 3 real ;\n1 2 3\n 3 real ;\n11\n",
+       "(Expected 3 real numbers; found 1 before the end of the file.)"},
+      {"inside a matrix in column order", " 3 1 real col_order ;\n1 2\n",
+       "(Expected 3 real numbers; found 2 before the end of the file.)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_inputs(3);
+    std::ofstream("weights.txt") << c.weights;
+    write_cmf("");
+    const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    expect_shown_in_order(r.out, {"End of file reached unexpectedly while reading data from a text file.", c.found,
+                                  "File is: weights.txt", "(E-Stop because of RWR7TX error)"});
+    EXPECT_EQ(r.out.find("Error reading from file."), std::string::npos) << r.out;
   }
 }
