@@ -3,7 +3,9 @@
 // false after a failure, with the routine's line (name) added to the trace.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "command_file/statement_queries.h"
@@ -77,6 +79,16 @@ struct cmf_queries {
   bool show(int32_t istat, int32_t pos) {
     cmsep("sm", istat, pos, mmcmch, cmch, mmcm, cmst, cmen, ncm, e);
     return ok();
+  }
+
+  // Shows the statement of keyword (ending "=") that a query took, with
+  // the error marker under its value: its number, line and the Command
+  // file, as a refusal of a value the statement holds needs them.
+  bool show_value_of(std::string_view keyword) {
+    const int32_t istat = vx::cm_consumed(keyword, mmcmch, cmch, mmcm, cmst, cmen, ncm);
+    if (istat == 0) return true;
+    const int64_t pos = std::abs(static_cast<int64_t>(cmst(istat))) + static_cast<int64_t>(keyword.size()) + 1;
+    return show(istat, static_cast<int32_t>(std::min<int64_t>(pos, INT32_MAX)));
   }
 
   // Messages to the terminal and the log.

@@ -265,7 +265,7 @@ bool display_layout(queries& q) {
     if (!q.integer(b.keyword, 4, found, v)) return false;
     if (!found) continue;
     if (v < b.low || v > b.high) {
-      if (!q.say(b.refusal)) return false;
+      if (!q.show_value_of(b.keyword) || !q.say(b.refusal)) return false;
       return q.refuse(nonrecovery);
     }
     (zgdspi::st.*b.word)() = v;

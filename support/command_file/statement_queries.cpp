@@ -70,6 +70,21 @@ int32_t absolute(int32_t istat, int64_t p, const vx::Arr1<int32_t>& cmst) {
   return static_cast<int32_t>(std::clamp<int64_t>(a, INT32_MIN, INT32_MAX));
 }
 
+// Whether the leading words of statement text S are the words KW (equal
+// ignoring case, whole words).
+bool begins_with_words(std::string_view s, const std::vector<std::string_view>& kw) {
+  std::size_t pos = 0;
+  for (const std::string_view k : kw) {
+    pos = s.find_first_not_of(' ', pos);
+    if (pos == std::string_view::npos) return false;
+    std::size_t e = s.find(' ', pos);
+    if (e == std::string_view::npos) e = s.size();
+    if (!iccheq(k, s.substr(pos, e - pos))) return false;
+    pos = e;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace vx {
@@ -92,6 +107,14 @@ std::string_view cm_first_word(int32_t istat, int32_t mmcmch, const Arr1<char>& 
   return s.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b);
 }
 
+int32_t cm_consumed(std::string_view keyword, int32_t mmcmch, const Arr1<char>& cmch, int32_t mmcm,
+                    const Arr1<int32_t>& cmst, const Arr1<int32_t>& cmen, int32_t ncm) {
+  const std::vector<std::string_view> kw = words_of(keyword);
+  for (int32_t i = statements(ncm, cmst, cmen); i >= 1; --i)
+    if (cmst(i) < 0 && begins_with_words(cm_statement(i, 1, mmcmch, cmch, mmcm, cmst, cmen, ncm), kw)) return i;
+  return 0;
+}
+
 }  // namespace vx
 
 void cmgnck(std::string_view keyword, int32_t& istat, int32_t mmcmch, const vx::Arr1<char>& cmch, int32_t mmcm,
@@ -101,24 +124,7 @@ void cmgnck(std::string_view keyword, int32_t& istat, int32_t mmcmch, const vx::
   const int32_t n = statements(ncm, cmst, cmen);
   for (int32_t i = 1; i <= n; ++i) {
     if (cmst(i) <= 0) continue;
-    const std::string_view s = vx::cm_statement(i, 1, mmcmch, cmch, mmcm, cmst, cmen, ncm);
-    std::size_t pos = 0;
-    bool equal = true;
-    for (const std::string_view k : kw) {
-      pos = s.find_first_not_of(' ', pos);
-      if (pos == std::string_view::npos) {
-        equal = false;
-        break;
-      }
-      std::size_t e = s.find(' ', pos);
-      if (e == std::string_view::npos) e = s.size();
-      if (!iccheq(k, s.substr(pos, e - pos))) {
-        equal = false;
-        break;
-      }
-      pos = e;
-    }
-    if (equal) {
+    if (begins_with_words(vx::cm_statement(i, 1, mmcmch, cmch, mmcm, cmst, cmen, ncm), kw)) {
       cmst(i) = -cmst(i);
       istat = i;
       return;

@@ -75,6 +75,10 @@ namespace vx {
 // store.
 std::string_view cm_statement(int32_t istat, int32_t p, int32_t mmcmch, const Arr1<char>& cmch, int32_t mmcm,
                               const Arr1<int32_t>& cmst, const Arr1<int32_t>& cmen, int32_t ncm);
+// The last consumed statement whose leading words are the words of keyword
+// (as cmgnck finds them); 0 when there is none.
+int32_t cm_consumed(std::string_view keyword, int32_t mmcmch, const Arr1<char>& cmch, int32_t mmcm,
+                    const Arr1<int32_t>& cmst, const Arr1<int32_t>& cmen, int32_t ncm);
 // The first blank-separated word of stored statement istat.
 std::string_view cm_first_word(int32_t istat, int32_t mmcmch, const Arr1<char>& cmch, int32_t mmcm,
                                const Arr1<int32_t>& cmst, const Arr1<int32_t>& cmen, int32_t ncm);

@@ -199,4 +199,36 @@ TEST_F(message_files, ACommandFileOfManyLinesTakesAboutItsSize) {
   EXPECT_NE(r.out.find("(Finished reading the command file.)"), std::string::npos);
 }
 
+// A display limit out of its range in the Command file is refused with the
+// statement, a marker under the value, its line and the Command file, then
+// the limit: status 1 and no Display file.
+TEST_F(message_files, DisplayLimitsNameTheLineAndTheFile) {
+  const struct {
+    const char* statement;
+    std::size_t value;  // the value's character number
+    const char* refusal;
+  } cases[] = {
+      {"display width = 69 ;", 17, "%% Display width must be between 70 and 200."},
+      {"display width = 201 ;", 17, "%% Display width must be between 70 and 200."},
+      {"display length = 19 ;", 18, "%% Display length must be at least 20."},
+      {"display decimals = 11 ;", 20, "%% Display decimals must be between 0 and 10."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    write_cmf(std::string("! the layout of the Display file\n") + c.statement + "\n");
+    const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    std::size_t at = 0;
+    for (const std::string line :
+         {std::string(c.statement), "\n" + std::string(c.value + 1, ' ') + "?\n",
+          std::string("%% Semantic error in Command file statement number 6 near"),
+          "character number " + std::to_string(c.value) + ".", std::string("(Line 9 of the file.)"),
+          std::string("File is: pilvastu.cmf"), std::string(c.refusal)}) {
+      at = r.out.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_FALSE(fs::exists("pilvastu.dis"));
+  }
+}
+
 }  // namespace
