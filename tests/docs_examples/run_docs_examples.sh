@@ -209,6 +209,41 @@ for c in range(4):
     assert vdmc["values"][c] == vdm[c] and vdmc["values"][4 + c] == vdm[12 + c], "VDMC's values"
 EOF
 
+# docs/command_file.md: a display of a part with a fixed element over a
+# whole set, in pilvastu's example: the table of the part, its row the food
+# row of the whole display; a part with the fixed element in the middle;
+# and a display width out of range, named with its line and the file.
+cp -R "$repo/examples/pilvastu" "$work/parts"
+cd "$work/parts"
+cp pilvastu.cmf parts.cmf
+printf 'xdisplay (all,r,REG) VDM("food",r) ;\nxdisplay VDM ;\n' >> parts.cmf
+printf 'xdisplay (all,a,ALLCOM)(all,u,USERS)(all,r,REG) BAS(a,"imp",u,r) ;\n' >> parts.cmf
+run 0 "$build/pilvastu -cmf parts.cmf"
+for l in 'Display of the VDM("food",REG) part of' "'VDM(COM,REG)'. This part is of size 1x3." \
+  'Next submatrix contains numbers from VDM("food",REG) part, which are' 'positions (1, 1-3) of VDM(COM,REG).' \
+  'No.                 REG1         REG2         REG3' \
+  '1          51.000000    47.000000    65.000000   163.000000'; do
+  has_line parts.dis "$l"
+  has_line "$repo/docs/command_file.md" "$l"
+done
+has_line parts.dis '1 food           51.000000    47.000000    65.000000   163.000000'
+for r in 1 2 3; do
+  has_line parts.dis "positions (1-6, 2, 1-7, $r) of BAS(ALLCOM,SOURCE,USERS,REG)."
+done
+says docs/command_file.md '`xdisplay (all,a,ALLCOM)(all,u,USERS)(all,r,REG) BAS(a,"imp",u,r) ;` a table of the imported flows for each region'
+cp pilvastu.cmf wide.cmf
+echo 'display width = 69 ;' >> wide.cmf
+run 1 "$build/pilvastu -cmf wide.cmf"
+for l in 'display width = 69 ;' '?' '%% Semantic error in Command file statement number 6 near' 'character number 17.' \
+  '(Line 8 of the file.)' '%% Display width must be between 70 and 200.'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/command_file.md" "$l"
+done
+has_line terminal.txt 'File is: wide.cmf'
+has_line "$repo/docs/command_file.md" 'File is: pilvastu.cmf'
+says docs/command_file.md '`display width = 69 ;` after the seven lines of pilvastu'"'"'s example Command file'
+cd "$work/four"
+
 # docs/command_file.md: the separator of a spreadsheet file is a text in
 # double quotes; "tab" is the tab character, and tab without quotes is
 # refused.
@@ -494,6 +529,34 @@ has_line terminal.txt 'End of file reached unexpectedly while reading data from 
 has_line terminal.txt '(Expected 3 real numbers; found 2 before the end of the file.)'
 has_line terminal.txt 'File is: weights.txt'
 says docs/data_files.md '"End of file reached unexpectedly while reading data from a text file." and "(Expected 3 real numbers; found 2 before the end of the file.)"'
+# docs/data_files.md: the empty cells that end a spreadsheet row are read;
+# one before the row's last value and a value after them are refused; a
+# list in row order that the file ends in says what it lacked.
+for rows in '1 ;\n2 ;\n3 ;;' '1\n2\n3 ,,' '1\n2\n3 , ;'; do
+  printf " 3 1 real spreadsheet ;\n$rows\n 3 real ;\n 11 3 6\n" > weights.txt
+  run 0 "$build/pilvastu -cmf pilvastu.cmf"
+  has_line summary.txt '1.0000000       2.0000000       3.0000000'
+done
+says docs/data_files.md 'the empty cells with which spreadsheet programs end their rows (`3 ;;`, `3 ,,`, `3 , ;`) are read'
+printf ' 3 real spreadsheet ;\n1 ;; 2 ; 3\n 3 real ;\n 11 3 6\n' > weights.txt
+run 1 "$build/pilvastu -cmf pilvastu.cmf"
+for l in 'There was an error reading data from a text file.' '1 ;; 2 ; 3' '?' 'Expecting one or more real numbers.' \
+  '(Expected 3 real numbers; found 0 before line 2 and 1 on it.)' 'File is: weights.txt' '(E-Stop because of RWR7TX error)'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/data_files.md" "$l"
+done
+says docs/data_files.md 'the weights as `3 real spreadsheet ;` with the row `1 ;; 2 ; 3` stop the run with'
+printf ' 3 1 real spreadsheet ;\n1\n2\n3 ;; 4\n 3 real ;\n 11 3 6\n' > weights.txt
+run 1 "$build/pilvastu -cmf pilvastu.cmf"
+has_line terminal.txt 'Expecting 1 real numbers but found (at least) 2.'
+says docs/data_files.md 'a value or a word after the separators that end a row (`3 ;; 4` in a row of 1)'
+printf ' 3 real ;\n1 2\n' > weights.txt
+run 1 "$build/pilvastu -cmf pilvastu.cmf"
+has_line terminal.txt 'End of file reached unexpectedly while reading data from a text file.'
+has_line terminal.txt '(Expected 3 real numbers; found 2 before the end of the file.)'
+has_line terminal.txt 'File is: weights.txt'
+grep -qF 'Error reading from file.' terminal.txt && fail "a row-order list cut short still says 'Error reading from file.'"
+says docs/data_files.md '`3 real ;` with the line `1 2` and no more give "End of file reached unexpectedly while reading data from a text file." and "(Expected 3 real numbers; found 2 before the end of the file.)"'
 # docs/data_files.md and command_file.md: NEL = yes leaves the labels
 # out of the summary, which reads back as the weights alike.
 cp "$repo/examples/pilvastu/weights.txt" .
