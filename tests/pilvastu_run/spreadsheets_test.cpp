@@ -79,6 +79,19 @@ TEST_F(run, SpreadsheetReadErrorsNameTheFileAndTheLine) {
        " 3 real spreadsheet ;\n1 2\n",
        {"End of file reached unexpectedly while reading data from a text file.",
         "(Expected 3 real numbers; found 2 before the end of the file.)", file, stop}},
+      // An empty cell before the row's last value, and a value or a word
+      // after the empty cells that end a row.
+      {"an empty cell between two values",
+       " 3 real spreadsheet ;\n1 ;; 2 ; 3\n" + second_weights,
+       {bad, "\n 1 ;; 2 ; 3\n    ?\n", real_bad, "(Expected 3 real numbers; found 0 before line 2 and 1 on it.)", file,
+        stop}},
+      {"a value after the empty cells",
+       " 3 1 real spreadsheet ;\n1\n2\n3 ;; 4\n" + second_weights,
+       {bad, "\n 3 ;; 4\n      ?\n", "Expecting 1 real numbers but found (at least) 2.", "(Line 4 of the file.)", file,
+        stop}},
+      {"a word after the empty cells",
+       " 3 1 real spreadsheet ;\n1\n2\n3 ;; x\n" + second_weights,
+       {bad, "\n 3 ;; x\n      ?\n", real_bad, file, stop}},
       // A row longer than a number line: the bad word alone.
       {"a wrong word in a long row",
        " 3 real spreadsheet ;\n1 2" + std::string(600, ' ') + "3x\n" + second_weights,
@@ -214,9 +227,9 @@ TEST_F(run, NoElementLabelsOnTextFiles) {
 }  // namespace
 
 // Rows ended with empty cells, as spreadsheet programs export them, are
-// read: after a row's last value its line may hold any separators.  An
-// empty cell before the row's last value, and a value or a word after the
-// separators that end a row, are refused with the line and the file.
+// read: after a row's last value its line may hold any separators.  (An
+// empty cell before it, and a value or a word after them, are refused:
+// SpreadsheetReadErrorsNameTheFileAndTheLine.)
 TEST_F(run, RowsEndedByEmptyCellsAreRead) {
   const struct {
     const char* what;
@@ -233,34 +246,6 @@ TEST_F(run, RowsEndedByEmptyCellsAreRead) {
     const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(vxtest::read_reals("back.har", "AU35", {3}), (std::vector<float>{1, 2, 3}));
-  }
-  const std::string bad = "There was an error reading data from a text file.";
-  const std::string file = "File is: weights.txt";
-  const struct {
-    const char* what;
-    std::string weights;
-    std::vector<std::string> lines;
-  } refused[] = {
-      {"an empty cell between two values",
-       " 3 real spreadsheet ;\n1 ;; 2 ; 3\n",
-       {bad, "\n 1 ;; 2 ; 3\n    ?\n", "Expecting one or more real numbers.",
-        "(Expected 3 real numbers; found 0 before line 2 and 1 on it.)", file}},
-      {"a value after the empty cells",
-       " 3 1 real spreadsheet ;\n1\n2\n3 ;; 4\n",
-       {bad, "\n 3 ;; 4\n      ?\n", "Expecting 1 real numbers but found (at least) 2.", "(Line 4 of the file.)",
-        file}},
-      {"a word after the empty cells",
-       " 3 1 real spreadsheet ;\n1\n2\n3 ;; x\n",
-       {bad, "\n 3 ;; x\n      ?\n", "Expecting one or more real numbers.", file}},
-  };
-  for (const auto& c : refused) {
-    SCOPED_TRACE(c.what);
-    write_inputs(3);
-    std::ofstream("weights.txt") << c.weights << second_weights;
-    write_cmf("");
-    const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
-    EXPECT_EQ(r.status, 1) << r.out;
-    expect_shown_in_order(r.out, c.lines);
   }
 }
 
