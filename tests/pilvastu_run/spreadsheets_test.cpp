@@ -1,9 +1,9 @@
 // Spreadsheet files and the labels of text files as pilvastu reads and
-// writes them: the rows of its weights in spreadsheet order, refused with
-// the file and the line when they are wrong; the separators that a
+// writes them: the rows of its weights in spreadsheet order, read when
+// they end with empty cells and refused with the file and the line when
+// they are wrong (and so a list that its file ends in); the separators that a
 // spreadsheet file may have, each read back, wide rows included; and
-// NEL = yes, which leaves the element labels out of its text files; a
-// list in row order that the file ends in.
+// NEL = yes, which leaves the element labels out of its text files.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,9 +31,10 @@ void expect_shown_in_order(const std::string& out, const std::vector<std::string
   }
 }
 
-// A wrong row of the first array of weights.txt in spreadsheet order: the
-// run ends with status 1 after a report that shows the line, what is wrong
-// with it, its number and the file.
+// A wrong row of the first array of weights.txt in spreadsheet order, and
+// a list in row or column order that the file ends in: the run ends with
+// status 1 after a report that shows the line, what is wrong with it, its
+// number and the file.
 TEST_F(run, SpreadsheetReadErrorsNameTheFileAndTheLine) {
   const std::string bad = "There was an error reading data from a text file.";
   const std::string real_bad = "Expecting one or more real numbers.";
@@ -92,6 +93,24 @@ TEST_F(run, SpreadsheetReadErrorsNameTheFileAndTheLine) {
       {"a word after the empty cells",
        " 3 1 real spreadsheet ;\n1\n2\n3 ;; x\n" + second_weights,
        {bad, "\n 3 ;; x\n      ?\n", real_bad, file, stop}},
+      // A list in row or column order that the file ends in, as a row: the
+      // numbers that the list (or the column being read) needed and found.
+      {"the file ends inside a list",
+       " 3 real ;\n1 2\n",
+       {"End of file reached unexpectedly while reading data from a text file.",
+        "(Expected 3 real numbers; found 2 before the end of the file.)", file, stop}},
+      {"the file ends after a how-much-data line and comments",
+       " 3 real ;\n\n! no values\n",
+       {"End of file reached unexpectedly while reading data from a text file.",
+        "(Expected 3 real numbers; found 0 before the end of the file.)", file, stop}},
+      {"the file ends inside the second list",
+       " 3 real ;\n1 2 3\n 3 real ;\n11\n",
+       {"End of file reached unexpectedly while reading data from a text file.",
+        "(Expected 3 real numbers; found 1 before the end of the file.)", file, stop}},
+      {"the file ends inside a column",
+       " 3 1 real col_order ;\n1 2\n",
+       {"End of file reached unexpectedly while reading data from a text file.",
+        "(Expected 3 real numbers; found 2 before the end of the file.)", file, stop}},
       // A row longer than a number line: the bad word alone.
       {"a wrong word in a long row",
        " 3 real spreadsheet ;\n1 2" + std::string(600, ' ') + "3x\n" + second_weights,
@@ -246,36 +265,5 @@ TEST_F(run, RowsEndedByEmptyCellsAreRead) {
     const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(vxtest::read_reals("back.har", "AU35", {3}), (std::vector<float>{1, 2, 3}));
-  }
-}
-
-// A list or a matrix in row or column order that the file ends in: the
-// run says how many numbers the list (or the row or column being read)
-// needed and how many it found, and names the file, as for a spreadsheet
-// row; status 1.
-TEST_F(run, ListsThatTheFileEndsInSayWhatWasFound) {
-  const struct {
-    const char* what;
-    std::string weights;
-    std::string found;
-  } cases[] = {
-      {"inside the first list", " 3 real ;\n1 2\n", "(Expected 3 real numbers; found 2 before the end of the file.)"},
-      {"after a how-much-data line, with comments", " 3 real ;\n\n! no values\n",
-       "(Expected 3 real numbers; found 0 before the end of the file.)"},
-      {"inside the second list", " 3 real ;\n1 2 3\n 3 real ;\n11\n",
-       "(Expected 3 real numbers; found 1 before the end of the file.)"},
-      {"inside a matrix in column order", " 3 1 real col_order ;\n1 2\n",
-       "(Expected 3 real numbers; found 2 before the end of the file.)"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    write_inputs(3);
-    std::ofstream("weights.txt") << c.weights;
-    write_cmf("");
-    const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
-    EXPECT_EQ(r.status, 1) << r.out;
-    expect_shown_in_order(r.out, {"End of file reached unexpectedly while reading data from a text file.", c.found,
-                                  "File is: weights.txt", "(E-Stop because of RWR7TX error)"});
-    EXPECT_EQ(r.out.find("Error reading from file."), std::string::npos) << r.out;
   }
 }
