@@ -17,15 +17,20 @@ where the damage lies and ends with exit status 1.  A second header of a
 name that an earlier one has, and a header name that holds a character that
 is not printable ASCII, are damage too: the programs find only the first of
 two headers of one name, and no header by a damaged name.  "make" reads
-the numbers that the programs read from a text data file, and no others,
-and rounds them as the programs do; it refuses the set names that the
+the numbers that the programs read from a text data file, and no others
+(but for the integer -2147483648, which a 2I header may hold), and rounds
+them as the programs do; it refuses, as they do, a line of values of more
+than 500 characters before its comment and a carriage return that does
+not end a line (outside double quotes).  It refuses the set names that the
 programs refuse, the element names that no program can hold, and an array
 whose values are more or fewer than its sizes call for, at the array's own
 line.  It writes, with a warning, an element name that a program reads into
 a set only in the flexible style and a strings header that holds one name
-twice.
+twice.  Its messages show every byte of a name or a text that is not
+printable ASCII as \\xNN.
 """
 
+import os
 import signal
 import struct
 import sys
@@ -37,7 +42,23 @@ MAX_ARRAY = 10**7  # values of the largest sparse array shown
 
 
 class Failure(Exception):
-    pass
+    """A fault that ends the tool with exit status 1.  Its message is
+    printable ASCII: every other character of a name or a text is shown
+    as \\xNN (see printable), so that a name of non-ASCII letters or a
+    control byte reads the same on every terminal."""
+
+    def __init__(self, text):
+        super().__init__(printable(text))
+
+
+def shown_path(name):
+    """The name of a file as printable ASCII: its bytes, those that are not
+    printable ASCII as \\xNN."""
+    return printable(os.fsencode(name).decode("latin-1"))
+
+
+def warn(text):
+    print(f"har_text.py: {printable(text)}", file=sys.stderr)
 
 
 # ---------------------------------------------------------------- reading
@@ -451,9 +472,9 @@ def read_headers(name):
         with open(name, "rb") as f:
             data = f.read()
     except OSError as e:
-        raise Failure(f"cannot read {name}: {e.strerror}")
+        raise Failure(f"cannot read {shown_path(name)}: {e.strerror}")
     if not data:
-        return [], Failure(f"{name}: not a Header Array file (the file is empty)")
+        return [], Failure(f"{shown_path(name)}: not a Header Array file (the file is empty)")
     recs, headers, first = Records(data, name), [], {}
     while recs.more():
         start = recs.pos
@@ -468,14 +489,14 @@ def read_headers(name):
         except Damage as e:
             if not headers and now["header"] is None:
                 kind = "no header" if lead == b"    " else "bad record"
-                return headers, Failure(f"{name}: not a Header Array file ({kind} at byte {start})")
+                return headers, Failure(f"{shown_path(name)}: not a Header Array file ({kind} at byte {start})")
             if now["header"] is None:
                 where = f"damaged after header '{printable(headers[-1]['header'])}' at byte {e.at}"
             elif e.damaged:
                 where = f"damaged in header '{printable(now['header'])}' at byte {e.at}"
             else:
                 where = f"header '{printable(now['header'])}' at byte {e.at}"
-            return headers, Failure(f"{name}: {where}: {e.what}")
+            return headers, Failure(f"{shown_path(name)}: {where}: {e.what}")
     return headers, None
 
 
@@ -580,7 +601,7 @@ def shown_name(e):
 
 
 def shown_string(s):
-    if s and s[0] not in ' \t"' and s[-1] not in "\t\r" and "!" not in s:
+    if s and s[0] not in ' \t"' and s[-1] not in "\t" and "!" not in s and "\r" not in s:
         return s
     return quote(s)
 
@@ -632,14 +653,16 @@ class Text:
 
     def __init__(self, name):
         try:
-            with open(name, encoding="latin-1") as f:
-                self.lines = f.read().split("\n")
+            with open(name, encoding="latin-1", newline="") as f:
+                # A carriage return that ends a line (a file written with
+                # CR LF line ends) is no part of it, as for the programs.
+                self.lines = [line[:-1] if line.endswith("\r") else line for line in f.read().split("\n")]
         except OSError as e:
-            raise Failure(f"cannot read {name}: {e.strerror}")
+            raise Failure(f"cannot read {shown_path(name)}: {e.strerror}")
         self.name, self.row, self.words = name, 0, []
 
     def where(self):
-        return f"{self.name}:{self.row}"
+        return f"{shown_path(self.name)}:{self.row}"
 
     def quoted_end(self, text, k):
         """The position after the text in double quotes that starts at K."""
@@ -658,8 +681,12 @@ class Text:
             ch = text[k]
             if ch == "!":
                 break
-            if ch in " \t\r":
+            if ch in " \t":
                 k += 1
+            elif ch == "\r":
+                # The programs take a carriage return inside a line into
+                # the word it stands in, which is then no number.
+                raise Failure(f"{self.where()}: a carriage return inside the line (one may only end a line)")
             elif ch in ";()=,":
                 words.append(ch)
                 k += 1
@@ -710,11 +737,14 @@ class Text:
             start = line.lstrip(" \t")
             if start.startswith('"'):
                 end = self.quoted_end(start, 0)
-                rest = start[end:].strip(" \t\r")
+                rest = start[end:].strip(" \t")
                 if rest and not rest.startswith("!"):
                     raise Failure(f"{self.where()}: {rest} follows the string in double quotes")
                 return unquote(start[:end])
-            text = line.split("!", 1)[0].strip(" \t\r")
+            text = line.split("!", 1)[0].strip(" \t")
+            if "\r" in text:
+                raise Failure(f"{self.where()}: a carriage return inside the line (one may only end a line;"
+                              " a string that holds one is given in double quotes)")
             if text:
                 return text
         raise Failure(f"{self.where()}: the text ends before all strings were given")
@@ -744,11 +774,17 @@ def quote(s):
 # more, or one that rounds beyond the largest real, is refused; one below
 # 10**-47 is zero (with its sign).
 #
-# An integer is an optional "-" and digits, at most 2147483647 in size.
+# An integer is an optional "-" and digits, from -2147483648 to 2147483647:
+# every value of a 4-byte integer of a file, so that what "show" prints of a
+# 2I header "make" reads back.  (The programs' own reader of integers in a
+# text data file stops at -2147483647; no model of theirs reads integers
+# from a text data file.)
 
 DIGITS = "0123456789"
 EXPONENT_LETTERS = "EeDd"
 MAX_INT = 2**31 - 1
+MIN_INT = -(2**31)  # an integer of a file is 4 bytes, two's complement
+MAX_VALUES_LINE = 500  # characters of a line of values before its comment
 
 # A word of many digits is read whole, as the programs read it.
 if hasattr(sys, "set_int_max_str_digits"):
@@ -839,11 +875,13 @@ def binary32(m, k):
 
 
 def integer_value(w):
-    """The value of the integer word W, or None when the programs refuse it."""
+    """The value of the integer word W, or None when it is none: an
+    optional "-" and digits, a value that a 4-byte integer holds."""
     body = w[1:] if w.startswith("-") else w
-    if not digits_only(body) or int(body) > MAX_INT:
+    if not digits_only(body):
         return None
-    return -int(body) if w.startswith("-") else int(body)
+    x = -int(body) if w.startswith("-") else int(body)
+    return x if MIN_INT <= x <= MAX_INT else None
 
 
 def number_word(w, integer):
@@ -937,8 +975,8 @@ def parse(name):
             met = set()
             for s in strings:
                 if same_name(s) in met:
-                    print(f"har_text.py: {where}: warning: {head} holds the name {s} twice"
-                          " (a program that reads it as a set stops: \"E-Duplicate names\")", file=sys.stderr)
+                    warn(f"{where}: warning: {head} holds the name {s} twice"
+                         ' (a program that reads it as a set stops: "E-Duplicate names")')
                     break
                 met.add(same_name(s))
             headers.append({"header": head, "type": "1C", "longname": h["longname"], "dims": sizes,
@@ -992,11 +1030,17 @@ def take_values(t, integer, total):
     line or how-much-data line, or the end of the text; their count and,
     when it is TOTAL, the values.  A comma may follow a number (blanks
     between them allowed), once; any other comma is refused, as by the
-    programs.  Values past TOTAL are only counted."""
+    programs.  A line of values holds at most 500 characters before its
+    comment (blanks at its end not counted), as the programs read it.
+    Values past TOTAL are only counted."""
     vals, count = [], 0
     while t.fill():
         if any(w.lower() in KEYWORDS or w.startswith('"') for w in t.words):
             break
+        length = len(t.lines[t.row - 1].split("!", 1)[0].rstrip(" "))
+        if length > MAX_VALUES_LINE:
+            raise Failure(f"{t.where()}: the line has {length} characters before its comment"
+                          f" (the programs read at most {MAX_VALUES_LINE})")
         after_number = False
         while t.words:
             w = t.words.pop(0)
@@ -1007,7 +1051,7 @@ def take_values(t, integer, total):
                 raise Failure(f"{t.where()}: a comma that does not follow a number")
             got = number_word(w, integer)
             if got is None:
-                what = "an integer (at most 2147483647 in size)" if integer else "a number (reals are at most about 3.4e38)"
+                what = f"an integer ({MIN_INT} to {MAX_INT})" if integer else "a number (reals are at most about 3.4e38)"
                 raise Failure(f"{t.where()}: {w} is not {what}")
             n, x = got
             if count + n <= total:
@@ -1062,9 +1106,8 @@ def element_names(t, s, words):
         fault = strict_fault("element", e)
         if fault and not warned:
             warned = True
-            print(f"har_text.py: {t.where()}: warning: {fault}"
-                  ' (a program reads it into a set only with "set elements read style = flexible ;")',
-                  file=sys.stderr)
+            warn(f"{t.where()}: warning: {fault}"
+                 ' (a program reads it into a set only with "set elements read style = flexible ;")')
     if len({same_name(e) for e in names}) != len(names):
         raise Failure(f"{t.where()}: set {s} names an element twice")
     return names
@@ -1216,8 +1259,8 @@ def main(argv):
                 with open(argv[3], "wb") as f:
                     f.write(data)
             except OSError as e:
-                raise Failure(f"cannot write {argv[3]}: {e.strerror}")
-            print(f"Wrote {argv[3]}: {len(headers)} headers.")
+                raise Failure(f"cannot write {shown_path(argv[3])}: {e.strerror}")
+            print(f"Wrote {shown_path(argv[3])}: {len(headers)} headers.")
             return 0
     except Failure as e:
         print(f"har_text.py: {e}", file=sys.stderr)

@@ -183,6 +183,141 @@ for r in range(4):
 EOF
 has summary.txt '!    north          south           east            west'
 
+# docs/data_files.md, the bytes of a Header Array file in both versions of
+# the description: every header of a CVL file (16 of them 2I) and of the
+# output, written with version-1 descriptions and with "WriteHAV2 =
+# Always ;", read by the page's description alone, against what
+# har_text.py reads.
+for v in 1 2; do
+  cp -R "$repo/examples/pilvastu" "$work/bytes-v$v"
+  cd "$work/bytes-v$v"
+  echo 'CVL file = yes ;' >> pilvastu.cmf
+  [ "$v" = 1 ] || echo 'WriteHAV2 = Always ;' >> pilvastu.cmf
+  run 0 "$build/pilvastu -cmf pilvastu.cmf"
+  python3 - "$repo/tools" "$v" pilvastu.cvl output.har << 'EOF' || fail "data_files.md: a file of version-$v descriptions read by the page's description differs"
+import struct, sys
+sys.path.insert(0, sys.argv[1])
+import har_text
+
+
+def ints(r, at, n):
+    return list(struct.unpack_from("<%di" % n, r, at))
+
+
+def records(data):
+    p = 0
+    while p < len(data):
+        n = struct.unpack_from("<i", data, p)[0]
+        assert struct.unpack_from("<i", data, p + 4 + n)[0] == n
+        yield data[p + 4:p + 4 + n]
+        p += n + 8
+
+
+def body(recs):
+    r = next(recs)
+    assert r[:4] == b"    "
+    return r
+
+
+def strings(recs, width):
+    out = []
+    while True:
+        r = body(recs)
+        left, total, here = ints(r, 4, 3)
+        out += [r[16 + width * k:16 + width * (k + 1)].decode("latin-1").rstrip(" ") for k in range(here)]
+        if left == 1:
+            assert len(out) == total
+            return out
+
+
+def read(name, version):
+    recs, heads, twoi = records(open(name, "rb").read()), {}, 0
+    for r in recs:
+        head, d = r[:4].decode().rstrip(" "), body(recs)
+        snl = enl = cnl = 12
+        if version == "2":
+            assert d[4:6] == b"02" and ints(d, 80, 2) == [1, 2]
+            r2 = body(recs)
+            assert ints(r2, 4, 1) == [5]
+            hl, lnl, snl, enl, cnl = ints(r2, 8, 5)
+            assert ints(body(recs), 4, 2) == [1, 2]
+            nskip, one = ints(body(recs), 4, 2)
+            assert one == 1
+            for _ in range(nskip):
+                body(recs)
+            assert body(recs)[4:4 + hl].decode() == head[:hl]
+            d = body(recs)
+            dtype, storage, ndim = d[4:6].decode(), d[6:10].decode(), ints(d, 10, 1)[0]
+            dims = ints(d, 14, ndim)
+            body(recs)  # the long name
+            assert ints(body(recs), 4, 1) == [1 if dtype == "1C" else 4]
+        else:
+            assert d[4:6] != b"02"
+            dtype, storage, ndim = d[4:6].decode(), d[6:10].decode(), ints(d, 80, 1)[0]
+            dims = ints(d, 84, ndim)
+        if dtype == "1C":
+            heads[head] = strings(recs, dims[1])
+            continue
+        if dtype in ("2I", "2R"):
+            twoi += dtype == "2I"
+            rows, cols = dims
+            v = [None] * (rows * cols)
+            while True:
+                b = body(recs)
+                left, nr, nc, r1, r2, c1, c2 = ints(b, 4, 7)
+                assert (nr, nc) == (rows, cols)
+                n = (r2 - r1 + 1) * (c2 - c1 + 1)
+                vals = iter(struct.unpack_from("<%d%s" % (n, "i" if dtype == "2I" else "f"), b, 32))
+                for c in range(c1, c2 + 1):
+                    for i in range(r1, r2 + 1):
+                        v[(c - 1) * rows + i - 1] = next(vals)
+                if left == 1:
+                    break
+            assert None not in v
+            heads[head] = v
+            continue
+        size = 1
+        for x in dims:
+            size *= x
+        if dtype == "RE":
+            nblocks = ints(body(recs), 4, 1)[0]
+            for _ in range(nblocks):
+                strings(recs, enl)
+        v = [0.0] * size
+        if storage == "FULL":
+            c = body(recs)
+            left, pos = ints(c, 4, 1)[0], 0
+            assert ints(c, 8, 8) == [7] + dims
+            while left > 1:
+                body(recs)  # the extents
+                w = body(recs)
+                left, n = ints(w, 4, 1)[0], (len(w) - 8) // 4
+                v[pos:pos + n] = struct.unpack_from("<%df" % n, w, 8)
+                pos += n
+            assert pos == size
+        else:
+            body(recs)  # the count record
+            left = 2
+            while left > 1:
+                r = body(recs)
+                left, total, n = ints(r, 4, 3)
+                for q, x in zip(ints(r, 16, n), struct.unpack_from("<%df" % n, r, 16 + 4 * n)):
+                    v[q - 1] = x
+        heads[head] = v
+    return heads, twoi
+
+
+for name in sys.argv[3:]:
+    mine, twoi = read(name, sys.argv[2])
+    theirs = {h["header"]: h.get("strings", h.get("values")) for h in har_text.read_file(name)}
+    assert mine == theirs, name
+    assert name != "pilvastu.cvl" or twoi == 16, twoi
+EOF
+done
+says docs/data_files.md 'two digits, `02`, starts the version-2 description, which the programs write for every header with `WriteHAV2 = Always ;`'
+says docs/data_files.md 'For `2R` and `2I` (the integer headers of a CVL file, for instance) block records:'
+cd "$work/four"
+
 # docs/command_file.md: the extra statements, in the same directory.
 cp "$four/extra.cmf" .
 shown_in extra.cmf docs/command_file.md
@@ -557,6 +692,59 @@ has_line terminal.txt '(Expected 3 real numbers; found 2 before the end of the f
 has_line terminal.txt 'File is: weights.txt'
 grep -qF 'Error reading from file.' terminal.txt && fail "a row-order list cut short still says 'Error reading from file.'"
 says docs/data_files.md '`3 real ;` with the line `1 2` and no more give "End of file reached unexpectedly while reading data from a text file." and "(Expected 3 real numbers; found 2 before the end of the file.)"'
+
+# docs/data_files.md: the layouts of values that the programs read from a
+# text data file, line by line (pilvastu's weights, three regions), each
+# of which har_text.py make takes; a line of 500 characters and one of
+# 501; a carriage return at a line's end and inside a line.
+long=$(printf '%0496d' 3)
+while IFS='|' read -r status first values; do
+  [ -n "$first" ] || continue
+  printf ' %s\n%b\n 3 real ;\n 11 3 6\n' "$first" "$values" > weights.txt
+  run "$status" "$build/pilvastu -cmf pilvastu.cmf"
+  printf '%s header "W" ;\n%b\n' "${first% ;}" "$values" > made.txt
+  python3 "$repo/tools/har_text.py" make made.txt made.har > /dev/null 2> said.txt ||
+    [ "$status" = 1 ] || fail "make refused '$first' '$values': $(cat said.txt)"
+done << EOF
+0|3 real ;|1 2 3
+0|3 real ;|1\n2\n\n! a comment\n3
+0|3 1 real ;|1\n2\n3
+1|3 1 real ;|1 2 3
+1|3 1 real ;|1\n2 3
+0|1 3 real ;|1 2\n3
+0|3 1 real col_order ;|1 2 3
+1|1 3 real col_order ;|1 2 3
+0|3 real ;|1 2 $long
+1|3 real ;|1 2 0$long
+0|3 real ;|1 2 $long   ! a comment
+0|3 real ;|1 2 3\r
+1|3 real ;|1\r2 3
+EOF
+printf ' 3 1 real ;\n1 2 3\n 3 real ;\n 11 3 6\n' > weights.txt
+run 1 "$build/pilvastu -cmf pilvastu.cmf"
+has_line terminal.txt 'Expecting 1 real numbers but found (at least) 3.'
+says docs/data_files.md 'So `3 1 real ;` (three rows of one value) is read from three lines, `1`, `2` and `3`, and refused on one line `1 2 3` ("Expecting 1 real numbers but found (at least) 3."), which `3 real ;`, `1 3 real ;` and `3 1 real col_order ;` take;'
+printf '3 1 real header "W" ;\n1 2 3\n' > made.txt
+python3 "$repo/tools/har_text.py" make made.txt made.har > /dev/null || fail "make refused '3 1 real' on one line"
+printf '3 real header "W" ;\n1 2 0%s\n' "$long" > made.txt
+run 1 "python3 '$repo/tools/har_text.py' make made.txt made.har"
+has_line terminal.txt 'har_text.py: made.txt:2: the line has 501 characters before its comment (the programs read at most 500)'
+printf '3 real header "W" ;\n1\r2 3\n' > made.txt
+run 1 "python3 '$repo/tools/har_text.py' make made.txt made.har"
+has_line terminal.txt 'har_text.py: made.txt:2: a carriage return inside the line (one may only end a line)'
+says docs/data_files.md '(`the line has 501 characters before its comment (the programs read at most 500)`)'
+says docs/data_files.md '(`a carriage return inside the line (one may only end a line)`)'
+printf 'set R\351 (a, b) ;\n' > made.txt
+run 1 "python3 '$repo/tools/har_text.py' make made.txt made.har"
+has terminal.txt 'the set name R\xe9 holds "\xe9"'
+says docs/data_files.md '(`the set name R\xe9 holds "\xe9"`)'
+# A 2I header of the least and the largest integer comes back.
+printf '1 2 integer header "INT" ;\n-2147483648 2147483647\n' > made.txt
+python3 "$repo/tools/har_text.py" make made.txt made.har > /dev/null || fail "make refused -2147483648"
+python3 "$repo/tools/har_text.py" show made.har > shown.txt
+python3 "$repo/tools/har_text.py" make shown.txt again.har > /dev/null && cmp -s made.har again.har ||
+  fail "a 2I header of -2147483648 does not come back through show and make"
+cp "$repo/examples/pilvastu/weights.txt" .
 # docs/data_files.md and command_file.md: NEL = yes leaves the labels
 # out of the summary, which reads back as the weights alike.
 cp "$repo/examples/pilvastu/weights.txt" .
@@ -1225,6 +1413,34 @@ for st in 'xwrite VKB to file vk ;|R011' 'xdisplay VKB ;|R011' 'xwrite POP to fi
 done
 says docs/programs.md "reads R011 or R012, and on a file without that header the run stops with \"There is no header 'R011' on the file.\" and \"E-HEADER NOT FOUND\"."
 
+# docs/command_file.md: what "xtransfer unread" and "unwritten" copy.
+# weskahalbin's input with two more headers, ZZ01 and XXAB: unread copies
+# ZZ01 alone (not R011 and R012, which the model's reads name, nor S18,
+# its set, nor XXAB), and not even ZZ01 when the run writes ZZ01 to the
+# new file or another xtransfer copies it there; unwritten copies every
+# header of the input but XXAB.
+mkdir "$work/unread"
+cd "$work/unread"
+cp "$repo/examples/weskahalbin/weskahalbin.cmf" .
+python3 "$repo/tools/har_text.py" show "$repo/examples/weskahalbin/input.har" > in.txt
+printf '\n1 real header "ZZ01" ;\n5\n\n1 real header "XXAB" ;\n6\n' >> in.txt
+python3 "$repo/tools/har_text.py" make in.txt input.har > /dev/null
+while IFS='|' read -r extra copied; do
+  [ -n "$copied" ] || continue
+  cp weskahalbin.cmf copy.cmf
+  printf 'xfile (new) copies "copies.har" ;\n%b\n' "$extra" >> copy.cmf
+  run 0 "$build/weskahalbin -cmf copy.cmf"
+  got=$(python3 "$repo/tools/har_text.py" show copies.har | sed -n 's/.* header "\([^"]*\)".*/\1/p' | grep -v '^XXC' | tr '\n' ' ')
+  [ "$got" = "$copied " ] || fail "command_file.md: '$extra' copied '$got', not '$copied '"
+done << 'EOF'
+xtransfer unread from file input to file copies ;|ZZ01
+xtransfer unread from file input to file copies ;\nxwrite VERNUM to file copies header "ZZ01" ;|ZZ01
+xtransfer "ZZ01" from file input to file copies ;\nxtransfer unread from file input to file copies ;|ZZ01
+xtransfer unwritten from file input to file copies ;|S18 R002 R006 R008 R009 R010 R011 R012 R013 ZZ01
+EOF
+says docs/command_file.md 'whether the run carries the read out or not (weskahalbin copies neither R011 nor R012, which it reads only for an extra statement that names VKB or POP)'
+says docs/command_file.md 'the headers whose names begin with `XX` (the new file has creation headers of its own), those that the run writes to the new file and those that another `xtransfer` copies to it; `unwritten` copies every header but the last three kinds'
+
 # ---------------------------------------------------------------------------
 # docs/data_files.md: har_text.py gives every bundled Header Array file
 # back byte for byte.
@@ -1391,10 +1607,65 @@ for cut in half end record; do
     grep -q 'found in header' terminal.txt && fail "a file cut inside a record names a header"
   fi
 done
-says docs/data_files.md 'With the file cut to its first 719 bytes, inside the description of a header, the opening stops with "STOP since error during read from unit number 82.", the file'"'"'s name (`File is: basedata.har`), "Tried to read past end-of-file record" and "(E-Read error)", without a header, then "(E-File not opened)".'
+says docs/data_files.md 'the opening stops with "STOP since error during read from unit number 82.", the file'"'"'s name (`File is: basedata.har`), "Tried to read past end-of-file record" and "(E-Read error)", without a header, then "(E-File not opened)"'
 
 says docs/data_files.md 'and then "(E-File not opened)" and "(The program terminated with an error.)".'
-says docs/data_files.md '"(E--END OF FILE DURING READ)", and the line above them names the array (`Reading '"'INP22'"'`).'
+says docs/data_files.md '"(E--END OF FILE DURING READ)", and the line above them names the array: `Reading '"'INP13'"'`'
+
+# docs/data_files.md: what pilvastu says of its base data cut at each kind
+# of place: after a whole description whose values the rest cannot hold
+# (inside a record and between two), inside a record otherwise, right
+# after a header record, between two records of a header's data, and at
+# the end of a header.
+mkdir "$work/cuts"
+cd "$work/cuts"
+cp "$repo/examples/pilvastu/weights.txt" "$repo/examples/pilvastu/pilvastu.cmf" .
+while IFS='|' read -r keep said; do
+  [ -n "$keep" ] || continue
+  head -c "$keep" "$repo/examples/pilvastu/basedata.har" > basedata.har
+  run 1 "$build/pilvastu -cmf pilvastu.cmf"
+  case $said in
+    header=*)
+      has_line terminal.txt "(found in header '${said#header=}')."
+      has_line terminal.txt '(E--END OF FILE DURING READ)'
+      has_line terminal.txt '(E-File not opened)' ;;
+    record)
+      has_line terminal.txt 'Tried to read past end-of-file record'
+      has_line terminal.txt '(E-Read error)'
+      has_line terminal.txt '(E-File not opened)' ;;
+    name)
+      has terminal.txt 'STOP since end of file reached during'
+      has_line terminal.txt '(E-File not opened)' ;;
+    read=*)
+      has terminal.txt 'STOP since end of file reached during'
+      has_line terminal.txt "Reading '${said#read=}'"
+      grep -q '(E-File not opened)' terminal.txt && fail "cut at $keep: the file was not opened" ;;
+    missing=*)
+      has_line terminal.txt "There is no header '${said#missing=}' on the file."
+      has_line terminal.txt '(E-HEADER NOT FOUND)' ;;
+  esac
+  case $said in
+    header=*) has_line terminal.txt "%% File 'basedata.har' is damaged" ;;
+    *)
+      grep -q 'found in header' terminal.txt && fail "cut at $keep names a header"
+      has_line terminal.txt 'File is: basedata.har' ;;
+  esac
+done << 'EOF'
+7198|header=I013
+7052|header=I013
+306|header=I001
+719|record
+244|record
+13982|record
+184|name
+7340|read=INP13
+382|read=INP01
+626|missing=I002
+EOF
+says docs/data_files.md 'With pilvastu'"'"'s `basedata.har` cut in half (7198 bytes: the description of I013 announces 336 bytes of values, and 241 follow it),'
+says docs/data_files.md '"(E-File not opened)": so with the file cut to its first 719 bytes, inside the description of I002.'
+says docs/data_files.md '`Reading '"'INP13'"'` with the file cut to 7340 bytes, before the values of I013, and `Reading '"'INP22'"'` with 95 % of it kept.'
+says docs/data_files.md '"There is no header '"'I002'"' on the file." and "(E-HEADER NOT FOUND)" with the file cut after I001.'
 
 # docs/command_file.md and running.md: the messages of a Command file or a
 # Stored-input file that stops the run name the file and the line, and the
@@ -1581,6 +1852,35 @@ for f in build.sh test.sh; do
   grep 'cmake --build' "$repo/scripts/$f" | grep -q -- ' -j\| --parallel' && fail "scripts/$f gives cmake --build a number of jobs"
 done
 grep -q 'scripts/build.sh' "$repo/scripts/example.sh" || fail "scripts/example.sh does not build with scripts/build.sh"
+
+# docs/running.md: the lines "ZGRWCMF. Translated line=..." of a line with
+# <pN> (given or not, in a comment too) and none for <cmf> alone; the
+# elapsed time of the calculation in a run without error, and the total
+# alone in a failed run.
+mkdir "$work/translated"
+cd "$work/translated"
+cp "$repo/examples/pilvastu/basedata.har" "$repo/examples/pilvastu/weights.txt" .
+sed -e 's/^file output = output.har ;$/file output = out-<p1>.har ; ! <p2>/' \
+  -e 's/^file summary = summary.txt ;$/file summary = <cmf>-summary.txt ;/' "$repo/examples/pilvastu/pilvastu.cmf" > param.cmf
+run 0 "$build/pilvastu -cmf param.cmf -p1=first"
+has_line terminal.txt 'ZGRWCMF. Translated line="file output = out-first.har ; !"'
+[ "$(grep -c 'ZGRWCMF' terminal.txt)" = 1 ] || fail "running.md: not one ZGRWCMF line for one line with <pN>"
+has_line terminal.txt '[Have translated parameters <px> occurring in the original Command file'
+[ "$(grep -n 'ZGRWCMF' terminal.txt | cut -d: -f1)" -lt "$(grep -n -- '--> Reading the Command file.' terminal.txt | cut -d: -f1)" ] ||
+  fail "running.md: the ZGRWCMF line comes after the reading of the Command file"
+has_line terminal.txt 'Elapsed time to do after-first-LU-decomp part of this 1-pass calculation is:'
+[ -s out-first.har ] && [ -s param-summary.txt ] || fail "running.md: <p1> and <cmf> did not name the outputs"
+sed 's/<p[12]>//g' param.cmf > plain.cmf
+run 0 "$build/pilvastu -cmf plain.cmf"
+grep -q 'ZGRWCMF\|Have translated' terminal.txt && fail "running.md: a Command file without <pN> gives a ZGRWCMF line"
+grep -n -A1 'Elapsed time to do after-first-LU-decomp part' terminal.txt | grep -q "less than one second\|seconds\|minutes" ||
+  fail "running.md: no time below the elapsed-time line"
+printf 'file basedata = nothere.har ;\n' > failed.cmf
+run 1 "$build/pilvastu -cmf failed.cmf"
+grep -q 'LU-decomp' terminal.txt && fail "running.md: a failed run prints the calculation's elapsed time"
+has terminal.txt 'Total elapsed time is:'
+says docs/running.md '"ZGRWCMF. Translated line="..."" shows a line of the Command file that holds `<p0>` to `<p9>`, with them replaced'
+says docs/running.md 'the line "Total elapsed time is:" at the very end (a failed run prints only that one).'
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures" >&2

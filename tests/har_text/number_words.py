@@ -71,6 +71,17 @@ REAL_LINES = [
     ("1 1 2147483647*1", REFUSED),  # too many values
     ("1,,2 3", REFUSED),
     (", 1 2 3", REFUSED),
+    # A carriage return ends a line (CR LF), and is a character of a word
+    # anywhere else; a line holds at most 500 characters before its
+    # comment, blanks at its end apart, a tab counting as one.
+    ("1 2 3\r", ["3f800000", "40000000", "40400000"]),
+    ("1 2 3 ! a\rb", ["3f800000", "40000000", "40400000"]),
+    ("1\r2 3", REFUSED),
+    ("1 2 3 \r\r", REFUSED),
+    ("1 2 " + "0" * 495 + "3", ["3f800000", "40000000", "40400000"]),
+    ("1\t2\t" + "0" * 495 + "3      ! c", ["3f800000", "40000000", "40400000"]),
+    ("1 2 " + "0" * 495 + "3\r", ["3f800000", "40000000", "40400000"]),
+    ("1 2 " + "0" * 496 + "3", REFUSED),
 ]
 
 # A line of three integers and the values read (make only).
@@ -78,7 +89,9 @@ INTEGER_LINES = [
     ("-0 2147483647 -2147483647", [0, 2147483647, -2147483647]),
     ("0003 2*-4", [3, -4, -4]),
     ("1, 2, 3,", [1, 2, 3]),
-    ("1 2 -2147483648", REFUSED),
+    # Every value of a 4-byte integer, the least one too, and none beyond.
+    ("-2147483648 2*-2147483648", [-2147483648] * 3),
+    ("1 2 -2147483649", REFUSED),
     ("1 2 2147483648", REFUSED),
     ("1 2 +3", REFUSED),
     ("1 2 1_0", REFUSED),
@@ -121,7 +134,7 @@ def pilvastu(tool, build, run, lines):
         r = subprocess.run([os.path.join(build, "pilvastu"), "-cmf", "probe.cmf"], cwd=run, capture_output=True,
                            text=True, errors="replace")
         if r.returncode != 0:
-            assert r.returncode == 1 and "Expecting" in r.stdout, r.stdout[-2000:]
+            assert r.returncode == 1 and ("Expecting" in r.stdout or "Line is too long" in r.stdout), r.stdout[-2000:]
             out.append(REFUSED)
             continue
         h = next(h for h in tool.read_file(probe) if h["header"] == "W")

@@ -238,6 +238,18 @@ said "weights.txt: not a Header Array file (bad record at byte 0)"
 # round them (a table of lines of values against pilvastu).
 python3 "$here/number_words.py" "$build" "$repo" || fail "make reads numbers that pilvastu does not read alike"
 
+# show then make gives a sound file back byte for byte: random files with
+# the extremes of their values and the awkward characters of their names,
+# and, through the command line, a 2I header of the least and the largest
+# 4-byte integer.
+python3 "$here/round_trip.py" "$repo" || fail "show then make does not give random files back"
+printf '2 2 integer header "INT" ;\n-2147483648 2147483647\n0 -1\n' > int.txt
+$har make int.txt int.har > /dev/null
+$har show int.har > int-shown.txt
+grep -qx -- '-2147483648 2147483647' int-shown.txt || fail "show int.har: $(cat int-shown.txt)"
+$har make int-shown.txt int-again.har > said.txt 2>&1 && cmp -s int.har int-again.har ||
+  fail "int.har does not come back through show and make: $(cat said.txt)"
+
 # make: the names of sets and elements as the programs allow them, and
 # the values of each array counted at its own how-much-data line.  An
 # element name that only "set elements read style = flexible ;" lets a
@@ -299,6 +311,14 @@ done << 'EOF'
 12s/3 4 5 6/3 4 5 6 7/|10: I003: expected 8 values, found 9
 12s/3 4 5 6/3 4 5/|10: I003: expected 8 values, found 7
 7s/"I002"/"I0\xcf2"/|7: the header I0\xcf2 holds a character that is not printable ASCII
+1s/east/caf\xe9/|1: warning: the element name caf\xe9 holds "\xe9" (a program reads it into a set only with "set elements read style = flexible ;")
+9s/COM/C\x01M/|9: the set name C\x01M holds "\x01" (only letters, digits, "_" and "@" are allowed)
+8s/4 7 10 2/4 7 10 2 \x1b/|8: \x1b is not a number (reals are at most about 3.4e38)
+8s/4 7 10 2/4 7\r10 2/|8: a carriage return inside the line (one may only end a line)
+1s/east/ea\rst/|1: a carriage return inside the line (one may only end a line)
+4s/south/so\ruth/|4: a carriage return inside the line (one may only end a line; a string that holds one is given in double quotes)
+s/$/\r/|
+8s/4 7 10 2/4 7 10 2\r\r/|8: a carriage return inside the line (one may only end a line)
 EOF
 
 # A strings header that holds one name twice (letter case apart) is
@@ -370,7 +390,7 @@ $har make latin-shown.txt again.har > /dev/null 2>&1 && cmp -s latin.har again.h
 # show ends quietly when the reader of its output goes away: no traceback,
 # only the line that the reader took (the text of the file is many times
 # what a pipe holds).
-python3 -c 'print("200000 real header \"BIG\" ;"); print("1.5 " * 200000)' > big.txt
+python3 -c 'print("200000 real header \"BIG\" ;"); print(("1.5 " * 100 + "\n") * 2000)' > big.txt
 $har make big.txt big.har > /dev/null
 $har show big.har 2> said.txt | head -1 > first.txt
 [ "$(cat first.txt)" = "! 1 headers" ] || fail "show | head -1 gave '$(cat first.txt)'"
