@@ -540,7 +540,10 @@ bool decisions(run& r) {
 
   data_file_run df;
   df.numfl = r.p.numfl;
-  df.writes = (wrcount > 0 || k5.numtr > 0) ? 1 : 0;
+  // New files are made only in a run that carries out writes: with NWR a
+  // TRANSFER statement or an xtransfer makes none, and earlier files of
+  // those names stay as they are.
+  df.writes = dowr;
   df.pgdsim = pgdsim;
   df.program = r.layer.banner;
   df.cmf = r.files.cmf.view();

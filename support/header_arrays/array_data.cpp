@@ -576,6 +576,17 @@ class sparse_writer {
     return true;
   }
 
+  // Takes one pair as it is given, a zero value too (the pairs that a file
+  // holds, copied as they are stored), writing the record when it fills.
+  // Beyond NNZ pairs they are only counted.
+  bool put(int32_t pos, float val) {
+    ++found_;
+    if (stored_ + n_ >= nnz_) return true;
+    pos_[static_cast<std::size_t>(n_)] = pos;
+    val_[static_cast<std::size_t>(n_)] = val;
+    return ++n_ < per_ || end_record();
+  }
+
   // After the last value: the count checked against NNZ, the last record
   // (or the only one, without pairs, when NNZ is 0) and the countdown.
   bool finish() {
@@ -856,7 +867,7 @@ bool ha::write_sparse_pairs(int32_t unit, std::span<const sparse_pair> pairs, st
   sparse_writer w(unit, nnz, per, name, errmes);
   if (!w.plan()) return false;
   for (const sparse_pair& p : pairs)
-    if (!w.take(&p.val, 1, int64_t{p.pos} - 1)) return false;
+    if (!w.put(p.pos, p.val)) return false;
   return w.finish();
 }
 

@@ -68,9 +68,10 @@ void wr7rbss(int32_t unit, std::string_view access, const ha::dims7& ld, std::sp
              vx::fstr errmes);
 
 namespace ha {
-// The "SPSE" data records of the nonzero values PAIRS (positions rising,
-// each once): the first record and the pair records, cut as wr7rbss cuts
-// them.  False after a failure (trace begun with NAME).
+// The "SPSE" data records of the values PAIRS (positions rising, each
+// once; a zero among them stored as given): the first record and the pair
+// records, cut as wr7rbss cuts them.  False after a failure (trace begun
+// with NAME).
 bool write_sparse_pairs(int32_t unit, std::span<const sparse_pair> pairs, std::string_view name, vx::fstr errmes);
 }  // namespace ha
 

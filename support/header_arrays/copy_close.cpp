@@ -24,6 +24,7 @@
 #include "run_frame/file_names.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
+#include "run_frame/platform.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
 #include "run_frame/vxbas1.h"
@@ -52,6 +53,21 @@ int64_t file_can_hold(int32_t unit, int64_t n, int64_t width) {
 bool copy_no_memory(std::string_view name, fstr errmes) {
   vxaerr(5014, errmes);
   peretm(name, errmes);
+  return false;
+}
+
+// The full form of sparse header HEADER of the file on UNIT, NVALUES
+// values, takes more memory than the process can have: the copy is refused
+// before any of it is asked for.
+bool full_form_refused(int32_t unit, std::string_view header, int64_t nvalues, fstr errmes) {
+  std::string file;
+  if (!vxfiles::name_of(unit, file) || vx::rtrim(file).empty()) file = "on unit " + std::to_string(unit);
+  vxtog("t", 0, "\\n \\%\\% Header '%t' of file \\b'%t' is stored sparsely.",
+        "\\n  With WHS = no it is copied in full: its " + vx::itoa(nvalues) + " values take",
+        "\\n  " + vx::itoa(4 * nvalues) + " bytes, more memory than this run can have.", vx::rtrim(header),
+        vx::rtrim(file), " ", 0, 0, 0.0f, 0.0f, errmes);
+  if (vx::passup(errmes, "VXTRHD")) return false;
+  vx::fail(errmes, "E-Full form of a sparse header too large", "VXTRHD");
   return false;
 }
 
@@ -183,12 +199,27 @@ bool copy_real(int32_t in, int32_t out, std::string_view header, bool re, std::s
 
   // A sparse header is copied as the pairs of its values, in memory and on
   // the new file alike: its extents may be far beyond what memory holds.
+  // With WHS = no every array is written in full, for readers that cannot
+  // read sparse headers: the full form is made from the pairs, once its
+  // memory is known to be there.
   if (sparse) {
     if (vxbas1::st.echosparseheaderreadswrites) vxto1(" [Reading sparse header \"%t\".]", header, 0, errmes);
     if (vx::isE(errmes)) return done(false);
     std::vector<ha::sparse_pair> pairs;
     if (!ha::sparse_pairs(in, d, pairs, "RDSPARSE", errmes)) return done(false);
-    put7rpairs(out, header, pairs, d, reflag, w, longname, 1, errmes);
+    if (vxbas1::st.writesparseha) {
+      put7rpairs(out, header, pairs, d, reflag, w, longname, 1, errmes);
+      return done(!vx::isE(errmes));
+    }
+    const int64_t nvalues = ha::extent_product(d);
+    const int32_t size = work_size(nvalues);
+    const int64_t limit = vxjobs::memory_limit();
+    if (size < 0 || (limit >= 0 && int64_t{size} * 4 > limit)) return full_form_refused(in, header, nvalues, errmes);
+    vxrwk::vxarw(size, errmes);
+    if (vx::passup(errmes, name)) return false;
+    for (const ha::sparse_pair& p : pairs) vxrwk::st.rwork(p.pos) = p.val;
+    put7rfull(out, header, std::span<const float>(vxrwk::st.rwork.data(), vxrwk::st.rwork.size()), ld, f1, d, reflag, w,
+              longname, 1, errmes);
     return done(!vx::isE(errmes));
   }
 

@@ -13,8 +13,10 @@
 // storage from the file on INUNIT to the file on OUTUNIT, written anew by
 // the writers with the same values and the same storage: a real array
 // stored "FULL" is read into one of the shared work arrays and written
-// "FULL", one stored "SPSE" is held as the pairs of its nonzero values
-// (memory for the values, not for the extents) and written "SPSE".  The
+// "FULL", one stored "SPSE" is held as the pairs it stores (memory for the
+// values, not for the extents; positions that do not rise are damage of
+// the file) and written "SPSE", or with WHS off (vxbas1::writesparseha 0)
+// "FULL", once the memory of its full form is known to be there.  The
 // description version follows the current write settings.  Strings longer
 // than 1024 characters cannot be copied.
 void vxtrhd(std::string_view header, int32_t inunit, int32_t outunit, vx::fstr errmes);

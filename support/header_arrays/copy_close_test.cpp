@@ -129,10 +129,9 @@ TEST_F(ReadCopyClose, HeadersOfEveryTypeAreCopied) {
 }
 
 TEST_F(ReadCopyClose, SparseHeadersAreCopiedAsTheirValues) {
-  // Sparse data as another writer may leave them: positions out of order,
-  // one position twice (the readers keep the last value) and a zero.  The
-  // copy holds the values that a reader of the source finds, sparse, its
-  // positions in order.
+  // Sparse data as a writer may leave them: positions rising, a zero
+  // stored among the values; and damaged ones, positions out of order or
+  // one given twice, which the readers of arrays refuse.
   const auto sparse = [](const std::string& header, const std::vector<int32_t>& d, int32_t nnz,
                          const std::vector<std::pair<int32_t, float>>& pairs) {
     recdump::rec desc, pos;
@@ -144,37 +143,43 @@ TEST_F(ReadCopyClose, SparseHeadersAreCopiedAsTheirValues) {
     return std::vector<std::string>{recdump::rec().t(header), desc,
                                     recdump::rec().t("    ").i(nnz).i(4).i(4).t(std::string(80, ' ')), pos};
   };
-  std::vector<std::string> records;
+  const std::vector<std::string> zero =
+      sparse("ZERO", {3, 4, 1, 1, 1, 1, 1}, 4, {{2, -3.0f}, {7, 2.5f}, {9, 0.0f}, {12, 4.0f}});
+  std::vector<std::string> records = zero;
   for (const auto& h :
-       {sparse("MIXD", {3, 4, 1, 1, 1, 1, 1}, 5, {{7, 1.5f}, {2, -3.0f}, {7, 2.5f}, {9, 0.0f}, {12, 4.0f}}),
-        sparse("HUGE", {1000, 1000, 2000, 1, 1, 1, 1}, 2, {{1, 1.0f}, {2000000000, 2.0f}}),
+       {sparse("HUGE", {1000, 1000, 2000, 1, 1, 1, 1}, 2, {{1, 1.0f}, {2000000000, 2.0f}}),
         sparse("WIDE", {2000, 1000, 2000, 1, 1, 1, 1}, 1, {{1, 1.0f}}),
         sparse("AWAY", {3, 4, 1, 1, 1, 1, 1}, 1, {{13, 1.0f}}),
-        sparse("MANY", {3, 4, 1, 1, 1, 1, 1}, 500000000, {{1, 1.0f}})})
+        sparse("MANY", {3, 4, 1, 1, 1, 1, 1}, 500000000, {{1, 1.0f}}),
+        sparse("MIXD", {3, 4, 1, 1, 1, 1, 1}, 5, {{7, 1.5f}, {2, -3.0f}, {7, 2.5f}, {9, 0.0f}, {12, 4.0f}}),
+        sparse("TWIC", {2, 5, 1, 1, 1, 1, 1}, 4, {{2, 1.0f}, {5, 2.0f}, {5, 3.0f}, {9, 4.0f}})})
     records.insert(records.end(), h.begin(), h.end());
-  const int32_t in = ha_unit(recdump::frame(records)), to = ha_unit();
-  vxbas1::st.writesparseha = 0;
-  for (const char* h : {"MIXD", "HUGE"}) {
+  const int32_t in = ha_unit(recdump::frame(records)), to = ha_unit(), full = ha_unit();
+  // With WHS (the default) a sparse header is copied sparse, its records
+  // as the source's, the zero it stores too; with WHS = no in full, with
+  // the same values.
+  for (const char* h : {"ZERO", "HUGE"}) {
     vxtrhd(h, in, to, e);
     ASSERT_EQ(err(), "") << h;
   }
-  for (const char* h : {"MIXD", "HUGE"}) EXPECT_EQ(described(to, h).first, "SPSE") << h;
+  const std::string copied = bytes(to);
+  for (const char* h : {"ZERO", "HUGE"}) EXPECT_EQ(described(to, h).first, "SPSE") << h;
+  for (std::size_t k = 2; k < zero.size(); ++k)
+    EXPECT_NE(copied.find(recdump::frame({zero[k]})), std::string::npos) << "record " << k;
+  vxbas1::st.writesparseha = 0;
+  vxtrhd("ZERO", in, full, e);
+  ASSERT_EQ(err(), "");
+  EXPECT_EQ(described(full, "ZERO").first, "FULL");
   ha::setbuffers b(1, 12);
   ha::readsetinfo r = b.args(0);
-  // The source read as the contiguous reader reads it (by way of the work
-  // array: the amounts are 3 x 1 x 4), the copy straight into the array.
   std::vector<float> source(12, -1.0f), copy(12, -1.0f), w(12);
   const ha::dims7 x = ha::seven({3, 4});
-  fgr7ce(in, "MIXD", source, ha::seven({3, 1, 4}), ha::seven({}), ha::seven({3, 1, 4}), 0, longname, r, 12, w, 1, e);
-  fgr7ce(to, "MIXD", copy, x, ha::seven({}), x, 0, longname, r, 12, w, 1, e);
+  for (const auto& [u, v] : {std::pair{in, &source}, std::pair{full, &copy}})
+    fgr7ce(u, "ZERO", *v, x, ha::seven({}), x, 0, longname, r, 12, w, 1, e);
   ASSERT_EQ(err(), "");
   EXPECT_EQ(copy, source);
   EXPECT_EQ(source, std::vector<float>({0, -3, 0, 0, 0, 0, 2.5f, 0, 0, 0, 0, 4}));
-  // The copy's pairs, in order and without the zero: 3 of them.
-  const std::string copied = bytes(to);
-  EXPECT_NE(copied.find(recdump::rec().t("    ").i(3).i(4).i(4).t(std::string(80, ' ')).str()), std::string::npos);
-  EXPECT_NE(copied.find(recdump::rec().t("    ").i(1).i(3).i(3).i(2).i(7).i(12).r(-3).r(2.5f).r(4).str()),
-            std::string::npos);
+  vxbas1::st.writesparseha = 1;
 
   // Damage of the file, named: extents beyond 32-bit positions, a position
   // beyond the extents, a count of values that the file cannot hold.
@@ -186,7 +191,11 @@ TEST_F(ReadCopyClose, SparseHeadersAreCopiedAsTheirValues) {
   for (const bad& c : {bad{"WIDE", "E-Sparse array too large for its positions",
                            "Sparse data of 4000000000 values: 32-bit positions reach at most 2147483647."},
                        bad{"AWAY", "E-Sparse position out of range", "is damaged"},
-                       bad{"MANY", "E-Sparse data records out of step", "is damaged"}}) {
+                       bad{"MANY", "E-Sparse data records out of step", "is damaged"},
+                       bad{"MIXD", "E-k_NZ/NumNZThisHA problem - sparse case",
+                           "Sparse position 2 follows position 7: the positions of a sparse header rise."},
+                       bad{"TWIC", "E-k_NZ/NumNZThisHA problem - sparse case",
+                           "Sparse position 5 follows position 5: the positions of a sparse header rise."}}) {
     e.fill();
     term.clear();
     vxtrhd(c.header, in, to, e);

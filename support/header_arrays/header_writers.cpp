@@ -395,7 +395,7 @@ void put7rpairs(int32_t unit, std::string_view header, std::span<const ha::spars
     return vx::interr(errmes, "E-Array too large for sparse storage", name);
   int32_t last = 0;
   for (const ha::sparse_pair& p : pairs) {
-    if (p.pos <= last || p.pos > size || p.val == 0.0f) return vx::interr(errmes, "E-Sparse pairs out of order", name);
+    if (p.pos <= last || p.pos > size) return vx::interr(errmes, "E-Sparse pairs out of order", name);
     last = p.pos;
   }
   put_header(unit, header, d, true, reflag, si, longname, echo, name, errmes,

@@ -84,8 +84,8 @@ void put7rfull(int32_t unit, std::string_view header, std::span<const float> arr
                const ha::dims7& f, const ha::dims7& d, int32_t reflag, const ha::setinfo& si, std::string_view longname,
                int32_t echo, vx::fstr errmes);
 // put7re of an array of extents D in storage "SPSE", whatever the write
-// settings, from its nonzero values PAIRS (positions rising, each once,
-// none beyond D1 x ... x D7).
+// settings, from the values PAIRS it stores (positions rising, each once,
+// none beyond D1 x ... x D7; a zero given is stored as given).
 void put7rpairs(int32_t unit, std::string_view header, std::span<const ha::sparse_pair> pairs, const ha::dims7& d,
                 int32_t reflag, const ha::setinfo& si, std::string_view longname, int32_t echo, vx::fstr errmes);
 // put7re of an "RL" header (no set information).

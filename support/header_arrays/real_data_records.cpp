@@ -524,7 +524,6 @@ bool ha::sparse_pairs(int32_t unit, const dims7& fin, std::vector<sparse_pair>& 
   const char* pp = nullptr;
   const char* vp = nullptr;
   int32_t m = 0;
-  bool rising = true;
   try {
     pairs.reserve(static_cast<std::size_t>(room));
     while (reader.next_run(pp, vp, m)) {
@@ -534,27 +533,25 @@ bool ha::sparse_pairs(int32_t unit, const dims7& fin, std::vector<sparse_pair>& 
           ha::damaged(unit, errmes, "E-Sparse position out of range", name);
           return false;
         }
-        rising = rising && (pairs.empty() || pos > pairs.back().pos);
+        // Positions out of order or given twice are damage, as the readers
+        // of the programs' arrays find them: a copy must not tidy them.
+        if (!pairs.empty() && pos <= pairs.back().pos) {
+          vxto2("\\n Sparse position %i follows position %i:", " the positions of a sparse header rise.", " ", " ", pos,
+                pairs.back().pos, errmes);
+          if (vx::passup(errmes, name)) return false;
+          ha::damaged(unit, errmes, "E-k_NZ/NumNZThisHA problem - sparse case", name);
+          return false;
+        }
         pairs.push_back({pos, le_f32(vp + 4 * static_cast<std::size_t>(i))});
       }
     }
     if (vx::isE(errmes)) return false;
-    if (!rising)
-      std::stable_sort(pairs.begin(), pairs.end(),
-                       [](const sparse_pair& a, const sparse_pair& b) { return a.pos < b.pos; });
   } catch (const std::bad_alloc&) {
     pairs = {};
     vxaerr(5014, errmes);
     peretm(name, errmes);
     return false;
   }
-  // The last value of each position, where it is not zero.
-  std::size_t kept = 0;
-  for (std::size_t k = 0; k < pairs.size(); ++k) {
-    if (k + 1 < pairs.size() && pairs[k + 1].pos == pairs[k].pos) continue;
-    if (pairs[k].val != 0.0f) pairs[kept++] = pairs[k];
-  }
-  pairs.resize(kept);
   return true;
 }
 

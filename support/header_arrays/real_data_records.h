@@ -64,8 +64,9 @@ bool block_fits(const dims7& s, const dims7& n, const dims7& d);
 // NAME).
 bool sparse_head(int32_t unit, std::string_view name, int32_t& nnz, vx::fstr errmes);
 // The "SPSE" records of a header of extents FIN as the pairs of its values
-// (rd7rs1 without the array): positions rising, each once (a position given
-// twice keeps its last value, as the readers place them), zeros left out.
+// (rd7rs1 without the array), as the file stores them, zeros it stores
+// included.  Positions that do not rise (out of order, or one given twice)
+// are damage of the file, as they are to the readers of arrays.
 // Memory is taken for the pairs that the file holds, never for the
 // extents.  An array of more than 2^31 - 1 values, which positions of 32
 // bits cannot address, is damage of the file.  False after a failure

@@ -1,6 +1,7 @@
 #include "run_frame/platform.h"
 
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -89,6 +90,19 @@ void mem_stat(memstatus& m) {
     if (key == "MemTotal:") m.total_physical = kb * 1024;
     if (key == "MemAvailable:") m.available_physical = kb * 1024;
   }
+}
+
+int64_t memory_limit() {
+  memstatus m;
+  mem_stat(m);
+  int64_t limit = m.total_physical > 0 ? m.total_physical : -1;
+  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit r{};
+    if (getrlimit(resource, &r) != 0 || r.rlim_cur == RLIM_INFINITY) continue;
+    const auto cur = static_cast<int64_t>(std::min<rlim_t>(r.rlim_cur, static_cast<rlim_t>(INT64_MAX)));
+    limit = limit < 0 ? cur : std::min(limit, cur);
+  }
+  return limit;
 }
 
 void vxgetphysicalram(int32_t& bytes) {

@@ -35,6 +35,10 @@ struct memstatus {
 // patch; platform id 0); all -1 and success 0 when they cannot be had.
 void vxosversion(int32_t& platform, int32_t& major, int32_t& minor, int32_t& build, int32_t& success);
 void mem_stat(memstatus& m);
+// The most memory in bytes that one allocation of this process can have:
+// the physical memory, and the address-space and data limits of the
+// process where they are set (-1 when none of them is known).
+int64_t memory_limit();
 // Total physical memory in bytes (at most the largest 4-byte integer).
 void vxgetphysicalram(int32_t& bytes);
 // The value of an environment variable through 513-character buffers.

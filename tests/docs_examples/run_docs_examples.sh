@@ -1763,6 +1763,105 @@ EOF
 done
 says docs/data_files.md 'one of 1000x1000x2000 values of which 10 are not zero is copied by a run of a few megabytes.'
 
+# docs/command_file.md: NWR = yes makes no new data file in any program:
+# the outputs of an earlier run, its copies, xfiles and text files among
+# them, stay as they were, bytes and time alike (with an xtransfer, which
+# alone made pilvastu and weskahalbin write); where they are not, none is
+# made.
+for p in pilvastu drabe_kint weskahalbin morlak tunderal; do
+  cp -R "$repo/examples/$p" "$work/nwr-$p"
+  cd "$work/nwr-$p"
+  input=$(sed -n 's/^file \([a-z]*\) = \([a-z_]*\.har\) ;$/\1 \2/p' "$p.cmf" | while read -r l f; do
+    [ -f "$f" ] && echo "$l"
+  done | head -n 1)
+  if [ -z "$input" ]; then
+    cp "$repo/examples/pilvastu/basedata.har" xin.har
+    echo 'xfile xin "xin.har" ;' >> "$p.cmf"
+    input=xin
+  fi
+  printf '%s\n' 'xfile (new) xcopies "xcopies.har" ;' "xtransfer unread from file $input to file xcopies ;" >> "$p.cmf"
+  ls > "$work/nwr-before.txt"
+  run 0 "$build/$p -cmf $p.cmf"
+  ls | grep -v -x -F -f "$work/nwr-before.txt" | grep -v -x -e terminal.txt -e "$p.log" -e "$p.dis" > "$work/nwr-outputs.txt" || true
+  grep -q -x xcopies.har "$work/nwr-outputs.txt" || fail "NWR, $p: the sound run wrote no xcopies.har"
+  # An old time, so that a file written again would show it.
+  while read -r f; do touch -d '2020-01-01 00:00' "$f"; done < "$work/nwr-outputs.txt"
+  snapshot() { while read -r f; do printf '%s %s\n' "$(cksum < "$f")" "$(stat -c %Y "$f")"; done < "$work/nwr-outputs.txt"; }
+  snapshot > "$work/nwr-sound.txt"
+  echo 'NWR = yes ;' >> "$p.cmf"
+  run 0 "$build/$p -cmf $p.cmf"
+  has_line terminal.txt '(Doing no writes.)'
+  snapshot | cmp -s - "$work/nwr-sound.txt" || fail "NWR, $p: an earlier output changed: $(tr '\n' ' ' < "$work/nwr-outputs.txt")"
+  while read -r f; do
+    if grep -qF "'$f' has been deleted" terminal.txt; then fail "NWR, $p: '$f' has been deleted"; fi
+    rm -f "$f"
+  done < "$work/nwr-outputs.txt"
+  run 0 "$build/$p -cmf $p.cmf"
+  while read -r f; do
+    if [ -e "$f" ]; then fail "NWR, $p: $f made"; fi
+  done < "$work/nwr-outputs.txt"
+done
+says docs/command_file.md 'no writes: no new data file is made, neither the outputs nor the copies of `TRANSFER` statements and `xtransfer`, xfiles or text files, and an earlier file of such a name stays as it was'
+
+# docs/data_files.md: with WHS = no an xtransfer writes a sparse header in
+# full, with its values; one whose full form is more than the run can
+# have is refused; positions that do not rise are damage of the file.
+# The headers are written by the page's description of the bytes.
+sparse_zbr() {  # FILE, DIMENSIONS (AxB...), POSITIONS, VALUES (comma-separated)
+  python3 - "$@" << 'EOF'
+import struct, sys
+def rec(b):
+    return struct.pack("<i", len(b)) + b + struct.pack("<i", len(b))
+dims = [int(x) for x in sys.argv[2].split("x")]
+dims += [1] * (7 - len(dims))
+pos = [int(x) for x in sys.argv[3].split(",")]
+val = [float(x) for x in sys.argv[4].split(",")]
+n = len(pos)
+out = rec(b"ZBR ") + rec(b"    RLSPSE" + b"Sparse values".ljust(70) + struct.pack("<8i", 7, *dims))
+out += rec(b"    " + struct.pack("<3i", n, 4, 4) + b" " * 80)
+out += rec(b"    " + struct.pack("<3i", 1, n, n) + struct.pack("<%di" % n, *pos) + struct.pack("<%df" % n, *val))
+open(sys.argv[1], "wb").write(out)
+EOF
+}
+mkdir "$work/whs"
+cd "$work/whs"
+cp "$repo/examples/pilvastu/basedata.har" "$repo/examples/pilvastu/weights.txt" "$repo/examples/pilvastu/pilvastu.cmf" .
+printf '%s\n' 'WHS = no ;' 'xfile extra "extra.har" ;' 'xfile (new) copies "copies.har" ;' \
+  'xtransfer "ZBR" from file extra to file copies ;' >> pilvastu.cmf
+sparse_zbr extra.har 2x5 2,5,9 1.5,-2,4
+run 0 "$build/pilvastu -cmf pilvastu.cmf"
+python3 - << 'EOF' || fail "data_files.md: with WHS = no the copy of a sparse header is not written in full"
+d = open("copies.har", "rb").read()
+at = d.index(b"ZBR ")
+assert d[at + 16:at + 22] == b"RLFULL", d[at + 16:at + 22]
+EOF
+python3 "$repo/tools/har_text.py" show copies.har > copies.txt || fail "har_text.py show copies.har"
+for l in '2 5 real row_order header "ZBR" longname "Sparse values" ;' '0 0 -2 0 4' '1.5 0 0 0 0'; do
+  has_line copies.txt "$l"
+done
+says docs/data_files.md 'With `WHS = no ;` every copy is written in full, a sparse header too, with the same values,'
+# (The sanitizer's build, without the limit, could have the memory.)
+if ! grep -q '^VX_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  sparse_zbr extra.har 1000x1000x2000 1,199999999 1.5,2.5
+  run 1 "ulimit -v 1048576 && $build/pilvastu -cmf pilvastu.cmf"
+  for l in "%% Header 'ZBR' of file 'extra.har' is stored sparsely." \
+    'With WHS = no it is copied in full: its 2000000000 values take' \
+    '8000000000 bytes, more memory than this run can have.' '(E-Full form of a sparse header too large)'; do
+    has_line terminal.txt "$l"
+  done
+  [ -e copies.har ] || fail "data_files.md: the refused copy removed the earlier copies.har"
+  says docs/data_files.md "refused before that memory is asked for, with \"%% Header 'ZBR' of file 'extra.har' is stored sparsely.\", \"With WHS = no it is copied in full: its 2000000000 values take 8000000000 bytes, more memory than this run can have.\" and \"(E-Full form of a sparse header too large)\"."
+fi
+rm -f copies.har
+sparse_zbr extra.har 2x5 2,5,5,9 1,2,3,4
+run 1 "$build/pilvastu -cmf pilvastu.cmf"
+for l in 'Sparse position 5 follows position 5: the positions of a sparse header rise.' \
+  "%% File 'extra.har' is damaged" "(found in header 'ZBR')." '(E-k_NZ/NumNZThisHA problem - sparse case)'; do
+  has_line terminal.txt "$l"
+done
+[ -e copies.har ] && fail "data_files.md: a copy of a damaged sparse header left copies.har"
+says docs/data_files.md 'positions 2, 5, 5, 9, "Sparse position 5 follows position 5: the positions of a sparse header rise."'
+
 # docs/command_file.md: a CVL file named as a file that the run reads is
 # refused before anything is written, in every program: the first input
 # that the Command file names (morlak, which reads none, an old xfile).

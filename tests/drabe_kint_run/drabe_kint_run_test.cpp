@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "examples/drabe_kint/inputs.h"
 #include "ha_files.h"
 #include "processes.h"
+#include "recdump.h"
 #include "run_frame/binary_fields.h"
 #include "vxtest.h"
 
@@ -369,6 +371,126 @@ TEST_F(run, TransfersCopyASparseHeaderInTheMemoryOfItsValues) {
     EXPECT_GE(copied.size(), 4u) << h.name;
     EXPECT_EQ(copied, vxtest::header_records("extra.har", h.name)) << h.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes and the time of last change of each file.
+std::vector<std::pair<std::string, fs::file_time_type>> files_as_they_are(const std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, fs::file_time_type>> r;
+  for (const std::string& f : names) r.emplace_back(vxtest::read_file(f), fs::last_write_time(f));
+  return r;
+}
+
+// T001 of extra.har: a sparse 2 x 5 array whose pairs are POSITIONS and
+// VALUES, the other transfers' headers sound.
+void write_extra_with_t001(const std::vector<int32_t>& positions, const std::vector<float>& values) {
+  std::vector<std::pair<int32_t, float>> sound;
+  for (std::size_t k = 0; k < positions.size(); ++k) sound.emplace_back(static_cast<int32_t>(k + 1), values[k]);
+  std::vector<vxtest::real_header> heads{{"T001", {2, 5}, true, false, sound}};
+  for (int32_t k = 2; k <= 10; ++k)
+    heads.push_back({"T0" + std::string(k < 10 ? "0" : "") + std::to_string(k), {3}, false, true, {{1, 1.0f}}});
+  vxtest::write_real_headers("extra.har", heads);
+  // The positions, put into the pair record (the third after the header
+  // record: lead field, records left, count, count here, the positions).
+  std::vector<std::string> r = recdump::split(vxtest::read_file("extra.har"));
+  std::size_t k = 0;
+  while (k < r.size() && r[k] != "T001") ++k;
+  ASSERT_LT(k + 3, r.size());
+  std::string& pairs = r[k + 3];
+  ASSERT_EQ(pairs.size(), 16 + 8 * positions.size());
+  for (std::size_t p = 0; p < positions.size(); ++p) vx::put_le_i32(pairs.data() + 16 + 4 * p, positions[p]);
+  std::ofstream("extra.har", std::ios::binary) << recdump::frame(r);
+}
+
+// NWR = yes ("no writes") makes no new file: output.har and copies.har of
+// an earlier run, and an xfile, stay as they were, bytes and time alike,
+// although the model's TRANSFER statements copy headers to copies.har; in
+// a directory without them none is made.
+TEST_F(run, NoWritesLeavesEarlierOutputsAsTheyWere) {
+  write_inputs();
+  const std::string xout = "xfile (new) xout \"xout.har\" ;\nxwrite sNATi to file xout header \"XNTI\" ;\n";
+  write_cmf(xout);
+  ASSERT_EQ(start().status, 0);
+  const std::vector<std::string> outputs{"output.har", "copies.har", "xout.har"};
+  const auto before = files_as_they_are(outputs);
+  write_cmf(xout + "NWR = yes ;\n");
+  vxtest::process_result r = start();
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("(Doing no writes.)"), std::string::npos) << r.out;
+  for (const std::string& f : outputs)
+    EXPECT_EQ(r.out.find("'" + f + "' has been deleted"), std::string::npos) << f << "\n" << r.out;
+  EXPECT_TRUE(files_as_they_are(outputs) == before);
+  for (const std::string& f : outputs) fs::remove(f);
+  r = start();
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const std::string& f : outputs) EXPECT_FALSE(fs::exists(f)) << f;
+}
+
+// A TRANSFER of a damaged sparse header (positions out of order, or one
+// given twice) is refused as a read of it is, naming the file and the
+// header: status 1, and an earlier copies.har stays as it was.  A sound
+// one, a stored zero among its values, is copied byte for byte.
+TEST_F(run, TransfersRefuseADamagedSparseHeader) {
+  write_inputs();
+  write_cmf();
+  write_extra_with_t001({2, 5, 7, 9}, {1, 0, 3, 4});
+  ASSERT_EQ(start().status, 0);
+  EXPECT_EQ(vxtest::header_records("copies.har", "T001"), vxtest::header_records("extra.har", "T001"));
+  const std::string earlier = vxtest::read_file("copies.har");
+  struct damage {
+    std::vector<int32_t> positions;
+    const char* line;
+  };
+  for (const damage& c : {damage{{2, 5, 5, 9}, "Sparse position 5 follows position 5:"},
+                          damage{{2, 9, 5, 10}, "Sparse position 5 follows position 9:"}}) {
+    write_extra_with_t001(c.positions, {1, 2, 3, 4});
+    const vxtest::process_result r = start();
+    EXPECT_EQ(r.status, 1) << r.out;
+    for (const char* line : {c.line, "%% File 'extra.har' is damaged", "(found in header 'T001').",
+                             "(E-k_NZ/NumNZThisHA problem - sparse case)"})
+      EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_EQ(r.out.find("A fatal error has occurred"), std::string::npos) << r.out;
+    EXPECT_EQ(vxtest::read_file("copies.har"), earlier);
+  }
+}
+
+// With WHS = no the TRANSFER statements write a sparse header in full,
+// with its values; one whose full form is more than the process may have
+// is refused before its memory is asked for, naming the file, the header
+// and the size (under an address-space limit of 1 GB, 2 x 10^9 values).
+TEST_F(run, WithWHSNoTransfersWriteSparseHeadersInFull) {
+  write_inputs();
+  write_cmf("WHS = no ;\n");
+  write_extra_with_t001({2, 5, 7, 9}, {1, -2, 3, 4});
+  vxtest::process_result r = start();
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> copied = vxtest::header_records("copies.har", "T001");
+  ASSERT_GE(copied.size(), 2u);
+  EXPECT_EQ(copied[1].substr(4, 6), "RLFULL");
+  EXPECT_EQ(vxtest::read_reals("copies.har", "T001", {2, 5}), (std::vector<float>{0, 1, 0, 0, -2, 0, 3, 0, 4, 0}));
+
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer reserves more address space than that
+  fs::remove("copies.har");
+  vxtest::place_program(VX_DRABE_KINT_PROGRAM, "drabe_kint");
+  for (const char* suffix : {".axs", ".axt"})
+    fs::copy_file(std::string(VX_DRABE_KINT_PROGRAM) + suffix, std::string("drabe_kint") + suffix);
+  std::vector<vxtest::real_header> heads{{"T001", {1000, 1000, 2000}, true, false, {{1, 1.0f}, {7, 2.0f}}}};
+  for (int32_t k = 2; k <= 10; ++k)
+    heads.push_back({"T0" + std::string(k < 10 ? "0" : "") + std::to_string(k), {3}, false, true, {{1, 1.0f}}});
+  vxtest::write_real_headers("extra.har", heads);
+  r = vxtest::run_process("/bin/sh", {"-c", "ulimit -v 1048576 && exec ./drabe_kint -cmf drabe_kint.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  for (const char* line :
+       {"%% Header 'T001' of file 'extra.har' is stored sparsely.",
+        "With WHS = no it is copied in full: its 2000000000 values take",
+        "8000000000 bytes, more memory than this run can have.", "(E-Full form of a sparse header too large)"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(r.out.find("A fatal error has occurred"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists("copies.har"));
+#endif
 }
 
 }  // namespace

@@ -1056,6 +1056,34 @@ TEST_F(files_safe, CountsTheFileCannotHoldAreDamage) {
         "%% File 'extra.har' is damaged", "(found in header 'XTRA').", "(E-Sparse array too large for its positions)"},
        "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
        "xtransfer \"XTRA\" from file extra to file copies ;\n"});
+  // A sparse header whose positions do not rise, copied by name and as
+  // "unread": a value given twice ([2, 5, 5, 9]) or out of order ([2, 9,
+  // 5]) is damage of the file, as to a read of it, not tidied into a copy.
+  // (The positions of the pair record, the third after the header record,
+  // from byte 16.)
+  for (const std::vector<int32_t>& positions : {std::vector<int32_t>{2, 5, 5, 9}, std::vector<int32_t>{2, 9, 5}})
+    for (const char* which : {"\"XTRA\"", "unread"}) {
+      const int32_t back = positions[2], front = positions[1];
+      rows.push_back({std::string("a sparse header of positions not rising, copied by ") + which,
+                      [positions] {
+                        std::vector<std::pair<int32_t, float>> values;
+                        for (std::size_t k = 0; k < positions.size(); ++k)
+                          values.emplace_back(static_cast<int32_t>(k + 1), static_cast<float>(k + 1));
+                        vxtest::write_real_headers("extra.har", {{"XTRA", {2, 5}, true, false, values}});
+                        auto r = records_of("extra.har");
+                        std::string& pairs = r[header_record(r, "XTRA") + 3];
+                        ASSERT_EQ(pairs.size(), 16 + 8 * positions.size());
+                        for (std::size_t k = 0; k < positions.size(); ++k)
+                          vx::put_le_i32(pairs.data() + 16 + 4 * k, positions[k]);
+                        write_records("extra.har", r);
+                      },
+                      {"Sparse position " + std::to_string(back) + " follows position " + std::to_string(front) + ":",
+                       "%% File 'extra.har' is damaged", "(found in header 'XTRA').",
+                       "(E-k_NZ/NumNZThisHA problem - sparse case)"},
+                      "xfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
+                      "xtransfer " +
+                          std::string(which) + " from file extra to file copies ;\n"});
+    }
 #if defined(__SANITIZE_ADDRESS__)
   const bool limited = false;
 #else

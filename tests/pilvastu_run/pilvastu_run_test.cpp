@@ -340,3 +340,84 @@ TEST_F(run, AnExtentOfZeroIsReadInOneDirectionOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// NWR = yes ("no writes") with an xtransfer (which alone used to make the
+// run write) makes no new file: the outputs of an earlier run, the text
+// file summary.txt and the xfiles among them, stay as they were, bytes and
+// time alike; in a directory without them none is made.
+TEST_F(run, NoWritesLeavesEarlierOutputsAsTheyWere) {
+  write_inputs(3);
+  const std::string extra =
+      "xfile (new) copies \"copies.har\" ;\nxtransfer unread from file basedata to file copies ;\n"
+      "xfile (new, text) report \"report.txt\" ;\nxwrite VDM to file report ;\n";
+  write_cmf(extra);
+  ASSERT_EQ(start({"-cmf", "pilvastu.cmf"}).status, 0);
+  const std::vector<std::string> outputs{"output.har", "summary.txt", "copies.har", "report.txt"};
+  const auto as_they_are = [&] {
+    std::vector<std::pair<std::string, std::filesystem::file_time_type>> r;
+    for (const std::string& f : outputs) r.emplace_back(vxtest::read_file(f), std::filesystem::last_write_time(f));
+    return r;
+  };
+  const auto before = as_they_are();
+  write_cmf(extra + "NWR = yes ;\n");
+  vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("(Doing no writes.)"), std::string::npos) << r.out;
+  for (const std::string& f : outputs)
+    EXPECT_EQ(r.out.find("'" + f + "' has been deleted"), std::string::npos) << f << "\n" << r.out;
+  EXPECT_TRUE(as_they_are() == before);
+  for (const std::string& f : outputs) std::filesystem::remove(f);
+  r = start({"-cmf", "pilvastu.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const std::string& f : outputs) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+}
+
+// With WHS = no, xtransfer by name and "unread" writes every sparse
+// header in full (for readers that cannot read sparse headers), RL and RE
+// alike, with the values it holds; a header stored in full stays so.  A
+// sparse header whose full form is more than the process may have (2 x
+// 10^9 values under an address-space limit of 1 GB) is refused before its
+// memory is asked for, naming the file, the header and the size, and the
+// run leaves no copies.har.
+TEST_F(run, WithWHSNoCopiesOfSparseHeadersAreWrittenInFull) {
+  write_inputs(3);
+  place_program_here();
+  const std::vector<vxtest::real_header> heads{
+      {"SPRL", {3, 4}, true, false, {{2, -1.5f}, {7, 2.0f}, {12, 3.0f}}},
+      {"SPRE", {2, 5}, true, true, {{1, 4.0f}, {10, -5.0f}}},
+      {"FLRE", {3, 2}, false, true, {{5, -2.5f}}},
+  };
+  vxtest::write_real_headers("extra.har", heads);
+  write_cmf(
+      "WHS = no ;\nxfile extra \"extra.har\" ;\nxfile (new) copies \"copies.har\" ;\n"
+      "xtransfer \"SPRL\" from file extra to file copies ;\n"
+      "xtransfer unread from file extra to file copies ;\n");
+  vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const vxtest::real_header& h : heads) {
+    const std::vector<std::string> copied = vxtest::header_records("copies.har", h.name);
+    ASSERT_GE(copied.size(), 2u) << h.name;
+    EXPECT_EQ(copied[1].substr(6, 4), "FULL") << h.name;
+    EXPECT_EQ(vxtest::read_reals("copies.har", h.name, h.dims), vxtest::read_reals("extra.har", h.name, h.dims))
+        << h.name;
+  }
+  EXPECT_EQ(vxtest::header_records("copies.har", "FLRE"), vxtest::header_records("extra.har", "FLRE"));
+
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer reserves more address space than that
+  std::filesystem::remove("copies.har");
+  vxtest::write_real_headers("extra.har", {{"SPRL", {1000, 1000, 2000}, true, false, {{1, 1.0f}, {7, 2.0f}}}});
+  r = vxtest::run_process("/bin/sh", {"-c", "ulimit -v 1048576 && exec ./pilvastu -cmf pilvastu.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  for (const char* line :
+       {"%% Header 'SPRL' of file 'extra.har' is stored sparsely.",
+        "With WHS = no it is copied in full: its 2000000000 values take",
+        "8000000000 bytes, more memory than this run can have.", "(E-Full form of a sparse header too large)"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(r.out.find("A fatal error has occurred"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists("copies.har"));
+#endif
+}
+
+}  // namespace
