@@ -219,7 +219,7 @@ TEST_F(message_files, DisplayLimitsNameTheLineAndTheFile) {
     const vxtest::process_result r = start({"-cmf", "pilvastu.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
     std::size_t at = 0;
-    for (const std::string line :
+    for (const std::string& line :
          {std::string(c.statement), "\n" + std::string(c.value + 1, ' ') + "?\n",
           std::string("%% Semantic error in Command file statement number 6 near"),
           "character number " + std::to_string(c.value) + ".", std::string("(Line 9 of the file.)"),
