@@ -84,6 +84,9 @@ struct state {
   int32_t dimntermssetexp = 0, dimsetexparray = 0, dimnumsetsingleton = 0, dimsetsingletonarray = 0;
   vx::Arr1<int32_t> ntermssetexp, setexparray, numsetsingleton;
   vx::TextArr setsingletonarray;
+  // Sets 1 to this have their expressions from the Auxiliary Table file
+  // (the later ones from the Command file's extra statements).
+  int32_t tablesetexps = 0;
 
   // Evaluation stacks.  The four integer operand stacks share
   // dimsetexpstack; setexpopstack and setexpopposstack share

@@ -6,6 +6,7 @@
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
 #include "model_tables/aux_open.h"
+#include "model_tables/aux_prelude.h"
 #include "model_tables/family_alloc.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
@@ -61,7 +62,7 @@ class reader {
     vxto2(std::string("\\n \\%\\% Auxiliary Table file header ").append(hdr).append(": entry %i"), " is the count %t.",
           std::to_string(v), " ", k, 0, e_);
     if (vx::passup(e_, name_)) return false;
-    vx::fail(e_, "E-Incompatible Auxiliary files", name_);
+    vx::damaged_file(unit_, "header '" + std::string(hdr) + "'", e_, "E-Incompatible Auxiliary files", name_);
     return false;
   }
   // Entry K of HDR, V, must lie in LO..HI: it indexes a table.
@@ -172,8 +173,11 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
   for (int32_t k = 1; k <= numig; ++k)
     if (!is(kxinc5::st.igpostsim(k), "n") && !is(kxinc5::st.igpostsim(k), "y"))
       return vx::damaged_file(axtunit, "header 'IGPS'", errmes, "E-Unexpected IGPOSTSIM", name);
-  for (int32_t k = 1; k <= numig; ++k)
+  // The object number of a formula and of a write indexes their tables.
+  for (int32_t k = 1; k <= numig; ++k) {
     if (is(kxinc5::st.igtp(k), "fm") && !rd.index("IGTN", k, kxinc5::st.igtbn(k), 1, p.numfm)) return;
+    if (is(kxinc5::st.igtp(k), "wr") && !rd.index("IGTN", k, kxinc5::st.igtbn(k), 1, p.numwr)) return;
+  }
   if (!rd.text("FMHR", kxinc5::st.fmhasras, p.numfm) || !rd.text("INNM", kxinc5::st.innam, p.numin)) return;
 
   // Coefficients.
@@ -357,6 +361,8 @@ void zgrxtmf(int32_t axtunit, const axsprelude& p, fstr errmes) {
 
   int32_t nomf = 0;
   if (!rd.one("NOMF", nomf) || !rd.count("NOMF", 1, nomf)) return;
+  // The mappings' tables are taken only for as many as the file holds.
+  if (!vx::aux_count_held(axtunit, "NOMF", "NOMF", nomf, "MFDM", 1, name, errmes)) return;
   zgallmf("p", vxfam::atleast1(nomf), errmes);
   if (vx::passup(errmes, name)) return;
   st.nummf = nomf;

@@ -1,11 +1,13 @@
 #include "statements/set_evaluation.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "command_file/zgbas1.h"
 #include "header_arrays/matrices_read.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/set_expressions.h"
 #include "run_frame/direct_records.h"
@@ -429,6 +431,10 @@ void zgstexp(std::string_view caller, int32_t setno, int32_t mmnst, int32_t nums
     return;
   }
   thissetsize = 0;
+  // An expression that the Table file holds and that cannot be worked out
+  // is damage of that file.
+  std::optional<vx::reading_input> table;
+  if (setno >= 1 && setno <= zgbas1::st.tablesetexps) table.emplace(vxauxunits::st.axt, "header 'SXPA'");
   evaluation ev{zp, setno, mmnst, numst, ssz, elad, stnm, eltun, justdosize == 0, msgunit, site, errortype, errmes};
   ev.run(doelements, doneok, thissetsize);
 }
