@@ -191,10 +191,10 @@ bool vx::aux_count_held(int32_t axtunit, std::string_view count, std::string_vie
   bool found = false;
   if (!vx::aux_header_holds(axtunit, header, extent, held, found, name, errmes)) return false;
   if (held == value) return true;
-  const std::string rest =
-      std::to_string(value) + (found ? ", but header '" + std::string(header) + "' holds " + std::to_string(held) + "."
-                                     : ", but the file has no header '" + std::string(header) + "'.");
-  vxto2("\\n \\%\\% The count %t of the AXT file is", " %t", count, rest, 0, 0, errmes);
+  const std::string what = "The count " + std::string(count) + " of the AXT file is " + std::to_string(value) + ",";
+  const std::string rest = found ? "but header '" + std::string(header) + "' holds " + std::to_string(held) + "."
+                                 : "but the file has no header '" + std::string(header) + "'.";
+  vxto2("\\n \\%\\% %t", "\\n  %t", what, rest, 0, 0, errmes);
   if (vx::passup(errmes, name)) return false;
   vx::damaged_file(axtunit, "header '" + std::string(in) + "'", errmes, "E-Incompatible Auxiliary files", name);
   return false;

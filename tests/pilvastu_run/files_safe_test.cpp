@@ -6,6 +6,7 @@
 // internal error.  Every test checks afterwards that the run's inputs are
 // byte for byte what they were.
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -69,8 +70,8 @@ class files_safe : public pilvastu_test::run {
   }
   // A run on inputs damaged by DAMAGE (after sound auxiliary files are put
   // back), with EXTRA added to the Command file; see its definition.
-  void expect_damage(const std::function<void()>& damage, const std::string& extra,
-                     const std::vector<std::string>& lines, bool limited = false);
+  std::string expect_damage(const std::function<void()>& damage, const std::string& extra,
+                            const std::vector<std::string>& lines, bool limited = false);
   // The names in the directory that end in ".tmp" (temporary outputs).
   static std::vector<std::string> temporaries() {
     std::vector<std::string> t;
@@ -206,8 +207,9 @@ void patch_table_file(const std::string& header, std::size_t at, int32_t value) 
 // internal-error box, every input as it was (extra.har too, when a row
 // writes one) and no output.  With LIMITED the run is held to 512 MiB of
 // address space.  The files the row made and the temporaries are removed.
-void files_safe::expect_damage(const std::function<void()>& damage, const std::string& extra,
-                               const std::vector<std::string>& lines, bool limited) {
+// Returns what the run wrote.
+std::string files_safe::expect_damage(const std::function<void()>& damage, const std::string& extra,
+                                      const std::vector<std::string>& lines, bool limited) {
   write_inputs(3);
   sound_statement_file();
   sound_table_file();
@@ -229,6 +231,7 @@ void files_safe::expect_damage(const std::function<void()>& damage, const std::s
   EXPECT_FALSE(fs::exists("copies.har"));
   fs::remove("extra.har");
   for (const std::string& t : temporaries()) fs::remove(t);
+  return r.out;
 }
 
 TEST_F(files_safe, NoOutputReplacesTheRunsOwnFiles) {
@@ -1064,6 +1067,102 @@ TEST_F(files_safe, CountsTheFileCannotHoldAreDamage) {
   for (const row& c : rows) {
     SCOPED_TRACE(c.what);
     expect_damage(c.damage, c.extra, c.lines, limited);
+  }
+}
+
+// A damaged field of an auxiliary file is reported as damage of the file
+// that holds it (or of both files, where the statement file and the Table
+// file disagree), never of the other file or of none: status 1, no
+// internal-error box, no output.  The counts of the Table file that size a
+// table are checked against the header that holds it before the memory is
+// taken: such a run stays within a few megabytes (without the check one of
+// 10^8 set mappings took 789 MB; the largest integer ended in "Unable to
+// allocate sufficient memory" naming no file).
+TEST_F(files_safe, DamagedAuxiliaryFieldsNameTheirFile) {
+  struct row {
+    std::string field;
+    std::function<void()> damage;
+    std::string file;  // the file named as damaged: "axt", "axs", or "both" (they disagree)
+    std::vector<std::string> lines;
+    bool count = false;  // a count that sizes a table: the run's memory is measured
+  };
+  // Entry K (from 1) of the integer header HEADER.
+  const auto entry = [](const std::string& header, int32_t k, int32_t v) {
+    return [header, k, v] { patch_table_file(header, static_cast<std::size_t>(32 + 4 * (k - 1)), v); };
+  };
+  const std::vector<row> rows = {
+      {"NOMF 10^8", entry("NOMF", 1, 100000000), "axt",
+       {"The count NOMF of the AXT file is 100000000,", "but the file has no header 'MFDM'.", "(found in header 'NOMF').",
+        "(E-Incompatible Auxiliary files)"},
+       true},
+      {"NOMF 2^31-1", entry("NOMF", 1, INT32_MAX), "axt",
+       {"The count NOMF of the AXT file is 2147483647,", "(found in header 'NOMF').", "(E-Incompatible Auxiliary files)"},
+       true},
+      {"TPCR 10^8", entry("TPCR", 1, 100000000), "axt",
+       {"The count TPCR of the AXT file is 100000000,", "but header 'CSRT' holds 0.", "(found in header 'TPCR').",
+        "(E-Incompatible Auxiliary files)"},
+       true},
+      {"TPCR 2^31-1", entry("TPCR", 1, INT32_MAX), "axt",
+       {"The count TPCR of the AXT file is 2147483647,", "(found in header 'TPCR').", "(E-Incompatible Auxiliary files)"},
+       true},
+      {"PGCN(11) 10^8", entry("PGCN", 11, 100000000), "axt",
+       {"The count PGCN(11) of the AXT file is 100000000,", "but the file has no header 'UDTP'.",
+        "(found in header 'PGCN').", "(E-Incompatible Auxiliary files)"},
+       true},
+      {"PGCN(11) -1", entry("PGCN", 11, -1), "axt",
+       {"Auxiliary Table file header PGCN: -1 UPDATE statements.", "(found in header 'PGCN').",
+        "(E-Incompatible Auxiliary files)"}},
+      {"IGTN of a write", entry("IGTN", 148, 0), "axt",
+       {"Auxiliary Table file header IGTN: entry 148 is 0, outside the table.", "(found in header 'IGTN').",
+        "(E-Bad index in AXT header IGTN)"}},
+      {"NOMF -1", entry("NOMF", 1, -1), "axt",
+       {"Auxiliary Table file header NOMF: entry 1 is the count -1.", "(found in header 'NOMF')."}},
+      {"NCSR -1", entry("NCSR", 1, -1), "axt",
+       {"Auxiliary Table file header NCSR: entry 1 is the count -1.", "(found in header 'NCSR')."}},
+      {"NTSE 10^8", entry("NTSE", 6, 100000000), "axt",
+       {"The counts of header NTSE of the Auxiliary Table file add up to too many.", "(found in header 'NTSE')."}},
+      {"NSSG -1", entry("NSSG", 6, -1), "axt",
+       {"A negative count in header NSSG of the Auxiliary Table file.", "(found in header 'NSSG')."}},
+      {"SXPA item out of range", entry("SXPA", 1, 100000000), "axt",
+       {"Item 1 of the set expression of set 6 is out of range.", "(found in header 'SXPA')."}},
+      {"SXPA operator out of place", entry("SXPA", 1, -1), "axt",
+       {"(found in header 'SXPA').", "(E-Unexpected OP in state 1: u)"}},
+      {"ELAD", entry("ELAD", 6, 1), "axt",
+       {"For set number 6, ELAD is", "(found in header 'ELAD').",
+        "(E-ELAD,SSZ,STELST not consistent)"}},
+      {"SZUB", entry("SZUB", 1, 0), "both",
+       {"Set 1: SZUB0 is '10' in its record but '0' in its table:", "header 'SZUB' of file", "(E-SZUB0 problem)"}},
+      {"a prelude count of the statement file", [] { patch_statement_file("BPNF", -1, 4, 2); }, "axs",
+       {"A count of -1 in the prelude of the AXS/KXS file.", "(found in the prelude).",
+        "(E-Incompatible Auxiliary files)"}},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.field);
+    // The file's line goes before the part of it where the damage was
+    // found; two files that disagree are named after the header.
+    std::vector<std::string> lines = c.lines;
+    if (c.file == "both") {
+      lines.insert(lines.begin() + 2, {"pilvastu.axt'", "pilvastu.axs' disagree: one of them is damaged."});
+    } else {
+      auto at = lines.begin();
+      while (at != lines.end() && at->rfind("(found in", 0) != 0) ++at;
+      lines.insert(at, "pilvastu." + c.file + "' is damaged");
+    }
+    const std::string out = expect_damage(c.damage, "", lines);
+    // The other auxiliary file is not named as damaged.
+    if (c.file == "axt") {
+      EXPECT_EQ(out.find("pilvastu.axs' is damaged"), std::string::npos) << out;
+    }
+    if (c.file == "axs") {
+      EXPECT_EQ(out.find("pilvastu.axt' is damaged"), std::string::npos) << out;
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    if (c.count) {
+      struct rusage u {};
+      ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &u), 0);
+      EXPECT_LT(u.ru_maxrss, 64 * 1024) << "kB resident";
+    }
+#endif
   }
 }
 
