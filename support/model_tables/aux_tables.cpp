@@ -228,6 +228,8 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
         !rd.ints("STSI", kxinc5::st.stisin, n) || !rd.ints("STEI", kxinc5::st.stiein, n) ||
         !rd.text("STTM", kxinc5::st.stistm, n) || !rd.text("STPS", kxinc5::st.stpostsim, n))
       return;
+    zgbas1::st.tableelst.clear();
+    for (int32_t k = 1; k <= n; ++k) zgbas1::st.tableelst += kxinc5::st.stelst(k).first();
   }
   for (int64_t k = int64_t{p.numst} + 1; k <= kxinc5::st.stpostsim.size(); ++k) kxinc5::st.stpostsim(k).set("?");
   zgbas1::zgrdsetexpinfo(axtunit, p.numst, errmes);
@@ -259,6 +261,9 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
         !rd.text("FLAN", kxinc5::st.flanam, n) || !rd.text("FLTO", kxinc5::st.fltoo, n) ||
         !rd.text("FLSP", kxinc5::st.flspsp, n))
       return;
+    for (int32_t k = 1; k <= n; ++k)
+      if (!vx::aux_name_ok(kxinc5::st.fllnam(k)))
+        return vx::damaged_file(axtunit, "header 'FLLN'", errmes, "E-Unexpected FLLNAM", name);
     // Every file of the model is one to read or one to write.
     for (int32_t k = 1; k <= n; ++k) {
       const std::string_view t = vx::rtrim(kxinc5::st.fltyp(k).view());
@@ -311,6 +316,13 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
     if (!rd.ints("WRFN", kxinc5::st.wrfln, n) || !rd.all_within("WRFN", kxinc5::st.wrfln, n, INT32_MIN, p.numfl))
       return;
     if (!rd.text("WRHD", kxinc5::st.wrhd, n) || !rd.text("WRVL", kxinc5::st.wrvltp, n)) return;
+    // A file that a WRITE writes takes part in the run (without it the
+    // file would not be opened for the write).
+    for (int32_t k = 1; k <= n; ++k) {
+      const int32_t f = kxinc5::st.wrfln(k);
+      if (f >= 1 && !kxinc5::st.flsm(f))
+        return vx::damaged_file(axtunit, "headers 'FLSM' and 'WRFN'", errmes, "E-Unexpected FLSM", name);
+    }
   }
 }
 

@@ -260,7 +260,7 @@ void zgrdsetexpinfo(int32_t axtunit, int32_t numst, fstr errmes) {
     zgasetexparray(1, errmes);
     if (vx::passup(errmes, name)) return;
     zgasetsingletonarray(1, errmes);
-    vx::passup(errmes, name);
+    if (!vx::passup(errmes, name)) st.tablesetexps = numst;
     return;
   }
   vx::ftext ln(70);

@@ -1090,7 +1090,40 @@ TEST_F(files_safe, DamagedAuxiliaryFieldsNameTheirFile) {
   const auto entry = [](const std::string& header, int32_t k, int32_t v) {
     return [header, k, v] { patch_table_file(header, static_cast<std::size_t>(32 + 4 * (k - 1)), v); };
   };
+  // The first byte of string K (from 1, of length LEN) of the text header
+  // HEADER set to B.
+  const auto letter = [](const std::string& header, std::size_t len, std::size_t k, char b) {
+    return [=] {
+      fs::remove("pilvastu.axt");
+      fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axt", "pilvastu.axt");
+      auto r = records_of("pilvastu.axt");
+      const std::size_t at = header_record(r, header) + 2;
+      ASSERT_LT(at, r.size());
+      ASSERT_GE(r[at].size(), 16 + len * k);
+      r[at][16 + len * (k - 1)] = b;
+      write_records("pilvastu.axt", r);
+    };
+  };
   const std::vector<row> rows = {
+      // Names of the Table file: the logical names of the files (four of
+      // 20 characters) and the fixed element names (12 characters; COM's
+      // first, "food", is number 1 and MARG's one, "trans", number 4).
+      {"FLLN with a control character", letter("FLLN", 20, 1, '\x01'), "axt",
+       {"(found in header 'FLLN').", "(E-Unexpected FLLNAM)"}},
+      {"FLLN another name", letter("FLLN", 20, 1, 'q'), "both-command",
+       {"Unknown logical file name 'basedata'.", "The Command file and header 'FLLN' of file", "pilvastu.axt'",
+        "disagree: one of them is at fault.", "Its logical names: 'qasedata', 'weights', 'output', 'summary'.",
+        "(E-Unknown logical file name)"}},
+      {"FLSM of an output", letter("FLSM", 1, 3, 'q'), "axt",
+       {"(found in headers 'FLSM' and 'WRFN').", "(E-Unexpected FLSM)"}},
+      {"STEL with a control character", letter("STEL", 12, 1, '\x01'), "axt",
+       {"(found in header 'STEL').", "(E-Unexpected element name)"}},
+      {"STEL a name of a subset", letter("STEL", 12, 4, 'q'), "axt",
+       {"element 'trans' of set 'MARG' is not", "(found in the names of sets 'MARG' and 'COM').",
+        "(E-Subset declaration not satisfied)"}},
+      {"STEL a name that a data file gives too", letter("STEL", 12, 1, 'q'), "both-data",
+       {"is 'food' but expected 'qood'.", "(Set is 'COM'.)",
+        "(The names of set 'COM' are those of the Auxiliary Table file.)", "pilvastu.axt", "File is: basedata.har"}},
       {"NOMF 10^8", entry("NOMF", 1, 100000000), "axt",
        {"The count NOMF of the AXT file is 100000000,", "but the file has no header 'MFDM'.", "(found in header 'NOMF').",
         "(E-Incompatible Auxiliary files)"},
@@ -1141,7 +1174,10 @@ TEST_F(files_safe, DamagedAuxiliaryFieldsNameTheirFile) {
     // The file's line goes before the part of it where the damage was
     // found; two files that disagree are named after the header.
     std::vector<std::string> lines = c.lines;
-    if (c.file == "both") {
+    if (c.file.rfind("both-", 0) == 0) {
+      // A disagreement with the Command file or a data file: the lines as
+      // given, and neither auxiliary file said to be damaged.
+    } else if (c.file == "both") {
       lines.insert(lines.begin() + 2, {"pilvastu.axt'", "pilvastu.axs' disagree: one of them is damaged."});
     } else {
       auto at = lines.begin();
@@ -1150,8 +1186,11 @@ TEST_F(files_safe, DamagedAuxiliaryFieldsNameTheirFile) {
     }
     const std::string out = expect_damage(c.damage, "", lines);
     // The other auxiliary file is not named as damaged.
-    if (c.file == "axt") {
+    if (c.file != "axs") {
       EXPECT_EQ(out.find("pilvastu.axs' is damaged"), std::string::npos) << out;
+    }
+    if (c.file.rfind("both-", 0) == 0) {
+      EXPECT_EQ(out.find("pilvastu.axt' is damaged"), std::string::npos) << out;
     }
     if (c.file == "axs") {
       EXPECT_EQ(out.find("pilvastu.axt' is damaged"), std::string::npos) << out;
