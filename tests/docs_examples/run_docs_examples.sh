@@ -1510,6 +1510,35 @@ done
 [ -e output.har ] && fail "a run on a damaged statement file wrote output.har"
 grep -q "Reading 'INP01'" terminal.txt && fail "the READ with a damaged flag was carried out"
 
+# docs/data_files.md: a count of the Auxiliary Table file that sizes a
+# table (NOMF, the number of set mappings) held to the header of the table
+# before memory is taken: the run stops within 64 MB of address space.
+mkdir "$work/aux-count"
+cd "$work/aux-count"
+cp "$repo/examples/pilvastu/basedata.har" "$repo/examples/pilvastu/weights.txt" "$repo/examples/pilvastu/pilvastu.cmf" .
+cp "$build/pilvastu" "$build/pilvastu.axs" .
+python3 - "$build/pilvastu.axt" pilvastu.axt << 'EOF' || fail "no header NOMF in pilvastu.axt"
+import struct, sys
+b = bytearray(open(sys.argv[1], "rb").read())
+at = b.find(b"NOMF")
+assert at > 0
+p = at + 4 + 4  # the header record's trailing length
+p += 4 + struct.unpack_from("<i", b, p)[0] + 4  # the description record
+struct.pack_into("<i", b, p + 4 + 32, 100000000)  # the value, 32 bytes into the values record
+open(sys.argv[2], "wb").write(b)
+EOF
+limit="ulimit -v 65536 && "
+grep -q '^VX_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && limit=""
+run 1 "$limit./pilvastu -cmf pilvastu.cmf"
+has terminal.txt "pilvastu.axt' is damaged"
+has "$repo/docs/data_files.md" "%% File '/path/to/work/pilvastu.axt' is damaged"
+for l in '%% The count NOMF of the AXT file is 100000000,' "but the file has no header 'MFDM'." \
+  "(found in header 'NOMF')." '(E-Incompatible Auxiliary files)'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/data_files.md" "$l"
+done
+[ -e output.har ] && fail "a run on a damaged Table file wrote output.har"
+
 # README: the number of compiler processes reaches the build of both
 # set-up scripts, which give cmake --build no number of their own.
 has "$repo/README.md" '`CMAKE_BUILD_PARALLEL_LEVEL=2 ./scripts/example.sh`'

@@ -1205,6 +1205,48 @@ TEST_F(files_safe, DamagedAuxiliaryFieldsNameTheirFile) {
   }
 }
 
+// A statement's comment text with a control character (a damaged byte of
+// the Auxiliary Statement file) is written into no text output: the
+// comment lines of a text WRITE and the label of a DISPLAY show '?' in its
+// place, and the run is otherwise the sound run's.
+TEST_F(files_safe, CommentsWriteNoControlCharacters) {
+  // The comment field begins 29 bytes after the object name CVNAME in the
+  // main record of the group whose tag is TAG.
+  const auto comment = [](const std::string& tag, const std::string& cvname) {
+    auto r = records_of("pilvastu.axs");
+    std::size_t k = 1;
+    while (k < r.size() && !(r[k - 1].substr(4, 2) == tag && r[k].find(vx::padded(cvname, 15)) != std::string::npos))
+      ++k;
+    ASSERT_LT(k, r.size()) << tag << " " << cvname;
+    const std::size_t at = r[k].find(vx::padded(cvname, 15)) + 29;
+    ASSERT_LE(at + 9, r[k].size());
+    r[k].replace(at, 9, std::string("note\x01\x1b[2J", 9));
+    write_records("pilvastu.axs", r);
+  };
+  write_cmf("");
+  ASSERT_EQ(here().status, 0);
+  const std::string summary = vxtest::read_file("summary.txt"), display = vxtest::read_file("pilvastu.dis");
+  fs::remove("pilvastu.axs");
+  fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
+  comment("wr", "AUX35");
+  comment("ds", "INP01");
+  for (const char* f : {"summary.txt", "pilvastu.dis", "output.har", "pilvastu.log"}) fs::remove(f);
+  const auto r = here();
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::string s = vxtest::read_file("summary.txt"), d = vxtest::read_file("pilvastu.dis");
+  EXPECT_NE(s.find("note??[2J"), std::string::npos) << s;
+  EXPECT_NE(d.find("note??[2J"), std::string::npos);
+  // Only the page breaks of the Display file are control characters.
+  for (const std::string* t : {&s, &d})
+    for (const char c : *t) {
+      const auto u = static_cast<unsigned char>(c);
+      EXPECT_FALSE((u < 32 && c != '\n' && c != '\f') || u == 127) << static_cast<int>(u);
+    }
+  EXPECT_NE(s, summary);
+  EXPECT_NE(d, display);
+  sound_statement_file();
+}
+
 // An error met while reading an input names the file it was read from (and,
 // for a text data file, the line), after the report of what was wrong.
 TEST_F(files_safe, ReadErrorsNameTheFile) {
