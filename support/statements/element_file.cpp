@@ -8,6 +8,7 @@
 #include "header_arrays/header_search.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/pass_state.h"
 #include "run_frame/close_files.h"
@@ -17,7 +18,6 @@
 #include "run_frame/outside_input.h"
 #include "run_frame/temp_names.h"
 #include "run_frame/unit_files.h"
-#include "model_tables/aux_open.h"
 #include "run_frame/unit_pool.h"
 #include "run_frame/vxrun.h"
 

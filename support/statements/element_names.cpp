@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
+#include "command_file/zgbas1.h"
 #include "header_arrays/model_records.h"
 #include "manual_refs/vxmanref.h"
-#include "command_file/zgbas1.h"
 #include "model_tables/aux_open.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
@@ -387,6 +387,7 @@ void vx::say_names_from_table(int32_t s) {
   std::string file;
   if (!vxfiles::name_of(vxauxunits::st.axt, file)) return;
   vxtowe("t", 0, "x",
-         "  (The names of set '" + std::string(vx::rtrim(kxinc5::st.stnm(s))) + "' are those of the Auxiliary Table file.)");
+         "  (The names of set '" + std::string(vx::rtrim(kxinc5::st.stnm(s))) +
+             "' are those of the Auxiliary Table file.)");
   vxtowe("t", 0, "x", "  File is: " + std::string(vx::rtrim(file)));
 }

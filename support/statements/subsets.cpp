@@ -232,8 +232,8 @@ void zgssel(int32_t litsn, int32_t bigsn, int32_t dimmap, std::span<int32_t> map
     // Names that only the Table file gives cannot fail a subset of the
     // model unless that file is damaged.
     if (vx::names_from_table(litsn) && vx::names_from_table(bigsn) && litsn <= zgbas1::st.tablesetexps)
-      vx::say_damaged_file(vxauxunits::st.axt, "the names of sets '" + std::string(small) + "' and '" +
-                                                   std::string(big) + "'");
+      vx::say_damaged_file(vxauxunits::st.axt,
+                           "the names of sets '" + std::string(small) + "' and '" + std::string(big) + "'");
     return vx::fail(errmes, "E-Subset declaration not satisfied", name);
   }
 }
