@@ -180,19 +180,19 @@ TEST_F(program_counts, CountsBeyondTheirTables) {
   } rows[] = {
       {"value-range entries without their header",
        {{"TPCR", {100000000}, {}}, {"PGCN", pgcn(0), {}}},
-       "The count TPCR of the AXT file is 100000000,\n  but the file has no header 'CSRT'.",
+       "The count TPCR of the AXT file is 100000000,\n   but the file has no header 'CSRT'.",
        "ALCSVR"},
       {"more value-range entries than their header holds",
        {{"TPCR", {4}, {}}, {"CSRT", {}, {"a", "b", "c"}}, {"PGCN", pgcn(0), {}}},
-       "The count TPCR of the AXT file is 4,\n  but header 'CSRT' holds 3.",
+       "The count TPCR of the AXT file is 4,\n   but header 'CSRT' holds 3.",
        "ALCSVR"},
       {"UPDATE statements without their header",
        {{"TPCR", {0}, {}}, {"PGCN", pgcn(100000000), {}}},
-       "The count PGCN(11) of the AXT file is 100000000,\n  but the file has no header 'UDTP'.",
+       "The count PGCN(11) of the AXT file is 100000000,\n   but the file has no header 'UDTP'.",
        "ALLUD"},
       {"more values of UPDATE statements than their header holds",
        {{"TPCR", {0}, {}}, {"PGCN", pgcn(1), {}}, {"UDTP", {}, {"p"}}, {"UDNC", {100000000}, {}}, {"UDCV", {4}, {}}},
-       "The count total of UDNC of the AXT file is 100000000,\n  but header 'UDCV' holds 1.",
+       "The count total of UDNC of the AXT file is 100000000,\n   but header 'UDCV' holds 1.",
        "ALLUDCVI"},
   };
   for (const auto& r : rows) {

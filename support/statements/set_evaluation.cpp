@@ -16,6 +16,7 @@
 #include "run_frame/number_text.h"
 #include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
+#include "statements/element_names.h"
 
 using vx::fstr;
 
@@ -273,6 +274,9 @@ struct evaluation {
       if (!say(" Maybe use relative complement operator \"%t\" here ", "instead of \"-\"?", "\\", " ", " ")) return;
     }
     doneok = 0;
+    // Sets whose names only the Table file gives cannot meet here unless
+    // that file is damaged.
+    if (!zp && vx::names_from_table(setno)) vx::say_damaged_file(vxauxunits::st.axt, "header 'SXPA'");
     if (!zp) vx::fail(errmes, c == '+' ? "E-Sets not disjoint" : "E-Error forming set complement", zgstexp_name);
   }
 
