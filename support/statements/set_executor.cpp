@@ -290,6 +290,23 @@ bool read_set_statement(bool zg, const vx::run_values& rv, int32_t& setno, vx::s
                            "STIS", errmes, "E-Unexpected ISCN", set_executor_name);
     return false;
   }
+  // So are the file and the header its names or size are read from
+  // (headers STEF and STEH).
+  if (zg && vx::reading_outside_input() && setno <= st.stelfn.size() && setno <= st.stelhd.size()) {
+    const std::string set = "Set " + vx::itoa(setno) + ": ";
+    if (r.stelfn != st.stelfn(setno)) {
+      vx::aux_files_disagree(set + "STELFN is '" + vx::itoa(r.stelfn) + "' in its record but '" +
+                                 vx::itoa(st.stelfn(setno)) + "' in its table",
+                             "STEF", errmes, "E-Unexpected STELFN", set_executor_name);
+      return false;
+    }
+    if (r.stelhd.view() != st.stelhd(setno).view()) {
+      vx::aux_files_disagree(set + "STELHD is '" + std::string(vx::rtrim(r.stelhd.view())) + "' in its record but '" +
+                                 std::string(vx::rtrim(st.stelhd(setno).view())) + "' in its table",
+                             "STEH", errmes, "E-Unexpected STELHD", set_executor_name);
+      return false;
+    }
+  }
   return true;
 }
 

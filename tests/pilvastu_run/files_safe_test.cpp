@@ -1208,6 +1208,23 @@ TEST_F(files_safe, DamagedAuxiliaryFieldsNameTheirFile) {
        entry("SZUB", 1, 0),
        "both",
        {"Set 1: SZUB0 is '10' in its record but '0' in its table:", "header 'SZUB' of file", "(E-SZUB0 problem)"}},
+      {"the header of REG's names in its SET record",
+       [] {
+         fs::remove("pilvastu.axs");
+         fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
+         auto r = records_of("pilvastu.axs");
+         // The first set record: lead, set number, name, size bound, three
+         // letters, the file (byte 27) and the header (byte 31).
+         std::size_t k = 0;
+         while (k + 1 < r.size() && r[k] != "    st") ++k;
+         ASSERT_LT(k + 1, r.size());
+         ASSERT_EQ(r[k + 1].substr(31, 4), "REG ");
+         r[k + 1].replace(31, 4, "RGE ");
+         write_records("pilvastu.axs", r);
+       },
+       "both",
+       {"Set 1: STELHD is 'RGE' in its record but 'REG' in its table:", "header 'STEH' of file",
+        "(E-Unexpected STELHD)"}},
       {"a prelude count of the statement file",
        [] { patch_statement_file("BPNF", -1, 4, 2); },
        "axs",
