@@ -1488,10 +1488,16 @@ says docs/running.md 'With `ln -s same.cmf lnk.cmf`, `pilvastu -cmf run.cmf -log
 # docs/data_files.md: a flag of the Auxiliary Statement file outside its
 # set (the preliminary-pass flag of the READ of INP01, 19 bytes after its
 # object name) is damage of that file.
-mkdir "$work/aux-flag"
-cd "$work/aux-flag"
-cp "$repo/examples/pilvastu/basedata.har" "$repo/examples/pilvastu/weights.txt" "$repo/examples/pilvastu/pilvastu.cmf" .
-cp "$build/pilvastu" "$build/pilvastu.axt" .
+# aux_copy DIR SUFFIX: a new work directory DIR with pilvastu's example
+# inputs, the program and its auxiliary file of the other suffix than
+# SUFFIX (axs or axt), which the case then writes damaged.
+aux_copy() {
+  mkdir "$work/$1"
+  cd "$work/$1"
+  cp "$repo/examples/pilvastu/basedata.har" "$repo/examples/pilvastu/weights.txt" "$repo/examples/pilvastu/pilvastu.cmf" .
+  if [ "$2" = axs ]; then cp "$build/pilvastu" "$build/pilvastu.axt" .; else cp "$build/pilvastu" "$build/pilvastu.axs" .; fi
+}
+aux_copy aux-flag axs
 python3 - "$build/pilvastu.axs" pilvastu.axs << 'EOF' || fail "no READ of INP01 in pilvastu.axs"
 import sys
 b = bytearray(open(sys.argv[1], "rb").read())
@@ -1513,10 +1519,7 @@ grep -q "Reading 'INP01'" terminal.txt && fail "the READ with a damaged flag was
 # docs/data_files.md: a count of the Auxiliary Table file that sizes a
 # table (NOMF, the number of set mappings) held to the header of the table
 # before memory is taken: the run stops within 64 MB of address space.
-mkdir "$work/aux-count"
-cd "$work/aux-count"
-cp "$repo/examples/pilvastu/basedata.har" "$repo/examples/pilvastu/weights.txt" "$repo/examples/pilvastu/pilvastu.cmf" .
-cp "$build/pilvastu" "$build/pilvastu.axs" .
+aux_copy aux-count axt
 python3 - "$build/pilvastu.axt" pilvastu.axt << 'EOF' || fail "no header NOMF in pilvastu.axt"
 import struct, sys
 b = bytearray(open(sys.argv[1], "rb").read())
