@@ -1518,7 +1518,8 @@ grep -q "Reading 'INP01'" terminal.txt && fail "the READ with a damaged flag was
 
 # docs/data_files.md: a count of the Auxiliary Table file that sizes a
 # table (NOMF, the number of set mappings) held to the header of the table
-# before memory is taken: the run stops within 64 MB of address space.
+# before memory is taken: the run stops within 256 MB of address space
+# (the damaged count asks for about 800 MB).
 aux_copy aux-count axt
 python3 - "$build/pilvastu.axt" pilvastu.axt << 'EOF' || fail "no header NOMF in pilvastu.axt"
 import struct, sys
@@ -1530,7 +1531,7 @@ p += 4 + struct.unpack_from("<i", b, p)[0] + 4  # the description record
 struct.pack_into("<i", b, p + 4 + 32, 100000000)  # the value, 32 bytes into the values record
 open(sys.argv[2], "wb").write(b)
 EOF
-limit="ulimit -v 65536 && "
+limit="ulimit -v 262144 && "
 grep -q '^VX_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && limit=""
 run 1 "$limit./pilvastu -cmf pilvastu.cmf"
 has terminal.txt "pilvastu.axt' is damaged"
