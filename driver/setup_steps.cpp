@@ -14,6 +14,7 @@
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
 #include "manual_refs/vxmanref.h"
+#include "model_tables/aux_prelude.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc4.h"
 #include "model_tables/kxinc5.h"
@@ -46,6 +47,16 @@ exit_entry setup_own(fstr errmes, std::string_view message, exit_entry how = exi
 // A called routine's error has its trace; a warning does not stop.
 exit_entry after(fstr errmes) { return vx::isE(errmes) ? exit_entry::e2 : exit_entry::none; }
 
+// A count of header HEADER of the Auxiliary Table file on AXTUNIT that is
+// none: the line FMT (after the header's name) with the integer I, and the
+// file named as damaged.
+exit_entry not_a_count(std::string_view header, std::string_view fmt, int32_t i, int32_t axtunit, fstr errmes) {
+  vxto1("\\n \\%\\% Auxiliary Table file header " + std::string(header) + ": " + std::string(fmt), " ", i, errmes);
+  if (vx::isE(errmes)) return exit_entry::e2;
+  vx::say_damaged_file(axtunit, "header '" + std::string(header) + "'");
+  return setup_own(errmes, "E-Incompatible Auxiliary files");
+}
+
 }  // namespace
 
 exit_entry pivot_strategy_notes(fstr errmes) {
@@ -59,7 +70,12 @@ exit_entry pivot_strategy_notes(fstr errmes) {
 
 exit_entry check_program_flags(const axsprelude& p, int32_t runtss, int32_t axsunit, fstr errmes) {
   const bool lowmem = p.pf(pflag_lowmem) != 0;
-  if (lowmem && runtss) return setup_own(errmes, "E-LOWMEM and RUNTSS incompatible");
+  // No sound Auxiliary Statement file of a generated program sets LOWMEM
+  // (below): the file is named with the error that the option meets.
+  if (lowmem && runtss) {
+    vx::say_damaged_file(axsunit, "the prelude");
+    return setup_own(errmes, "E-LOWMEM and RUNTSS incompatible");
+  }
   bool generated = true;
   for (int32_t k : pflag_kind_clear) generated = generated && p.pf(k) == 0;
   for (int32_t k : pflag_kind_set) generated = generated && p.pf(k) != 0;
@@ -84,6 +100,9 @@ exit_entry read_program_counts(int32_t axtunit, fstr errmes) {
   getimc(axtunit, "TPCR", std::span<int32_t>(one, 1), 1, 1, 1, 1, longname, errmes);
   if (vx::isE(errmes)) return exit_entry::e2;
   k1.tpcsvr = one[0];
+  // Every count here sizes a table: it is checked against the header that
+  // holds the table before the memory is taken.
+  if (!vx::aux_count_held(axtunit, "TPCR", "TPCR", k1.tpcsvr, "CSRT", 1, "ALCSVR", errmes)) return exit_entry::e2;
   kxinc1::alcsvr(std::max(1, k1.tpcsvr), errmes);
   if (vx::isE(errmes)) return exit_entry::e2;
 
@@ -92,10 +111,8 @@ exit_entry read_program_counts(int32_t axtunit, fstr errmes) {
   getimc(axtunit, "PGCN", std::span<int32_t>(pgcn, 20), 20, 1, 13, 1, longname, errmes);
   if (vx::isE(errmes)) return exit_entry::e2;
   k1.numud = pgcn[10];
-  if (k1.numud < 0) {
-    vxto1("\\n \\%\\% Auxiliary Table file header PGCN: %i UPDATE statements.", " ", k1.numud, errmes);
-    return vx::isE(errmes) ? exit_entry::e2 : setup_own(errmes, "E-Incompatible Auxiliary files");
-  }
+  if (k1.numud < 0) return not_a_count("PGCN", "%i UPDATE statements.", k1.numud, axtunit, errmes);
+  if (!vx::aux_count_held(axtunit, "PGCN(11)", "PGCN", k1.numud, "UDTP", 1, "ALLUD", errmes)) return exit_entry::e2;
   kxinc1::allud(std::max(1, k1.numud), errmes);
   if (vx::isE(errmes)) return exit_entry::e2;
   if (k1.numud < 1) {
@@ -109,12 +126,11 @@ exit_entry read_program_counts(int32_t axtunit, fstr errmes) {
   if (vx::isE(errmes)) return exit_entry::e2;
   int64_t total = 0;
   for (int32_t k = 1; k <= n; ++k) {
-    if (k1.udncvi(k) < 0 || (total += k1.udncvi(k)) > INT32_MAX) {
-      vxto1("\\n \\%\\% Auxiliary Table file header UDNC: entry %i is not a count.", " ", k, errmes);
-      return vx::isE(errmes) ? exit_entry::e2 : setup_own(errmes, "E-Incompatible Auxiliary files");
-    }
+    if (k1.udncvi(k) < 0 || (total += k1.udncvi(k)) > INT32_MAX)
+      return not_a_count("UDNC", "entry %i is not a count.", k, axtunit, errmes);
   }
   const int32_t tot = static_cast<int32_t>(total);
+  if (!vx::aux_count_held(axtunit, "total of UDNC", "UDNC", tot, "UDCV", 1, "ALLUDCVI", errmes)) return exit_entry::e2;
   kxinc1::alludcvi(std::max(1, tot), errmes);
   if (!vx::isE(errmes)) getimc(axtunit, "UDCP", k1.udcvip.span(), n, 1, n, 1, longname, errmes);
   if (!vx::isE(errmes) && tot > 0) getimc(axtunit, "UDCV", k1.udcvi.span(), tot, 1, tot, 1, longname, errmes);

@@ -64,7 +64,9 @@ TEST_F(setup_steps, ProgramFlags) {
     EXPECT_EQ(vx::check_program_flags(p, r.runtss, 0, e), r.how) << r.set.size();
     EXPECT_EQ(err(), r.message);
     EXPECT_EQ(vx::reads_variable_tables(p), r.variable_tables);
-    if (r.how != exit_entry::e2) {
+    if (r.how == exit_entry::e3) {
+      EXPECT_NE(out().find("is damaged\n   (found in the prelude)."), std::string::npos) << out();
+    } else if (r.how != exit_entry::e2) {
       EXPECT_EQ(out(), "") << "the error exit reports";
     }
   }
@@ -123,7 +125,7 @@ class program_counts : public setup_steps {
 };
 
 TEST_F(program_counts, WithoutUpdateStatements) {
-  ASSERT_EQ(load({{"TPCR", {3}, {}}, {"PGCN", pgcn(0), {}}}), exit_entry::none) << err();
+  ASSERT_EQ(load({{"TPCR", {3}, {}}, {"CSRT", {}, {"a", "b", "c"}}, {"PGCN", pgcn(0), {}}}), exit_entry::none) << err();
   const auto& k1 = kxinc1::st;
   EXPECT_EQ(k1.tpcsvr, 3);
   EXPECT_EQ(k1.dcsvrs, 3);
@@ -166,6 +168,45 @@ TEST_F(program_counts, Failures) {
   EXPECT_EQ(load({{"TPCR", {0}, {}}, {"PGCN", pgcn(1), {}}, {"UDTP", {}, {"p"}}, {"UDNC", {-4}, {}}}), exit_entry::e3);
   EXPECT_EQ(err(), "E-Incompatible Auxiliary files");
   EXPECT_TRUE(printed("UDNC: entry 1 is not a count"));
+}
+
+// A count that sizes a table is held to the header that holds the table
+// before the memory is taken: one of 10^8 in a small file takes none.
+TEST_F(program_counts, CountsBeyondTheirTables) {
+  const struct {
+    std::string what;
+    std::vector<header> hs;
+    std::string says, routine;
+  } rows[] = {
+      {"value-range entries without their header",
+       {{"TPCR", {100000000}, {}}, {"PGCN", pgcn(0), {}}},
+       "The count TPCR of the AXT file is 100000000,\n   but the file has no header 'CSRT'.",
+       "ALCSVR"},
+      {"more value-range entries than their header holds",
+       {{"TPCR", {4}, {}}, {"CSRT", {}, {"a", "b", "c"}}, {"PGCN", pgcn(0), {}}},
+       "The count TPCR of the AXT file is 4,\n   but header 'CSRT' holds 3.",
+       "ALCSVR"},
+      {"UPDATE statements without their header",
+       {{"TPCR", {0}, {}}, {"PGCN", pgcn(100000000), {}}},
+       "The count PGCN(11) of the AXT file is 100000000,\n   but the file has no header 'UDTP'.",
+       "ALLUD"},
+      {"more values of UPDATE statements than their header holds",
+       {{"TPCR", {0}, {}}, {"PGCN", pgcn(1), {}}, {"UDTP", {}, {"p"}}, {"UDNC", {100000000}, {}}, {"UDCV", {4}, {}}},
+       "The count total of UDNC of the AXT file is 100000000,\n   but header 'UDCV' holds 1.",
+       "ALLUDCVI"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    clean();
+    EXPECT_EQ(load(r.hs), exit_entry::e2);
+    EXPECT_EQ(err(), "E-Incompatible Auxiliary files");
+    EXPECT_TRUE(printed(r.says)) << out();
+    EXPECT_TRUE(printed("is damaged"));
+    EXPECT_TRUE(printed(r.routine));
+    EXPECT_LE(kxinc1::st.dcsvrs, 3);
+    EXPECT_LE(kxinc1::st.mmnud, 1);
+    EXPECT_LE(kxinc1::st.dimudcvi, 1);
+  }
 }
 
 TEST_F(setup_steps, CapacityChecks) {

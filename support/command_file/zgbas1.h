@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "run_frame/arrays.h"
 #include "run_frame/fixed_text.h"
@@ -84,6 +85,13 @@ struct state {
   int32_t dimntermssetexp = 0, dimsetexparray = 0, dimnumsetsingleton = 0, dimsetsingletonarray = 0;
   vx::Arr1<int32_t> ntermssetexp, setexparray, numsetsingleton;
   vx::TextArr setsingletonarray;
+  // Sets 1 to this are the model's: their names, sizes and expressions are
+  // those of the Auxiliary Table file (the later ones come from the Command
+  // file's extra statements).
+  int32_t tablesetexps = 0;
+  // The element sources of the model's sets as the Table file gives them
+  // (header ELST, set 1 first), which the run later marks as known.
+  std::string tableelst;
 
   // Evaluation stacks.  The four integer operand stacks share
   // dimsetexpstack; setexpopstack and setexpopposstack share

@@ -14,6 +14,7 @@
 #include "header_arrays/copy_close.h"
 #include "header_arrays/file_opening.h"
 #include "header_arrays/model_records.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc5.h"
 #include "model_tables/mslave.h"
 #include "run_frame/close_files.h"
@@ -298,6 +299,11 @@ bool oadf_file_statements(const oadf_run& o, fstr errmes) {
       cm.point(istat, after1, errmes);
       vxto1("\\n \\%\\% Unknown logical file name '%t'.", lname, 0, errmes);
       if (vx::passup(errmes, naming_name)) return false;
+      // The model's logical names are those of the Table file.
+      std::string names = "Its logical names:";
+      for (int32_t k = 1; k <= numfl; ++k) names += (k > 1 ? ", '" : " '") + std::string(vx::rtrim(st.fllnam(k))) + "'";
+      names += ".";
+      vx::aux_command_disagrees("FLLN", names);
       vx::fail(errmes, "E-Unknown logical file name", naming_name);
       return false;
     }

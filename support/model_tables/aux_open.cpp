@@ -424,3 +424,17 @@ void vx::aux_prelude_disagrees(std::string_view header, fstr errmes, std::string
         aux_file_on(vxauxunits::st.axs), " ", 0, 0, 0.0f, 0.0f, e);
   vx::fail(errmes, message, name);
 }
+
+void vx::aux_command_disagrees(std::string_view header, std::string_view what) {
+  vx::ftext e(70);
+  vxtog("t", 0, "\\n  The Command file and header '" + std::string(header) + "' of file \\b'%t'",
+        "\\n  disagree: one of them is at fault.", "\\n  %t", aux_file_on(vxauxunits::st.axt), what, " ", 0, 0, 0.0f,
+        0.0f, e);
+}
+
+bool vx::aux_name_ok(std::string_view name) {
+  if (vx::rtrim(name).empty()) return false;
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return false;
+  return true;
+}

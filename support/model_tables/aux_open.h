@@ -40,6 +40,14 @@ void aux_files_disagree(std::string_view what, std::string_view header, vx::fstr
 // The lines name both files; ERRMES gets MESSAGE and the trace starts with
 // NAME (a user's error).
 void aux_prelude_disagrees(std::string_view header, vx::fstr errmes, std::string_view message, std::string_view name);
+// The lines that say that the Command file and header HEADER of the
+// Auxiliary Table file disagree, followed by the line WHAT (what the
+// header holds), after the Command file's own error has been reported:
+// either can be the one at fault.  Only lines; the caller's error stands.
+void aux_command_disagrees(std::string_view header, std::string_view what);
+// Whether a name of the Table file (a logical file name, a fixed element
+// name) can be one: not blank and without a control character.
+bool aux_name_ok(std::string_view name);
 }  // namespace vx
 
 // Chooses the stem of the two files, opens both on new units described

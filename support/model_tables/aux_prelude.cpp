@@ -130,8 +130,7 @@ void zgraxs(int32_t unit, int32_t rqvno, axsprelude& p, int32_t& cpflag, fstr er
       // The count as text: the integer form refuses the most negative one.
       vxto1("\\n \\%\\% A count of %t in the prelude of the AXS/KXS file.", std::to_string(c), 0, errmes);
       if (vx::passup(errmes, name)) return;
-      vx::fail(errmes, "E-Incompatible Auxiliary files", name);
-      return;
+      return vx::damaged_file(unit, "the prelude", errmes, "E-Incompatible Auxiliary files", name);
     }
 }
 
@@ -152,20 +151,10 @@ void zgcaxc(int32_t axsunit, int32_t axtunit, const axsprelude& p, fstr errmes) 
       {"DCSMVC", p.dcsmvc, "CSMV", 1, 0}, {"NUMCP", p.numcp, "CPIN", 2, 0},
   };
   for (const auto& c : counts) {
-    int32_t found = 0;
-    ps4bfs(axtunit, c.header, found, errmes);
-    if (vx::passup(errmes, name)) return;
-    // Without its header a count has no table: it must be 0.
     int64_t held = 0;
-    if (found) {
-      vx::ftext dtype(2), storage(4), longname(1024);
-      int32_t ndim = 0, v2 = 0;
-      std::array<int32_t, 7> dims{};
-      vxbas1::haextrainfo extra;
-      rdr2hav2(axtunit, dtype, storage, 7, ndim, dims, longname, c.header, 0, 0, v2, extra, errmes);
-      if (vx::passup(errmes, name)) return;
-      held = (c.extent <= ndim ? dims[static_cast<std::size_t>(c.extent - 1)] : 1) - int64_t{c.add};
-    }
+    bool found = false;
+    if (!vx::aux_header_holds(axtunit, c.header, c.extent, held, found, name, errmes)) return;
+    held -= c.add;
     if (held == c.value) continue;
     const std::string rest =
         std::to_string(c.value) +
@@ -176,6 +165,39 @@ void zgcaxc(int32_t axsunit, int32_t axtunit, const axsprelude& p, fstr errmes) 
     static_cast<void>(axsunit);
     return vx::aux_prelude_disagrees(c.header, errmes, "E-Incompatible Auxiliary files", name);
   }
+}
+
+bool vx::aux_header_holds(int32_t axtunit, std::string_view header, int32_t extent, int64_t& held, bool& found,
+                          std::string_view name, fstr errmes) {
+  int32_t there = 0;
+  ps4bfs(axtunit, header, there, errmes);
+  if (vx::passup(errmes, name)) return false;
+  found = there != 0;
+  held = 0;
+  if (!found) return true;
+  vx::ftext dtype(2), storage(4), longname(1024);
+  int32_t ndim = 0, v2 = 0;
+  std::array<int32_t, 7> dims{};
+  vxbas1::haextrainfo extra;
+  rdr2hav2(axtunit, dtype, storage, 7, ndim, dims, longname, header, 0, 0, v2, extra, errmes);
+  if (vx::passup(errmes, name)) return false;
+  held = extent <= ndim ? dims[static_cast<std::size_t>(extent - 1)] : 1;
+  return true;
+}
+
+bool vx::aux_count_held(int32_t axtunit, std::string_view count, std::string_view in, int32_t value,
+                        std::string_view header, int32_t extent, std::string_view name, fstr errmes) {
+  int64_t held = 0;
+  bool found = false;
+  if (!vx::aux_header_holds(axtunit, header, extent, held, found, name, errmes)) return false;
+  if (held == value) return true;
+  const std::string what = "The count " + std::string(count) + " of the AXT file is " + std::to_string(value) + ",";
+  const std::string rest = found ? "but header '" + std::string(header) + "' holds " + std::to_string(held) + "."
+                                 : "but the file has no header '" + std::string(header) + "'.";
+  vxto2("\\n \\%\\% %t", "\\n  %t", what, rest, 0, 0, errmes);
+  if (vx::passup(errmes, name)) return false;
+  vx::damaged_file(axtunit, "header '" + std::string(in) + "'", errmes, "E-Incompatible Auxiliary files", name);
+  return false;
 }
 
 void zgcaxd(std::string_view caller, int32_t axsunit, std::string_view axsstamp, fstr axtstamp, int32_t axtunit,

@@ -42,6 +42,22 @@ void zgraxs(int32_t unit, int32_t rqvno, axsprelude& p, int32_t& cpflag, vx::fst
 // the Auxiliary Statement file on AXSUNIT.
 void zgcaxc(int32_t axsunit, int32_t axtunit, const axsprelude& p, vx::fstr errmes);
 
+namespace vx {
+// The extent EXTENT (1 the rows, 2 the columns) of HEADER on the Auxiliary
+// Table file on AXTUNIT in HELD, with FOUND; 0 when the file has no such
+// header.  False after an error of the search (traced under NAME).
+bool aux_header_holds(int32_t axtunit, std::string_view header, int32_t extent, int64_t& held, bool& found,
+                      std::string_view name, vx::fstr errmes);
+// A count of the Auxiliary Table file on AXTUNIT, shown as COUNT and kept
+// in header IN, before memory is taken for its table: VALUE must be the
+// extent EXTENT of HEADER, which holds the table (0 when there is no such
+// header).  Otherwise the file is damaged: "E-Incompatible Auxiliary
+// files" under NAME after lines that give the count and what the header
+// holds and name the file.
+bool aux_count_held(int32_t axtunit, std::string_view count, std::string_view in, int32_t value,
+                    std::string_view header, int32_t extent, std::string_view name, vx::fstr errmes);
+}  // namespace vx
+
 // Keeps the model's counts of the prelude in the model tables, as a run
 // keeps them for the statements: the numbers of statements, sets, subsets,
 // WRITEs and TRANSFERs (kxinc5), of coefficients, READs and coefficient

@@ -6,6 +6,7 @@
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
 #include "model_tables/aux_open.h"
+#include "model_tables/aux_prelude.h"
 #include "model_tables/family_alloc.h"
 #include "model_tables/kxcomp.h"
 #include "model_tables/kxinc1.h"
@@ -61,7 +62,7 @@ class reader {
     vxto2(std::string("\\n \\%\\% Auxiliary Table file header ").append(hdr).append(": entry %i"), " is the count %t.",
           std::to_string(v), " ", k, 0, e_);
     if (vx::passup(e_, name_)) return false;
-    vx::fail(e_, "E-Incompatible Auxiliary files", name_);
+    vx::damaged_file(unit_, "header '" + std::string(hdr) + "'", e_, "E-Incompatible Auxiliary files", name_);
     return false;
   }
   // Entry K of HDR, V, must lie in LO..HI: it indexes a table.
@@ -172,8 +173,11 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
   for (int32_t k = 1; k <= numig; ++k)
     if (!is(kxinc5::st.igpostsim(k), "n") && !is(kxinc5::st.igpostsim(k), "y"))
       return vx::damaged_file(axtunit, "header 'IGPS'", errmes, "E-Unexpected IGPOSTSIM", name);
-  for (int32_t k = 1; k <= numig; ++k)
+  // The object number of a formula and of a write indexes their tables.
+  for (int32_t k = 1; k <= numig; ++k) {
     if (is(kxinc5::st.igtp(k), "fm") && !rd.index("IGTN", k, kxinc5::st.igtbn(k), 1, p.numfm)) return;
+    if (is(kxinc5::st.igtp(k), "wr") && !rd.index("IGTN", k, kxinc5::st.igtbn(k), 1, p.numwr)) return;
+  }
   if (!rd.text("FMHR", kxinc5::st.fmhasras, p.numfm) || !rd.text("INNM", kxinc5::st.innam, p.numin)) return;
 
   // Coefficients.
@@ -224,6 +228,8 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
         !rd.ints("STSI", kxinc5::st.stisin, n) || !rd.ints("STEI", kxinc5::st.stiein, n) ||
         !rd.text("STTM", kxinc5::st.stistm, n) || !rd.text("STPS", kxinc5::st.stpostsim, n))
       return;
+    zgbas1::st.tableelst.clear();
+    for (int32_t k = 1; k <= n; ++k) zgbas1::st.tableelst += kxinc5::st.stelst(k).first();
   }
   for (int64_t k = int64_t{p.numst} + 1; k <= kxinc5::st.stpostsim.size(); ++k) kxinc5::st.stpostsim(k).set("?");
   zgbas1::zgrdsetexpinfo(axtunit, p.numst, errmes);
@@ -255,6 +261,9 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
         !rd.text("FLAN", kxinc5::st.flanam, n) || !rd.text("FLTO", kxinc5::st.fltoo, n) ||
         !rd.text("FLSP", kxinc5::st.flspsp, n))
       return;
+    for (int32_t k = 1; k <= n; ++k)
+      if (!vx::aux_name_ok(kxinc5::st.fllnam(k)))
+        return vx::damaged_file(axtunit, "header 'FLLN'", errmes, "E-Unexpected FLLNAM", name);
     // Every file of the model is one to read or one to write.
     for (int32_t k = 1; k <= n; ++k) {
       const std::string_view t = vx::rtrim(kxinc5::st.fltyp(k).view());
@@ -307,6 +316,13 @@ void zgrxt1(int32_t axtunit, std::string_view caller, const axsprelude& p, fstr 
     if (!rd.ints("WRFN", kxinc5::st.wrfln, n) || !rd.all_within("WRFN", kxinc5::st.wrfln, n, INT32_MIN, p.numfl))
       return;
     if (!rd.text("WRHD", kxinc5::st.wrhd, n) || !rd.text("WRVL", kxinc5::st.wrvltp, n)) return;
+    // A file that a WRITE writes takes part in the run (without it the
+    // file would not be opened for the write).
+    for (int32_t k = 1; k <= n; ++k) {
+      const int32_t f = kxinc5::st.wrfln(k);
+      if (f >= 1 && !kxinc5::st.flsm(f))
+        return vx::damaged_file(axtunit, "headers 'FLSM' and 'WRFN'", errmes, "E-Unexpected FLSM", name);
+    }
   }
 }
 
@@ -357,6 +373,8 @@ void zgrxtmf(int32_t axtunit, const axsprelude& p, fstr errmes) {
 
   int32_t nomf = 0;
   if (!rd.one("NOMF", nomf) || !rd.count("NOMF", 1, nomf)) return;
+  // The mappings' tables are taken only for as many as the file holds.
+  if (!vx::aux_count_held(axtunit, "NOMF", "NOMF", nomf, "MFDM", 1, name, errmes)) return;
   zgallmf("p", vxfam::atleast1(nomf), errmes);
   if (vx::passup(errmes, name)) return;
   st.nummf = nomf;

@@ -9,6 +9,7 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/messages.h"
+#include "run_frame/outside_input.h"
 #include "run_frame/unit_files.h"
 
 using vx::fstr;
@@ -82,13 +83,14 @@ int64_t expressions_total(const vx::Arr1<int32_t>& a, int32_t n) {
   return s;
 }
 
-// Set expressions on the file that cannot be used: the line FMT (with the
-// text WHAT and the integers I1, I2) and the error.
-void expressions_incompatible(std::string_view fmt, std::string_view what, int32_t i1, int32_t i2,
-                              std::string_view name, fstr errmes) {
+// Set expressions on the file on UNIT that cannot be used: the line FMT
+// (with the text WHAT and the integers I1, I2), the file named as damaged
+// in HEADER, and the error.
+void expressions_incompatible(std::string_view fmt, std::string_view what, int32_t i1, int32_t i2, int32_t unit,
+                              std::string_view header, std::string_view name, fstr errmes) {
   vxtog("t", 0, fmt, "\\x", "\\x", what, " ", " ", i1, i2, 0.0f, 0.0f, errmes);
   if (vx::passup(errmes, name)) return;
-  vx::fail(errmes, "E-Incompatible Auxiliary files", name);
+  vx::damaged_file(unit, "header '" + std::string(header) + "'", errmes, "E-Incompatible Auxiliary files", name);
 }
 
 // Every count of A(1..NUMST) 0 or more, and their total a 32-bit size of
@@ -99,14 +101,14 @@ bool counts_ok(const vx::Arr1<int32_t>& a, int32_t numst, std::string_view heade
   for (int32_t s = 1; s <= numst; ++s)
     if (a(s) < 0) {
       expressions_incompatible("\\n \\%\\% A negative count in header %t of the Auxiliary Table file.", header, 0, 0,
-                               name, errmes);
+                               unit, header, name, errmes);
       return false;
     }
   const int64_t t = expressions_total(a, numst);
   const vxfiles::unitfile* f = vxfiles::find(unit);
   if (t > INT32_MAX || (f && t > f->size / width)) {
     expressions_incompatible("\\n \\%\\% The counts of header %t of the Auxiliary Table file add up to too many.",
-                             header, 0, 0, name, errmes);
+                             header, 0, 0, unit, header, name, errmes);
     return false;
   }
   tot = static_cast<int32_t>(t);
@@ -115,7 +117,7 @@ bool counts_ok(const vx::Arr1<int32_t>& a, int32_t numst, std::string_view heade
 
 // Every item of every expression is a set number up to NUMST, an operator
 // code or one of its own set's quoted elements.
-bool items_ok(int32_t numst, std::string_view name, fstr errmes) {
+bool items_ok(int32_t numst, int32_t unit, std::string_view name, fstr errmes) {
   int32_t pos = 0;
   for (int32_t s = 1; s <= numst; ++s) {
     for (int32_t k = 1; k <= st.ntermssetexp(s); ++k) {
@@ -124,8 +126,8 @@ bool items_ok(int32_t numst, std::string_view name, fstr errmes) {
           (item >= 1 && item <= numst) || (item <= -1 && item >= -7) ||
           (item <= -(singletonbase + 1) && static_cast<int64_t>(-item) - singletonbase <= st.numsetsingleton(s));
       if (!ok) {
-        expressions_incompatible("\\n \\%\\% Item %i of the set expression of set %i is out of range.", "", k, s, name,
-                                 errmes);
+        expressions_incompatible("\\n \\%\\% Item %i of the set expression of set %i is out of range.", "", k, s, unit,
+                                 "SXPA", name, errmes);
         return false;
       }
     }
@@ -258,7 +260,7 @@ void zgrdsetexpinfo(int32_t axtunit, int32_t numst, fstr errmes) {
     zgasetexparray(1, errmes);
     if (vx::passup(errmes, name)) return;
     zgasetsingletonarray(1, errmes);
-    vx::passup(errmes, name);
+    if (!vx::passup(errmes, name)) st.tablesetexps = numst;
     return;
   }
   vx::ftext ln(70);
@@ -279,7 +281,7 @@ void zgrdsetexpinfo(int32_t axtunit, int32_t numst, fstr errmes) {
   if (vx::passup(errmes, name)) return;
   getcvc(axtunit, "SSGA", st.setsingletonarray, st.dimsetsingletonarray, 1, s, setsingletonlen, ln, errmes);
   if (vx::passup(errmes, name)) return;
-  items_ok(numst, name, errmes);
+  if (items_ok(numst, axtunit, name, errmes)) st.tablesetexps = numst;
 }
 
 void zgwrsetexpinfo(int32_t unit, int32_t numst, fstr errmes) {

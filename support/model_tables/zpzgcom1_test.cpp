@@ -135,7 +135,9 @@ TEST_F(set_mapping_load, DamagedFragmentsAreRefused) {
   } const rows[] = {
       {"negative NOMF", [](fragment& f, ints&) { f[0].values = {-1}; }, incompatible,
        "Auxiliary Table file header NOMF: entry 1 is the count -1."},
-      {"MFDM one short", [](fragment& f, ints&) { f[1].values = {3}; }, "E-SIZES DO NOT MATCH", "MFDM"},
+      // The count is held to MFDM before the tables are taken.
+      {"MFDM one short", [](fragment& f, ints&) { f[1].values = {3}; }, "E-Incompatible Auxiliary files",
+       "The count NOMF of the AXT file is 2,\n   but header 'MFDM' holds 1."},
       {"MFCD one more",
        [](fragment& f, ints&) {
          f[2].values = {2, 3, 1};

@@ -12,6 +12,7 @@
 #include "run_frame/messages.h"
 #include "run_frame/strings.h"
 #include "run_frame/unit_files.h"
+#include "statements/element_names.h"
 
 namespace {
 
@@ -245,6 +246,7 @@ struct read_check {
               vxtog("t", 0, "\\n\\%\\% Element number %i in set at argument %i on file",
                     "\\n  is '%t' but expected '%t'.", "\\x", fshown, vx::rtrim(mname), " ", k, j, 0.0f, 0.0f, errmes);
               if (!vx::isE(errmes)) vxto1("(Set is '%t'.)", vx::rtrim(model_set(m.set)), 0, errmes);
+              if (!vx::isE(errmes)) vx::say_names_from_table(m.set);
             }))
           return true;
         break;

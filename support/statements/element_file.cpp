@@ -8,6 +8,7 @@
 #include "header_arrays/header_search.h"
 #include "header_arrays/matrices_read.h"
 #include "header_arrays/matrix_readers.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/pass_state.h"
 #include "run_frame/close_files.h"
@@ -100,6 +101,9 @@ void zgrfe(int32_t axtunit, int32_t mmnst, int32_t numst, const vx::TextArr& ste
   buffer.fill();
   getcvc(axtunit, "STEL", buffer, std::max(ntotal, 1), 1, ntotal, 12, longname, errmes);
   if (vx::passup(errmes, name)) return;
+  for (int32_t k = 1; k <= ntotal; ++k)
+    if (!vx::aux_name_ok(buffer(k)))
+      return vx::damaged_file(axtunit, "header 'STEL'", errmes, "E-Unexpected element name", name);
   zgtpei::st.tpstel() = ntotal;
 
   for (int32_t s = 1; s <= numst; ++s) {

@@ -4,8 +4,10 @@
 #include <span>
 #include <string>
 
+#include "command_file/zgbas1.h"
 #include "header_arrays/model_records.h"
 #include "manual_refs/vxmanref.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc1.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/kxinc4.h"
@@ -358,3 +360,34 @@ void make_element_names(std::string_view caller, int32_t setno, const set_record
 }
 
 }  // namespace vx
+
+namespace {
+bool names_from_table_at(int32_t s, int32_t depth) {
+  const auto& x = zgbas1::st;
+  if (s < 1 || s > x.tablesetexps || s > static_cast<int64_t>(x.tableelst.size()) || depth > x.tablesetexps)
+    return false;
+  const char elst = x.tableelst[static_cast<std::size_t>(s - 1)];
+  if (elst == 'f') return true;
+  if (elst != 'E' || s > x.ntermssetexp.size()) return false;
+  int64_t pos = 0;
+  for (int32_t k = 1; k < s; ++k) pos += x.ntermssetexp(k);
+  for (int32_t k = 1; k <= x.ntermssetexp(s); ++k) {
+    if (pos + k > x.setexparray.size()) return false;
+    const int32_t item = x.setexparray(pos + k);
+    if (item >= 1 && !names_from_table_at(item, depth + 1)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool vx::names_from_table(int32_t s) { return names_from_table_at(s, 0); }
+
+void vx::say_names_from_table(int32_t s) {
+  if (!names_from_table(s)) return;
+  std::string file;
+  if (!vxfiles::name_of(vxauxunits::st.axt, file)) return;
+  vxtowe("t", 0, "x",
+         "  (The names of set '" + std::string(vx::rtrim(kxinc5::st.stnm(s))) +
+             "' are those of the Auxiliary Table file.)");
+  vxtowe("t", 0, "x", "  File is: " + std::string(vx::rtrim(file)));
+}

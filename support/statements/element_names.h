@@ -34,4 +34,12 @@ void make_element_names(std::string_view caller, int32_t setno, const set_record
 bool set_operand_ok(int32_t set, std::string_view field, fstr errmes);
 bool condition_map_ok(int32_t subset, int32_t set, int32_t& b, fstr errmes);
 
+// Whether the names of set S are the Auxiliary Table file's alone: a set
+// of the model with fixed names (ELST "f"), or a set expression of the
+// model whose sets all have such names.
+bool names_from_table(int32_t s);
+// After a report that the names of set S disagree with others: when they
+// are the Table file's alone, the line that says so, naming the file.
+void say_names_from_table(int32_t s);
+
 }  // namespace vx

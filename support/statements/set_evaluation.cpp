@@ -1,11 +1,13 @@
 #include "statements/set_evaluation.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "command_file/zgbas1.h"
 #include "header_arrays/matrices_read.h"
+#include "model_tables/aux_open.h"
 #include "model_tables/kxinc3.h"
 #include "model_tables/set_expressions.h"
 #include "run_frame/direct_records.h"
@@ -14,6 +16,7 @@
 #include "run_frame/number_text.h"
 #include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
+#include "statements/element_names.h"
 
 using vx::fstr;
 
@@ -271,6 +274,9 @@ struct evaluation {
       if (!say(" Maybe use relative complement operator \"%t\" here ", "instead of \"-\"?", "\\", " ", " ")) return;
     }
     doneok = 0;
+    // Sets whose names only the Table file gives cannot meet here unless
+    // that file is damaged.
+    if (!zp && vx::names_from_table(setno)) vx::say_damaged_file(vxauxunits::st.axt, "header 'SXPA'");
     if (!zp) vx::fail(errmes, c == '+' ? "E-Sets not disjoint" : "E-Error forming set complement", zgstexp_name);
   }
 
@@ -429,6 +435,10 @@ void zgstexp(std::string_view caller, int32_t setno, int32_t mmnst, int32_t nums
     return;
   }
   thissetsize = 0;
+  // An expression that the Table file holds and that cannot be worked out
+  // is damage of that file.
+  std::optional<vx::reading_input> table;
+  if (setno >= 1 && setno <= zgbas1::st.tablesetexps) table.emplace(vxauxunits::st.axt, "header 'SXPA'");
   evaluation ev{zp, setno, mmnst, numst, ssz, elad, stnm, eltun, justdosize == 0, msgunit, site, errortype, errmes};
   ev.run(doelements, doneok, thissetsize);
 }

@@ -177,7 +177,13 @@ bool layout_ok(fstr errmes) {
       vxtog("t", 0, "\\n \\%\\% For set number %i, ELAD is %i but it should be %r.", "\\x", "\\x", " ", " ", " ", k,
             st.elad(k), static_cast<float>(sum + 1), 0.0f, errmes);
       if (vx::passup(errmes, set_executor_name)) return false;
-      vx::damaged_input(errmes, "E-ELAD,SSZ,STELST not consistent", set_executor_name);
+      // The places of the names are those of the Table file (when the
+      // tables come from outside; otherwise the program's own fault).
+      if (vx::reading_outside_input())
+        vx::damaged_file(vxauxunits::st.axt, "header 'ELAD'", errmes, "E-ELAD,SSZ,STELST not consistent",
+                         set_executor_name);
+      else
+        vx::damaged_input(errmes, "E-ELAD,SSZ,STELST not consistent", set_executor_name);
       return false;
     }
     sum += st.ssz(k) >= 0 ? st.ssz(k) : st.szub(k);
@@ -283,6 +289,23 @@ bool read_set_statement(bool zg, const vx::run_values& rv, int32_t& setno, vx::s
                                vx::itoa(st.stiecn(setno)) + " in its table",
                            "STIS", errmes, "E-Unexpected ISCN", set_executor_name);
     return false;
+  }
+  // So are the file and the header its names or size are read from
+  // (headers STEF and STEH).
+  if (zg && vx::reading_outside_input() && setno <= st.stelfn.size() && setno <= st.stelhd.size()) {
+    const std::string set = "Set " + vx::itoa(setno) + ": ";
+    if (r.stelfn != st.stelfn(setno)) {
+      vx::aux_files_disagree(set + "STELFN is '" + vx::itoa(r.stelfn) + "' in its record but '" +
+                                 vx::itoa(st.stelfn(setno)) + "' in its table",
+                             "STEF", errmes, "E-Unexpected STELFN", set_executor_name);
+      return false;
+    }
+    if (r.stelhd.view() != st.stelhd(setno).view()) {
+      vx::aux_files_disagree(set + "STELHD is '" + std::string(vx::rtrim(r.stelhd.view())) + "' in its record but '" +
+                                 std::string(vx::rtrim(st.stelhd(setno).view())) + "' in its table",
+                             "STEH", errmes, "E-Unexpected STELHD", set_executor_name);
+      return false;
+    }
   }
   return true;
 }
@@ -467,7 +490,11 @@ void zgst(std::string_view caller, int32_t& setno, vx::run_values& rv, fstr errm
   if (st.szub(setno) != r.szub0) {
     vxto2i("SZUB0=%i, SZUB(SETNO)=%i", "\\x", r.szub0, st.szub(setno), errmes);
     if (vx::passup(errmes, set_executor_name)) return;
-    return vx::damaged_input(errmes, "E-SZUB0 problem", set_executor_name);
+    // From outside, the record and the table of the set disagree.
+    if (!vx::reading_outside_input()) return vx::damaged_input(errmes, "E-SZUB0 problem", set_executor_name);
+    return vx::aux_files_disagree("Set " + vx::itoa(setno) + ": SZUB0 is '" + vx::itoa(r.szub0) +
+                                      "' in its record but '" + vx::itoa(st.szub(setno)) + "' in its table",
+                                  "SZUB", errmes, "E-SZUB0 problem", set_executor_name);
   }
   vxto1("Set '%t'", vx::rtrim(r.stnm), 0, errmes);
   if (vx::passup(errmes, set_executor_name)) return;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "command_file/zgbas1.h"
 #include "data_files/current_files.h"
 #include "header_arrays/matrices_read.h"
 #include "manual_refs/vxmanref.h"
@@ -18,6 +19,7 @@
 #include "run_frame/number_text.h"
 #include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
+#include "statements/element_names.h"
 #include "statements/grow_arrays.h"
 #include "statements/statement_records.h"
 
@@ -227,6 +229,11 @@ void zgssel(int32_t litsn, int32_t bigsn, int32_t dimmap, std::span<int32_t> map
     }
     elements_from_file(litsn, rdfsno);
     elements_from_file(bigsn, rdfsno);
+    // Names that only the Table file gives cannot fail a subset of the
+    // model unless that file is damaged.
+    if (vx::names_from_table(litsn) && vx::names_from_table(bigsn) && litsn <= zgbas1::st.tablesetexps)
+      vx::say_damaged_file(vxauxunits::st.axt,
+                           "the names of sets '" + std::string(small) + "' and '" + std::string(big) + "'");
     return vx::fail(errmes, "E-Subset declaration not satisfied", name);
   }
 }

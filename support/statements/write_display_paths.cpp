@@ -37,6 +37,16 @@ bool paths_refuse(fstr errmes, std::string_view message) {
   return false;
 }
 
+// The comment of a statement as the text outputs show it: a control
+// character (which no sound statement file holds) is shown as '?', as the
+// messages show one.
+std::string shown_comment(const vx::main_record& m) {
+  std::string s(m.cmtxt.view());
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return s;
+}
+
 std::string cut70(std::string s) {
   if (s.size() > 70) s.resize(70);
   return s;
@@ -208,7 +218,7 @@ bool comment_lines(const vx::rwd_action& a, const write_context& w, fstr errmes)
   const vx::main_record& m = a.g.main;
   if (!(a.iswr && a.istx && m.flform != 'g')) return true;
   if (a.csno >= 1) {
-    zghwct(a.unit, m.cvname.view(), m.nind, a.orig, a.ext, std::string_view(&a.labsep, 1), m.cmtxt.view(), a.argss,
+    zghwct(a.unit, m.cvname.view(), m.nind, a.orig, a.ext, std::string_view(&a.labsep, 1), shown_comment(m), a.argss,
            a.elpos, w.labels, errmes);
     return !vx::passup(errmes, display_paths_name);
   }
@@ -275,7 +285,7 @@ void display_values(const vx::rwd_action& a, vx::run_values& rv, const write_con
   ha::dims7 size(1);
   for (int32_t i = 1; i <= m.nind; ++i) size(i) = st.ssz(a.argset(i));
   vx::TextArr label(1, 80);
-  label(1).set(m.cmtxt.view());
+  label(1).set(shown_comment(m));
   int32_t decimals = rv.dspdec;
   zgdsp("zg", rv.dsunit, type, reals, ints, m.cvname.view(), m.nind, rdim, idim, orig, a.ext, size, a.argset, a.argss,
         a.elpos, w.labels, 1, label, rv.dspnpg, rv.dspoir, rv.dsprow, rv.dsppag, rv.dsplin, rv.dspwid, rv.dsplen,
@@ -321,7 +331,7 @@ void write_reals(vx::rwd_action& a, vx::run_values& rv, write_context& w, bool u
   if (m.flform == 'g' && !subsets) {
     vx::ftext marks(1);
     zgwrig(a.unit, 'r', m.nind, a.decl, values, ha::dims7(1), {}, w.cname, a.argset, w.labels, w.echo, 0, 0, marks, 1,
-           m.cmtxt.view(), errmes);
+           shown_comment(m), errmes);
     vx::passup(errmes, display_paths_name);
     return;
   }
@@ -430,7 +440,7 @@ void write_integers(vx::rwd_action& a, vx::run_values& rv, write_context& w, fst
     idim(1) = d1;
     idim(2) = d2;
     zgwrig(a.unit, 'i', m.nind, ha::dims7(1), {}, idim, from, w.cname, a.argset, w.labels, w.echo, 0, 0, marks, 1,
-           m.cmtxt.view(), errmes);
+           shown_comment(m), errmes);
     vx::passup(errmes, display_paths_name);
     return;
   }

@@ -1921,10 +1921,16 @@ says docs/running.md 'With `ln -s same.cmf lnk.cmf`, `pilvastu -cmf run.cmf -log
 # docs/data_files.md: a flag of the Auxiliary Statement file outside its
 # set (the preliminary-pass flag of the READ of INP01, 19 bytes after its
 # object name) is damage of that file.
-mkdir "$work/aux-flag"
-cd "$work/aux-flag"
-cp "$repo/examples/pilvastu/basedata.har" "$repo/examples/pilvastu/weights.txt" "$repo/examples/pilvastu/pilvastu.cmf" .
-cp "$build/pilvastu" "$build/pilvastu.axt" .
+# aux_copy DIR SUFFIX: a new work directory DIR with pilvastu's example
+# inputs, the program and its auxiliary file of the other suffix than
+# SUFFIX (axs or axt), which the case then writes damaged.
+aux_copy() {
+  mkdir "$work/$1"
+  cd "$work/$1"
+  cp "$repo/examples/pilvastu/basedata.har" "$repo/examples/pilvastu/weights.txt" "$repo/examples/pilvastu/pilvastu.cmf" .
+  if [ "$2" = axs ]; then cp "$build/pilvastu" "$build/pilvastu.axt" .; else cp "$build/pilvastu" "$build/pilvastu.axs" .; fi
+}
+aux_copy aux-flag axs
 python3 - "$build/pilvastu.axs" pilvastu.axs << 'EOF' || fail "no READ of INP01 in pilvastu.axs"
 import sys
 b = bytearray(open(sys.argv[1], "rb").read())
@@ -1942,6 +1948,33 @@ for l in '(found in the statement records).' '(E-Unexpected PRELRD)'; do
 done
 [ -e output.har ] && fail "a run on a damaged statement file wrote output.har"
 grep -q "Reading 'INP01'" terminal.txt && fail "the READ with a damaged flag was carried out"
+
+# docs/data_files.md: a count of the Auxiliary Table file that sizes a
+# table (NOMF, the number of set mappings) held to the header of the table
+# before memory is taken: the run stops within 256 MB of address space
+# (the damaged count asks for about 800 MB).
+aux_copy aux-count axt
+python3 - "$build/pilvastu.axt" pilvastu.axt << 'EOF' || fail "no header NOMF in pilvastu.axt"
+import struct, sys
+b = bytearray(open(sys.argv[1], "rb").read())
+at = b.find(b"NOMF")
+assert at > 0
+p = at + 4 + 4  # the header record's trailing length
+p += 4 + struct.unpack_from("<i", b, p)[0] + 4  # the description record
+struct.pack_into("<i", b, p + 4 + 32, 100000000)  # the value, 32 bytes into the values record
+open(sys.argv[2], "wb").write(b)
+EOF
+limit="ulimit -v 262144 && "
+grep -q '^VX_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && limit=""
+run 1 "$limit./pilvastu -cmf pilvastu.cmf"
+has terminal.txt "pilvastu.axt' is damaged"
+has "$repo/docs/data_files.md" "%% File '/path/to/work/pilvastu.axt' is damaged"
+for l in '%% The count NOMF of the AXT file is 100000000,' "but the file has no header 'MFDM'." \
+  "(found in header 'NOMF')." '(E-Incompatible Auxiliary files)'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/data_files.md" "$l"
+done
+[ -e output.har ] && fail "a run on a damaged Table file wrote output.har"
 
 # README: the number of compiler processes reaches the build of both
 # set-up scripts, which give cmake --build no number of their own.

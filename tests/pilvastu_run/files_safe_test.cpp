@@ -6,6 +6,7 @@
 // internal error.  Every test checks afterwards that the run's inputs are
 // byte for byte what they were.
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -69,8 +70,8 @@ class files_safe : public pilvastu_test::run {
   }
   // A run on inputs damaged by DAMAGE (after sound auxiliary files are put
   // back), with EXTRA added to the Command file; see its definition.
-  void expect_damage(const std::function<void()>& damage, const std::string& extra,
-                     const std::vector<std::string>& lines, bool limited = false);
+  std::string expect_damage(const std::function<void()>& damage, const std::string& extra,
+                            const std::vector<std::string>& lines, bool limited = false);
   // The names in the directory that end in ".tmp" (temporary outputs).
   static std::vector<std::string> temporaries() {
     std::vector<std::string> t;
@@ -206,8 +207,9 @@ void patch_table_file(const std::string& header, std::size_t at, int32_t value) 
 // internal-error box, every input as it was (extra.har too, when a row
 // writes one) and no output.  With LIMITED the run is held to 512 MiB of
 // address space.  The files the row made and the temporaries are removed.
-void files_safe::expect_damage(const std::function<void()>& damage, const std::string& extra,
-                               const std::vector<std::string>& lines, bool limited) {
+// Returns what the run wrote.
+std::string files_safe::expect_damage(const std::function<void()>& damage, const std::string& extra,
+                                      const std::vector<std::string>& lines, bool limited) {
   write_inputs(3);
   sound_statement_file();
   sound_table_file();
@@ -229,6 +231,7 @@ void files_safe::expect_damage(const std::function<void()>& damage, const std::s
   EXPECT_FALSE(fs::exists("copies.har"));
   fs::remove("extra.har");
   for (const std::string& t : temporaries()) fs::remove(t);
+  return r.out;
 }
 
 TEST_F(files_safe, NoOutputReplacesTheRunsOwnFiles) {
@@ -1093,6 +1096,245 @@ TEST_F(files_safe, CountsTheFileCannotHoldAreDamage) {
     SCOPED_TRACE(c.what);
     expect_damage(c.damage, c.extra, c.lines, limited);
   }
+}
+
+// A damaged field of an auxiliary file is reported as damage of the file
+// that holds it (or of both files, where the statement file and the Table
+// file disagree), never of the other file or of none: status 1, no
+// internal-error box, no output.  The counts of the Table file that size a
+// table are checked against the header that holds it before the memory is
+// taken: such a run stays within a few megabytes (without the check one of
+// 10^8 set mappings took 789 MB; the largest integer ended in "Unable to
+// allocate sufficient memory" naming no file).
+TEST_F(files_safe, DamagedAuxiliaryFieldsNameTheirFile) {
+  struct row {
+    std::string field;
+    std::function<void()> damage;
+    std::string file;  // the file named as damaged: "axt", "axs", or "both" (they disagree)
+    std::vector<std::string> lines;
+    bool count = false;  // a count that sizes a table: the run's memory is measured
+  };
+  // Entry K (from 1) of the integer header HEADER.
+  const auto entry = [](const std::string& header, int32_t k, int32_t v) {
+    return [header, k, v] { patch_table_file(header, static_cast<std::size_t>(32 + 4 * (k - 1)), v); };
+  };
+  // The first byte of string K (from 1, of length LEN) of the text header
+  // HEADER set to B.
+  const auto letter = [](const std::string& header, std::size_t len, std::size_t k, char b) {
+    return [=] {
+      fs::remove("pilvastu.axt");
+      fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axt", "pilvastu.axt");
+      auto r = records_of("pilvastu.axt");
+      const std::size_t at = header_record(r, header) + 2;
+      ASSERT_LT(at, r.size());
+      ASSERT_GE(r[at].size(), 16 + len * k);
+      r[at][16 + len * (k - 1)] = b;
+      write_records("pilvastu.axt", r);
+    };
+  };
+  const std::vector<row> rows = {
+      // Names of the Table file: the logical names of the files (four of
+      // 20 characters) and the fixed element names (12 characters; COM's
+      // first, "food", is number 1 and MARG's one, "trans", number 4).
+      {"FLLN with a control character",
+       letter("FLLN", 20, 1, '\x01'),
+       "axt",
+       {"(found in header 'FLLN').", "(E-Unexpected FLLNAM)"}},
+      {"FLLN another name",
+       letter("FLLN", 20, 1, 'q'),
+       "both-command",
+       {"Unknown logical file name 'basedata'.", "The Command file and header 'FLLN' of file", "pilvastu.axt'",
+        "disagree: one of them is at fault.", "Its logical names: 'qasedata', 'weights', 'output', 'summary'.",
+        "(E-Unknown logical file name)"}},
+      {"FLSM of an output",
+       letter("FLSM", 1, 3, 'q'),
+       "axt",
+       {"(found in headers 'FLSM' and 'WRFN').", "(E-Unexpected FLSM)"}},
+      {"STEL with a control character",
+       letter("STEL", 12, 1, '\x01'),
+       "axt",
+       {"(found in header 'STEL').", "(E-Unexpected element name)"}},
+      {"STEL a name of a subset",
+       letter("STEL", 12, 4, 'q'),
+       "axt",
+       {"element 'trans' of set 'MARG' is not", "(found in the names of sets 'MARG' and 'COM').",
+        "(E-Subset declaration not satisfied)"}},
+      {"STEL a name that a data file gives too",
+       letter("STEL", 12, 1, 'q'),
+       "both-data",
+       {"is 'food' but expected 'qood'.", "(Set is 'COM'.)",
+        "(The names of set 'COM' are those of the Auxiliary Table file.)", "pilvastu.axt", "File is: basedata.har"}},
+      {"NOMF 10^8",
+       entry("NOMF", 1, 100000000),
+       "axt",
+       {"The count NOMF of the AXT file is 100000000,", "but the file has no header 'MFDM'.",
+        "(found in header 'NOMF').", "(E-Incompatible Auxiliary files)"},
+       true},
+      {"NOMF 2^31-1",
+       entry("NOMF", 1, INT32_MAX),
+       "axt",
+       {"The count NOMF of the AXT file is 2147483647,", "(found in header 'NOMF').",
+        "(E-Incompatible Auxiliary files)"},
+       true},
+      {"TPCR 10^8",
+       entry("TPCR", 1, 100000000),
+       "axt",
+       {"The count TPCR of the AXT file is 100000000,", "but header 'CSRT' holds 0.", "(found in header 'TPCR').",
+        "(E-Incompatible Auxiliary files)"},
+       true},
+      {"TPCR 2^31-1",
+       entry("TPCR", 1, INT32_MAX),
+       "axt",
+       {"The count TPCR of the AXT file is 2147483647,", "(found in header 'TPCR').",
+        "(E-Incompatible Auxiliary files)"},
+       true},
+      {"PGCN(11) 10^8",
+       entry("PGCN", 11, 100000000),
+       "axt",
+       {"The count PGCN(11) of the AXT file is 100000000,", "but the file has no header 'UDTP'.",
+        "(found in header 'PGCN').", "(E-Incompatible Auxiliary files)"},
+       true},
+      {"PGCN(11) -1",
+       entry("PGCN", 11, -1),
+       "axt",
+       {"Auxiliary Table file header PGCN: -1 UPDATE statements.", "(found in header 'PGCN').",
+        "(E-Incompatible Auxiliary files)"}},
+      {"IGTN of a write",
+       entry("IGTN", 148, 0),
+       "axt",
+       {"Auxiliary Table file header IGTN: entry 148 is 0, outside the table.", "(found in header 'IGTN').",
+        "(E-Bad index in AXT header IGTN)"}},
+      {"NOMF -1",
+       entry("NOMF", 1, -1),
+       "axt",
+       {"Auxiliary Table file header NOMF: entry 1 is the count -1.", "(found in header 'NOMF')."}},
+      {"NCSR -1",
+       entry("NCSR", 1, -1),
+       "axt",
+       {"Auxiliary Table file header NCSR: entry 1 is the count -1.", "(found in header 'NCSR')."}},
+      {"NTSE 10^8",
+       entry("NTSE", 6, 100000000),
+       "axt",
+       {"The counts of header NTSE of the Auxiliary Table file add up to too many.", "(found in header 'NTSE')."}},
+      {"NSSG -1",
+       entry("NSSG", 6, -1),
+       "axt",
+       {"A negative count in header NSSG of the Auxiliary Table file.", "(found in header 'NSSG')."}},
+      {"SXPA item out of range",
+       entry("SXPA", 1, 100000000),
+       "axt",
+       {"Item 1 of the set expression of set 6 is out of range.", "(found in header 'SXPA')."}},
+      {"SXPA operator out of place",
+       entry("SXPA", 1, -1),
+       "axt",
+       {"(found in header 'SXPA').", "(E-Unexpected OP in state 1: u)"}},
+      {"ELAD",
+       entry("ELAD", 6, 1),
+       "axt",
+       {"For set number 6, ELAD is", "(found in header 'ELAD').", "(E-ELAD,SSZ,STELST not consistent)"}},
+      {"SZUB",
+       entry("SZUB", 1, 0),
+       "both",
+       {"Set 1: SZUB0 is '10' in its record but '0' in its table:", "header 'SZUB' of file", "(E-SZUB0 problem)"}},
+      {"the header of REG's names in its SET record",
+       [] {
+         fs::remove("pilvastu.axs");
+         fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
+         auto r = records_of("pilvastu.axs");
+         // The first set record: lead, set number, name, size bound, three
+         // letters, the file (byte 27) and the header (byte 31).
+         std::size_t k = 0;
+         while (k + 1 < r.size() && r[k] != "    st") ++k;
+         ASSERT_LT(k + 1, r.size());
+         ASSERT_EQ(r[k + 1].substr(31, 4), "REG ");
+         r[k + 1].replace(31, 4, "RGE ");
+         write_records("pilvastu.axs", r);
+       },
+       "both",
+       {"Set 1: STELHD is 'RGE' in its record but 'REG' in its table:", "header 'STEH' of file",
+        "(E-Unexpected STELHD)"}},
+      {"a prelude count of the statement file",
+       [] { patch_statement_file("BPNF", -1, 4, 2); },
+       "axs",
+       {"A count of -1 in the prelude of the AXS/KXS file.", "(found in the prelude).",
+        "(E-Incompatible Auxiliary files)"}},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.field);
+    // The file's line goes before the part of it where the damage was
+    // found; two files that disagree are named after the header.
+    std::vector<std::string> lines = c.lines;
+    if (c.file.rfind("both-", 0) == 0) {
+      // A disagreement with the Command file or a data file: the lines as
+      // given, and neither auxiliary file said to be damaged.
+    } else if (c.file == "both") {
+      lines.insert(lines.begin() + 2, {"pilvastu.axt'", "pilvastu.axs' disagree: one of them is damaged."});
+    } else {
+      auto at = lines.begin();
+      while (at != lines.end() && at->rfind("(found in", 0) != 0) ++at;
+      lines.insert(at, "pilvastu." + c.file + "' is damaged");
+    }
+    const std::string out = expect_damage(c.damage, "", lines);
+    // The other auxiliary file is not named as damaged.
+    if (c.file != "axs") {
+      EXPECT_EQ(out.find("pilvastu.axs' is damaged"), std::string::npos) << out;
+    }
+    if (c.file.rfind("both-", 0) == 0) {
+      EXPECT_EQ(out.find("pilvastu.axt' is damaged"), std::string::npos) << out;
+    }
+    if (c.file == "axs") {
+      EXPECT_EQ(out.find("pilvastu.axt' is damaged"), std::string::npos) << out;
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    if (c.count) {
+      struct rusage u {};
+      ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &u), 0);
+      EXPECT_LT(u.ru_maxrss, 64 * 1024) << "kB resident";
+    }
+#endif
+  }
+}
+
+// A statement's comment text with a control character (a damaged byte of
+// the Auxiliary Statement file) is written into no text output: the
+// comment lines of a text WRITE and the label of a DISPLAY show '?' in its
+// place, and the run is otherwise the sound run's.
+TEST_F(files_safe, CommentsWriteNoControlCharacters) {
+  // The comment field begins 29 bytes after the object name CVNAME in the
+  // main record of the group whose tag is TAG.
+  const auto comment = [](const std::string& tag, const std::string& cvname) {
+    auto r = records_of("pilvastu.axs");
+    std::size_t k = 1;
+    while (k < r.size() && !(r[k - 1].substr(4, 2) == tag && r[k].find(vx::padded(cvname, 15)) != std::string::npos))
+      ++k;
+    ASSERT_LT(k, r.size()) << tag << " " << cvname;
+    const std::size_t at = r[k].find(vx::padded(cvname, 15)) + 29;
+    ASSERT_LE(at + 9, r[k].size());
+    r[k].replace(at, 9, std::string("note\x01\x1b[2J", 9));
+    write_records("pilvastu.axs", r);
+  };
+  write_cmf("");
+  ASSERT_EQ(here().status, 0);
+  const std::string summary = vxtest::read_file("summary.txt"), display = vxtest::read_file("pilvastu.dis");
+  fs::remove("pilvastu.axs");
+  fs::copy_file(std::string(VX_PILVASTU_PROGRAM) + ".axs", "pilvastu.axs");
+  comment("wr", "AUX35");
+  comment("ds", "INP01");
+  for (const char* f : {"summary.txt", "pilvastu.dis", "output.har", "pilvastu.log"}) fs::remove(f);
+  const auto r = here();
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::string s = vxtest::read_file("summary.txt"), d = vxtest::read_file("pilvastu.dis");
+  EXPECT_NE(s.find("note??[2J"), std::string::npos) << s;
+  EXPECT_NE(d.find("note??[2J"), std::string::npos);
+  // Only the page breaks of the Display file are control characters.
+  for (const std::string* t : {&s, &d})
+    for (const char c : *t) {
+      const auto u = static_cast<unsigned char>(c);
+      EXPECT_FALSE((u < 32 && c != '\n' && c != '\f') || u == 127) << static_cast<int>(u);
+    }
+  EXPECT_NE(s, summary);
+  EXPECT_NE(d, display);
+  sound_statement_file();
 }
 
 // An error met while reading an input names the file it was read from (and,
