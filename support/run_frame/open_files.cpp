@@ -277,6 +277,9 @@ pass_end seq_opener::new_pass(int pass) {
   if (!exists(ex) || !opened_here(op)) return pass_end::inquiry_failed;
   if (!ex || !op) return pass_end::failed_try;
   if (pass == 1) {
+    // The trial file is removed if the run is interrupted before it is
+    // deleted here, also once it holds its line.
+    vxfiles::working(unit);
     const int32_t w = formatted ? vxfiles::write_line(unit, "OPSEQ2") : vxfiles::write_record(unit, "OPSEQ2");
     const int32_t c = w != 0 ? 0 : vxfiles::close(unit, true);
     if (w != 0 || c != 0) {

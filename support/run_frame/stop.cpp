@@ -39,7 +39,9 @@ namespace {
 void stop_say(std::string_view line) { vxtowe("t", 0, "x", line); }
 
 [[noreturn]] void end_process(std::string_view errmes) {
-  // The work file that the run holds goes with it.
+  // The work file that the run holds goes with it, and so do the names it
+  // took for files of its own.
+  vxfiles::release_reserved();
   vx::release_work_file();
   const int32_t status = vx_exit_status(errmes);
   std::fflush(stdout);

@@ -538,11 +538,31 @@ void zgpebg(int32_t& exsun, int32_t& exsopen, int32_t infun, int32_t& infopen, f
   exsopen = 1;
   ok = 0;
   name.fill();
-  if (work_file_name("inx", name, held, errmes)) opflpn(infun, vx::rtrim(name), "new", "formatted", ok, errmes);
+  bool marked = false;
+  if (work_file_name("inx", name, held, errmes)) {
+    const std::string n(vx::rtrim(name));
+    if (n == named_work_file(vxbas1::st.cmdfil.view(), "inx", errmes)) {
+      // The file named after the Command file, which a later run looks at,
+      // appears under its name only with its mark in it: a run killed at
+      // any moment leaves no unmarked file that would stop the next one.
+      vxfiles::open_options o;
+      o.status = 'n';
+      const int32_t s = vxfiles::open_new_with(infun, n, std::string(inx_mark) + "\n", o);
+      ok = s == 0 ? 1 : 0;
+      marked = ok != 0;
+      if (!ok) {
+        vxsefo(1);
+        vxtios(s);
+        vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", n, 0, errmes);
+      }
+    } else if (!vx::isE(errmes)) {
+      opflpn(infun, n, "new", "formatted", ok, errmes);
+    }
+  }
   if (vx::isE(errmes) || !ok) return fail("E-Unable to open INF file");
   infopen = 1;
   vxfiles::working(infun);
-  if (const int32_t ios = vxfiles::write_line(infun, inx_mark); ios != 0) {
+  if (const int32_t ios = marked ? 0 : vxfiles::write_line(infun, inx_mark); ios != 0) {
     vxsefo(1);
     vxwerr(infun, ios, errmes);
     return fail("");
