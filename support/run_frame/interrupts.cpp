@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "run_frame/left_files.h"
+
 namespace vxintr {
 namespace {
 
@@ -76,10 +78,21 @@ void install() {
   }
 }
 
+namespace {
+void drop(std::string_view name) {
+  const std::string n = absolute_name(name);
+  for (auto& s : st.files)
+    if (s.used && (name == s.name || n == absolute_name(s.name))) s.used = 0;
+}
+}  // namespace
+
 void note(std::string_view name, bool temporary) {
   const std::string n(name);
   if (n.empty() || n.size() >= static_cast<std::size_t>(name_room) || n.find('\0') != std::string::npos) return;
-  forget(n);
+  drop(n);
+  // Also on the list of the run's files that a later run reads if this
+  // one is killed outright.
+  vxleft::noted(n, temporary);
   struct stat sb;
   const bool known = ::lstat(n.c_str(), &sb) == 0;
   for (auto& s : st.files) {
@@ -95,9 +108,8 @@ void note(std::string_view name, bool temporary) {
 }
 
 void forget(std::string_view name) {
-  const std::string n = absolute_name(name);
-  for (auto& s : st.files)
-    if (s.used && (name == s.name || n == absolute_name(s.name))) s.used = 0;
+  drop(name);
+  vxleft::forgotten(name);
 }
 
 signals_held::signals_held() {

@@ -566,11 +566,14 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
     if (fd >= 0 && opts.status == 'o') ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   if (fd < 0) return err_status();
-  // Closes the descriptor after a failure here (and removes the temporary
-  // file just made), keeping the status.
+  // A new file is noted (and listed, run_frame/left_files.h) at once.
+  if (opts.status == 'n') vxintr::note(actual, made_temp);
+  // Closes the descriptor after a failure here (and removes the file just
+  // made), keeping the status.
   const auto give_up = [&](int32_t status) {
     ::close(fd);
     if (made_temp || from_reserved) ::unlink(actual.c_str());
+    if (opts.status == 'n') vxintr::forget(actual);
     return status;
   };
   struct stat st;
@@ -589,7 +592,6 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   }
   if (opts.status == 'n') {
     vxfiles::st.made.emplace_back(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
-    vxintr::note(actual, made_temp);
     if (!out) note_written(n, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
   }
   // Sequential binary files move records of up to tens of kilobytes: a
@@ -1887,16 +1889,17 @@ int32_t reserve(std::string_view name) {
   errno = 0;
   const int fd = ::open(n.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return err_status();
+  vxintr::note(n, true);
   struct stat sb;
   if (::fstat(fd, &sb) != 0) {
     const int32_t s = err_status();
     ::close(fd);
     ::unlink(n.c_str());
+    vxintr::forget(n);
     return s;
   }
   ::close(fd);
   st.reserved.push_back({key_of(n), n, static_cast<uint64_t>(sb.st_dev), static_cast<uint64_t>(sb.st_ino)});
-  vxintr::note(n, true);
   return 0;
 }
 
@@ -1913,10 +1916,54 @@ void release_reserved() {
   taken.clear();
 }
 
+int create_with(std::string_view name, std::string_view head, int32_t& status) {
+  status = 0;
+  const std::string n(name);
+  if (n.empty() || n.find('\0') != std::string::npos) {
+    status = ENOENT;
+    return -1;
+  }
+  const auto write_all = [](int fd, std::string_view rest) {
+    while (!rest.empty()) {
+      const ssize_t w = ::write(fd, rest.data(), rest.size());
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return w < 0 ? err_status() : ios_io_error;
+      rest.remove_prefix(static_cast<std::size_t>(w));
+    }
+    return 0;
+  };
+  std::string temp;
+  int fd = create_beside(n, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, temp);
+  if (fd < 0) {
+    status = err_status();
+    return -1;
+  }
+  vxintr::note(temp, true);
+  status = write_all(fd, head);
+  if (status == 0 && ::link(temp.c_str(), n.c_str()) != 0) status = err_status();
+  ::unlink(temp.c_str());
+  vxintr::forget(temp);
+  if (status == EPERM || status == EOPNOTSUPP || status == ENOSYS) {
+    // A file system without hard links: made under its name at once.
+    ::close(fd);
+    fd = ::open(n.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      status = err_status();
+      return -1;
+    }
+    status = write_all(fd, head);
+    if (status != 0) ::unlink(n.c_str());
+  }
+  if (status != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 int32_t open_new_with(int32_t unit, std::string_view name, std::string_view head, const open_options& opts) {
   if (opts.status != 'n' || opts.access != 's') return ios_bad_option;
   const std::string n(name);
-  if (n.empty() || n.find('\0') != std::string::npos) return ENOENT;
   if (find_entry(unit)) {
     const int32_t s = disconnect(unit);
     if (s != 0) return s;
@@ -1924,29 +1971,10 @@ int32_t open_new_with(int32_t unit, std::string_view name, std::string_view head
   if (vxfault::hit()) return fault_status();
   // No signal reaches the run until the file is noted as a working file.
   const vxintr::signals_held held;
-  std::string temp;
-  const int fd = create_beside(n, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, temp);
-  if (fd < 0) return err_status();
   int32_t status = 0;
-  for (std::string_view rest = head; status == 0 && !rest.empty();) {
-    const ssize_t w = ::write(fd, rest.data(), rest.size());
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) status = w < 0 ? err_status() : ios_io_error;
-    if (w > 0) rest.remove_prefix(static_cast<std::size_t>(w));
-  }
-  if (status == 0 && ::link(temp.c_str(), n.c_str()) != 0) status = err_status();
-  ::unlink(temp.c_str());
+  const int fd = create_with(n, head, status);
+  if (fd < 0) return status;
   ::close(fd);
-  if (status == EPERM || status == EOPNOTSUPP || status == ENOSYS) {
-    // A file system without hard links: made under its name at once.
-    const int made = ::open(n.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (made < 0) return err_status();
-    const bool whole = ::write(made, head.data(), head.size()) == static_cast<ssize_t>(head.size());
-    ::close(made);
-    status = whole ? 0 : ios_io_error;
-    if (!whole) ::unlink(n.c_str());
-  }
-  if (status != 0) return status;
   open_options again = opts;
   again.status = 'o';
   again.read_only = false;

@@ -370,6 +370,10 @@ void release_reserved();
 // name).  It is a working file of the run.  Returns an I/O status; on
 // failure nothing is connected and nothing is left.
 int32_t open_new_with(int32_t unit, std::string_view name, std::string_view head, const open_options& opts);
+// The file of open_new_with made the same way, open for reading and
+// writing on the descriptor returned (-1 with STATUS on failure); the
+// caller notes it where it must (run_frame/interrupts.h), with signals held.
+int create_with(std::string_view name, std::string_view head, int32_t& status);
 
 // Closes every file and empties the table.
 void close_all();

@@ -20,6 +20,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
 #include "run_frame/held_files.h"
+#include "run_frame/left_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
@@ -476,7 +477,12 @@ void zgpelk(std::string_view cmf, fstr errmes) {
   const std::string name = named_work_file(cmf, "exs", errmes);
   if (vx::passup(errmes, me)) return;
   if (name.empty() || name.size() > max_name) return;
+  // What a killed run of the Command file left is removed, and this run's
+  // files are listed from here on (the list is given up again when the
+  // run does not take the work file).
+  vx::keep_file_list(name);
   const vx::hold_answer a = hold_exs(name);
+  if (a != vx::hold_answer::held) vxleft::release();
   if (a == vx::hold_answer::in_use) {
     say_in_use(name, errmes);
   } else if (a == vx::hold_answer::not_ours) {
@@ -494,6 +500,7 @@ void zgpelk(std::string_view cmf, fstr errmes) {
       say_not_ours(name, named.empty() ? std::string() : named_as(named, line), errmes);
     }
   } else {
+    if (a != vx::hold_answer::held) vxleft::release();
     return;
   }
   if (vx::passup(errmes, me)) return;
