@@ -734,24 +734,6 @@ int32_t close_now(int32_t unit, bool del) {
   }
   if (vxfault::hit()) return fault_status();
   entry& e = it->second;
-  if (del && e.f.reserved && e.f.fp && e.have_id) {
-    // Made where the run had taken the name: emptied, and the name stays
-    // taken (another run could take a name deleted now, which this run may
-    // open again).
-    struct stat sb;
-    errno = 0;
-    if (std::fflush(e.f.fp) != 0) return err_status();
-    if (::lstat(e.f.name.c_str(), &sb) == 0 && sb.st_dev == e.dev && sb.st_ino == e.ino &&
-        ::ftruncate(fileno(e.f.fp), 0) == 0) {
-      std::fclose(e.f.fp);
-      e.f.fp = nullptr;
-      vxfiles::st.reserved.push_back(
-          {key_of(e.f.name), e.f.name, static_cast<uint64_t>(e.dev), static_cast<uint64_t>(e.ino)});
-      vxintr::note(e.f.name, true);
-      erase_entry(it);
-      return 0;
-    }
-  }
   if (e.f.fp) {
     errno = 0;
     if (std::fflush(e.f.fp) != 0) return err_status();
@@ -1901,6 +1883,43 @@ int32_t reserve(std::string_view name) {
   ::close(fd);
   st.reserved.push_back({key_of(n), n, static_cast<uint64_t>(sb.st_dev), static_cast<uint64_t>(sb.st_ino)});
   return 0;
+}
+
+bool from_reserved(int32_t unit) {
+  const entry* e = find_entry(unit);
+  return e && e->f.reserved;
+}
+
+int32_t close_keeping_name(int32_t unit) {
+  auto it = table().find(unit);
+  if (it == table().end() || !it->second.f.reserved || !it->second.f.fp || !it->second.have_id) return close(unit, true);
+  entry& e = it->second;
+  if (vxfault::hit()) return fault_status();
+  errno = 0;
+  if (std::fflush(e.f.fp) != 0) return err_status();
+  struct stat sb;
+  if (::lstat(e.f.name.c_str(), &sb) != 0 || sb.st_dev != e.dev || sb.st_ino != e.ino) return close(unit, true);
+  if (::ftruncate(fileno(e.f.fp), 0) != 0) return err_status();
+  std::fclose(e.f.fp);
+  e.f.fp = nullptr;
+  st.reserved.push_back({key_of(e.f.name), e.f.name, static_cast<uint64_t>(e.dev), static_cast<uint64_t>(e.ino)});
+  vxintr::note(e.f.name, true);
+  erase_entry(it);
+  return 0;
+}
+
+void release_reserved(std::string_view name) {
+  const std::string n(name);
+  if (find_reserved(n) == nullptr) return;
+  const std::string k = key_of(n);
+  auto& taken = st.reserved;
+  for (auto it = taken.begin(); it != taken.end(); ++it)
+    if (it->key == k) {
+      ::unlink(it->name.c_str());
+      vxintr::forget(it->name);
+      taken.erase(it);
+      return;
+    }
 }
 
 void release_reserved() {

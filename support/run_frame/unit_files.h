@@ -99,8 +99,7 @@ struct unitfile {
   // The stream's buffer when the layer gives it one; it is shared by the
   // copies of this record and outlives the stream.
   std::shared_ptr<char[]> buffer;
-  // Made in the place of a name that the run had taken (see reserve): a
-  // delete at close empties it and keeps the name taken.
+  // Made in the place of a name that the run had taken (see reserve).
   bool reserved = false;
 };
 
@@ -354,14 +353,21 @@ void working(int32_t unit);
 // user's) is never touched, and no other run can take the name while this
 // one holds it.  The layer then takes the name as free (inquire_exists
 // answers no, an open of an existing file ENOENT) until a new file is
-// opened under it (open, status 'n'), which is made in its place.  Such a
-// file deleted at close is emptied, and the name stays taken, until the
-// run ends (release_reserved).  It is a working file of the run from the
-// moment it exists.  Returns 0, EEXIST when the name is taken, or the
-// system's error.
+// opened under it (open, status 'n'), which is made in its place.  It is
+// a working file of the run from the moment it exists.  Returns 0, EEXIST
+// when the name is taken, or the system's error.
 int32_t reserve(std::string_view name);
-// Removes the files of the names taken and not used, or used and deleted
-// (each only while its name still reaches it).
+// Was the file on the unit made where the run had taken its name?
+bool from_reserved(int32_t unit);
+// Closes such a file emptied, keeping its name taken for a new file that
+// the run makes there next (a trial file that is deleted at once would
+// give the name to any other run meanwhile); another file is closed and
+// deleted.  Returns an I/O status.
+int32_t close_keeping_name(int32_t unit);
+// Removes the file of the name NAME taken and not used (while its name
+// still reaches it), and lets the name go.
+void release_reserved(std::string_view name);
+// The same for every name taken and not used (at the end of the run).
 void release_reserved();
 // Makes the new file NAME beginning with the bytes HEAD and opens it on the
 // unit (read and write, at the end of HEAD): the file appears under its
