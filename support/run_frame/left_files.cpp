@@ -34,8 +34,7 @@ struct identity {
 
 bool identify(const std::string& name, identity& id) {
   struct statx sx {};
-  if (::statx(AT_FDCWD, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BTIME, &sx) !=
-      0)
+  if (::statx(AT_FDCWD, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BTIME, &sx) != 0)
     return false;
   id.dev = static_cast<uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor));
   id.ino = sx.stx_ino;
@@ -181,8 +180,8 @@ void keep_file_list(std::string_view held) {
     int error = 0;
     // Locked while the name still reaches it: a run that held it may have
     // removed it at its end just before.
-    if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || !lock_held_way(fd, error) ||
-        ::lstat(name.c_str(), &nb) != 0 || nb.st_dev != sb.st_dev || nb.st_ino != sb.st_ino) {
+    if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || !lock_held_way(fd, error) || ::lstat(name.c_str(), &nb) != 0 ||
+        nb.st_dev != sb.st_dev || nb.st_ino != sb.st_ino) {
       ::close(fd);
       return;
     }

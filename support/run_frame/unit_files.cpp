@@ -1892,7 +1892,8 @@ bool from_reserved(int32_t unit) {
 
 int32_t close_keeping_name(int32_t unit) {
   auto it = table().find(unit);
-  if (it == table().end() || !it->second.f.reserved || !it->second.f.fp || !it->second.have_id) return close(unit, true);
+  if (it == table().end() || !it->second.f.reserved || !it->second.f.fp || !it->second.have_id)
+    return close(unit, true);
   entry& e = it->second;
   if (vxfault::hit()) return fault_status();
   errno = 0;
