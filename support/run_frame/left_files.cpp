@@ -133,10 +133,7 @@ namespace vxleft {
 void release() {
   state& s = st;
   if (s.fd < 0) return;
-  struct stat sb;
-  if (::lstat(s.name.c_str(), &sb) == 0 && static_cast<uint64_t>(sb.st_dev) == s.dev &&
-      static_cast<uint64_t>(sb.st_ino) == s.ino)
-    ::unlink(s.name.c_str());
+  vxfiles::remove_if_still(s.name, s.dev, s.ino);
   const int fd = s.fd;
   s.fd = -1;
   vxintr::forget(s.name);

@@ -1909,30 +1909,24 @@ int32_t close_keeping_name(int32_t unit) {
   return 0;
 }
 
+bool remove_if_still(const std::string& name, uint64_t dev, uint64_t ino) {
+  struct stat sb;
+  return ::lstat(name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) && static_cast<uint64_t>(sb.st_dev) == dev &&
+         static_cast<uint64_t>(sb.st_ino) == ino && ::unlink(name.c_str()) == 0;
+}
+
 void release_reserved(std::string_view name) {
-  const std::string n(name);
-  if (find_reserved(n) == nullptr) return;
-  const std::string k = key_of(n);
-  auto& taken = st.reserved;
-  for (auto it = taken.begin(); it != taken.end(); ++it)
-    if (it->key == k) {
-      ::unlink(it->name.c_str());
-      vxintr::forget(it->name);
-      taken.erase(it);
-      return;
-    }
+  const state::reserved_name* r = find_reserved(std::string(name));
+  if (!r) return;
+  remove_if_still(r->name, r->dev, r->ino);
+  vxintr::forget(r->name);
+  st.reserved.erase(st.reserved.begin() + (r - st.reserved.data()));
 }
 
 void release_reserved() {
   auto& taken = st.reserved;
-  for (const auto& r : taken) {
-    struct stat sb;
-    if (::lstat(r.name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) && static_cast<uint64_t>(sb.st_dev) == r.dev &&
-        static_cast<uint64_t>(sb.st_ino) == r.ino) {
-      ::unlink(r.name.c_str());
-      vxintr::forget(r.name);
-    }
-  }
+  for (const auto& r : taken)
+    if (remove_if_still(r.name, r.dev, r.ino)) vxintr::forget(r.name);
   taken.clear();
 }
 

@@ -357,6 +357,10 @@ void working(int32_t unit);
 // a working file of the run from the moment it exists.  Returns 0, EEXIST
 // when the name is taken, or the system's error.
 int32_t reserve(std::string_view name);
+// Removes the file NAME while that name still reaches the file of device
+// DEV and inode INO (a regular file), never another that has taken it
+// since; whether it was removed.
+bool remove_if_still(const std::string& name, uint64_t dev, uint64_t ino);
 // Was the file on the unit made where the run had taken its name?
 bool from_reserved(int32_t unit);
 // Closes such a file emptied, keeping its name taken for a new file that
