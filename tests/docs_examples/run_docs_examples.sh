@@ -882,6 +882,10 @@ for k in 0 1 2 3 4 5 6 7; do
 done
 [ "$(cat vxxx1.log)" = "the user's" ] || fail "eight runs at once changed the user's vxxx1.log"
 says docs/running.md 'so that runs started at one moment never delete each other'"'"'s temporary files'
+echo "the user's" > pilvastu.exl
+run 0 "$build/pilvastu -cmf pilvastu.cmf"
+[ "$(cat pilvastu.exl)" = "the user's" ] || fail "a run changed the user's pilvastu.exl"
+says docs/running.md 'A file of that name that is not such a list (a file of yours) is left as it is, and the runs then keep no list.'
 cd "$work/meet"
 # docs/running.md: the new Command file and the log are refused before
 # they are made when they are another name of a file the run writes.
