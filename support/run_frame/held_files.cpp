@@ -223,3 +223,9 @@ void refused_for_another_run() { vxheld::st.refused = true; }
 bool refused_for_another_run_seen() { return vxheld::st.refused; }
 
 }  // namespace vx
+
+namespace vx {
+
+bool lock_held_way(int fd, int& error) { return lock(fd, error); }
+
+}  // namespace vx

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "run_frame/left_files.h"
 
 namespace vxintr {
 namespace {
@@ -76,12 +79,26 @@ void install() {
   }
 }
 
+namespace {
+// Frees the slots of NAME but KEEP (null: all).
+void drop(std::string_view name, const state::slot* keep = nullptr) {
+  const std::string n = absolute_name(name);
+  for (auto& s : st.files)
+    if (&s != keep && s.used && (name == s.name || n == absolute_name(s.name))) s.used = 0;
+}
+}  // namespace
+
 void note(std::string_view name, bool temporary) {
   const std::string n(name);
   if (n.empty() || n.size() >= static_cast<std::size_t>(name_room) || n.find('\0') != std::string::npos) return;
-  forget(n);
   struct stat sb;
   const bool known = ::lstat(n.c_str(), &sb) == 0;
+  // The new slot is filled before the old one of the name is freed, so
+  // that a signal that comes in between (a file noted again outside held
+  // signals, as a working file) finds the file in one of them.
+  state::slot* filled = nullptr;
+  // With every slot in use, the old one of the name is given up first.
+  if (std::none_of(std::begin(st.files), std::end(st.files), [](const state::slot& s) { return !s.used; })) drop(n);
   for (auto& s : st.files) {
     if (s.used) continue;
     std::memcpy(s.name, n.c_str(), n.size() + 1);
@@ -90,14 +107,18 @@ void note(std::string_view name, bool temporary) {
     s.dev = known ? static_cast<uint64_t>(sb.st_dev) : 0;
     s.ino = known ? static_cast<uint64_t>(sb.st_ino) : 0;
     s.used = 1;
-    return;
+    filled = &s;
+    break;
   }
+  if (filled) drop(n, filled);
+  // Also on the list of the run's files that a later run reads if this
+  // one is killed outright.
+  vxleft::noted(n, temporary);
 }
 
 void forget(std::string_view name) {
-  const std::string n = absolute_name(name);
-  for (auto& s : st.files)
-    if (s.used && (name == s.name || n == absolute_name(s.name))) s.used = 0;
+  drop(name);
+  vxleft::forgotten(name);
 }
 
 signals_held::signals_held() {

@@ -90,6 +90,8 @@ struct seq_opener {
 
   void let_go() {
     vxfiles::disconnect(unit);
+    // A name that the run had taken for the file is let go.
+    vxfiles::release_reserved(name);
     if (!created) return;
     // A staged output's temporary file, never the file of its name.
     const bool staged = vxfiles::staged(name);
@@ -277,8 +279,14 @@ pass_end seq_opener::new_pass(int pass) {
   if (!exists(ex) || !opened_here(op)) return pass_end::inquiry_failed;
   if (!ex || !op) return pass_end::failed_try;
   if (pass == 1) {
+    // The trial file is removed if the run is interrupted before it is
+    // deleted here, also once it holds its line.
+    vxfiles::working(unit);
     const int32_t w = formatted ? vxfiles::write_line(unit, "OPSEQ2") : vxfiles::write_record(unit, "OPSEQ2");
-    const int32_t c = w != 0 ? 0 : vxfiles::close(unit, true);
+    // A name that the run had taken stays taken for the file made next.
+    const int32_t c = w != 0                         ? 0
+                      : vxfiles::from_reserved(unit) ? vxfiles::close_keeping_name(unit)
+                                                     : vxfiles::close(unit, true);
     if (w != 0 || c != 0) {
       // The system's reason goes with the explanation (a full disk).
       vxopen::st.oseq.omess = 3;

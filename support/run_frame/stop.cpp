@@ -14,6 +14,7 @@
 #include "run_frame/file_names.h"
 #include "run_frame/held_files.h"
 #include "run_frame/interrupts.h"
+#include "run_frame/left_files.h"
 #include "run_frame/log_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/number_text.h"
@@ -39,7 +40,10 @@ namespace {
 void stop_say(std::string_view line) { vxtowe("t", 0, "x", line); }
 
 [[noreturn]] void end_process(std::string_view errmes) {
-  // The work file that the run holds goes with it.
+  // The work file that the run holds goes with it, and so do the names it
+  // took for files of its own.
+  vxfiles::release_reserved();
+  vxleft::release();
   vx::release_work_file();
   const int32_t status = vx_exit_status(errmes);
   std::fflush(stdout);

@@ -53,7 +53,14 @@ void vxtmn2(std::string_view suffix, std::string_view avoid, fstr name, fstr err
     s.replace(s.size() - digits.size(), digits.size(), digits);
     name.set(s + std::string(suffix));
     if (iccheq(name, avoid)) continue;
+    // Taken by making the file exclusively: a file that has the name (of
+    // another run, of the user's) is never replaced.  Where no file can be
+    // made, the name is given all the same, and the open that follows says
+    // why it fails.
     const std::string candidate(vx::rtrim(name));
+    const int32_t made = vxfiles::reserve(candidate);
+    if (made == 0) return;
+    if (made == EEXIST) continue;
     bool failed = false;
     if (!entry_exists(candidate, failed) && !failed) return;
   }
@@ -65,7 +72,9 @@ void vxtmn2(std::string_view suffix, std::string_view avoid, fstr name, fstr err
 void vx::work_file_name(std::string_view preferred, std::string_view suffix, fstr name, fstr errmes) {
   const std::string p(vx::rtrim(preferred));
   bool failed = false;
-  if (!p.empty() && p.size() <= name.size() && !entry_exists(p, failed) && !failed) {
+  // Taken as vxtmn2 takes a name; where no file can be made it is given
+  // all the same, and the open that follows says why it fails.
+  if (!p.empty() && p.size() <= name.size() && !entry_exists(p, failed) && !failed && vxfiles::reserve(p) != EEXIST) {
     name.set(p);
     return;
   }

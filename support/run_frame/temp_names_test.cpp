@@ -60,19 +60,37 @@ class Temp : public vxtest::in_temp_dir {
   std::vector<saved> saved_;
 };
 
-TEST_F(Temp, ShortNamesSkipWhatExists) {
+// A name is taken by making its file, empty and exclusively: the next
+// name given is another, a file that has a name (a user's, another run's)
+// is skipped and never touched, and the names taken go at the end of the
+// run (release_reserved) unless a file of the run has been made there.
+TEST_F(Temp, ShortNamesAreTakenByMakingTheirFiles) {
   vx::ftext name(12), e(70);
   vxtmpn(".log", name, e);
   EXPECT_EQ(trimmed(name), "vxxx1.log");
-  for (int i = 1; i <= 9; ++i) touch("vxxx" + std::to_string(i) + ".log");
+  EXPECT_TRUE(fs::exists("vxxx1.log"));
+  EXPECT_EQ(fs::file_size("vxxx1.log"), 0U);
+  vxtmpn(".log", name, e);
+  EXPECT_EQ(trimmed(name), "vxxx2.log");
+  for (int i = 3; i <= 9; ++i) touch("vxxx" + std::to_string(i) + ".log");
   vxtmpn(".log", name, e);
   EXPECT_EQ(trimmed(name), "vxx10.log");
-  // Any entry of the name counts: a directory, a link to nowhere.
-  fs::create_directory("vxx10.log");
-  fs::create_symlink("nowhere", "vxx11.log");
+  // Any entry of the name counts: a directory, a link to nowhere (which is
+  // not followed).
+  fs::create_directory("vxx11.log");
+  fs::create_symlink("nowhere", "vxx12.log");
   vxtmpn(".log", name, e);
-  EXPECT_EQ(trimmed(name), "vxx12.log");
+  EXPECT_EQ(trimmed(name), "vxx13.log");
+  EXPECT_FALSE(fs::exists("nowhere"));
   EXPECT_EQ(trimmed(e), "");
+  // A taken name holds no file for the file layer until it makes one.
+  int32_t exists = 1;
+  EXPECT_EQ(vxfiles::inquire_exists("vxxx1.log", exists), 0);
+  EXPECT_EQ(exists, 0);
+  vxfiles::release_reserved();
+  for (const char* n : {"vxxx1.log", "vxxx2.log", "vxx10.log", "vxx13.log"}) EXPECT_FALSE(fs::exists(n)) << n;
+  EXPECT_TRUE(fs::exists("vxxx3.log"));
+  EXPECT_TRUE(fs::is_directory("vxx11.log"));
 }
 
 TEST_F(Temp, TheNameToAvoidMustHaveTheSameLength) {
@@ -81,7 +99,6 @@ TEST_F(Temp, TheNameToAvoidMustHaveTheSameLength) {
   EXPECT_EQ(name.str(), "vxxx2.log");
   vxtmn2(".log", "vxxx1.log ", name, e);
   EXPECT_EQ(name.str(), "vxxx1.log");
-  EXPECT_FALSE(fs::exists("vxxx1.log"));
 }
 
 TEST_F(Temp, WhenEveryNameIsTakenNoneIsGivenAndNothingIsDeleted) {

@@ -185,6 +185,58 @@ state::staged_output* find_output(std::string_view name) {
   return nullptr;
 }
 
+// The name taken for a new file of the run (see reserve) that NAME is,
+// while the name still reaches the file made there; a taken name that no
+// longer does (removed or replaced by another) is dropped.
+state::reserved_name* find_reserved(const std::string& name) {
+  auto& taken = vxfiles::st.reserved;
+  if (taken.empty()) [[likely]]
+    return nullptr;
+  const std::string k = key_of(name);
+  for (auto it = taken.begin(); it != taken.end(); ++it) {
+    if (it->key != k) continue;
+    struct stat sb;
+    if (::lstat(it->name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) && static_cast<uint64_t>(sb.st_dev) == it->dev &&
+        static_cast<uint64_t>(sb.st_ino) == it->ino)
+      return &*it;
+    taken.erase(it);
+    return nullptr;
+  }
+  return nullptr;
+}
+
+// The directory that the file NAME is in, held open (null when it cannot
+// be opened).
+std::shared_ptr<const int> hold_directory(const std::string& name) {
+  const std::filesystem::path parent = std::filesystem::path(name).parent_path();
+  const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return std::shared_ptr<const int>(new int(fd), [](const int* p) {
+    ::close(*p);
+    delete p;
+  });
+}
+
+// Removes the temporary file of a staged output: by its name while that
+// reaches it, else in the directory it was made in (renamed or replaced
+// since), never another file that has taken its name.  Returns 0 or the
+// system's error; a file found nowhere is no error.
+int32_t remove_temp(const state::staged_output& o) {
+  struct stat sb;
+  const auto same = [&] {
+    return static_cast<uint64_t>(sb.st_dev) == o.dev && static_cast<uint64_t>(sb.st_ino) == o.ino;
+  };
+  if (o.ino == 0 || (::lstat(o.temp.c_str(), &sb) == 0 && same())) {
+    std::error_code ec;
+    std::filesystem::remove(o.temp, ec);
+    return ec ? (ec.value() > 0 ? ec.value() : ios_io_error) : 0;
+  }
+  if (!o.dir) return 0;
+  const std::string base = std::filesystem::path(o.temp).filename().string();
+  if (::fstatat(*o.dir, base.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0 || !same()) return 0;
+  return ::unlinkat(*o.dir, base.c_str(), 0) == 0 ? 0 : err_status();
+}
+
 // Creates a new file of a temporary name beside NAME ("NAME.xxxxxx.tmp",
 // six letters or digits), exclusively; the descriptor, or -1 with errno.
 int create_beside(const std::string& name, int flags, std::string& temp) {
@@ -469,6 +521,9 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
     if (out->temp.empty()) return ENOENT;
     actual = out->temp;
   }
+  // A name that the run has taken holds no file yet.
+  const state::reserved_name* taken = out ? nullptr : find_reserved(n);
+  if (taken && opts.status == 'o') return ENOENT;
   const bool read_only = opts.status == 'o' && opts.read_only;
   int flags = O_CLOEXEC;
   if (opts.status == 'n')
@@ -478,7 +533,7 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   if (vxfault::hit()) return fault_status();
   errno = 0;
   int fd = -1;
-  bool made_temp = false;
+  bool made_temp = false, from_reserved = false;
   // A new file is noted for the interrupt handler before a signal can
   // reach the run.
   std::optional<vxintr::signals_held> held;
@@ -489,6 +544,21 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
     out->temp.clear();
     fd = create_beside(n, flags, actual);
     made_temp = fd >= 0;
+  } else if (taken && opts.status == 'n') {
+    // Made in the place of the empty file that took the name.
+    fd = ::open(n.c_str(), (flags & ~(O_CREAT | O_EXCL)) | O_NOFOLLOW);
+    struct stat sb;
+    if (fd >= 0 && (::fstat(fd, &sb) != 0 || static_cast<uint64_t>(sb.st_dev) != taken->dev ||
+                    static_cast<uint64_t>(sb.st_ino) != taken->ino || ::ftruncate(fd, 0) != 0)) {
+      ::close(fd);
+      fd = -1;
+      errno = EEXIST;
+    }
+    if (fd >= 0) {
+      auto& all = vxfiles::st.reserved;
+      all.erase(all.begin() + (taken - all.data()));
+      from_reserved = true;
+    }
   } else {
     // An existing FIFO without a writer is opened without waiting for one
     // (the openers above refuse a FIFO to read before they open it).
@@ -496,11 +566,14 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
     if (fd >= 0 && opts.status == 'o') ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   if (fd < 0) return err_status();
-  // Closes the descriptor after a failure here (and removes the temporary
-  // file just made), keeping the status.
+  // A new file is noted (and listed, run_frame/left_files.h) at once.
+  if (opts.status == 'n') vxintr::note(actual, made_temp);
+  // Closes the descriptor after a failure here (and removes the file just
+  // made), keeping the status.
   const auto give_up = [&](int32_t status) {
     ::close(fd);
-    if (made_temp) ::unlink(actual.c_str());
+    if (made_temp || from_reserved) ::unlink(actual.c_str());
+    if (opts.status == 'n') vxintr::forget(actual);
     return status;
   };
   struct stat st;
@@ -513,10 +586,12 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   if (made_temp) {
     out->temp = actual;
     out->bare = -1;
+    out->dir = hold_directory(actual);
+    out->dev = static_cast<uint64_t>(st.st_dev);
+    out->ino = static_cast<uint64_t>(st.st_ino);
   }
   if (opts.status == 'n') {
     vxfiles::st.made.emplace_back(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
-    vxintr::note(actual, made_temp);
     if (!out) note_written(n, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
   }
   // Sequential binary files move records of up to tens of kilobytes: a
@@ -542,6 +617,7 @@ int32_t open(int32_t unit, std::string_view name, const open_options& opts) {
   const std::filesystem::path abs = std::filesystem::absolute(actual, ec);
   if (!ec) f.path = abs.string();
   f.opened = actual;
+  f.reserved = from_reserved;
   const bool mappable = read_only && opts.form == 'u' && opts.access == 's' && S_ISREG(st.st_mode) && st.st_size > 0;
   connect(unit, std::move(f));
   // A file opened again for its records, unchanged since it was closed, is
@@ -730,6 +806,8 @@ int32_t inquire_exists(std::string_view name, int32_t& exists) {
   if (const state::staged_output* out = find_output(n); out && !out->write_only) {
     if (out->temp.empty()) return 0;
     n = out->temp;
+  } else if (find_reserved(n)) {
+    return 0;
   }
   struct stat st;
   errno = 0;
@@ -1769,9 +1847,7 @@ int32_t discard_staged(std::string_view name, std::string* kept_as) {
     vxfiles::st.retained.push_back(kept);
     if (kept_as) *kept_as = kept;
   } else if (!it->temp.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(it->temp, ec);
-    if (ec) status = ec.value() > 0 ? ec.value() : ios_io_error;
+    status = remove_temp(*it);
     vxintr::forget(it->temp);
   }
   outputs.erase(it);
@@ -1787,7 +1863,150 @@ void working(int32_t unit) {
     vxintr::note(e->f.opened.empty() ? e->f.name : e->f.opened, true);
 }
 
+int32_t reserve(std::string_view name) {
+  const std::string n(name);
+  if (n.empty() || n.find('\0') != std::string::npos) return ENOENT;
+  // Noted for the interrupt handler before a signal can reach the run.
+  const vxintr::signals_held held;
+  errno = 0;
+  const int fd = ::open(n.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return err_status();
+  vxintr::note(n, true);
+  struct stat sb;
+  if (::fstat(fd, &sb) != 0) {
+    const int32_t s = err_status();
+    ::close(fd);
+    ::unlink(n.c_str());
+    vxintr::forget(n);
+    return s;
+  }
+  ::close(fd);
+  st.reserved.push_back({key_of(n), n, static_cast<uint64_t>(sb.st_dev), static_cast<uint64_t>(sb.st_ino)});
+  return 0;
+}
+
+bool from_reserved(int32_t unit) {
+  const entry* e = find_entry(unit);
+  return e && e->f.reserved;
+}
+
+int32_t close_keeping_name(int32_t unit) {
+  auto it = table().find(unit);
+  if (it == table().end() || !it->second.f.reserved || !it->second.f.fp || !it->second.have_id)
+    return close(unit, true);
+  entry& e = it->second;
+  if (vxfault::hit()) return fault_status();
+  errno = 0;
+  if (std::fflush(e.f.fp) != 0) return err_status();
+  struct stat sb;
+  if (::lstat(e.f.name.c_str(), &sb) != 0 || sb.st_dev != e.dev || sb.st_ino != e.ino) return close(unit, true);
+  if (::ftruncate(fileno(e.f.fp), 0) != 0) return err_status();
+  std::fclose(e.f.fp);
+  e.f.fp = nullptr;
+  st.reserved.push_back({key_of(e.f.name), e.f.name, static_cast<uint64_t>(e.dev), static_cast<uint64_t>(e.ino)});
+  vxintr::note(e.f.name, true);
+  erase_entry(it);
+  return 0;
+}
+
+bool remove_if_still(const std::string& name, uint64_t dev, uint64_t ino) {
+  struct stat sb;
+  return ::lstat(name.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) && static_cast<uint64_t>(sb.st_dev) == dev &&
+         static_cast<uint64_t>(sb.st_ino) == ino && ::unlink(name.c_str()) == 0;
+}
+
+void release_reserved(std::string_view name) {
+  const state::reserved_name* r = find_reserved(std::string(name));
+  if (!r) return;
+  remove_if_still(r->name, r->dev, r->ino);
+  vxintr::forget(r->name);
+  st.reserved.erase(st.reserved.begin() + (r - st.reserved.data()));
+}
+
+void release_reserved() {
+  auto& taken = st.reserved;
+  for (const auto& r : taken)
+    if (remove_if_still(r.name, r.dev, r.ino)) vxintr::forget(r.name);
+  taken.clear();
+}
+
+int create_with(std::string_view name, std::string_view head, int32_t& status) {
+  status = 0;
+  const std::string n(name);
+  if (n.empty() || n.find('\0') != std::string::npos) {
+    status = ENOENT;
+    return -1;
+  }
+  const auto write_all = [](int fd, std::string_view rest) {
+    while (!rest.empty()) {
+      const ssize_t w = ::write(fd, rest.data(), rest.size());
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return w < 0 ? err_status() : ios_io_error;
+      rest.remove_prefix(static_cast<std::size_t>(w));
+    }
+    return 0;
+  };
+  std::string temp;
+  int fd = create_beside(n, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, temp);
+  if (fd < 0) {
+    status = err_status();
+    return -1;
+  }
+  vxintr::note(temp, true);
+  status = write_all(fd, head);
+  if (status == 0 && ::link(temp.c_str(), n.c_str()) != 0) status = err_status();
+  ::unlink(temp.c_str());
+  vxintr::forget(temp);
+  if (status == EPERM || status == EOPNOTSUPP || status == ENOSYS) {
+    // A file system without hard links: made under its name at once.
+    ::close(fd);
+    fd = ::open(n.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      status = err_status();
+      return -1;
+    }
+    status = write_all(fd, head);
+    if (status != 0) ::unlink(n.c_str());
+  }
+  if (status != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int32_t open_new_with(int32_t unit, std::string_view name, std::string_view head, const open_options& opts) {
+  if (opts.status != 'n' || opts.access != 's') return ios_bad_option;
+  const std::string n(name);
+  if (find_entry(unit)) {
+    const int32_t s = disconnect(unit);
+    if (s != 0) return s;
+  }
+  if (vxfault::hit()) return fault_status();
+  // No signal reaches the run until the file is noted as a working file.
+  const vxintr::signals_held held;
+  int32_t status = 0;
+  const int fd = create_with(n, head, status);
+  if (fd < 0) return status;
+  ::close(fd);
+  open_options again = opts;
+  again.status = 'o';
+  again.read_only = false;
+  status = open(unit, n, again);
+  entry* e = status == 0 ? find_entry(unit) : nullptr;
+  if (!e || ::fseeko(e->f.fp, 0, SEEK_END) != 0) {
+    if (e) disconnect(unit);
+    ::unlink(n.c_str());
+    return status != 0 ? status : err_status();
+  }
+  e->f.last_op = ' ';
+  st.made.emplace_back(static_cast<uint64_t>(e->dev), static_cast<uint64_t>(e->ino));
+  working(unit);
+  return 0;
+}
+
 void close_all() {
+  release_reserved();
   closed_files().clear();
   for (auto& [u, e] : table())
     if (e.f.fp) std::fclose(e.f.fp);

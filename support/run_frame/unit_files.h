@@ -99,6 +99,8 @@ struct unitfile {
   // The stream's buffer when the layer gives it one; it is shared by the
   // copies of this record and outlives the stream.
   std::shared_ptr<char[]> buffer;
+  // Made in the place of a name that the run had taken (see reserve).
+  bool reserved = false;
 };
 
 // How a file is opened.
@@ -346,6 +348,43 @@ bool staged_open(std::string_view name);
 // interrupted (run_frame/interrupts.h).
 void working(int32_t unit);
 
+// Takes NAME for a new file of the run by making it, empty, exclusively
+// (O_CREAT|O_EXCL): a file that has the name already (another run's, a
+// user's) is never touched, and no other run can take the name while this
+// one holds it.  The layer then takes the name as free (inquire_exists
+// answers no, an open of an existing file ENOENT) until a new file is
+// opened under it (open, status 'n'), which is made in its place.  It is
+// a working file of the run from the moment it exists.  Returns 0, EEXIST
+// when the name is taken, or the system's error.
+int32_t reserve(std::string_view name);
+// Removes the file NAME while that name still reaches the file of device
+// DEV and inode INO (a regular file), never another that has taken it
+// since; whether it was removed.
+bool remove_if_still(const std::string& name, uint64_t dev, uint64_t ino);
+// Was the file on the unit made where the run had taken its name?
+bool from_reserved(int32_t unit);
+// Closes such a file emptied, keeping its name taken for a new file that
+// the run makes there next (a trial file that is deleted at once would
+// give the name to any other run meanwhile); another file is closed and
+// deleted.  Returns an I/O status.
+int32_t close_keeping_name(int32_t unit);
+// Removes the file of the name NAME taken and not used (while its name
+// still reaches it), and lets the name go.
+void release_reserved(std::string_view name);
+// The same for every name taken and not used (at the end of the run).
+void release_reserved();
+// Makes the new file NAME beginning with the bytes HEAD and opens it on the
+// unit (read and write, at the end of HEAD): the file appears under its
+// name only with HEAD in it, made exclusively under a temporary name beside
+// it, written and linked to NAME (which fails, EEXIST, when a file has the
+// name).  It is a working file of the run.  Returns an I/O status; on
+// failure nothing is connected and nothing is left.
+int32_t open_new_with(int32_t unit, std::string_view name, std::string_view head, const open_options& opts);
+// The file of open_new_with made the same way, open for reading and
+// writing on the descriptor returned (-1 with STATUS on failure); the
+// caller notes it where it must (run_frame/interrupts.h), with signals held.
+int create_with(std::string_view name, std::string_view head, int32_t& status);
+
 // Closes every file and empties the table.
 void close_all();
 
@@ -403,8 +442,20 @@ struct state {
     // The size of the temporary file when it held its heading only (-1:
     // not known).
     int64_t bare = -1;
+    // The directory the temporary file was made in, held open, and the
+    // file (device and inode): it is removed there also after its
+    // directory was renamed or replaced while the run went on.
+    std::shared_ptr<const int> dir;
+    uint64_t dev = 0, ino = 0;
   };
   std::vector<staged_output> outputs;
+  // The names taken for new files of the run (see reserve): the absolute
+  // name, the name as given, and the file made (device and inode).
+  struct reserved_name {
+    std::string key, name;
+    uint64_t dev = 0, ino = 0;
+  };
+  std::vector<reserved_name> reserved;
   // The files that a failed run has kept (see discard_staged), by the
   // names they are kept under.
   std::vector<std::string> retained;

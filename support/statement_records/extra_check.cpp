@@ -20,6 +20,7 @@
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
 #include "run_frame/held_files.h"
+#include "run_frame/left_files.h"
 #include "run_frame/messages.h"
 #include "run_frame/outside_input.h"
 #include "run_frame/strings.h"
@@ -476,7 +477,12 @@ void zgpelk(std::string_view cmf, fstr errmes) {
   const std::string name = named_work_file(cmf, "exs", errmes);
   if (vx::passup(errmes, me)) return;
   if (name.empty() || name.size() > max_name) return;
+  // What a killed run of the Command file left is removed, and this run's
+  // files are listed from here on (the list is given up again when the
+  // run does not take the work file).
+  vx::keep_file_list(name);
   const vx::hold_answer a = hold_exs(name);
+  if (a != vx::hold_answer::held) vxleft::release();
   if (a == vx::hold_answer::in_use) {
     say_in_use(name, errmes);
   } else if (a == vx::hold_answer::not_ours) {
@@ -494,6 +500,7 @@ void zgpelk(std::string_view cmf, fstr errmes) {
       say_not_ours(name, named.empty() ? std::string() : named_as(named, line), errmes);
     }
   } else {
+    if (a != vx::hold_answer::held) vxleft::release();
     return;
   }
   if (vx::passup(errmes, me)) return;
@@ -538,11 +545,31 @@ void zgpebg(int32_t& exsun, int32_t& exsopen, int32_t infun, int32_t& infopen, f
   exsopen = 1;
   ok = 0;
   name.fill();
-  if (work_file_name("inx", name, held, errmes)) opflpn(infun, vx::rtrim(name), "new", "formatted", ok, errmes);
+  bool marked = false;
+  if (work_file_name("inx", name, held, errmes)) {
+    const std::string n(vx::rtrim(name));
+    if (n == named_work_file(vxbas1::st.cmdfil.view(), "inx", errmes)) {
+      // The file named after the Command file, which a later run looks at,
+      // appears under its name only with its mark in it: a run killed at
+      // any moment leaves no unmarked file that would stop the next one.
+      vxfiles::open_options o;
+      o.status = 'n';
+      const int32_t s = vxfiles::open_new_with(infun, n, std::string(inx_mark) + "\n", o);
+      ok = s == 0 ? 1 : 0;
+      marked = ok != 0;
+      if (!ok) {
+        vxsefo(1);
+        vxtios(s);
+        vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", n, 0, errmes);
+      }
+    } else if (!vx::isE(errmes)) {
+      opflpn(infun, n, "new", "formatted", ok, errmes);
+    }
+  }
   if (vx::isE(errmes) || !ok) return fail("E-Unable to open INF file");
   infopen = 1;
   vxfiles::working(infun);
-  if (const int32_t ios = vxfiles::write_line(infun, inx_mark); ios != 0) {
+  if (const int32_t ios = marked ? 0 : vxfiles::write_line(infun, inx_mark); ios != 0) {
     vxsefo(1);
     vxwerr(infun, ios, errmes);
     return fail("");

@@ -46,6 +46,8 @@ void zgrfe(int32_t axtunit, int32_t mmnst, int32_t numst, const vx::TextArr& ste
   vxsefo(1);
   if (vx::passup(errmes, name)) return;
   if (!ok) return vx::fail(errmes, "E-EL2UN not open", name);
+  // Removed, like the run's other work files, if the run is interrupted.
+  vxfiles::working(el2un);
   zgtemf::st.unit = el2un;
 
   const int32_t n = std::clamp<int32_t>(

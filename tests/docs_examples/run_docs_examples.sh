@@ -1089,6 +1089,55 @@ has_line terminal.txt "This is the data file with logical name 'weights' of this
 says docs/running.md "the run says which of its files it is (\"This is the data file with logical name 'basedata' of this run,\")"
 cmp -s named.exs weights.txt && [ ! -e named.log ] || fail "the run over named.exs changed a file"
 rm pilvastu.exs again.exs named.exs named.cmf log.before pilvastu-stopped.log
+# docs/running.md: what runs killed with kill -9 leave does not pile up
+# and stops no later run, also one killed the moment its pilvastu.inx
+# appears; a user's vxxx1.log stays; runs of eight Command files started
+# at one moment delete none of each other's temporary files.
+cp -R "$repo/examples/pilvastu" "$work/killed"
+cd "$work/killed"
+rm -f ./*.cpp ./*.h
+cat > kill9.py << 'END'
+import os, signal, subprocess, sys
+program, name = sys.argv[1], sys.argv[2]
+first = subprocess.Popen([program, "-cmf", "pilvastu.cmf"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+# Killed as soon as the file appears (or when the run has ended).
+while not os.path.exists(name) and first.poll() is None:
+    pass
+first.send_signal(signal.SIGKILL)
+first.wait()
+END
+echo "the user's" > vxxx1.log
+run 0 "$build/pilvastu -cmf pilvastu.cmf"
+ls > sound.txt
+for k in 1 2 3 4 5 6 7 8 9 10 11 12; do
+  case $k in 1 | 2 | 3) at=pilvastu.inx ;; *) at=pilvastu.exs ;; esac
+  python3 kill9.py "$build/pilvastu" $at
+  run 0 "$build/pilvastu -cmf pilvastu.cmf"
+  grep -q 'already exists' terminal.txt && fail "the run after one killed at $at was refused"
+done
+left=$(ls | grep -vxF -f sound.txt | grep -vx 'terminal.txt' || true)
+[ "$(printf '%s' "$left" | grep -c .)" -lt 4 ] || fail "12 killed runs left: $left"
+[ "$(cat vxxx1.log)" = "the user's" ] || fail "a run changed the user's vxxx1.log"
+says docs/running.md 'None of them stops a later run, and they do not pile up'
+says docs/running.md 'a file `vxxx1.log` of yours stays as it is'
+for k in 0 1 2 3 4 5 6 7; do
+  sed -e "s/output.har/o$k.har/" -e "s/summary.txt/s$k.txt/" pilvastu.cmf > c$k.cmf
+done
+for k in 0 1 2 3 4 5 6 7; do
+  "$build/pilvastu" -cmf c$k.cmf > c$k.txt 2>&1 &
+done
+wait
+for k in 0 1 2 3 4 5 6 7; do
+  has_line c$k.txt '(The program has completed without error.)'
+  grep -q "Existing file 'vxxx" c$k.txt && fail "a run of c$k.cmf deleted a temporary file of another run"
+done
+[ "$(cat vxxx1.log)" = "the user's" ] || fail "eight runs at once changed the user's vxxx1.log"
+says docs/running.md 'so that runs started at one moment never delete each other'"'"'s temporary files'
+echo "the user's" > pilvastu.exl
+run 0 "$build/pilvastu -cmf pilvastu.cmf"
+[ "$(cat pilvastu.exl)" = "the user's" ] || fail "a run changed the user's pilvastu.exl"
+says docs/running.md 'A file of that name that is not such a list (a file of yours) is left as it is, and the runs then keep no list.'
+cd "$work/meet"
 # docs/running.md: the new Command file and the log are refused before
 # they are made when they are another name of a file the run writes.
 ln -s new.dis new.cmf

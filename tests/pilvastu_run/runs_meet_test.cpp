@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +32,38 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+// Starts ./pilvastu ARGS with the signals that the test runner may ignore
+// at their defaults, its standard input from nothing and its standard
+// output and error to OUT (-1: to nothing); posix_spawn's answer.
+int spawn(const std::vector<std::string>& args, int out, pid_t& pid) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (out >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, out, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t def;
+  sigemptyset(&def);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&def, s);
+  posix_spawnattr_setsigdefault(&attr, &def);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  std::vector<std::string> all = {"./pilvastu"};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return rc;
+}
 
 // A run of ./pilvastu whose standard output and error go to a pipe of one
 // page that is not read: the run stops at the write that finds it full,
@@ -44,26 +78,7 @@ class held_run {
     }
     fcntl(fds[0], F_SETPIPE_SZ, 4096);
     capacity_ = fcntl(fds[0], F_GETPIPE_SZ);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t def;
-    sigemptyset(&def);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&def, s);
-    posix_spawnattr_setsigdefault(&attr, &def);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-    std::vector<std::string> all = {"./pilvastu"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, argv[0], &actions, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
+    const int rc = spawn(args, fds[1], pid_);
     close(fds[1]);
     out_fd_ = fds[0];
     if (rc != 0) {
@@ -148,6 +163,57 @@ bool appears(const std::string& name) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
+}
+
+// Starts ./pilvastu ARGS, its output to nothing, and sends it SIG as soon
+// as the file NAME of the current directory has the EVENT (IN_CREATE: it
+// appears; IN_MODIFY: it is first written), as a user or the system might
+// at that moment.  SEEN tells whether it came before the run ended.
+struct signalled_run {
+  bool seen = false, by_signal = false;
+  int status = -1;
+};
+signalled_run signal_at(const std::vector<std::string>& args, const std::string& name, uint32_t event, int sig) {
+  signalled_run r;
+  const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (watch < 0 || inotify_add_watch(watch, ".", event) < 0) {
+    ADD_FAILURE() << "no inotify";
+    return r;
+  }
+  pid_t pid = -1;
+  const int rc = spawn(args, -1, pid);
+  if (rc != 0) {
+    close(watch);
+    ADD_FAILURE() << "pilvastu could not be started";
+    return r;
+  }
+  int wstatus = 0;
+  bool reaped = false;
+  // Watched until the event comes or the run ends (at most two minutes).
+  for (int k = 0; k < 1200 && !r.seen && !reaped; ++k) {
+    pollfd p{watch, POLLIN, 0};
+    if (poll(&p, 1, 100) > 0) {
+      alignas(inotify_event) char buf[8192];
+      const ssize_t n = read(watch, buf, sizeof buf);
+      for (ssize_t at = 0; n > 0 && at < n && !r.seen;) {
+        const auto* ev = reinterpret_cast<const inotify_event*>(buf + at);
+        if (ev->len > 0 && name == ev->name) {
+          kill(pid, sig);
+          r.seen = true;
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+      }
+    }
+    if (!r.seen) reaped = waitpid(pid, &wstatus, WNOHANG) == pid;
+  }
+  close(watch);
+  if (!reaped) {
+    if (!r.seen) kill(pid, SIGKILL);
+    EXPECT_EQ(waitpid(pid, &wstatus, 0), pid);
+  }
+  r.by_signal = WIFSIGNALED(wstatus);
+  r.status = r.by_signal ? WTERMSIG(wstatus) : WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  return r;
 }
 
 // Drains the runs' pipes together until both have ended.
@@ -469,6 +535,133 @@ TEST_F(runs_meet, AClosedPipeAtTheOptionsScreenLeavesNoLog) {
       << vxtest::read_file("stderr.txt");
   fs::remove("stderr.txt");
   EXPECT_EQ(names(), inputs);
+}
+
+// A run killed outright (SIGKILL: the out-of-memory killer, a machine
+// that loses power) the moment its INF file appears leaves none that
+// stops the next run: the file appears under its name only with its mark
+// in it, which tells the next run that a run of these programs left it.
+// A user's file of that name is still left as it is, and refused.
+TEST_F(runs_meet, ARunKilledAsItsInfFileAppearsStopsNoLaterRun) {
+  write_cmf("");
+  for (int round = 1; round <= 5; ++round) {
+    SCOPED_TRACE(round);
+    const signalled_run killed = signal_at({"-cmf", "pilvastu.cmf"}, "pilvastu.inx", IN_CREATE, SIGKILL);
+    ASSERT_TRUE(killed.seen);
+    EXPECT_TRUE(killed.by_signal);
+    const vxtest::process_result r = vxtest::run_process("./pilvastu", {"-cmf", "pilvastu.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("already exists"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists("pilvastu.inx"));
+  }
+  std::ofstream("pilvastu.inx") << "the user's\n";
+  const vxtest::process_result r = vxtest::run_process("./pilvastu", {"-cmf", "pilvastu.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("%% File 'pilvastu.inx' already exists."), std::string::npos) << r.out;
+  EXPECT_EQ(vxtest::read_file("pilvastu.inx"), "the user's\n");
+}
+
+// What runs killed outright leave does not pile up: each run killed while
+// it goes on (its work files, temporary names, staged outputs and list of
+// files made) is followed by a run that ends normally, and after them all
+// the directory holds what one sound run leaves, beside the user's own
+// files of the names that the runs use (vxxx1.log), which are never
+// touched.  A user's file of the list's name is left as it is too: the
+// runs then keep no list, and still end normally.
+TEST_F(runs_meet, WhatKilledRunsLeaveDoesNotPileUp) {
+  write_cmf(extra_statements);
+  std::ofstream("vxxx1.log") << "the user's\n";
+  const vxtest::process_result first = vxtest::run_process("./pilvastu", {"-cmf", "pilvastu.cmf"});
+  ASSERT_EQ(first.status, 0) << first.out;
+  const std::vector<std::string> sound = names();
+  for (int round = 1; round <= 8; ++round) {
+    SCOPED_TRACE(round);
+    {
+      held_run killed({"-cmf", "pilvastu.cmf"});
+      ASSERT_TRUE(appears("pilvastu.exs"));
+      ASSERT_TRUE(killed.wait_blocked());
+      killed.signal(SIGKILL);
+      killed.finish();
+      EXPECT_TRUE(killed.by_signal);
+    }
+    EXPECT_NE(names(), sound);
+    const vxtest::process_result r = vxtest::run_process("./pilvastu", {"-cmf", "pilvastu.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(names(), sound);
+  }
+  EXPECT_EQ(vxtest::read_file("vxxx1.log"), "the user's\n");
+  std::ofstream("pilvastu.exl") << "the user's list\n";
+  const vxtest::process_result r = vxtest::run_process("./pilvastu", {"-cmf", "pilvastu.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(vxtest::read_file("pilvastu.exl"), "the user's list\n");
+}
+
+// Runs of eight Command files started at one moment, each with its own
+// outputs, are independent: each takes its temporary log under a name of
+// its own by making the file, so that none deletes another's ("(Existing
+// file 'vxxx1.log' has been deleted.)") or fails for it, and a user's
+// file of such a name stays as it was.
+TEST_F(runs_meet, RunsStartedTogetherKeepEachOthersTemporaryLogs) {
+  std::string cmf = pilvastu_inputs::command_file();
+  cmf.replace(cmf.find("output.har"), 10, "<cmf>.har");
+  cmf.replace(cmf.find("summary.txt"), 11, "<cmf>.txt");
+  for (int k = 0; k < 8; ++k) std::ofstream("c" + std::to_string(k) + ".cmf") << cmf;
+  std::ofstream("vxxx1.log") << "the user's\n";
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::unique_ptr<held_run>> runs;
+    for (int k = 0; k < 8; ++k)
+      runs.push_back(std::make_unique<held_run>(std::vector<std::string>{"-cmf", "c" + std::to_string(k) + ".cmf"}));
+    // Each waits at its full pipe or has ended before any is read.
+    for (auto& r : runs) EXPECT_TRUE(r->wait_blocked_or_ended());
+    for (auto& r : runs) {
+      r->finish();
+      EXPECT_EQ(r->status, 0) << r->out;
+      EXPECT_EQ(r->out.find("(Existing file 'vxxx"), std::string::npos) << r->out;
+    }
+    for (int k = 0; k < 8; ++k) EXPECT_TRUE(fs::exists("c" + std::to_string(k) + ".har")) << k;
+  }
+  EXPECT_EQ(vxtest::read_file("vxxx1.log"), "the user's\n");
+}
+
+// A run interrupted (a termination request, a hang-up) as it first writes
+// a work file that it made in its first milliseconds removes it with its
+// other files: the file was known to the interrupt handler from the
+// moment it existed.
+TEST_F(runs_meet, ARunInterruptedInItsFirstWritesLeavesNoWorkFile) {
+  write_cmf("");
+  const std::vector<std::string> inputs = names();
+  for (const char* file : {"pilvastu.el2", "pilvastu.rdt"})
+    for (const int sig : {SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(file) + " " + std::to_string(sig));
+      const signalled_run r = signal_at({"-cmf", "pilvastu.cmf"}, file, IN_MODIFY, sig);
+      ASSERT_TRUE(r.seen);
+      EXPECT_TRUE(r.by_signal);
+      EXPECT_EQ(r.status, sig);
+      EXPECT_EQ(names(), inputs);
+    }
+}
+
+// An output directory renamed, and another made in its place, while the
+// run writes into it: the run cannot give its outputs their names there,
+// and leaves none of its temporary files in the directory it wrote into.
+TEST_F(runs_meet, AnOutputDirectoryReplacedWhileTheRunWritesKeepsNoTemporaryFile) {
+  std::string cmf = pilvastu_inputs::command_file();
+  cmf.replace(cmf.find("output.har"), 10, "out/output.har");
+  cmf.replace(cmf.find("summary.txt"), 11, "out/summary.txt");
+  std::ofstream("pilvastu.cmf") << cmf << "display file = out/pilvastu.dis ;\n";
+  fs::create_directory("out");
+  held_run r({"-cmf", "pilvastu.cmf"});
+  ASSERT_TRUE(r.wait_blocked());
+  std::vector<std::string> staged;
+  for (const auto& f : fs::directory_iterator("out")) staged.push_back(f.path().filename().string());
+  EXPECT_EQ(staged.size(), 3u);
+  fs::rename("out", "old");
+  fs::create_directory("out");
+  r.finish();
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(fs::is_empty("old"));
+  EXPECT_TRUE(fs::is_empty("out"));
 }
 
 }  // namespace
