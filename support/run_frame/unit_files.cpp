@@ -16,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "run_frame/binary_fields.h"
@@ -1697,7 +1698,10 @@ int32_t check_new(std::string_view name, std::string& what, int32_t unit) {
 
 void stage(std::string_view name) {
   if (find_output(name)) return;
-  vxfiles::st.outputs.push_back({key_of(name), std::string(name), {}, false});
+  vxfiles::state::staged_output o;
+  o.key = key_of(name);
+  o.name = std::string(name);
+  vxfiles::st.outputs.push_back(std::move(o));
 }
 
 bool staged(std::string_view name) { return find_output(name) != nullptr; }
