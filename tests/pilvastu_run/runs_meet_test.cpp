@@ -354,46 +354,36 @@ TEST_F(runs_meet, ARunThroughALinkOfARunningCommandFileIsRefused) {
   EXPECT_EQ(vxtest::read_file("hard.cmf"), vxtest::read_file("run.cmf"));
 }
 
-// Runs of a Command file and of a link of it started together: one runs,
-// the other is refused, each time, and no work file is left.
-TEST_F(runs_meet, OfTwoRunsOfOneFileByTwoNamesStartedAtOnceOneIsRefused) {
-  write_cmf("", "run.cmf");
-  fs::create_symlink("run.cmf", "soft.cmf");
-  for (int round = 1; round <= 5; ++round) {
-    SCOPED_TRACE(round);
-    held_run a({"-cmf", "run.cmf"}), b({"-cmf", "soft.cmf"});
-    EXPECT_TRUE(a.wait_blocked_or_ended());
-    EXPECT_TRUE(b.wait_blocked_or_ended());
-    finish_both(a, b);
-    const held_run& ran = a.status == 0 ? a : b;
-    const held_run& refused = a.status == 0 ? b : a;
-    EXPECT_EQ(ran.status, 0) << ran.out;
-    EXPECT_EQ(refused.status, 1) << refused.out;
-    EXPECT_NE(refused.out.find("is in use."), std::string::npos) << refused.out;
-    EXPECT_FALSE(fs::exists("run.exs"));
-    EXPECT_FALSE(fs::exists("soft.exs"));
-  }
-}
-
-// Two runs of one Command file started together: one runs, the other is
-// refused, each time.
+// Two runs of one Command file started together, by one name or by a
+// name and a link of it: one runs, the other is refused, each time, and
+// no work file is left.
 TEST_F(runs_meet, OfTwoRunsStartedAtOnceOneIsRefused) {
   write_cmf("");
-  for (int round = 1; round <= 5; ++round) {
-    SCOPED_TRACE(round);
-    held_run a({"-cmf", "pilvastu.cmf"}), b({"-cmf", "pilvastu.cmf"});
-    // Neither pipe is read until each run has ended or waits at its full
-    // pipe: the run that took the work file holds it there, however
-    // slowly the other started.
-    EXPECT_TRUE(a.wait_blocked_or_ended());
-    EXPECT_TRUE(b.wait_blocked_or_ended());
-    finish_both(a, b);
-    const held_run& ran = a.status == 0 ? a : b;
-    const held_run& refused = a.status == 0 ? b : a;
-    EXPECT_EQ(ran.status, 0) << ran.out;
-    EXPECT_EQ(refused.status, 1) << refused.out;
-    EXPECT_NE(refused.out.find("Another run of this Command file is using it"), std::string::npos) << refused.out;
-    EXPECT_FALSE(fs::exists("pilvastu.exs"));
+  fs::create_symlink("pilvastu.cmf", "soft.cmf");
+  struct row {
+    const char* what;
+    std::string a, b, says;
+  };
+  for (const row& c : {row{"one name", "pilvastu.cmf", "pilvastu.cmf", "Another run of this Command file is using it"},
+                       row{"a name and a link", "pilvastu.cmf", "soft.cmf", "is in use."}}) {
+    SCOPED_TRACE(c.what);
+    for (int round = 1; round <= 5; ++round) {
+      SCOPED_TRACE(round);
+      held_run a({"-cmf", c.a}), b({"-cmf", c.b});
+      // Neither pipe is read until each run has ended or waits at its full
+      // pipe: the run that took the work file holds it there, however
+      // slowly the other started.
+      EXPECT_TRUE(a.wait_blocked_or_ended());
+      EXPECT_TRUE(b.wait_blocked_or_ended());
+      finish_both(a, b);
+      const held_run& ran = a.status == 0 ? a : b;
+      const held_run& refused = a.status == 0 ? b : a;
+      EXPECT_EQ(ran.status, 0) << ran.out;
+      EXPECT_EQ(refused.status, 1) << refused.out;
+      EXPECT_NE(refused.out.find(c.says), std::string::npos) << refused.out;
+      EXPECT_FALSE(fs::exists("pilvastu.exs"));
+      EXPECT_FALSE(fs::exists("soft.exs"));
+    }
   }
 }
 
