@@ -172,9 +172,15 @@ bool start(run& r) {
     const std::string runs_from =
         zgbas1::st.newcmfsetcommandline ? new_command_file_name() : std::string(vx::rtrim(vxbas1::st.cmdfil));
     vx::ftext newname(512);
-    zgrwcmf(vx::rtrim(vxbas1::st.cmdfil.view()), newname, r.e, [&](vx::fstr e) { zgpelk(runs_from, e); });
+    // The Command file itself is held too, so that a run of another name of
+    // it (a link) is refused; with -newcmf=, the new one once it is written.
+    const std::string reads = zgbas1::st.newcmfsetcommandline ? std::string() : runs_from;
+    zgrwcmf(vx::rtrim(vxbas1::st.cmdfil.view()), newname, r.e, [&](vx::fstr e) { zgpelk(runs_from, reads, e); });
     if (failed(r)) return stop_with(exit_entry::e2, r), false;
-    if (zgbas1::st.newcmffilewritten) vxbas1::st.cmdfil = std::string_view(newname.view());
+    if (zgbas1::st.newcmffilewritten) {
+      vxbas1::st.cmdfil = std::string_view(newname.view());
+      if (!vx::hold_run_command_file(vx::rtrim(newname.view()), r.e)) return stop_with(exit_entry::e2, r), false;
+    }
   } else if (zgbas1::st.newcmfsetcommandline) {
     vxto1("\\n \\%\\%WARNING. Command line option -newcmf= ignored\\n%t.", "   since no Command file being used here",
           0, r.e);

@@ -219,6 +219,14 @@ int held_descriptor() { return vxheld::st.fd; }
 
 void release_work_file() { vxheld::release(); }
 
+void let_go_work_file() {
+  auto& s = vxheld::st;
+  if (s.fd < 0) return;
+  vxintr::forget(s.name);
+  ::close(s.fd);
+  s.fd = -1;
+}
+
 void refused_for_another_run() { vxheld::st.refused = true; }
 bool refused_for_another_run_seen() { return vxheld::st.refused; }
 

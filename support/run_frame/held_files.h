@@ -62,6 +62,9 @@ bool holds_work_file(std::string_view name);
 int held_descriptor();
 // Removes the file held when its name still reaches it, and lets it go.
 void release_work_file();
+// Lets the file held go and leaves it where it is (one that the run took
+// over from a killed run stays as it was found).
+void let_go_work_file();
 // The run is refused because another run holds its work file: it leaves
 // no file behind (not even its temporary log).
 void refused_for_another_run();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "command_file/parameters.h"
@@ -19,6 +20,7 @@
 #include "run_frame/close_files.h"
 #include "run_frame/errors.h"
 #include "run_frame/file_names.h"
+#include "run_frame/held_command_file.h"
 #include "run_frame/held_files.h"
 #include "run_frame/left_files.h"
 #include "run_frame/messages.h"
@@ -320,28 +322,57 @@ std::string exs_mark() {
 // The first line of the INF file, to the same end.
 constexpr std::string_view inx_mark = " VORANEX work file: messages of the check of extra statements";
 
-vx::hold_answer hold_exs(std::string_view name) {
+vx::hold_answer hold_exs(std::string_view name, int* why = nullptr) {
   int error = 0;
-  return vx::hold_work_file(name, exs_mark(), error);
+  const vx::hold_answer a = vx::hold_work_file(name, exs_mark(), error);
+  if (why) *why = error;
+  return a;
 }
 
-// The refusal of a run whose EXS file another living run holds.  The run
-// leaves no log: what it says reaches the terminal, also where -lon or
-// -los keeps it quiet.
-void say_in_use(std::string_view name, fstr errmes) {
+// A run refused because another living run holds its Command file leaves
+// no log: what it says reaches the terminal, also where -lon or -los keeps
+// it quiet.  False when ERRMES holds an error.
+bool refused_to_terminal(fstr errmes) {
   vx::refused_for_another_run();
   char mode = 'n';
   int32_t unit = 0;
   vxlog(mode, unit, errmes);
-  if (vx::isE(errmes)) return;
+  if (vx::isE(errmes)) return false;
   if (mode == 'l') {
     vxssil(0);
     vxslog(1, unit, "b", errmes);
-    if (vx::isE(errmes)) return;
+    if (vx::isE(errmes)) return false;
   }
+  return true;
+}
+
+// The refusal of a run whose EXS file another living run holds.
+void say_in_use(std::string_view name, fstr errmes) {
+  if (!refused_to_terminal(errmes)) return;
   vxto1("\\n \\%\\% File \\b'%t' already exists.", name, 0, errmes);
   if (!vx::isE(errmes)) vxto(" Another run of this Command file is using it, and two runs of one Command", errmes);
   if (!vx::isE(errmes)) vxto("  file cannot go on at once in one directory: run this one when it has ended.", errmes);
+}
+
+// The refusal of a run whose Command file CMF another living run holds by
+// another name (a link of it, or the file that CMF links to).
+void say_command_file_in_use(std::string_view cmf, fstr errmes) {
+  if (!refused_to_terminal(errmes)) return;
+  const std::string to = vx::linked_file(cmf);
+  const std::string named = "'" + std::string(cmf) + "'" + (to.empty() ? "" : " (a link to '" + to + "')");
+  vxto1("\\n \\%\\% Command file \\b%t is in use.", named, 0, errmes);
+  if (!vx::isE(errmes)) vxto(" Another run is using this file as its Command file by another name (a", errmes);
+  if (!vx::isE(errmes)) vxto("  symbolic or hard link), and two runs of one Command file cannot go on at", errmes);
+  if (!vx::isE(errmes)) vxto("  once: run this one when it has ended.", errmes);
+}
+
+// The refusal of a run that cannot make the EXS file NAME (a read-only
+// directory, no permission): the system's reason ERROR.
+void say_not_made(std::string_view name, int error, fstr errmes) {
+  vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", name, 0, errmes);
+  if (!vx::isE(errmes)) vxto1(" %t", std::generic_category().message(error), 0, errmes);
+  if (!vx::isE(errmes)) vxto(" This is the work file that a run keeps beside its Command file while it", errmes);
+  if (!vx::isE(errmes)) vxto("  goes on: copy the Command file to a directory where files can be made.", errmes);
 }
 
 // The refusal of a run for the file NAME of its work file's name that is
@@ -472,23 +503,36 @@ bool work_file_name(std::string_view code, vx::fstr name, bool& held, fstr errme
 
 }  // namespace
 
-void zgpelk(std::string_view cmf, fstr errmes) {
+void zgpelk(std::string_view cmf, std::string_view reads, fstr errmes) {
   constexpr std::string_view me = "ZGPELK";
   const std::string name = named_work_file(cmf, "exs", errmes);
   if (vx::passup(errmes, me)) return;
   if (name.empty() || name.size() > max_name) return;
-  // What a killed run of the Command file left is removed, and this run's
-  // files are listed from here on (the list is given up again when the
-  // run does not take the work file).
-  vx::keep_file_list(name);
-  const vx::hold_answer a = hold_exs(name);
-  if (a != vx::hold_answer::held) vxleft::release();
-  if (a == vx::hold_answer::in_use) {
+  std::error_code ec;
+  const bool was = std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+  int error = 0;
+  const vx::hold_answer a = hold_exs(name, &error);
+  if (a == vx::hold_answer::held) {
+    if (reads.empty() || vx::hold_run_command_file(reads, errmes)) {
+      // The run holds its Command file: what a killed run of it left is
+      // removed, and this run's files are listed from here on.
+      vx::keep_file_list(name);
+      return;
+    }
+    // Refused: the EXS file is left as it was found (made now, it goes).
+    if (was)
+      vx::let_go_work_file();
+    else
+      vx::release_work_file();
+    return;
+  }
+  if (a == vx::hold_answer::failed) {
+    say_not_made(name, error, errmes);
+  } else if (a == vx::hold_answer::in_use) {
     say_in_use(name, errmes);
   } else if (a == vx::hold_answer::not_ours) {
     // The run needs the name for its EXS file (zgpebg): refused now, before
     // it writes a file.
-    std::error_code ec;
     const auto kind = std::filesystem::symlink_status(name, ec).type();
     if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::symlink) {
       vxto1("\\n \\%\\% UNABLE TO CREATE NEW FILE \\b'%t'.", name, 0, errmes);
@@ -499,12 +543,18 @@ void zgpelk(std::string_view cmf, fstr errmes) {
       const std::string named = vx::named_in_lines(name, &line);
       say_not_ours(name, named.empty() ? std::string() : named_as(named, line), errmes);
     }
-  } else {
-    if (a != vx::hold_answer::held) vxleft::release();
-    return;
   }
   if (vx::passup(errmes, me)) return;
   vx::fail(errmes, "E-Unable to open EXS file", me);
+}
+
+bool vx::hold_run_command_file(std::string_view cmf, fstr errmes) {
+  int error = 0;
+  if (vx::hold_command_file(cmf, error) != vx::hold_answer::in_use) return true;
+  say_command_file_in_use(cmf, errmes);
+  if (vx::isE(errmes)) return false;
+  vx::fail(errmes, "E-Unable to open EXS file", "ZGPELK");
+  return false;
 }
 
 void zgpebg(int32_t& exsun, int32_t& exsopen, int32_t infun, int32_t& infopen, fstr errmes) {

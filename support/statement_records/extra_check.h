@@ -40,7 +40,20 @@
 // saying which file of the Command file it is when the Command file names
 // it: the Command file's lines are read by then (zgrwcmf), and nothing is
 // written yet.  A Command file whose name does not end in ".cmf" has none.
-void zgpelk(std::string_view cmf, vx::fstr errmes);
+// A run that holds the EXS file then holds READS, the Command file that it
+// reads ("" with -newcmf=, whose new file is held once it is written), by
+// the file whatever its name (run_frame/held_command_file.h): when another
+// run holds it by another name (a link), the run leaves the EXS file as it
+// found it and is refused the same way.  Where the EXS file cannot be made
+// (a read-only directory), the run stops here, naming it and the system's
+// reason.
+void zgpelk(std::string_view cmf, std::string_view reads, vx::fstr errmes);
+
+namespace vx {
+// Holds the Command file CMF that the run goes on from; false, having said
+// so, with "E-Unable to open EXS file" when another living run holds it.
+bool hold_run_command_file(std::string_view cmf, vx::fstr errmes);
+}  // namespace vx
 
 // Opens the EXS file (unformatted) and the INF file (formatted), both new,
 // on units taken from the pool (EXSUN) and given (INFUN).  A name that would

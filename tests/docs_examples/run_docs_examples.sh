@@ -1021,25 +1021,45 @@ says docs/running.md 'A run interrupted while it waits at the options screen or 
 cp -R "$repo/examples/pilvastu" "$work/meet"
 cd "$work/meet"
 cat > held.py << 'END'
-import fcntl, os, signal, subprocess, sys, time
+import fcntl, os, signal, subprocess, sys, termios, time
+# held.py PROGRAM HOW [FIRST SECOND]: the Command files of the two runs
+# (pilvastu.cmf for both by default).
 program, how = sys.argv[1], sys.argv[2]
+first_cmf, second_cmf = sys.argv[3:5] if len(sys.argv) == 5 else ("pilvastu.cmf", "pilvastu.cmf")
 r, w = os.pipe()
 fcntl.fcntl(r, 1031, 4096)  # F_SETPIPE_SZ
-first = subprocess.Popen([program, "-cmf", "pilvastu.cmf"], stdout=w, stderr=w)
+first = subprocess.Popen([program, "-cmf", first_cmf], stdout=w, stderr=w)
 os.close(w)
 for _ in range(6000):
-    if os.path.exists("pilvastu.exs"):
+    if os.path.exists(first_cmf[:-4] + ".exs"):
         break
     time.sleep(0.01)
 if how == "kill":
     first.send_signal(signal.SIGKILL)
     print("killed", first.wait())
     sys.exit(0)
-time.sleep(1)
+# Until the first run waits to write to its full pipe (at most a minute),
+# where what it has made stays as it is: a pipe full for a second will do
+# where the system does not say what a process waits for.
+full = 0
+for _ in range(6000):
+    queued = bytearray(4)
+    fcntl.ioctl(r, termios.FIONREAD, queued)
+    try:
+        wchan = open("/proc/%d/wchan" % first.pid).read()
+    except OSError:
+        wchan = ""
+    is_full = int.from_bytes(queued, sys.byteorder) >= fcntl.fcntl(r, 1032)  # F_GETPIPE_SZ
+    if is_full and "pipe_write" in wchan:
+        break
+    full = full + 1 if is_full and wchan in ("", "0") else 0
+    if full >= 100:
+        break
+    time.sleep(0.01)
 def files():
     return {n: open(n, "rb").read() for n in os.listdir(".") if os.path.isfile(n) and n != "terminal.txt"}
 before = files()
-second = subprocess.run([program, "-cmf", "pilvastu.cmf"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+second = subprocess.run([program, "-cmf", second_cmf], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 open("terminal.txt", "wb").write(second.stdout)
 after = files()
 while os.read(r, 65536):
@@ -1185,9 +1205,19 @@ rm flag.txt answers basedata.before pilvastu-stopped.log
 # A closed pipe at the options screen leaves no file.
 rm pilvastu.cmf
 before=$(ls | tr '\n' ' ')
+# As `sleep 3 | pilvastu | head -c 100`, but with the standard input ended
+# only once head has read its 100 bytes and ended, however slowly each
+# of them starts.
+mkfifo "$work/in.fifo" "$work/out.fifo"
 set +e
-sh -c "sleep 1 | '$build/pilvastu' | head -c 100 > /dev/null" 2> said.txt
+"$build/pilvastu" < "$work/in.fifo" > "$work/out.fifo" 2> said.txt &
+pid=$!
+exec 4> "$work/in.fifo"
+head -c 100 < "$work/out.fifo" > /dev/null
+exec 4>&-
+wait "$pid"
 set -e
+rm "$work/in.fifo" "$work/out.fifo"
 has_line said.txt '(The program was interrupted: its standard output was closed.)'
 rm said.txt
 [ "$(ls | tr '\n' ' ')" = "$before" ] || fail "a closed pipe at the options screen left: $(ls | tr '\n' ' ')"
@@ -2024,6 +2054,66 @@ for l in '%% The count NOMF of the AXT file is 100000000,' "but the file has no 
   has_line "$repo/docs/data_files.md" "$l"
 done
 [ -e output.har ] && fail "a run on a damaged Table file wrote output.har"
+
+# docs/running.md: a run of another name of a running Command file (a
+# symbolic or a hard link) is refused, whichever of the two starts first,
+# and changes no file; a Command file in a read-only directory stops the
+# run where its work file cannot be made, with the system's reason.
+cp -R "$repo/examples/pilvastu" "$work/links"
+cd "$work/links"
+cp "$work/meet/held.py" .
+mv pilvastu.cmf run.cmf
+ln -s run.cmf lnk.cmf
+ln run.cmf hard.cmf
+for pair in 'run.cmf lnk.cmf' 'lnk.cmf run.cmf' 'run.cmf hard.cmf' 'hard.cmf run.cmf'; do
+  set -- $pair
+  said=$(python3 held.py "$build/pilvastu" second "$1" "$2")
+  [ "$said" = 'second 1 first 0 same' ] || fail "a run of $2 while one of $1 goes on: $said"
+  has terminal.txt "%% Command file '$2'"
+  has_line terminal.txt '(E-Unable to open EXS file)'
+  [ ! -e run.exs ] && [ ! -e lnk.exs ] && [ ! -e hard.exs ] || fail "the runs of $pair left: $(ls | tr '\n' ' ')"
+done
+has_line terminal.txt "%% Command file 'run.cmf' is in use."
+python3 held.py "$build/pilvastu" second run.cmf lnk.cmf > /dev/null
+for l in "%% Command file 'lnk.cmf' (a link to 'run.cmf') is in use." \
+  'Another run is using this file as its Command file by another name (a' \
+  'symbolic or hard link), and two runs of one Command file cannot go on at' \
+  'once: run this one when it has ended.'; do
+  has_line terminal.txt "$l"
+  has_line "$repo/docs/running.md" "$l"
+done
+says docs/running.md 'is refused the same way, whichever of the two starts first, and changes no file either'
+mkdir ro
+cp run.cmf ro/run.cmf
+chmod a-w ro
+before=$(ls | tr '\n' ' ')
+reason=
+if [ "$(id -u)" -ne 0 ]; then
+  run 1 "$build/pilvastu -cmf ro/run.cmf"
+  reason='Permission denied'
+elif unshare -m true 2> /dev/null; then
+  # No mode stops root: ro made read-only by a mount of its own, seen only
+  # by the run.
+  run 1 "unshare -m sh -c 'mount --bind -o ro \"$PWD/ro\" \"$PWD/ro\" && $build/pilvastu -cmf ro/run.cmf'"
+  reason='Read-only file system'
+else
+  echo "docs_examples: no read-only directory for root here: the run from ro/run.cmf is not tried" >&2
+fi
+if [ -n "$reason" ]; then
+  has_line terminal.txt "%% UNABLE TO CREATE NEW FILE 'ro/run.exs'."
+  has_line terminal.txt "$reason"
+  for l in 'This is the work file that a run keeps beside its Command file while it' \
+    'goes on: copy the Command file to a directory where files can be made.' '(E-Unable to open EXS file)'; do
+    has_line terminal.txt "$l"
+    has_line "$repo/docs/running.md" "$l"
+  done
+  grep -q 'IOSTAT' terminal.txt && fail "the run from a read-only directory stopped later: $(grep IOSTAT terminal.txt)"
+  [ "$(ls ro)" = run.cmf ] || fail "the run from a read-only directory left there: $(ls ro | tr '\n' ' ')"
+  [ "$(ls | grep -vx pilvastu-stopped.log | tr '\n' ' ')" = "$before" ] && [ -e pilvastu-stopped.log ] ||
+    fail "the run from a read-only directory left: $(ls | tr '\n' ' ')"
+  says docs/running.md 'the run stops at once with status 1, naming it and the system'"'"'s reason'
+fi
+chmod u+w ro
 
 # README: the number of compiler processes reaches the build of both
 # set-up scripts, which give cmake --build no number of their own.

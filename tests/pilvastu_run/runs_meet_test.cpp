@@ -337,25 +337,119 @@ TEST_F(runs_meet, ASecondRunOfARunningCommandFileChangesNothing) {
   EXPECT_FALSE(fs::exists("out-y.har"));
 }
 
-// Two runs of one Command file started together: one runs, the other is
-// refused, each time.
+// A run through another name of a running Command file (a symbolic or a
+// hard link, which has a work file of another name) is refused like a
+// second run of the name itself, in both orders, and changes no file: the
+// work file of its own name that it found, left by a killed run, stays
+// as it was.  A run that goes on from a new Command file (-newcmf=) holds
+// that file; two such runs from one Command file go on together.
+TEST_F(runs_meet, ARunThroughALinkOfARunningCommandFileIsRefused) {
+  write_cmf("", "run.cmf");
+  fs::create_symlink("run.cmf", "soft.cmf");
+  fs::create_hard_link("run.cmf", "hard.cmf");
+  fs::create_symlink("new.cmf", "to-new.cmf");
+  struct row {
+    const char* what;
+    std::vector<std::string> first, second;
+    std::string exs;   // the first run's work file
+    std::string says;  // the refusal's first line; "" when the second run goes on
+  };
+  const std::string link = "' (a link to 'run.cmf') is in use.";
+  const row rows[] = {
+      {"a symbolic link, the file running",
+       {"-cmf", "run.cmf"},
+       {"-cmf", "soft.cmf"},
+       "run.exs",
+       "%% Command file 'soft.cmf" + link},
+      {"a symbolic link running",
+       {"-cmf", "soft.cmf"},
+       {"-cmf", "run.cmf"},
+       "soft.exs",
+       "%% Command file 'run.cmf' is in use."},
+      {"a hard link, the file running",
+       {"-cmf", "run.cmf"},
+       {"-cmf", "hard.cmf"},
+       "run.exs",
+       "%% Command file 'hard.cmf' is in use."},
+      {"a hard link running",
+       {"-cmf", "hard.cmf"},
+       {"-cmf", "run.cmf"},
+       "hard.exs",
+       "%% Command file 'run.cmf' is in use."},
+      {"a link of the new Command file",
+       {"-cmf", "run.cmf", "-newcmf=new"},
+       {"-cmf", "to-new.cmf"},
+       "new.exs",
+       "%% Command file 'to-new.cmf' (a link to 'new.cmf') is in use."},
+      {"two new Command files of one",
+       {"-cmf", "run.cmf", "-newcmf=new"},
+       {"-cmf", "run.cmf", "-newcmf=other"},
+       "new.exs",
+       ""},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.what);
+    held_run first(c.first);
+    ASSERT_TRUE(appears(c.exs));
+    ASSERT_TRUE(first.wait_blocked());
+    // The second run's own work file as a killed run left it: marked, and
+    // held by no one.
+    const std::string own = c.second[1].substr(0, c.second[1].size() - 4) + ".exs";
+    if (!c.says.empty()) fs::copy_file(c.exs, own);
+    const std::map<std::string, std::string> before = files();
+    const vxtest::process_result second = vxtest::run_process("./pilvastu", c.second);
+    if (c.says.empty()) {
+      EXPECT_EQ(second.status, 0) << second.out;
+    } else {
+      EXPECT_EQ(second.status, 1) << second.out;
+      const std::size_t at = second.out.find(c.says);
+      ASSERT_NE(at, std::string::npos) << second.out;
+      EXPECT_NE(second.out.find("Another run is using this file as its Command file by another name", at),
+                std::string::npos)
+          << second.out;
+      EXPECT_NE(second.out.find("(E-Unable to open EXS file)", at), std::string::npos) << second.out;
+      EXPECT_EQ(second.out.find("Output has also been written to log file"), std::string::npos) << second.out;
+      EXPECT_EQ(changed(files(), before), std::vector<std::string>{});
+      fs::remove(own);
+    }
+    first.finish();
+    EXPECT_EQ(first.status, 0) << first.out;
+    EXPECT_FALSE(fs::exists(c.exs));
+  }
+  EXPECT_TRUE(fs::is_symlink("soft.cmf"));
+  EXPECT_EQ(vxtest::read_file("hard.cmf"), vxtest::read_file("run.cmf"));
+}
+
+// Two runs of one Command file started together, by one name or by a
+// name and a link of it: one runs, the other is refused, each time, and
+// no work file is left.
 TEST_F(runs_meet, OfTwoRunsStartedAtOnceOneIsRefused) {
   write_cmf("");
-  for (int round = 1; round <= 5; ++round) {
-    SCOPED_TRACE(round);
-    held_run a({"-cmf", "pilvastu.cmf"}), b({"-cmf", "pilvastu.cmf"});
-    // Neither pipe is read until each run has ended or waits at its full
-    // pipe: the run that took the work file holds it there, however
-    // slowly the other started.
-    EXPECT_TRUE(a.wait_blocked_or_ended());
-    EXPECT_TRUE(b.wait_blocked_or_ended());
-    finish_both(a, b);
-    const held_run& ran = a.status == 0 ? a : b;
-    const held_run& refused = a.status == 0 ? b : a;
-    EXPECT_EQ(ran.status, 0) << ran.out;
-    EXPECT_EQ(refused.status, 1) << refused.out;
-    EXPECT_NE(refused.out.find("Another run of this Command file is using it"), std::string::npos) << refused.out;
-    EXPECT_FALSE(fs::exists("pilvastu.exs"));
+  fs::create_symlink("pilvastu.cmf", "soft.cmf");
+  struct row {
+    const char* what;
+    std::string a, b, says;
+  };
+  for (const row& c : {row{"one name", "pilvastu.cmf", "pilvastu.cmf", "Another run of this Command file is using it"},
+                       row{"a name and a link", "pilvastu.cmf", "soft.cmf", "is in use."}}) {
+    SCOPED_TRACE(c.what);
+    for (int round = 1; round <= 5; ++round) {
+      SCOPED_TRACE(round);
+      held_run a({"-cmf", c.a}), b({"-cmf", c.b});
+      // Neither pipe is read until each run has ended or waits at its full
+      // pipe: the run that took the work file holds it there, however
+      // slowly the other started.
+      EXPECT_TRUE(a.wait_blocked_or_ended());
+      EXPECT_TRUE(b.wait_blocked_or_ended());
+      finish_both(a, b);
+      const held_run& ran = a.status == 0 ? a : b;
+      const held_run& refused = a.status == 0 ? b : a;
+      EXPECT_EQ(ran.status, 0) << ran.out;
+      EXPECT_EQ(refused.status, 1) << refused.out;
+      EXPECT_NE(refused.out.find(c.says), std::string::npos) << refused.out;
+      EXPECT_FALSE(fs::exists("pilvastu.exs"));
+      EXPECT_FALSE(fs::exists("soft.exs"));
+    }
   }
 }
 

@@ -1,10 +1,16 @@
 // Inputs that are not what a run expects of a file: a name that is a FIFO,
 // a directory or a device is refused unread, a file that an editor saved
 // with a byte-order mark reads as without it, and a user's file with the
-// name of the Command file's work file is named when it stops the run.
+// name of the Command file's work file is named when it stops the run, as
+// is the work file that cannot be made beside a Command file in a
+// read-only directory.
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <filesystem>
@@ -163,6 +169,79 @@ TEST_F(unusual_inputs, AnotherRunsWorkFileIsNamed) {
   EXPECT_NE(r.out.find("It is not a work file of a run of these programs", at), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("(E-Unable to open EXS file)", at), std::string::npos) << r.out;
   EXPECT_EQ(vxtest::read_file("pilvastu.exs"), "another run's");
+}
+
+// A directory "ro" that the run cannot write to, holding what FILL puts
+// there: made read-only by its mode, or, for a user whom no mode stops
+// (root), a small file system of its own remounted read-only (where it
+// cannot be mounted, WHY says so and the test is skipped).  REASON is what
+// the system answers a file made there.
+struct read_only_directory {
+  std::string at = fs::absolute("ro").string(), why, reason;
+  bool mounted = false, ready = false;
+  template <class Fill>
+  explicit read_only_directory(Fill fill) {
+    fs::create_directory(at);
+    if (geteuid() != 0) {
+      fill();
+      fs::permissions(at, fs::perms::owner_read | fs::perms::owner_exec);
+      reason = std::strerror(EACCES);
+      ready = true;
+      return;
+    }
+    mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") == 0;
+    if (!mounted) {
+      why = std::strerror(errno);
+      return;
+    }
+    fill();
+    ready = mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    if (!ready) why = std::strerror(errno);
+    reason = std::strerror(EROFS);
+  }
+  ~read_only_directory() {
+    if (mounted) umount2(at.c_str(), MNT_DETACH);
+    std::error_code ec;
+    fs::permissions(at, fs::perms::owner_all, ec);
+  }
+  read_only_directory(const read_only_directory&) = delete;
+  read_only_directory& operator=(const read_only_directory&) = delete;
+};
+
+// A Command file in a read-only directory, run from a directory that is
+// not: the run cannot make the work file beside it, and stops there,
+// naming it and the system's reason (status 1), before it makes a file of
+// its own, and leaves nothing there (in the current directory only the log
+// that a stopped run keeps).  A read-only Command file in a directory that
+// is not read-only runs as any other.
+TEST_F(unusual_inputs, ACommandFileInAReadOnlyDirectoryStopsAtItsWorkFile) {
+  const std::string cmf = vxtest::read_file("pilvastu.cmf");
+  const read_only_directory ro([&] { std::ofstream("ro/run.cmf") << cmf; });
+  if (!ro.ready) GTEST_SKIP() << "no directory could be made read-only here: " << ro.why;
+  const std::vector<std::string> before = names();
+  const vxtest::process_result r = timed({"-cmf", "ro/run.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  const std::size_t at = r.out.find("%% UNABLE TO CREATE NEW FILE 'ro/run.exs'.");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(ro.reason, at), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("This is the work file that a run keeps beside its Command file", at), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("(E-Unable to open EXS file)", at), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("IOSTAT"), std::string::npos) << r.out;
+  EXPECT_EQ(names(), before);
+  std::vector<std::string> logs;
+  for (const auto& f : fs::directory_iterator("."))
+    if (f.path().extension() == ".log") logs.push_back(f.path().filename().string());
+  EXPECT_EQ(logs, std::vector<std::string>{"pilvastu-stopped.log"});
+  std::vector<std::string> there;
+  for (const auto& f : fs::directory_iterator("ro")) there.push_back(f.path().filename().string());
+  EXPECT_EQ(there, std::vector<std::string>{"run.cmf"});
+  EXPECT_EQ(vxtest::read_file("ro/run.cmf"), cmf);
+
+  fs::permissions("pilvastu.cmf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const vxtest::process_result plain = timed({"-cmf", "pilvastu.cmf"});
+  EXPECT_EQ(plain.status, 0) << plain.out;
+  EXPECT_FALSE(fs::exists("pilvastu.exs"));
 }
 
 }  // namespace
