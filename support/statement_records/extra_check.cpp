@@ -510,15 +510,16 @@ void zgpelk(std::string_view cmf, std::string_view reads, fstr errmes) {
   if (name.empty() || name.size() > max_name) return;
   std::error_code ec;
   const bool was = std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+  // What a killed run of the Command file left is removed, and this run's
+  // files are listed from here on (the list is given up again when the
+  // run does not take the work file and its Command file).
+  vx::keep_file_list(name);
   int error = 0;
   const vx::hold_answer a = hold_exs(name, &error);
+  if (a != vx::hold_answer::held) vxleft::release();
   if (a == vx::hold_answer::held) {
-    if (reads.empty() || vx::hold_run_command_file(reads, errmes)) {
-      // The run holds its Command file: what a killed run of it left is
-      // removed, and this run's files are listed from here on.
-      vx::keep_file_list(name);
-      return;
-    }
+    if (reads.empty() || vx::hold_run_command_file(reads, errmes)) return;
+    vxleft::release();
     // Refused: the EXS file is left as it was found (made now, it goes).
     if (was)
       vx::let_go_work_file();
