@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <string>
 
 #include "run_frame/interrupts.h"
+#include "run_frame/unit_files.h"
 
 namespace {
 
@@ -25,16 +25,6 @@ bool lock(int fd, int& error) {
   if (errno == EINVAL && ::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
   error = errno == EWOULDBLOCK ? EAGAIN : errno;
   return false;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 bool begins_with(int fd, std::string_view mark) {
@@ -66,75 +56,24 @@ vx::hold_answer keep(const std::string& name, int fd, const struct stat& sb) {
 }
 
 // A new file of NAME, locked and marked before it has the name: made under
-// a temporary name beside it and linked to NAME, which fails (EEXIST) when
-// another run has taken NAME meanwhile.
+// a temporary name beside it and linked to NAME, which fails (EEXIST, and
+// AGAIN) when another run has taken NAME meanwhile.
 vx::hold_answer make_new(const std::string& name, std::string_view mark, int& error, bool& again) {
-  static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::mt19937_64 pick(std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 20));
-  again = false;
-  std::string temp;
-  int fd = -1;
-  for (int tries = 0; tries < 100 && fd < 0; ++tries) {
-    temp = name + ".";
-    for (int k = 0; k < 6; ++k) temp += letters[pick() % (sizeof letters - 1)];
-    temp += ".tmp";
-    fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  int32_t status = 0;
+  const int fd = vxfiles::create_with(name, mark, status, lock);
+  again = status == EEXIST;
   if (fd < 0) {
+    error = status;
+    return vx::hold_answer::failed;
+  }
+  struct stat sb;
+  if (::fstat(fd, &sb) != 0) {
     error = errno;
-    return vx::hold_answer::failed;
-  }
-  vxintr::note(temp, true);
-  const auto give_up = [&](int e) {
-    ::unlink(temp.c_str());
-    vxintr::forget(temp);
+    ::unlink(name.c_str());
     ::close(fd);
-    error = e;
     return vx::hold_answer::failed;
-  };
-  // The file made under its name, locked and marked, kept as held.
-  const auto keep_made = [&] {
-    struct stat sb;
-    if (::fstat(fd, &sb) != 0) {
-      error = errno;
-      ::unlink(name.c_str());
-      ::close(fd);
-      return vx::hold_answer::failed;
-    }
-    return keep(name, fd, sb);
-  };
-  int e = 0;
-  if (!lock(fd, e)) return give_up(e);
-  if (!write_all(fd, mark)) return give_up(errno != 0 ? errno : EIO);
-  if (::link(temp.c_str(), name.c_str()) != 0) {
-    e = errno;
-    if (e == EEXIST) {
-      give_up(e);
-      again = true;
-      return vx::hold_answer::failed;
-    }
-    // A file system without hard links: the file is made under its name,
-    // locked and marked at once.
-    if (e != EPERM && e != EOPNOTSUPP && e != ENOSYS) return give_up(e);
-    give_up(e);
-    fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      error = errno;
-      again = errno == EEXIST;
-      return vx::hold_answer::failed;
-    }
-    if (!lock(fd, e) || !write_all(fd, mark)) {
-      ::unlink(name.c_str());
-      ::close(fd);
-      error = e != 0 ? e : EIO;
-      return vx::hold_answer::failed;
-    }
-    return keep_made();
   }
-  ::unlink(temp.c_str());
-  vxintr::forget(temp);
-  return keep_made();
+  return keep(name, fd, sb);
 }
 
 }  // namespace
@@ -229,10 +168,6 @@ void let_go_work_file() {
 
 void refused_for_another_run() { vxheld::st.refused = true; }
 bool refused_for_another_run_seen() { return vxheld::st.refused; }
-
-}  // namespace vx
-
-namespace vx {
 
 bool lock_held_way(int fd, int& error) { return lock(fd, error); }
 

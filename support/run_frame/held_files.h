@@ -69,11 +69,8 @@ void let_go_work_file();
 // no file behind (not even its temporary log).
 void refused_for_another_run();
 bool refused_for_another_run_seen();
-
-}  // namespace vx
-
-namespace vx {
 // Locks the open file FD as the work file held is locked (false, with
 // ERROR, when it cannot be: EAGAIN when another holds it).
 bool lock_held_way(int fd, int& error);
+
 }  // namespace vx

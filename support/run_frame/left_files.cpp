@@ -196,14 +196,9 @@ void keep_file_list(std::string_view held) {
   } else {
     if (errno != ENOENT) return;
     int32_t status = 0;
-    fd = vxfiles::create_with(name, list_mark, status);
-    int error = 0;
+    // Locked before it has its name: no other run finds it unlocked.
+    fd = vxfiles::create_with(name, list_mark, status, lock_held_way);
     if (fd < 0) return;
-    if (!lock_held_way(fd, error)) {
-      ::unlink(name.c_str());
-      ::close(fd);
-      return;
-    }
   }
   struct stat sb;
   if (::fstat(fd, &sb) != 0 || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {

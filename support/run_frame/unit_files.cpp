@@ -1934,7 +1934,7 @@ void release_reserved() {
   taken.clear();
 }
 
-int create_with(std::string_view name, std::string_view head, int32_t& status) {
+int create_with(std::string_view name, std::string_view head, int32_t& status, bool (*prepare)(int fd, int& error)) {
   status = 0;
   const std::string n(name);
   if (n.empty() || n.find('\0') != std::string::npos) {
@@ -1950,6 +1950,11 @@ int create_with(std::string_view name, std::string_view head, int32_t& status) {
     }
     return 0;
   };
+  const auto prepared = [&](int fd) {
+    int error = 0;
+    if (!prepare || prepare(fd, error)) return 0;
+    return error != 0 ? error : ios_io_error;
+  };
   std::string temp;
   int fd = create_beside(n, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, temp);
   if (fd < 0) {
@@ -1957,7 +1962,8 @@ int create_with(std::string_view name, std::string_view head, int32_t& status) {
     return -1;
   }
   vxintr::note(temp, true);
-  status = write_all(fd, head);
+  status = prepared(fd);
+  if (status == 0) status = write_all(fd, head);
   if (status == 0 && ::link(temp.c_str(), n.c_str()) != 0) status = err_status();
   ::unlink(temp.c_str());
   vxintr::forget(temp);
@@ -1969,7 +1975,8 @@ int create_with(std::string_view name, std::string_view head, int32_t& status) {
       status = err_status();
       return -1;
     }
-    status = write_all(fd, head);
+    status = prepared(fd);
+    if (status == 0) status = write_all(fd, head);
     if (status != 0) ::unlink(n.c_str());
   }
   if (status != 0) {

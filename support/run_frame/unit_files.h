@@ -381,9 +381,13 @@ void release_reserved();
 // failure nothing is connected and nothing is left.
 int32_t open_new_with(int32_t unit, std::string_view name, std::string_view head, const open_options& opts);
 // The file of open_new_with made the same way, open for reading and
-// writing on the descriptor returned (-1 with STATUS on failure); the
-// caller notes it where it must (run_frame/interrupts.h), with signals held.
-int create_with(std::string_view name, std::string_view head, int32_t& status);
+// writing on the descriptor returned (-1 with STATUS on failure; EEXIST
+// when a file has the name); the caller notes it where it must
+// (run_frame/interrupts.h), with signals held.  PREPARE, where given, is
+// done to the file before it has its name (a lock), and a failure of it
+// (false, with its error) is a failure of the whole.
+int create_with(std::string_view name, std::string_view head, int32_t& status,
+                bool (*prepare)(int fd, int& error) = nullptr);
 
 // Closes every file and empties the table.
 void close_all();
